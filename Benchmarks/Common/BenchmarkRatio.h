@@ -1,0 +1,12 @@
+#pragma once
+// Registers a ratio the shared benchmark main prints after the run.
+// Time goal: candidate time <= goal x baseline time. Speed-up goal (higherIsBetter):
+// baseline time / candidate time >= goal.
+int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter = false);
+
+#define VEXIL_BENCHMARK_CONCAT2(a, b) a##b
+#define VEXIL_BENCHMARK_CONCAT(a, b) VEXIL_BENCHMARK_CONCAT2(a, b)
+#define VEXIL_BENCHMARK_RATIO(candidate, baseline, goal) \
+    static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, goal)
+#define VEXIL_BENCHMARK_SPEEDUP(candidate, baseline, goal) \
+    static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, goal, true)

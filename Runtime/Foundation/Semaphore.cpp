@@ -1,0 +1,36 @@
+#include "Runtime/Foundation/Semaphore.h"
+
+#include <cerrno>
+
+Semaphore::Semaphore() { Create(); }
+
+Semaphore::~Semaphore()
+{
+    if (m_Created)
+        sem_destroy(&m_Semaphore);
+    m_Created = false;
+}
+
+void Semaphore::Create()
+{
+    if (m_Created)
+        sem_destroy(&m_Semaphore);
+    m_Created = sem_init(&m_Semaphore, 0, 0) == 0;
+}
+
+void Semaphore::Reset() { Create(); }
+
+void Semaphore::Signal()
+{
+    if (m_Created)
+        sem_post(&m_Semaphore);
+}
+
+void Semaphore::WaitForSignal()
+{
+    if (!m_Created)
+        return;
+    // A signal delivered to the thread interrupts the wait; it is not a timeout, so wait again.
+    while (sem_wait(&m_Semaphore) != 0 && errno == EINTR) {
+    }
+}
