@@ -29,3 +29,9 @@ void* NewWithLabel(size_t size, MemoryLabel label, int, size_t alignment, const 
     return MallocWithLabel(size, alignment, label, 0, file, line);
 }
 void DeleteWithLabel(void* pointer, MemoryLabel) noexcept { free(pointer); }
+
+#include "Runtime/Foundation/MemorySystem.h"
+MemorySystem& MemorySystem::Get() { static MemorySystem s; return s; }
+void MemorySystem::InitializeThreadTempAllocator(size_t) {}
+void MemorySystem::ReleaseThreadTempAllocator() {}
+void MemorySystem::PrintOverview(std::string& text) { text += "Memory overview\n\n"; }
