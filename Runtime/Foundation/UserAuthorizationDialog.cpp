@@ -1,0 +1,3 @@
+#include "Runtime/Foundation/UserAuthorizationDialog.h"
+
+Component* UpdateUserAuthorizationDialog(UserAuthorizationDialogState*) { return nullptr; }
