@@ -4,7 +4,7 @@
 
 namespace {
 int s_ArgumentCount = 0;
-const char** s_Arguments = nullptr;
+const char* const* s_Arguments = nullptr;
 bool s_BatchMode = false;
 bool s_Automated = false;
 
@@ -22,7 +22,7 @@ int FindSwitch(const char* name)
 }
 }  // namespace
 
-void ParseCommandLine(int argumentCount, const char** arguments)
+void ParseCommandLine(int argumentCount, const char* const* arguments)
 {
     // A null vector or a negative count is treated as an empty command line.
     s_ArgumentCount = (arguments != nullptr && argumentCount > 0) ? argumentCount : 0;
@@ -32,7 +32,7 @@ void ParseCommandLine(int argumentCount, const char** arguments)
 }
 
 int GetCommandLineArgumentCount() { return s_ArgumentCount; }
-const char** GetCommandLineArguments() { return s_Arguments; }
+const char* const* GetCommandLineArguments() { return s_Arguments; }
 
 bool HasCommandLineArgument(const char* name) { return FindSwitch(name) >= 0; }
 

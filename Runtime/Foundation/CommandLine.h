@@ -6,9 +6,9 @@
 
 // Stores the count and vector (not copied: the platform's argument strings live for the whole process)
 // and works out the batch-mode and automated switches once.
-void ParseCommandLine(int argumentCount, const char** arguments);
+void ParseCommandLine(int argumentCount, const char* const* arguments);
 int GetCommandLineArgumentCount();
-const char** GetCommandLineArguments();
+const char* const* GetCommandLineArguments();
 
 // True when some argument is "-" followed by name, compared without regard to ASCII case.
 bool HasCommandLineArgument(const char* name);

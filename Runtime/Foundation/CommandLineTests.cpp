@@ -24,6 +24,12 @@ TEST_F(CommandLineTest, KeepsTheArgumentVectorAsGiven)
     Set({"player", "-a", "b"});
     EXPECT_EQ(GetCommandLineArgumentCount(), 3);
     EXPECT_EQ(GetCommandLineArguments(), m_Arguments.data());
+
+    // The vector main() receives is accepted as it is.
+    char program[] = "player", option[] = "-automated";
+    char* argv[] = {program, option};
+    ParseCommandLine(2, argv);
+    EXPECT_FALSE(IsInteractive());
 }
 
 TEST_F(CommandLineTest, SwitchNeedsOneHyphenAndIgnoresAsciiCase)
