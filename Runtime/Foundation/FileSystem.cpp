@@ -247,6 +247,9 @@ bool FileEntry::Copy(FileEntry& source, FileEntry& destination)
     // The destination is deleted first: copying a file onto itself would delete the only copy.
     if (sameHandler && EntriesNameSameFile(source, destination))
         return false;
+    // Nor may a copy that cannot even start (a move of a missing file) cost the destination.
+    if (!source.Exists())
+        return false;
     destination.m_Handler->Delete(destination, true);
 
     if (source.IsDirectory()) {
