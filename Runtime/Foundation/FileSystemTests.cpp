@@ -188,10 +188,11 @@ TEST_F(FileSystemRegistryTest, CreateDirectoryRecursiveMakesEveryLevel)
     EXPECT_TRUE(registry->CreateDirectoryRecursive(deep.c_str()));  // failures ignored: true again
 
     // Relative to the process's working folder.
-    const std::string previous = get_current_dir_name();
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(m_Folder.GetPath().c_str()), 0);
     EXPECT_TRUE(registry->CreateDirectoryRecursive("r/s"));
-    EXPECT_EQ(chdir(previous.c_str()), 0);
+    EXPECT_EQ(chdir(previous), 0);
     EXPECT_TRUE(IsDirectory(Path("r/s").c_str()));
 
     registry->MountMemoryFileSystem();

@@ -138,6 +138,8 @@ public:
     uint64_t Size() override;
     bool Flush() override;
 
+    MemoryLabel GetLabel() const { return m_Label; }  // the label the file itself was allocated with
+
 private:
     MemoryFileData* m_Data;
     int32_t m_Mode;

@@ -155,7 +155,7 @@ bool MemoryFileSystem::Close(FileEntry& entry)
     MemoryFile* file = OpenFileOf(entry);
     if (file == nullptr)
         return false;
-    VexilDelete(file, kMemFile);
+    VexilDelete(file, file->GetLabel());
     entry.SetOpenFile(nullptr);
     entry.SetLastError(0);
     const FileString key = m_Nodes->KeyOf(m_Prefix, entry.GetPath());
