@@ -1,0 +1,96 @@
+#include "Runtime/Foundation/ApplicationFolders.h"
+
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/Mutex.h"
+#include "Runtime/Foundation/PathUtilities.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/xattr.h>
+
+namespace {
+struct RootState {
+    Mutex lock;
+    bool known = false;
+    std::string root;
+};
+
+RootState& Root()
+{
+    static RootState state;
+    return state;
+}
+
+std::string FindRootInEnvironment()
+{
+    const char* root = getenv("VEXIL_ROOT");
+    if (root != nullptr && root[0] != 0)
+        return root;
+    // XDG: a relative XDG_DATA_HOME is invalid and ignored.
+    const char* dataHome = getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        return JoinPath(dataHome, "vexil");
+    const char* home = getenv("HOME");
+    if (home != nullptr && home[0] != 0)
+        return JoinPath(home, ".local/share/vexil");
+    return std::string();
+}
+
+std::string FolderUnderRoot(const char* relative)
+{
+    const std::string root = GetApplicationRootPath();
+    return root.empty() ? root : JoinPath(root, relative);
+}
+
+const char kBackupAttribute[] = "user.com.apple.MobileBackup";
+}  // namespace
+
+std::string GetApplicationRootPath()
+{
+    RootState& state = Root();
+    AutoLock lock(state.lock);
+    if (!state.known) {
+        state.root = FindRootInEnvironment();
+        state.known = true;
+    }
+    return state.root;
+}
+
+void SetApplicationRootPath(const char* path)
+{
+    RootState& state = Root();
+    AutoLock lock(state.lock);
+    state.known = path != nullptr && path[0] != 0;
+    state.root = state.known ? path : "";
+}
+
+std::string GetMainBundlePath() { return FolderUnderRoot("Vexil.app"); }
+std::string GetDocumentsDirectoryPath() { return FolderUnderRoot("Documents"); }
+std::string GetLibraryPath() { return FolderUnderRoot("Library"); }
+std::string GetCachesDirectoryPath() { return FolderUnderRoot("Library/Caches"); }
+
+bool SetExcludedFromBackup(const char* path, bool excluded)
+{
+    int result;
+    if (excluded) {
+        const char value = 1;
+        result = setxattr(path, kBackupAttribute, &value, 1, 0);
+    } else {
+        result = removexattr(path, kBackupAttribute);
+        // No mark to remove: the file is already in the state asked for.
+        if (result != 0 && errno == ENODATA)
+            result = 0;
+    }
+    if (result == 0)
+        return true;
+    // Only the refusal of attributes as such is taken as success; a missing path is not.
+    return errno == ENOTSUP;
+}
+
+bool PlatformSetFileFlags(const char* path, uint32_t mask, uint32_t value)
+{
+    const uint32_t backupBits = kFileFlagDontBackup | kFileFlagDontBackupAlternative;
+    if ((mask & backupBits) == 0)
+        return true;
+    return SetExcludedFromBackup(path, (value & backupBits) != 0);
+}

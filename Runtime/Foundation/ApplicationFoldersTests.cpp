@@ -1,0 +1,82 @@
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+
+namespace {
+// Every test starts from the environment and leaves the root to be read again.
+class ApplicationFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetApplicationRootPath(nullptr); }
+    void TearDown() override { SetApplicationRootPath(nullptr); }
+};
+}  // namespace
+
+TEST_F(ApplicationFoldersTest, TheRootComesFromTheEnvironmentInOrder)
+{
+    struct Case {
+        const char* root;
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"/r", "/xdg", "/home/u", "/r"},
+        {nullptr, "/xdg", "/home/u", "/xdg/vexil"},
+        {"", "/xdg/", "/home/u", "/xdg/vexil"},
+        {nullptr, "relative", "/home/u", "/home/u/.local/share/vexil"},  // XDG paths must be absolute
+        {nullptr, nullptr, "/home/u", "/home/u/.local/share/vexil"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnvironment root("VEXIL_ROOT", c.root);
+        ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
+        ScopedEnvironment home("HOME", c.home);
+        SetApplicationRootPath(nullptr);
+        EXPECT_EQ(GetApplicationRootPath(), c.expected);
+    }
+}
+
+TEST_F(ApplicationFoldersTest, FoldersSitUnderTheRootAndAreKept)
+{
+    ScopedEnvironment root("VEXIL_ROOT", "/first");
+    EXPECT_EQ(GetMainBundlePath(), "/first/Vexil.app");
+    EXPECT_EQ(GetDocumentsDirectoryPath(), "/first/Documents");
+    EXPECT_EQ(GetLibraryPath(), "/first/Library");
+    EXPECT_EQ(GetCachesDirectoryPath(), "/first/Library/Caches");
+
+    ScopedEnvironment changed("VEXIL_ROOT", "/second");
+    EXPECT_EQ(GetMainBundlePath(), "/first/Vexil.app");  // read once
+    SetApplicationRootPath("/set/by/test");
+    EXPECT_EQ(GetDocumentsDirectoryPath(), "/set/by/test/Documents");
+
+    ScopedEnvironment noRoot("VEXIL_ROOT", nullptr);
+    ScopedEnvironment noDataHome("XDG_DATA_HOME", nullptr);
+    ScopedEnvironment noHome("HOME", nullptr);
+    SetApplicationRootPath(nullptr);
+    EXPECT_EQ(GetMainBundlePath(), "");
+    EXPECT_EQ(GetCachesDirectoryPath(), "");
+}
+
+TEST_F(ApplicationFoldersTest, BackupExclusionIsAnExtendedAttribute)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Join("f");
+    WriteTestFile(path, "");
+    char value = 0;
+    EXPECT_TRUE(SetExcludedFromBackup(path.c_str(), true));
+    EXPECT_EQ(getxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1), 1);
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(SetExcludedFromBackup(path.c_str(), false));
+    EXPECT_LT(getxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1), 0);
+    EXPECT_TRUE(SetExcludedFromBackup(path.c_str(), false));  // already unmarked
+    EXPECT_FALSE(SetExcludedFromBackup(folder.Join("missing").c_str(), true));
+    EXPECT_TRUE(PlatformSetFileFlags(folder.Join("missing").c_str(), 4, 1));  // not a backup mask
+
+    // A file system without extended attributes has nothing to back up from: accepted, no effect.
+    EXPECT_TRUE(SetExcludedFromBackup("/proc/self/status", true));
+    EXPECT_TRUE(SetExcludedFromBackup("/proc/self/status", false));
+}
