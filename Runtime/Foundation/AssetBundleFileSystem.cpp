@@ -1,5 +1,6 @@
 #include "Runtime/Foundation/AssetBundleFileSystem.h"
 
+#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"
 #include "Runtime/Foundation/LocalFileSystem.h"
 #include "Runtime/Foundation/Mutex.h"
@@ -167,13 +168,20 @@ AssetBundleFileSystem* s_Archive = nullptr;
 
 AssetBundleFileSystem* GetArchiveFileSystem()
 {
-    // TODO(merge): register DestroyArchiveFileSystem as a clean-up hook at start-up once the hook
-    // tables land.
     std::lock_guard<std::mutex> lock(s_ArchiveLock);
     if (s_Archive == nullptr)
         s_Archive = VexilNew<AssetBundleFileSystem>(kMemFile, "archive:/");
     return s_Archive;
 }
+
+namespace {
+void DestroyArchiveFileSystemHook(void*)
+{
+    DestroyArchiveFileSystem();
+}
+// The redirector lives until the clean-up hooks run at shutdown.
+const bool s_ArchiveHookRegistered = RegisterInitCleanupHook(nullptr, nullptr, &DestroyArchiveFileSystemHook, 0);
+}  // namespace
 
 void DestroyArchiveFileSystem()
 {

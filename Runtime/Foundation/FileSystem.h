@@ -2,6 +2,7 @@
 // The virtual file system: handlers bound to paths by prefix, the entries that name files, and the
 // process-wide registry that picks the handler ("mem:" memory, "archive:/" redirector, else local).
 #include "Runtime/Foundation/DateTime.h"
+#include "Runtime/Foundation/DynamicArray.h"
 
 #include <cstdint>
 #include <string>
@@ -58,8 +59,7 @@ struct FileEntryInfo {
     bool isDirectory;
     bool isHidden;
 };
-// TODO(merge): dynamic_array<FileEntryInfo> (label DynamicArray) once the container lands.
-typedef std::vector<FileEntryInfo> FileEntryInfoList;
+typedef dynamic_array<FileEntryInfo> FileEntryInfoList;
 
 // Free and total bytes of a volume; no handler of this system knows them.
 struct FileSpaceInfo {

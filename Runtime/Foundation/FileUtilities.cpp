@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/LocalFileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/Foundation/StringUtilities.h"
 
 bool IsDirectory(const char* path)
 {
@@ -137,17 +138,6 @@ void ResetCurrentDirectory()
 // ---------------------------------------------------------------------------------------------
 // Folders and moves
 
-// TODO(merge): StringUtilities
-// ToLower: ASCII A-Z lowered, nothing else changed.
-static std::string ToLowerAscii(const std::string& text)
-{
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return result;
-}
-
 bool CreateDirectoryRecursive(const std::string& path)
 {
     if (IsDirectory(path.c_str()))
@@ -174,7 +164,7 @@ bool MoveFileOrDirectory(const std::string& from, const std::string& to)
     FileEntry destination(to);
     // A rename that only changes case goes ahead at once, but only where both names are one file: on a
     // case-sensitive disk "Foo" and "foo" are two folders, and moving onto the other one would delete it.
-    const bool onlyCaseDiffers = ToLowerAscii(from) == ToLowerAscii(to);
+    const bool onlyCaseDiffers = ToLower(from) == ToLower(to);
     if (IsDirectory(to.c_str()) && !(onlyCaseDiffers && EntriesNameSameFile(source, destination)))
         return false;
     return FileEntry::Move(source, destination);

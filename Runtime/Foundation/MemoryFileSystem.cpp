@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"
 #include "Runtime/Foundation/MemoryFileData.h"
 #include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/Foundation/StringUtilities.h"
 
 #include <cstring>
 #include <functional>
@@ -41,10 +42,7 @@ struct MemoryFileSystem::NodeMap {
     FileString KeyOf(const std::string& prefix, const char* path) const
     {
         FileString key(SkipPathPrefix(path, prefix.c_str(), prefix.size(), false));
-        // TODO(merge): StringUtilities (ToLower)
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
+        ToLowerInPlace(key.data(), key.size());
         return key;
     }
 };

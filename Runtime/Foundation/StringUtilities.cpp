@@ -33,9 +33,14 @@ int CompareStringsIgnoreCase(const char* a, const char* b)
 LabeledString ToLower(std::string_view text)
 {
     LabeledString result(text);
-    for (char& c : result)
-        c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+    ToLowerInPlace(result.data(), result.size());
     return result;
+}
+
+void ToLowerInPlace(char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(text[i])));
 }
 
 LabeledString JoinWithSeparator(std::string_view a, std::string_view separator, std::string_view b)

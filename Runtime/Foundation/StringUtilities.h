@@ -13,6 +13,8 @@ int CompareStrings(const char* a, const char* b);
 int CompareStringsIgnoreCase(const char* a, const char* b);
 // A copy with 'A' to 'Z' lowered; every other byte is kept.
 LabeledString ToLower(std::string_view text);
+// The same, in place over [text, text + length).
+void ToLowerInPlace(char* text, size_t length);
 
 // a, then the separator only when both a and b are non-empty, then b.
 LabeledString JoinWithSeparator(std::string_view a, std::string_view separator, std::string_view b);
