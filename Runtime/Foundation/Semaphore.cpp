@@ -18,7 +18,17 @@ void Semaphore::Create()
     m_Created = sem_init(&m_Semaphore, 0, 0) == 0;
 }
 
-void Semaphore::Reset() { Create(); }
+void Semaphore::Reset()
+{
+    if (!m_Created) {
+        Create();
+        return;
+    }
+    // Taking the pending signals gives the same fresh count of 0 as destroying and re-creating the semaphore,
+    // without destroying it under a thread that may be waiting on it.
+    while (sem_trywait(&m_Semaphore) == 0 || errno == EINTR) {
+    }
+}
 
 void Semaphore::Signal()
 {

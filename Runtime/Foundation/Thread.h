@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <pthread.h>
 
+#include "Runtime/Foundation/Semaphore.h"
+
 typedef pthread_t ThreadID;
 
 class Thread {
@@ -48,6 +50,9 @@ private:
     std::atomic<bool> m_QuitRequested{false};
     int m_Priority = 2;
     const char* m_Name = nullptr;
+    // The new thread waits here until Run has stored its handle and applied its priority, so that nothing the
+    // thread does (even WaitForExit on itself) sees the Thread half set up.
+    Semaphore m_StartGate;
 };
 
 ThreadID CurrentThreadID();
