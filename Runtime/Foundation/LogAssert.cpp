@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 
+#include "Runtime/Foundation/InitCleanupHooks.h"
+
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/Mutex.h"
 
@@ -81,6 +83,25 @@ Mutex& OnceMutex()
 }
 
 OnceSet* gOnceSet = nullptr;  // guarded by OnceMutex
+bool gOnceSetTornDown = false;  // after the clean-up hooks every once-message logs again
+
+void CreateOnceSet(void*)
+{
+    AutoLock lock(OnceMutex());
+    if (gOnceSet == nullptr)
+        gOnceSet = VexilNew<OnceSet>(kMemUtility);
+    gOnceSetTornDown = false;
+}
+
+void DestroyOnceSet(void*)
+{
+    AutoLock lock(OnceMutex());
+    VexilDelete(gOnceSet, kMemUtility);
+    gOnceSet = nullptr;
+    gOnceSetTornDown = true;
+}
+
+const bool s_OnceSetHookRegistered = RegisterInitCleanupHook(nullptr, &CreateOnceSet, &DestroyOnceSet, 0);
 
 }  // namespace
 
@@ -152,9 +173,10 @@ void SetLogPreprocessor(LogPreprocessor preprocessor) { gPreprocessor.store(prep
 void LogMessageOnce(const char* message, int32_t mode, int32_t instanceID)
 {
     {
-        // Any thread may log once-messages, so the set is locked. It is made on first use.
+        // Any thread may log once-messages, so the set is locked. The initialisation hook makes it; a
+        // message logged before the hooks ran makes it early rather than being repeated.
         AutoLock lock(OnceMutex());
-        if (gOnceSet == nullptr)
+        if (gOnceSet == nullptr && !gOnceSetTornDown)
             gOnceSet = VexilNew<OnceSet>(kMemUtility);
         if (gOnceSet != nullptr && !gOnceSet->insert(OnceKey{OrEmpty(message), mode, instanceID}).second)
             return;
