@@ -62,12 +62,14 @@ public:
     }
     void ReadByte(UInt8& data) { Read(data); }
 
-    // Positioned read of one value for the checked read; leaves the position just after the value.
+    // Positioned read of one value for the checked read; leaves the position just after the value. Positions
+    // outside the attached range take the slow path, whose bounds check refuses them.
     template <class T>
     void ReadAt(T& data, SInt64 position)
     {
         const SInt64 local = position - SInt64(m_Block) * m_BlockSize;
-        if (m_Block >= 0 && local >= 0 && local + SInt64(sizeof(T)) <= m_End - m_Begin) {
+        if (m_Block >= 0 && local >= 0 && local + SInt64(sizeof(T)) <= m_End - m_Begin &&
+            position >= m_MinimumPosition) {
             memcpy(&data, m_Begin + local, sizeof(T));
             m_Cache = m_Begin + local + sizeof(T);
         } else {

@@ -54,28 +54,19 @@ TEST(TransferRoundTrip, NativeSwappedAndCheckedReadsGiveBackWhatWasWritten)
     SwapBytesByTypeTree(tree, swapped);
     ASSERT_NE(swapped, bytes);
 
+    WidgetList native, fromSwapped, checked, checkedSwapped;
     LogCapture log;
-    {
-        WidgetList read;
-        EXPECT_EQ(SInt64(bytes.size()), ReadFromBytes<BinaryReadTransfer>(read, "WidgetList", bytes));
-        ExpectListsEqual(written, read);
-    }
-    {
-        WidgetList read;
-        EXPECT_EQ(SInt64(swapped.size()), ReadFromBytes<SwappedBinaryReadTransfer>(read, "WidgetList", swapped));
-        ExpectListsEqual(written, read);
-    }
-    {
-        WidgetList read;
-        ReadChecked(read, "WidgetList", bytes, tree);
-        ExpectListsEqual(written, read);
-    }
-    {
-        WidgetList read;
-        ReadChecked(read, "WidgetList", swapped, tree, kSwapEndianess);
-        ExpectListsEqual(written, read);
-    }
-    EXPECT_EQ("", log.Stop());
+    const SInt64 nativeEnd = ReadFromBytes<BinaryReadTransfer>(native, "WidgetList", bytes);
+    const SInt64 swappedEnd = ReadFromBytes<SwappedBinaryReadTransfer>(fromSwapped, "WidgetList", swapped);
+    ReadChecked(checked, "WidgetList", bytes, tree);
+    ReadChecked(checkedSwapped, "WidgetList", swapped, tree, kSwapEndianess);
+    EXPECT_EQ("", log.Stop());  // assertions print to the captured output: check once it is released
+    EXPECT_EQ(SInt64(bytes.size()), nativeEnd);
+    EXPECT_EQ(SInt64(swapped.size()), swappedEnd);
+    ExpectListsEqual(written, native);
+    ExpectListsEqual(written, fromSwapped);
+    ExpectListsEqual(written, checked);
+    ExpectListsEqual(written, checkedSwapped);
 }
 
 TEST(TransferRoundTrip, ReadsReplaceContainersWithExactlyTheStoredCount)

@@ -253,8 +253,9 @@ TEST(TypeTree, HostileBlobsAreRefusedWithTheHeaderMessage)
         TypeTree read;
         const UInt8* cursor = bad.data();
         LogCapture log;
-        EXPECT_FALSE(read.Read(cursor, bad.data() + bad.size(), 15, false));
+        const bool accepted = read.Read(cursor, bad.data() + bad.size(), 15, false);
         EXPECT_EQ(1, LogCapture::CountOccurrences(log.Stop(), "Fatal error while reading file. Header is invalid!"));
+        EXPECT_FALSE(accepted);
         EXPECT_EQ(bad.data(), cursor);
     }
 }
@@ -310,8 +311,9 @@ TEST(TypeTree, RecursiveFormHonoursTheDepthLimitAndRenamesSizedIntegers)
         std::vector<UInt8> fiftyOne = MakeRecursiveChain(51, swap);
         cursor = fiftyOne.data();
         LogCapture log;
-        EXPECT_FALSE(tree.Read(cursor, fiftyOne.data() + fiftyOne.size(), 9, swap));
+        const bool accepted = tree.Read(cursor, fiftyOne.data() + fiftyOne.size(), 9, swap);
         EXPECT_EQ(1, LogCapture::CountOccurrences(log.Stop(), "Fatal error while reading file. Header is invalid!"));
+        EXPECT_FALSE(accepted);
     }
 }
 
@@ -339,8 +341,9 @@ TEST(TypeTree, RecursiveFormRefusesBadCountsAndTruncatedNames)
         TypeTree tree;
         const UInt8* cursor = data.data();
         LogCapture log;
-        EXPECT_FALSE(tree.Read(cursor, data.data() + data.size(), 9, false));
+        const bool accepted = tree.Read(cursor, data.data() + data.size(), 9, false);
         EXPECT_EQ(1, LogCapture::CountOccurrences(log.Stop(), "Header is invalid!"));
+        EXPECT_FALSE(accepted);
     }
 }
 
