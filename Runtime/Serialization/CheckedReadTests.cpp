@@ -132,7 +132,7 @@ TEST_F(CheckedRead, ReordersRenamesConvertsAndKeepsMissingFields)
         SCOPED_TRACE(swap);
         Widget read = MakeDefaults();
         LogCapture log;
-        ReadChecked(read, "Widget", swap ? swapped : bytes, stored, swap ? kSwapEndianess : 0);
+        ReadChecked(read, "Widget", swap ? swapped : bytes, stored, swap ? UInt32(kSwapEndianess) : 0u);
         EXPECT_EQ("", log.Stop());
         ExpectConvertedFromOld(read);
     }
@@ -172,7 +172,7 @@ Wanted Convert(Stored storedValue, Wanted initial, bool swap = false)
         SwapBytesByTypeTree(tree, bytes);
     OneField<Wanted> wanted;
     wanted.value = initial;
-    ReadChecked(wanted, "OneField", bytes, tree, swap ? kSwapEndianess : 0);
+    ReadChecked(wanted, "OneField", bytes, tree, swap ? UInt32(kSwapEndianess) : 0u);
     return wanted.value;
 }
 }  // namespace
@@ -352,17 +352,29 @@ TEST_F(CheckedRead, FixedSizeElementsAreReadDirectlyAndOthersOneByOne)
     std::vector<UInt8> bytes = WriteToBytes(stored, "Points");
     TypeTree tree;
     GenerateTypeTree(stored, "Points", tree);
+    std::vector<UInt8> swapped = bytes;
+    SwapBytesByTypeTree(tree, swapped);
+    // The same fields under another element type name: still fixed-size, but not today's layout.
+    TypeTree renamedElement = tree;
+    renamedElement.SetTypeName(renamedElement.Root().FindByPath("m_Points.Array.data"), "Point3");
 
-    // Same element layout: direct positions (the data spans several 256-byte blocks).
-    PointsOnly same;
-    ReadChecked(same, "Points", bytes, tree);
-    EXPECT_EQ(stored.m_Points, same.m_Points);
+    for (bool swap : {false, true}) {
+        SCOPED_TRACE(swap);
+        const std::vector<UInt8>& data = swap ? swapped : bytes;
+        const UInt32 flags = swap ? UInt32(kSwapEndianess) : 0u;
+        // Same element layout: direct positions (the data spans several 256-byte blocks).
+        PointsOnly same, renamed;
+        EXPECT_EQ(SInt64(data.size()), ReadChecked(same, "Points", data, tree, flags));
+        EXPECT_EQ(stored.m_Points, same.m_Points);
+        ReadChecked(renamed, "Points", data, renamedElement, flags);
+        EXPECT_EQ(stored.m_Points, renamed.m_Points);
 
-    // Wider element members: each element walked by name, each member converted.
-    DoublePoints wider;
-    ReadChecked(wider, "Points", bytes, tree);
-    ASSERT_EQ(50u, wider.m_Points.size());
-    EXPECT_EQ(49.0, wider.m_Points[49].x);
-    EXPECT_EQ(-49.0, wider.m_Points[49].y);
-    EXPECT_EQ(24.5, wider.m_Points[49].z);
+        // Wider element members: each element walked by name, each member converted.
+        DoublePoints wider;
+        ReadChecked(wider, "Points", data, tree, flags);
+        ASSERT_EQ(50u, wider.m_Points.size());
+        EXPECT_EQ(49.0, wider.m_Points[49].x);
+        EXPECT_EQ(-49.0, wider.m_Points[49].y);
+        EXPECT_EQ(24.5, wider.m_Points[49].z);
+    }
 }

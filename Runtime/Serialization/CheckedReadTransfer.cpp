@@ -13,7 +13,15 @@ inline bool IsDirect(const TypeTreeNode& node)
     return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kAlignBytesMetaFlag | kAnyChildUsesAlignBytesMetaFlag)) == 0;
 }
 
-inline bool NamesEqual(const char* a, const char* b) { return a == b || strcmp(a, b) == 0; }
+// Most names differ in their first bytes: compare inline before calling out.
+inline bool NamesEqual(const char* a, const char* b)
+{
+    if (a == b)
+        return true;
+    if (a[0] != b[0])
+        return false;
+    return a[0] == '\0' || strcmp(a + 1, b + 1) == 0;
+}
 }  // namespace
 
 CheckedReadTransfer::CheckedReadTransfer(TypeTreeCursor storedRoot, SInt64 bytePosition, SInt64 byteSize, UInt32 flags,
@@ -26,6 +34,7 @@ CheckedReadTransfer::CheckedReadTransfer(TypeTreeCursor storedRoot, SInt64 byteP
     , m_OldBaseType(storedRoot)
     , m_Nodes(storedRoot.GetTree()->Nodes().data())
     , m_NodeCount(static_cast<SInt32>(storedRoot.GetTree()->Nodes().size()))
+    , m_Strings(storedRoot.GetTree()->Strings().data())
     , m_DidReadLastField(false)
 {
     m_PositionStack.reserve(32);
@@ -34,14 +43,19 @@ CheckedReadTransfer::CheckedReadTransfer(TypeTreeCursor storedRoot, SInt64 byteP
 
 CheckedReadTransfer::~CheckedReadTransfer() = default;
 
-const char* CheckedReadTransfer::NodeName(SInt32 node) const
+// Every tree a checked read sees was built by StoreString or validated when read: references are in range.
+inline const char* CheckedReadTransfer::NodeName(SInt32 node) const
 {
-    return m_OldBaseType.GetTree()->ResolveString(m_Nodes[node].m_Name);
+    const UInt32 reference = m_Nodes[node].m_Name;
+    return reference & kCommonStringReferenceBit ? kCommonStringTable + (reference & ~kCommonStringReferenceBit)
+                                                 : m_Strings + reference;
 }
 
-const char* CheckedReadTransfer::NodeTypeName(SInt32 node) const
+inline const char* CheckedReadTransfer::NodeTypeName(SInt32 node) const
 {
-    return m_OldBaseType.GetTree()->ResolveString(m_Nodes[node].m_Type);
+    const UInt32 reference = m_Nodes[node].m_Type;
+    return reference & kCommonStringReferenceBit ? kCommonStringTable + (reference & ~kCommonStringReferenceBit)
+                                                 : m_Strings + reference;
 }
 
 SInt32 CheckedReadTransfer::FirstChild(SInt32 node) const

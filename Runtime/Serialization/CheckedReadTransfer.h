@@ -3,11 +3,14 @@
 // by name in the stored TypeTree, read at the byte position the stored tree gives it, and converted when
 // its stored primitive type differs. Absent fields keep their values.
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/CacheStreamReader.h"
 #include "Runtime/Serialization/SerializeTraits.h"
+#include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Serialization/TypeTreeTransfer.h"
 
 class CheckedReadTransfer {
 public:
@@ -74,6 +77,9 @@ public:
     void TransferSTLArray(std::vector<Element, Allocator>& container);
 
 private:
+    // Below this many elements comparing the element layout costs more than it saves.
+    static constexpr SInt32 kMatchingElementsMinimumCount = 16;
+
     struct FieldPosition {
         SInt32 node;
         const char* typeName;
@@ -93,6 +99,13 @@ private:
     void ReadEnteredValue(T& data);
     template <class Element>
     void TransferArrayElement(Element& element, const char* typeName, bool acceptAnyStoredType);
+    // True when the stored element node describes exactly the layout the element's walk has today.
+    template <class Element>
+    bool StoredElementMatches(SInt32 storedElement);
+    // Reads count elements of a matching layout lying back to back at `first` with the binary read of the
+    // data's byte order: the same bytes the per-field lookups would read, without the lookups.
+    template <class Element, class Allocator>
+    void ReadMatchingElements(std::vector<Element, Allocator>& container, SInt64 first, SInt64 size);
     // After the probe answered "direct": positions each element in turn at first + i x element size.
     void BeginDirectElement(SInt32 index, SInt64 first, SInt64 elementSize, SInt32 firstChild);
     // The stored count, or 0 (corrupted, logged once) when the elements cannot fit in the bytes left.
@@ -114,6 +127,7 @@ private:
     TypeTreeCursor m_OldBaseType;
     const TypeTreeNode* m_Nodes;
     SInt32 m_NodeCount;
+    const char* m_Strings;
     std::vector<FieldPosition> m_PositionStack;
     std::vector<ArrayPosition> m_ArrayStack;
     bool m_DidReadLastField;
@@ -264,6 +278,9 @@ void CheckedReadTransfer::TransferSTLArray(std::vector<Element, Allocator>& cont
                         ReadStoredValue(container[i]);
                     }
                 }
+            } else if (count >= kMatchingElementsMinimumCount && !m_Cache.IsOutOfBounds() &&
+                       StoredElementMatches<Element>(m_PositionStack.back().node)) {
+                ReadMatchingElements(container, first, SInt64(count) * elementSize);
             } else {
                 const SInt32 firstChild = CurrentFirstChild();
                 for (SInt32 i = 0; i < count; ++i) {
@@ -280,4 +297,35 @@ void CheckedReadTransfer::TransferSTLArray(std::vector<Element, Allocator>& cont
         }
     }
     LeaveArray();
+}
+
+template <class Element>
+bool CheckedReadTransfer::StoredElementMatches(SInt32 storedElement)
+{
+    TypeTree wanted;
+    Element element{};
+    TypeTreeTransfer declare(wanted, m_Flags, nullptr, 0);
+    declare.Transfer(element, "data");
+    return TypeTreesEqual(wanted.Root(), TypeTreeCursor(m_OldBaseType.GetTree(), storedElement));
+}
+
+template <class Element, class Allocator>
+void CheckedReadTransfer::ReadMatchingElements(std::vector<Element, Allocator>& container, SInt64 first, SInt64 size)
+{
+    CacheReaderBase* source = m_Cache.GetSource();
+    // One block locked at a time: this reader lets go of its block while the element reader runs.
+    m_Cache.AbsolutePosition();
+    if (m_Flags & kSwapEndianess) {
+        SwappedBinaryReadTransfer elements(m_Flags, m_MemoryLabel);
+        elements.GetCache().Attach(*source, first, size);
+        for (Element& element : container)
+            elements.Transfer(element, "data");
+    } else {
+        BinaryReadTransfer elements(m_Flags, m_MemoryLabel);
+        elements.GetCache().Attach(*source, first, size);
+        for (Element& element : container)
+            elements.Transfer(element, "data");
+    }
+    // Continue where the per-field reads would have left the reader: after the last element.
+    m_Cache.Seek(first + size);
 }

@@ -76,8 +76,9 @@ TEST(CorruptData, TruncatedObjectReadsZerosAfterTheEndAndLogsOnce)
             EXPECT_EQ(1, LogCapture::CountOccurrences(log, kCorrupted));
             // Nothing read past the end invents data: the last field is empty or zero.
             EXPECT_TRUE(read.m_Weights.empty());
-            if (keep == 0)
+            if (keep == 0) {
                 EXPECT_EQ("", read.m_Name);
+            }
         }
     }
 }

@@ -96,8 +96,7 @@ void ExpectNodes(const TypeTree& tree, const std::vector<Expected>& expected)
         EXPECT_EQ(expected[i].depth, cursor.GetNode().m_Depth);
         EXPECT_EQ(expected[i].byteSize, cursor.GetNode().m_ByteSize);
         EXPECT_EQ(expected[i].metaFlag, cursor.GetNode().m_MetaFlag);
-        if (expected[i].index != -2)
-            EXPECT_EQ(expected[i].index, cursor.GetNode().m_Index);
+        EXPECT_EQ(expected[i].index, cursor.GetNode().m_Index);
     }
 }
 }  // namespace
