@@ -101,10 +101,30 @@ void BM_CheckedRead_Vector3Array(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
 }
+// The same data under a stored element type name of another build: every field is looked up by name.
+void BM_CheckedReadByField_Vector3Array(benchmark::State& state)
+{
+    const Fixture& fixture = GetFixture(kCount);
+    TypeTree renamed = fixture.tree;
+    renamed.SetTypeName(renamed.Root().FindByPath("m_Vertices.Array.data"), "Vector3");
+    MemoryCacheReader reader(fixture.bytes);
+    Vector3Array target;
+    for (auto _ : state) {
+        CheckedReadTransfer transfer(renamed.Root(), 0, SInt64(fixture.bytes.size()), 0, kMemDefault);
+        transfer.GetCache().Attach(reader, 0, SInt64(fixture.bytes.size()));
+        transfer.TransferRoot(target, "Vector3Array");
+        transfer.GetCache().AbsolutePosition();
+        benchmark::DoNotOptimize(target.m_Vertices.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.bytes.size()));
+}
 }  // namespace
 
 BENCHMARK(BM_Memcpy_Vector3Array)->Name("BM_Memcpy_Vector3Array/1M")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryRead_Vector3Array)->Name("BM_BinaryRead_Vector3Array/1M")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckedRead_Vector3Array)->Name("BM_CheckedRead_Vector3Array/1M")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckedReadByField_Vector3Array)
+    ->Name("BM_CheckedReadByField_Vector3Array/1M")
+    ->Unit(benchmark::kMillisecond);
 
 VEXIL_BENCHMARK_RATIO("BM_CheckedRead_Vector3Array/1M", "BM_BinaryRead_Vector3Array/1M", 8.0);

@@ -278,7 +278,8 @@ void CheckedReadTransfer::TransferSTLArray(std::vector<Element, Allocator>& cont
                         ReadStoredValue(container[i]);
                     }
                 }
-            } else if (count >= kMatchingElementsMinimumCount && !m_Cache.IsOutOfBounds() &&
+            } else if (count >= kMatchingElementsMinimumCount && m_Cache.GetSource() != nullptr &&
+                       !m_Cache.IsOutOfBounds() &&
                        StoredElementMatches<Element>(m_PositionStack.back().node)) {
                 ReadMatchingElements(container, first, SInt64(count) * elementSize);
             } else {
