@@ -1,18 +1,22 @@
 #pragma once
 // The memory front end: maps labels to allocators, owns the engine's allocators and the per-thread stacks.
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/Mutex.h"
 
 #include <string>
 
 class BaseAllocator;
+class TLSAllocator;
 
 class MemorySystem {
 public:
+    // The one instance, built in a static area on first use (the first allocation of static initialisation).
     static MemorySystem& Get();
 
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
     void Deallocate(void* pointer, MemoryLabel label);
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+    // Frees a block whose label is unknown or wrong; a pointer that no allocator owns is left alone.
     void DeallocateFromOwner(void* pointer);
     BaseAllocator* FindOwningAllocator(const void* pointer);
     BaseAllocator* GetAllocatorForLabel(MemoryLabel label);
@@ -26,4 +30,45 @@ public:
 
     // Appends "Memory overview" and one line per created allocator.
     void PrintOverview(std::string& text);
+    // Prints and logs the out-of-memory report for a request that could not be met.
+    void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);
+
+    bool IsInitialized() const { return m_Initialized; }
+    bool AllocatorsCreated() const { return m_AllocatorsCreated; }
+    int GetAllocatorCount() const { return m_NumAllocators; }
+    BaseAllocator* GetAllocator(int index) const { return m_Allocators[index]; }
+    BaseAllocator* GetFallbackAllocator() const { return m_FallbackAllocator; }
+
+    static constexpr int kMaxAllocators = 16;
+    static constexpr int kCustomAllocatorSlots = 512;
+
+private:
+    MemorySystem();
+    ~MemorySystem() = delete;  // lives in the static area for the whole process
+    MemorySystem(const MemorySystem&) = delete;
+    MemorySystem& operator=(const MemorySystem&) = delete;
+    static MemorySystem* CreateInstance();
+
+    void AddAllocator(BaseAllocator* allocator);
+    void* AllocateTemp(size_t size, size_t alignment, int32_t options, const char* file, int line);
+    void* Failed(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+
+    // Label flag: every block of the label belongs to its allocator, so frees skip the ownership test.
+    static constexpr uint32_t kLabelDirectFree = 2;
+    struct LabelEntry {
+        BaseAllocator* allocator;
+        uint32_t flags;
+    };
+
+    int32_t m_NumAllocators = 0;
+    BaseAllocator* m_Allocators[kMaxAllocators] = {};
+    bool m_AllocatorsCreated = false;
+    bool m_Initialized = false;
+    TLSAllocator* m_ThreadTempAllocator = nullptr;
+    BaseAllocator* m_FallbackAllocator = nullptr;
+    // A slot value of kCustomAllocatorSlots or less is the 1-based number of the next free slot.
+    uintptr_t m_CustomAllocators[kCustomAllocatorSlots];
+    int32_t m_NextFreeCustomSlot = 0;
+    Mutex m_CustomAllocatorMutex;
+    LabelEntry m_Labels[kMemLabelCount];
 };

@@ -39,3 +39,11 @@ void SleepSeconds(double seconds)
     timespec t{(time_t)seconds, (long)((seconds - (time_t)seconds) * 1e9)};
     nanosleep(&t, nullptr);
 }
+
+namespace {
+// The thread that runs static initialisation is the main thread until pre-initialisation says otherwise.
+ThreadID s_MainThreadID = pthread_self();
+}
+void SetMainThreadID(ThreadID id) { s_MainThreadID = id; }
+ThreadID GetMainThreadID() { return s_MainThreadID; }
+bool CurrentThreadIsMainThread() { return pthread_equal(pthread_self(), s_MainThreadID) != 0; }
