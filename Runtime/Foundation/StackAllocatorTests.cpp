@@ -155,6 +155,7 @@ TEST(TLSAllocator, EachThreadHasItsOwnStackWhileRegistered)
     memory.InitializeThreadTempAllocator(0);
     BaseAllocator* threadTemp = memory.GetAllocatorForLabel(kMemTempAlloc);
     const size_t reservedBefore = threadTemp->GetReservedMemorySize();
+    const size_t mainBlockSize = TLSAllocator::GetCurrentThreadStack()->GetBlockSize();
     void* mainBlock = threadTemp->Allocate(32, 16);
     std::thread([&] {
         memory.InitializeThreadTempAllocator(0);
@@ -172,7 +173,7 @@ TEST(TLSAllocator, EachThreadHasItsOwnStackWhileRegistered)
     }).join();
     EXPECT_EQ(threadTemp->GetReservedMemorySize(), reservedBefore);
     EXPECT_TRUE(threadTemp->Contains(mainBlock));
-    EXPECT_EQ(TLSAllocator::GetCurrentThreadStack()->GetBlockSize(), 1024u * 1024);
+    EXPECT_EQ(TLSAllocator::GetCurrentThreadStack()->GetBlockSize(), mainBlockSize);
     threadTemp->Deallocate(mainBlock);
 }
 
