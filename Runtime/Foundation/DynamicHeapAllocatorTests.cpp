@@ -78,7 +78,8 @@ TEST_F(DynamicHeap, PoolRequestsAreRoundedToTheirSizeClass)
     struct Case {
         size_t request, blockSize;
     };
-    const Case kCases[] = {{1, 24}, {100, 112}, {1000, 1008}, {5000, 5120}};  // after rounding to 16
+    // After rounding to 16, and 8 more for blocks that keep their successor 16-aligned.
+    const Case kCases[] = {{1, 24}, {100, 120}, {1000, 1016}, {5000, 5128}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.request);
         void* anchor = m_Heap.Allocate(16, 16);

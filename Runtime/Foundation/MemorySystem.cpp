@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include "Runtime/Foundation/DynamicHeapAllocator.h"
+#include "Runtime/Foundation/Internal/StackAllocatorInline.h"
 #include "Runtime/Foundation/IphoneNewLabelAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/StackAllocator.h"
@@ -43,7 +44,6 @@ T* PlaceInStaticArea(Args... args)
     return new (ReserveStaticArea(sizeof(T))) T(args...);
 }
 
-std::atomic<MemorySystem*> s_Instance{nullptr};
 pthread_once_t s_InstanceOnce = PTHREAD_ONCE_INIT;
 
 constexpr size_t kMainThreadStackSize = 1024 * 1024;
@@ -54,21 +54,15 @@ constexpr uint32_t kLastCustomFreeListLink = MemorySystem::kCustomAllocatorSlots
 size_t RoundAlignment(size_t alignment) { return alignment == 0 ? 16 : ((alignment - 1) | 15) + 1; }
 }  // namespace
 
+MemorySystem* MemorySystem::s_Instance = nullptr;
+
 MemorySystem* MemorySystem::CreateInstance()
 {
     pthread_once(&s_InstanceOnce, [] {
         (void)g_GlobalNewDeleteRoutedThroughLabels;
-        s_Instance.store(new (ReserveStaticArea(sizeof(MemorySystem))) MemorySystem(), std::memory_order_release);
+        __atomic_store_n(&s_Instance, new (ReserveStaticArea(sizeof(MemorySystem))) MemorySystem(), __ATOMIC_RELEASE);
     });
-    return s_Instance.load(std::memory_order_acquire);
-}
-
-MemorySystem& MemorySystem::Get()
-{
-    MemorySystem* instance = s_Instance.load(std::memory_order_acquire);
-    if (__builtin_expect(instance != nullptr, 1))
-        return *instance;
-    return *CreateInstance();
+    return __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE);
 }
 
 MemorySystem::MemorySystem()
@@ -107,7 +101,21 @@ void* MemorySystem::Failed(size_t size, size_t alignment, MemoryLabel label, int
     return nullptr;
 }
 
+// The TempAlloc hot path is kept apart from the general routing so that it runs without a stack frame: one
+// load of the thread's stack, a bump or a pop.
 void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+{
+    // 16 is the alignment nearly every request has; as a constant it keeps the bump to a few registers.
+    if (label == kMemTempAlloc && alignment <= 16 && m_Initialized) {
+        if (StackAllocator* stack = t_ThreadTempStack) {
+            if (void* pointer = stack->TryAllocate(size ? size : 1, 16))
+                return pointer;
+        }
+    }
+    return AllocateRouted(size, alignment, label, options, file, line);
+}
+
+void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
     if (size == 0)
         size = 1;
@@ -117,9 +125,11 @@ void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, i
         return pointer ? pointer : Failed(size, alignment, label, options, file, line);
     }
     if (label == kMemTempAlloc) {
+        if (StackAllocator* stack = t_ThreadTempStack) {
+            if (void* pointer = stack->Allocate(size, alignment))  // on the stack, else its overflow
+                return pointer;
+        }
         // A thread without a stack, or a stack whose overflow failed, is served from Default.
-        if (void* pointer = m_ThreadTempAllocator->TLSAllocator::Allocate(size, alignment))
-            return pointer;
         label = kMemDefault;
     }
     void* pointer = GetAllocatorForLabel(label)->Allocate(size, alignment);
@@ -128,6 +138,17 @@ void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, i
 
 void MemorySystem::Deallocate(void* pointer, MemoryLabel label)
 {
+    if (label == kMemTempAlloc && m_Initialized) {
+        if (StackAllocator* stack = t_ThreadTempStack) {
+            if (stack->TryFree(pointer))
+                return;
+        }
+    }
+    DeallocateRouted(pointer, label);
+}
+
+void MemorySystem::DeallocateRouted(void* pointer, MemoryLabel label)
+{
     if (pointer == nullptr)
         return;
     if (!m_Initialized) {
@@ -135,7 +156,8 @@ void MemorySystem::Deallocate(void* pointer, MemoryLabel label)
         return;
     }
     if (label == kMemTempAlloc) {
-        if (m_ThreadTempAllocator->TLSAllocator::DeallocateIfOwned(pointer))
+        StackAllocator* stack = t_ThreadTempStack;
+        if (stack != nullptr && stack->DeallocateIfOwned(pointer))
             return;
         label = kMemDefault;
     }

@@ -11,7 +11,11 @@ class TLSAllocator;
 class MemorySystem {
 public:
     // The one instance, built in a static area on first use (the first allocation of static initialisation).
-    static MemorySystem& Get();
+    static MemorySystem& Get()
+    {
+        MemorySystem* instance = __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE);
+        return __builtin_expect(instance != nullptr, 1) ? *instance : *CreateInstance();
+    }
 
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
     void Deallocate(void* pointer, MemoryLabel label);
@@ -48,9 +52,11 @@ private:
     MemorySystem(const MemorySystem&) = delete;
     MemorySystem& operator=(const MemorySystem&) = delete;
     static MemorySystem* CreateInstance();
+    static MemorySystem* s_Instance;
 
     void AddAllocator(BaseAllocator* allocator);
-    void* AllocateTemp(size_t size, size_t alignment, int32_t options, const char* file, int line);
+    void* AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+    void DeallocateRouted(void* pointer, MemoryLabel label);
     void* Failed(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
 
     // Label flag: every block of the label belongs to its allocator, so frees skip the ownership test.

@@ -1,27 +1,15 @@
 #include "Runtime/Foundation/StackAllocator.h"
 
+#include "Runtime/Foundation/Internal/StackAllocatorInline.h"
 #include "Runtime/Foundation/LowLevelAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include <cstring>
 
-// The last 16 bytes before every user pointer.
-struct StackAllocator::Header {
-    char* previousTop;
-    uint32_t word;  // requested size << 1, bit 0 set once freed while blocks above it still live
-    uint32_t unused;
-};
-
 namespace {
-constexpr size_t kHeaderSize = 16;
-constexpr size_t kLargestStackBlock = size_t(1) << 31;  // the size is kept in 31 bits
+using namespace StackAllocatorDetail;
 constexpr size_t kGrowthStep = size_t(1) << 20;
 
-size_t AlignUp(size_t size, size_t alignment) { return (size + alignment - 1) & ~(alignment - 1); }
-char* AlignPtr(char* pointer, size_t alignment)
-{
-    return reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(pointer), alignment));
-}
 size_t OverflowAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; }
 
 BaseAllocator* OverflowAllocator() { return MemorySystem::Get().GetAllocatorForLabel(kMemTempJobAlloc); }
@@ -45,18 +33,8 @@ char* StackAllocator::FreePosition() const
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
-    char* candidate = AlignPtr(FreePosition(), alignment);
-    char* end = m_Block + m_BlockSize;
-    const size_t headerArea = AlignUp(kHeaderSize, alignment);
-    if (size < kLargestStackBlock && candidate < end && size_t(end - candidate) >= AlignUp(size + headerArea, alignment)) {
-        char* user = candidate + headerArea;
-        Header* header = reinterpret_cast<Header*>(user - kHeaderSize);
-        header->previousTop = m_Top;
-        header->word = uint32_t(size) << 1;
-        m_Top = user;
-        RegisterAllocationData(size, kHeaderSize);
-        return user;
-    }
+    if (void* pointer = TryAllocate(size, alignment))
+        return pointer;
     return AllocateOverflow(size, alignment);
 }
 
@@ -73,34 +51,14 @@ void* StackAllocator::AllocateOverflow(size_t size, size_t alignment)
     return pointer;
 }
 
-void StackAllocator::FreeOnStack(void* pointer)
-{
-    char* user = static_cast<char*>(pointer);
-    Header* header = reinterpret_cast<Header*>(user - kHeaderSize);
-    RegisterDeallocationData(header->word >> 1, kHeaderSize);
-    if (user != m_Top) {
-        header->word |= 1;  // reclaimed once the blocks above it are gone
-        return;
-    }
-    m_Top = header->previousTop;
-    while (m_Top != nullptr) {
-        Header* below = reinterpret_cast<Header*>(m_Top - kHeaderSize);
-        if ((below->word & 1) == 0)
-            break;
-        m_Top = below->previousTop;
-    }
-}
-
 void StackAllocator::Deallocate(void* pointer) { DeallocateIfOwned(pointer); }
 
 bool StackAllocator::DeallocateIfOwned(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    if (InBlock(pointer)) {
-        FreeOnStack(pointer);
+    if (TryFree(pointer))
         return true;
-    }
     // Outside the block: an overflow block, unless the overflow allocator does not know it either (a block
     // that never came from this stack must reach its real owner, not be freed on a guess).
     BaseAllocator* overflow = OverflowAllocator();
@@ -149,7 +107,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     if (moved == nullptr)
         return nullptr;
     memcpy(moved, user, oldSize < size ? oldSize : size);
-    FreeOnStack(user);
+    TryFree(user);
     return moved;
 }
 

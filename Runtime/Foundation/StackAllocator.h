@@ -30,10 +30,15 @@ public:
     }
 
 private:
+    friend class MemorySystem;
+    // The bump and pop of the TempAlloc hot path, defined in Internal/StackAllocatorInline.h so that the
+    // front end can inline them: null / false when the request is not one for the stack block itself.
+    inline void* TryAllocate(size_t size, size_t alignment);
+    inline bool TryFree(void* pointer);
+
     struct Header;
     char* FreePosition() const;
     void* AllocateOverflow(size_t size, size_t alignment);
-    void FreeOnStack(void* pointer);
 
     char* m_Block;
     size_t m_BlockSize;

@@ -1,5 +1,6 @@
 #include "Runtime/Foundation/TLSAllocator.h"
 
+#include "Runtime/Foundation/Internal/StackAllocatorInline.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/StackAllocator.h"
@@ -7,8 +8,6 @@
 #include <atomic>
 
 namespace {
-// Constant-initialised, so it is usable from the first allocation of static initialisation on.
-thread_local StackAllocator* t_ThreadStack = nullptr;
 std::atomic<int> s_InstanceCount{0};
 }  // namespace
 
@@ -21,41 +20,41 @@ TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name)
 
 TLSAllocator::~TLSAllocator() { s_InstanceCount.fetch_sub(1); }
 
-StackAllocator* TLSAllocator::GetCurrentThreadStack() { return t_ThreadStack; }
+StackAllocator* TLSAllocator::GetCurrentThreadStack() { return t_ThreadTempStack; }
 
 void* TLSAllocator::Allocate(size_t size, size_t alignment)
 {
-    StackAllocator* stack = t_ThreadStack;
+    StackAllocator* stack = t_ThreadTempStack;
     return stack ? stack->StackAllocator::Allocate(size, alignment) : nullptr;
 }
 
 void* TLSAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
 {
-    StackAllocator* stack = t_ThreadStack;
+    StackAllocator* stack = t_ThreadTempStack;
     return stack ? stack->StackAllocator::Reallocate(pointer, size, alignment) : nullptr;
 }
 
-void TLSAllocator::Deallocate(void* pointer) { t_ThreadStack->StackAllocator::DeallocateIfOwned(pointer); }
+void TLSAllocator::Deallocate(void* pointer) { t_ThreadTempStack->StackAllocator::DeallocateIfOwned(pointer); }
 
 bool TLSAllocator::DeallocateIfOwned(void* pointer)
 {
-    StackAllocator* stack = t_ThreadStack;
+    StackAllocator* stack = t_ThreadTempStack;
     return stack ? stack->StackAllocator::DeallocateIfOwned(pointer) : false;
 }
 
 bool TLSAllocator::Contains(const void* pointer)
 {
-    StackAllocator* stack = t_ThreadStack;
+    StackAllocator* stack = t_ThreadTempStack;
     return stack ? stack->StackAllocator::Contains(pointer) : false;
 }
 
 size_t TLSAllocator::GetPtrSize(const void* pointer)
 {
-    StackAllocator* stack = t_ThreadStack;
+    StackAllocator* stack = t_ThreadTempStack;
     return stack ? stack->StackAllocator::GetPtrSize(pointer) : 0;
 }
 
-bool TLSAllocator::IsAvailable() { return t_ThreadStack != nullptr; }
+bool TLSAllocator::IsAvailable() { return t_ThreadTempStack != nullptr; }
 
 size_t TLSAllocator::GetAllocatedMemorySize()
 {
@@ -87,7 +86,7 @@ size_t TLSAllocator::GetBookkeepingMemorySize()
 void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {
     StackAllocator* stack = static_cast<StackAllocator*>(allocator);
-    t_ThreadStack = stack;
+    t_ThreadTempStack = stack;
     AutoLock lock(m_RegistryMutex);
     // A full registry leaves the stack usable; it is only missing from the totals.
     for (StackAllocator*& slot : m_Registry) {
@@ -100,10 +99,10 @@ void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 
 void TLSAllocator::ThreadCleanup()
 {
-    StackAllocator* stack = t_ThreadStack;
+    StackAllocator* stack = t_ThreadTempStack;
     if (stack == nullptr)
         return;
-    t_ThreadStack = nullptr;
+    t_ThreadTempStack = nullptr;
     AutoLock lock(m_RegistryMutex);
     for (StackAllocator*& slot : m_Registry) {
         if (slot == stack)
@@ -115,6 +114,6 @@ void TLSAllocator::ThreadCleanup()
 
 void TLSAllocator::FrameMaintenance(bool cleanup)
 {
-    if (StackAllocator* stack = t_ThreadStack)
+    if (StackAllocator* stack = t_ThreadTempStack)
         stack->StackAllocator::FrameMaintenance(cleanup);
 }

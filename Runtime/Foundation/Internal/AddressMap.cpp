@@ -4,16 +4,18 @@
 
 // Address bits 25-31 pick the root's child, 18-24 the second level's, 13-17 the third level's; in the leaf,
 // bits 9-12 pick the word and bits 4-8 the bit.
-struct Leaf {
+struct AddressMap::Leaf {
     uint32_t words[16];
     int32_t count;  // marks in this leaf
 };
+namespace {
 struct Level3 {
-    Leaf* children[32];
+    AddressMap::Leaf* children[32];
 };
 struct Level2 {
     Level3* children[128];
 };
+}  // namespace
 struct AddressMap::Root {
     Level2* children[128];
 };
@@ -34,6 +36,7 @@ AddressMap::AddressMap() : m_InlineWindows{}, m_Windows(m_InlineWindows) {}
 
 AddressMap::~AddressMap()
 {
+    FreeNode(m_SpareLeaf);
     for (int w = 0; w < m_WindowCount; ++w) {
         Root* root = m_Windows[w].root;
         for (Level2* level2 : root->children) {
@@ -42,7 +45,7 @@ AddressMap::~AddressMap()
             for (Level3* level3 : level2->children) {
                 if (level3 == nullptr)
                     continue;
-                for (Leaf* leaf : level3->children)
+                for (AddressMap::Leaf* leaf : level3->children)
                     FreeNode(leaf);
                 FreeNode(level3);
             }
@@ -100,7 +103,7 @@ bool AddressMap::Mark(const void* pointer)
     if (level3 == nullptr && (level3 = NewNode<Level3>(m_BookkeepingBytes)) == nullptr)
         return false;
     Leaf*& leaf = level3->children[(low >> 13) & 31];
-    if (leaf == nullptr && (leaf = NewNode<Leaf>(m_BookkeepingBytes)) == nullptr)
+    if (leaf == nullptr && (leaf = NewLeaf()) == nullptr)
         return false;
     uint32_t& word = leaf->words[(low >> 9) & 15];
     const uint32_t bit = 1u << ((low >> 4) & 31);
@@ -133,10 +136,24 @@ void AddressMap::Clear(const void* pointer)
         return;
     word &= ~bit;
     if (--leaf->count == 0) {
-        FreeNode(leaf);
+        // Every bit is clear again, so the leaf can serve as a new one as it is.
+        if (m_SpareLeaf == nullptr)
+            m_SpareLeaf = leaf;
+        else
+            FreeNode(leaf);
         leaf = nullptr;
         m_BookkeepingBytes -= sizeof(Leaf);
     }
+}
+
+AddressMap::Leaf* AddressMap::NewLeaf()
+{
+    if (Leaf* spare = m_SpareLeaf) {
+        m_SpareLeaf = nullptr;
+        m_BookkeepingBytes += sizeof(Leaf);
+        return spare;
+    }
+    return NewNode<Leaf>(m_BookkeepingBytes);
 }
 
 bool AddressMap::Test(const void* pointer) const

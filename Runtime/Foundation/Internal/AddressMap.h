@@ -20,6 +20,7 @@ public:
     size_t GetBookkeepingBytes() const { return m_BookkeepingBytes; }
 
     struct Root;
+    struct Leaf;
     struct Window {
         uint32_t highWord;  // the upper 32 bits of every address under this root
         Root* root;
@@ -28,6 +29,7 @@ public:
 private:
     Window* FindWindow(uint32_t highWord) const;
     Window* AddWindow(uint32_t highWord);
+    Leaf* NewLeaf();
 
     // Windows grow past the inline ones: a Linux process spreads its heaps over several 4 GiB windows.
     static constexpr int kInlineWindows = 5;
@@ -36,4 +38,7 @@ private:
     int m_WindowCount = 0;
     int m_WindowCapacity = kInlineWindows;
     size_t m_BookkeepingBytes = 0;
+    // The last emptied leaf, kept for the next one needed: a block allocated and freed alone in its
+    // 8 KiB of address space would otherwise take and return a leaf every time.
+    Leaf* m_SpareLeaf = nullptr;
 };

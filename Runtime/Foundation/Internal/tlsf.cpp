@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+// Allocation and free are a handful of bitmap and list steps; keeping them in one body lets the
+// compiler schedule them together.
+#define TLSF_INLINE __attribute__((always_inline)) inline
+
 namespace {
 
 // 64-bit parameters: 8-byte granularity, 32 second-level lists per first level, sizes below 256 bytes are
@@ -103,7 +107,7 @@ char* AlignPtr(const void* pointer, size_t align)
 }
 
 // 0 for requests that cannot be met: empty, or at least 4 GiB after rounding.
-size_t AdjustRequestSize(size_t size, size_t align)
+TLSF_INLINE size_t AdjustRequestSize(size_t size, size_t align)
 {
     if (size == 0 || size >= kBlockSizeMax)
         return 0;
@@ -113,7 +117,16 @@ size_t AdjustRequestSize(size_t size, size_t align)
     return aligned < kBlockSizeMin ? kBlockSizeMin : aligned;
 }
 
-void MappingInsert(size_t size, int* fl, int* sl)
+// The request size for a 16-aligned block: 8 mod 16, so that the block after it starts 16-aligned too.
+TLSF_INLINE size_t AdjustFor16(size_t size)
+{
+    size_t adjust = AdjustRequestSize(size, kAlignSize);
+    if (adjust != 0 && (adjust & 8) == 0)
+        adjust += 8;
+    return adjust < kBlockSizeMax ? adjust : 0;
+}
+
+TLSF_INLINE void MappingInsert(size_t size, int* fl, int* sl)
 {
     if (size < kSmallBlockSize) {
         *fl = 0;
@@ -126,14 +139,14 @@ void MappingInsert(size_t size, int* fl, int* sl)
 }
 
 // Rounds the request up to the next list boundary so that any block of the found list is large enough.
-void MappingSearch(size_t size, int* fl, int* sl)
+TLSF_INLINE void MappingSearch(size_t size, int* fl, int* sl)
 {
     if (size >= (size_t(1) << kSlIndexCountLog2))
         size += (size_t(1) << (Fls(size) - kSlIndexCountLog2)) - 1;
     MappingInsert(size, fl, sl);
 }
 
-BlockHeader* SearchSuitableBlock(Control* control, int* fli, int* sli)
+TLSF_INLINE BlockHeader* SearchSuitableBlock(Control* control, int* fli, int* sli)
 {
     int fl = *fli;
     int sl = *sli;
@@ -151,7 +164,7 @@ BlockHeader* SearchSuitableBlock(Control* control, int* fli, int* sli)
     return control->blocks[fl][sl];
 }
 
-void RemoveFreeBlock(Control* control, BlockHeader* block, int fl, int sl)
+TLSF_INLINE void RemoveFreeBlock(Control* control, BlockHeader* block, int fl, int sl)
 {
     BlockHeader* prev = block->prevFree;
     BlockHeader* next = block->nextFree;
@@ -167,7 +180,7 @@ void RemoveFreeBlock(Control* control, BlockHeader* block, int fl, int sl)
     }
 }
 
-void InsertFreeBlock(Control* control, BlockHeader* block, int fl, int sl)
+TLSF_INLINE void InsertFreeBlock(Control* control, BlockHeader* block, int fl, int sl)
 {
     BlockHeader* current = control->blocks[fl][sl];
     block->nextFree = current;
@@ -178,24 +191,24 @@ void InsertFreeBlock(Control* control, BlockHeader* block, int fl, int sl)
     control->slBitmap[fl] |= 1u << sl;
 }
 
-void BlockRemove(Control* control, BlockHeader* block)
+TLSF_INLINE void BlockRemove(Control* control, BlockHeader* block)
 {
     int fl, sl;
     MappingInsert(BlockSize(block), &fl, &sl);
     RemoveFreeBlock(control, block, fl, sl);
 }
 
-void BlockInsert(Control* control, BlockHeader* block)
+TLSF_INLINE void BlockInsert(Control* control, BlockHeader* block)
 {
     int fl, sl;
     MappingInsert(BlockSize(block), &fl, &sl);
     InsertFreeBlock(control, block, fl, sl);
 }
 
-bool BlockCanSplit(const BlockHeader* block, size_t size) { return BlockSize(block) >= sizeof(BlockHeader) + size; }
+TLSF_INLINE bool BlockCanSplit(const BlockHeader* block, size_t size) { return BlockSize(block) >= sizeof(BlockHeader) + size; }
 
 // The block keeps `size` bytes; the rest becomes a new block whose flags the caller sets.
-BlockHeader* BlockSplit(BlockHeader* block, size_t size)
+TLSF_INLINE BlockHeader* BlockSplit(BlockHeader* block, size_t size)
 {
     BlockHeader* remaining = OffsetToBlock(BlockToPtr(block), ptrdiff_t(size) - ptrdiff_t(kBlockHeaderOverhead));
     size_t remainSize = BlockSize(block) - (size + kBlockHeaderOverhead);
@@ -205,14 +218,14 @@ BlockHeader* BlockSplit(BlockHeader* block, size_t size)
     return remaining;
 }
 
-BlockHeader* BlockAbsorb(BlockHeader* prev, BlockHeader* block)
+TLSF_INLINE BlockHeader* BlockAbsorb(BlockHeader* prev, BlockHeader* block)
 {
     prev->size += BlockSize(block) + kBlockHeaderOverhead;
     BlockLinkNext(prev);
     return prev;
 }
 
-BlockHeader* BlockMergePrev(Control* control, BlockHeader* block)
+TLSF_INLINE BlockHeader* BlockMergePrev(Control* control, BlockHeader* block)
 {
     if (BlockIsPrevFree(block)) {
         BlockHeader* prev = block->prevPhysical;
@@ -222,7 +235,7 @@ BlockHeader* BlockMergePrev(Control* control, BlockHeader* block)
     return block;
 }
 
-BlockHeader* BlockMergeNext(Control* control, BlockHeader* block)
+TLSF_INLINE BlockHeader* BlockMergeNext(Control* control, BlockHeader* block)
 {
     BlockHeader* next = BlockNext(block);
     if (BlockIsFree(next)) {
@@ -232,7 +245,7 @@ BlockHeader* BlockMergeNext(Control* control, BlockHeader* block)
     return block;
 }
 
-void BlockTrimFree(Control* control, BlockHeader* block, size_t size)
+TLSF_INLINE void BlockTrimFree(Control* control, BlockHeader* block, size_t size)
 {
     if (BlockCanSplit(block, size)) {
         BlockHeader* remaining = BlockSplit(block, size);
@@ -242,7 +255,7 @@ void BlockTrimFree(Control* control, BlockHeader* block, size_t size)
     }
 }
 
-void BlockTrimUsed(Control* control, BlockHeader* block, size_t size)
+TLSF_INLINE void BlockTrimUsed(Control* control, BlockHeader* block, size_t size)
 {
     if (BlockCanSplit(block, size)) {
         BlockHeader* remaining = BlockSplit(block, size);
@@ -253,7 +266,7 @@ void BlockTrimUsed(Control* control, BlockHeader* block, size_t size)
 }
 
 // Splits a leading gap off as a free block; returns the block that starts at the aligned pointer.
-BlockHeader* BlockTrimFreeLeading(Control* control, BlockHeader* block, size_t size)
+TLSF_INLINE BlockHeader* BlockTrimFreeLeading(Control* control, BlockHeader* block, size_t size)
 {
     BlockHeader* remaining = block;
     if (BlockCanSplit(block, size)) {
@@ -265,7 +278,7 @@ BlockHeader* BlockTrimFreeLeading(Control* control, BlockHeader* block, size_t s
     return remaining;
 }
 
-BlockHeader* BlockLocateFree(Control* control, size_t size)
+TLSF_INLINE BlockHeader* BlockLocateFree(Control* control, size_t size)
 {
     if (size == 0)
         return nullptr;
@@ -280,7 +293,7 @@ BlockHeader* BlockLocateFree(Control* control, size_t size)
     return block;
 }
 
-void* BlockPrepareUsed(Control* control, BlockHeader* block, size_t size)
+TLSF_INLINE void* BlockPrepareUsed(Control* control, BlockHeader* block, size_t size)
 {
     if (block == nullptr)
         return nullptr;
@@ -335,7 +348,19 @@ size_t tlsf_pool_overhead() { return sizeof(Control) + kPoolOverhead; }
 void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
 {
     Control* control = static_cast<Control*>(tlsf);
-    const size_t adjust = AdjustRequestSize(size, kAlignSize);
+    if (alignment == 16) {
+        // Blocks of 8 mod 16 bytes keep the next block's user pointer on a 16-byte boundary, so a heap used
+        // at the engine's alignment never needs a leading gap; a misplaced block falls back to the general
+        // path below.
+        const size_t adjust = AdjustFor16(size);
+        BlockHeader* block = adjust ? BlockLocateFree(control, adjust) : nullptr;
+        if (block != nullptr) {
+            if ((reinterpret_cast<uintptr_t>(BlockToPtr(block)) & 15) == 0)
+                return BlockPrepareUsed(control, block, adjust);
+            BlockInsert(control, block);
+        }
+    }
+    const size_t adjust = alignment == 16 ? AdjustFor16(size) : AdjustRequestSize(size, kAlignSize);
     // A leading gap must hold a whole free block, so room for one is searched for along with the alignment.
     const size_t gapMinimum = sizeof(BlockHeader);
     const size_t sizeWithGap = adjust ? AdjustRequestSize(adjust + alignment + gapMinimum, alignment) : 0;
@@ -386,7 +411,7 @@ void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t alignment, size_t size)
     BlockHeader* next = BlockNext(block);
     const size_t currentSize = BlockSize(block);
     const size_t combined = currentSize + BlockSize(next) + kBlockHeaderOverhead;
-    const size_t adjust = AdjustRequestSize(size, kAlignSize);
+    const size_t adjust = alignment == 16 ? AdjustFor16(size) : AdjustRequestSize(size, kAlignSize);
     // A request of 4 GiB or more cannot be met; keeping the small block would report success.
     if (adjust == 0)
         return nullptr;

@@ -116,6 +116,19 @@ TEST_F(TlsfPool, AlignedRequestsLeaveUsableGaps)
     EXPECT_EQ(CountFree(m_Tlsf), 1);
 }
 
+// Blocks taken at 16-byte alignment are sized so that the next one starts aligned too: no gaps between them.
+TEST_F(TlsfPool, SixteenByteAlignedBlocksPackWithoutGaps)
+{
+    Create(64 * 1024);
+    std::vector<void*> blocks;
+    for (size_t size : {1, 24, 40, 64, 100, 1000})
+        blocks.push_back(tlsf_memalign(m_Tlsf, 16, size));
+    for (void* p : blocks)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    EXPECT_EQ(CountFree(m_Tlsf), 1);
+    EXPECT_EQ(tlsf_check(m_Tlsf), 0);
+}
+
 TEST_F(TlsfPool, AdjacentFreesMergeInAnyOrder)
 {
     Create(64 * 1024);
