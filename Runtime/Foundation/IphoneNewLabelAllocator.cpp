@@ -86,9 +86,8 @@ bool IphoneNewLabelAllocator::DeallocateIfOwned(void* pointer)
 {
     {
         AutoLock lock(m_Mutex);
-        if (m_Blocks == nullptr || !m_Blocks->Test(pointer))
+        if (m_Blocks == nullptr || !m_Blocks->TestAndClear(pointer))
             return false;
-        m_Blocks->Clear(pointer);
     }
     free(pointer);
     return true;

@@ -113,10 +113,11 @@ bool VexilDefaultAllocator::DeallocateIfOwned(void* pointer)
     size_t size;
     {
         AutoLock lock(m_Mutex);
-        if (m_AddressMap == nullptr || !m_AddressMap->Test(pointer))
+        if (m_AddressMap == nullptr || !m_AddressMap->TestAndClear(pointer))
             return false;
         size = AlignedBlockSize(pointer);
-        Unregister(pointer, size);
+        RegisterDeallocationData(size, kBlockOverhead);
+        m_TotalReservedBytes -= size + kBlockOverhead;
     }
     LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
     return true;

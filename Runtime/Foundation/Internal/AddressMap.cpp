@@ -30,6 +30,9 @@ Node* NewNode(size_t& bookkeeping)
     return node;
 }
 void FreeNode(void* node) { LowLevelAllocator::Free(node); }
+constexpr int kLeafShift = 13;  // a leaf covers 8 KiB
+uint32_t WordIndex(uint64_t address) { return (uint32_t(address) >> 9) & 15; }
+uint32_t BitOf(uint64_t address) { return 1u << ((uint32_t(address) >> 4) & 31); }
 }  // namespace
 
 AddressMap::AddressMap() : m_InlineWindows{}, m_Windows(m_InlineWindows) {}
@@ -92,6 +95,14 @@ AddressMap::Window* AddressMap::AddWindow(uint32_t highWord)
 bool AddressMap::Mark(const void* pointer)
 {
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
+    if ((address >> kLeafShift) == m_CachedLeafKey) {
+        uint32_t& word = m_CachedLeaf->words[WordIndex(address)];
+        if ((word & BitOf(address)) == 0) {
+            word |= BitOf(address);
+            ++m_CachedLeaf->count;
+        }
+        return true;
+    }
     const uint32_t low = uint32_t(address);
     Window* window = FindWindow(uint32_t(address >> 32));
     if (window == nullptr && (window = AddWindow(uint32_t(address >> 32))) == nullptr)
@@ -105,45 +116,74 @@ bool AddressMap::Mark(const void* pointer)
     Leaf*& leaf = level3->children[(low >> 13) & 31];
     if (leaf == nullptr && (leaf = NewLeaf()) == nullptr)
         return false;
-    uint32_t& word = leaf->words[(low >> 9) & 15];
-    const uint32_t bit = 1u << ((low >> 4) & 31);
-    if ((word & bit) == 0) {
-        word |= bit;
+    uint32_t& word = leaf->words[WordIndex(address)];
+    if ((word & BitOf(address)) == 0) {
+        word |= BitOf(address);
         ++leaf->count;
     }
+    m_CachedLeafKey = address >> kLeafShift;
+    m_CachedLeaf = leaf;
     return true;
+}
+
+AddressMap::Leaf* AddressMap::FindLeaf(uint64_t address) const
+{
+    if ((address >> kLeafShift) == m_CachedLeafKey)
+        return m_CachedLeaf;
+    const uint32_t low = uint32_t(address);
+    const Window* window = FindWindow(uint32_t(address >> 32));
+    if (window == nullptr)
+        return nullptr;
+    const Level2* level2 = window->root->children[(low >> 25) & 127];
+    if (level2 == nullptr)
+        return nullptr;
+    const Level3* level3 = level2->children[(low >> 18) & 127];
+    if (level3 == nullptr)
+        return nullptr;
+    Leaf* leaf = level3->children[(low >> 13) & 31];
+    if (leaf != nullptr) {
+        m_CachedLeafKey = address >> kLeafShift;
+        m_CachedLeaf = leaf;
+    }
+    return leaf;
+}
+
+void AddressMap::ClearInLeaf(Leaf* leaf, uint64_t address)
+{
+    leaf->words[WordIndex(address)] &= ~BitOf(address);
+    if (--leaf->count != 0)
+        return;
+    // Unhook the emptied leaf; every bit is clear again, so it can serve as a new one as it is.
+    const uint32_t low = uint32_t(address);
+    Level3* level3 = FindWindow(uint32_t(address >> 32))->root->children[(low >> 25) & 127]->children[(low >> 18) & 127];
+    level3->children[(low >> 13) & 31] = nullptr;
+    if (m_CachedLeaf == leaf)
+        m_CachedLeafKey = ~uint64_t(0);
+    if (m_SpareLeaf == nullptr)
+        m_SpareLeaf = leaf;
+    else
+        FreeNode(leaf);
+    m_BookkeepingBytes -= sizeof(Leaf);
 }
 
 void AddressMap::Clear(const void* pointer)
 {
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
-    const uint32_t low = uint32_t(address);
-    Window* window = FindWindow(uint32_t(address >> 32));
-    if (window == nullptr)
-        return;
-    Level2* level2 = window->root->children[(low >> 25) & 127];
-    if (level2 == nullptr)
-        return;
-    Level3* level3 = level2->children[(low >> 18) & 127];
-    if (level3 == nullptr)
-        return;
-    Leaf*& leaf = level3->children[(low >> 13) & 31];
-    if (leaf == nullptr)
-        return;
-    uint32_t& word = leaf->words[(low >> 9) & 15];
-    const uint32_t bit = 1u << ((low >> 4) & 31);
-    if ((word & bit) == 0)
-        return;
-    word &= ~bit;
-    if (--leaf->count == 0) {
-        // Every bit is clear again, so the leaf can serve as a new one as it is.
-        if (m_SpareLeaf == nullptr)
-            m_SpareLeaf = leaf;
-        else
-            FreeNode(leaf);
-        leaf = nullptr;
-        m_BookkeepingBytes -= sizeof(Leaf);
-    }
+    Leaf* leaf = FindLeaf(address);
+    if (leaf != nullptr && (leaf->words[WordIndex(address)] & BitOf(address)) != 0)
+        ClearInLeaf(leaf, address);
+}
+
+bool AddressMap::TestAndClear(const void* pointer)
+{
+    const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
+    if ((address & 15) != 0)
+        return false;
+    Leaf* leaf = FindLeaf(address);
+    if (leaf == nullptr || (leaf->words[WordIndex(address)] & BitOf(address)) == 0)
+        return false;
+    ClearInLeaf(leaf, address);
+    return true;
 }
 
 AddressMap::Leaf* AddressMap::NewLeaf()
@@ -161,18 +201,6 @@ bool AddressMap::Test(const void* pointer) const
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
     if ((address & 15) != 0)
         return false;  // block starts are 16-byte aligned; anything else is inside a block or foreign
-    const uint32_t low = uint32_t(address);
-    const Window* window = FindWindow(uint32_t(address >> 32));
-    if (window == nullptr)
-        return false;
-    const Level2* level2 = window->root->children[(low >> 25) & 127];
-    if (level2 == nullptr)
-        return false;
-    const Level3* level3 = level2->children[(low >> 18) & 127];
-    if (level3 == nullptr)
-        return false;
-    const Leaf* leaf = level3->children[(low >> 13) & 31];
-    if (leaf == nullptr)
-        return false;
-    return (leaf->words[(low >> 9) & 15] >> ((low >> 4) & 31)) & 1;
+    const Leaf* leaf = FindLeaf(address);
+    return leaf != nullptr && (leaf->words[WordIndex(address)] & BitOf(address)) != 0;
 }

@@ -17,6 +17,8 @@ public:
     // Clears the mark; a leaf left empty is returned to the system.
     void Clear(const void* pointer);
     bool Test(const void* pointer) const;
+    // Test and, when marked, Clear: one lookup for a free.
+    bool TestAndClear(const void* pointer);
     size_t GetBookkeepingBytes() const { return m_BookkeepingBytes; }
 
     struct Root;
@@ -30,6 +32,8 @@ private:
     Window* FindWindow(uint32_t highWord) const;
     Window* AddWindow(uint32_t highWord);
     Leaf* NewLeaf();
+    Leaf* FindLeaf(uint64_t address) const;
+    void ClearInLeaf(Leaf* leaf, uint64_t address);
 
     // Windows grow past the inline ones: a Linux process spreads its heaps over several 4 GiB windows.
     static constexpr int kInlineWindows = 5;
@@ -41,4 +45,8 @@ private:
     // The last emptied leaf, kept for the next one needed: a block allocated and freed alone in its
     // 8 KiB of address space would otherwise take and return a leaf every time.
     Leaf* m_SpareLeaf = nullptr;
+    // The leaf of the last lookup: consecutive blocks mostly share one, and the walk to it is four
+    // dependent loads.
+    mutable uint64_t m_CachedLeafKey = ~uint64_t(0);
+    mutable Leaf* m_CachedLeaf = nullptr;
 };
