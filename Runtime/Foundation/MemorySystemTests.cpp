@@ -96,8 +96,9 @@ TEST_F(Memory, EveryLabelIsServedByItsAllocator)
         EXPECT_EQ(m_Memory.FindOwningAllocator(p), allocator);
         m_Memory.Deallocate(p, c.label);
         // Stack and linear blocks are owned by address range, so only the heap allocators forget them.
-        if (c.label != kMemTempAlloc && c.label != kMemTempJobAlloc)
+        if (c.label != kMemTempAlloc && c.label != kMemTempJobAlloc) {
             EXPECT_EQ(m_Memory.FindOwningAllocator(p), nullptr);
+        }
     }
 }
 
@@ -132,8 +133,9 @@ TEST_F(Memory, ReallocateOfNullAllocatesAndToZeroFrees)
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p[31], 0x42);
         EXPECT_EQ(m_Memory.Reallocate(p, 0, 16, label, 0, "", 0), nullptr);
-        if (label != kMemTempAlloc)
+        if (label != kMemTempAlloc) {
             EXPECT_EQ(m_Memory.FindOwningAllocator(p), nullptr);
+        }
     }
 }
 
@@ -276,8 +278,9 @@ TEST_F(Memory, LabelledApiRoundTrips)
     Counted* object = VexilNew<Counted>(kMemBaseObject, 7);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->value, 7);
-    if (!kPassthrough)
+    if (!kPassthrough) {
         EXPECT_TRUE(Named("ALLOC_GAMEOBJECT")->Contains(object));
+    }
     VexilDelete(object, kMemBaseObject);
 }
 
@@ -301,7 +304,7 @@ TEST_F(Memory, OperatorNewUsesTheNewDeleteLabel)
     void* empty = ::operator new(0);
     EXPECT_TRUE(newDelete->Contains(empty));
     EXPECT_GE(newDelete->GetPtrSize(empty), 4u);
-    ::operator delete(empty, size_t(0));
+    ::operator delete(empty);
 }
 
 // A throwing operator new that returned null would break every caller; it reports and throws instead.

@@ -134,8 +134,9 @@ TEST(VexilDefaultAllocator, ReallocateKeepsContentsAcrossAlignments)
         for (size_t i = 0; i < std::min(c.fromSize, c.toSize); ++i)
             ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7));
         EXPECT_TRUE(allocator.Contains(q));
-        if (q != p)
+        if (q != p) {
             EXPECT_FALSE(allocator.Contains(p));
+        }
         allocator.Deallocate(q);
     }
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
