@@ -173,6 +173,13 @@ TEST_F(Memory, TempAllocComesFromTheThreadStackOrElseFromDefault)
     m_Memory.Deallocate(onStack, kMemTempAlloc);
 
     BaseAllocator* defaultAllocator = Named("ALLOC_DEFAULT");
+    // A TempAlloc block that did not come from the stack is reallocated and freed by its real owner.
+    void* fromDefault = m_Memory.Allocate(64, 16, kMemDefault, 0, "", 0);
+    void* moved = m_Memory.Reallocate(fromDefault, 256, 16, kMemTempAlloc, 0, "", 0);
+    EXPECT_FALSE(defaultAllocator->Contains(fromDefault));
+    m_Memory.Deallocate(moved, kMemTempAlloc);
+    EXPECT_FALSE(defaultAllocator->Contains(moved));
+
     std::thread([&] {
         void* p = m_Memory.Allocate(64, 16, kMemTempAlloc, 0, "", 0);
         EXPECT_TRUE(defaultAllocator->Contains(p));

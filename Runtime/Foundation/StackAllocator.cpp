@@ -76,6 +76,8 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         return Allocate(size, alignment);
     if (!InBlock(pointer)) {
         BaseAllocator* overflow = OverflowAllocator();
+        if (!overflow->Contains(pointer))
+            return nullptr;  // not a block of this stack at all; the caller finds its owner
         const size_t oldBytes = overflow->GetPtrSize(pointer);
         void* moved = overflow->Reallocate(pointer, size, OverflowAlignment(alignment));
         if (moved != nullptr) {
