@@ -138,6 +138,10 @@ void DeleteWithLabel(void* pointer, MemoryLabel label) noexcept { FreeWithLabel(
 
 // Global operator new and delete. The throwing forms report and then throw: returning null from them breaks
 // every caller, which the compiler assumes never sees null.
+// With the pass-through option they are left to the C++ runtime, whose operator new already takes its blocks
+// from malloc; a sanitizer runtime replaces them itself (and checks new/delete pairing) and would clash with
+// a second definition.
+#if !VEXIL_MALLOC_PASSTHROUGH
 
 void* operator new(size_t size)
 {
@@ -203,3 +207,5 @@ void operator delete(void* pointer, size_t, std::align_val_t) noexcept { FreeWit
 void operator delete[](void* pointer, size_t, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
 void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
 void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+
+#endif  // !VEXIL_MALLOC_PASSTHROUGH

@@ -19,6 +19,7 @@
 // Defined beside the global operator new and delete; referencing it keeps their object file in every link
 // that uses the memory system, so no allocation of the process bypasses the front end.
 extern const int g_GlobalNewDeleteRoutedThroughLabels;
+const int* volatile g_KeepGlobalNewDelete = &g_GlobalNewDeleteRoutedThroughLabels;
 
 namespace {
 // The memory system and the allocators it creates at start-up live in one static area, handed out front to
@@ -59,7 +60,6 @@ MemorySystem* MemorySystem::s_Instance = nullptr;
 MemorySystem* MemorySystem::CreateInstance()
 {
     pthread_once(&s_InstanceOnce, [] {
-        (void)g_GlobalNewDeleteRoutedThroughLabels;
         __atomic_store_n(&s_Instance, new (ReserveStaticArea(sizeof(MemorySystem))) MemorySystem(), __ATOMIC_RELEASE);
     });
     return __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE);

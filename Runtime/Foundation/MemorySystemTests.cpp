@@ -317,6 +317,8 @@ TEST_F(Memory, OperatorNewUsesTheNewDeleteLabel)
 // A throwing operator new that returned null would break every caller; it reports and throws instead.
 TEST_F(Memory, ThrowingNewThrowsAndNothrowNewReturnsNull)
 {
+    if (kPassthrough)
+        GTEST_SKIP() << "operator new is the C++ (or sanitizer) runtime's in this build";
     testing::internal::CaptureStdout();
     EXPECT_THROW(
         {
