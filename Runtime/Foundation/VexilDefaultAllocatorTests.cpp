@@ -57,12 +57,16 @@ TEST(AddressMap, KeepsEveryWindowApart)
         EXPECT_FALSE(map.Test(reinterpret_cast<void*>(address + 8)));
         EXPECT_FALSE(map.Test(reinterpret_cast<void*>(address + (uintptr_t(100) << 32))));
     }
-    map.Clear(reinterpret_cast<void*>(addresses[0]));
+    EXPECT_TRUE(map.TestAndClear(reinterpret_cast<void*>(addresses[0])));
+    EXPECT_FALSE(map.TestAndClear(reinterpret_cast<void*>(addresses[0])));
     EXPECT_FALSE(map.Test(reinterpret_cast<void*>(addresses[0])));
     EXPECT_TRUE(map.Test(reinterpret_cast<void*>(addresses[1])));
+    // Marking again where a leaf exists takes no new node.
     const size_t bookkeeping = map.GetBookkeepingBytes();
     map.Clear(reinterpret_cast<void*>(addresses[1]));
-    EXPECT_LT(map.GetBookkeepingBytes(), bookkeeping);  // the emptied leaf went back
+    ASSERT_TRUE(map.Mark(reinterpret_cast<void*>(addresses[1] + 32)));
+    EXPECT_EQ(map.GetBookkeepingBytes(), bookkeeping);
+    EXPECT_FALSE(map.Test(reinterpret_cast<void*>(addresses[1])));
 }
 
 TEST(VexilDefaultAllocator, AlignedBlocksReportTheirRequestedSize)

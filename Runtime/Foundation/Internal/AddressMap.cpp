@@ -6,7 +6,6 @@
 // bits 9-12 pick the word and bits 4-8 the bit.
 struct AddressMap::Leaf {
     uint32_t words[16];
-    int32_t count;  // marks in this leaf
 };
 namespace {
 struct Level3 {
@@ -39,7 +38,6 @@ AddressMap::AddressMap() : m_InlineWindows{}, m_Windows(m_InlineWindows) {}
 
 AddressMap::~AddressMap()
 {
-    FreeNode(m_SpareLeaf);
     for (int w = 0; w < m_WindowCount; ++w) {
         Root* root = m_Windows[w].root;
         for (Level2* level2 : root->children) {
@@ -96,11 +94,7 @@ bool AddressMap::Mark(const void* pointer)
 {
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
     if ((address >> kLeafShift) == m_CachedLeafKey) {
-        uint32_t& word = m_CachedLeaf->words[WordIndex(address)];
-        if ((word & BitOf(address)) == 0) {
-            word |= BitOf(address);
-            ++m_CachedLeaf->count;
-        }
+        m_CachedLeaf->words[WordIndex(address)] |= BitOf(address);
         return true;
     }
     const uint32_t low = uint32_t(address);
@@ -114,13 +108,9 @@ bool AddressMap::Mark(const void* pointer)
     if (level3 == nullptr && (level3 = NewNode<Level3>(m_BookkeepingBytes)) == nullptr)
         return false;
     Leaf*& leaf = level3->children[(low >> 13) & 31];
-    if (leaf == nullptr && (leaf = NewLeaf()) == nullptr)
+    if (leaf == nullptr && (leaf = NewNode<Leaf>(m_BookkeepingBytes)) == nullptr)
         return false;
-    uint32_t& word = leaf->words[WordIndex(address)];
-    if ((word & BitOf(address)) == 0) {
-        word |= BitOf(address);
-        ++leaf->count;
-    }
+    leaf->words[WordIndex(address)] |= BitOf(address);
     m_CachedLeafKey = address >> kLeafShift;
     m_CachedLeaf = leaf;
     return true;
@@ -148,30 +138,12 @@ AddressMap::Leaf* AddressMap::FindLeaf(uint64_t address) const
     return leaf;
 }
 
-void AddressMap::ClearInLeaf(Leaf* leaf, uint64_t address)
-{
-    leaf->words[WordIndex(address)] &= ~BitOf(address);
-    if (--leaf->count != 0)
-        return;
-    // Unhook the emptied leaf; every bit is clear again, so it can serve as a new one as it is.
-    const uint32_t low = uint32_t(address);
-    Level3* level3 = FindWindow(uint32_t(address >> 32))->root->children[(low >> 25) & 127]->children[(low >> 18) & 127];
-    level3->children[(low >> 13) & 31] = nullptr;
-    if (m_CachedLeaf == leaf)
-        m_CachedLeafKey = ~uint64_t(0);
-    if (m_SpareLeaf == nullptr)
-        m_SpareLeaf = leaf;
-    else
-        FreeNode(leaf);
-    m_BookkeepingBytes -= sizeof(Leaf);
-}
-
 void AddressMap::Clear(const void* pointer)
 {
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
     Leaf* leaf = FindLeaf(address);
-    if (leaf != nullptr && (leaf->words[WordIndex(address)] & BitOf(address)) != 0)
-        ClearInLeaf(leaf, address);
+    if (leaf != nullptr)
+        leaf->words[WordIndex(address)] &= ~BitOf(address);
 }
 
 bool AddressMap::TestAndClear(const void* pointer)
@@ -182,18 +154,8 @@ bool AddressMap::TestAndClear(const void* pointer)
     Leaf* leaf = FindLeaf(address);
     if (leaf == nullptr || (leaf->words[WordIndex(address)] & BitOf(address)) == 0)
         return false;
-    ClearInLeaf(leaf, address);
+    leaf->words[WordIndex(address)] &= ~BitOf(address);
     return true;
-}
-
-AddressMap::Leaf* AddressMap::NewLeaf()
-{
-    if (Leaf* spare = m_SpareLeaf) {
-        m_SpareLeaf = nullptr;
-        m_BookkeepingBytes += sizeof(Leaf);
-        return spare;
-    }
-    return NewNode<Leaf>(m_BookkeepingBytes);
 }
 
 bool AddressMap::Test(const void* pointer) const

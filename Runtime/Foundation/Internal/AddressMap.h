@@ -14,7 +14,9 @@ public:
 
     // False when a node could not be had from the system; the map is then unchanged.
     bool Mark(const void* pointer);
-    // Clears the mark; a leaf left empty is returned to the system.
+    // Clears the mark. A leaf left empty stays for the next block in its 8 KiB, so that a block allocated
+    // and freed alone there does not take and return a leaf every time (leaves cost under 1% of the
+    // address range they cover, and all nodes go with the map).
     void Clear(const void* pointer);
     bool Test(const void* pointer) const;
     // Test and, when marked, Clear: one lookup for a free.
@@ -31,9 +33,7 @@ public:
 private:
     Window* FindWindow(uint32_t highWord) const;
     Window* AddWindow(uint32_t highWord);
-    Leaf* NewLeaf();
     Leaf* FindLeaf(uint64_t address) const;
-    void ClearInLeaf(Leaf* leaf, uint64_t address);
 
     // Windows grow past the inline ones: a Linux process spreads its heaps over several 4 GiB windows.
     static constexpr int kInlineWindows = 5;
@@ -42,9 +42,6 @@ private:
     int m_WindowCount = 0;
     int m_WindowCapacity = kInlineWindows;
     size_t m_BookkeepingBytes = 0;
-    // The last emptied leaf, kept for the next one needed: a block allocated and freed alone in its
-    // 8 KiB of address space would otherwise take and return a leaf every time.
-    Leaf* m_SpareLeaf = nullptr;
     // The leaf of the last lookup: consecutive blocks mostly share one, and the walk to it is four
     // dependent loads.
     mutable uint64_t m_CachedLeafKey = ~uint64_t(0);
