@@ -74,6 +74,21 @@ TEST_F(Memory, CreatesTheAllocatorsInOrder)
     EXPECT_GE(TLSAllocator::GetCurrentThreadStack()->GetBlockSize(), 1024u * 1024);  // 1 MiB, or grown since
 }
 
+// The heap is reached through these objects, so none of them may live on it: they share one static area.
+TEST_F(Memory, TheSystemAndItsAllocatorsLiveInOneStaticArea)
+{
+    const char* system = reinterpret_cast<const char*>(&m_Memory);
+    std::vector<const void*> objects = {m_Memory.GetFallbackAllocator(), m_Memory.GetAllocatorForLabel(kMemTempAlloc)};
+    for (int i = 0; i < m_Memory.GetAllocatorCount(); ++i)
+        objects.push_back(m_Memory.GetAllocator(i));
+    for (const void* object : objects) {
+        const char* p = static_cast<const char*>(object);
+        EXPECT_GT(p, system);
+        EXPECT_LT(p, system + 16 * 1024);
+        EXPECT_EQ(m_Memory.FindOwningAllocator(object), nullptr);
+    }
+}
+
 TEST_F(Memory, EveryLabelIsServedByItsAllocator)
 {
     struct Case {
@@ -355,6 +370,25 @@ TEST_F(Memory, WorkerThreadsGetAndReleaseTheirStacks)
         EXPECT_EQ(TLSAllocator::GetCurrentThreadStack(), nullptr);
         EXPECT_TRUE(m_Memory.IsInitialized());  // only the main thread tears the system down
     }).join();
+}
+
+// Only the main thread creates the allocators; a thread that asks first simply gets no stack.
+TEST(MemoryStartup, OnlyTheMainThreadCreatesTheAllocators)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MemorySystem& memory = MemorySystem::Get();
+            bool ok = !memory.AllocatorsCreated();
+            std::thread([&] {
+                memory.InitializeThreadTempAllocator(0);
+                ok = ok && !memory.AllocatorsCreated() && TLSAllocator::GetCurrentThreadStack() == nullptr;
+            }).join();
+            memory.InitializeThreadTempAllocator(0);
+            ok = ok && memory.IsInitialized() && TLSAllocator::GetCurrentThreadStack() != nullptr;
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Shutdown hands everything back to the fallback allocator; frees of blocks whose allocator is gone are
