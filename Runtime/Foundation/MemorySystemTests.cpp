@@ -191,7 +191,8 @@ TEST_F(Memory, TempAllocComesFromTheThreadStackOrElseFromDefault)
     // A TempAlloc block that did not come from the stack is reallocated and freed by its real owner.
     void* fromDefault = m_Memory.Allocate(64, 16, kMemDefault, 0, "", 0);
     void* moved = m_Memory.Reallocate(fromDefault, 256, 16, kMemTempAlloc, 0, "", 0);
-    EXPECT_FALSE(defaultAllocator->Contains(fromDefault));
+    EXPECT_TRUE(defaultAllocator->Contains(moved));
+    EXPECT_EQ(defaultAllocator->GetPtrSize(moved), 256u);
     m_Memory.Deallocate(moved, kMemTempAlloc);
     EXPECT_FALSE(defaultAllocator->Contains(moved));
 
