@@ -1,6 +1,7 @@
 // The labelled allocation API and the global operator new and delete, which route through it.
 #include "Runtime/Foundation/MemoryLabel.h"
 
+#include "Runtime/Foundation/Internal/MemorySystemInline.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include <cstdint>
@@ -103,12 +104,25 @@ void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel
 
 #else
 
+// TempAlloc is bumped or popped right here; everything else (and the very first call, which builds the memory
+// system) jumps on to the general routing with the arguments untouched.
 void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
-    return MemorySystem::Get().Allocate(size, alignment, label, options, file, line);
+    if (MemorySystem* memory = __atomic_load_n(&MemorySystem::s_Instance, __ATOMIC_ACQUIRE)) {
+        if (void* pointer = memory->TryAllocateTemp(size, alignment, label))
+            return pointer;
+    }
+    return MemorySystem::AllocateSlow(size, alignment, label, options, file, line);
 }
 
-void FreeWithLabel(void* pointer, MemoryLabel label) { MemorySystem::Get().Deallocate(pointer, label); }
+void FreeWithLabel(void* pointer, MemoryLabel label)
+{
+    if (MemorySystem* memory = __atomic_load_n(&MemorySystem::s_Instance, __ATOMIC_ACQUIRE)) {
+        if (memory->TryDeallocateTemp(pointer, label))
+            return;
+    }
+    MemorySystem::DeallocateSlow(pointer, label);
+}
 
 void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include "Runtime/Foundation/DynamicHeapAllocator.h"
-#include "Runtime/Foundation/Internal/StackAllocatorInline.h"
+#include "Runtime/Foundation/Internal/MemorySystemInline.h"
 #include "Runtime/Foundation/IphoneNewLabelAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/StackAllocator.h"
@@ -105,15 +105,17 @@ void* MemorySystem::Failed(size_t size, size_t alignment, MemoryLabel label, int
 // load of the thread's stack, a bump or a pop.
 void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
-    // 16 is the alignment nearly every request has; as a constant it keeps the bump to a few registers.
-    if (label == kMemTempAlloc && alignment <= 16 && m_Initialized) {
-        if (StackAllocator* stack = t_ThreadTempStack) {
-            if (void* pointer = stack->TryAllocate(size ? size : 1, 16))
-                return pointer;
-        }
-    }
+    if (void* pointer = TryAllocateTemp(size, alignment, label))
+        return pointer;
     return AllocateRouted(size, alignment, label, options, file, line);
 }
+
+void* MemorySystem::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+{
+    return Get().AllocateRouted(size, alignment, label, options, file, line);
+}
+
+void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label) { Get().DeallocateRouted(pointer, label); }
 
 void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
@@ -138,13 +140,8 @@ void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel la
 
 void MemorySystem::Deallocate(void* pointer, MemoryLabel label)
 {
-    if (label == kMemTempAlloc && m_Initialized) {
-        if (StackAllocator* stack = t_ThreadTempStack) {
-            if (stack->TryFree(pointer))
-                return;
-        }
-    }
-    DeallocateRouted(pointer, label);
+    if (!TryDeallocateTemp(pointer, label))
+        DeallocateRouted(pointer, label);
 }
 
 void MemorySystem::DeallocateRouted(void* pointer, MemoryLabel label)

@@ -47,6 +47,16 @@ public:
     static constexpr int kCustomAllocatorSlots = 512;
 
 private:
+    // The TempAlloc bump and pop, defined in Internal/MemorySystemInline.h and inlined into the labelled
+    // API and the front end: null / false when the request needs the general routing.
+    friend void* MallocWithLabel(size_t, size_t, MemoryLabel, int32_t, const char*, int);
+    friend void FreeWithLabel(void*, MemoryLabel);
+    inline void* TryAllocateTemp(size_t size, size_t alignment, MemoryLabel label);
+    inline bool TryDeallocateTemp(void* pointer, MemoryLabel label);
+    // The rest of the labelled API's work, reached by a plain jump from the hot path.
+    static void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+    static void DeallocateSlow(void* pointer, MemoryLabel label);
+
     MemorySystem();
     ~MemorySystem() = delete;  // lives in the static area for the whole process
     MemorySystem(const MemorySystem&) = delete;
