@@ -10,7 +10,6 @@
 #include "Runtime/Foundation/ThreadsafeLinearAllocator.h"
 #include "Runtime/Foundation/VexilDefaultAllocator.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
