@@ -72,15 +72,17 @@ void* VexilDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
     const size_t oldSize = AlignedBlockSize(pointer);
     void* oldRaw = AlignedBlockRaw(pointer);
     const size_t oldOffset = size_t(static_cast<char*>(pointer) - static_cast<char*>(oldRaw));
+    const size_t keptBytes = oldSize < size ? oldSize : size;
+    // The user bytes sit at the old offset until they are moved, which can lie beyond the new raw size
+    // (a block going from a large alignment to a small one): the raw block must hold them there first.
+    const size_t reallocSize = rawSize > oldOffset + keptBytes ? rawSize : oldOffset + keptBytes;
     {
         AutoLock lock(m_Mutex);
         Unregister(pointer, oldSize);
     }
-    void* raw = LowLevelAllocator::Realloc(oldRaw, rawSize, oldSize);
+    void* raw = LowLevelAllocator::Realloc(oldRaw, reallocSize, oldSize);
     if (raw == nullptr) {
-        // The old block stays. Should even its re-registration fail, it is leaked rather than ever
-        // reaching a free that does not know it.
-        Register(pointer, oldSize);
+        Register(pointer, oldSize);  // the old block stays; its map nodes remain, so this cannot fail
         return nullptr;
     }
     // The padding depends on where the raw block landed; move the user bytes when it changed.
@@ -88,7 +90,7 @@ void* VexilDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
     const size_t newPad = (alignment - 1) & (0 - reinterpret_cast<uintptr_t>(base) - kAlignedBlockHeaderSize);
     const size_t newOffset = newPad + kAlignedBlockHeaderSize;
     if (newOffset != oldOffset)
-        memmove(base + newOffset, base + oldOffset, oldSize < size ? oldSize : size);
+        memmove(base + newOffset, base + oldOffset, keptBytes);
     void* user = AlignAndWriteHeader(raw, size, alignment);
     // The old block is gone at this point, so the caller gets the data even when the map has no room;
     // such a block is then leaked at its free instead of being freed without being known.

@@ -125,7 +125,8 @@ TEST(VexilDefaultAllocator, ReallocateKeepsContentsAcrossAlignments)
     struct Case {
         size_t fromAlignment, toAlignment, fromSize, toSize;
     };
-    const Case kCases[] = {{16, 64, 100, 100}, {64, 16, 100, 5000}, {16, 256, 3000, 200}, {32, 32, 10, 100000}};
+    const Case kCases[] = {{16, 64, 100, 100}, {64, 16, 100, 5000}, {16, 256, 3000, 200}, {32, 32, 10, 100000},
+                           {256, 16, 100, 100}, {4096, 16, 64, 32}};  // data beyond the new raw size must survive
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.fromAlignment << " -> " << c.toAlignment);
         auto* p = static_cast<unsigned char*>(allocator.Allocate(c.fromSize, c.fromAlignment));
