@@ -1,0 +1,64 @@
+#include "Platform/Transil/RuntimeApi.h"
+
+#include <string>
+#include <vector>
+
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/Log.h"
+
+namespace RuntimeApi {
+
+struct Domain {
+    std::string name;
+};
+
+namespace {
+Domain* g_RootDomain = nullptr;
+std::vector<std::string> g_Arguments;
+std::vector<const char*> g_ArgumentPointers;
+std::string g_Path1, g_Path2;
+}  // namespace
+
+void SetMemoryFunctions(const MemoryFunctions* functions) noexcept {
+    if (functions == nullptr) return;
+    Transil::SetMemoryFunctions(Transil::MemoryFunctions{functions->allocate, functions->free, functions->allocateZeroed,
+                                                         functions->reallocate});
+}
+
+Domain* Initialize(const char* rootDomainName) noexcept {
+    if (g_RootDomain) return g_RootDomain;
+    Transil::Heap::Initialize();
+    g_RootDomain = new Domain{rootDomainName ? rootDomainName : ""};
+    return g_RootDomain;
+}
+
+void Shutdown() noexcept {
+    if (!g_RootDomain) return;
+    Transil::Heap::Collect();
+}
+
+bool IsInitialized() noexcept { return g_RootDomain != nullptr; }
+void SetRuntimeOption(int) noexcept {}
+
+void SetCommandLine(int argc, const char* const* argv) noexcept {
+    g_Arguments.clear();
+    for (int i = 0; i < argc && argv; ++i) g_Arguments.emplace_back(argv[i] ? argv[i] : "");
+    g_ArgumentPointers.clear();
+    for (const std::string& argument : g_Arguments) g_ArgumentPointers.push_back(argument.c_str());
+}
+
+int GetCommandLine(const char* const** argv) noexcept {
+    if (argv) *argv = g_ArgumentPointers.data();
+    return static_cast<int>(g_ArgumentPointers.size());
+}
+
+void SetDirectoryPath1(const char* path) noexcept { g_Path1 = path ? path : ""; }
+void SetDirectoryPath2(const char* path) noexcept { g_Path2 = path ? path : ""; }
+const char* GetDirectoryPath1() noexcept { return g_Path1.c_str(); }
+const char* GetDirectoryPath2() noexcept { return g_Path2.c_str(); }
+
+Domain* GetRootDomain() noexcept { return g_RootDomain; }
+Domain* GetCurrentDomain() noexcept { return g_RootDomain; }
+const char* DomainGetName(Domain* domain) noexcept { return domain ? domain->name.c_str() : ""; }
+
+}  // namespace RuntimeApi
