@@ -24,6 +24,7 @@ TRANSIL_DEFINE_CLASS(Exception, "System", "Exception", "mscorlib", Object) {
     TRANSIL_FIELD(m_FrameCount).Flags(kFieldPrivate | kFieldNotSerialized);
     TRANSIL_FIELD(m_ThrowDepth).Flags(kFieldPrivate | kFieldNotSerialized);
     TRANSIL_FIELD(m_HResult).Flags(kFieldPrivate);
+    TRANSIL_FIELD(m_VisibleFrames).Flags(kFieldPrivate | kFieldNotSerialized);
     TRANSIL_FIELD(m_ParamName).Flags(kFieldPrivate);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(CtorMessage, ".ctor");
@@ -112,6 +113,7 @@ void RecordFrames(Exception* exception) {
         exception->m_Frames = frames;
     }
     exception->m_FrameCount = exception->m_Frames ? recorded : 0;
+    exception->m_VisibleFrames = exception->m_FrameCount;
     exception->m_ThrowDepth = recorded + 1;
     exception->m_StackTraceText = nullptr;
 }
@@ -158,7 +160,7 @@ String* Exception::get_StackTrace() {
     if (m_StackTraceText == nullptr) {
         std::vector<const Method*> frames;
         auto** block = static_cast<const Method**>(m_Frames);
-        for (int32_t i = 0; i < m_FrameCount && block; ++i) frames.push_back(block[i]);
+        for (int32_t i = 0; i < m_VisibleFrames && i < m_FrameCount && block; ++i) frames.push_back(block[i]);
         m_StackTraceText = String::New(FormatStackFrames(frames).c_str());
     }
     return m_StackTraceText;
@@ -337,11 +339,12 @@ Object* ExceptionObjectFromCurrent(int32_t catchDepth) noexcept {
         RecordFrames(exception);
         t_ScriptFrames.m_Depth = saved;
     }
-    // Keep the frames from the throw up to the catching one; the callers outside are not part of it.
+    // The trace runs from the throw up to the catching frame; callers outside are not part of it.
+    // Each enclosing thunk the exception passes through (rethrown by reflection) shows more.
     int32_t recorded = exception->m_ThrowDepth - 1;
-    int32_t keep = std::max(0, recorded - catchDepth);
-    if (keep < exception->m_FrameCount) {
-        exception->m_FrameCount = keep;
+    int32_t visible = std::min(exception->m_FrameCount, std::max(0, recorded - catchDepth));
+    if (visible != exception->m_VisibleFrames) {
+        exception->m_VisibleFrames = visible;
         exception->m_StackTraceText = nullptr;
     }
     return exception;

@@ -19,6 +19,7 @@ struct Exception : Object {
     int32_t m_FrameCount;         // 48
     int32_t m_ThrowDepth;         // 52: frame depth when thrown (-1: never thrown)
     int32_t m_HResult;            // 56
+    int32_t m_VisibleFrames;      // 60: frames from the throw up to the latest catching frame
     String* m_ParamName;          // 64: ArgumentException and below
 
     void Ctor();
