@@ -212,6 +212,7 @@ Class* Class::Register(const ClassDesc& desc) {
         if (klass->m_Name == "Object") kind = TypeKind::Object;
     }
     if (klass->m_Flags & kClassPointerFree) klass->m_HasReferences = 0;
+    klass->m_IsGenericDefinition = (klass->m_Flags & kClassGenericDefinition) != 0;
     klass->m_Type = Type{kind, false, klass};
     klass->m_ByRefType = Type{kind, true, klass};
     klass->m_Image->AddClass(klass);

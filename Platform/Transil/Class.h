@@ -43,6 +43,7 @@ enum : uint32_t {
     kClassPublic = 0x1, kClassInterface = 0x20, kClassAbstract = 0x80, kClassSealed = 0x100,
     kClassSerializable = 0x2000,
     kClassPointerFree = 0x40000000,  // instances hold no references: not scanned by the collector
+    kClassGenericDefinition = 0x20000000,  // an open generic class (List`1 itself)
 };
 // Method search flags of FindMethod.
 enum : uint32_t {
