@@ -82,6 +82,15 @@ T* Cast(Object* object) {
     ThrowInvalidCast(object->m_Class, ClassOf<T>());
 }
 
+// A new object of script class T with its constructor (a `Ctor` member) run when it has one or
+// when arguments are given.
+template <class T, class... A>
+T* New(A&&... arguments) {
+    T* object = static_cast<T*>(NewObject(ClassOf<T>()));
+    if constexpr (sizeof...(A) > 0 || requires(T* p) { p->Ctor(); }) object->Ctor(std::forward<A>(arguments)...);
+    return object;
+}
+
 // Boxing and unboxing of a C++ value of a recorded value type.
 template <class T>
 Object* BoxValue(const T& value) {
