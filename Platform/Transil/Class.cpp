@@ -374,6 +374,7 @@ const std::vector<AttributeRecord>& Class::Attributes() noexcept {
 }
 
 bool Class::HasReferences() noexcept {
+    EnsureSetup();  // records may declare the class pointer-free
     int8_t known = m_HasReferences;
     if (known >= 0) return known != 0;
     bool references = true;
