@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Transil/Class.h"
 #include "Platform/Transil/Heap.h"
+#include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/Log.h"
 
 namespace RuntimeApi {
@@ -12,7 +14,13 @@ struct Domain {
     std::string name;
 };
 
+// One record per thread, valid while the thread is attached.
+struct Thread {
+    int unused;
+};
+
 namespace {
+thread_local Thread t_Thread;
 Domain* g_RootDomain = nullptr;
 std::vector<std::string> g_Arguments;
 std::vector<const char*> g_ArgumentPointers;
@@ -60,5 +68,37 @@ const char* GetDirectoryPath2() noexcept { return g_Path2.c_str(); }
 Domain* GetRootDomain() noexcept { return g_RootDomain; }
 Domain* GetCurrentDomain() noexcept { return g_RootDomain; }
 const char* DomainGetName(Domain* domain) noexcept { return domain ? domain->name.c_str() : ""; }
+
+void AddInternalCall(const char* name, const void* function) noexcept { Transil::RegisterInternalCall(name, function); }
+
+Transil::Image* OpenAssembly(Domain* domain, const char* name) noexcept {
+    if (name == nullptr || name[0] == '\0') return nullptr;
+    (void)domain;
+    Transil::Image* image = Transil::Image::Find(name);
+    if (image == nullptr) Transil::LogError("Assembly %s is not compiled into this program", name);
+    return image;
+}
+
+Thread* AttachCurrentThread(Domain* domain) noexcept {
+    if (g_RootDomain == nullptr || domain == nullptr) {
+        Transil::LogError("AttachCurrentThread: the runtime is not started");
+        return nullptr;
+    }
+    Transil::Heap::AttachThread();
+    return &t_Thread;
+}
+
+void DetachThread(Thread* thread) noexcept {
+    if (thread != &t_Thread) {
+        Transil::LogError("DetachThread: a thread detaches only itself");
+        return;
+    }
+    Transil::Heap::DetachThread();
+}
+
+Thread* GetCurrentThread() noexcept { return Transil::Heap::IsThreadAttached() ? &t_Thread : nullptr; }
+
+int RunPendingFinalizers() noexcept { return Transil::Heap::RunPendingFinalizers(); }
+void CollectGarbage() noexcept { Transil::Heap::Collect(); }
 
 }  // namespace RuntimeApi
