@@ -169,6 +169,11 @@ decltype(auto) ArgumentFrom(void* argument, bool boxed) {
     }
 }
 
+template <class U>
+__attribute__((noinline)) Object* BoxResult(U value) {
+    return Box(ClassOf<U>(), &value);
+}
+
 template <class R>
 Object* ResultTo(R&& value, void* result) {
     using U = std::remove_cv_t<std::remove_reference_t<R>>;
@@ -183,14 +188,13 @@ Object* ResultTo(R&& value, void* result) {
             std::memcpy(result, &value, sizeof(U));
             return nullptr;
         }
-        return Box(ClassOf<U>(), &value);
+        return BoxResult<U>(value);
     }
 }
 
-template <auto F, class Traits, size_t... I>
-Object* CallWithArguments(Object* self, void** args, uint32_t mode, void* result, std::index_sequence<I...>) {
+template <auto F, bool boxed, class Traits, size_t... I>
+Object* CallWithArguments(Object* self, void** args, void* result, std::index_sequence<I...>) {
     using R = typename Traits::Return;
-    [[maybe_unused]] bool boxed = (mode & kInvokeBoxed) != 0;
     if constexpr (Traits::kStatic) {
         if constexpr (std::is_void_v<R>) {
             F(ArgumentFrom<typename Traits::template Arg<I>>(args[I], boxed)...);
@@ -210,19 +214,26 @@ Object* CallWithArguments(Object* self, void** args, uint32_t mode, void* result
     }
 }
 
-// The invoke thunk of one C++ function: pushes its frame and turns every exception into a
-// returned exception object.
-template <auto F>
-Object* MethodThunk(const Method* method, Object* self, void** args, uint32_t mode, void* result,
-                    Object** exception) noexcept {
+template <auto F, bool boxed>
+__attribute__((always_inline)) inline Object* MethodThunkOf(const Method* method, Object* self, void** args, void* result, Object** exception) noexcept {
     using Traits = FunctionTraits<decltype(F)>;
     FrameScope frame(method);
     try {
-        return CallWithArguments<F, Traits>(self, args, mode, result, std::make_index_sequence<Traits::kArity>{});
+        return CallWithArguments<F, boxed, Traits>(self, args, result, std::make_index_sequence<Traits::kArity>{});
     } catch (...) {
         *exception = ExceptionObjectFromCurrent(frame.Depth());
         return nullptr;
     }
+}
+
+// The invoke thunk of one C++ function: pushes its frame and turns every exception into a
+// returned exception object. Boxed arguments take a separate instance, keeping the common
+// pointer path short.
+template <auto F>
+Object* MethodThunk(const Method* method, Object* self, void** args, uint32_t mode, void* result,
+                    Object** exception) noexcept {
+    if (mode & kInvokeBoxed) return MethodThunkOf<F, true>(method, self, args, result, exception);
+    return MethodThunkOf<F, false>(method, self, args, result, exception);
 }
 
 // The record of a C++ method once its class is set up (CallVirtual looks overrides up from it).

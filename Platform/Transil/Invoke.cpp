@@ -102,7 +102,9 @@ void ThrowMissingArgument() { ThrowArgumentNull("argument"); }
 
 void ThrowMissingMethod(const char* what) { Raise<MissingMethodException>(what); }
 
-Object* Invoke(const Method* method, Object* target, void** args, Object** exception, uint32_t mode, void* result) noexcept {
+// Everything but the plain call: no method, no body, a static initialiser still to run.
+__attribute__((noinline)) static Object* InvokeSlow(const Method* method, Object* target, void** args, Object** exception,
+                                                    uint32_t mode, void* result) noexcept {
     Object* ignored = nullptr;
     if (exception == nullptr) exception = &ignored;
     *exception = nullptr;
@@ -110,20 +112,26 @@ Object* Invoke(const Method* method, Object* target, void** args, Object** excep
         LogError("Invoke: no method to call");
         return nullptr;
     }
-    if (method->m_Thunk == nullptr || (method->IsStatic() && !method->m_Class->StaticInitialized())) {
-        // Slow path: abstract methods, open generic methods and static initialisers.
-        int32_t depth = CurrentStackDepth();
-        try {
-            if (method->m_Thunk == nullptr) {
-                std::string message = "Method '" + method->m_Class->FullName() + "." + method->m_Name + "' has no body to call.";
-                Raise<MissingMethodException>(message.c_str());
-            }
-            method->m_Class->EnsureStaticInitialized();
-        } catch (...) {
-            *exception = ExceptionObjectFromCurrent(depth);
-            return nullptr;
+    int32_t depth = CurrentStackDepth();
+    try {
+        if (method->m_Thunk == nullptr) {
+            std::string message = "Method '" + method->m_Class->FullName() + "." + method->m_Name + "' has no body to call.";
+            Raise<MissingMethodException>(message.c_str());
         }
+        method->m_Class->EnsureStaticInitialized();
+    } catch (...) {
+        *exception = ExceptionObjectFromCurrent(depth);
+        return nullptr;
     }
+    return method->m_Thunk(method, target, args, mode, result, exception);
+}
+
+Object* Invoke(const Method* method, Object* target, void** args, Object** exception, uint32_t mode, void* result) noexcept {
+    if (__builtin_expect(exception == nullptr || method == nullptr || method->m_Thunk == nullptr ||
+                             (method->IsStatic() && !method->m_Class->StaticInitialized()),
+                         0))
+        return InvokeSlow(method, target, args, exception, mode, result);
+    *exception = nullptr;
     return method->m_Thunk(method, target, args, mode, result, exception);
 }
 
