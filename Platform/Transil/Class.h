@@ -239,6 +239,11 @@ public:
     // The finalizer instances run, the class's own or the nearest base's; null when none.
     ObjectFinalizer FinalizerFunction() noexcept;
 
+    // What NewObject needs, known once the class is set up and initialised (kAllocation* bits).
+    enum : uint8_t { kAllocationReady = 1, kAllocationAtomic = 2, kAllocationFinalizer = 4 };
+    uint8_t AllocationInfo() const noexcept { return m_AllocationInfo.load(std::memory_order_acquire); }
+    void SetAllocationInfo(uint8_t info) noexcept { m_AllocationInfo.store(info, std::memory_order_release); }
+
     // Every class record of the program (for scans over statics).
     static std::vector<Class*> AllClasses();
     // True when `pointer` is a class record (used to tell script objects from raw blocks).
@@ -287,6 +292,7 @@ private:
     std::vector<std::pair<int32_t, Class*>> m_ArrayClasses;
     std::atomic<Object*> m_TypeObject{nullptr};
     std::atomic<bool> m_SetupDone{false};
+    std::atomic<uint8_t> m_AllocationInfo{0};
     std::atomic<uint8_t> m_StaticState{kStaticNotRun};
 };
 

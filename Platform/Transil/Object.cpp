@@ -35,6 +35,16 @@ Object* AllocateInstance(Class* klass, size_t size) {
 
 Object* NewObject(Class* klass) {
     if (klass == nullptr) ThrowArgumentNull("class");
+    uint8_t info = klass->AllocationInfo();
+    if (__builtin_expect(info & Class::kAllocationReady, 1)) {
+        size_t size = static_cast<size_t>(klass->InstanceSize());
+        void* block = (info & Class::kAllocationAtomic) ? Heap::AllocateAtomic(size) : Heap::Allocate(size);
+        if (block == nullptr) ThrowOutOfMemory();
+        Object* object = static_cast<Object*>(block);
+        object->m_Class = klass;
+        if (info & Class::kAllocationFinalizer) Heap::RegisterFinalizer(object, &RunObjectFinalizer, nullptr);
+        return object;
+    }
     klass->EnsureSetup();
     klass->EnsureStaticInitialized();
     if (klass->Flags() & (kClassAbstract | kClassInterface)) {
@@ -44,6 +54,9 @@ Object* NewObject(Class* klass) {
     if (klass->IsArray() || klass->IsString()) ThrowArgument("Arrays and strings are made by their own functions");
     Object* object = AllocateInstance(klass, static_cast<size_t>(klass->InstanceSize()));
     if (klass->FinalizerFunction()) Heap::RegisterFinalizer(object, &RunObjectFinalizer, nullptr);
+    if (klass->StaticInitialized())
+        klass->SetAllocationInfo(Class::kAllocationReady | (klass->HasReferences() ? 0 : Class::kAllocationAtomic) |
+                                 (klass->FinalizerFunction() ? Class::kAllocationFinalizer : 0));
     return object;
 }
 
