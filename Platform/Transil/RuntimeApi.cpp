@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Transil/Array.h"
 #include "Platform/Transil/Class.h"
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/String.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/Log.h"
@@ -100,5 +103,38 @@ Thread* GetCurrentThread() noexcept { return Transil::Heap::IsThreadAttached() ?
 
 int RunPendingFinalizers() noexcept { return Transil::Heap::RunPendingFinalizers(); }
 void CollectGarbage() noexcept { Transil::Heap::Collect(); }
+
+namespace {
+
+template <class F>
+auto Contained(const char* what, F&& f) noexcept -> decltype(f()) {
+    try {
+        return f();
+    } catch (Transil::ScriptException& e) {
+        Transil::LogError("%s: %s", what, Transil::DescribeException(e.Get()).c_str());
+    } catch (...) {
+        Transil::LogError("%s: a native exception", what);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Transil::Object* ObjectNew(Transil::Class* klass) noexcept {
+    return Contained("ObjectNew", [&] { return Transil::NewObject(klass); });
+}
+Transil::ArrayBase* ArrayNew(Transil::Class* elementClass, int32_t length) noexcept {
+    return Contained("ArrayNew", [&] { return Transil::ArrayBase::New(elementClass, length); });
+}
+Transil::String* StringNew(const char* utf8) noexcept {
+    return Contained("StringNew", [&] { return Transil::String::New(utf8); });
+}
+Transil::String* StringNewWithLength(const char* utf8, size_t length) noexcept {
+    return Contained("StringNewWithLength", [&] { return Transil::String::New(utf8, length); });
+}
+Transil::Exception* ExceptionNew(Transil::Class* exceptionClass, const char* message) noexcept {
+    return Contained("ExceptionNew", [&] { return Transil::NewException(exceptionClass, message); });
+}
+void RaiseException(Transil::Exception* exception) { Transil::Throw(exception); }
 
 }  // namespace RuntimeApi

@@ -8,6 +8,9 @@ namespace Transil {
 class Class;
 class Image;
 struct Object;
+struct String;
+struct ArrayBase;
+struct Exception;
 }  // namespace Transil
 
 namespace RuntimeApi {
@@ -55,6 +58,19 @@ Transil::Image* OpenAssembly(Domain* domain, const char* name) noexcept;
 Thread* AttachCurrentThread(Domain* domain) noexcept;
 void DetachThread(Thread* thread) noexcept;
 Thread* GetCurrentThread() noexcept;  // null when the calling thread is not attached
+
+// Allocation for engine code: a script exception (out of memory, an abstract class, a throwing
+// static initialiser) is logged and gives null instead of unwinding into the engine.
+Transil::Object* ObjectNew(Transil::Class* klass) noexcept;
+Transil::ArrayBase* ArrayNew(Transil::Class* elementClass, int32_t length) noexcept;
+Transil::String* StringNew(const char* utf8) noexcept;
+Transil::String* StringNewWithLength(const char* utf8, size_t length) noexcept;
+// The exception object of the class with the message, for RaiseException; null when it cannot be
+// made.
+Transil::Exception* ExceptionNew(Transil::Class* exceptionClass, const char* message) noexcept;
+// Throws the script exception into the calling script code (native functions of internal calls
+// only: the invoke thunk around them catches it). Never returns.
+[[noreturn]] void RaiseException(Transil::Exception* exception);
 
 // Runs collected objects' finalizers (main thread only; the engine calls it once a frame).
 int RunPendingFinalizers() noexcept;

@@ -186,3 +186,36 @@ TEST(RuntimeApi, OwnBookkeepingGoesThroughTheMemoryHooks) {
     RuntimeApi::MemoryFunctions defaults = {&std::malloc, &std::free, &std::calloc, &std::realloc};
     RuntimeApi::SetMemoryFunctions(&defaults);
 }
+
+namespace {
+int32_t RaisingNative(Object*) {
+    RuntimeApi::RaiseException(RuntimeApi::ExceptionNew(ArgumentException::StaticClass(), "from the engine"));
+}
+struct Raiser : Object {
+    TRANSIL_CLASS(Raiser);
+    int32_t Call() { return TRANSIL_INTERNAL_CALL(int32_t(Object*), "TestScripts.Raiser::Call()")(this); }
+};
+TRANSIL_DEFINE_CLASS(Raiser, "TestScripts", "Raiser", "TestScripts", Object) { TRANSIL_METHOD(Call); }
+}  // namespace
+
+TEST(RuntimeApi, EngineFacingCallsNeverThrow) {
+    g_Logged.clear();
+    SetLogHook(&CaptureLog);
+    EXPECT_EQ(nullptr, RuntimeApi::ObjectNew(IShape::StaticClass()));
+    EXPECT_EQ(nullptr, RuntimeApi::ObjectNew(Broken::StaticClass()));
+    EXPECT_EQ(nullptr, RuntimeApi::ArrayNew(ClassOf<int32_t>(), -1));
+    EXPECT_EQ(nullptr, RuntimeApi::ArrayNew(nullptr, 1));
+    SetLogHook(nullptr);
+    EXPECT_EQ(4u, g_Logged.size());
+    EXPECT_EQ(nullptr, RuntimeApi::StringNew(nullptr));
+    EXPECT_EQ("ab", String::ToUtf8(RuntimeApi::StringNewWithLength("abc", 2)));
+    EXPECT_EQ(3, RuntimeApi::ArrayNew(ClassOf<float>(), 3)->Length());
+
+    // A native function raises into the script that called it; the thunk hands it back.
+    RegisterInternalCall("TestScripts.Raiser::Call", reinterpret_cast<const void*>(&RaisingNative));
+    Object* exception = nullptr;
+    Invoke(Raiser::StaticClass()->FindMethod("Call"), NewObject(Raiser::StaticClass()), nullptr, &exception);
+    ASSERT_NE(nullptr, exception);
+    EXPECT_EQ("System.ArgumentException: from the engine", DescribeException(static_cast<Exception*>(exception)));
+    EXPECT_EQ("TestScripts.Raiser:Call()\n", String::ToUtf8(static_cast<Exception*>(exception)->get_StackTrace()));
+}
