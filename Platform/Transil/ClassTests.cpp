@@ -284,3 +284,40 @@ TEST(ClassRecord, TypeObjects) {
     EXPECT_EQ(nullptr, TypeObject::GetType(String::New("TestScripts.Nothing")));
     EXPECT_EQ(typed, NewObject(Derived::StaticClass())->GetType());
 }
+
+namespace {
+struct Wrapper : EngineObjectLayout {
+    TRANSIL_CLASS(Wrapper);
+    int32_t m_Extra;
+};
+TRANSIL_DEFINE_CLASS(Wrapper, "TestScripts", "Wrapper", "TestScripts", Object) { TRANSIL_FIELD(m_Extra); }
+}  // namespace
+
+TEST(Ref, NullChecksAndDestroyedWrappers) {
+    Ref<Base> none;
+    EXPECT_TRUE(none == nullptr);
+    EXPECT_FALSE(static_cast<bool>(none));
+    try {
+        none->Add(1, 2);
+        FAIL();
+    } catch (ScriptException& e) {
+        EXPECT_EQ(NullReferenceException::StaticClass(), e.Get()->m_Class);
+    }
+    Ref<Base> some = static_cast<Base*>(NewObject(Base::StaticClass()));
+    EXPECT_EQ(3, some->Add(1, 2));
+
+    // Wrappers of engine objects: alive while m_CachedPtr is set; a destroyed one is null.
+    Wrapper* wrapper = static_cast<Wrapper*>(NewObject(Wrapper::StaticClass()));
+    EXPECT_EQ(16, reinterpret_cast<char*>(&wrapper->m_InstanceID) - reinterpret_cast<char*>(wrapper));
+    EXPECT_EQ(24, reinterpret_cast<char*>(&wrapper->m_CachedPtr) - reinterpret_cast<char*>(wrapper));
+    EXPECT_EQ(32, Wrapper::StaticClass()->FindField("m_Extra")->m_Offset);
+    Ref<Wrapper> ref = wrapper;
+    EXPECT_TRUE(ref == nullptr);
+    int native = 0;
+    wrapper->m_CachedPtr = &native;
+    EXPECT_TRUE(static_cast<bool>(ref));
+    wrapper->m_CachedPtr = nullptr;  // the engine destroyed it
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_EQ(wrapper, ref.Get());  // the object itself lives on
+    EXPECT_EQ(Base::StaticClass(), ClassOf<Ref<Base>>());
+}

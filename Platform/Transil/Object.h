@@ -41,9 +41,14 @@ static_assert(sizeof(Object) == 16, "the object header is 16 bytes");
 
 // The layout engine wrappers (VexilEngine.Object and below) begin with; the engine reads both
 // fields at fixed offsets.
+// A Ref<T> to such a wrapper counts as null once the engine object is destroyed.
 struct EngineObjectLayout : Object {
     int32_t m_InstanceID;  // 16
     void* m_CachedPtr;     // 24: the native object while it lives, null once destroyed
+
+    static bool IsNullRef(const EngineObjectLayout* object) noexcept {
+        return object == nullptr || object->m_CachedPtr == nullptr;
+    }
 };
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // single inheritance without vtables: offsets are exact
