@@ -321,3 +321,25 @@ TEST(Ref, NullChecksAndDestroyedWrappers) {
     EXPECT_EQ(wrapper, ref.Get());  // the object itself lives on
     EXPECT_EQ(Base::StaticClass(), ClassOf<Ref<Base>>());
 }
+
+namespace {
+struct GenericHolder : Object {
+    TRANSIL_CLASS(GenericHolder);
+    int32_t GetInt() { return 1; }
+};
+TRANSIL_DEFINE_CLASS(GenericHolder, "TestScripts", "GenericHolder", "TestScripts", Object) {
+    // GetComponent<T>() as an open definition, then one inflated instance.
+    b.Declaration("Get", {}, TypeOf<Object*>(), kMethodPublic | kMethodOpenGeneric);
+    TRANSIL_METHOD_AS(GetInt, "Get");
+}
+}  // namespace
+
+TEST(ClassRecord, OpenGenericMethodsAreNeverFound) {
+    Class* klass = GenericHolder::StaticClass();
+    ASSERT_EQ(2u, klass->Methods().size());
+    EXPECT_TRUE(klass->Methods()[0]->IsOpenGeneric());
+    Method* found = klass->FindMethod("Get", 0);
+    ASSERT_NE(nullptr, found);
+    EXPECT_FALSE(found->IsOpenGeneric());
+    EXPECT_EQ(TypeKind::Int32, found->m_ReturnType->m_Kind);
+}
