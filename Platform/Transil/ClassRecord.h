@@ -219,6 +219,8 @@ __attribute__((always_inline)) inline Object* MethodThunkOf(const Method* method
     using Traits = FunctionTraits<decltype(F)>;
     FrameScope frame(method);
     try {
+        if constexpr (Traits::kArity > 0)
+            if (args == nullptr) ThrowMissingArgument();
         return CallWithArguments<F, boxed, Traits>(self, args, result, std::make_index_sequence<Traits::kArity>{});
     } catch (...) {
         *exception = ExceptionObjectFromCurrent(frame.Depth());

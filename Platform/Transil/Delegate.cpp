@@ -68,12 +68,12 @@ MulticastDelegate* FromSingles(Class* klass, const std::vector<MulticastDelegate
 
 }  // namespace
 
-Class* ActionDefinition(int arity) noexcept { return Definition("Action", arity); }
+Class* ActionDefinition(int arity) noexcept { return arity == 0 ? ClassOf<Action<>>() : Definition("Action", arity); }
 Class* FuncDefinition(int arity) noexcept { return Definition("Func", arity); }
 
 // Definitions are named at start-up so lookups by name find them.
 static const bool s_Definitions = [] {
-    for (int arity = 0; arity <= 4; ++arity) ActionDefinition(arity);
+    for (int arity = 0; arity <= 4; ++arity) ActionDefinition(arity);  // 0: System.Action
     for (int arity = 1; arity <= 5; ++arity) FuncDefinition(arity);
     return true;
 }();

@@ -205,13 +205,20 @@ struct Event {
     }
 };
 
-// Core generic delegates: System.Action, System.Action`1..`4, System.Func`1..`5.
+// Core delegates: System.Action, the generic definitions Action`1..`4 and Func`1..`5 (arity 0:
+// System.Action itself).
 Class* ActionDefinition(int arity) noexcept;
 Class* FuncDefinition(int arity) noexcept;
 
 template <class... A>
 struct Action : Delegate<void(A...)> {
     static Class* StaticClass() noexcept {
+        if constexpr (sizeof...(A) == 0) {  // System.Action is not generic
+            static Class* s_Plain = Class::Register(ClassDesc{"System", "Action", "mscorlib", &ParentClassOf<MulticastDelegate>,
+                                                              static_cast<int32_t>(sizeof(Action)), kClassPublic | kClassSealed,
+                                                              ClassDesc::Kind::Reference, &DescribeThunk<Action>});
+            return s_Plain;
+        }
         static Class* s_Class = Class::RegisterGenericInstance(
             ActionDefinition(sizeof...(A)), {ClassOf<A>()...},
             ClassDesc{"System", ActionDefinition(sizeof...(A))->Name(), "mscorlib", &ParentClassOf<MulticastDelegate>,

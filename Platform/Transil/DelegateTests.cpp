@@ -180,6 +180,12 @@ TEST(Delegate, GenericDelegateClasses) {
     EXPECT_TRUE(FindClass("System", "Action`1")->IsGenericDefinition());
     EXPECT_EQ("System.Func`2[System.String,System.Int32]", (ClassOf<Func<int32_t, String*>>()->FullName()));
     EXPECT_TRUE(action->IsSubclassOf(MulticastDelegate::StaticClass()));
+    EXPECT_FALSE(ClassOf<Action<>>()->IsGeneric());
+    EXPECT_EQ(ClassOf<Action<>>(), FindClass("System", "Action"));
+    int32_t calls = 0;
+    int32_t* counter = &calls;
+    NewDelegateFromLambda<Action<>>([counter] { ++*counter; })->Invoke();
+    EXPECT_EQ(1, calls);
     ASSERT_NE(nullptr, action->FindMethod("Invoke"));
     EXPECT_EQ(1, action->FindMethod("Invoke")->ParameterCount());
 }

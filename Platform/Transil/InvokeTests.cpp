@@ -106,6 +106,8 @@ TEST(Invoke, FailuresComeBackAsExceptionObjects) {
     Method* add = Derived::StaticClass()->FindMethod("Add");
     EXPECT_EQ(nullptr, Invoke(add, nullptr, args, &exception));
     EXPECT_EQ(NullReferenceException::StaticClass(), ExceptionClass(exception));
+    Invoke(add, target, nullptr, &exception);  // no argument list at all
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ExceptionClass(exception));
     void* missing[] = {nullptr, &a};
     Invoke(add, target, missing, &exception);
     EXPECT_EQ(ArgumentNullException::StaticClass(), ExceptionClass(exception));

@@ -142,8 +142,6 @@ String* String::New(const char* utf8) {
 
 String* String::New(const char* utf8, size_t byteLength) {
     if (utf8 == nullptr) return nullptr;
-    const char* nul = static_cast<const char*>(std::memchr(utf8, 0, byteLength));
-    if (nul) byteLength = static_cast<size_t>(nul - utf8);
     size_t units = Utf16LengthOfUtf8(utf8, byteLength);
     if (units > 0x7FFFFFF0u) ThrowOutOfMemory();
     String* string = Allocate(static_cast<int32_t>(units));

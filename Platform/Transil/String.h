@@ -12,7 +12,8 @@ struct String : Object {
     int32_t m_Length;      // 16
     char16_t m_FirstChar;  // 20: the units follow, then a 0 unit
 
-    // From UTF-8, stopping at the first NUL; null gives null. Invalid sequences become U+FFFD.
+    // From UTF-8: a NUL-terminated text, or `byteLength` bytes (NULs kept); null gives null.
+    // Invalid sequences become U+FFFD.
     static String* New(const char* utf8);
     static String* New(const char* utf8, size_t byteLength);
     static String* New(std::string_view utf8) { return New(utf8.data(), utf8.size()); }

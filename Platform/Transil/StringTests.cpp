@@ -17,7 +17,7 @@ TEST(String, FromUtf8) {
         {"two-byte", "caf\xC3\xA9", u"caf\u00E9"},
         {"three-byte", "\xE2\x82\xAC", u"\u20AC"},
         {"four-byte becomes a surrogate pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"stops at the first NUL", std::string("ab\0cd", 5), u"ab"},
+        {"a length keeps NULs", std::string("ab\0cd", 5), std::u16string(u"ab\0cd", 5)},
         {"truncated sequence", "a\xE2\x82", u"a\uFFFD"},
         {"stray continuation byte", "\x80z", u"\uFFFDz"},
         {"overlong encoding", "\xC0\xAF", u"\uFFFD"},
@@ -34,6 +34,7 @@ TEST(String, FromUtf8) {
         EXPECT_EQ(0, string->Chars()[string->Length()]);  // terminated
     }
     EXPECT_EQ(nullptr, String::New(nullptr));
+    EXPECT_EQ(2, String::New("ab\0cd")->Length());  // a C string stops at its NUL
 }
 
 TEST(String, ToUtf8) {
