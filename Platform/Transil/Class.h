@@ -89,7 +89,7 @@ enum : uint32_t {
 // Calls one method: `args` covers every parameter; a value result is written unboxed to `result`
 // when it is not null, else returned boxed. Never throws: an exception is stored in *exception.
 using InvokeThunk = Object* (*)(const Method* method, Object* self, void** args, uint32_t mode, void* result,
-                                Object** exception);
+                                Object** exception) noexcept;
 
 struct Method {
     const char* m_Name;

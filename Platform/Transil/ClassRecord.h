@@ -215,7 +215,7 @@ Object* CallWithArguments(Object* self, void** args, void* result, std::index_se
 }
 
 template <auto F, bool boxed>
-__attribute__((always_inline)) inline Object* MethodThunkOf(const Method* method, Object* self, void** args, void* result, Object** exception) noexcept {
+__attribute__((noinline)) Object* MethodThunkOf(const Method* method, Object* self, void** args, void* result, Object** exception) noexcept {
     using Traits = FunctionTraits<decltype(F)>;
     FrameScope frame(method);
     try {
@@ -234,7 +234,7 @@ __attribute__((always_inline)) inline Object* MethodThunkOf(const Method* method
 template <auto F>
 Object* MethodThunk(const Method* method, Object* self, void** args, uint32_t mode, void* result,
                     Object** exception) noexcept {
-    if (mode & kInvokeBoxed) return MethodThunkOf<F, true>(method, self, args, result, exception);
+    if (__builtin_expect(mode & kInvokeBoxed, 0)) return MethodThunkOf<F, true>(method, self, args, result, exception);
     return MethodThunkOf<F, false>(method, self, args, result, exception);
 }
 
