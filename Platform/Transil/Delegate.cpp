@@ -36,9 +36,7 @@ Class* Definition(const char* name, int arity) {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
     if (Class* existing = Image::Core()->FindClass("System", full.c_str())) return existing;
-    // Names live as long as the class record.
-    const char* stored = (new std::string(full))->c_str();
-    return Class::Register(ClassDesc{"System", stored, "mscorlib", &ParentClassOf<MulticastDelegate>,
+    return Class::Register(ClassDesc{"System", full.c_str(), "mscorlib", &ParentClassOf<MulticastDelegate>,
                                      static_cast<int32_t>(sizeof(MulticastDelegate)),
                                      kClassPublic | kClassSealed | (arity > 0 ? kClassGenericDefinition : 0u),
                                      ClassDesc::Kind::Reference, nullptr});

@@ -23,19 +23,18 @@ struct MonitorRecord {
     uint32_t m_Count = 0;
     uint32_t m_Waiters = 0;
     uint32_t m_Pulses = 0;
-    bool m_Native = false;  // allocated outside the collected heap (object not scanned)
     GC_finalization_proc m_PreviousFinalizer = nullptr;
     void* m_PreviousData = nullptr;
 };
 
 // The object of a pointer-free class is not scanned, so its header cannot keep a collected record
-// alive: such records are native memory freed by a finalizer, which chains to any earlier one.
+// alive: such records are uncollectable, freed by a finalizer that chains to any earlier one.
 void FreeNativeRecord(void* object, void* data) {
     MonitorRecord* record = static_cast<MonitorRecord*>(data);
     GC_finalization_proc previous = record->m_PreviousFinalizer;
     void* previousData = record->m_PreviousData;
     record->~MonitorRecord();
-    NativeFree(record);
+    Heap::FreeUncollectable(record);
     if (previous) previous(object, previousData);
 }
 
@@ -44,16 +43,15 @@ MonitorRecord* RecordOf(Object* object) {
     void* existing = __atomic_load_n(&object->m_Monitor, __ATOMIC_ACQUIRE);
     if (existing) return static_cast<MonitorRecord*>(existing);
     bool scanned = object->m_Class->HasReferences();
-    void* memory = scanned ? Heap::AllocateAtomic(sizeof(MonitorRecord)) : NativeAllocateZeroed(sizeof(MonitorRecord));
+    void* memory = scanned ? Heap::AllocateAtomic(sizeof(MonitorRecord)) : Heap::AllocateUncollectable(sizeof(MonitorRecord));
     if (memory == nullptr) ThrowOutOfMemory();
     MonitorRecord* record = new (memory) MonitorRecord();
-    record->m_Native = !scanned;
     if (!__atomic_compare_exchange_n(&object->m_Monitor, &existing, record, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
         record->~MonitorRecord();
         if (scanned)
             Heap::FreeEarly(memory);
         else
-            NativeFree(memory);
+            Heap::FreeUncollectable(memory);
         return static_cast<MonitorRecord*>(existing);
     }
     if (!scanned)

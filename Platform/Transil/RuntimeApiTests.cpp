@@ -179,10 +179,10 @@ TEST(RuntimeApi, OwnBookkeepingGoesThroughTheMemoryHooks) {
     RuntimeApi::MemoryFunctions hooks = {&CountingMalloc, &std::free, &CountingCalloc, &std::realloc};
     RuntimeApi::SetMemoryFunctions(&hooks);
     int before = g_HookAllocations;
-    String* text = String::New("monitor record in native memory");
-    MonitorEnter(text);
-    MonitorExit(text);
+    std::vector<uint32_t> handles;  // enough weak handles for a new chunk of the table
+    for (int i = 0; i < 5000; ++i) handles.push_back(GCHandleNew(nullptr, HandleKind::Weak));
     EXPECT_GT(g_HookAllocations, before);
+    for (uint32_t handle : handles) GCHandleFree(handle);
     RuntimeApi::MemoryFunctions defaults = {&std::malloc, &std::free, &std::calloc, &std::realloc};
     RuntimeApi::SetMemoryFunctions(&defaults);
 }
