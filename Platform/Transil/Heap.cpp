@@ -26,6 +26,14 @@ struct ThreadState {
     uint32_t attachCount = 0;
     bool registeredByUs = false;
     bool isMain = false;
+    // A thread that ends attached would stay in the collector's thread list, and the next
+    // collection would try to stop a thread that no longer exists.
+    ~ThreadState() {
+        if (registeredByUs && attachCount > 0) {
+            LogWarning("A thread ended while attached to the script runtime; it is detached now");
+            GC_unregister_my_thread();
+        }
+    }
 };
 thread_local ThreadState t_Thread;
 

@@ -160,3 +160,17 @@ TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive) {
     EXPECT_TRUE(Heap::IsMainThread());
     EXPECT_TRUE(Heap::IsThreadAttached());
 }
+
+TEST(Threads, AThreadEndingAttachedIsDetached) {
+    g_Logged.clear();
+    SetLogHook(&CaptureLog);
+    std::thread forgetful([] {
+        Heap::AttachThread();
+        NewObject(Base::StaticClass());
+    });
+    forgetful.join();
+    SetLogHook(nullptr);
+    Heap::Collect();  // would stop a thread that is gone if it were still registered
+    ASSERT_EQ(1u, g_Logged.size());
+    EXPECT_NE(std::string::npos, g_Logged[0].find("ended while attached"));
+}
