@@ -9,10 +9,21 @@
 
 namespace {
 std::atomic<int> s_WriterSleeps{0};
+std::atomic<int> s_ReaderSleeps{0};
 void CountWriterSleeps(bool sleeping)
 {
     if (sleeping)
         s_WriterSleeps.fetch_add(1);
+}
+void CountReaderSleeps(bool sleeping)
+{
+    if (sleeping)
+        s_ReaderSleeps.fetch_add(1);
+}
+void WaitForCount(const std::atomic<int>& counter, int count)
+{
+    while (counter.load() < count)
+        std::this_thread::yield();
 }
 
 // Deterministic item sizes for the two sides of a stress run: both must ask for the same sequence.
@@ -66,6 +77,47 @@ TEST(CommandStreamBuffer, WriterSleepsOnUnreleasedDataUntilTheReaderReleases)
     EXPECT_EQ(stream.ReadValueType<uint32_t>(), 16u);
     EXPECT_GE(s_WriterSleeps.load(), 1);
     EXPECT_GT(stream.GetWriterWaitTime(), 0.0);
+}
+
+// Every round lets one side fall asleep, then feeds it just as it goes to sleep (the hook runs right
+// before the semaphore wait): the wake-up must never be lost, or the round hangs.
+TEST(CommandStreamBuffer, SleepingSideIsWokenEveryRound)
+{
+    const int kRounds = 300;
+    CommandStreamBuffer stream(CommandStreamMode::Threaded, 64);
+    s_ReaderSleeps = 0;
+    s_WriterSleeps = 0;
+    stream.SetReaderWaitHook(CountReaderSleeps);
+    stream.SetWriterWaitHook(CountWriterSleeps);
+
+    std::thread reader([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_EQ(stream.ReadValueType<int32_t>(), round);
+            stream.ReadRelease();
+        }
+    });
+    for (int round = 0; round < kRounds; ++round) {
+        WaitForCount(s_ReaderSleeps, round + 1);
+        stream.WriteValueType<int32_t>(round);
+        stream.WriteSubmit();
+    }
+    reader.join();
+
+    std::thread writer([&] {
+        // One ring-full more than the rounds, so that the writer sleeps once in every round.
+        for (int32_t i = 0; i < (kRounds + 1) * 16; ++i) {
+            stream.WriteValueType<int32_t>(i);
+            stream.WriteSubmit();
+        }
+    });
+    for (int round = 0; round <= kRounds; ++round) {
+        if (round < kRounds)
+            WaitForCount(s_WriterSleeps, round + 1);
+        for (int32_t i = 0; i < 16; ++i)
+            EXPECT_EQ(stream.ReadValueType<int32_t>(), round * 16 + i);
+        stream.ReadRelease();
+    }
+    writer.join();
 }
 
 // A million items of varied sizes and alignments through a small ring: both sides must stall and sleep
