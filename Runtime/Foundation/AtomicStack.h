@@ -8,14 +8,15 @@ struct AtomicNode {
     AtomicNode* next;  // first word: the link
 };
 
+// Every successful Push, PushChain, Pop and PopAll adds 1 to the counter; Pop of an empty stack does not.
 struct alignas(16) AtomicStack {
     AtomicNode* top;
     uint64_t counter;
 
-    static AtomicStack* Create();                 // label Thread, 16-byte aligned
+    static AtomicStack* Create();                 // label Thread, 16-byte aligned; null when out of memory
     static void Destroy(AtomicStack* stack);      // nodes still on the stack are not touched
     void Push(AtomicNode* node);
-    void PushChain(AtomicNode* first, AtomicNode* last);
+    void PushChain(AtomicNode* first, AtomicNode* last);  // first..last already linked through next
     AtomicNode* Pop();                            // null when empty
     AtomicNode* PopAll();                         // the whole chain in stack order; advances the counter
 };

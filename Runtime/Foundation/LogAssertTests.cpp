@@ -1,0 +1,327 @@
+#include "Runtime/Foundation/LogAssert.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ConsoleLine {
+    int kind;
+    std::string format;
+    std::string text;
+};
+
+// Everything that reaches the console hook, from any thread.
+struct Console {
+    std::mutex mutex;
+    std::vector<ConsoleLine> lines;
+    int letThrough = 0;                                  // the hook's result
+    std::function<void(const ConsoleLine&)> onLine;      // runs inside the hook, after recording
+
+    std::vector<ConsoleLine> Lines()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return lines;
+    }
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        for (const ConsoleLine& line : Lines())
+            texts.push_back(line.text);
+        return texts;
+    }
+};
+
+Console* gConsole = nullptr;
+
+int RecordingHook(int kind, const char* format, va_list arguments)
+{
+    char buffer[16384];
+    vsnprintf(buffer, sizeof buffer, format, arguments);
+    ConsoleLine line{kind, format, buffer};
+    {
+        std::lock_guard<std::mutex> lock(gConsole->mutex);
+        gConsole->lines.push_back(line);
+    }
+    if (gConsole->onLine)
+        gConsole->onLine(line);
+    return gConsole->letThrough;
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gConsole = &m_Console;
+        SetConsoleOutputHook(&RecordingHook);
+    }
+    void TearDown() override
+    {
+        SetConsoleOutputHook(nullptr);
+        SetLogPreprocessor(nullptr);
+        ClearLogMessageOnce();
+        gConsole = nullptr;
+    }
+    Console m_Console;
+};
+
+// Runs body with the process's standard output sent into a pipe and returns what was written.
+std::string CaptureStandardOutput(const std::function<void()>& body)
+{
+    fflush(stdout);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "<pipe failed>";
+    int savedOutput = dup(STDOUT_FILENO);
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[1]);
+    body();
+    fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    std::string captured;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        captured.append(buffer, size_t(count));
+    close(pipeEnds[0]);
+    return captured;
+}
+
+}  // namespace
+
+TEST(LogMessage, PrintsTheFixedLayoutOnStandardOutput)
+{
+    struct Case {
+        int errorNumber;
+        const char* file;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {0, "", "Foo\n \n(Filename:  Line: 12)\n\n"},
+        {5, "", "Foo\n \n(Error: 5 Filename:  Line: 12)\n\n"},
+        {0, "Source.cpp", "Foo\n \n(Filename: Source.cpp Line: 12)\n\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.expected);
+        std::string output = CaptureStandardOutput([&] { LogMessage("Foo", c.errorNumber, c.file, 12, kLogModeError); });
+        EXPECT_EQ(output, c.expected);
+    }
+}
+
+TEST_F(LogTest, HookDecidesWhetherTheConsoleSeesTheLine)
+{
+    m_Console.letThrough = 0;
+    EXPECT_EQ(CaptureStandardOutput([] { LogMessage("Swallowed", 0, "", 1, kLogModeLog); }), "");
+    m_Console.letThrough = 1;
+    EXPECT_EQ(CaptureStandardOutput([] { ConsolePrintf("plain %d\n", 7); }), "plain 7\n");
+
+    std::vector<ConsoleLine> lines = m_Console.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].kind, kConsoleLog);
+    EXPECT_EQ(lines[0].format, "%s \n(Filename: %s Line: %i)\n\n");
+    EXPECT_EQ(lines[0].text, "Swallowed\n \n(Filename:  Line: 1)\n\n");
+    EXPECT_EQ(lines[1].kind, kConsolePlain);
+    EXPECT_EQ(lines[1].text, "plain 7\n");
+}
+
+TEST_F(LogTest, ModeChoosesConsoleKindAndLogType)
+{
+    struct Case {
+        int32_t mode;
+        int kind;
+        LogType type;
+    };
+    const Case kCases[] = {
+        {kLogModeError, kConsoleError, LogType::Error},
+        {kLogModeAssert, kConsoleAssert, LogType::Assert},
+        {kLogModeLog, kConsoleLog, LogType::Log},
+        {kLogModeWarning, kConsoleWarning, LogType::Warning},
+        {kLogModeScriptCacheReport, kConsoleLog, LogType::Error},  // an error by type, printed as a log line
+        {kLogModeOutOfMemory, kConsoleError, LogType::Error},
+        {kLogModeScriptException, kConsoleLog, LogType::Exception},
+        {kLogModeScriptError, kConsoleError, LogType::Error},
+        {kLogModeScriptWarning, kConsoleWarning, LogType::Warning},
+        {kLogModeScriptLog, kConsoleLog, LogType::Log},
+        {0x80, kConsoleWarning, LogType::Warning},
+        {0x1000, kConsoleError, LogType::Warning},
+        {0x100000, kConsoleError, LogType::Error},
+        {0x3, kConsoleAssert, LogType::Error},  // the error bit wins over the assert bit
+        {0, kConsoleError, LogType::Log},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "mode 0x" << std::hex << c.mode);
+        m_Console.lines.clear();
+        LogMessage("m", 0, "", 0, c.mode);
+        ASSERT_EQ(m_Console.Lines().size(), 1u);
+        EXPECT_EQ(m_Console.Lines()[0].kind, c.kind);
+        EXPECT_EQ(GetLogType(c.mode), c.type);
+    }
+}
+
+namespace {
+struct PreprocessorCall {
+    std::string message;
+    int errorNumber = 0;
+    std::string file;
+    int line = 0;
+    int32_t mode = 0;
+    int32_t instanceID = 0;
+    int calls = 0;
+};
+PreprocessorCall gPreprocessorCall;
+
+void DecoratingPreprocessor(const std::string& message, std::string& strippedTrace, std::string& fullTrace,
+                            int errorNumber, std::string& file, int& line, int32_t mode, int32_t instanceID)
+{
+    gPreprocessorCall = {message, errorNumber, file, line, mode, instanceID, gPreprocessorCall.calls + 1};
+    strippedTrace = "stripped";
+    fullTrace = "Caller.Method ()\n";
+    file = "Script.cs";
+    line = 40;
+    LogMessage("logged from the preprocessor", 0, "", 0, kLogModeLog);  // must be dropped, not recurse
+}
+}  // namespace
+
+TEST_F(LogTest, PreprocessorAddsTraceAndReplacesFileAndLine)
+{
+    gPreprocessorCall = {};
+    SetLogPreprocessor(&DecoratingPreprocessor);
+    LogMessage("Boom", 3, "Engine.cpp", 7, kLogModeError, 1234);
+    SetLogPreprocessor(nullptr);
+
+    EXPECT_EQ(gPreprocessorCall.calls, 1);
+    EXPECT_EQ(gPreprocessorCall.message, "Boom");
+    EXPECT_EQ(gPreprocessorCall.errorNumber, 3);
+    EXPECT_EQ(gPreprocessorCall.file, "Engine.cpp");
+    EXPECT_EQ(gPreprocessorCall.line, 7);
+    EXPECT_EQ(gPreprocessorCall.mode, kLogModeError);
+    EXPECT_EQ(gPreprocessorCall.instanceID, 1234);
+    EXPECT_EQ(m_Console.Texts(),
+              std::vector<std::string>{"Boom\nCaller.Method ()\n \n(Error: 3 Filename: Script.cs Line: 40)\n\n"});
+}
+
+TEST_F(LogTest, MessageLoggedWhileLoggingIsDroppedOnlyOnThatThread)
+{
+    m_Console.onLine = [](const ConsoleLine& line) {
+        if (line.text.rfind("outer", 0) != 0)
+            return;
+        LogMessage("nested", 0, "", 0, kLogModeLog);  // same thread, inside the hook: dropped
+        // Another thread is not inside a log call, even though this one is.
+        std::thread other([] { LogMessage("other thread", 0, "", 0, kLogModeLog); });
+        other.join();
+    };
+    LogMessage("outer", 0, "", 0, kLogModeLog);
+    m_Console.onLine = nullptr;
+    LogMessage("after", 0, "", 0, kLogModeLog);  // the flag is clear again
+
+    std::vector<std::string> texts = m_Console.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].rfind("outer\n", 0), 0u);
+    EXPECT_EQ(texts[1].rfind("other thread\n", 0), 0u);
+    EXPECT_EQ(texts[2].rfind("after\n", 0), 0u);
+}
+
+TEST_F(LogTest, LogMessageOnceLogsEachKeyOnceUntilCleared)
+{
+    struct Case {
+        const char* text;
+        int32_t mode;
+        int32_t instanceID;
+        bool logs;
+    };
+    const Case kCases[] = {
+        {"Missing", kLogModeOnceError, 10, true},
+        {"Missing", kLogModeOnceError, 10, false},
+        {"Missing", kLogModeOnceError, 11, true},    // another object
+        {"Missing", kLogModeWarning, 10, true},      // another mode
+        {"Missing!", kLogModeOnceError, 10, true},   // a longer text with the same start
+        {"Missin", kLogModeOnceError, 10, true},
+        {"Missing", kLogModeOnceError, 10, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.mode << " " << c.instanceID);
+        size_t before = m_Console.Lines().size();
+        LogMessageOnce(c.text, c.mode, c.instanceID);
+        EXPECT_EQ(m_Console.Lines().size(), before + (c.logs ? 1 : 0));
+    }
+    EXPECT_EQ(m_Console.Lines()[0].text, "Missing\n \n(Filename:  Line: 0)\n\n");
+
+    ClearLogMessageOnce();
+    LogMessageOnce("Missing", kLogModeOnceError, 10);
+    EXPECT_EQ(m_Console.Lines().size(), 6u);
+}
+
+TEST_F(LogTest, LogMessageOnceFromManyThreadsLogsEachKeyOnce)
+{
+    constexpr int kThreads = 6;
+    constexpr int kKeys = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int round = 0; round < 3; ++round) {
+                for (int k = 0; k < kKeys; ++k) {
+                    int key = (k + t * 7) % kKeys;
+                    std::string text = "key " + std::to_string(key);
+                    LogMessageOnce(text.c_str(), kLogModeOnceError, key);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(m_Console.Lines().size(), size_t(kKeys));
+}
+
+TEST_F(LogTest, ConsolePrintLinesSplitsAtBreaksAndWidth)
+{
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case kCases[] = {
+        {"\r\nab\n\ncd", -1, {"ab\n", "cd\n"}},
+        {"abcdef", 4, {"abcd\n", "ef\n"}},
+        {"abcd\nef", 4, {"abcd\n", "ef\n"}},     // a cut exactly at a break makes no empty line
+        {"ab\r\n\r\n", -1, {"ab\n"}},
+        {"\n\r\n", -1, {}},
+        {"", -1, {}},
+        {"xyz", 0, {"xyz\n"}},                   // no usable width: the default one
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" width " << c.width);
+        m_Console.lines.clear();
+        ConsolePrintLines(c.text, c.width);
+        EXPECT_EQ(m_Console.Texts(), c.lines);
+        for (const ConsoleLine& line : m_Console.Lines()) {
+            EXPECT_EQ(line.kind, kConsolePlain);
+            EXPECT_EQ(line.format, "%s\n");
+        }
+    }
+
+    m_Console.lines.clear();
+    std::string longLine(2100, 'x');
+    ConsolePrintLines(longLine.c_str(), -1);
+    std::vector<std::string> texts = m_Console.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].size(), 1024u);  // 1,023 characters and the line feed
+    EXPECT_EQ(texts[2].size(), 2100u - 2 * 1023u + 1u);
+}
+
+TEST(FormatString, FormatsAndCutsAtTheBufferSize)
+{
+    EXPECT_EQ(FormatString("%s=%d", "count", 42), "count=42");
+    std::string longText(20000, 'a');
+    std::string cut = FormatString("%s", longText.c_str());
+    EXPECT_EQ(cut.size(), 10239u);
+    EXPECT_EQ(cut, longText.substr(0, 10239));
+}
