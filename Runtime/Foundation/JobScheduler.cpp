@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/AtomicQueue.h"
 #include "Runtime/Foundation/AtomicStack.h"
+#include "Runtime/Foundation/Internal/AtomicPair.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/ProcessorCount.h"
@@ -20,7 +21,10 @@
 // done otherwise (also once it has been reused). Refs carry the low 32 bits; comparisons are modulo 2^32.
 
 struct JobInfo : AtomicNode {  // the link comes first, so records can live on an AtomicStack
-    JobFunc* function;
+    union {  // the index's bit 31 tells which one is set
+        JobFunc* function;
+        JobForEachFunc* forEachFunction;
+    };
     void* userData;
     uint32_t index;  // bit 31 set: called as function(userData, index without bit 31)
     JobGroup* group;
@@ -62,17 +66,20 @@ inline void SpinPause()
 #endif
 }
 
-inline unsigned __int128 PackPending(uint64_t tag, JobInfo* first)
+// Low word: the tag; high word: the first job.
+inline AtomicPairValue PackPending(uint64_t tag, JobInfo* first)
 {
-    return (static_cast<unsigned __int128>(reinterpret_cast<uintptr_t>(first)) << 64) | tag;
+    return (static_cast<AtomicPairValue>(reinterpret_cast<uintptr_t>(first)) << 64) | tag;
 }
 
-// Full barrier; compiled to one cmpxchg16b (-mcx16).
+inline AtomicPairValue* PendingPair(JobGroup* group) { return reinterpret_cast<AtomicPairValue*>(&group->pending); }
+
+// Full barrier, one cmpxchg16b.
 inline bool CompareExchangePending(JobGroup* group, uint64_t expectedTag, JobInfo* expectedFirst, uint64_t tag,
                                    JobInfo* first)
 {
-    return __sync_bool_compare_and_swap(reinterpret_cast<unsigned __int128*>(&group->pending),
-                                         PackPending(expectedTag, expectedFirst), PackPending(tag, first));
+    AtomicPairValue expected = PackPending(expectedTag, expectedFirst);
+    return AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first));
 }
 
 inline uint64_t LoadTag(const JobGroup* group) { return __atomic_load_n(&group->pending.tag, __ATOMIC_ACQUIRE); }
@@ -81,11 +88,8 @@ inline JobInfo* LoadFirst(const JobGroup* group) { return __atomic_load_n(&group
 // Release: whoever sees the new tag also sees the group's results and its completion function's work.
 void StorePending(JobGroup* group, uint64_t tag, JobInfo* first)
 {
-    for (;;) {
-        uint64_t seenTag = LoadTag(group);
-        JobInfo* seenFirst = LoadFirst(group);
-        if (CompareExchangePending(group, seenTag, seenFirst, tag, first))
-            return;
+    AtomicPairValue expected = AtomicPairLoad(PendingPair(group));
+    while (!AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first))) {
     }
 }
 
@@ -112,7 +116,7 @@ JobInfo* TakeJobRecord()
 void CallJob(JobInfo* job)
 {
     if (job->index & kIndexFlag)
-        reinterpret_cast<JobForEachFunc*>(job->function)(job->userData, job->index & ~kIndexFlag);
+        job->forEachFunction(job->userData, job->index & ~kIndexFlag);
     else
         job->function(job->userData);
 }
@@ -515,7 +519,7 @@ void ScheduleForEach(JobGroupRef& ref, JobForEachFunc* function, void* userData,
     uint32_t index = 0;
     for (JobInfo* job = __atomic_load_n(&group->pending.first, __ATOMIC_RELAXED); job != nullptr;
          job = static_cast<JobInfo*>(job->next)) {
-        job->function = reinterpret_cast<JobFunc*>(function);
+        job->forEachFunction = function;
         job->userData = userData;
         job->index = index++ | kIndexFlag;
     }
