@@ -362,11 +362,11 @@ void JobScheduler::RunJob(JobInfo* job, uint64_t doneTag, uint32_t decrement)
     if ((remaining & kUnfinishedMask) == 0) {
         if (completion != nullptr)
             completion(completionData);
-        AtomicQueueNode* holder = group->holder;  // read before the group can be reused
         StorePending(group, doneTag, nullptr);
-        // Whoever brings the whole count, queue reference included, to zero recycles the group.
+        // Whoever brings the whole count, queue reference included, to zero recycles the group. While the queue
+        // still holds it, the thread that dequeues it re-points the holder field, so only the recycler reads it.
         if (remaining == 0)
-            RecycleHolder(holder);
+            RecycleHolder(group->holder);
     }
     s_JobPool->Push(job);
 }
