@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -217,6 +218,23 @@ TEST(JobScheduler, WithoutWorkersEachWaitKicksOneFurtherQueuedGroup)
     EXPECT_TRUE(GetJobScheduler()->HelpRunJobs());  // the queue's leftover entry of the group already run
     EXPECT_FALSE(GetJobScheduler()->HelpRunJobs());
     WaitForJobGroup(firstRef);
+}
+
+TEST(JobScheduler, WithoutWorkersQueuedGroupsAreRecycled)
+{
+    // A waiter that runs a queued group's only job itself must still take the group off the queue, or every
+    // schedule call would need a new group.
+    SchedulerScope scheduler(0);
+    std::atomic<int> counter{0};
+    std::set<JobGroup*> groups;
+    for (int i = 0; i < 100; ++i) {
+        JobGroupRef ref;
+        ScheduleJob(ref, Increment, &counter);
+        groups.insert(ref.group);
+        WaitForJobGroup(ref);
+    }
+    EXPECT_EQ(counter.load(), 100);
+    EXPECT_LE(groups.size(), 2u);
 }
 
 TEST(JobScheduler, StaleRefOfAReusedGroupCountsAsDone)
