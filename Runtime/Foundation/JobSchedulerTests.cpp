@@ -180,6 +180,23 @@ TEST_P(JobSchedulerWorkers, DispatcherRefsCompleteAfterKick)
     EXPECT_EQ(counter.load(), 10);
 }
 
+TEST(JobScheduler, WorkerCountIsProcessorsLessOneUpTo128)
+{
+    struct Case { int processors, workers; };
+    const Case kCases[] = {{1, 0}, {2, 1}, {8, 7}, {200, 128}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.processors);
+        SetProcessorCountOverride(c.processors);
+        EXPECT_EQ(GetProcessorCount(), c.processors);
+        CreateJobScheduler();
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), c.workers);
+        DestroyJobScheduler();
+        EXPECT_EQ(GetJobScheduler(), nullptr);
+    }
+    SetProcessorCountOverride(0);
+    EXPECT_GE(GetProcessorCount(), 1);
+}
+
 TEST(JobScheduler, WithoutWorkersTheWaitingThreadRunsEverything)
 {
     SchedulerScope scheduler(0);
