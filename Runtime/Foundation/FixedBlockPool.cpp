@@ -129,7 +129,7 @@ void CreatePoolRegistryLocked()
 }
 }  // namespace
 
-void InitializeFixedBlockPoolRegistry()
+void InitializeFixedBlockPoolRegistry(void*)
 {
     AutoLock lock(PoolRegistryMutex());
     CreatePoolRegistryLocked();
@@ -149,7 +149,7 @@ void RegisterFixedBlockPool(FixedBlockPool* pool)
     registry.pools[registry.count++] = pool;
 }
 
-void CleanupFixedBlockPoolRegistry()
+void CleanupFixedBlockPoolRegistry(void*)
 {
     AutoLock lock(PoolRegistryMutex());
     if (s_PoolRegistry == nullptr)

@@ -1,6 +1,5 @@
 #pragma once
-// Base of shared data with an atomic reference count; the last Release destroys the object and frees it with the
-// label it was made under.
+// Base of data shared between threads and freed by whoever drops the last reference.
 #include "Runtime/Foundation/MemoryLabel.h"
 
 #include <atomic>
@@ -8,15 +7,19 @@
 
 class ThreadSharedObject {
 public:
-    ThreadSharedObject() : m_RefCount(1) {}
-    virtual ~ThreadSharedObject();
+    ThreadSharedObject() = default;
     ThreadSharedObject(const ThreadSharedObject&) = delete;
     ThreadSharedObject& operator=(const ThreadSharedObject&) = delete;
 
-    void Retain() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
+    void AddRef();
+    // Drops one reference; the last one runs the destructor and frees the object with the label
+    // it was allocated under (the object must start its own allocation).
     void Release(MemoryLabel label);
-    int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+    int32_t GetRefCount() const;
+
+protected:
+    virtual ~ThreadSharedObject();
 
 private:
-    std::atomic<int32_t> m_RefCount;
+    std::atomic<int32_t> m_RefCount{1};
 };

@@ -18,7 +18,7 @@ TEST(WeakPtrSharedData, LastReleaseDestroysTheRecord)
     TestRecord* record = VexilNew<TestRecord>(kMemAudio, &target);
     EXPECT_EQ(record->GetRefCount(), 1);
     EXPECT_EQ(record->GetLabel(), kMemAudio);
-    record->Retain();
+    record->AddRef();
     record->Release(record->GetLabel());
     EXPECT_EQ(s_LiveRecords, 1);
     EXPECT_EQ(record->GetTarget(), &target);
