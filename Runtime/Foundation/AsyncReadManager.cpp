@@ -187,7 +187,15 @@ void AsyncReadManager::Execute(AsyncReadCommand& command)
             return;
         }
         const uint64_t count = file->Read(command.m_Position, command.m_Buffer, command.m_Size);
-        Complete(command, count == command.m_Size ? kAsyncReadDone : kAsyncReadFailed);
+        if (count != command.m_Size) {
+            ErrorString(FormatString("Could not read %llu bytes at position %llu of file %s (got %llu)",
+                                     (unsigned long long)command.m_Size, (unsigned long long)command.m_Position,
+                                     command.m_Path.c_str(), (unsigned long long)count)
+                            .c_str());
+            Complete(command, kAsyncReadFailed);
+            return;
+        }
+        Complete(command, kAsyncReadDone);
         return;
     }
     default:

@@ -2,6 +2,7 @@
 // Moves file reading off the calling thread: callers fill an AsyncReadCommand, queue it and wait for it
 // when they need the data. One background thread ("AsyncReadManager") runs the commands in arrival order
 // and keeps the five most recently used files open between commands.
+// A read fails (status 2, logged) when its file cannot be opened or delivers fewer bytes than asked for.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/FileAccessor.h"
 #include "Runtime/Foundation/LabeledString.h"

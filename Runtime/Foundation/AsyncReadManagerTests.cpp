@@ -235,28 +235,33 @@ TEST_F(AsyncReadManagerTest, BadReadsFailWithoutHarm)
         const char* what;
         std::string path;
         uint64_t position, size;
-        bool logsOpenFailure;
+        const char* logged;
     };
+    const char* kOpen = "Could not open file";
+    const char* kRead = "Could not read";
     const Case kCases[] = {
-        {"missing file", Path("missing"), 0, 4, true},
-        {"missing folder", Path("no/such/file"), 0, 4, true},
-        {"empty path", "", 0, 4, true},
-        {"path too long", tooLong, 0, 4, true},
-        {"folder", m_Folder.GetPath(), 0, 4, false},
-        {"read past the end", present, 8, 4, false},
-        {"position past the end", present, 11, 1, false},
-        {"position far past the end", present, uint64_t(1) << 62, 1, false},
-        {"size past the end", present, 0, uint64_t(1) << 40, false},
+        {"missing file", Path("missing"), 0, 4, kOpen},
+        {"missing folder", Path("no/such/file"), 0, 4, kOpen},
+        {"empty path", "", 0, 4, kOpen},
+        {"path too long", tooLong, 0, 4, kOpen},
+        {"folder", m_Folder.GetPath(), 0, 4, kRead},
+        {"read past the end", present, 8, 4, kRead},
+        {"position past the end", present, 11, 1, kRead},
+        {"position far past the end", present, uint64_t(1) << 62, 1, kRead},
+        {"size past the end", present, 0, uint64_t(1) << 40, kRead},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const int before = CountLogged("Could not open file");
+        const size_t before = LoggedCount();
+        const int matching = CountLogged(c.logged);
         // The buffer is large enough for what the file can deliver; the sizes beyond it never arrive.
         std::vector<char> buffer(64);
         EXPECT_EQ(kAsyncReadFailed, Read(c.path, c.position, c.size, buffer.data()));
-        EXPECT_EQ(before + (c.logsOpenFailure ? 1 : 0), CountLogged("Could not open file"));
+        EXPECT_EQ(before + 1, LoggedCount());  // one clear message per failed command
+        EXPECT_EQ(matching + 1, CountLogged(c.logged));
     }
     EXPECT_EQ(1, CountLogged(("Could not open file " + Path("missing") + " for read").c_str()));
+    EXPECT_EQ(1, CountLogged(("Could not read 4 bytes at position 8 of file " + present + " (got 2)").c_str()));
 
     // Every failed attempt logs again; nothing is retried behind the caller's back.
     std::vector<char> buffer(4);

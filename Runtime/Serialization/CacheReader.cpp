@@ -137,13 +137,6 @@ bool FileCacherRead::IsPending(const Slot& slot) const
     return slot.request->IsPending();
 }
 
-void FileCacherRead::ReportFailedRead(SInt64 position, SInt64 size) const
-{
-    ErrorString(FormatString("Could not read %lld bytes at position %lld of '%s'", (long long)size,
-                             (long long)position, m_Path.c_str())
-                    .c_str());
-}
-
 FileCacherRead::Slot* FileCacherRead::FindSlot(SInt32 block)
 {
     for (Slot& slot : m_Slots) {
@@ -217,10 +210,9 @@ void FileCacherRead::AcquireBlock(SInt32 block, const UInt8*& begin, const UInt8
     Wait(*slot->request);
     if (!slot->failed && slot->request->GetStatus() != kAsyncReadDone)
         slot->failed = true;
-    if (slot->failed) {
-        ReportFailedRead(SInt64(slot->block) * m_BlockSize, slot->size);
+    // The manager has logged why; the block reads as zeros, never as stale bytes.
+    if (slot->failed)
         memset(slot->buffer, 0, size_t(slot->size));
-    }
     ++slot->lockCount;
     begin = slot->buffer;
     end = slot->buffer + slot->size;
@@ -261,10 +253,8 @@ void FileCacherRead::CopyBytes(void* destination, SInt64 position, SInt64 size)
         } else {
             ErrorString(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
         }
-        if (!ok) {
-            ReportFailedRead(position, available);
-            memset(out, 0, size_t(available));
-        }
+        if (!ok)
+            memset(out, 0, size_t(available));  // logged by the manager, or above
     }
     if (available < size)
         memset(out + std::max<SInt64>(available, 0), 0, size_t(size - available));

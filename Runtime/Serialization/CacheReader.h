@@ -77,7 +77,7 @@ public:
 
     // A synchronous read; bytes past the end of the file are logged and come back as zeros.
     void CopyBytes(void* destination, SInt64 position, SInt64 size) override;
-    // A block that could not be read is logged and comes back as zeros; one past the end is empty.
+    // A block that could not be read (logged by the manager) comes back as zeros; one past the end is empty.
     void AcquireBlock(SInt32 block, const UInt8*& begin, const UInt8*& end) override;
     void ReleaseBlock(SInt32 block) override;
     SInt32 BlockSize() const override { return m_BlockSize; }
@@ -103,7 +103,6 @@ private:
     bool RequestBlock(SInt32 block, Slot& slot);
     void Wait(AsyncReadCommand& request);
     bool IsPending(const Slot& slot) const;
-    void ReportFailedRead(SInt64 position, SInt64 size) const;
 
     SInt32 m_BlockSize;
     SInt64 m_FileSize;

@@ -194,19 +194,23 @@ TEST_F(FileCacherReadTest, AFileThatShrinksWhileReadGivesZerosAndAnError)
     const std::string path = Path("shrinking");
     const std::string contents = Pattern(4 * kBlock, 3);
     WriteTestFile(path, contents);
-    FileCacherRead reader(path.c_str(), kBlock);  // takes the length of 4 blocks
-    ASSERT_EQ(0, truncate(path.c_str(), kBlock + 10));
-
     LogCapture log;
-    EXPECT_EQ(contents.substr(0, kBlock), BlockText(reader, 0));  // block 1 is read ahead meanwhile
-    EXPECT_EQ(std::string(kBlock, '\0'), BlockText(reader, 1));   // 10 bytes of 64: none are trusted
-    EXPECT_EQ(std::string(kBlock, '\0'), BlockText(reader, 3));
-    std::string out(16, '?');
-    reader.CopyBytes(&out[0], 2 * kBlock, 16);
-    EXPECT_EQ(std::string(16, '\0'), out);
-    EXPECT_EQ(contents.substr(0, kBlock), BlockText(reader, 0));  // what is still there reads as before
+    {
+        FileCacherRead reader(path.c_str(), kBlock);  // takes the length of 4 blocks
+        ASSERT_EQ(0, truncate(path.c_str(), kBlock + 10));
+        EXPECT_EQ(contents.substr(0, kBlock), BlockText(reader, 0));  // block 1 is read ahead meanwhile
+        EXPECT_EQ(std::string(kBlock, '\0'), BlockText(reader, 1));   // 10 bytes of 64: none are trusted
+        EXPECT_EQ(std::string(kBlock, '\0'), BlockText(reader, 3));
+        std::string out(16, '?');
+        reader.CopyBytes(&out[0], 2 * kBlock, 16);
+        EXPECT_EQ(std::string(16, '\0'), out);
+        EXPECT_EQ(contents.substr(0, kBlock), BlockText(reader, 0));  // what is still there reads as before
+    }
+    // Every failed read named the file, read-ahead included (whose count depends on timing).
     const std::string printed = log.Stop();
-    EXPECT_EQ(3, LogCapture::CountOccurrences(printed, "Could not read"));
+    EXPECT_GE(LogCapture::CountOccurrences(printed, "Could not read"), 3);
+    EXPECT_EQ(LogCapture::CountOccurrences(printed, "Could not read"),
+              LogCapture::CountOccurrences(printed, "of file " + ToAbsolutePath(path.c_str())));
 }
 
 TEST_F(FileCacherReadTest, WithoutTheManagerReadsFailLogged)
@@ -220,7 +224,8 @@ TEST_F(FileCacherReadTest, WithoutTheManagerReadsFailLogged)
     std::string out(8, '?');
     reader.CopyBytes(&out[0], 0, 8);
     EXPECT_EQ(std::string(8, '\0'), out);
-    EXPECT_EQ(2, LogCapture::CountOccurrences(log.Stop(), "No AsyncReadManager"));
+    const std::string printed = log.Stop();
+    EXPECT_EQ(2, LogCapture::CountOccurrences(printed, "No AsyncReadManager to read '" + reader.SourceName()));
 }
 
 // Readers on several threads at once, each with its own cacher over shared files, all through the one
