@@ -1,0 +1,719 @@
+#include "Runtime/Foundation/JobScheduler.h"
+
+#include "Runtime/Foundation/AtomicQueue.h"
+#include "Runtime/Foundation/AtomicStack.h"
+#include "Runtime/Foundation/Internal/AtomicPair.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/ProcessorCount.h"
+#include "Runtime/Foundation/Semaphore.h"
+#include "Runtime/Foundation/Thread.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+// [SECTION] Records
+//
+// Tag protocol: a group's tag is even while idle (jobs attached but not started, or finished) and odd while its
+// jobs run. Claiming the jobs moves T to T+1, finishing the last one sets T+2; tags are never reset on reuse.
+// A ref holds the tag at creation + 2, so from a ref the group is not started at ref - 2, running at ref - 1 and
+// done otherwise (also once it has been reused). Refs carry the low 32 bits; comparisons are modulo 2^32.
+
+struct JobInfo : AtomicNode {  // the link comes first, so records can live on an AtomicStack
+    union {  // the index's bit 31 tells which one is set
+        JobFunc* function;
+        JobForEachFunc* forEachFunction;
+    };
+    void* userData;
+    uint32_t index;  // bit 31 set: called as function(userData, index without bit 31)
+    JobGroup* group;
+};
+
+// {tag, first job not yet started}, swapped as one 16-byte value. The tag comes first so that reading it alone
+// and swapping the pair work on the same address, which keeps ThreadSanitizer's happens-before edges exact.
+struct alignas(16) JobGroupPending {
+    uint64_t tag;
+    JobInfo* first;
+};
+
+struct alignas(16) JobGroup {
+    JobGroupPending pending;
+    std::atomic<uint32_t> count;  // bits 0-30: unfinished jobs; bit 31: the submission queue still holds the group
+    JobInfo* lastJob;
+    JobFunc* completion;  // called once, by the thread that finishes the last job, before the group is done
+    void* completionData;
+    AtomicQueueNode* holder;  // carries the group through the submission queue and the group pool
+    JobGroup* dependency;
+    int32_t dependencyTag;
+};
+
+namespace {
+const uint32_t kQueueReference = 0x80000000u;
+const uint32_t kUnfinishedMask = 0x7FFFFFFFu;
+const uint32_t kIndexFlag = 0x80000000u;
+const int32_t kMaximumWorkers = 128;
+const int32_t kMaximumJobRanges = 16;
+
+JobScheduler* s_Scheduler = nullptr;
+AtomicStack* s_GroupPool = nullptr;  // holders, each pointing at its group
+AtomicStack* s_JobPool = nullptr;
+
+inline void SpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Low word: the tag; high word: the first job.
+inline AtomicPairValue PackPending(uint64_t tag, JobInfo* first)
+{
+    return (static_cast<AtomicPairValue>(reinterpret_cast<uintptr_t>(first)) << 64) | tag;
+}
+
+inline AtomicPairValue* PendingPair(JobGroup* group) { return reinterpret_cast<AtomicPairValue*>(&group->pending); }
+
+// Full barrier, one cmpxchg16b.
+inline bool CompareExchangePending(JobGroup* group, uint64_t expectedTag, JobInfo* expectedFirst, uint64_t tag,
+                                   JobInfo* first)
+{
+    AtomicPairValue expected = PackPending(expectedTag, expectedFirst);
+    return AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first));
+}
+
+inline uint64_t LoadTag(const JobGroup* group) { return __atomic_load_n(&group->pending.tag, __ATOMIC_ACQUIRE); }
+inline JobInfo* LoadFirst(const JobGroup* group) { return __atomic_load_n(&group->pending.first, __ATOMIC_ACQUIRE); }
+
+// Release: whoever sees the new tag also sees the group's results and its completion function's work.
+void StorePending(JobGroup* group, uint64_t tag, JobInfo* first)
+{
+    AtomicPairValue expected = AtomicPairLoad(PendingPair(group));
+    while (!AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first))) {
+    }
+}
+
+inline JobGroup* HolderGroup(AtomicQueueNode* holder) { return static_cast<JobGroup*>(holder->data[0]); }
+// Holders are queue nodes; the pool stacks them through the same first word.
+inline AtomicNode* AsStackNode(AtomicQueueNode* holder) { return reinterpret_cast<AtomicNode*>(holder); }
+inline AtomicQueueNode* AsHolder(AtomicNode* node) { return reinterpret_cast<AtomicQueueNode*>(node); }
+
+inline bool TagIs(uint64_t tag, int32_t refTag, uint32_t behind)
+{
+    return static_cast<uint32_t>(tag) == static_cast<uint32_t>(refTag) - behind;
+}
+
+void RecycleHolder(AtomicQueueNode* holder) { s_GroupPool->Push(AsStackNode(holder)); }
+
+JobInfo* TakeJobRecord()
+{
+    if (AtomicNode* node = s_JobPool->Pop())
+        return static_cast<JobInfo*>(node);
+    void* memory = MallocWithLabel(sizeof(JobInfo), 16, kMemThread, 0, __FILE__, __LINE__);
+    return new (memory) JobInfo();
+}
+
+void CallJob(JobInfo* job)
+{
+    if (job->index & kIndexFlag)
+        job->forEachFunction(job->userData, job->index & ~kIndexFlag);
+    else
+        job->function(job->userData);
+}
+}  // namespace
+
+// [SECTION] Waking
+
+void JobScheduler::WakeCounter::Signal()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    int32_t seen = count.load(std::memory_order_relaxed);
+    do {
+        if (seen >= maximum)
+            return;  // enough wake-ups pending for every worker
+    } while (!count.compare_exchange_weak(seen, seen + 1, std::memory_order_seq_cst));
+    if (seen < 0)
+        semaphore->Signal();
+}
+
+void JobScheduler::WakeCounter::Wait()
+{
+    int32_t seen = count.load(std::memory_order_relaxed);
+    do {
+        if (seen == INT_MIN + 1)
+            return;
+    } while (!count.compare_exchange_weak(seen, seen - 1, std::memory_order_seq_cst));
+    if (seen <= 0)
+        semaphore->WaitForSignal();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+void JobScheduler::WakeWorkers(int32_t count)
+{
+    count = std::min(count, m_WorkerCount);
+    for (int32_t i = 0; i < count; ++i)
+        m_WakeCounter.Signal();
+}
+
+// [SECTION] Life
+
+JobScheduler::JobScheduler(int32_t workerCount)
+    : m_ReadyStack(nullptr),
+      m_SubmissionQueue(nullptr),
+      m_RootGroup(nullptr),
+      m_RootTag(0),
+      m_WorkerCount(0),
+      m_Workers(nullptr),
+      m_Quit(0)
+{
+    m_WakeCounter.count.store(0, std::memory_order_relaxed);
+    m_WakeCounter.maximum = workerCount;
+    m_WakeCounter.semaphore = new Semaphore();
+    m_ReadyStack = AtomicStack::Create();
+    m_SubmissionQueue = AtomicQueue::Create();
+
+    m_RootGroup = CreateGroup(0, nullptr, 0);
+    m_RootTag = static_cast<int32_t>(LoadTag(m_RootGroup) + 2);
+
+    if (workerCount > 0)
+        m_Workers = static_cast<Thread*>(
+            MallocWithLabel(sizeof(Thread) * static_cast<size_t>(workerCount), 16, kMemThread, 0, __FILE__, __LINE__));
+    // Workers start once every field they read is set. One that cannot start is logged by Thread::Run and ends
+    // the start-up, so the worker count is always the number of threads that really run.
+    for (int32_t i = 0; i < workerCount; ++i) {
+        Thread* worker = new (&m_Workers[i]) Thread();
+        worker->SetName("VexilWorker");
+        if (!worker->Run(&JobScheduler::WorkerLoop, this, 0, -1)) {
+            worker->~Thread();
+            break;
+        }
+        ++m_WorkerCount;
+    }
+    m_WakeCounter.maximum = m_WorkerCount;
+}
+
+JobScheduler::~JobScheduler()
+{
+    m_Quit.store(1, std::memory_order_seq_cst);
+    for (int32_t i = 0; i < m_WorkerCount; ++i)
+        m_WakeCounter.Signal();
+    for (int32_t i = 0; i < m_WorkerCount; ++i)
+        m_Workers[i].WaitForExit(1);
+    if (m_Workers != nullptr) {
+        for (int32_t i = 0; i < m_WorkerCount; ++i)
+            m_Workers[i].~Thread();
+        FreeWithLabel(m_Workers, kMemThread);
+    }
+    m_Workers = nullptr;
+
+    RecycleHolder(m_RootGroup->holder);
+    while (AtomicNode* node = s_GroupPool->Pop()) {
+        AtomicQueueNode* holder = AsHolder(node);
+        FreeWithLabel(HolderGroup(holder), kMemThread);
+        FreeWithLabel(holder, kMemThread);
+    }
+    while (AtomicNode* node = s_JobPool->Pop())
+        FreeWithLabel(node, kMemThread);
+    AtomicQueue::Destroy(m_SubmissionQueue);
+    AtomicStack::Destroy(m_ReadyStack);
+    delete m_WakeCounter.semaphore;
+}
+
+void* JobScheduler::WorkerLoop(void* userData)
+{
+    JobScheduler* scheduler = static_cast<JobScheduler*>(userData);
+    while (scheduler->m_Quit.load(std::memory_order_acquire) == 0) {
+        if (AtomicNode* node = scheduler->m_ReadyStack->Pop()) {
+            JobInfo* job = static_cast<JobInfo*>(node);
+            scheduler->RunJob(job, LoadTag(job->group) + 1, 1);
+            continue;
+        }
+        if (AtomicQueueNode* holder = scheduler->m_SubmissionQueue->Dequeue()) {
+            scheduler->StartDequeuedGroup(holder);
+            continue;
+        }
+        scheduler->m_WakeCounter.Wait();
+    }
+    return nullptr;
+}
+
+void CreateJobScheduler()
+{
+    if (s_Scheduler != nullptr)
+        return;
+    s_GroupPool = AtomicStack::Create();
+    s_JobPool = AtomicStack::Create();
+    int32_t workers = std::min(GetProcessorCount() - 1, kMaximumWorkers);
+    s_Scheduler = VexilNew<JobScheduler>(kMemThread, std::max(workers, 0));
+}
+
+void DestroyJobScheduler()
+{
+    if (s_Scheduler != nullptr)
+        VexilDelete(s_Scheduler, kMemThread);
+    s_Scheduler = nullptr;
+    if (s_GroupPool != nullptr)
+        AtomicStack::Destroy(s_GroupPool);
+    if (s_JobPool != nullptr)
+        AtomicStack::Destroy(s_JobPool);
+    s_GroupPool = nullptr;
+    s_JobPool = nullptr;
+}
+
+JobScheduler* GetJobScheduler() { return s_Scheduler; }
+
+// [SECTION] Groups
+
+JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int32_t dependencyTag)
+{
+    JobGroup* group;
+    AtomicQueueNode* holder;
+    if (AtomicNode* node = s_GroupPool->Pop()) {
+        holder = AsHolder(node);
+        group = HolderGroup(holder);
+    } else {
+        holder = static_cast<AtomicQueueNode*>(MallocWithLabel(sizeof(AtomicQueueNode), 16, kMemThread, 0, __FILE__, __LINE__));
+        group = new (MallocWithLabel(sizeof(JobGroup), 16, kMemThread, 0, __FILE__, __LINE__)) JobGroup();
+        group->pending = JobGroupPending{0, nullptr};
+        group->count.store(0, std::memory_order_relaxed);
+        holder->data[0] = group;
+        holder->data[1] = nullptr;
+        holder->data[2] = nullptr;
+    }
+    group->holder = holder;
+    holder->next = nullptr;
+
+    JobInfo* first = nullptr;
+    JobInfo* last = nullptr;
+    for (int32_t i = 0; i < jobCount; ++i) {
+        JobInfo* job = TakeJobRecord();
+        job->next = nullptr;
+        job->group = group;
+        job->index = 0;
+        if (last != nullptr)
+            last->next = job;
+        else
+            first = job;
+        last = job;
+    }
+    group->count.store(static_cast<uint32_t>(jobCount), std::memory_order_relaxed);
+    group->lastJob = last;
+    group->completion = nullptr;
+    group->completionData = nullptr;
+    group->dependency = dependency;
+    group->dependencyTag = dependencyTag;
+    // The tag stays as the last use left it; only the first job changes (the root group keeps its pair).
+    if (first != nullptr)
+        __atomic_store_n(&group->pending.first, first, __ATOMIC_RELEASE);
+    return group;
+}
+
+JobGroupRef JobScheduler::SubmitGroup(JobGroup* group, int32_t flags)
+{
+    const uint64_t tag = LoadTag(group);
+    const uint32_t jobCount = group->count.load(std::memory_order_relaxed);
+    JobInfo* first = LoadFirst(group);
+    if (jobCount == 0 || first == nullptr)
+        return JobGroupRef();
+    if (flags & kJobFlagKick) {
+        StorePending(group, tag + 1, nullptr);
+        m_ReadyStack->PushChain(first, group->lastJob);
+    } else {
+        group->count.fetch_or(kQueueReference, std::memory_order_seq_cst);
+        m_SubmissionQueue->Enqueue(group->holder);
+    }
+    WakeWorkers(static_cast<int32_t>(jobCount));
+    JobGroupRef ref;
+    ref.group = group;
+    ref.tag = static_cast<int32_t>(tag + 2);
+    return ref;
+}
+
+void JobScheduler::EnqueueGroupChain(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount)
+{
+    m_SubmissionQueue->EnqueueChain(first, last);
+    WakeWorkers(jobCount);
+}
+
+void JobScheduler::GetDefaultDependency(int32_t flags, JobGroup*& group, int32_t& tag) const
+{
+    if (flags & kJobFlagNoDefaultDependency) {
+        group = nullptr;
+        tag = 0;
+    } else {
+        group = m_RootGroup;
+        tag = m_RootTag;
+    }
+}
+
+// [SECTION] Running
+
+void JobScheduler::RunJob(JobInfo* job, uint64_t doneTag, uint32_t decrement)
+{
+    JobGroup* group = job->group;
+    JobFunc* completion = group->completion;
+    void* completionData = group->completionData;
+    if (group->dependency != nullptr && group->dependency != m_RootGroup)
+        WaitForGroup(group->dependency, group->dependencyTag);
+
+    CallJob(job);
+
+    const uint32_t remaining = group->count.fetch_sub(decrement, std::memory_order_seq_cst) - decrement;
+    if ((remaining & kUnfinishedMask) == 0) {
+        if (completion != nullptr)
+            completion(completionData);
+        StorePending(group, doneTag, nullptr);
+        // Whoever brings the whole count, queue reference included, to zero recycles the group. While the queue
+        // still holds it, the thread that dequeues it re-points the holder field, so only the recycler reads it.
+        if (remaining == 0)
+            RecycleHolder(group->holder);
+    }
+    s_JobPool->Push(job);
+}
+
+int JobScheduler::ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement)
+{
+    if (CompareExchangePending(group, tag, first, tag + 1, nullptr)) {
+        int result = 1;
+        if (first->next != nullptr) {
+            m_ReadyStack->PushChain(first->next, group->lastJob);
+            result = -1;
+        }
+        RunJob(first, tag + 2, decrement);
+        return result;
+    }
+    if (decrement & kQueueReference)
+        DropQueueReference(group);
+    return 0;
+}
+
+void JobScheduler::DropQueueReference(JobGroup* group)
+{
+    AtomicQueueNode* holder = group->holder;
+    const uint32_t remaining = group->count.fetch_add(kQueueReference, std::memory_order_seq_cst) + kQueueReference;
+    if (remaining != 0)
+        return;
+    // Every job has finished; the thread that finished the last one may still be writing the done tag.
+    while (LoadTag(group) & 1)
+        SpinPause();
+    RecycleHolder(holder);
+}
+
+void JobScheduler::StartDequeuedGroup(AtomicQueueNode* holder)
+{
+    // The queue hands back its former dummy carrying the payload, not the node that was enqueued.
+    JobGroup* group = HolderGroup(holder);
+    group->holder = holder;
+    const uint64_t tag = LoadTag(group);
+    JobInfo* first = LoadFirst(group);
+    if (first != nullptr)
+        ClaimAndStartGroup(group, first, tag, kQueueReference | 1);
+    else
+        DropQueueReference(group);
+}
+
+void JobScheduler::KickOneQueuedGroup()
+{
+    AtomicQueueNode* holder = m_SubmissionQueue->Dequeue();
+    if (holder == nullptr)
+        return;
+    JobGroup* group = HolderGroup(holder);
+    group->holder = holder;
+    const uint64_t tag = LoadTag(group);
+    JobInfo* first = LoadFirst(group);
+    if (first != nullptr && (tag & 1) == 0 && CompareExchangePending(group, tag, first, tag + 1, nullptr))
+        m_ReadyStack->PushChain(first, group->lastJob);
+    DropQueueReference(group);
+}
+
+bool JobScheduler::HelpRunJobs()
+{
+    if (AtomicNode* node = m_ReadyStack->Pop()) {
+        JobInfo* job = static_cast<JobInfo*>(node);
+        RunJob(job, LoadTag(job->group) + 1, 1);
+        return true;
+    }
+    if (AtomicQueueNode* holder = m_SubmissionQueue->Dequeue()) {
+        StartDequeuedGroup(holder);
+        return true;
+    }
+    return false;
+}
+
+void JobScheduler::WaitForGroup(JobGroup* group, int32_t refTag)
+{
+    uint64_t tag = LoadTag(group);
+    if (TagIs(tag, refTag, 2)) {
+        JobInfo* first = LoadFirst(group);
+        if (first != nullptr && ClaimAndStartGroup(group, first, tag, 1) == 1)
+            return;
+        tag = LoadTag(group);
+    }
+    while (TagIs(tag, refTag, 1)) {
+        // Look for a job of this group; jobs of other groups are set aside and pushed back in one go.
+        JobInfo* found = nullptr;
+        JobInfo* asideFirst = nullptr;
+        JobInfo* asideLast = nullptr;
+        int32_t asideCount = 0;
+        while (AtomicNode* node = m_ReadyStack->Pop()) {
+            JobInfo* job = static_cast<JobInfo*>(node);
+            if (job->group == group && TagIs(LoadTag(group), refTag, 1)) {
+                found = job;
+                break;
+            }
+            job->next = nullptr;
+            if (asideLast != nullptr)
+                asideLast->next = job;
+            else
+                asideFirst = job;
+            asideLast = job;
+            ++asideCount;
+        }
+        if (asideFirst != nullptr) {
+            m_ReadyStack->PushChain(asideFirst, asideLast);
+            WakeWorkers(asideCount);
+        }
+        if (found != nullptr)
+            RunJob(found, tag + 1, 1);
+        else
+            SpinPause();
+        tag = LoadTag(group);
+    }
+    // Without workers nobody else starts queued groups: each wait moves one further group to the ready stack.
+    if (m_WorkerCount == 0)
+        KickOneQueuedGroup();
+}
+
+// [SECTION] Schedule calls
+
+namespace {
+JobScheduler& Scheduler()
+{
+    VEXIL_ASSERT(s_Scheduler != nullptr);
+    return *s_Scheduler;
+}
+
+void ResolveDependency(JobScheduler& scheduler, const JobGroupRef& dependency, int32_t flags, JobGroup*& group,
+                       int32_t& tag)
+{
+    if (dependency.group != nullptr) {
+        group = dependency.group;
+        tag = dependency.tag;
+    } else {
+        scheduler.GetDefaultDependency(flags, group, tag);
+    }
+}
+
+void ScheduleForEach(JobGroupRef& ref, JobForEachFunc* function, void* userData, int32_t count,
+                     const JobGroupRef& dependency, JobFunc* combine, int32_t flags)
+{
+    JobScheduler& scheduler = Scheduler();
+    WaitForJobGroup(ref);
+    // No jobs means no group: one made here would never finish and so never return to the pool.
+    if (count <= 0)
+        return;
+    JobGroup* dependencyGroup;
+    int32_t dependencyTag;
+    ResolveDependency(scheduler, dependency, flags, dependencyGroup, dependencyTag);
+    JobGroup* group = scheduler.CreateGroup(count, dependencyGroup, dependencyTag);
+    uint32_t index = 0;
+    for (JobInfo* job = __atomic_load_n(&group->pending.first, __ATOMIC_RELAXED); job != nullptr;
+         job = static_cast<JobInfo*>(job->next)) {
+        job->forEachFunction = function;
+        job->userData = userData;
+        job->index = index++ | kIndexFlag;
+    }
+    group->completion = combine;
+    group->completionData = userData;
+    ref = scheduler.SubmitGroup(group, flags);
+}
+}  // namespace
+
+void WaitForJobGroup(JobGroupRef& ref)
+{
+    if (ref.group == nullptr)
+        return;
+    Scheduler().WaitForGroup(ref.group, ref.tag);
+    ref.Clear();
+}
+
+void ScheduleJobDepends(JobGroupRef& ref, JobFunc* function, void* userData, const JobGroupRef& dependency, int32_t flags)
+{
+    JobScheduler& scheduler = Scheduler();
+    WaitForJobGroup(ref);
+    JobGroup* dependencyGroup;
+    int32_t dependencyTag;
+    ResolveDependency(scheduler, dependency, flags, dependencyGroup, dependencyTag);
+    JobGroup* group = scheduler.CreateGroup(1, dependencyGroup, dependencyTag);
+    JobInfo* job = group->lastJob;
+    job->function = function;
+    job->userData = userData;
+    ref = scheduler.SubmitGroup(group, flags);
+}
+
+void ScheduleJob(JobGroupRef& ref, JobFunc* function, void* userData, int32_t flags)
+{
+    ScheduleJobDepends(ref, function, userData, JobGroupRef(), flags);
+}
+
+void ScheduleJobGroup(JobGroupRef& ref, const JobFunctionAndData* jobs, int32_t count, int32_t flags)
+{
+    if (count <= 0)
+        return;
+    JobScheduler& scheduler = Scheduler();
+    WaitForJobGroup(ref);
+    JobGroup* dependencyGroup;
+    int32_t dependencyTag;
+    scheduler.GetDefaultDependency(flags, dependencyGroup, dependencyTag);
+    JobGroup* group = scheduler.CreateGroup(count, dependencyGroup, dependencyTag);
+    int32_t i = 0;
+    for (JobInfo* job = __atomic_load_n(&group->pending.first, __ATOMIC_RELAXED); job != nullptr;
+         job = static_cast<JobInfo*>(job->next), ++i) {
+        job->function = jobs[i].function;
+        job->userData = jobs[i].userData;
+    }
+    ref = scheduler.SubmitGroup(group, flags);
+}
+
+void ScheduleJobForEach(JobGroupRef& ref, JobForEachFunc* function, void* userData, int32_t count, JobFunc* combine,
+                        int32_t flags)
+{
+    ScheduleForEach(ref, function, userData, count, JobGroupRef(), combine, flags);
+}
+
+void ScheduleJobForEachDepends(JobGroupRef& ref, JobForEachFunc* function, void* userData, int32_t count,
+                               const JobGroupRef& dependency, JobFunc* combine, int32_t flags)
+{
+    ScheduleForEach(ref, function, userData, count, dependency, combine, flags);
+}
+
+// [SECTION] Batches
+
+namespace {
+struct JobBatchEntry {
+    JobGroup* group;
+    int32_t tag;
+};
+struct JobBatchHeader {
+    int32_t capacity;
+    int32_t count;
+    int32_t submitted;
+};
+const size_t kBatchEntriesOffset = (sizeof(JobBatchHeader) + alignof(JobBatchEntry) - 1) / alignof(JobBatchEntry) * alignof(JobBatchEntry);
+
+inline JobBatchEntry* BatchEntries(JobBatchHeader* header)
+{
+    return reinterpret_cast<JobBatchEntry*>(reinterpret_cast<uint8_t*>(header) + kBatchEntriesOffset);
+}
+
+void WaitForBatchEntries(void* userData)
+{
+    JobBatchHeader* header = static_cast<JobBatchHeader*>(userData);
+    JobBatchEntry* entries = BatchEntries(header);
+    for (int32_t i = 0; i < header->count; ++i) {
+        if (entries[i].group != nullptr)
+            Scheduler().WaitForGroup(entries[i].group, entries[i].tag);
+    }
+    FreeWithLabel(header, kMemTempJobAlloc);
+}
+}  // namespace
+
+void JobBatch::Begin(JobGroupRef& batchRef, int32_t capacity)
+{
+    WaitForJobGroup(batchRef);
+    capacity = std::max(capacity, 0);
+    void* block = MallocWithLabel(kBatchEntriesOffset + sizeof(JobBatchEntry) * static_cast<size_t>(capacity), 16,
+                                  kMemTempJobAlloc, 0, __FILE__, __LINE__);
+    JobBatchHeader* header = new (block) JobBatchHeader{capacity, 0, 0};
+    batchRef.group = reinterpret_cast<JobGroup*>(header);
+    batchRef.tag = 0;
+}
+
+void JobBatch::Add(JobGroupRef& batchRef, JobForEachFunc* function, void* userData, int32_t count,
+                   const JobGroupRef& dependency, JobFunc* combine, int32_t flags)
+{
+    JobBatchHeader* header = reinterpret_cast<JobBatchHeader*>(batchRef.group);
+    VEXIL_ASSERT(header != nullptr && header->count < header->capacity);
+    JobGroupRef added;
+    ScheduleJobForEachDepends(added, function, userData, count, dependency, combine, flags);
+    BatchEntries(header)[header->count++] = JobBatchEntry{added.group, added.tag};
+}
+
+void JobBatch::Submit(JobGroupRef& batchRef, int32_t flags)
+{
+    JobBatchHeader* header = reinterpret_cast<JobBatchHeader*>(batchRef.group);
+    batchRef.Clear();
+    if (header == nullptr)
+        return;
+    header->submitted = 1;
+    ScheduleJob(batchRef, &WaitForBatchEntries, header, flags);
+}
+
+JobBatchDispatcher::JobBatchDispatcher(int32_t flags, int32_t jobsPerBatch)
+    : m_FirstGroup(nullptr),
+      m_LastGroup(nullptr),
+      m_DefaultDependency(nullptr),
+      m_DefaultDependencyTag(0),
+      m_JobsPerBatch(jobsPerBatch),
+      m_PendingCount(0)
+{
+    JobScheduler& scheduler = Scheduler();
+    scheduler.GetDefaultDependency(flags, m_DefaultDependency, m_DefaultDependencyTag);
+    if (m_JobsPerBatch == -2)
+        m_JobsPerBatch = std::max(scheduler.GetWorkerCount(), 1);
+}
+
+JobBatchDispatcher::~JobBatchDispatcher() { Kick(); }
+
+void JobBatchDispatcher::Add(JobGroupRef& outRef, JobFunc* function, void* userData, const JobGroupRef& dependency)
+{
+    JobScheduler& scheduler = Scheduler();
+    WaitForJobGroup(outRef);
+    JobGroup* dependencyGroup = dependency.group != nullptr ? dependency.group : m_DefaultDependency;
+    int32_t dependencyTag = dependency.group != nullptr ? dependency.tag : m_DefaultDependencyTag;
+    JobGroup* group = scheduler.CreateGroup(1, dependencyGroup, dependencyTag);
+    group->lastJob->function = function;
+    group->lastJob->userData = userData;
+    group->count.fetch_or(kQueueReference, std::memory_order_relaxed);
+    if (m_LastGroup != nullptr)
+        m_LastGroup->holder->next = group->holder;
+    else
+        m_FirstGroup = group;
+    m_LastGroup = group;
+    outRef.group = group;
+    outRef.tag = static_cast<int32_t>(LoadTag(group) + 2);
+    ++m_PendingCount;
+    if (m_JobsPerBatch != -1 && m_PendingCount >= m_JobsPerBatch)
+        Kick();
+}
+
+void JobBatchDispatcher::Kick()
+{
+    if (m_PendingCount == 0)
+        return;
+    Scheduler().EnqueueGroupChain(m_FirstGroup->holder, m_LastGroup->holder, m_PendingCount);
+    m_FirstGroup = nullptr;
+    m_LastGroup = nullptr;
+    m_PendingCount = 0;
+}
+
+// [SECTION] Work splitting
+
+int32_t SplitJobRanges(JobRange* ranges, size_t itemCount, size_t minimumItemsPerJob)
+{
+    const int32_t workers = s_Scheduler != nullptr ? s_Scheduler->GetWorkerCount() : 0;
+    size_t jobs = 1;
+    if (workers > 0) {
+        const size_t byItems = minimumItemsPerJob == 0 ? 1 : itemCount / minimumItemsPerJob + 1;
+        jobs = std::min<size_t>({static_cast<size_t>(2 * workers + 2), byItems, static_cast<size_t>(kMaximumJobRanges)});
+    }
+    const size_t perJob = itemCount / jobs;
+    size_t start = 0;
+    for (size_t i = 0; i < jobs; ++i) {
+        ranges[i].startIndex = start;
+        ranges[i].itemCount = i + 1 == jobs ? itemCount - start : perJob;
+        ranges[i].jobCount = jobs;
+        start += perJob;
+    }
+    return static_cast<int32_t>(jobs);
+}

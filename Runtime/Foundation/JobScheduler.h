@@ -1,0 +1,150 @@
+#pragma once
+// Runs short functions (jobs) on a pool of worker threads "VexilWorker", grouped into job groups that can be
+// waited for and can depend on one another. A thread that waits for a group never sleeps: it runs that group's
+// jobs itself, so the scheduler also works without any worker. Lock-free apart from the idle workers' sleep.
+//
+// Jobs must not block on locks held by a thread that waits for them: a waiter runs jobs of its own group only.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+struct AtomicStack;
+struct AtomicQueue;
+struct AtomicQueueNode;
+struct JobGroup;
+struct JobInfo;
+class Semaphore;
+class Thread;
+
+typedef void JobFunc(void* userData);
+typedef void JobForEachFunc(void* userData, unsigned index);
+
+enum : int32_t {
+    kJobFlagKick = 1 << 0,                 // jobs go to the ready stack at once; else the group waits in the queue
+    kJobFlagNoDefaultDependency = 1 << 1,  // no dependency instead of the root group (both behave the same)
+};
+
+// The caller's handle on a scheduled group: done once the group's tag has reached (or passed) the ref's tag.
+struct JobGroupRef {
+    JobGroup* group = nullptr;  // null: empty
+    int32_t tag = 0;
+
+    bool IsEmpty() const { return group == nullptr; }
+    void Clear()  // forgets the group without waiting
+    {
+        group = nullptr;
+        tag = 0;
+    }
+};
+
+struct JobFunctionAndData {
+    JobFunc* function;
+    void* userData;
+};
+
+// One share of SplitJobRanges.
+struct JobRange {
+    size_t startIndex;
+    size_t itemCount;
+    size_t jobCount;
+};
+
+class JobScheduler {
+public:
+    explicit JobScheduler(int32_t workerCount);
+    ~JobScheduler();
+    JobScheduler(const JobScheduler&) = delete;
+    JobScheduler& operator=(const JobScheduler&) = delete;
+
+    int32_t GetWorkerCount() const { return m_WorkerCount; }  // 0: jobs run only on threads that wait
+    // Runs one ready job, or starts one queued group, on the calling thread; true when it ran something.
+    bool HelpRunJobs();
+    // Returns once the group has reached the ref tag, running the group's jobs here meanwhile.
+    void WaitForGroup(JobGroup* group, int32_t refTag);
+
+    // Building blocks of the schedule calls.
+    JobGroup* CreateGroup(int32_t jobCount, JobGroup* dependency, int32_t dependencyTag);
+    JobGroupRef SubmitGroup(JobGroup* group, int32_t flags);
+    void GetDefaultDependency(int32_t flags, JobGroup*& group, int32_t& tag) const;
+    void EnqueueGroupChain(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount);
+
+private:
+    struct WakeCounter {
+        std::atomic<int32_t> count;  // > 0: wake-ups pending; < 0: number of sleeping workers
+        int32_t maximum;
+        Semaphore* semaphore;
+        void Signal();
+        void Wait();
+    };
+
+    static void* WorkerLoop(void* scheduler);
+    void WakeWorkers(int32_t count);
+    void RunJob(JobInfo* job, uint64_t doneTag, uint32_t decrement);
+    int ClaimAndStartGroup(JobGroup* group, JobInfo* first, uint64_t tag, uint32_t decrement);
+    void StartDequeuedGroup(AtomicQueueNode* holder);
+    void DropQueueReference(JobGroup* group);
+    void KickOneQueuedGroup();
+
+    AtomicStack* m_ReadyStack;
+    AtomicQueue* m_SubmissionQueue;
+    JobGroup* m_RootGroup;
+    int32_t m_RootTag;
+    int32_t m_WorkerCount;
+    Thread* m_Workers;
+    WakeCounter m_WakeCounter;
+    std::atomic<int32_t> m_Quit;
+};
+
+// Lifetime of the process-wide scheduler (worker count: processors - 1, at most 128) and its record pools.
+void CreateJobScheduler();
+void DestroyJobScheduler();
+JobScheduler* GetJobScheduler();
+
+// Every schedule call first waits for the group the ref still holds, then stores the new group's ref.
+void ScheduleJob(JobGroupRef& ref, JobFunc* function, void* userData, int32_t flags = 0);
+// An empty dependency falls back to the default one.
+void ScheduleJobDepends(JobGroupRef& ref, JobFunc* function, void* userData, const JobGroupRef& dependency,
+                        int32_t flags = 0);
+// count jobs, each called as function(userData); with count 0 the ref is left alone (not even waited for).
+void ScheduleJobGroup(JobGroupRef& ref, const JobFunctionAndData* jobs, int32_t count, int32_t flags = 0);
+// function(userData, i) for i = 0 ... count - 1, then combine(userData) once all have finished.
+void ScheduleJobForEach(JobGroupRef& ref, JobForEachFunc* function, void* userData, int32_t count,
+                        JobFunc* combine = nullptr, int32_t flags = 0);
+void ScheduleJobForEachDepends(JobGroupRef& ref, JobForEachFunc* function, void* userData, int32_t count,
+                               const JobGroupRef& dependency, JobFunc* combine = nullptr, int32_t flags = 0);
+// Waits for the group and empties the ref; an empty ref returns at once.
+void WaitForJobGroup(JobGroupRef& ref);
+
+// A waitable set of for-each groups, collected in one temporary block parked in a ref until submitted.
+struct JobBatch {
+    static void Begin(JobGroupRef& batchRef, int32_t capacity);
+    // Callers never add more entries than the capacity given to Begin.
+    static void Add(JobGroupRef& batchRef, JobForEachFunc* function, void* userData, int32_t count,
+                    const JobGroupRef& dependency, JobFunc* combine = nullptr, int32_t flags = 0);
+    // The ref then stands for the whole batch.
+    static void Submit(JobGroupRef& batchRef, int32_t flags = 0);
+};
+
+// Collects single-job groups and submits them to the queue in runs.
+class JobBatchDispatcher {
+public:
+    // jobsPerBatch: -1 never submits on its own, -2 uses the worker count (at least 1).
+    explicit JobBatchDispatcher(int32_t flags = 0, int32_t jobsPerBatch = -2);
+    ~JobBatchDispatcher();  // kicks whatever is pending
+    JobBatchDispatcher(const JobBatchDispatcher&) = delete;
+    JobBatchDispatcher& operator=(const JobBatchDispatcher&) = delete;
+
+    void Add(JobGroupRef& outRef, JobFunc* function, void* userData, const JobGroupRef& dependency = JobGroupRef());
+    void Kick();
+
+private:
+    JobGroup* m_FirstGroup;
+    JobGroup* m_LastGroup;
+    JobGroup* m_DefaultDependency;
+    int32_t m_DefaultDependencyTag;
+    int32_t m_JobsPerBatch;
+    int32_t m_PendingCount;
+};
+
+// Splits itemCount items into at most 16 ranges (one without workers); returns the number of ranges.
+int32_t SplitJobRanges(JobRange* ranges, size_t itemCount, size_t minimumItemsPerJob);

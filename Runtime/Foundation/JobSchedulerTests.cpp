@@ -1,0 +1,354 @@
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/ProcessorCount.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+// A scheduler with the given number of workers for the test's duration.
+class SchedulerScope {
+public:
+    explicit SchedulerScope(int workers)
+    {
+        SetProcessorCountOverride(workers + 1);
+        CreateJobScheduler();
+    }
+    ~SchedulerScope()
+    {
+        DestroyJobScheduler();
+        SetProcessorCountOverride(0);
+    }
+};
+
+class JobSchedulerWorkers : public testing::TestWithParam<int> {
+protected:
+    SchedulerScope m_Scheduler{GetParam()};
+};
+
+struct ForEachData {
+    std::vector<std::atomic<int>> runs;
+    std::atomic<int> combines{0};
+    std::atomic<bool> allRunBeforeCombine{true};
+    std::atomic<bool> combineFinished{false};
+    explicit ForEachData(int count) : runs(count) {}
+};
+
+void CountRun(void* data, unsigned index) { static_cast<ForEachData*>(data)->runs[index].fetch_add(1); }
+
+void CheckAndCombine(void* userData)
+{
+    ForEachData* data = static_cast<ForEachData*>(userData);
+    for (std::atomic<int>& run : data->runs) {
+        if (run.load() != 1)
+            data->allRunBeforeCombine = false;
+    }
+    // Some work, so that a group marked done before its combine had finished would be caught.
+    volatile int spin = 0;
+    for (int i = 0; i < 100000; ++i)
+        spin = spin + 1;
+    data->combines.fetch_add(1);
+    data->combineFinished.store(true);
+}
+
+void Increment(void* counter) { static_cast<std::atomic<int>*>(counter)->fetch_add(1); }
+
+// Appends its index to a shared log: the order in which jobs ran.
+struct OrderLog {
+    std::mutex mutex;
+    std::vector<int> order;
+};
+struct OrderedJob {
+    OrderLog* log;
+    int index;
+};
+void RecordOrder(void* userData)
+{
+    OrderedJob* job = static_cast<OrderedJob*>(userData);
+    std::lock_guard<std::mutex> lock(job->log->mutex);
+    job->log->order.push_back(job->index);
+}
+
+std::thread::id s_MainThread;
+std::atomic<int> s_OffMainThreadRuns{0};
+void NoteThread(void* counter)
+{
+    if (std::this_thread::get_id() != s_MainThread)
+        s_OffMainThreadRuns.fetch_add(1);
+    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(WorkerCounts, JobSchedulerWorkers, testing::Values(0, 1, 4));
+
+TEST_P(JobSchedulerWorkers, ForEachRunsEveryIndexOnceThenCombineOnce)
+{
+    EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), GetParam());
+    for (int flags : {0, int(kJobFlagKick)}) {
+        for (int count : {1, 3, 1000}) {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << ", count " << count);
+            ForEachData data(count);
+            JobGroupRef ref;
+            ScheduleJobForEach(ref, CountRun, &data, count, CheckAndCombine, flags);
+            ASSERT_FALSE(ref.IsEmpty());
+            WaitForJobGroup(ref);
+            EXPECT_TRUE(ref.IsEmpty());
+            EXPECT_TRUE(data.combineFinished.load());  // done only once the combine has returned
+            EXPECT_EQ(data.combines.load(), 1);
+            EXPECT_TRUE(data.allRunBeforeCombine.load());
+            int wrong = 0;
+            for (std::atomic<int>& run : data.runs)
+                wrong += run.load() != 1;
+            EXPECT_EQ(wrong, 0);
+            WaitForJobGroup(ref);  // an emptied ref returns at once
+        }
+    }
+}
+
+TEST_P(JobSchedulerWorkers, DependentJobsRunInDependencyOrder)
+{
+    // Each group waits for the one before; the queued (not kicked) ones must be claimed by whoever needs them.
+    const int kGroups = 200;
+    OrderLog log;
+    std::vector<OrderedJob> jobs(kGroups);
+    std::vector<JobGroupRef> refs(kGroups);
+    for (int i = 0; i < kGroups; ++i) {
+        jobs[i] = OrderedJob{&log, i};
+        JobGroupRef dependency = i > 0 ? refs[i - 1] : JobGroupRef();
+        ScheduleJobDepends(refs[i], RecordOrder, &jobs[i], dependency, i % 3 == 0 ? kJobFlagKick : 0);
+    }
+    WaitForJobGroup(refs[kGroups - 1]);
+    for (JobGroupRef& ref : refs)
+        WaitForJobGroup(ref);
+    ASSERT_EQ(log.order.size(), size_t(kGroups));
+    for (int i = 0; i < kGroups; ++i)
+        EXPECT_EQ(log.order[i], i);
+}
+
+TEST_P(JobSchedulerWorkers, JobGroupRunsEachPairAndIgnoresAnEmptyList)
+{
+    std::atomic<int> counters[3] = {{0}, {0}, {0}};
+    const JobFunctionAndData jobs[] = {{Increment, &counters[0]}, {Increment, &counters[1]}, {Increment, &counters[2]},
+                                       {Increment, &counters[1]}};
+    JobGroupRef ref;
+    ScheduleJobGroup(ref, jobs, 4, kJobFlagKick);
+    JobGroupRef kept = ref;
+    ScheduleJobGroup(ref, jobs, 0, kJobFlagKick);  // nothing happens, the ref is left as it was
+    EXPECT_EQ(ref.group, kept.group);
+    EXPECT_EQ(ref.tag, kept.tag);
+    WaitForJobGroup(ref);
+    EXPECT_EQ(counters[0].load(), 1);
+    EXPECT_EQ(counters[1].load(), 2);
+    EXPECT_EQ(counters[2].load(), 1);
+
+    ForEachData none(0);
+    ScheduleJobForEach(ref, CountRun, &none, 0, CheckAndCombine);
+    EXPECT_TRUE(ref.IsEmpty());
+}
+
+TEST_P(JobSchedulerWorkers, BatchStandsForAllItsGroups)
+{
+    ForEachData first(10), second(1), third(300);
+    JobGroupRef batch;
+    JobBatch::Begin(batch, 3);
+    JobBatch::Add(batch, CountRun, &first, 10, JobGroupRef(), CheckAndCombine);
+    JobBatch::Add(batch, CountRun, &second, 1, JobGroupRef(), CheckAndCombine, kJobFlagKick);
+    JobBatch::Add(batch, CountRun, &third, 300, JobGroupRef(), CheckAndCombine);
+    JobBatch::Submit(batch, kJobFlagKick);
+    WaitForJobGroup(batch);
+    for (ForEachData* data : {&first, &second, &third}) {
+        EXPECT_EQ(data->combines.load(), 1);
+        EXPECT_TRUE(data->allRunBeforeCombine.load());
+    }
+}
+
+TEST_P(JobSchedulerWorkers, DispatcherRefsCompleteAfterKick)
+{
+    std::atomic<int> counter{0};
+    std::vector<JobGroupRef> refs(10);
+    {
+        JobBatchDispatcher dispatcher(0, 4);
+        for (JobGroupRef& ref : refs)
+            dispatcher.Add(ref, Increment, &counter);
+    }  // the destructor kicks the last two
+    for (JobGroupRef& ref : refs)
+        WaitForJobGroup(ref);
+    EXPECT_EQ(counter.load(), 10);
+}
+
+TEST(JobScheduler, WithoutWorkersTheWaitingThreadRunsEverything)
+{
+    SchedulerScope scheduler(0);
+    s_MainThread = std::this_thread::get_id();
+    s_OffMainThreadRuns = 0;
+    std::atomic<int> first{0}, second{0}, many{0};
+    JobGroupRef firstRef, secondRef, manyRef;
+    ScheduleJob(firstRef, NoteThread, &first);  // queued, not kicked
+    ScheduleJob(secondRef, NoteThread, &second);
+    std::vector<JobFunctionAndData> jobs(100, JobFunctionAndData{NoteThread, &many});
+    ScheduleJobGroup(manyRef, jobs.data(), 100, kJobFlagKick);
+    EXPECT_EQ(first.load() + second.load() + many.load(), 0);  // nobody runs anything until a thread waits
+
+    WaitForJobGroup(secondRef);
+    EXPECT_EQ(second.load(), 1);
+    WaitForJobGroup(manyRef);
+    EXPECT_EQ(many.load(), 100);
+    WaitForJobGroup(firstRef);
+    EXPECT_EQ(first.load(), 1);
+    EXPECT_EQ(s_OffMainThreadRuns.load(), 0);
+}
+
+TEST(JobScheduler, WithoutWorkersEachWaitKicksOneFurtherQueuedGroup)
+{
+    SchedulerScope scheduler(0);
+    std::atomic<int> first{0}, second{0};
+    JobGroupRef firstRef, secondRef;
+    ScheduleJob(firstRef, Increment, &first);
+    ScheduleJob(secondRef, Increment, &second);
+
+    WaitForJobGroup(secondRef);  // claims and runs its own group, then moves the oldest queued one to the stack
+    EXPECT_EQ(second.load(), 1);
+    EXPECT_EQ(first.load(), 0);
+    EXPECT_TRUE(GetJobScheduler()->HelpRunJobs());  // the kicked job
+    EXPECT_EQ(first.load(), 1);
+    EXPECT_TRUE(GetJobScheduler()->HelpRunJobs());  // the queue's leftover entry of the group already run
+    EXPECT_FALSE(GetJobScheduler()->HelpRunJobs());
+    WaitForJobGroup(firstRef);
+}
+
+TEST(JobScheduler, StaleRefOfAReusedGroupCountsAsDone)
+{
+    SchedulerScope scheduler(0);
+    std::atomic<int> counter{0};
+    JobGroupRef ref;
+    ScheduleJob(ref, Increment, &counter, kJobFlagKick);
+    JobGroupRef stale = ref;
+    WaitForJobGroup(ref);
+
+    JobGroupRef reused;
+    ScheduleJob(reused, Increment, &counter, kJobFlagKick);
+    ASSERT_EQ(reused.group, stale.group);  // the pool hands the finished group out again
+    WaitForJobGroup(stale);                // must not run the new use's job
+    EXPECT_EQ(counter.load(), 1);
+    WaitForJobGroup(reused);
+    EXPECT_EQ(counter.load(), 2);
+}
+
+TEST(JobScheduler, DependencyNobodyStartedIsClaimedByTheDependentJob)
+{
+    SchedulerScope scheduler(0);
+    OrderLog log;
+    OrderedJob a{&log, 1}, b{&log, 2};
+    JobGroupRef aRef, bRef;
+    ScheduleJob(aRef, RecordOrder, &a);                              // waits in the queue
+    ScheduleJobDepends(bRef, RecordOrder, &b, aRef, kJobFlagKick);  // ready at once, but needs a
+    WaitForJobGroup(bRef);
+    ASSERT_EQ(log.order.size(), 2u);
+    EXPECT_EQ(log.order[0], 1);
+    EXPECT_EQ(log.order[1], 2);
+    WaitForJobGroup(aRef);
+}
+
+TEST(JobScheduler, DispatcherSubmitsInRunsOfTheBatchSize)
+{
+    SchedulerScope scheduler(0);
+    std::atomic<int> counter{0};
+    JobGroupRef refs[5];
+    {
+        JobBatchDispatcher dispatcher(0, 3);
+        dispatcher.Add(refs[0], Increment, &counter);
+        dispatcher.Add(refs[1], Increment, &counter);
+        EXPECT_FALSE(GetJobScheduler()->HelpRunJobs());  // collected, not yet submitted
+        dispatcher.Add(refs[2], Increment, &counter);    // the third submits all three
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(GetJobScheduler()->HelpRunJobs());
+        EXPECT_EQ(counter.load(), 3);
+        dispatcher.Add(refs[3], Increment, &counter);
+        EXPECT_FALSE(GetJobScheduler()->HelpRunJobs());
+    }
+    EXPECT_TRUE(GetJobScheduler()->HelpRunJobs());  // the remainder, submitted by the destructor
+    EXPECT_EQ(counter.load(), 4);
+    for (JobGroupRef& ref : refs)
+        WaitForJobGroup(ref);
+}
+
+TEST(JobScheduler, SplitJobRangesCoversEveryItem)
+{
+    struct Case { int workers; size_t items, minimum, jobs, firstCount, lastCount; };
+    const Case kCases[] = {
+        {4, 1000, 100, 10, 100, 100},  // min(10, 11, 16)
+        {8, 1000, 10, 16, 62, 70},     // min(18, 101, 16)
+        {4, 1000, 0, 1, 1000, 1000},   // a minimum of 0 gives one range
+        {0, 1000, 10, 1, 1000, 1000},  // no workers: one range
+        {2, 5, 1, 6, 0, 5},            // min(6, 6, 16): the last range takes what the integer division leaves
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.items << " items, minimum " << c.minimum);
+        SchedulerScope scheduler(c.workers);
+        JobRange ranges[16];
+        int32_t jobs = SplitJobRanges(ranges, c.items, c.minimum);
+        ASSERT_EQ(size_t(jobs), c.jobs);
+        size_t next = 0;
+        for (int32_t i = 0; i < jobs; ++i) {
+            EXPECT_EQ(ranges[i].startIndex, next);
+            EXPECT_EQ(ranges[i].jobCount, c.jobs);
+            next += ranges[i].itemCount;
+        }
+        EXPECT_EQ(next, c.items);
+        EXPECT_EQ(ranges[0].itemCount, c.firstCount);
+        EXPECT_EQ(ranges[jobs - 1].itemCount, c.lastCount);
+    }
+}
+
+// Several threads schedule chains of dependent groups, mixed kinds and flags, and wait for them, while the
+// workers run the same jobs: every job runs once, every combine after its group, every chain in order.
+TEST_P(JobSchedulerWorkers, StressFromSeveralThreads)
+{
+    const int kThreads = 3;
+    const int kRounds = 300;
+    std::atomic<int> failures{0};
+    auto producer = [&](int seed) {
+        for (int round = 0; round < kRounds; ++round) {
+            const int flags = (round + seed) % 2 ? kJobFlagKick : 0;
+            ForEachData data(1 + (round * 7 + seed) % 40);
+            JobGroupRef forEach;
+            ScheduleJobForEach(forEach, CountRun, &data, static_cast<int32_t>(data.runs.size()), CheckAndCombine, flags);
+
+            OrderLog log;
+            OrderedJob chain[4] = {{&log, 0}, {&log, 1}, {&log, 2}, {&log, 3}};
+            JobGroupRef refs[4];
+            for (int i = 0; i < 4; ++i)
+                ScheduleJobDepends(refs[i], RecordOrder, &chain[i], i ? refs[i - 1] : forEach, (i + round) % 2 ? kJobFlagKick : 0);
+
+            std::atomic<int> dispatched{0};
+            JobGroupRef single[3];
+            {
+                JobBatchDispatcher dispatcher(0, 2);
+                for (JobGroupRef& ref : single)
+                    dispatcher.Add(ref, Increment, &dispatched, refs[1]);
+            }
+            WaitForJobGroup(refs[3]);
+            for (JobGroupRef& ref : single)
+                WaitForJobGroup(ref);
+            WaitForJobGroup(forEach);
+
+            bool ok = data.combines.load() == 1 && data.allRunBeforeCombine.load() && dispatched.load() == 3 &&
+                      log.order.size() == 4;
+            for (int i = 0; ok && i < 4; ++i)
+                ok = log.order[i] == i;
+            if (!ok)
+                failures.fetch_add(1);
+            for (JobGroupRef& ref : refs)
+                WaitForJobGroup(ref);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(producer, t);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}

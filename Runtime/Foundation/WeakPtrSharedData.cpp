@@ -1,0 +1,3 @@
+#include "Runtime/Foundation/WeakPtrSharedData.h"
+
+WeakPtrSharedData::~WeakPtrSharedData() = default;
