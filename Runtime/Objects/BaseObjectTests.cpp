@@ -227,7 +227,7 @@ void LogSetInstanceID(ScriptingObjectPtr object, SInt32 id)
 TEST_F(ObjectBase, ScriptWrapperHandlesAreNeverLeaked)
 {
     s_Scripting = ScriptingLog();
-    SetScriptingBridgeHooks({LogHandleNew, LogHandleFree, LogSetCachedPtr, LogSetInstanceID});
+    SetScriptingBridgeHooks({LogHandleNew, LogHandleFree, LogSetCachedPtr, LogSetInstanceID, nullptr});
     int wrapperA = 1, wrapperB = 2;
 
     // An object that never had a wrapper is deleted without touching the scripting layer.

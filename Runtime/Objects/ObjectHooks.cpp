@@ -5,8 +5,15 @@ UInt32 NoGCHandleNew(ScriptingObjectPtr) { return 0; }
 void NoGCHandleFree(UInt32) {}
 void NoSetCachedPtr(ScriptingObjectPtr, Object*) {}
 void NoSetInstanceID(ScriptingObjectPtr, SInt32) {}
+bool NoScriptInstanceData(Object*, const void*& data, SInt32& size)
+{
+    data = nullptr;
+    size = 0;
+    return false;
+}
 
-const ScriptingBridgeHooks kDefaultScriptingHooks = {NoGCHandleNew, NoGCHandleFree, NoSetCachedPtr, NoSetInstanceID};
+const ScriptingBridgeHooks kDefaultScriptingHooks = {NoGCHandleNew, NoGCHandleFree, NoSetCachedPtr, NoSetInstanceID,
+                                                     NoScriptInstanceData};
 ScriptingBridgeHooks s_ScriptingHooks = kDefaultScriptingHooks;
 
 void NoDetachObject(SInt32, int) {}
@@ -32,6 +39,7 @@ void SetScriptingBridgeHooks(const ScriptingBridgeHooks& hooks)
     Pick(s_ScriptingHooks.gcHandleFree, hooks.gcHandleFree, d.gcHandleFree);
     Pick(s_ScriptingHooks.objectSetCachedPtr, hooks.objectSetCachedPtr, d.objectSetCachedPtr);
     Pick(s_ScriptingHooks.objectSetInstanceID, hooks.objectSetInstanceID, d.objectSetInstanceID);
+    Pick(s_ScriptingHooks.scriptInstanceData, hooks.scriptInstanceData, d.scriptInstanceData);
 }
 
 void ResetScriptingBridgeHooks() { s_ScriptingHooks = kDefaultScriptingHooks; }

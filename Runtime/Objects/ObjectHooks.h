@@ -19,6 +19,9 @@ struct ScriptingBridgeHooks {
     // The wrapper's m_CachedPtr and m_InstanceID.
     void (*objectSetCachedPtr)(ScriptingObjectPtr object, Object* cachedPtr);
     void (*objectSetInstanceID)(ScriptingObjectPtr object, SInt32 instanceID);
+    // A script behaviour's serialized fields live in its script instance: that instance's memory and the
+    // instance size of its script class; false when it has none.
+    bool (*scriptInstanceData)(Object* behaviour, const void*& data, SInt32& size);
 };
 
 const ScriptingBridgeHooks& GetScriptingBridgeHooks();
