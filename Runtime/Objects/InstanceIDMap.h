@@ -41,8 +41,10 @@ public:
     // Readers, any thread, no lock. Find: whether the ID is present, and its object.
     bool Find(SInt32 instanceID, Object*& object) const;
     Object* FindObject(SInt32 instanceID) const;
-    // Calls visit for every live entry in bucket order, on one consistent snapshot. The visitor may look
-    // the map up and, under the writers' lock, change it; changes do not show in the walk under way.
+    // Calls visit for every live entry in bucket order, on the bucket array current when the walk began. The
+    // visitor may look the map up and, under the writers' lock, change it: the walk still visits every
+    // entry that was live when it began and was not erased, once; entries added meanwhile may or may not
+    // show.
     typedef void (*EntryVisitor)(SInt32 instanceID, Object* object, void* userData);
     void ForEachEntry(EntryVisitor visit, void* userData) const;
 
