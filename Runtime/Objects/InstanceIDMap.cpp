@@ -3,6 +3,11 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <mutex>
 #include <new>
 
 // 16 bytes a bucket: {int32 key; Object* value}.
@@ -25,7 +30,6 @@ namespace {
 struct alignas(64) ReaderSlot {
     std::atomic<UInt64> epoch;
     std::atomic<bool> taken;
-    int depth;  // nesting on the owning thread; only the outermost section announces
 };
 
 constexpr int kReaderSlotCount = 128;
@@ -33,6 +37,44 @@ ReaderSlot s_ReaderSlots[kReaderSlotCount];
 // Readers beyond the slots (or on a thread that is exiting) count here: while any is reading, nothing is freed.
 std::atomic<int> s_OverflowReaders{0};
 std::atomic<UInt64> s_Epoch{1};
+
+// The fence between a reader's announcement and its table load is asymmetric: when the kernel offers
+// process-wide barriers, readers only stop the compiler from reordering, and a writer about to trust a
+// "not reading" slot makes every running thread of the process execute a full barrier instead (a system
+// call, paid only when a retired table may be freed). Without that service both sides fence.
+std::atomic<bool> s_ReadersFence{true};
+std::once_flag s_BarrierRegistration;
+
+void RegisterProcessBarrier()
+{
+    std::call_once(s_BarrierRegistration, [] {
+        const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+        if (commands < 0 || (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
+            return;
+        if (syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) != 0)
+            return;
+        s_ReadersFence.store(false, std::memory_order_seq_cst);
+    });
+}
+
+inline void ReaderFence()
+{
+    if (s_ReadersFence.load(std::memory_order_relaxed))
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    else
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// Full barrier on the writer and on every thread that may be reading.
+void WriterFence()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!s_ReadersFence.load(std::memory_order_relaxed)) {
+        if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0)
+            s_ReadersFence.store(true, std::memory_order_seq_cst);  // readers fence from now on
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
 
 thread_local ReaderSlot* t_ReaderSlot = nullptr;
 thread_local bool t_ReaderSlotReleased = false;
@@ -59,7 +101,6 @@ ReaderSlot* AcquireReaderSlot()
         bool expected = false;
         if (!slot.taken.load(std::memory_order_relaxed) &&
             slot.taken.compare_exchange_strong(expected, true, std::memory_order_acquire)) {
-            slot.depth = 0;
             owner.slot = &slot;
             t_ReaderSlot = &slot;
             return &slot;
@@ -77,20 +118,20 @@ public:
             s_OverflowReaders.fetch_add(1, std::memory_order_seq_cst);
             return;
         }
-        if (m_Slot->depth++ == 0) {
+        // Only the outermost section of a thread announces (a walk's visitor may look the map up).
+        m_Outermost = m_Slot->epoch.load(std::memory_order_relaxed) == 0;
+        if (m_Outermost) {
             m_Slot->epoch.store(s_Epoch.load(std::memory_order_acquire), std::memory_order_relaxed);
             // Pairs with the writer's fence after it published a new table: either the writer sees this
             // announcement, or this reader's table load sees the new table.
-            std::atomic_thread_fence(std::memory_order_seq_cst);
+            ReaderFence();
         }
     }
     ~ReadSection()
     {
-        if (m_Slot == nullptr) {
+        if (m_Slot == nullptr)
             s_OverflowReaders.fetch_sub(1, std::memory_order_release);
-            return;
-        }
-        if (--m_Slot->depth == 0)
+        else if (m_Outermost)
             m_Slot->epoch.store(0, std::memory_order_release);
     }
     ReadSection(const ReadSection&) = delete;
@@ -98,7 +139,20 @@ public:
 
 private:
     ReaderSlot* m_Slot;
+    bool m_Outermost = false;
 };
+
+// The oldest epoch any reader announced; all ones when none is reading.
+UInt64 OldestAnnouncedEpoch()
+{
+    UInt64 oldest = ~UInt64(0);
+    for (const ReaderSlot& slot : s_ReaderSlots) {
+        const UInt64 epoch = slot.epoch.load(std::memory_order_acquire);
+        if (epoch != 0 && epoch < oldest)
+            oldest = epoch;
+    }
+    return oldest;
+}
 
 size_t MinimumBucketsFor(size_t entries, size_t wanted)
 {
@@ -149,6 +203,7 @@ InstanceIDMap::InstanceIDMap(size_t wantedMinimumBuckets)
       m_ConsiderShrink(false),
       m_Retired(nullptr)
 {
+    RegisterProcessBarrier();
     const size_t buckets = MinimumBucketsFor(0, wantedMinimumBuckets);
     m_Table.store(AllocateTable(buckets), std::memory_order_release);
     SetThresholds(buckets);
@@ -308,17 +363,19 @@ bool InstanceIDMap::ReleaseRetiredTables()
 {
     if (m_Retired == nullptr)
         return true;
-    // Pairs with the fence of ReadSection: a reader not seen here will load the current table.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // A table retired at epoch R may be read by readers that announced R or less. A first look without
+    // the barrier: announcements seen are real, so when they keep every table, nothing more is needed.
+    UInt64 oldestReader = OldestAnnouncedEpoch();
+    bool anyFreeable = false;
+    for (const Table* table = m_Retired; table != nullptr && !anyFreeable; table = table->nextRetired)
+        anyFreeable = table->retireEpoch < oldestReader;
+    if (!anyFreeable)
+        return false;
+    // Pairs with ReaderFence: a reader not seen after this will load the current table.
+    WriterFence();
     if (s_OverflowReaders.load(std::memory_order_acquire) != 0)
         return false;
-    UInt64 oldestReader = ~UInt64(0);
-    for (const ReaderSlot& slot : s_ReaderSlots) {
-        const UInt64 epoch = slot.epoch.load(std::memory_order_acquire);
-        if (epoch != 0 && epoch < oldestReader)
-            oldestReader = epoch;
-    }
-    // A table retired at epoch R may be read by readers that announced R or less.
+    oldestReader = OldestAnnouncedEpoch();
     Table** link = &m_Retired;
     while (*link != nullptr) {
         Table* table = *link;
@@ -341,22 +398,37 @@ bool InstanceIDMap::Find(SInt32 instanceID, Object*& object) const
     const Table* table = m_Table.load(std::memory_order_acquire);
     const InstanceIDMapBucket* buckets = table->Buckets();
     const size_t mask = table->bucketCount - 1;
-    size_t bucket = Hash(instanceID) & mask;
-    for (size_t step = 1;; ++step) {
-        const SInt32 key = buckets[bucket].key.load(std::memory_order_acquire);
-        if (key == kEmptyKey)
+    // The first two places of the probe path are tested together and the bucket is chosen by arithmetic,
+    // not by a branch: at most half full, nearly every present key sits in one of them, so the single
+    // branch below is predicted, and a lookup never waits on its own memory load to know where it goes
+    // (a mispredicted branch on a missed cache line would cost a whole memory latency per lookup).
+    const size_t home = Hash(instanceID) & mask;
+    const size_t second = (home + 1) & mask;
+    const SInt32 homeKey = buckets[home].key.load(std::memory_order_acquire);
+    const SInt32 secondKey = buckets[second].key.load(std::memory_order_acquire);
+    const size_t notAtHome = size_t(homeKey != instanceID);
+    size_t bucket = home ^ ((home ^ second) & (size_t(0) - notAtHome));
+    const bool hit = (homeKey == instanceID) | ((homeKey != kEmptyKey) & (secondKey == instanceID));
+    if (__builtin_expect(!hit, 0)) {
+        if (homeKey == kEmptyKey || secondKey == kEmptyKey)
             return false;
-        if (key == instanceID) {
-            // The bucket may have been erased and taken by another ID between the two loads: the key is
-            // read again after the value, and a changed key means this ID was erased meanwhile.
-            Object* value = buckets[bucket].value.load(std::memory_order_acquire);
-            if (buckets[bucket].key.load(std::memory_order_relaxed) != instanceID)
+        bucket = second;
+        for (size_t step = 2;; ++step) {
+            bucket = (bucket + step) & mask;  // offsets 1, 3, 6, 10 ... from the home bucket
+            const SInt32 key = buckets[bucket].key.load(std::memory_order_acquire);
+            if (key == kEmptyKey)
                 return false;
-            object = value;
-            return true;
+            if (key == instanceID)
+                break;
         }
-        bucket = (bucket + step) & mask;
     }
+    // The bucket may have been erased and taken by another ID between the two loads: the key is read
+    // again after the value, and a changed key means this ID was erased meanwhile.
+    Object* value = buckets[bucket].value.load(std::memory_order_acquire);
+    if (buckets[bucket].key.load(std::memory_order_relaxed) != instanceID)
+        return false;
+    object = value;
+    return true;
 }
 
 Object* InstanceIDMap::FindObject(SInt32 instanceID) const
