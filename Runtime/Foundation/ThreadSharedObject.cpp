@@ -13,8 +13,9 @@ void ThreadSharedObject::Release(MemoryLabel label)
     // whichever thread drops the count to zero.
     if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) != 1)
         return;
+    void* memory = dynamic_cast<void*>(this);  // the block starts at the most derived object
     this->~ThreadSharedObject();
-    FreeWithLabel(this, label);
+    FreeWithLabel(memory, label);
 }
 
 int32_t ThreadSharedObject::GetRefCount() const

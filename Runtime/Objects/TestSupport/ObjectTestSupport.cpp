@@ -1,0 +1,89 @@
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Serialization/SerializationHooks.h"
+
+namespace ObjectTest {
+
+std::vector<std::string> TestThing::s_Trace;
+
+TestThing::TestThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+
+TestThing::~TestThing() { s_Trace.push_back("destructor"); }
+
+void TestThing::MainThreadCleanup()
+{
+    // Still alive and still carrying its ID, but no longer findable by it.
+    const bool findable = GetInstanceIDMap() != nullptr && GetInstanceIDMap()->FindObject(GetInstanceID()) != nullptr;
+    s_Trace.push_back(std::string("cleanup findable=") + (findable ? "1" : "0"));
+}
+
+template <class TransferFunction>
+void TestThing::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Count, "m_Count");
+    transfer.Transfer(m_Scale, "m_Scale");
+    transfer.Transfer(m_Label, "m_Label");
+    transfer.Transfer(m_Other, "m_Other", kStrongPPtrMetaFlag);
+    transfer.Transfer(m_Values, "m_Values");
+}
+
+template <class TransferFunction>
+void TestDerivedThing::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled");
+    transfer.AlignTo4();
+    transfer.Transfer(m_Big, "m_Big");
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(TestAbstractThing, kTestAbstractThingClassID, true)
+VEXIL_IMPLEMENT_OBJECT_CLASS(TestThing, kTestThingClassID, false)
+VEXIL_IMPLEMENT_OBJECT_CLASS(TestDerivedThing, kTestDerivedThingClassID, false)
+
+void RegisterTestClasses()
+{
+    SetClassLifecycleCallbacks(kTestThingClassID, &TestThing::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(kTestDerivedThingClassID, &TestDerivedThing::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(kTestAbstractThingClassID, &TestAbstractThing::RegisterClass, nullptr, nullptr, nullptr);
+    InitializeClassRegistry();
+}
+
+void ObjectSystemTest::SetUp()
+{
+    ResetScriptingBridgeHooks();
+    ResetPersistentManagerHooks();
+    ResetSerializationHooks();
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    TestThing::s_Trace.clear();
+}
+
+void ObjectSystemTest::TearDown()
+{
+    RunClassCleanupCallbacks();
+    CleanupObjectEventPool();
+    CleanupObjectSystem();
+    ResetScriptingBridgeHooks();
+    ResetPersistentManagerHooks();
+    ResetSerializationHooks();
+}
+
+LogCapture::LogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
+
+LogCapture::~LogCapture()
+{
+    if (m_Capturing)
+        Stop();
+}
+
+std::string LogCapture::Stop()
+{
+    m_Capturing = false;
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace ObjectTest

@@ -1,0 +1,82 @@
+#pragma once
+// Test-only classes of the object model and a fixture that gives each test a fresh object system.
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/PPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ObjectTest {
+
+// Class IDs the engine's table leaves free.
+constexpr int kTestThingClassID = 290;
+constexpr int kTestDerivedThingClassID = 291;
+constexpr int kTestAbstractThingClassID = 292;
+
+class TestAbstractThing : public Object {
+    VEXIL_DECLARE_OBJECT_CLASS(TestAbstractThing, Object)
+public:
+    TestAbstractThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    virtual void MustOverride() = 0;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+// A concrete class with one field of each kind a walk knows.
+class TestThing : public Object {
+    VEXIL_DECLARE_OBJECT_CLASS(TestThing, Object)
+public:
+    TestThing(MemoryLabel label, ObjectCreationMode mode);
+    ~TestThing() override;
+    void MainThreadCleanup() override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    SInt32 m_Count = 0;
+    float m_Scale = 1.0f;
+    std::string m_Label;
+    PPtr<TestThing> m_Other;
+    std::vector<SInt32> m_Values;
+
+    // What the deletion paths did, in order ("cleanup id=...", "destructor").
+    static std::vector<std::string> s_Trace;
+};
+
+// Its base's fields first, then its own, in the same level.
+class TestDerivedThing : public TestThing {
+    VEXIL_DECLARE_OBJECT_CLASS(TestDerivedThing, TestThing)
+public:
+    TestDerivedThing(MemoryLabel label, ObjectCreationMode mode) : TestThing(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    UInt8 m_Enabled = 0;
+    SInt64 m_Big = 0;
+};
+
+// Registers the test classes through lifecycle callbacks and builds the registry.
+void RegisterTestClasses();
+
+// A fresh object system per test: registry, map, event pool, default seams; everything torn down after.
+class ObjectSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Captures what the engine log prints while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::string Stop();
+
+private:
+    bool m_Capturing;
+};
+
+}  // namespace ObjectTest

@@ -1,0 +1,25 @@
+#include "Runtime/Objects/TypeTreeGeneration.h"
+
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Serialization/TypeTreeTransfer.h"
+
+namespace {
+constexpr int kTransilBehaviourClassID = 114;
+}
+
+void GenerateTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
+{
+    tree.Reset();
+    const ClassRecord* record = GetClassRecord(object.GetClassID());
+    const SInt32 size = record != nullptr ? record->size : 0;
+    TypeTreeTransfer transfer(tree, flags, &object, size);
+    if (object.GetClassID() == kTransilBehaviourClassID) {
+        const void* data = nullptr;
+        SInt32 dataSize = 0;
+        if (GetScriptingBridgeHooks().scriptInstanceData(&object, data, dataSize))
+            transfer.SetSecondaryData(data, dataSize);
+    }
+    object.VirtualRedirectTransfer(transfer);
+}
