@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/FixedBlockPool.h"
 
+#include "Runtime/Foundation/InitCleanupHooks.h"
+
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Mutex.h"
 
@@ -105,9 +107,8 @@ bool FixedBlockPool::AddBubble()
     return true;
 }
 
-// Registry of the process-lifetime pools. Until the initialisation hook table calls
-// InitializeFixedBlockPoolRegistry, the first registration creates the list; the lock makes that safe from any
-// thread, also during static initialisation (function-local statics are constructed on first use).
+// Registry of the process-lifetime pools, made by its initialisation hook. A pool registered before the hooks
+// ran (static initialisation) creates the list itself; the lock makes that safe from any thread.
 namespace {
 struct PoolRegistry {
     FixedBlockPool** pools;
@@ -129,7 +130,7 @@ void CreatePoolRegistryLocked()
 }
 }  // namespace
 
-void InitializeFixedBlockPoolRegistry()
+void InitializeFixedBlockPoolRegistry(void*)
 {
     AutoLock lock(PoolRegistryMutex());
     CreatePoolRegistryLocked();
@@ -149,7 +150,12 @@ void RegisterFixedBlockPool(FixedBlockPool* pool)
     registry.pools[registry.count++] = pool;
 }
 
-void CleanupFixedBlockPoolRegistry()
+namespace {
+const bool s_PoolRegistryHookRegistered =
+    RegisterInitCleanupHook(nullptr, &InitializeFixedBlockPoolRegistry, &CleanupFixedBlockPoolRegistry, 0);
+}  // namespace
+
+void CleanupFixedBlockPoolRegistry(void*)
 {
     AutoLock lock(PoolRegistryMutex());
     if (s_PoolRegistry == nullptr)

@@ -45,5 +45,7 @@ private:
 // The process-wide list of pools that live as long as the process; clean-up destroys each one and frees it
 // with label PoolAlloc, so registered pools must be made with VexilNew(kMemPoolAlloc, ...).
 void RegisterFixedBlockPool(FixedBlockPool* pool);
-void InitializeFixedBlockPoolRegistry();  // initialisation hook
-void CleanupFixedBlockPoolRegistry();     // clean-up hook
+// The hook pair that creates and destroys the list; the argument is unused. Until the pair is registered,
+// the first RegisterFixedBlockPool creates the list.
+void InitializeFixedBlockPoolRegistry(void* unused = nullptr);
+void CleanupFixedBlockPoolRegistry(void* unused = nullptr);

@@ -206,6 +206,14 @@ JobScheduler::~JobScheduler()
     }
     m_Workers = nullptr;
 
+    // Groups a waiter finished while the queue still held them are recycled here, not lost with the queue.
+    // Unfinished ones are not waited for.
+    while (AtomicQueueNode* holder = m_SubmissionQueue->Dequeue()) {
+        JobGroup* group = HolderGroup(holder);
+        group->holder = holder;
+        if (group->count.fetch_add(kQueueReference, std::memory_order_seq_cst) + kQueueReference == 0)
+            RecycleHolder(holder);
+    }
     RecycleHolder(m_RootGroup->holder);
     while (AtomicNode* node = s_GroupPool->Pop()) {
         AtomicQueueNode* holder = AsHolder(node);
@@ -445,8 +453,8 @@ void JobScheduler::WaitForGroup(JobGroup* group, int32_t refTag)
     uint64_t tag = LoadTag(group);
     if (TagIs(tag, refTag, 2)) {
         JobInfo* first = LoadFirst(group);
-        if (first != nullptr && ClaimAndStartGroup(group, first, tag, 1) == 1)
-            return;
+        if (first != nullptr)
+            ClaimAndStartGroup(group, first, tag, 1);  // when that ran the only job, the group is done now
         tag = LoadTag(group);
     }
     while (TagIs(tag, refTag, 1)) {
@@ -479,7 +487,9 @@ void JobScheduler::WaitForGroup(JobGroup* group, int32_t refTag)
             SpinPause();
         tag = LoadTag(group);
     }
-    // Without workers nobody else starts queued groups: each wait moves one further group to the ready stack.
+    // Without workers nobody else takes groups off the queue: each wait, also one that ran the only job of its
+    // group itself, moves one further group to the ready stack. Otherwise groups that waiters claimed would
+    // stay in the queue for good, and every new group would need new memory.
     if (m_WorkerCount == 0)
         KickOneQueuedGroup();
 }

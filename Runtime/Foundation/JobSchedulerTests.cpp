@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -179,6 +180,23 @@ TEST_P(JobSchedulerWorkers, DispatcherRefsCompleteAfterKick)
     EXPECT_EQ(counter.load(), 10);
 }
 
+TEST(JobScheduler, WorkerCountIsProcessorsLessOneUpTo128)
+{
+    struct Case { int processors, workers; };
+    const Case kCases[] = {{1, 0}, {2, 1}, {8, 7}, {200, 128}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.processors);
+        SetProcessorCountOverride(c.processors);
+        EXPECT_EQ(GetProcessorCount(), c.processors);
+        CreateJobScheduler();
+        EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), c.workers);
+        DestroyJobScheduler();
+        EXPECT_EQ(GetJobScheduler(), nullptr);
+    }
+    SetProcessorCountOverride(0);
+    EXPECT_GE(GetProcessorCount(), 1);
+}
+
 TEST(JobScheduler, WithoutWorkersTheWaitingThreadRunsEverything)
 {
     SchedulerScope scheduler(0);
@@ -217,6 +235,23 @@ TEST(JobScheduler, WithoutWorkersEachWaitKicksOneFurtherQueuedGroup)
     EXPECT_TRUE(GetJobScheduler()->HelpRunJobs());  // the queue's leftover entry of the group already run
     EXPECT_FALSE(GetJobScheduler()->HelpRunJobs());
     WaitForJobGroup(firstRef);
+}
+
+TEST(JobScheduler, WithoutWorkersQueuedGroupsAreRecycled)
+{
+    // A waiter that runs a queued group's only job itself must still take the group off the queue, or every
+    // schedule call would need a new group.
+    SchedulerScope scheduler(0);
+    std::atomic<int> counter{0};
+    std::set<JobGroup*> groups;
+    for (int i = 0; i < 100; ++i) {
+        JobGroupRef ref;
+        ScheduleJob(ref, Increment, &counter);
+        groups.insert(ref.group);
+        WaitForJobGroup(ref);
+    }
+    EXPECT_EQ(counter.load(), 100);
+    EXPECT_LE(groups.size(), 2u);
 }
 
 TEST(JobScheduler, StaleRefOfAReusedGroupCountsAsDone)

@@ -1,45 +1,13 @@
 #include "Runtime/Foundation/ParticleCollisionCache.h"
 
+#include "Runtime/Foundation/MurmurHash.h"
+
 #include <climits>
 #include <cmath>
 #include <cstring>
 
 namespace {
 const uint64_t kCellSeed = 0xDEADBEEF186726FEull;
-
-// The published 64-bit MurmurHash64A. A private copy until the text utilities' MurmurHash64A is merged.
-uint64_t MurmurHash64ABytes(const void* bytes, int length, uint64_t seed)
-{
-    const uint64_t m = 0xC6A4A7935BD1E995ull;
-    const int r = 47;
-    uint64_t h = seed ^ (static_cast<uint64_t>(length) * m);
-    const uint8_t* data = static_cast<const uint8_t*>(bytes);
-    const uint8_t* end = data + (length / 8) * 8;
-    for (; data != end; data += 8) {
-        uint64_t k;
-        std::memcpy(&k, data, 8);
-        k *= m;
-        k ^= k >> r;
-        k *= m;
-        h ^= k;
-        h *= m;
-    }
-    switch (length & 7) {
-    case 7: h ^= static_cast<uint64_t>(data[6]) << 48; [[fallthrough]];
-    case 6: h ^= static_cast<uint64_t>(data[5]) << 40; [[fallthrough]];
-    case 5: h ^= static_cast<uint64_t>(data[4]) << 32; [[fallthrough]];
-    case 4: h ^= static_cast<uint64_t>(data[3]) << 24; [[fallthrough]];
-    case 3: h ^= static_cast<uint64_t>(data[2]) << 16; [[fallthrough]];
-    case 2: h ^= static_cast<uint64_t>(data[1]) << 8; [[fallthrough]];
-    case 1:
-        h ^= static_cast<uint64_t>(data[0]);
-        h *= m;
-    }
-    h ^= h >> r;
-    h *= m;
-    h ^= h >> r;
-    return h;
-}
 
 uint64_t DirectionClass(const float* d)
 {
@@ -55,7 +23,7 @@ uint64_t DirectionClass(const float* d)
 uint64_t ParticleCollisionCache::HashCell(int32_t x, int32_t y, int32_t z)
 {
     const int32_t cell[3] = {x, y, z};
-    return MurmurHash64ABytes(cell, sizeof(cell), kCellSeed);
+    return MurmurHash64A(cell, sizeof(cell), kCellSeed);
 }
 
 uint64_t ParticleCollisionCache::ComputeKey(const float* position, const float* direction, float cellSize)

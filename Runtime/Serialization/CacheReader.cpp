@@ -1,6 +1,9 @@
 #include "Runtime/Serialization/CacheReader.h"
 
+#include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemoryLabel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -90,3 +93,169 @@ void MemoryCacherReadBlocks::AcquireBlock(SInt32 block, const UInt8*& begin, con
 }
 
 const UInt8* MemoryCacherReadBlocks::GetAddressOfMemory() { return m_TotalLength > 0 ? m_Blocks[0] : nullptr; }
+
+// FileCacherRead
+
+FileCacherRead::FileCacherRead(const char* path, SInt32 blockSize)
+    : m_BlockSize(blockSize), m_FileSize(0), m_Path(ToAbsolutePath(path != nullptr ? path : ""))
+{
+    VEXIL_ASSERT(blockSize > 0);
+    const UInt64 length = m_Path.empty() ? 0 : GetFileLength(m_Path.c_str());
+    m_FileSize = SInt64(std::min<UInt64>(length, UInt64(INT64_MAX)));
+    for (Slot& slot : m_Slots) {
+        slot.buffer = static_cast<UInt8*>(MallocWithLabel(size_t(m_BlockSize), 16, kMemFile));
+        slot.request = VexilNew<AsyncReadCommand>(kMemFile);
+    }
+    m_DirectRequest = VexilNew<AsyncReadCommand>(kMemFile);
+}
+
+FileCacherRead::~FileCacherRead()
+{
+    // The reader thread may still be filling a buffer: it must be done before the buffer goes.
+    for (Slot& slot : m_Slots)
+        Wait(*slot.request);
+    if (AsyncReadManager* manager = GetAsyncReadManager())
+        manager->CloseCachedFile(m_Path.c_str());
+    for (Slot& slot : m_Slots) {
+        VexilDelete(slot.request, kMemFile);
+        FreeWithLabel(slot.buffer, kMemFile);
+    }
+    VexilDelete(m_DirectRequest, kMemFile);
+}
+
+void FileCacherRead::Wait(AsyncReadCommand& request)
+{
+    if (!request.IsPending())
+        return;
+    // A pending request implies the manager that took it; it is destroyed only after its readers.
+    if (AsyncReadManager* manager = GetAsyncReadManager())
+        manager->WaitForCompletion(request);
+}
+
+bool FileCacherRead::IsPending(const Slot& slot) const
+{
+    return slot.request->IsPending();
+}
+
+FileCacherRead::Slot* FileCacherRead::FindSlot(SInt32 block)
+{
+    for (Slot& slot : m_Slots) {
+        if (slot.block == block && !slot.failed)
+            return &slot;
+    }
+    return nullptr;
+}
+
+FileCacherRead::Slot* FileCacherRead::TakeSlot()
+{
+    // A locked slot's bytes are in use: it is never refilled, whatever the order of calls.
+    Slot& first = m_Slots[0];
+    Slot& second = m_Slots[1];
+    if (second.lockCount == 0 && !IsPending(second))
+        return &second;
+    if (first.lockCount == 0 && !IsPending(first))
+        return &first;
+    Slot* waited = first.lockCount == 0 ? &first : second.lockCount == 0 ? &second : nullptr;
+    if (waited != nullptr)
+        Wait(*waited->request);
+    return waited;
+}
+
+bool FileCacherRead::RequestBlock(SInt32 block, Slot& slot)
+{
+    const SInt64 start = SInt64(block) * m_BlockSize;
+    if (block < 0 || start >= m_FileSize)
+        return false;
+    const SInt64 size = std::min<SInt64>(m_BlockSize, m_FileSize - start);
+    slot.block = block;
+    slot.size = size;
+    slot.failed = false;
+    AsyncReadManager* manager = GetAsyncReadManager();
+    if (manager == nullptr) {
+        ErrorString(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
+        slot.failed = true;
+        return true;
+    }
+    AsyncReadCommand& request = *slot.request;
+    request.m_Path = m_Path.c_str();
+    request.m_Kind = kAsyncReadFile;
+    request.m_Buffer = slot.buffer;
+    request.m_Size = UInt64(size);
+    request.m_Position = UInt64(start);
+    manager->Request(request);
+    return true;
+}
+
+void FileCacherRead::AcquireBlock(SInt32 block, const UInt8*& begin, const UInt8*& end)
+{
+    // No bytes of the file lie there: an empty block, never another block's bytes, and nothing locked.
+    if (block < 0 || SInt64(block) * m_BlockSize >= m_FileSize) {
+        begin = end = m_Slots[0].buffer;
+        return;
+    }
+    Slot* slot = FindSlot(block);
+    if (slot == nullptr) {
+        slot = TakeSlot();
+        if (slot == nullptr) {
+            VEXIL_ASSERT(slot != nullptr);  // both blocks locked: a caller holds more than it released
+            begin = end = m_Slots[0].buffer;
+            return;
+        }
+        RequestBlock(block, *slot);
+    }
+    Slot& other = slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0];
+    if (other.lockCount == 0 && !IsPending(other) && (other.block != block + 1 || other.failed))
+        RequestBlock(block + 1, other);
+
+    Wait(*slot->request);
+    if (!slot->failed && slot->request->GetStatus() != kAsyncReadDone)
+        slot->failed = true;
+    // The manager has logged why; the block reads as zeros, never as stale bytes.
+    if (slot->failed)
+        memset(slot->buffer, 0, size_t(slot->size));
+    ++slot->lockCount;
+    begin = slot->buffer;
+    end = slot->buffer + slot->size;
+}
+
+void FileCacherRead::ReleaseBlock(SInt32 block)
+{
+    for (Slot& slot : m_Slots) {
+        if (slot.lockCount > 0 && slot.block == block) {
+            --slot.lockCount;
+            return;
+        }
+    }
+}
+
+void FileCacherRead::CopyBytes(void* destination, SInt64 position, SInt64 size)
+{
+    if (size <= 0)
+        return;
+    if (position < 0 || m_FileSize - position < size)
+        LogMessage("m_FileSize - position < size", 0, "", __LINE__, kLogModeOutOfMemory);
+    // What the file has is delivered; the bytes past its end are zeros, never stale memory.
+    const SInt64 available = position < 0 || position >= m_FileSize ? 0 : std::min(size, m_FileSize - position);
+    UInt8* out = static_cast<UInt8*>(destination);
+    if (available > 0) {
+        AsyncReadManager* manager = GetAsyncReadManager();
+        bool ok = false;
+        if (manager != nullptr) {
+            AsyncReadCommand& request = *m_DirectRequest;
+            request.m_Path = m_Path.c_str();
+            request.m_Kind = kAsyncReadFile;
+            request.m_Buffer = out;
+            request.m_Size = UInt64(available);
+            request.m_Position = UInt64(position);
+            manager->Request(request);
+            manager->WaitForCompletion(request);
+            ok = request.GetStatus() == kAsyncReadDone;
+        } else {
+            ErrorString(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
+        }
+        if (!ok)
+            memset(out, 0, size_t(available));  // logged by the manager, or above
+    }
+    if (available < size)
+        memset(out + std::max<SInt64>(available, 0), 0, size_t(size - available));
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class AsyncReadCommand;
+
 // Abstract source: hands out fixed-size blocks by index, locked while in use, and copies ranges directly.
 // Block k covers [k * BlockSize(), (k + 1) * BlockSize()); a block at or past the end is empty.
 class CacheReaderBase {
@@ -60,4 +62,51 @@ private:
     UInt8* const* m_Blocks;
     SInt32 m_TotalLength;
     SInt32 m_BlockSize;
+};
+
+// A file read through the asynchronous read manager: two blocks cached, and while one is in use the next
+// one is read ahead on the manager's thread. One thread uses a reader at a time.
+class FileCacherRead : public CacheReaderBase {
+public:
+    // The path is made absolute; the file's length is taken once, here.
+    FileCacherRead(const char* path, SInt32 blockSize);
+    // Waits for the reads in flight and drops the manager's cached handle to the file.
+    ~FileCacherRead() override;
+    FileCacherRead(const FileCacherRead&) = delete;
+    FileCacherRead& operator=(const FileCacherRead&) = delete;
+
+    // A synchronous read; bytes past the end of the file are logged and come back as zeros.
+    void CopyBytes(void* destination, SInt64 position, SInt64 size) override;
+    // A block that could not be read (logged by the manager) comes back as zeros; one past the end is empty.
+    void AcquireBlock(SInt32 block, const UInt8*& begin, const UInt8*& end) override;
+    void ReleaseBlock(SInt32 block) override;
+    SInt32 BlockSize() const override { return m_BlockSize; }
+    std::string SourceName() const override { return m_Path; }
+    SInt64 TotalLength() const override { return m_FileSize; }
+
+    // The block size the persistent manager opens its files with.
+    static constexpr SInt32 kPersistentManagerBlockSize = 7168;
+
+private:
+    struct Slot {
+        UInt8* buffer = nullptr;
+        SInt32 block = -1;      // -1: holds nothing
+        SInt64 size = 0;        // bytes requested
+        SInt32 lockCount = 0;
+        bool failed = false;    // could not be queued, or did not deliver every byte
+        AsyncReadCommand* request = nullptr;
+    };
+
+    Slot* FindSlot(SInt32 block);
+    Slot* TakeSlot();
+    // False, the slot untouched, for a block with no bytes in the file.
+    bool RequestBlock(SInt32 block, Slot& slot);
+    void Wait(AsyncReadCommand& request);
+    bool IsPending(const Slot& slot) const;
+
+    SInt32 m_BlockSize;
+    SInt64 m_FileSize;
+    std::string m_Path;
+    Slot m_Slots[2];
+    AsyncReadCommand* m_DirectRequest;
 };

@@ -1,0 +1,103 @@
+// Allocation pairs (allocate, then free) of 64 bytes through the label front end and the allocators,
+// against raw malloc and free in the same run.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Runtime/Foundation/DynamicHeapAllocator.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/Thread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+// The engine's start-up, before any benchmark runs: the main thread is recorded, the main allocators are
+// created and the main thread gets its temporary stack.
+const bool s_EngineMemoryReady = [] {
+    SetMainThreadID(CurrentThreadID());
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    return MemorySystem::Get().IsInitialized();
+}();
+
+// Benchmark threads other than the main one are started like engine threads: with a stack of their own.
+class EngineThreadScope {
+public:
+    EngineThreadScope() { MemorySystem::Get().InitializeThreadTempAllocator(0); }
+    ~EngineThreadScope()
+    {
+        if (!CurrentThreadIsMainThread())
+            MemorySystem::Get().ReleaseThreadTempAllocator();
+    }
+    EngineThreadScope(const EngineThreadScope&) = delete;
+    EngineThreadScope& operator=(const EngineThreadScope&) = delete;
+};
+
+void LabelPair(benchmark::State& state, MemoryLabel label)
+{
+    EngineThreadScope thread;
+    if (!s_EngineMemoryReady)
+        state.SkipWithError("memory system not initialised");
+    const size_t size = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        void* p = MallocWithLabel(size, 16, label);
+        benchmark::DoNotOptimize(p);
+        FreeWithLabel(p, label);
+    }
+}
+
+// The TLSF dynamic heap as the fallback allocator is built (1 MiB pools, one pool list), used by one
+// thread. One block stays live throughout so that the pool is not returned and taken again on every pair.
+void TlsfPair(benchmark::State& state, int liveBlocks)
+{
+    DynamicHeapAllocator heap(1024 * 1024, 0, false, nullptr, "bench");
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<void*> live;
+    for (int i = 0; i < liveBlocks; ++i)
+        live.push_back(heap.Allocate(size, 16));
+    for (auto _ : state) {
+        void* p = heap.Allocate(size, 16);
+        benchmark::DoNotOptimize(p);
+        heap.Deallocate(p);
+    }
+    for (void* p : live)
+        heap.Deallocate(p);
+}
+}  // namespace
+
+// Raw malloc and free, whatever the engine's allocation routing: the baseline of the allocator benchmarks.
+static void BM_Malloc_Pair(benchmark::State& state)
+{
+    const size_t size = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        void* p = std::malloc(size);
+        benchmark::DoNotOptimize(p);
+        std::free(p);
+    }
+}
+BENCHMARK(BM_Malloc_Pair)->Arg(64);
+BENCHMARK(BM_Malloc_Pair)->Arg(64)->Threads(8);
+
+static void BM_TempAlloc_Pair(benchmark::State& state) { LabelPair(state, kMemTempAlloc); }
+BENCHMARK(BM_TempAlloc_Pair)->Arg(64);
+BENCHMARK(BM_TempAlloc_Pair)->Arg(64)->Threads(8);
+
+static void BM_TempJobAlloc_Pair(benchmark::State& state) { LabelPair(state, kMemTempJobAlloc); }
+BENCHMARK(BM_TempJobAlloc_Pair)->Arg(64);
+BENCHMARK(BM_TempJobAlloc_Pair)->Arg(64)->Threads(8);
+
+static void BM_DefaultAlloc_Pair(benchmark::State& state) { LabelPair(state, kMemDefault); }
+BENCHMARK(BM_DefaultAlloc_Pair)->Arg(64);
+
+static void BM_TLSF_Pair(benchmark::State& state) { TlsfPair(state, 1); }
+BENCHMARK(BM_TLSF_Pair)->Arg(64);
+static void BM_TLSF_Pair_Filled(benchmark::State& state) { TlsfPair(state, 100000); }
+BENCHMARK(BM_TLSF_Pair_Filled)->Arg(64);
+
+VEXIL_BENCHMARK_RATIO("BM_TempAlloc_Pair/64", "BM_Malloc_Pair/64", 0.25);
+VEXIL_BENCHMARK_RATIO("BM_TempAlloc_Pair/64/threads:8", "BM_Malloc_Pair/64/threads:8", 0.25);
+VEXIL_BENCHMARK_RATIO("BM_TempJobAlloc_Pair/64", "BM_Malloc_Pair/64", 1.0);
+VEXIL_BENCHMARK_RATIO("BM_TempJobAlloc_Pair/64/threads:8", "BM_Malloc_Pair/64/threads:8", 1.0);
+VEXIL_BENCHMARK_RATIO("BM_DefaultAlloc_Pair/64", "BM_Malloc_Pair/64", 1.5);
+VEXIL_BENCHMARK_RATIO("BM_TLSF_Pair/64", "BM_Malloc_Pair/64", 1.5);
+VEXIL_BENCHMARK_RATIO("BM_TLSF_Pair_Filled/64", "BM_TLSF_Pair/64", 1.2);

@@ -1,0 +1,105 @@
+#pragma once
+// Core classes of the core library image ("mscorlib") besides String, Array, the exceptions,
+// delegates and collections, which have headers of their own.
+#include "Platform/Transil/ClassRecord.h"
+
+namespace Transil {
+
+// System.ValueType: base of value types; boxed values compare and hash by their bytes.
+struct ValueType : Object {
+    TRANSIL_CLASS(ValueType);
+    bool EqualsImpl(Object* other);
+    int32_t GetHashCodeImpl();
+};
+
+// System.Enum: base of enums.
+struct Enum : ValueType {
+    TRANSIL_CLASS(Enum);
+};
+
+// System.Type: one per class, never collected (Class::TypeObject).
+struct TypeObject : Object {
+    TRANSIL_CLASS(TypeObject);
+    Class* m_ClassRecord;  // 16: the class this object stands for
+
+    String* get_Name();
+    String* get_Namespace();
+    String* get_FullName();
+    String* get_AssemblyQualifiedName();
+    bool get_IsEnum();
+    bool get_IsValueType();
+    bool get_IsInterface();
+    bool get_IsAbstract();
+    TypeObject* get_BaseType();
+    bool IsAssignableFrom(TypeObject* other);
+    bool IsSubclassOf(TypeObject* other);  // strictly derived (not equal), as Type.IsSubclassOf
+    // By "Namespace.Name" or "Namespace.Name, Assembly"; null when not found.
+    static TypeObject* GetType(String* name);
+};
+
+// System.Attribute: base of attribute classes.
+struct Attribute : Object {
+    TRANSIL_CLASS(Attribute);
+};
+
+// System.Collections.IEnumerator (interface). The C++ members dispatch to the object's class.
+struct IEnumerator : Object {
+    TRANSIL_CLASS(IEnumerator);
+    bool MoveNext();
+    Object* get_Current();
+    void Reset();
+};
+
+// System.IDisposable (interface).
+struct IDisposable : Object {
+    TRANSIL_CLASS(IDisposable);
+    void Dispose();
+};
+
+// Virtual System.Object members, dispatched to the object's class. Default Equals is identity;
+// strings compare by text, boxed values by bytes.
+bool ObjectEquals(Object* a, Object* b);
+int32_t ObjectGetHashCode(Object* object);
+String* ObjectToString(Object* object);  // null gives null
+
+// Type object of a C++ type (`typeof`).
+template <class T>
+TypeObject* TypeObjectOf() {
+    return static_cast<TypeObject*>(ClassOf<T>()->TypeObject());
+}
+
+// The object as an instance of T (`as`): null when it is not one.
+template <class T>
+T* As(Object* object) noexcept {
+    return object != nullptr && object->m_Class->IsSubclassOf(ClassOf<T>()) ? static_cast<T*>(object) : nullptr;
+}
+// The object as an instance of T (a cast): InvalidCastException when it is not one; null stays null.
+[[noreturn]] void ThrowInvalidCast(const Class* from, const Class* to);
+template <class T>
+T* Cast(Object* object) {
+    if (object == nullptr || object->m_Class == ClassOf<T>() || object->m_Class->IsSubclassOf(ClassOf<T>()))
+        return static_cast<T*>(object);
+    ThrowInvalidCast(object->m_Class, ClassOf<T>());
+}
+
+// A new object of script class T with its constructor (a `Ctor` member) run when it has one or
+// when arguments are given.
+template <class T, class... A>
+T* New(A&&... arguments) {
+    T* object = static_cast<T*>(NewObject(ClassOf<T>()));
+    if constexpr (sizeof...(A) > 0 || requires(T* p) { p->Ctor(); }) object->Ctor(std::forward<A>(arguments)...);
+    return object;
+}
+
+// Boxing and unboxing of a C++ value of a recorded value type.
+template <class T>
+Object* BoxValue(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>, "boxed values are plain data");
+    return Box(ClassOf<T>(), &value);
+}
+template <class T>
+T UnboxValue(Object* boxed) {
+    return *static_cast<T*>(Unbox(boxed, ClassOf<T>()));
+}
+
+}  // namespace Transil

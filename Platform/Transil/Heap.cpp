@@ -1,0 +1,303 @@
+#include "Platform/Transil/Heap.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "Platform/Transil/Internal/Gc.h"
+#include "Platform/Transil/Log.h"
+#include <gc/gc_mark.h>
+
+namespace Transil {
+namespace {
+
+MemoryFunctions g_Memory = {&std::malloc, &std::free, &std::calloc, &std::realloc};
+
+std::atomic<bool> g_Initialized{false};
+std::atomic<uint32_t> g_StressInterval{0};
+std::atomic<uint32_t> g_StressCounter{0};
+pthread_t g_MainThread;
+
+struct ThreadState {
+    uint32_t attachCount = 0;
+    bool registeredByUs = false;
+    bool isMain = false;
+    // A thread that ends attached would stay in the collector's thread list, and the next
+    // collection would try to stop a thread that no longer exists.
+    ~ThreadState() {
+        if (registeredByUs && attachCount > 0) {
+            LogWarning("A thread ended while attached to the script runtime; it is detached now");
+            GC_unregister_my_thread();
+        }
+    }
+};
+thread_local ThreadState t_Thread;
+
+void StressTick() {
+    uint32_t interval = g_StressInterval.load(std::memory_order_relaxed);
+    if (interval != 0 && g_StressCounter.fetch_add(1, std::memory_order_relaxed) % interval == interval - 1) GC_gcollect();
+}
+
+// ---- GC handles -------------------------------------------------------------------------------
+// Chunks never move once made, so a target is read without the table lock. Strong chunks are
+// uncollectable scanned memory (they are roots); weak chunks are native memory the collector does
+// not scan, their slots registered as disappearing links.
+constexpr uint32_t kChunkBits = 12;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kMaxChunks = 1u << 14;  // 64M handles of each kind
+
+struct HandleTable {
+    std::atomic<Object**> chunks[kMaxChunks];
+    uint8_t* inUse[kMaxChunks];
+    uint32_t next = 0;
+    std::vector<uint32_t> freeList;
+    uint32_t live = 0;
+};
+
+std::mutex g_HandleMutex;
+HandleTable g_Tables[2];  // 0 weak, 1 strong
+
+HandleTable& TableFor(HandleKind kind) { return g_Tables[kind == HandleKind::Weak ? 0 : 1]; }
+
+Object** SlotOf(HandleTable& table, uint32_t index) {
+    Object** chunk = table.chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    return chunk ? chunk + (index & (kChunkSize - 1)) : nullptr;
+}
+
+bool DecodeHandle(uint32_t handle, HandleKind& kind, uint32_t& index) {
+    uint32_t k = handle & 3u;
+    if (k != 1 && k != 2) return false;
+    kind = static_cast<HandleKind>(k);
+    index = handle >> 2;
+    HandleTable& table = TableFor(kind);
+    if (index >= table.next) return false;
+    return true;
+}
+
+struct WeakRead {
+    Object** slot;
+    Object* result;
+};
+
+}  // namespace
+
+void SetMemoryFunctions(const MemoryFunctions& functions) noexcept {
+    if (functions.allocate && functions.free && functions.allocateZeroed && functions.reallocate)
+        g_Memory = functions;
+    else
+        LogError("SetMemoryFunctions: every function must be given; the defaults stay");
+}
+void* NativeAllocate(size_t size) noexcept { return g_Memory.allocate(size); }
+void* NativeAllocateZeroed(size_t size) noexcept { return g_Memory.allocateZeroed(1, size); }
+void NativeFree(void* pointer) noexcept {
+    if (pointer) g_Memory.free(pointer);
+}
+
+namespace Heap {
+
+void Initialize() noexcept {
+    if (g_Initialized.load(std::memory_order_acquire)) return;
+    GC_INIT();
+    GC_allow_register_threads();
+    // Finalizers run only when the main thread asks, so they never interrupt engine code.
+    GC_set_finalize_on_demand(1);
+    g_MainThread = pthread_self();
+    t_Thread.isMain = true;
+    t_Thread.attachCount = 1;
+    g_Initialized.store(true, std::memory_order_release);
+}
+
+bool IsInitialized() noexcept { return g_Initialized.load(std::memory_order_acquire); }
+bool IsMainThread() noexcept { return t_Thread.isMain; }
+
+void* Allocate(size_t size) noexcept {
+    StressTick();
+    return GC_MALLOC(size);
+}
+
+void* AllocateAtomic(size_t size) noexcept {
+    StressTick();
+    void* block = GC_MALLOC_ATOMIC(size);
+    if (block) std::memset(block, 0, size);
+    return block;
+}
+
+void* AllocateUncollectable(size_t size) noexcept { return GC_MALLOC_UNCOLLECTABLE(size); }
+void FreeUncollectable(void* pointer) noexcept { GC_FREE(pointer); }
+void FreeEarly(void* pointer) noexcept { GC_FREE(pointer); }
+
+void Collect() noexcept {
+    GC_gcollect();
+    if (IsMainThread()) RunPendingFinalizers();
+}
+
+int RunPendingFinalizers() noexcept {
+    if (!IsMainThread()) return 0;
+    int total = 0;
+    // A finalizer can make more garbage finalizable only after another collection; one pass.
+    while (GC_should_invoke_finalizers()) {
+        int ran = GC_invoke_finalizers();
+        if (ran == 0) break;
+        total += ran;
+    }
+    return total;
+}
+
+size_t HeapSize() noexcept { return GC_get_heap_size(); }
+uint64_t CollectionCount() noexcept { return GC_get_gc_no(); }
+void SetStressInterval(uint32_t allocations) noexcept { g_StressInterval.store(allocations, std::memory_order_relaxed); }
+
+void RegisterFinalizer(Object* object, Finalizer finalizer, void* data, bool unordered) noexcept {
+    if (object == nullptr) return;
+    if (unordered)
+        GC_REGISTER_FINALIZER_NO_ORDER(object, finalizer, data, nullptr, nullptr);
+    else
+        GC_REGISTER_FINALIZER_IGNORE_SELF(object, finalizer, data, nullptr, nullptr);
+}
+
+void AttachThread() noexcept {
+    ThreadState& state = t_Thread;
+    if (state.attachCount++ > 0) return;
+    if (!GC_thread_is_registered()) {
+        GC_stack_base base;
+        if (GC_get_stack_base(&base) != GC_SUCCESS) {
+            LogError("AttachThread: the stack of this thread cannot be found; it is not registered");
+            return;
+        }
+        state.registeredByUs = GC_register_my_thread(&base) == GC_SUCCESS;
+    }
+}
+
+bool DetachThread() noexcept {
+    ThreadState& state = t_Thread;
+    if (state.attachCount == 0) return false;
+    if (--state.attachCount > 0 || state.isMain) {
+        if (state.isMain && state.attachCount == 0) state.attachCount = 1;  // the main thread stays registered
+        return true;
+    }
+    if (state.registeredByUs) GC_unregister_my_thread();
+    state.registeredByUs = false;
+    return true;
+}
+
+bool IsThreadAttached() noexcept { return t_Thread.attachCount > 0; }
+uint32_t ThreadAttachCount() noexcept { return t_Thread.attachCount; }
+
+void WithCollectorLock(void (*function)(void* data), void* data) noexcept {
+    struct Call {
+        void (*function)(void*);
+        void* data;
+    } call{function, data};
+    GC_call_with_alloc_lock(
+        [](void* p) -> void* {
+            Call* c = static_cast<Call*>(p);
+            c->function(c->data);
+            return nullptr;
+        },
+        &call);
+}
+
+void* BlockStart(const void* pointer) noexcept { return GC_base(const_cast<void*>(pointer)); }
+bool IsPointerFree(const void* blockStart) noexcept { return GC_get_kind_and_size(blockStart, nullptr) == 0 /* pointer-free kind */; }
+size_t BlockSize(const void* blockStart) noexcept { return GC_size(blockStart); }
+
+}  // namespace Heap
+
+uint32_t GCHandleNew(Object* object, HandleKind kind) noexcept {
+    if (kind != HandleKind::Weak && kind != HandleKind::Strong) return 0;
+    std::lock_guard<std::mutex> lock(g_HandleMutex);
+    HandleTable& table = TableFor(kind);
+    uint32_t index;
+    if (!table.freeList.empty()) {
+        index = table.freeList.back();
+        table.freeList.pop_back();
+    } else {
+        index = table.next;
+        uint32_t chunk = index >> kChunkBits;
+        if (chunk >= kMaxChunks) {
+            LogError("GCHandleNew: the handle table is full");
+            return 0;
+        }
+        if (table.chunks[chunk].load(std::memory_order_relaxed) == nullptr) {
+            size_t bytes = kChunkSize * sizeof(Object*);
+            Object** slots = static_cast<Object**>(kind == HandleKind::Strong ? Heap::AllocateUncollectable(bytes)
+                                                                              : NativeAllocateZeroed(bytes));
+            uint8_t* used = static_cast<uint8_t*>(NativeAllocateZeroed(kChunkSize));
+            if (slots == nullptr || used == nullptr) {
+                LogError("GCHandleNew: out of memory");
+                return 0;
+            }
+            table.inUse[chunk] = used;
+            table.chunks[chunk].store(slots, std::memory_order_release);
+        }
+        ++table.next;
+    }
+    Object** slot = SlotOf(table, index);
+    *slot = object;
+    if (kind == HandleKind::Weak && object != nullptr)
+        GC_GENERAL_REGISTER_DISAPPEARING_LINK(reinterpret_cast<void**>(slot), object);
+    table.inUse[index >> kChunkBits][index & (kChunkSize - 1)] = 1;
+    ++table.live;
+    return (index << 2) | static_cast<uint32_t>(kind);
+}
+
+void GCHandleFree(uint32_t handle) noexcept {
+    HandleKind kind;
+    uint32_t index;
+    std::lock_guard<std::mutex> lock(g_HandleMutex);
+    if (!DecodeHandle(handle, kind, index)) {
+        if (handle != 0) LogError("GCHandleFree: %u is not a handle", handle);
+        return;
+    }
+    HandleTable& table = TableFor(kind);
+    uint8_t& used = table.inUse[index >> kChunkBits][index & (kChunkSize - 1)];
+    if (!used) {
+        LogError("GCHandleFree: handle %u was already freed", handle);
+        return;
+    }
+    Object** slot = SlotOf(table, index);
+    if (kind == HandleKind::Weak) GC_unregister_disappearing_link(reinterpret_cast<void**>(slot));
+    *slot = nullptr;
+    used = 0;
+    --table.live;
+    table.freeList.push_back(index);
+}
+
+Object* GCHandleTarget(uint32_t handle) noexcept {
+    HandleKind kind;
+    uint32_t index;
+    if (!DecodeHandle(handle, kind, index)) return nullptr;
+    Object** slot = SlotOf(TableFor(kind), index);
+    if (slot == nullptr) return nullptr;
+    if (kind == HandleKind::Strong) return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
+    // The collector clears dead links after marking with the world running again; reading under
+    // its lock keeps us from picking up an object it is about to free.
+    WeakRead read{slot, nullptr};
+    GC_call_with_alloc_lock(
+        [](void* p) -> void* {
+            WeakRead* r = static_cast<WeakRead*>(p);
+            r->result = *r->slot;
+            return nullptr;
+        },
+        &read);
+    return read.result;
+}
+
+bool GCHandleIsValid(uint32_t handle) noexcept {
+    HandleKind kind;
+    uint32_t index;
+    std::lock_guard<std::mutex> lock(g_HandleMutex);
+    if (!DecodeHandle(handle, kind, index)) return false;
+    return TableFor(kind).inUse[index >> kChunkBits][index & (kChunkSize - 1)] != 0;
+}
+
+uint32_t GCHandleCount() noexcept {
+    std::lock_guard<std::mutex> lock(g_HandleMutex);
+    return g_Tables[0].live + g_Tables[1].live;
+}
+
+}  // namespace Transil

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/Log.h"
+#include "Platform/Transil/TestSupport/TestClasses.h"
+#include "Platform/Transil/TestSupport/Unreachable.h"
+
+using namespace Transil;
+using namespace TestScripts;
+
+namespace {
+
+struct Finalized : Object {
+    TRANSIL_CLASS(Finalized);
+    int32_t m_Tag;
+    static std::atomic<int32_t> s_Count;
+    static std::atomic<int32_t> s_OffMainThread;
+    void Finalize() {
+        ++s_Count;
+        if (!Heap::IsMainThread()) ++s_OffMainThread;
+    }
+};
+std::atomic<int32_t> Finalized::s_Count{0};
+std::atomic<int32_t> Finalized::s_OffMainThread{0};
+
+TRANSIL_DEFINE_CLASS(Finalized, "TestScripts", "Finalized", "TestScripts", Object) {
+    b.Finalizer<&Finalized::Finalize>();
+    TRANSIL_FIELD(m_Tag);
+}
+
+std::vector<std::string> g_Logged;
+void CaptureLog(LogLevel, const char* message) { g_Logged.emplace_back(message); }
+
+}  // namespace
+
+TEST(GCHandle, StrongKeepsAliveWeakClears) {
+    constexpr int kCount = 200;
+    std::vector<uint32_t> strong, weak;
+    TestSupport::OnFreshThread([&] {
+        for (int i = 0; i < kCount; ++i) {
+            Base* kept = static_cast<Base*>(NewObject(Base::StaticClass()));
+            kept->m_Health = i;
+            strong.push_back(GCHandleNew(kept, HandleKind::Strong));
+            weak.push_back(GCHandleNew(NewObject(Base::StaticClass()), HandleKind::Weak));
+        }
+    });
+    TestSupport::CollectFully();
+    int cleared = 0;
+    for (int i = 0; i < kCount; ++i) {
+        Base* kept = static_cast<Base*>(GCHandleTarget(strong[i]));
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(i, kept->m_Health);
+        cleared += GCHandleTarget(weak[i]) == nullptr;
+    }
+    EXPECT_EQ(kCount, cleared);
+    for (uint32_t h : strong) GCHandleFree(h);
+    for (uint32_t h : weak) GCHandleFree(h);
+}
+
+TEST(GCHandle, WeakSeesLiveObjectAndHandlesAreValidatedOnFree) {
+    Base* live = static_cast<Base*>(NewObject(Base::StaticClass()));
+    uint32_t weak = GCHandleNew(live, HandleKind::Weak);
+    uint32_t strong = GCHandleNew(live, HandleKind::Strong);
+    EXPECT_NE(0u, weak);
+    EXPECT_NE(weak, strong);
+    Heap::Collect();
+    EXPECT_EQ(live, GCHandleTarget(weak));
+    EXPECT_TRUE(GCHandleIsValid(strong));
+    uint32_t count = GCHandleCount();
+    GCHandleFree(strong);
+    GCHandleFree(weak);
+    EXPECT_EQ(count - 2, GCHandleCount());
+    EXPECT_FALSE(GCHandleIsValid(strong));
+    EXPECT_EQ(nullptr, GCHandleTarget(strong));
+    EXPECT_EQ(nullptr, GCHandleTarget(0));
+    EXPECT_EQ(nullptr, GCHandleTarget(0xFFFFFFF3u));
+
+    g_Logged.clear();
+    SetLogHook(&CaptureLog);
+    GCHandleFree(strong);  // twice
+    GCHandleFree(12345u << 2);
+    GCHandleFree(0);       // silently nothing
+    SetLogHook(nullptr);
+    ASSERT_EQ(2u, g_Logged.size());
+    EXPECT_NE(std::string::npos, g_Logged[0].find("already freed"));
+    EXPECT_EQ(count - 2, GCHandleCount());
+    uint32_t nullHandle = GCHandleNew(nullptr);
+    EXPECT_TRUE(GCHandleIsValid(nullHandle));
+    EXPECT_EQ(nullptr, GCHandleTarget(nullHandle));
+    GCHandleFree(nullHandle);
+}
+
+TEST(Finalizers, RunOnTheMainThreadOnly) {
+    int32_t before = Finalized::s_Count;
+    TestSupport::OnFreshThread([] {
+        for (int i = 0; i < 50; ++i) NewObject(Finalized::StaticClass());
+        Heap::Collect();  // a collection on another thread queues them
+        EXPECT_EQ(0, Heap::RunPendingFinalizers());
+    });
+    TestSupport::CollectFully();
+    Heap::RunPendingFinalizers();
+    EXPECT_EQ(before + 50, Finalized::s_Count);
+    EXPECT_EQ(0, Finalized::s_OffMainThread);
+}
+
+TEST(Finalizers, ObjectsReachableFromAFinalizableObjectSurviveUntilItRuns) {
+    // The finalizer may still read what its object refers to.
+    struct Holder {
+        static void Check(void* object, void* flag) {
+            Derived* derived = static_cast<Derived*>(object);
+            *static_cast<bool*>(flag) = derived->m_Target != nullptr && derived->m_Target->m_Health == 42;
+        }
+    };
+    static bool intact = false;
+    TestSupport::OnFreshThread([] {
+        Derived* derived = static_cast<Derived*>(NewObject(Derived::StaticClass()));
+        derived->m_Target = static_cast<Base*>(NewObject(Base::StaticClass()));
+        derived->m_Target->m_Health = 42;
+        Heap::RegisterFinalizer(derived, &Holder::Check, &intact);
+    });
+    TestSupport::CollectFully();
+    EXPECT_TRUE(intact);
+}
+
+TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive) {
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&ok, t] {
+            EXPECT_FALSE(Heap::IsThreadAttached());
+            Heap::AttachThread();
+            Heap::AttachThread();
+            EXPECT_EQ(2u, Heap::ThreadAttachCount());
+            // Objects referenced only from this thread's stack survive collections made elsewhere.
+            std::vector<Base*> locals;  // the vector's buffer is malloc memory: keep raw pointers on the stack too
+            Base* chain = nullptr;
+            for (int i = 0; i < 2000; ++i) {
+                Derived* d = static_cast<Derived*>(NewObject(Derived::StaticClass()));
+                d->m_Target = chain;
+                d->m_Health = t * 10000 + i;
+                chain = d;
+                if (i % 500 == 0) Heap::Collect();
+            }
+            int count = 0;
+            for (Base* b = chain; b; b = static_cast<Derived*>(b)->m_Target, ++count)
+                if (b->m_Health != t * 10000 + 1999 - count) ok = false;
+            if (count != 2000) ok = false;
+            EXPECT_TRUE(Heap::DetachThread());
+            EXPECT_TRUE(Heap::IsThreadAttached());
+            EXPECT_TRUE(Heap::DetachThread());
+            EXPECT_FALSE(Heap::IsThreadAttached());
+            EXPECT_FALSE(Heap::DetachThread());
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Heap::IsMainThread());
+    EXPECT_TRUE(Heap::IsThreadAttached());
+}
+
+TEST(Threads, AThreadEndingAttachedIsDetached) {
+    g_Logged.clear();
+    SetLogHook(&CaptureLog);
+    std::thread forgetful([] {
+        Heap::AttachThread();
+        NewObject(Base::StaticClass());
+    });
+    forgetful.join();
+    SetLogHook(nullptr);
+    Heap::Collect();  // would stop a thread that is gone if it were still registered
+    ASSERT_EQ(1u, g_Logged.size());
+    EXPECT_NE(std::string::npos, g_Logged[0].find("ended while attached"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A heap of TLSF pools taken from the system, with oversized requests served as separate system blocks.
+// It serves every allocation of the process until the main allocators exist.
+#include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/Mutex.h"
+
+class DynamicHeapAllocator final : public BaseAllocator {
+public:
+    // Requests below splitSize use the small-pool list, the others the large-pool list. With useLocking off,
+    // only list edits lock, and ownership and size queries lock when called off the main thread.
+    DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, void* spare, const char* name);
+    ~DynamicHeapAllocator() override;
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;
+    bool DeallocateIfOwned(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetPtrSize(const void* pointer) override;
+    bool CheckIntegrity() override;
+
+    struct PoolRecord;
+    struct LargeBlockRecord;
+
+private:
+    PoolRecord* FindPool(const void* pointer, bool* inSmallList) const;
+    LargeBlockRecord* FindLargeBlock(const void* pointer) const;
+    void* AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment);
+    void* AllocateLargeBlock(size_t size, size_t alignment);
+    PoolRecord* CreatePool(PoolRecord*& list, size_t minimumSize);
+    void LinkFront(PoolRecord*& list, PoolRecord* pool);
+    void Unlink(PoolRecord*& list, PoolRecord* pool);
+    void ReleaseAllPools(PoolRecord*& list);
+    bool LocksQueries() const;
+
+    void* m_Spare;
+    size_t m_SplitSize;
+    PoolRecord* m_SmallPools = nullptr;  // circular, most recently successful first
+    PoolRecord* m_LargePools = nullptr;
+    mutable Mutex m_Mutex;
+    bool m_UseLocking;
+    size_t m_PoolSize;
+    LargeBlockRecord* m_LargeBlocks = nullptr;  // newest first
+};

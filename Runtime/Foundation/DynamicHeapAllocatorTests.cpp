@@ -1,0 +1,150 @@
+#include "Runtime/Foundation/DynamicHeapAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+constexpr size_t kPoolSize = 1024 * 1024;
+
+// Shaped like the fallback allocator: 1 MiB pools, every request on the large-pool list, locking on.
+class DynamicHeap : public ::testing::Test {
+protected:
+    DynamicHeapAllocator m_Heap{kPoolSize, 0, true, nullptr, "test"};
+};
+}  // namespace
+
+TEST_F(DynamicHeap, RequestsAboveThePoolSizeAreLargeBlocks)
+{
+    const size_t size = 2 * kPoolSize;
+    void* p = m_Heap.Allocate(size, 64);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+    EXPECT_TRUE(m_Heap.Contains(p));
+    EXPECT_EQ(m_Heap.GetPtrSize(p), size);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), size);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), size);
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetBookkeepingMemorySize(), 0u);
+}
+
+TEST_F(DynamicHeap, ARequestAboveAQuarterPoolThatMissesTheFirstPoolIsALargeBlock)
+{
+    void* small = m_Heap.Allocate(64, 16);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
+    void* first = m_Heap.Allocate(600 * 1024, 16);  // fits the first pool
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
+    void* second = m_Heap.Allocate(600 * 1024, 16);  // does not, and is too big to try other pools
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize + 600 * 1024);
+    EXPECT_EQ(m_Heap.GetPtrSize(second), 600u * 1024);
+    for (void* p : {small, first, second})
+        EXPECT_TRUE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+}
+
+TEST_F(DynamicHeap, FreeingTheLastBlockOfAPoolReturnsIt)
+{
+    void* p = m_Heap.Allocate(100, 16);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
+    m_Heap.Deallocate(p);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_FALSE(m_Heap.Contains(p));
+    void* q = m_Heap.Allocate(100, 16);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
+    m_Heap.Deallocate(q);
+}
+
+TEST_F(DynamicHeap, SmallRequestsFillPoolsAndNewPoolsAreMade)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 300; ++i)
+        blocks.push_back(m_Heap.Allocate(10000, 16));  // about 3 MiB in 1 MiB pools
+    EXPECT_GE(m_Heap.GetReservedMemorySize(), 3 * kPoolSize);
+    EXPECT_LE(m_Heap.GetReservedMemorySize(), 4 * kPoolSize);
+    EXPECT_TRUE(m_Heap.CheckIntegrity());
+    for (void* p : blocks)
+        EXPECT_TRUE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
+}
+
+// Sizes are rounded to 1/32 of their power of two, so that freed blocks serve the next request of the class.
+TEST_F(DynamicHeap, PoolRequestsAreRoundedToTheirSizeClass)
+{
+    struct Case {
+        size_t request, blockSize;
+    };
+    // After rounding to 16, and 8 more for blocks that keep their successor 16-aligned.
+    const Case kCases[] = {{1, 24}, {100, 120}, {1000, 1016}, {5000, 5128}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.request);
+        void* anchor = m_Heap.Allocate(16, 16);
+        void* p = m_Heap.Allocate(c.request, 16);
+        EXPECT_EQ(m_Heap.GetPtrSize(p), c.blockSize);
+        m_Heap.Deallocate(p);
+        m_Heap.Deallocate(anchor);
+    }
+}
+
+TEST_F(DynamicHeap, ForeignPointersAreNotFreed)
+{
+    void* p = m_Heap.Allocate(64, 16);
+    int local = 0;
+    const size_t allocated = m_Heap.GetAllocatedMemorySize();
+    EXPECT_FALSE(m_Heap.Contains(&local));
+    EXPECT_FALSE(m_Heap.DeallocateIfOwned(&local));
+    EXPECT_EQ(m_Heap.Reallocate(&local, 100, 16), nullptr);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), allocated);
+    EXPECT_TRUE(m_Heap.DeallocateIfOwned(nullptr));
+    m_Heap.Deallocate(p);
+}
+
+TEST_F(DynamicHeap, ReallocateMovesBetweenPoolsAndLargeBlocks)
+{
+    auto* p = static_cast<unsigned char*>(m_Heap.Allocate(100, 16));
+    for (int i = 0; i < 100; ++i)
+        p[i] = static_cast<unsigned char>(i);
+    auto* large = static_cast<unsigned char*>(m_Heap.Reallocate(p, 3 * kPoolSize, 32));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % 32, 0u);
+    EXPECT_EQ(m_Heap.GetPtrSize(large), 3 * kPoolSize);
+    auto* back = static_cast<unsigned char*>(m_Heap.Reallocate(large, 50, 16));
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(back[i], i);
+    EXPECT_EQ(m_Heap.Reallocate(back, 0, 16), nullptr);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+}
+
+TEST_F(DynamicHeap, ThreadsShareTheLockedHeap)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, t] {
+            std::vector<unsigned char*> blocks;
+            for (int i = 0; i < 3000; ++i) {
+                auto* p = static_cast<unsigned char*>(m_Heap.Allocate(size_t(8 + (i * 13) % 500), 16));
+                ASSERT_NE(p, nullptr);
+                p[0] = static_cast<unsigned char>(t);
+                blocks.push_back(p);
+                if (i % 2 == 0) {
+                    EXPECT_TRUE(m_Heap.Contains(blocks.front()));
+                    EXPECT_EQ(blocks.front()[0], t);
+                    m_Heap.Deallocate(blocks.front());
+                    blocks.erase(blocks.begin());
+                }
+            }
+            for (unsigned char* p : blocks)
+                m_Heap.Deallocate(p);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+}

@@ -1,0 +1,160 @@
+#include "Runtime/Foundation/StackAllocator.h"
+
+#include "Runtime/Foundation/Internal/StackAllocatorInline.h"
+#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/MemorySystem.h"
+
+#include <cstring>
+
+namespace {
+using namespace StackAllocatorDetail;
+constexpr size_t kGrowthStep = size_t(1) << 20;
+
+size_t OverflowAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; }
+
+BaseAllocator* OverflowAllocator() { return MemorySystem::Get().GetAllocatorForLabel(kMemTempJobAlloc); }
+}  // namespace
+
+StackAllocator::StackAllocator(size_t blockSize, const char* name)
+    : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))), m_BlockSize(m_Block ? blockSize : 0)
+{
+    m_TotalReservedBytes = m_BlockSize;
+}
+
+StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block, m_BlockSize); }
+
+char* StackAllocator::FreePosition() const
+{
+    if (m_Top == nullptr)
+        return m_Block;
+    const Header* header = reinterpret_cast<const Header*>(m_Top - kHeaderSize);
+    return m_Top + (header->word >> 1);
+}
+
+void* StackAllocator::Allocate(size_t size, size_t alignment)
+{
+    if (void* pointer = TryAllocate(size, alignment))
+        return pointer;
+    return AllocateOverflow(size, alignment);
+}
+
+void* StackAllocator::AllocateOverflow(size_t size, size_t alignment)
+{
+    BaseAllocator* overflow = OverflowAllocator();
+    void* pointer = overflow->Allocate(size, OverflowAlignment(alignment));
+    if (pointer == nullptr)
+        return nullptr;
+    ++m_OverflowBlocks;
+    m_OverflowBytes += overflow->GetPtrSize(pointer);
+    if (m_OverflowBytes > m_PeakOverflowBytes)
+        m_PeakOverflowBytes = m_OverflowBytes;
+    return pointer;
+}
+
+void StackAllocator::Deallocate(void* pointer) { DeallocateIfOwned(pointer); }
+
+bool StackAllocator::DeallocateIfOwned(void* pointer)
+{
+    if (pointer == nullptr)
+        return true;
+    if (TryFree(pointer))
+        return true;
+    // Outside the block: an overflow block, unless the overflow allocator does not know it either (a block
+    // that never came from this stack must reach its real owner, not be freed on a guess).
+    BaseAllocator* overflow = OverflowAllocator();
+    if (!overflow->Contains(pointer))
+        return false;
+    --m_OverflowBlocks;
+    m_OverflowBytes -= overflow->GetPtrSize(pointer);
+    overflow->Deallocate(pointer);
+    return true;
+}
+
+void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment);
+    if (!InBlock(pointer)) {
+        BaseAllocator* overflow = OverflowAllocator();
+        if (!overflow->Contains(pointer))
+            return nullptr;  // not a block of this stack at all; the caller finds its owner
+        const size_t oldBytes = overflow->GetPtrSize(pointer);
+        void* moved = overflow->Reallocate(pointer, size, OverflowAlignment(alignment));
+        if (moved != nullptr) {
+            m_OverflowBytes += overflow->GetPtrSize(moved);
+            m_OverflowBytes -= oldBytes;
+            if (m_OverflowBytes > m_PeakOverflowBytes)
+                m_PeakOverflowBytes = m_OverflowBytes;
+        }
+        return moved;
+    }
+    char* user = static_cast<char*>(pointer);
+    Header* header = reinterpret_cast<Header*>(user - kHeaderSize);
+    const size_t oldSize = header->word >> 1;
+    const bool aligned = (reinterpret_cast<uintptr_t>(user) & (alignment - 1)) == 0;
+    if ((user == m_Top || size <= oldSize) && aligned) {
+        char* end = m_Block + m_BlockSize;
+        char* freeStart = AlignPtr(FreePosition(), alignment);
+        const size_t freeBytes = freeStart < end ? size_t(end - freeStart) : 0;
+        if (size < oldSize + freeBytes) {
+            header->word = (uint32_t(size) << 1) | (header->word & 1);
+            m_TotalAllocatedBytes += size;
+            m_TotalAllocatedBytes -= oldSize;
+            if (m_TotalAllocatedBytes > m_PeakAllocatedBytes)
+                m_PeakAllocatedBytes = m_TotalAllocatedBytes;
+            return user;
+        }
+    }
+    void* moved = Allocate(size, alignment);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, user, oldSize < size ? oldSize : size);
+    TryFree(user);
+    return moved;
+}
+
+bool StackAllocator::Contains(const void* pointer)
+{
+    if (pointer != nullptr && pointer == m_Top)
+        return true;
+    if (m_Top != nullptr && InBlock(pointer))
+        return true;
+    return OverflowAllocator()->Contains(pointer);
+}
+
+size_t StackAllocator::GetPtrSize(const void* pointer)
+{
+    if (!InBlock(pointer))
+        return OverflowAllocator()->GetPtrSize(pointer);
+    return reinterpret_cast<const Header*>(static_cast<const char*>(pointer) - kHeaderSize)->word >> 1;
+}
+
+bool StackAllocator::SetBlockSize(size_t blockSize)
+{
+    if (m_Top != nullptr || m_OverflowBlocks != 0)
+        return false;
+    // The new block is taken before the old one goes, so a failure leaves a working stack.
+    char* block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
+    if (block == nullptr)
+        return false;
+    LowLevelAllocator::Free(m_Block, m_BlockSize);
+    m_Block = block;
+    m_BlockSize = blockSize;
+    m_TotalReservedBytes = blockSize;
+    return true;
+}
+
+void StackAllocator::FrameMaintenance(bool)
+{
+    if (m_Top != nullptr || m_OverflowBlocks != 0 || m_PeakOverflowBytes == 0)
+        return;
+    const size_t wanted = m_BlockSize + m_PeakOverflowBytes;
+    size_t newSize = 1;
+    while (newSize < wanted)
+        newSize = newSize <= kGrowthStep ? newSize * 2 : newSize + kGrowthStep;
+    // Keep the overflow record on failure, so the growth is tried again at the next frame.
+    if (!SetBlockSize(newSize))
+        return;
+    m_OverflowBytes = 0;
+    m_PeakOverflowBytes = 0;
+}

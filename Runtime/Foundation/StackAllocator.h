@@ -1,0 +1,49 @@
+#pragma once
+// A bump stack for short-lived memory, used by one thread only. Requests that do not fit overflow into the
+// TempJobAlloc allocator; the next frame's maintenance then grows the block to hold what overflowed.
+#include "Runtime/Foundation/BaseAllocator.h"
+
+class StackAllocator final : public BaseAllocator {
+public:
+    StackAllocator(size_t blockSize, const char* name);
+    ~StackAllocator() override;
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;
+    bool DeallocateIfOwned(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetPtrSize(const void* pointer) override;
+    void FrameMaintenance(bool cleanup) override;
+
+    // Replaces the block of an empty stack; false (and the old block kept) when the stack is in use or
+    // the new block cannot be had.
+    bool SetBlockSize(size_t blockSize);
+
+    bool IsEmpty() const { return m_Top == nullptr; }
+    size_t GetBlockSize() const { return m_BlockSize; }
+    size_t GetOverflowBytes() const { return m_OverflowBytes; }
+    size_t GetPeakOverflowBytes() const { return m_PeakOverflowBytes; }
+    bool InBlock(const void* pointer) const
+    {
+        return static_cast<const char*>(pointer) >= m_Block && static_cast<const char*>(pointer) < m_Block + m_BlockSize;
+    }
+
+private:
+    friend class MemorySystem;
+    // The bump and pop of the TempAlloc hot path, defined in Internal/StackAllocatorInline.h so that the
+    // front end can inline them: null / false when the request is not one for the stack block itself.
+    inline void* TryAllocate(size_t size, size_t alignment);
+    inline bool TryFree(void* pointer);
+
+    struct Header;
+    char* FreePosition() const;
+    void* AllocateOverflow(size_t size, size_t alignment);
+
+    char* m_Block;
+    size_t m_BlockSize;
+    char* m_Top = nullptr;  // user pointer of the newest live block; null when empty
+    size_t m_OverflowBytes = 0;
+    size_t m_PeakOverflowBytes = 0;
+    int32_t m_OverflowBlocks = 0;  // live overflow blocks (a block of 0 bytes adds no overflow bytes)
+};

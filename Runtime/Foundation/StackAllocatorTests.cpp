@@ -1,0 +1,189 @@
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/StackAllocator.h"
+#include "Runtime/Foundation/TLSAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
+namespace {
+// Stacks overflow into the engine's TempJobAlloc allocator, so the engine's allocators must exist.
+class Stack : public ::testing::Test {
+protected:
+    void SetUp() override { MemorySystem::Get().InitializeThreadTempAllocator(0); }
+};
+}  // namespace
+
+TEST_F(Stack, OutOfOrderFreesAreReclaimedWhenTheBlocksAboveGo)
+{
+    StackAllocator stack(4096, "test");
+    char* a = static_cast<char*>(stack.Allocate(100, 16));
+    char* b = static_cast<char*>(stack.Allocate(100, 16));
+    char* c = static_cast<char*>(stack.Allocate(100, 16));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    stack.Deallocate(b);
+    EXPECT_EQ(stack.GetAllocatedMemorySize(), 200u);
+    char* d = static_cast<char*>(stack.Allocate(100, 16));
+    EXPECT_GT(d, c);  // b's space is still under c
+    stack.Deallocate(d);
+    stack.Deallocate(c);
+    char* e = static_cast<char*>(stack.Allocate(100, 16));
+    EXPECT_EQ(e, b);  // the top went below b, right past a
+    stack.Deallocate(e);
+    stack.Deallocate(a);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(stack.GetBookkeepingMemorySize(), 0u);
+}
+
+TEST_F(Stack, BlocksAreAlignedWithTheirHeaderBelow)
+{
+    StackAllocator stack(8192, "test");
+    for (size_t alignment : {16, 32, 64, 256}) {
+        SCOPED_TRACE(alignment);
+        void* p = stack.Allocate(10, alignment);
+        EXPECT_TRUE(stack.InBlock(p));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u);
+        EXPECT_EQ(stack.GetPtrSize(p), 10u);
+        EXPECT_TRUE(stack.Contains(p));
+    }
+}
+
+// The growth sequence doubles up to 1 MiB and then adds 1 MiB a step, until the block holds what overflowed.
+TEST_F(Stack, OverflowGrowsTheBlockAtTheNextFrame)
+{
+    struct Case {
+        size_t blockSize, request, grownSize;
+    };
+    const Case kCases[] = {{64 * 1024, 100 * 1024, 256 * 1024}, {1024 * 1024, 1536 * 1024, 3 * 1024 * 1024}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.blockSize);
+        StackAllocator stack(c.blockSize, "test");
+        void* p = stack.Allocate(c.request, 16);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(stack.InBlock(p));
+        EXPECT_TRUE(stack.Contains(p));
+        EXPECT_EQ(stack.GetPtrSize(p), c.request);
+        EXPECT_EQ(stack.GetOverflowBytes(), c.request);
+        stack.FrameMaintenance(false);  // an overflow block is still live: no growth yet
+        EXPECT_EQ(stack.GetBlockSize(), c.blockSize);
+        stack.Deallocate(p);
+        EXPECT_EQ(stack.GetOverflowBytes(), 0u);
+        stack.FrameMaintenance(false);
+        EXPECT_EQ(stack.GetBlockSize(), c.grownSize);
+        EXPECT_EQ(stack.GetReservedMemorySize(), c.grownSize);
+        EXPECT_EQ(stack.GetPeakOverflowBytes(), 0u);
+        void* again = stack.Allocate(c.request, 16);
+        EXPECT_TRUE(stack.InBlock(again));
+        stack.Deallocate(again);
+    }
+}
+
+// The new block is taken before the old one goes: a block that cannot be had leaves the old one working.
+TEST_F(Stack, AFailedResizeKeepsTheOldBlock)
+{
+    StackAllocator stack(4096, "test");
+    EXPECT_FALSE(stack.SetBlockSize(SIZE_MAX / 2));
+    EXPECT_EQ(stack.GetBlockSize(), 4096u);
+    void* p = stack.Allocate(100, 16);
+    EXPECT_TRUE(stack.InBlock(p));
+    EXPECT_FALSE(stack.SetBlockSize(8192));  // not empty
+    stack.Deallocate(p);
+    EXPECT_TRUE(stack.SetBlockSize(8192));
+    EXPECT_EQ(stack.GetReservedMemorySize(), 8192u);
+}
+
+TEST_F(Stack, ReallocateGrowsTheTopInPlaceAndMovesLowerBlocks)
+{
+    StackAllocator stack(8192, "test");
+    auto* low = static_cast<unsigned char*>(stack.Allocate(64, 16));
+    memset(low, 0x11, 64);
+    auto* top = static_cast<unsigned char*>(stack.Allocate(64, 16));
+    memset(top, 0x22, 64);
+    EXPECT_EQ(stack.Reallocate(top, 1000, 16), top);
+    EXPECT_EQ(stack.GetPtrSize(top), 1000u);
+    EXPECT_EQ(stack.Reallocate(low, 32, 16), low);  // shrinking stays
+    auto* moved = static_cast<unsigned char*>(stack.Reallocate(low, 200, 16));
+    EXPECT_NE(moved, low);
+    EXPECT_GT(moved, top);
+    EXPECT_EQ(moved[31], 0x11);
+    EXPECT_EQ(top[63], 0x22);
+    auto* far = static_cast<unsigned char*>(stack.Reallocate(moved, 20000, 16));  // beyond the block: overflow
+    EXPECT_FALSE(stack.InBlock(far));
+    EXPECT_EQ(far[31], 0x11);
+    stack.Deallocate(far);
+    stack.Deallocate(top);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.GetOverflowBytes(), 0u);
+}
+
+TEST_F(Stack, ContainsCoversTheLiveStackAndItsOverflow)
+{
+    StackAllocator stack(4096, "test");
+    int local = 0;
+    EXPECT_FALSE(stack.Contains(&local));
+    char* p = static_cast<char*>(stack.Allocate(64, 16));
+    EXPECT_TRUE(stack.Contains(p));
+    EXPECT_TRUE(stack.Contains(p + 8));
+    EXPECT_FALSE(stack.Contains(&local));
+    EXPECT_FALSE(stack.DeallocateIfOwned(&local));  // neither on the stack nor an overflow block
+    stack.Deallocate(p);
+    EXPECT_FALSE(stack.Contains(p + 8));
+}
+
+TEST(TLSAllocator, AThreadWithoutAStackGetsNothing)
+{
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    BaseAllocator* threadTemp = MemorySystem::Get().GetAllocatorForLabel(kMemTempAlloc);
+    int local = 0;
+    std::thread([threadTemp, &local] {
+        EXPECT_FALSE(threadTemp->IsAvailable());
+        EXPECT_EQ(threadTemp->Allocate(16, 16), nullptr);
+        EXPECT_EQ(threadTemp->Reallocate(nullptr, 16, 16), nullptr);
+        EXPECT_FALSE(threadTemp->DeallocateIfOwned(&local));
+        EXPECT_FALSE(threadTemp->Contains(&local));
+    }).join();
+}
+
+TEST(TLSAllocator, EachThreadHasItsOwnStackWhileRegistered)
+{
+    MemorySystem& memory = MemorySystem::Get();
+    memory.InitializeThreadTempAllocator(0);
+    BaseAllocator* threadTemp = memory.GetAllocatorForLabel(kMemTempAlloc);
+    const size_t reservedBefore = threadTemp->GetReservedMemorySize();
+    const size_t mainBlockSize = TLSAllocator::GetCurrentThreadStack()->GetBlockSize();
+    void* mainBlock = threadTemp->Allocate(32, 16);
+    std::thread([&] {
+        memory.InitializeThreadTempAllocator(0);
+        ASSERT_TRUE(threadTemp->IsAvailable());
+        EXPECT_EQ(TLSAllocator::GetCurrentThreadStack()->GetBlockSize(), 64u * 1024);
+        EXPECT_EQ(threadTemp->GetReservedMemorySize(), reservedBefore + 64 * 1024);
+        EXPECT_FALSE(threadTemp->Contains(mainBlock));
+        memory.SetThreadTempAllocatorSize(256 * 1024);
+        EXPECT_EQ(TLSAllocator::GetCurrentThreadStack()->GetBlockSize(), 256u * 1024);
+        void* p = threadTemp->Allocate(1000, 16);
+        EXPECT_TRUE(threadTemp->Contains(p));
+        threadTemp->Deallocate(p);
+        memory.ReleaseThreadTempAllocator();
+        EXPECT_FALSE(threadTemp->IsAvailable());
+    }).join();
+    EXPECT_EQ(threadTemp->GetReservedMemorySize(), reservedBefore);
+    EXPECT_TRUE(threadTemp->Contains(mainBlock));
+    EXPECT_EQ(TLSAllocator::GetCurrentThreadStack()->GetBlockSize(), mainBlockSize);
+    threadTemp->Deallocate(mainBlock);
+}
+
+TEST(TLSAllocator, ASecondInstanceIsReported)
+{
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    testing::internal::CaptureStdout();
+    {
+        TLSAllocator second("second");
+    }
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Only one instance of the TLS allocator is allowed because of TLS implementation"),
+              std::string::npos);
+}

@@ -1,0 +1,119 @@
+#include "Runtime/Foundation/TLSAllocator.h"
+
+#include "Runtime/Foundation/Internal/StackAllocatorInline.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/StackAllocator.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> s_InstanceCount{0};
+}  // namespace
+
+TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name)
+{
+    // Every instance would share the one thread-local slot.
+    if (s_InstanceCount.fetch_add(1) != 0)
+        LogMessage("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "", __LINE__, kLogModeError);
+}
+
+TLSAllocator::~TLSAllocator() { s_InstanceCount.fetch_sub(1); }
+
+StackAllocator* TLSAllocator::GetCurrentThreadStack() { return t_ThreadTempStack; }
+
+void* TLSAllocator::Allocate(size_t size, size_t alignment)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    return stack ? stack->StackAllocator::Allocate(size, alignment) : nullptr;
+}
+
+void* TLSAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    return stack ? stack->StackAllocator::Reallocate(pointer, size, alignment) : nullptr;
+}
+
+void TLSAllocator::Deallocate(void* pointer) { t_ThreadTempStack->StackAllocator::DeallocateIfOwned(pointer); }
+
+bool TLSAllocator::DeallocateIfOwned(void* pointer)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    return stack ? stack->StackAllocator::DeallocateIfOwned(pointer) : false;
+}
+
+bool TLSAllocator::Contains(const void* pointer)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    return stack ? stack->StackAllocator::Contains(pointer) : false;
+}
+
+size_t TLSAllocator::GetPtrSize(const void* pointer)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    return stack ? stack->StackAllocator::GetPtrSize(pointer) : 0;
+}
+
+bool TLSAllocator::IsAvailable() { return t_ThreadTempStack != nullptr; }
+
+size_t TLSAllocator::GetAllocatedMemorySize()
+{
+    AutoLock lock(m_RegistryMutex);
+    size_t total = 0;
+    for (StackAllocator* stack : m_Registry)
+        total += stack ? stack->GetAllocatedMemorySize() : 0;
+    return total;
+}
+
+size_t TLSAllocator::GetReservedMemorySize()
+{
+    AutoLock lock(m_RegistryMutex);
+    size_t total = 0;
+    for (StackAllocator* stack : m_Registry)
+        total += stack ? stack->GetReservedMemorySize() : 0;
+    return total;
+}
+
+size_t TLSAllocator::GetBookkeepingMemorySize()
+{
+    AutoLock lock(m_RegistryMutex);
+    size_t total = 0;
+    for (StackAllocator* stack : m_Registry)
+        total += stack ? stack->GetBookkeepingMemorySize() : 0;
+    return total;
+}
+
+void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
+{
+    StackAllocator* stack = static_cast<StackAllocator*>(allocator);
+    t_ThreadTempStack = stack;
+    AutoLock lock(m_RegistryMutex);
+    // A full registry leaves the stack usable; it is only missing from the totals.
+    for (StackAllocator*& slot : m_Registry) {
+        if (slot == nullptr) {
+            slot = stack;
+            break;
+        }
+    }
+}
+
+void TLSAllocator::ThreadCleanup()
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    if (stack == nullptr)
+        return;
+    t_ThreadTempStack = nullptr;
+    AutoLock lock(m_RegistryMutex);
+    for (StackAllocator*& slot : m_Registry) {
+        if (slot == stack)
+            slot = nullptr;
+    }
+    stack->~StackAllocator();
+    FreeWithLabel(stack, kMemManager);
+}
+
+void TLSAllocator::FrameMaintenance(bool cleanup)
+{
+    if (StackAllocator* stack = t_ThreadTempStack)
+        stack->StackAllocator::FrameMaintenance(cleanup);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The one allocator behind TempAlloc: every request goes to the calling thread's own StackAllocator,
+// reached through thread-local storage, so temporary memory needs no lock.
+#include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/Mutex.h"
+
+class StackAllocator;
+
+class TLSAllocator final : public BaseAllocator {
+public:
+    explicit TLSAllocator(const char* name);
+    ~TLSAllocator() override;
+
+    // A thread without a stack gets null, null, false and false from these.
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;  // the caller makes sure the thread has a stack
+    bool DeallocateIfOwned(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetPtrSize(const void* pointer) override;
+    bool IsAvailable() override;
+
+    size_t GetAllocatedMemorySize() override;
+    size_t GetReservedMemorySize() override;
+    size_t GetBookkeepingMemorySize() override;
+
+    // Gives the calling thread `allocator` (a StackAllocator) as its stack and registers it.
+    void ThreadInitialize(BaseAllocator* allocator) override;
+    // Destroys the calling thread's stack (allocated under label Manager) and clears its slot.
+    void ThreadCleanup() override;
+    void FrameMaintenance(bool cleanup) override;
+
+    static StackAllocator* GetCurrentThreadStack();
+
+private:
+    static constexpr int kMaxThreads = 128;
+    StackAllocator* m_Registry[kMaxThreads] = {};
+    Mutex m_RegistryMutex;
+};

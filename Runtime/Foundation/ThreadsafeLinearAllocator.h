@@ -1,0 +1,50 @@
+#pragma once
+// Lock-free block allocator for TempJobAlloc: any thread allocates by bumping the current block, any thread
+// frees; a block is reused once all its allocations are gone. Overflows into TempOverflow when full.
+#include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/Mutex.h"
+
+#include <atomic>
+
+class AddressMap;
+
+class ThreadsafeLinearAllocator final : public BaseAllocator {
+public:
+    ThreadsafeLinearAllocator(int blockSize, int maxBlocks, const char* name);
+    ~ThreadsafeLinearAllocator() override;
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;
+    bool DeallocateIfOwned(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetPtrSize(const void* pointer) override;
+
+    size_t GetAllocatedMemorySize() override;
+    size_t GetReservedMemorySize() override;
+
+    int GetCurrentBlockIndex() const { return m_CurrentBlock.load(std::memory_order_acquire); }
+    int GetBlockCount() const { return m_NumBlocks.load(std::memory_order_acquire); }
+    int GetOverflowCount() const { return m_OverflowCount.load(std::memory_order_acquire); }
+
+    // One entry per block. Used bytes and users share one atomic word (users in the upper 32 bits), so that
+    // taking a slice is one atomic add, and a block is reset only by a swap that sees it without users.
+    struct Block {
+        char* memory;
+        std::atomic<uint64_t> usage;
+    };
+
+private:
+    bool SelectBlock(int full);
+    void* AllocateOverflow(size_t size, size_t alignment, size_t need);
+
+    Block* m_Blocks;                   // room for m_MaxBlocks entries
+    std::atomic<int> m_CurrentBlock;   // -1: every block full and no more may be made
+    std::atomic<int> m_NumBlocks{0};
+    std::atomic<int> m_OverflowCount{0};  // live overflow allocations
+    int m_BlockSize;
+    int m_MaxBlocks;
+    Mutex m_Mutex;  // block switches and the overflow record only
+    // The overflow blocks, so that ownership is answered for them alone and not for every TempOverflow block.
+    AddressMap* m_OverflowBlocks;
+};

@@ -1,0 +1,191 @@
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/ThreadsafeLinearAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+uint32_t Guard(const void* pointer)
+{
+    uint32_t guard;
+    memcpy(&guard, static_cast<const char*>(pointer) - 4, 4);
+    return guard;
+}
+
+// Overflow blocks come from TempOverflow, so the engine's allocators must exist.
+class LinearAllocator : public ::testing::Test {
+protected:
+    void SetUp() override { MemorySystem::Get().InitializeThreadTempAllocator(0); }
+};
+}  // namespace
+
+TEST_F(LinearAllocator, FreeingOverwritesTheGuard)
+{
+    ThreadsafeLinearAllocator allocator(4096, 4, "test");
+    void* p = allocator.Allocate(100, 16);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Guard(p), 0xCACEF00Du);
+    EXPECT_EQ(allocator.GetPtrSize(p), 100u);
+    EXPECT_TRUE(allocator.Contains(p));
+    allocator.Deallocate(p);
+    EXPECT_EQ(Guard(p), 0xCDCDCDCDu);
+}
+
+TEST_F(LinearAllocator, RequestsThatCannotFitABlockOverflow)
+{
+    const int kBlockSize = 4096;
+    ThreadsafeLinearAllocator allocator(kBlockSize, 4, "test");
+    for (size_t alignment : {16, 64}) {
+        SCOPED_TRACE(alignment);
+        void* fits = allocator.Allocate(kBlockSize - alignment - 16, alignment);
+        EXPECT_EQ(allocator.GetOverflowCount(), 0);
+        void* overflow = allocator.Allocate(kBlockSize - alignment - 15, alignment);
+        EXPECT_EQ(allocator.GetOverflowCount(), 1);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(overflow) % alignment, 0u);
+        EXPECT_TRUE(allocator.Contains(overflow));
+        EXPECT_EQ(allocator.GetPtrSize(overflow), kBlockSize - alignment - 15);
+        allocator.Deallocate(overflow);
+        allocator.Deallocate(fits);
+        EXPECT_EQ(allocator.GetOverflowCount(), 0);
+        EXPECT_FALSE(allocator.Contains(overflow));
+    }
+}
+
+// Ownership is answered for this allocator's blocks only, even while overflow blocks are live: a
+// TempOverflow block that did not come from here is not claimed.
+TEST_F(LinearAllocator, OwnsItsOverflowBlocksButNoOtherTempOverflowBlock)
+{
+    ThreadsafeLinearAllocator allocator(4096, 4, "test");
+    void* overflow = allocator.Allocate(10000, 16);
+    void* other = MemorySystem::Get().Allocate(64, 16, kMemTempOverflow, 0, "", 0);
+    EXPECT_TRUE(allocator.Contains(overflow));
+    EXPECT_FALSE(allocator.Contains(other));
+    MemorySystem::Get().Deallocate(other, kMemTempOverflow);
+    allocator.Deallocate(overflow);
+}
+
+TEST_F(LinearAllocator, FullBlocksOverflowUntilOneEmpties)
+{
+    ThreadsafeLinearAllocator allocator(4096, 2, "test");
+    std::vector<void*> blocks[2];
+    for (;;) {
+        void* p = allocator.Allocate(500, 16);
+        ASSERT_NE(p, nullptr);
+        if (allocator.GetOverflowCount() != 0) {
+            allocator.Deallocate(p);
+            break;
+        }
+        blocks[allocator.GetCurrentBlockIndex()].push_back(p);  // a slice comes from the block current after it
+    }
+    EXPECT_EQ(allocator.GetBlockCount(), 2);
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), -1);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 2u * 4096);
+    void* overflow = allocator.Allocate(100, 16);
+    EXPECT_EQ(allocator.GetOverflowCount(), 1);
+    for (void* p : blocks[1])
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 1);  // emptied, reset, current again
+    void* revived = allocator.Allocate(100, 16);
+    EXPECT_EQ(allocator.GetOverflowCount(), 1);
+    EXPECT_TRUE(allocator.Contains(revived));
+    for (void* p : blocks[0])
+        allocator.Deallocate(p);
+    allocator.Deallocate(revived);
+    allocator.Deallocate(overflow);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+TEST_F(LinearAllocator, ReallocateStaysWhenItCanAndCopiesOtherwise)
+{
+    ThreadsafeLinearAllocator allocator(4096, 4, "test");
+    auto* p = static_cast<unsigned char*>(allocator.Allocate(100, 16));
+    memset(p, 0x7E, 100);
+    EXPECT_EQ(allocator.Reallocate(p, 50, 16), p);
+    auto* grown = static_cast<unsigned char*>(allocator.Reallocate(p, 300, 16));
+    EXPECT_NE(grown, p);
+    EXPECT_EQ(grown[99], 0x7E);
+    EXPECT_EQ(Guard(p), 0xCDCDCDCDu);
+    auto* huge = static_cast<unsigned char*>(allocator.Reallocate(grown, 100000, 16));
+    EXPECT_EQ(huge[99], 0x7E);
+    EXPECT_EQ(allocator.GetOverflowCount(), 1);
+    allocator.Deallocate(huge);
+}
+
+// Many threads allocate, fill, check and free with blocks small enough to be switched and reset constantly;
+// a slice handed out twice shows as a changed fill.
+TEST_F(LinearAllocator, ThreadsNeverShareASlice)
+{
+    ThreadsafeLinearAllocator allocator(8192, 4, "test");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&allocator, &failures, t] {
+            std::vector<std::pair<unsigned char*, size_t>> live;
+            for (int i = 0; i < 4000; ++i) {
+                const size_t size = size_t(16 + (i * 37 + t * 11) % 700);
+                auto* p = static_cast<unsigned char*>(allocator.Allocate(size, 16));
+                if (p == nullptr) {
+                    ++failures;
+                    continue;
+                }
+                memset(p, t + 1, size);
+                live.emplace_back(p, size);
+                if (live.size() > 4 || i % 5 == 0) {
+                    auto [q, n] = live.front();
+                    live.erase(live.begin());
+                    for (size_t k = 0; k < n; ++k) {
+                        if (q[k] != t + 1) {
+                            ++failures;
+                            break;
+                        }
+                    }
+                    allocator.Deallocate(q);
+                }
+            }
+            for (auto [q, n] : live)
+                allocator.Deallocate(q);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+// The engine's TempJobAlloc allocator: blocks taken on worker threads and freed on others.
+TEST_F(LinearAllocator, TempJobAllocIsFreedOnOtherThreads)
+{
+    MemorySystem& memory = MemorySystem::Get();
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 500;
+    std::vector<void*> blocks(kThreads * kBlocks);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kBlocks; ++i) {
+                void* p = memory.Allocate(size_t(32 + i % 64), 16, kMemTempJobAlloc, 0, "", 0);
+                memset(p, t, 32);
+                blocks[size_t(t * kBlocks + i)] = p;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const int owner = (t + 1) % kThreads;
+            for (int i = 0; i < kBlocks; ++i)
+                memory.Deallocate(blocks[size_t(owner * kBlocks + i)], kMemTempJobAlloc);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(memory.GetAllocatorForLabel(kMemTempJobAlloc)->GetAllocatedMemorySize(), 0u);
+}

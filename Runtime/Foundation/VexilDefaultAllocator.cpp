@@ -1,0 +1,160 @@
+#include "Runtime/Foundation/VexilDefaultAllocator.h"
+
+#include "Runtime/Foundation/Internal/AddressMap.h"
+#include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
+#include "Runtime/Foundation/LowLevelAllocator.h"
+
+#include <new>
+
+namespace {
+// Header and alignment slack charged per block to the bookkeeping and reserved counters.
+constexpr size_t kBlockOverhead = 23;
+
+// The address map has one bit per 16-byte granule, so every block starts on a 16-byte boundary.
+size_t MapAlignment(size_t alignment) { return alignment < 16 ? 16 : alignment; }
+}  // namespace
+
+VexilDefaultAllocator::VexilDefaultAllocator(const char* name) : BaseAllocator(name)
+{
+    void* memory = LowLevelAllocator::Malloc(sizeof(AddressMap));
+    m_AddressMap = memory ? new (memory) AddressMap() : nullptr;
+}
+
+VexilDefaultAllocator::~VexilDefaultAllocator()
+{
+    if (m_AddressMap != nullptr) {
+        m_AddressMap->~AddressMap();
+        LowLevelAllocator::Free(m_AddressMap);
+    }
+}
+
+bool VexilDefaultAllocator::Register(void* user, size_t size)
+{
+    AutoLock lock(m_Mutex);
+    if (m_AddressMap == nullptr || !m_AddressMap->Mark(user))
+        return false;
+    RegisterAllocationData(size, kBlockOverhead);
+    m_TotalReservedBytes += size + kBlockOverhead;
+    return true;
+}
+
+void VexilDefaultAllocator::Unregister(void* user, size_t size)
+{
+    m_AddressMap->Clear(user);
+    RegisterDeallocationData(size, kBlockOverhead);
+    m_TotalReservedBytes -= size + kBlockOverhead;
+}
+
+void* VexilDefaultAllocator::Allocate(size_t size, size_t alignment)
+{
+    alignment = MapAlignment(alignment);
+    const size_t rawSize = AlignedBlockRawSize(size, alignment);
+    void* raw = rawSize ? LowLevelAllocator::Malloc(rawSize) : nullptr;
+    if (raw == nullptr)
+        return nullptr;
+    void* user = AlignAndWriteHeader(raw, size, alignment);
+    // A block the map cannot record could never be freed soundly: give it back instead.
+    if (!Register(user, size)) {
+        LowLevelAllocator::Free(raw, rawSize);
+        return nullptr;
+    }
+    return user;
+}
+
+void* VexilDefaultAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment);
+    alignment = MapAlignment(alignment);
+    const size_t rawSize = AlignedBlockRawSize(size, alignment);
+    if (rawSize == 0)
+        return nullptr;
+    const size_t oldSize = AlignedBlockSize(pointer);
+    void* oldRaw = AlignedBlockRaw(pointer);
+    const size_t oldOffset = size_t(static_cast<char*>(pointer) - static_cast<char*>(oldRaw));
+    const size_t keptBytes = oldSize < size ? oldSize : size;
+    // The user bytes sit at the old offset until they are moved, which can lie beyond the new raw size
+    // (a block going from a large alignment to a small one): the raw block must hold them there first.
+    const size_t reallocSize = rawSize > oldOffset + keptBytes ? rawSize : oldOffset + keptBytes;
+    {
+        AutoLock lock(m_Mutex);
+        Unregister(pointer, oldSize);
+    }
+    void* raw = LowLevelAllocator::Realloc(oldRaw, reallocSize, oldSize);
+    if (raw == nullptr) {
+        Register(pointer, oldSize);  // the old block stays; its map nodes remain, so this cannot fail
+        return nullptr;
+    }
+    // The padding depends on where the raw block landed; move the user bytes when it changed.
+    char* base = static_cast<char*>(raw);
+    const size_t newPad = (alignment - 1) & (0 - reinterpret_cast<uintptr_t>(base) - kAlignedBlockHeaderSize);
+    const size_t newOffset = newPad + kAlignedBlockHeaderSize;
+    if (newOffset != oldOffset)
+        memmove(base + newOffset, base + oldOffset, keptBytes);
+    void* user = AlignAndWriteHeader(raw, size, alignment);
+    // The old block is gone at this point, so the caller gets the data even when the map has no room;
+    // such a block is then leaked at its free instead of being freed without being known.
+    Register(user, size);
+    return user;
+}
+
+void VexilDefaultAllocator::Deallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    const size_t size = AlignedBlockSize(pointer);
+    {
+        AutoLock lock(m_Mutex);
+        Unregister(pointer, size);
+    }
+    LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
+}
+
+bool VexilDefaultAllocator::DeallocateIfOwned(void* pointer)
+{
+    size_t size;
+    {
+        AutoLock lock(m_Mutex);
+        if (m_AddressMap == nullptr || !m_AddressMap->TestAndClear(pointer))
+            return false;
+        size = AlignedBlockSize(pointer);
+        RegisterDeallocationData(size, kBlockOverhead);
+        m_TotalReservedBytes -= size + kBlockOverhead;
+    }
+    LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
+    return true;
+}
+
+bool VexilDefaultAllocator::Contains(const void* pointer)
+{
+    AutoLock lock(m_Mutex);
+    return m_AddressMap != nullptr && m_AddressMap->Test(pointer);
+}
+
+size_t VexilDefaultAllocator::GetPtrSize(const void* pointer) { return AlignedBlockSize(pointer); }
+
+size_t VexilDefaultAllocator::GetAllocatedMemorySize()
+{
+    AutoLock lock(m_Mutex);
+    return m_TotalAllocatedBytes;
+}
+size_t VexilDefaultAllocator::GetReservedMemorySize()
+{
+    AutoLock lock(m_Mutex);
+    return m_TotalReservedBytes;
+}
+size_t VexilDefaultAllocator::GetPeakAllocatedMemorySize()
+{
+    AutoLock lock(m_Mutex);
+    return m_PeakAllocatedBytes;
+}
+size_t VexilDefaultAllocator::GetBookkeepingMemorySize()
+{
+    AutoLock lock(m_Mutex);
+    return m_BookKeepingMemoryUsage + (m_AddressMap ? m_AddressMap->GetBookkeepingBytes() : 0);
+}
+int VexilDefaultAllocator::GetNumberOfAllocations()
+{
+    AutoLock lock(m_Mutex);
+    return m_NumAllocations;
+}

@@ -1,0 +1,227 @@
+#include "Runtime/Foundation/IphoneNewLabelAllocator.h"
+#include "Runtime/Foundation/Internal/AddressMap.h"
+#include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
+#include "Runtime/Foundation/VexilDefaultAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
+}  // namespace
+
+TEST(AlignedBlockHeader, PadsWithMarkerBytesAndRecordsThePadCount)
+{
+    alignas(64) unsigned char raw[512];
+    for (size_t alignment : {16, 32, 64}) {
+        for (size_t offset : {0, 8, 16, 24, 40}) {
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << " offset " << offset);
+            unsigned char* base = raw + offset;
+            memset(raw, 0, sizeof raw);
+            void* user = AlignAndWriteHeader(base, 100, alignment);
+            EXPECT_TRUE(IsAligned(user, alignment));
+            EXPECT_EQ(AlignedBlockSize(user), 100u);
+            EXPECT_EQ(AlignedBlockRaw(user), base);
+            const size_t pad = size_t(static_cast<unsigned char*>(user) - base) - 8;
+            EXPECT_LE(pad + 8 + 100, AlignedBlockRawSize(100, alignment));
+            if (pad != 0) {
+                for (size_t i = 0; i + 4 < pad; ++i)
+                    EXPECT_EQ(base[i], 0xAA);
+                int32_t stored;
+                memcpy(&stored, base + pad - 4, 4);
+                EXPECT_EQ(size_t(stored), pad);
+            }
+        }
+    }
+    EXPECT_EQ(AlignedBlockRawSize(SIZE_MAX - 10, 16), 0u);  // an overflowing request is refused
+}
+
+// A Linux process spreads its heaps over more 4 GiB windows than a fixed handful; none may be lost, and a
+// pointer below 4 GiB must not share its window with a higher one.
+TEST(AddressMap, KeepsEveryWindowApart)
+{
+    AddressMap map;
+    std::vector<uintptr_t> addresses;
+    for (uintptr_t window = 0; window < 20; ++window)
+        addresses.push_back((window << 32) | 0x12345670u);
+    for (uintptr_t address : addresses)
+        ASSERT_TRUE(map.Mark(reinterpret_cast<void*>(address)));
+    for (uintptr_t address : addresses) {
+        EXPECT_TRUE(map.Test(reinterpret_cast<void*>(address)));
+        EXPECT_FALSE(map.Test(reinterpret_cast<void*>(address + 16)));
+        EXPECT_FALSE(map.Test(reinterpret_cast<void*>(address + 8)));
+        EXPECT_FALSE(map.Test(reinterpret_cast<void*>(address + (uintptr_t(100) << 32))));
+    }
+    EXPECT_TRUE(map.TestAndClear(reinterpret_cast<void*>(addresses[0])));
+    EXPECT_FALSE(map.TestAndClear(reinterpret_cast<void*>(addresses[0])));
+    EXPECT_FALSE(map.Test(reinterpret_cast<void*>(addresses[0])));
+    EXPECT_TRUE(map.Test(reinterpret_cast<void*>(addresses[1])));
+    // Marking again where a leaf exists takes no new node.
+    const size_t bookkeeping = map.GetBookkeepingBytes();
+    map.Clear(reinterpret_cast<void*>(addresses[1]));
+    ASSERT_TRUE(map.Mark(reinterpret_cast<void*>(addresses[1] + 32)));
+    EXPECT_EQ(map.GetBookkeepingBytes(), bookkeeping);
+    EXPECT_FALSE(map.Test(reinterpret_cast<void*>(addresses[1])));
+}
+
+TEST(VexilDefaultAllocator, AlignedBlocksReportTheirRequestedSize)
+{
+    VexilDefaultAllocator allocator("test");
+    for (size_t alignment : {16, 32, 64, 256}) {
+        SCOPED_TRACE(alignment);
+        void* p = allocator.Allocate(123, alignment);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(IsAligned(p, alignment));
+        EXPECT_EQ(allocator.GetPtrSize(p), 123u);
+        EXPECT_TRUE(allocator.Contains(p));
+        allocator.Deallocate(p);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+}
+
+TEST(VexilDefaultAllocator, CountersFollowLiveBlocks)
+{
+    VexilDefaultAllocator allocator("test");
+    void* a = allocator.Allocate(100, 16);
+    void* b = allocator.Allocate(300, 16);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 400u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 2);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 400u + 2 * 23);
+    allocator.Deallocate(b);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 100u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 400u);
+    EXPECT_GT(allocator.GetBookkeepingMemorySize(), 23u);
+    allocator.Deallocate(a);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+}
+
+TEST(VexilDefaultAllocator, OwnsOnlyTheStartsOfItsLiveBlocks)
+{
+    VexilDefaultAllocator allocator("test");
+    char* p = static_cast<char*>(allocator.Allocate(64, 16));
+    int local = 0;
+    void* foreign = malloc(64);
+    EXPECT_TRUE(allocator.Contains(p));
+    EXPECT_FALSE(allocator.Contains(p + 16));
+    EXPECT_FALSE(allocator.Contains(p + 1));
+    EXPECT_FALSE(allocator.Contains(&local));
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_FALSE(allocator.DeallocateIfOwned(foreign));
+    EXPECT_TRUE(allocator.DeallocateIfOwned(p));
+    EXPECT_FALSE(allocator.Contains(p));
+    free(foreign);
+}
+
+TEST(VexilDefaultAllocator, ReallocateKeepsContentsAcrossAlignments)
+{
+    VexilDefaultAllocator allocator("test");
+    struct Case {
+        size_t fromAlignment, toAlignment, fromSize, toSize;
+    };
+    const Case kCases[] = {{16, 64, 100, 100}, {64, 16, 100, 5000}, {16, 256, 3000, 200}, {32, 32, 10, 100000},
+                           {256, 16, 100, 100}, {4096, 16, 64, 32}};  // data beyond the new raw size must survive
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.fromAlignment << " -> " << c.toAlignment);
+        auto* p = static_cast<unsigned char*>(allocator.Allocate(c.fromSize, c.fromAlignment));
+        for (size_t i = 0; i < c.fromSize; ++i)
+            p[i] = static_cast<unsigned char>(i * 7);
+        auto* q = static_cast<unsigned char*>(allocator.Reallocate(p, c.toSize, c.toAlignment));
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(IsAligned(q, c.toAlignment));
+        EXPECT_EQ(allocator.GetPtrSize(q), c.toSize);
+        for (size_t i = 0; i < std::min(c.fromSize, c.toSize); ++i)
+            ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7));
+        EXPECT_TRUE(allocator.Contains(q));
+        if (q != p) {
+            EXPECT_FALSE(allocator.Contains(p));
+        }
+        allocator.Deallocate(q);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+TEST(VexilDefaultAllocator, ImpossibleRequestsFail)
+{
+    VexilDefaultAllocator allocator("test");
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX - 8, 16), nullptr);
+    void* p = allocator.Allocate(16, 16);
+    EXPECT_EQ(allocator.Reallocate(p, SIZE_MAX - 8, 16), nullptr);
+    EXPECT_TRUE(allocator.Contains(p));
+    allocator.Deallocate(p);
+}
+
+TEST(VexilDefaultAllocator, ThreadsShareOneAllocator)
+{
+    VexilDefaultAllocator allocator("test");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&allocator, t] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 2000; ++i) {
+                void* p = allocator.Allocate(size_t(16 + (i % 7) * 24), 16);
+                memset(p, t, 16);
+                blocks.push_back(p);
+                if (i % 3 == 0) {
+                    allocator.Deallocate(blocks.back());
+                    blocks.pop_back();
+                }
+            }
+            for (void* p : blocks)
+                EXPECT_TRUE(allocator.DeallocateIfOwned(p));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+}
+
+// The system heap cannot say whether a pointer is its own without reading foreign memory, so ownership
+// must come from the allocator's own record.
+TEST(IphoneNewLabelAllocator, OwnershipComesFromItsOwnRecord)
+{
+    IphoneNewLabelAllocator allocator("test");
+    void* own = allocator.Allocate(40, 16);
+    void* aligned = allocator.Allocate(40, 128);
+    void* foreign = malloc(40);
+    int local = 0;
+    EXPECT_TRUE(allocator.Contains(own));
+    EXPECT_TRUE(allocator.Contains(aligned));
+    EXPECT_TRUE(IsAligned(aligned, 128));
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.Contains(&local));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_FALSE(allocator.DeallocateIfOwned(foreign));
+    memset(foreign, 1, 40);  // still ours to use
+    free(foreign);
+    EXPECT_TRUE(allocator.DeallocateIfOwned(own));
+    EXPECT_FALSE(allocator.Contains(own));
+    allocator.Deallocate(aligned);
+}
+
+TEST(IphoneNewLabelAllocator, ReallocateKeepsContentsAndOwnership)
+{
+    IphoneNewLabelAllocator allocator("test");
+    auto* p = static_cast<unsigned char*>(allocator.Allocate(64, 16));
+    for (int i = 0; i < 64; ++i)
+        p[i] = static_cast<unsigned char>(i);
+    for (size_t alignment : {16, 64}) {
+        auto* q = static_cast<unsigned char*>(allocator.Reallocate(p, 4096, alignment));
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(IsAligned(q, alignment));
+        EXPECT_GE(allocator.GetPtrSize(q), 4096u);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(q[i], i);
+        EXPECT_TRUE(allocator.Contains(q));
+        p = q;
+    }
+    EXPECT_EQ(allocator.Reallocate(p, 0, 16), nullptr);
+    EXPECT_FALSE(allocator.Contains(p));
+}
