@@ -525,3 +525,27 @@ TEST_F(ScriptingBridgeTest, ArraysFieldsAndTypes)
     EXPECT_STREQ("m_Items", ScriptingFieldGetName(GetGenericListItemsField(list)));
     EXPECT_EQ(nullptr, GetGenericListItemsField(derived));
 }
+
+namespace {
+void CountReported(Transil::Object**, UInt32 count, void* userData) { *static_cast<UInt32*>(userData) += count; }
+}  // namespace
+
+// The unused-asset sweep learns which wrappers a script object reaches, each once.
+TEST_F(ScriptingBridgeTest, ReachabilityScanReportsReachableWrappersOnce)
+{
+    ScriptingClassPtr wrapperClass = EngineObject::StaticClass();
+    ScriptingArrayPtr roots = ScriptingArrayNew(Transil::Object::StaticClass(), 4);
+    ScriptingObjectPtr wrapper = ScriptingObjectNew(BridgeTest::TestThingWrapper::StaticClass());
+    ScriptingArraySetObject(roots, 0, wrapper);
+    ScriptingArraySetObject(roots, 1, wrapper);
+    ScriptingArraySetObject(roots, 2, ScriptingObjectNew(wrapperClass));
+    ScriptingArraySetObject(roots, 3, ScriptingStringNew("not reported"));
+
+    UInt32 reported = 0;
+    ScriptingReachabilityScanPtr scan = ScriptingReachabilityScanBegin(&wrapperClass, 1, CountReported, &reported, 4);
+    ASSERT_NE(nullptr, scan);
+    ScriptingReachabilityScanFromObject(roots, scan);
+    ScriptingReachabilityScanFromObject(wrapper, scan);
+    ScriptingReachabilityScanEnd(scan);
+    EXPECT_EQ(2u, reported);
+}
