@@ -235,8 +235,9 @@ TEST_F(ScriptingBridgeTest, CreateScriptingObjectForClassIDTakesTheNearestBaseWi
         SCOPED_TRACE(c.classID);
         ScriptingObjectPtr object = CreateScriptingObjectForClassID(c.classID);
         EXPECT_EQ(c.expected, ScriptingObjectGetClass(object));
-        if (object != nullptr)
+        if (object != nullptr) {
             EXPECT_EQ(0, ScriptingObjectGetInstanceID(object));  // zero-filled, not bound
+        }
     }
 }
 
@@ -410,7 +411,9 @@ void NativeRaise(int32_t which)
     case 3: RaiseSecurityException("security");
     case 4: RaiseManagedException("System", "InvalidOperationException", "managed %d", 4);
     case 5: RaiseVexilException("engine");
-    case 6: ScriptingCheckNotNull<void>(nullptr);
+    case 6:
+        ScriptingCheckNotNull<void>(nullptr);
+        break;
     case 7: RaiseNullExceptionObject(nullptr);
     case 8: RaiseManagedException("System", "NoSuchException", "fallback");
     default: RaiseArgumentException("%s", std::string(6000, 'a').c_str());
