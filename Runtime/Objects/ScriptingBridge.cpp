@@ -1,0 +1,115 @@
+#include "Runtime/Objects/ScriptingBridge.h"
+
+#include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+
+#include "Platform/Transil/Log.h"
+#include "Platform/Transil/RuntimeApi.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr size_t kRuntimeAlignment = 16;
+
+std::atomic<InternalCallRegistrationFunction> s_RegistrationList{nullptr};
+
+void* RuntimeAllocate(size_t size) { return MallocWithLabel(size, kRuntimeAlignment, kMemScriptingNativeRuntime); }
+void RuntimeFree(void* pointer) { FreeWithLabel(pointer, kMemScriptingNativeRuntime); }
+void* RuntimeAllocateZeroed(size_t count, size_t size)
+{
+    return CallocWithLabel(count, size, kRuntimeAlignment, kMemScriptingNativeRuntime);
+}
+void* RuntimeReallocate(void* pointer, size_t size)
+{
+    return ReallocWithLabel(pointer, size, kRuntimeAlignment, kMemScriptingNativeRuntime);
+}
+
+// The runtime's own reports go to the engine's log like every other message.
+void RuntimeLog(Transil::LogLevel level, const char* message)
+{
+    switch (level) {
+    case Transil::LogLevel::Error:
+        ErrorString(message);
+        break;
+    case Transil::LogLevel::Warning:
+        WarningString(message);
+        break;
+    case Transil::LogLevel::Info:
+        LogString(message);
+        break;
+    }
+}
+
+// ---- The object model's seams ---------------------------------------------------------------------------
+
+void HookSetCachedPtr(ScriptingObjectPtr object, Object* cachedPtr) { ScriptingObjectSetCachedPtr(object, cachedPtr); }
+
+bool HookScriptInstanceData(Object* behaviour, const void*& data, SInt32& size)
+{
+    data = nullptr;
+    size = 0;
+    ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetCachedScriptingObject() : nullptr;
+    if (instance == nullptr)
+        return false;
+    data = instance;
+    size = ScriptingClassGetInstanceSize(ScriptingObjectGetClass(instance));
+    return true;
+}
+
+const ScriptingBridgeHooks kBridgeHooks = {ScriptingGCHandleNew, ScriptingGCHandleFree, HookSetCachedPtr,
+                                           ScriptingObjectSetInstanceID, HookScriptInstanceData};
+
+}  // namespace
+
+bool SetScriptingDirectories(const char* path1, const char* path2)
+{
+    RuntimeApi::SetDirectoryPath1(path1);
+    RuntimeApi::SetDirectoryPath2(path2);
+    return true;
+}
+
+void SetInternalCallRegistrationList(InternalCallRegistrationFunction registrationList)
+{
+    s_RegistrationList.store(registrationList, std::memory_order_release);
+}
+
+bool ScriptingRuntimeInitialize()
+{
+    static const RuntimeApi::MemoryFunctions kMemoryFunctions = {RuntimeAllocate, RuntimeFree, RuntimeAllocateZeroed,
+                                                                 RuntimeReallocate};
+    RuntimeApi::SetMemoryFunctions(&kMemoryFunctions);
+    Transil::SetLogHook(RuntimeLog);
+    if (InternalCallRegistrationFunction registrationList = s_RegistrationList.load(std::memory_order_acquire))
+        registrationList();
+    if (RuntimeApi::Initialize("Transil Root Domain") == nullptr) {
+        ErrorString("The script runtime could not be started");
+        return false;
+    }
+    RuntimeApi::SetRuntimeOption(0);
+    RuntimeApi::SetCommandLine(GetCommandLineArgumentCount(), GetCommandLineArguments());
+    SetScriptingBridgeHooks(kBridgeHooks);
+    return true;
+}
+
+void ScriptingRuntimeShutdown()
+{
+    SetLogPreprocessor(nullptr);
+    RuntimeApi::Shutdown();
+    // Objects destroyed from here on no longer reach the runtime.
+    ResetScriptingBridgeHooks();
+    Transil::SetLogHook(nullptr);
+}
+
+void RegisterInternalCall(const char* name, const void* function)
+{
+    if (name == nullptr || function == nullptr) {
+        ErrorString("RegisterInternalCall needs a name and a function");
+        return;
+    }
+    RuntimeApi::AddInternalCall(name, function);
+}

@@ -1,0 +1,120 @@
+#include "Runtime/Objects/TransilManager.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/ScriptingStackTrace.h"
+
+#include "Platform/Transil/Class.h"
+#include "Platform/Transil/RuntimeApi.h"
+
+#include <atomic>
+
+namespace {
+
+// Stands in for the manager context's slot until it exists; written on the main thread only.
+std::atomic<TransilManager*> s_TransilManager{nullptr};
+
+}  // namespace
+
+TransilManager* GetTransilManager() { return s_TransilManager.load(std::memory_order_acquire); }
+
+TransilManager::TransilManager()
+    : m_ExtractStringFromExceptionInternal(nullptr), m_PostprocessStacktrace(nullptr), m_SetProjectFolder(nullptr)
+{
+    s_TransilManager.store(this, std::memory_order_release);
+}
+
+TransilManager::~TransilManager()
+{
+    SetLogPreprocessor(nullptr);
+    TransilManager* self = this;
+    s_TransilManager.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    m_AssemblyImages.clear();
+    m_AssemblyImages.shrink_to_fit();
+    m_AssemblyNames.clear();
+    m_AssemblyNames.shrink_to_fit();
+}
+
+void TransilManager::AwakeFromLoad(int)
+{
+    // Assemblies: one image per name, null where the name is empty or the assembly does not open.
+    m_AssemblyImages.clear();
+    m_AssemblyImages.reserve(m_AssemblyNames.size());
+    for (const LabeledString& name : m_AssemblyNames) {
+        ScriptingImagePtr image = nullptr;
+        if (!name.empty())
+            image = RuntimeApi::OpenAssembly(RuntimeApi::GetCurrentDomain(), name.c_str());
+        m_AssemblyImages.push_back(image);
+    }
+
+    // The stack-trace methods the bridge calls; the rest of the common classes belong to the script layer's
+    // manager part.
+    ScriptingClassPtr stackTraceUtility = FindClass("VexilEngine.dll", "VexilEngine", "StackTraceUtility");
+    m_ExtractStringFromExceptionInternal = FindScriptingMethod(stackTraceUtility, "ExtractStringFromExceptionInternal");
+    m_PostprocessStacktrace = FindScriptingMethod(stackTraceUtility, "PostprocessStacktrace");
+    m_SetProjectFolder = FindScriptingMethod(stackTraceUtility, "SetProjectFolder");
+
+    RebuildClassIDToScriptingClass();
+    SetLogPreprocessor(ScriptingLogPreprocessor);
+}
+
+int TransilManager::GetAssemblyIndex(ScriptingImagePtr image) const
+{
+    if (image == nullptr)
+        return -1;
+    for (size_t i = 0; i < m_AssemblyImages.size(); ++i) {
+        if (m_AssemblyImages[i] == image)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+ScriptingImagePtr TransilManager::GetAssemblyImage(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_AssemblyImages.size())
+        return nullptr;
+    return m_AssemblyImages[index];
+}
+
+ScriptingClassPtr TransilManager::FindClass(const char*, const char* nameSpace, const char* name) const
+{
+    if (nameSpace == nullptr || name == nullptr)
+        return nullptr;
+    if (ScriptingClassPtr klass = ScriptingClassFromName(Transil::Image::Core(), nameSpace, name))
+        return klass;
+    for (ScriptingImagePtr image : m_AssemblyImages) {
+        if (ScriptingClassPtr klass = ScriptingClassFromName(image, nameSpace, name))
+            return klass;
+    }
+    return nullptr;
+}
+
+ScriptingClassPtr TransilManager::GetClassForClassID(int classID) const
+{
+    if (classID < 0 || static_cast<size_t>(classID) >= m_ClassIDToScriptingClass.size())
+        return nullptr;
+    return m_ClassIDToScriptingClass[classID];
+}
+
+void TransilManager::RebuildClassIDToScriptingClass()
+{
+    std::vector<SInt32> classIDs;
+    FindAllDerivedClasses(0, classIDs, false);
+    SInt32 largest = 0;
+    for (SInt32 classID : classIDs)
+        largest = classID > largest ? classID : largest;
+    m_ClassIDToScriptingClass.assign(static_cast<size_t>(largest) + 1, nullptr);
+
+    ScriptingClassPtr objectClass = FindClass("VexilEngine.dll", "VexilEngine", "Object");
+    if (objectClass == nullptr)
+        return;
+    for (SInt32 classID : classIDs) {
+        const char* name = ClassIDToName(classID);
+        ScriptingClassPtr klass = FindClass("VexilEngine.dll", "VexilEngine", name);
+        if (klass == nullptr)
+            klass = FindClass("VexilEngine.dll", "VexilEngine.Audio", name);
+        if (klass != nullptr && ScriptingClassIsSubclassOf(klass, objectClass))
+            m_ClassIDToScriptingClass[classID] = klass;
+    }
+}
