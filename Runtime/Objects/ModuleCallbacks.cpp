@@ -1,0 +1,47 @@
+#include "Runtime/Objects/ModuleCallbacks.h"
+
+#include "Runtime/Foundation/InitCleanupHooks.h"
+
+#include <new>
+
+namespace {
+ModuleCallbacks* s_ModuleCallbacks = nullptr;
+ModuleRegistrationHooks s_RegistrationHooks = {nullptr, nullptr};
+}  // namespace
+
+ModuleCallbacks& GetModuleCallbacks()
+{
+    // Lives until the process ends: modules clean up through it at shutdown, after every other teardown.
+    if (s_ModuleCallbacks == nullptr)
+        s_ModuleCallbacks = new ModuleCallbacks();
+    return *s_ModuleCallbacks;
+}
+
+void RegisterModule(ModuleCallback registration, ModuleCallback initialize, ModuleCallback cleanup)
+{
+    ModuleCallbacks& callbacks = GetModuleCallbacks();
+    callbacks.registration.Register(registration);
+    callbacks.initialize.Register(initialize);
+    callbacks.cleanup.Register(cleanup);
+}
+
+void RegisterAllModules()
+{
+    if (s_RegistrationHooks.registerUIModule != nullptr)
+        s_RegistrationHooks.registerUIModule();
+    if (s_RegistrationHooks.moduleRegistrationList != nullptr)
+        s_RegistrationHooks.moduleRegistrationList();
+}
+
+void EnsureModulesRegistered(ModuleCallbacks& callbacks)
+{
+    if (callbacks.modulesRegistered)
+        return;
+    RegisterAllModules();
+    RunRegisteredInitFunctions();
+    callbacks.afterRegistration.Invoke();
+    callbacks.modulesRegistered = true;
+}
+
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks) { s_RegistrationHooks = hooks; }
+void ResetModuleRegistrationHooks() { s_RegistrationHooks = ModuleRegistrationHooks{nullptr, nullptr}; }

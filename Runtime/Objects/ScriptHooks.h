@@ -1,0 +1,17 @@
+#pragma once
+// The seam through which the object model asks the script layer about script behaviours. The script layer
+// fills the table once at start-up; until then every entry answers "none" (no script, order 0).
+#include "Runtime/Serialization/SerializationTypes.h"
+
+class Object;
+
+struct ScriptBehaviourHooks {
+    // The m_ExecutionOrder of the script the behaviour's m_Script refers to; 0 when that script does not
+    // exist. Called only for live objects deriving from the script behaviour class.
+    SInt32 (*scriptExecutionOrder)(Object* behaviour);
+};
+
+const ScriptBehaviourHooks& GetScriptBehaviourHooks();
+// Installs the table; null entries keep the safe defaults.
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks);
+void ResetScriptBehaviourHooks();
