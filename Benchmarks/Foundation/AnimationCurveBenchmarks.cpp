@@ -91,6 +91,6 @@ static void BM_HermiteSearch_Evaluate(benchmark::State& state)
 }
 BENCHMARK(BM_HermiteSearch_Evaluate);
 
-// With 16 keys a forward-moving binary search is short and well predicted: the cache's gain is modest here
-// and grows with the key count and with costlier segment set-up.
+// With 16 keys a binary search in forward order is short and well predicted, so the cache mostly saves the
+// per-sample Hermite set-up.
 VEXIL_BENCHMARK_SPEEDUP("BM_AnimationCurve_Evaluate", "BM_HermiteSearch_Evaluate", 1.2);
