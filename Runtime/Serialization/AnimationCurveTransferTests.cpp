@@ -62,7 +62,7 @@ std::string ReadWithKind(Kind kind, AnimationCurve& curve, const std::vector<UIn
     else if (kind == Kind::Swapped)
         ReadFromBytes<SwappedBinaryReadTransfer>(curve, "AnimationCurve", bytes);
     else
-        ReadChecked(curve, "AnimationCurve", bytes, tree, kind == Kind::CheckedSwapped ? kSwapEndianess : 0);
+        ReadChecked(curve, "AnimationCurve", bytes, tree, kind == Kind::CheckedSwapped ? UInt32(kSwapEndianess) : 0u);
     return log.Stop();
 }
 }  // namespace

@@ -61,7 +61,7 @@ std::string ReadWithKind(Kind kind, Gradient& gradient, std::vector<UInt8> bytes
     else if (kind == Kind::Swapped)
         ReadFromBytes<SwappedBinaryReadTransfer>(gradient, "GradientNEW", bytes);
     else
-        ReadChecked(gradient, "GradientNEW", bytes, tree, kind == Kind::CheckedSwapped ? kSwapEndianess : 0);
+        ReadChecked(gradient, "GradientNEW", bytes, tree, kind == Kind::CheckedSwapped ? UInt32(kSwapEndianess) : 0u);
     return log.Stop();
 }
 }  // namespace
