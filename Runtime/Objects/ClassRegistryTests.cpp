@@ -68,8 +68,9 @@ TEST(ClassIDTable, IsAscendingWithEveryBaseListedAndAcyclic)
     for (int i = 0; i < kBuiltinClassCount; ++i) {
         const BuiltinClassInfo& info = kBuiltinClasses[i];
         SCOPED_TRACE(info.name);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(kBuiltinClasses[i - 1].classID, info.classID);
+        }
         EXPECT_LT(info.classID, kClassCount);
         EXPECT_TRUE(names.insert(info.name).second);
         EXPECT_EQ(FindBuiltinClassInfo(info.classID), &info);

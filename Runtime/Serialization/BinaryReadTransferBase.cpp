@@ -1,13 +1,11 @@
+#include "Runtime/Serialization/BinaryReadTransferBase.h"
+
+#include "Runtime/Serialization/BinaryReadTransfer.h"
+#include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 
-#include "Runtime/Serialization/SerializationHooks.h"
-
-SwappedBinaryReadTransfer::SwappedBinaryReadTransfer(UInt32 flags, MemoryLabel memoryLabel)
-    : m_Flags(flags), m_UserData(nullptr), m_MemoryLabel(memoryLabel)
-{
-}
-
-void SwappedBinaryReadTransfer::VisitPPtr(SInt32& instanceID)
+template <class Derived, bool kSwapped>
+void BinaryReadTransferBase<Derived, kSwapped>::VisitPPtr(SInt32& instanceID)
 {
     if (HasFlag(kReadWriteFromSerializedFile)) {
         SInt32 fileID;
@@ -21,13 +19,15 @@ void SwappedBinaryReadTransfer::VisitPPtr(SInt32& instanceID)
     }
 }
 
-void SwappedBinaryReadTransfer::TransferBlobSize(SInt32& size, const char*, UInt32)
+template <class Derived, bool kSwapped>
+void BinaryReadTransferBase<Derived, kSwapped>::TransferBlobSize(SInt32& size, const char*, UInt32)
 {
     ReadScalar(size);
     size = m_Cache.ValidateCount(size, 1);
 }
 
-void SwappedBinaryReadTransfer::TransferBlobBytes(SInt32 size, void* data)
+template <class Derived, bool kSwapped>
+void BinaryReadTransferBase<Derived, kSwapped>::TransferBlobBytes(SInt32 size, void* data)
 {
     if (size > 0) {
         if (data != nullptr)
@@ -38,7 +38,8 @@ void SwappedBinaryReadTransfer::TransferBlobBytes(SInt32 size, void* data)
     m_Cache.AlignTo4();
 }
 
-bool SwappedBinaryReadTransfer::ConsumeResourceImage(SInt64 elementSize)
+template <class Derived, bool kSwapped>
+bool BinaryReadTransferBase<Derived, kSwapped>::ConsumeResourceImage(SInt64 elementSize)
 {
     if (m_Cache.GetActiveResourceImage() == nullptr)
         return false;
@@ -50,3 +51,6 @@ bool SwappedBinaryReadTransfer::ConsumeResourceImage(SInt64 elementSize)
     m_Cache.ClearActiveResourceImage();
     return true;
 }
+
+template class BinaryReadTransferBase<BinaryReadTransfer, false>;
+template class BinaryReadTransferBase<SwappedBinaryReadTransfer, true>;

@@ -1,0 +1,73 @@
+#pragma once
+// The messages of the engine, constructed in this order (the numbering sorts them by name).
+#include "Runtime/Objects/MessageIdentifier.h"
+
+extern MessageIdentifier kOnTriggerEnter;
+extern MessageIdentifier kOnTriggerExit;
+extern MessageIdentifier kOnTriggerStay;
+extern MessageIdentifier kOnCollisionEnter;
+extern MessageIdentifier kOnCollisionExit;
+extern MessageIdentifier kOnCollisionStay;
+extern MessageIdentifier kOnCollisionEnter2D;
+extern MessageIdentifier kOnCollisionExit2D;
+extern MessageIdentifier kOnCollisionStay2D;
+extern MessageIdentifier kOnTriggerEnter2D;
+extern MessageIdentifier kOnTriggerExit2D;
+extern MessageIdentifier kOnTriggerStay2D;
+extern MessageIdentifier kOnJointBreak;
+extern MessageIdentifier kOnTransformChanged;
+extern MessageIdentifier kOnBeforeTransformParentChanged;
+extern MessageIdentifier kOnTransformParentChanged;
+extern MessageIdentifier kOnTransformChildrenChanged;
+extern MessageIdentifier kOnParticleCollision;
+extern MessageIdentifier kOnDidModifyMeshValidity;
+extern MessageIdentifier kOnDidModifyMeshDelete;
+extern MessageIdentifier kOnDidModifyMeshBounds;
+extern MessageIdentifier kOnDidModifyMesh;
+extern MessageIdentifier kOnLayersChanged;
+extern MessageIdentifier kOnDestroyedComponent;
+extern MessageIdentifier kOnDidAddComponent;
+extern MessageIdentifier kOnDidRemoveComponent;
+extern MessageIdentifier kOnBecameVisible;
+extern MessageIdentifier kOnBecameInvisible;
+extern MessageIdentifier kOnWillRenderObject;
+extern MessageIdentifier kOnPreCull;
+extern MessageIdentifier kOnPostRender;
+extern MessageIdentifier kOnPreRender;
+extern MessageIdentifier kOnControllerColliderHit;
+extern MessageIdentifier kOnAnimatorMove;
+extern MessageIdentifier kOnAnimatorMoveBuiltin;
+extern MessageIdentifier kOnAnimatorIK;
+extern MessageIdentifier kForceRecreateCollider;
+extern MessageIdentifier kOnServerInitialized;
+extern MessageIdentifier kOnPlayerConnected;
+extern MessageIdentifier kOnConnectedToServer;
+extern MessageIdentifier kOnPlayerDisconnected;
+extern MessageIdentifier kOnDisconnectedFromServer;
+extern MessageIdentifier kOnFailedToConnect;
+extern MessageIdentifier kOnFailedToConnectToMasterServer;
+extern MessageIdentifier kOnDisconnectedFromMasterServer;
+extern MessageIdentifier kOnMasterServerEvent;
+extern MessageIdentifier kOnLevelWasLoaded;
+extern MessageIdentifier kOnApplicationPause;
+extern MessageIdentifier kOnApplicationFocus;
+extern MessageIdentifier kOnApplicationQuit;
+extern MessageIdentifier kOnTerrainChanged;
+extern MessageIdentifier kOnDidModifyAnimatorController;
+extern MessageIdentifier kOnDidModifyMotion;
+extern MessageIdentifier kOnDidVelocityChange;
+extern MessageIdentifier kOnDidModifyAvatar;
+extern MessageIdentifier kOnRectTransformRemoved;
+extern MessageIdentifier kOnDidModifyAudioMixer;
+extern MessageIdentifier kOnChangeAudioMixerFloat;
+extern MessageIdentifier kOnChangeAudioMixerMute;
+extern MessageIdentifier kOnChangeAudioMixerSolo;
+extern MessageIdentifier kOnChangeAudioMixerBypassGroupEffects;
+extern MessageIdentifier kOnChangeAudioMixerBypassSingleEffect;
+extern MessageIdentifier kOnRectTransformDimensionsChange;
+extern MessageIdentifier kOnMovieEvent;
+extern MessageIdentifier kOnCanvasGroupChanged;
+extern MessageIdentifier kOnCanvasHierarchyChanged;
+
+constexpr int kBuiltinMessageCount = 66;
+constexpr int kNumberedBuiltinMessageCount = 65;  // all but "OnDestroyedComponent"
