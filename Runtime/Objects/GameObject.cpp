@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Internal/SceneTransferHelpers.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/RectTransformHooks.h"
 #include "Runtime/Objects/Transform.h"
@@ -682,3 +683,15 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(GameObject, 1, false)
 VEXIL_INSTANTIATE_TRANSFERS(GameObject)
 
 }  // namespace Vexil
+
+void RegisterSceneGraphClassLifecycles()
+{
+    SetClassLifecycleCallbacks(EditorExtension::GetClassIDStatic(), &EditorExtension::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(NamedObject::GetClassIDStatic(), &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::GameObject::GetClassIDStatic(), &Vexil::GameObject::RegisterClass,
+                               &Vexil::GameObject::InitializeClass, nullptr, &Vexil::GameObject::CleanupClass);
+    SetClassLifecycleCallbacks(Vexil::Component::GetClassIDStatic(), &Vexil::Component::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(Transform::GetClassIDStatic(), &Transform::RegisterClass, nullptr, nullptr, nullptr);
+}

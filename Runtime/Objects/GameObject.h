@@ -142,6 +142,11 @@ void MergeTransform(Transform& from, Transform& into, bool copyValues);
 
 }  // namespace Vexil
 
+// The lifecycle entries of the scene-graph classes (EditorExtension 18, NamedObject 130, GameObject 1,
+// Component 2, Transform 4) for the class registration list; GameObject's start-up creates the active lists
+// and its clean-up frees them and the message handler table.
+void RegisterSceneGraphClassLifecycles();
+
 // The RectTransform's class ID: a transform like Transform (class 4) for every hierarchy rule.
 constexpr int kRectTransformClassID = 224;
 inline bool IsTransformClassID(int classID) { return classID == 4 || classID == kRectTransformClassID; }
