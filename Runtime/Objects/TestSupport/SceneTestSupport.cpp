@@ -9,6 +9,7 @@
 namespace SceneTest {
 
 std::vector<std::string> g_Trace;
+void (*g_OnDeactivate)(RecorderComponent& recorder) = nullptr;
 
 namespace {
 std::string NameOf(Object* receiver) { return receiver->GetName(); }
@@ -48,6 +49,8 @@ void RecorderComponent::AwakeFromLoad(int awakeMode)
 void RecorderComponent::Deactivate(int operation)
 {
     g_Trace.push_back(std::string("deactivate ") + GetName() + " " + std::to_string(operation));
+    if (g_OnDeactivate != nullptr)
+        g_OnDeactivate(*this);
     if (m_ActivateOnDeactivate && m_GameObject != nullptr)
         m_GameObject->Activate();
 }

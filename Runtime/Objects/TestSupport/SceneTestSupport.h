@@ -38,6 +38,8 @@ public:
 };
 
 extern std::vector<std::string> g_Trace;
+// Called by every recorder's Deactivate when set.
+extern void (*g_OnDeactivate)(RecorderComponent& recorder);
 
 class SceneGraphTest : public ObjectTest::ObjectSystemTest {
 protected:
