@@ -54,6 +54,7 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     , m_LocalRotation(Quaternionf::identity())
     , m_LocalPosition(0.0f, 0.0f, 0.0f)
     , m_LocalScale(0.0f, 0.0f, 0.0f)
+    , m_Father(nullptr)
     , m_CachedTransformType(0)
     , m_CachedMatrixValid(0)
     , m_HasChanged(1)
@@ -61,7 +62,6 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     , m_InternalTransformType(0)
     , m_SendChanged(0)
     , m_Children(label)
-    , m_Father(nullptr)
 {
     m_CachedLocalToWorld.SetIdentity();
 }

@@ -160,9 +160,12 @@ protected:
     UInt8 ComputeLocalToWorldRun();
     void RemoveChildAt(size_t index);
 
+    // The father sits with the local values, not after the children: a world-space walk reads exactly these
+    // 48 bytes per level, and keeping them together saves a cache line per ancestor on the hottest query.
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
+    Transform* m_Father;
     Matrix4x4f m_CachedLocalToWorld;
     UInt8 m_CachedTransformType;
     UInt8 m_CachedMatrixValid;
@@ -171,7 +174,6 @@ protected:
     UInt8 m_InternalTransformType;
     UInt8 m_SendChanged;
     TransformComList m_Children;
-    Transform* m_Father;
 };
 
 // The script layer's find by name or path ("/A/B" from a root named A; "A" at any depth), over the active
