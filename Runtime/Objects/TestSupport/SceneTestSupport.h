@@ -1,0 +1,65 @@
+#pragma once
+// Test-only components that record what the scene graph does to them, and a fixture with the scene-graph
+// classes registered, the message tables built and the active lists created.
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace SceneTest {
+
+constexpr int kRecorderClassID = 293;
+// Joins the rigid bodies' awake group, which wakes before the ordinary components'.
+constexpr int kBodyClassID = 54;
+
+// Records its awake calls, its deactivations and every scene message it receives as "what name value".
+class RecorderComponent : public Vexil::Component {
+    VEXIL_DECLARE_OBJECT_CLASS(RecorderComponent, Vexil::Component)
+public:
+    RecorderComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    void AwakeFromLoad(int awakeMode) override;
+    void Deactivate(int operation) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+
+    // Set: its Deactivate activates its own game object again (a nested activation).
+    bool m_ActivateOnDeactivate = false;
+};
+
+class BodyComponent : public RecorderComponent {
+    VEXIL_DECLARE_OBJECT_CLASS(BodyComponent, RecorderComponent)
+public:
+    BodyComponent(MemoryLabel label, ObjectCreationMode mode) : RecorderComponent(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+extern std::vector<std::string> g_Trace;
+// Called by every recorder's Deactivate when set.
+extern void (*g_OnDeactivate)(RecorderComponent& recorder);
+
+class SceneGraphTest : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class T>
+    static T* Make()
+    {
+        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    // A game object with a reset Transform, optionally a recorder, under the parent (local values kept);
+    // active when asked. Deleted at tear-down.
+    Vexil::GameObject& MakeGameObject(const char* name, Vexil::GameObject* parent = nullptr, bool active = true,
+                                      bool recorder = true);
+    static Transform& TransformOf(Vexil::GameObject& gameObject) { return *gameObject.FindTransform(); }
+    // Deletes the object and its components, unlinked from every hierarchy (no messages).
+    static void DeleteGameObject(Vexil::GameObject& gameObject);
+
+    std::vector<Vexil::GameObject*> m_Made;
+};
+
+}  // namespace SceneTest
