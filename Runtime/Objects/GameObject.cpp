@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 
 #include <cstring>
+#include <new>
 
 namespace Vexil {
 
@@ -20,23 +21,10 @@ namespace {
 // [0] tagged, [1] untagged; sentinel heads, circular.
 GameObjectListNode* s_ActiveLists = nullptr;
 
-void LinkAfterHead(GameObjectListNode& node, GameObjectListNode& head)
-{
-    node.next = head.next;
-    node.prev = &head;
-    head.next->prev = &node;
-    head.next = &node;
-}
+// Newest first after the head, so a walk through `prev` meets the objects in the order they were linked.
+void LinkAfterHead(GameObjectListNode& node, GameObjectListNode& head) { node.InsertAfter(head); }
 
-void Unlink(GameObjectListNode& node)
-{
-    if (!node.IsLinked())
-        return;
-    node.prev->next = node.next;
-    node.next->prev = node.prev;
-    node.next = nullptr;
-    node.prev = nullptr;
-}
+void Unlink(GameObjectListNode& node) { node.RemoveFromList(); }
 
 // The stored form of one component pair: {"first": "int", "second": "PPtr<Component>"}, 16 bytes.
 struct ComponentPairRecord {
@@ -64,11 +52,8 @@ void GameObject::InitializeClass()
         return;
     s_ActiveLists = static_cast<GameObjectListNode*>(
         MallocWithLabel(2 * sizeof(GameObjectListNode), alignof(GameObjectListNode), kMemBaseObject, 0, __FILE__, __LINE__));
-    for (int i = 0; i < 2; ++i) {
-        s_ActiveLists[i].next = &s_ActiveLists[i];
-        s_ActiveLists[i].prev = &s_ActiveLists[i];
-        s_ActiveLists[i].owner = nullptr;
-    }
+    for (int i = 0; i < 2; ++i)
+        (new (&s_ActiveLists[i]) GameObjectListNode())->InitAsListHead();
 }
 
 void GameObject::CleanupClass()
@@ -76,8 +61,9 @@ void GameObject::CleanupClass()
     if (s_ActiveLists != nullptr) {
         // Objects still linked keep no pointer into freed heads.
         for (int i = 0; i < 2; ++i) {
-            while (s_ActiveLists[i].next != &s_ActiveLists[i])
+            while (!s_ActiveLists[i].IsListEmpty())
                 Unlink(*s_ActiveLists[i].next);
+            s_ActiveLists[i].~GameObjectListNode();
         }
         FreeWithLabel(s_ActiveLists, kMemBaseObject);
         s_ActiveLists = nullptr;

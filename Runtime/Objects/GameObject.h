@@ -5,6 +5,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ConstantString.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/ListNode.h"
 
 class Transform;
 class ActivationAwakeQueue;
@@ -20,15 +21,8 @@ struct ComponentPair {
     Component* component;
 };
 
-// A node of the two active game-object lists: circular, doubly linked, with sentinel heads whose owner is
-// null. Both links are null while the node is unlinked.
-struct GameObjectListNode {
-    GameObjectListNode* next = nullptr;
-    GameObjectListNode* prev = nullptr;
-    GameObject* owner = nullptr;
-
-    bool IsLinked() const { return next != nullptr; }
-};
+// A node of the two active game-object lists (sentinel heads, owner null there).
+typedef ListNode<GameObject> GameObjectListNode;
 
 class GameObject : public EditorExtension {
     VEXIL_DECLARE_OBJECT_CLASS(GameObject, EditorExtension)

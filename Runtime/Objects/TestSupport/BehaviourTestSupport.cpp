@@ -1,0 +1,155 @@
+#include "Runtime/Objects/TestSupport/BehaviourTestSupport.h"
+
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace BehaviourTest {
+
+std::vector<std::string> g_Trace;
+
+namespace {
+TestClock* s_Clock = nullptr;
+double ClockFixed() { return s_Clock->fixedTime; }
+double ClockDynamic() { return s_Clock->dynamicTime; }
+double ClockActive() { return s_Clock->inFixedStep ? s_Clock->fixedTime : s_Clock->dynamicTime; }
+SInt32 ClockFrame() { return s_Clock->frameCount; }
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+}  // namespace
+
+TestClock::TestClock()
+{
+    s_Clock = this;
+    SetTimeManagerHooks(TimeManagerHooks{ClockFixed, ClockDynamic, ClockActive, ClockFrame});
+}
+
+TestClock::~TestClock()
+{
+    ResetTimeManagerHooks();
+    s_Clock = nullptr;
+}
+
+RecorderBehaviour::RecorderBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_SecondUpdateNode(this)
+{
+}
+
+void RecorderBehaviour::Record(const char* what)
+{
+    g_Trace.push_back(std::string(what) + " " + (m_GameObject != nullptr ? GetName() : m_Label.c_str()));
+}
+
+void RecorderBehaviour::Update()
+{
+    ++m_Updates;
+    Record("update");
+    if (m_OnUpdate)
+        m_OnUpdate(*this);
+}
+
+void RecorderBehaviour::FixedUpdate() { Record("fixed"); }
+void RecorderBehaviour::LateUpdate() { Record("late"); }
+
+void RecorderBehaviour::AddToManager()
+{
+    Record("add");
+    if (m_Joins & kJoinBehaviourManager)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, m_ExecutionOrder);
+    if (m_Joins & kJoinFixedBehaviourManager)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, m_ExecutionOrder);
+    if (m_Joins & kJoinLateBehaviourManager)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, m_ExecutionOrder);
+    if (m_Joins & kJoinUpdateManager)
+        GetUpdateManager().AddBehaviour(m_SecondUpdateNode, m_ExecutionOrder);
+}
+
+void RecorderBehaviour::RemoveFromManager()
+{
+    Record("remove");
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    m_SecondUpdateNode.RemoveFromList();
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(RecorderBehaviour, kRecorderBehaviourClassID, false)
+
+void BehaviourFixture::SetUp()
+{
+    ObjectSystemTest::SetUp();
+    g_Trace.clear();
+    RegisterSceneGraphClassLifecycles();
+    RegisterBehaviourClassLifecycle();
+    SetClassLifecycleCallbacks(kRecorderBehaviourClassID, &RecorderBehaviour::RegisterClass, nullptr, nullptr, nullptr);
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+}
+
+void BehaviourFixture::TearDown()
+{
+    for (SInt32 id : m_Made) {
+        Object* object = GetInstanceIDMap()->FindObject(id);
+        if (object == nullptr)
+            continue;
+        Vexil::GameObject& gameObject = *static_cast<Vexil::GameObject*>(object);
+        gameObject.WillDestroyGameObject();
+        while (gameObject.GetComponentCount() > 0) {
+            Vexil::Component* component = &gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
+            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
+            DeleteObject(component);
+        }
+        DeleteObject(&gameObject);
+    }
+    m_Made.clear();
+    ObjectSystemTest::TearDown();
+}
+
+Vexil::GameObject& BehaviourFixture::MakeGameObject(const char* name, bool active)
+{
+    Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
+    gameObject->SetName(name);
+    Transform* transform = Make<Transform>();
+    transform->Reset();
+    gameObject->AddComponentInternal(transform);
+    if (active)
+        gameObject->Activate();
+    m_Made.push_back(gameObject->GetInstanceID());
+    return *gameObject;
+}
+
+RecorderBehaviour& BehaviourFixture::AddRecorder(Vexil::GameObject& gameObject, int executionOrder, UInt32 joins)
+{
+    RecorderBehaviour* behaviour = Make<RecorderBehaviour>();
+    behaviour->m_ExecutionOrder = executionOrder;
+    behaviour->m_Joins = joins;
+    gameObject.AddComponentInternal(behaviour);
+    return *behaviour;
+}
+
+RecorderBehaviour& BehaviourFixture::MakeRecorder(const char* name, int executionOrder, UInt32 joins)
+{
+    return AddRecorder(MakeGameObject(name), executionOrder, joins);
+}
+
+void BehaviourFixture::DestroyComponent(Vexil::Component& component)
+{
+    Vexil::GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsActiveInHierarchy())
+        component.Deactivate(kWillDestroySingleComponentDeactivate);
+    component.WillDestroyComponent();
+    if (gameObject != nullptr)
+        gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(&component));
+    DeleteObject(&component);
+}
+
+}  // namespace BehaviourTest
