@@ -2,6 +2,7 @@
 // passes during which behaviours disable, enable and destroy each other.
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TestSupport/BehaviourTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -180,7 +181,12 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
          {"update A", "update B", "remove B", "update C", "update D"}, {"update A", "update C", "update D"}},
         {"A destroys C, not yet reached, and D of a later order",
          [](RecorderBehaviour* r[4]) {
-             r[0]->m_OnUpdate = [r2 = r[2], r3 = r[3]](RecorderBehaviour&) { DestroyComponent(*r2); DestroyComponent(*r3); };
+             r[0]->m_OnUpdate = [r2 = r[2], r3 = r[3]](RecorderBehaviour& self) {
+                 if (self.m_Updates == 1) {
+                     DestroyComponent(*r2);
+                     DestroyComponent(*r3);
+                 }
+             };
          },
          {"update A", "remove C", "remove D", "update B"}, {"update A", "update B"}},
         {"C deletes A, already run, without the destruction walk",
