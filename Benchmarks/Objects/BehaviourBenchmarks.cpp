@@ -1,6 +1,6 @@
 // One Update pass of the behaviour manager over 10,000 behaviours on active game objects, each Update adding
-// to a counter, against the same number of heap objects called through a vector of base pointers: the cost
-// of the intrusive lists and the safe-iteration steps over a bare virtual call.
+// to a counter, against a plain loop calling Update on the same behaviours through a vector of pointers: the
+// cost of the intrusive lists and the safe-iteration steps over a bare virtual call on the same memory.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -83,14 +82,6 @@ public:
     std::vector<Vexil::GameObject*> m_GameObjects;
 };
 
-struct PlainUpdatable {
-    virtual ~PlainUpdatable() = default;
-    virtual void Update() = 0;
-};
-struct PlainCounter : PlainUpdatable {
-    void Update() override { s_Counter += m_Step; }
-    SInt64 m_Step = 1;
-};
 }  // namespace
 
 static void BM_BehaviourUpdate_Dispatch(benchmark::State& state)
@@ -106,21 +97,22 @@ static void BM_BehaviourUpdate_Dispatch(benchmark::State& state)
 }
 BENCHMARK(BM_BehaviourUpdate_Dispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-static void BM_VirtualUpdate_Vector(benchmark::State& state)
+static void BM_BehaviourUpdate_PointerLoop(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    std::vector<std::unique_ptr<PlainUpdatable>> objects;
-    for (int i = 0; i < count; ++i)
-        objects.push_back(std::make_unique<PlainCounter>());
-    for (auto& object : objects)
-        object->Update();
+    BehaviourScene scene(count);
+    std::vector<Behaviour*> behaviours;
+    for (Vexil::GameObject* gameObject : scene.m_GameObjects)
+        behaviours.push_back(static_cast<Behaviour*>(&gameObject->GetComponentAtIndex(1)));
+    for (Behaviour* behaviour : behaviours)
+        behaviour->Update();
     for (auto _ : state) {
-        for (auto& object : objects)
-            object->Update();
+        for (Behaviour* behaviour : behaviours)
+            behaviour->Update();
         benchmark::DoNotOptimize(s_Counter);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
-BENCHMARK(BM_VirtualUpdate_Vector)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BehaviourUpdate_PointerLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-VEXIL_BENCHMARK_RATIO("BM_BehaviourUpdate_Dispatch/10000", "BM_VirtualUpdate_Vector/10000", 4.0);
+VEXIL_BENCHMARK_RATIO("BM_BehaviourUpdate_Dispatch/10000", "BM_BehaviourUpdate_PointerLoop/10000", 3.0);
