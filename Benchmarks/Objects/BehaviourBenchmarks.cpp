@@ -15,7 +15,8 @@
 
 #include <vector>
 
-namespace {
+// Outside the unnamed namespace: the class's registration functions have external linkage.
+namespace BehaviourBenchmark {
 constexpr int kCounterBehaviourClassID = 297;
 SInt64 s_Counter = 0;
 
@@ -33,6 +34,10 @@ public:
     BehaviourListNode m_Node;
 };
 VEXIL_IMPLEMENT_OBJECT_CLASS(CounterBehaviour, kCounterBehaviourClassID, false)
+}  // namespace BehaviourBenchmark
+
+namespace {
+using namespace BehaviourBenchmark;
 
 template <class T>
 T* Make()
