@@ -47,7 +47,9 @@ void LabelPair(benchmark::State& state, MemoryLabel label)
 }
 
 // The TLSF dynamic heap as the fallback allocator is built (1 MiB pools, one pool list), used by one
-// thread. One block stays live throughout so that the pool is not returned and taken again on every pair.
+// thread, so with locking off: an uncontended lock and unlock are two locked instructions, more than a whole
+// malloc and free pair on their own. One block stays live throughout so that the pool is not returned and taken
+// again on every pair.
 void TlsfPair(benchmark::State& state, int liveBlocks)
 {
     DynamicHeapAllocator heap(1024 * 1024, 0, false, nullptr, "bench");

@@ -120,23 +120,34 @@ void DynamicHeapAllocator::Unlink(PoolRecord*& list, PoolRecord* pool)
 
 bool DynamicHeapAllocator::LocksQueries() const { return m_UseLocking || !CurrentThreadIsMainThread(); }
 
+namespace {
+// The pool of a circular list whose memory holds the pointer; the most recently successful pool comes first.
+DynamicHeapAllocator::PoolRecord* FindPoolIn(DynamicHeapAllocator::PoolRecord* list, const char* p)
+{
+    if (list == nullptr)
+        return nullptr;
+    DynamicHeapAllocator::PoolRecord* pool = list;
+    do {
+        if (uintptr_t(p) - uintptr_t(pool->memory) < pool->size)
+            return pool;
+        pool = pool->next;
+    } while (pool != list);
+    return nullptr;
+}
+}  // namespace
+
 DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::FindPool(const void* pointer, bool* inSmallList) const
 {
     const char* p = static_cast<const char*>(pointer);
-    for (PoolRecord* list : {m_SmallPools, m_LargePools}) {
-        if (list == nullptr)
-            continue;
-        PoolRecord* pool = list;
-        do {
-            if (p >= pool->memory && p < pool->memory + pool->size) {
-                if (inSmallList)
-                    *inSmallList = list == m_SmallPools;
-                return pool;
-            }
-            pool = pool->next;
-        } while (pool != list);
+    if (PoolRecord* pool = FindPoolIn(m_LargePools, p)) {
+        if (inSmallList)
+            *inSmallList = false;
+        return pool;
     }
-    return nullptr;
+    PoolRecord* pool = FindPoolIn(m_SmallPools, p);
+    if (pool != nullptr && inSmallList)
+        *inSmallList = true;
+    return pool;
 }
 
 DynamicHeapAllocator::LargeBlockRecord* DynamicHeapAllocator::FindLargeBlock(const void* pointer) const

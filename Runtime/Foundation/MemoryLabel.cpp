@@ -1,7 +1,6 @@
 // The labelled allocation API and the global operator new and delete, which route through it.
 #include "Runtime/Foundation/MemoryLabel.h"
 
-#include "Runtime/Foundation/Internal/MemorySystemInline.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include <cstdint>
@@ -104,25 +103,14 @@ void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel
 
 #else
 
-// TempAlloc is bumped or popped right here; everything else (and the very first call, which builds the memory
-// system) jumps on to the general routing with the arguments untouched.
-void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+// The inlined TempAlloc paths of MemoryLabel.h missed: the general routing, with the arguments untouched
+// (the very first call of the process builds the memory system here).
+void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
-    if (MemorySystem* memory = __atomic_load_n(&MemorySystem::s_Instance, __ATOMIC_ACQUIRE)) {
-        if (void* pointer = memory->TryAllocateTemp(size, alignment, label))
-            return pointer;
-    }
     return MemorySystem::AllocateSlow(size, alignment, label, options, file, line);
 }
 
-void FreeWithLabel(void* pointer, MemoryLabel label)
-{
-    if (MemorySystem* memory = __atomic_load_n(&MemorySystem::s_Instance, __ATOMIC_ACQUIRE)) {
-        if (memory->TryDeallocateTemp(pointer, label))
-            return;
-    }
-    MemorySystem::DeallocateSlow(pointer, label);
-}
+void FreeWithLabelRouted(void* pointer, MemoryLabel label) { MemorySystem::DeallocateSlow(pointer, label); }
 
 void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {

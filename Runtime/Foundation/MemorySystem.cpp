@@ -121,7 +121,7 @@ void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel la
     if (size == 0)
         size = 1;
     alignment = RoundAlignment(alignment);
-    if (!m_Initialized) {
+    if (!IsInitialized()) {
         void* pointer = m_FallbackAllocator->Allocate(size, alignment);
         return pointer ? pointer : Failed(size, alignment, label, options, file, line);
     }
@@ -147,7 +147,7 @@ void MemorySystem::DeallocateRouted(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
         return;
-    if (!m_Initialized) {
+    if (!IsInitialized()) {
         DeallocateFromOwner(pointer);
         return;
     }
@@ -175,7 +175,7 @@ void* MemorySystem::Reallocate(void* pointer, size_t size, size_t alignment, Mem
             return nullptr;
         }
         alignment = RoundAlignment(alignment);
-        if (!m_Initialized) {
+        if (!IsInitialized()) {
             void* moved = m_FallbackAllocator->Reallocate(pointer, size, alignment);
             return moved ? moved : Failed(size, alignment, label, options, file, line);
         }
@@ -272,7 +272,7 @@ void MemorySystem::CreateAllocators()
         m_Labels[label].allocator = profiler;
 
     m_AllocatorsCreated = true;
-    m_Initialized = true;
+    __atomic_store_n(&TempAllocFastPath::g_Enabled, true, __ATOMIC_RELAXED);
 }
 
 void MemorySystem::InitializeThreadTempAllocator(size_t size)
@@ -308,7 +308,7 @@ void MemorySystem::ReleaseThreadTempAllocator()
     // frees that find no owner from now on are ignored.
     TLSAllocator* threadTemp = m_ThreadTempAllocator;
     m_ThreadTempAllocator = nullptr;
-    m_Initialized = false;
+    __atomic_store_n(&TempAllocFastPath::g_Enabled, false, __ATOMIC_RELAXED);
     threadTemp->~TLSAllocator();
     for (int i = m_NumAllocators - 1; i >= 0; --i) {
         m_Allocators[i]->~BaseAllocator();

@@ -37,7 +37,8 @@ public:
     // Prints and logs the out-of-memory report for a request that could not be met.
     void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);
 
-    bool IsInitialized() const { return m_Initialized; }
+    // Readable from every thread without a lock: written only on the main thread at set-up and shutdown.
+    bool IsInitialized() const { return __atomic_load_n(&TempAllocFastPath::g_Enabled, __ATOMIC_RELAXED); }
     bool AllocatorsCreated() const { return m_AllocatorsCreated; }
     int GetAllocatorCount() const { return m_NumAllocators; }
     BaseAllocator* GetAllocator(int index) const { return m_Allocators[index]; }
@@ -49,8 +50,8 @@ public:
 private:
     // The TempAlloc bump and pop, defined in Internal/MemorySystemInline.h and inlined into the labelled
     // API and the front end: null / false when the request needs the general routing.
-    friend void* MallocWithLabel(size_t, size_t, MemoryLabel, int32_t, const char*, int);
-    friend void FreeWithLabel(void*, MemoryLabel);
+    friend void* MallocWithLabelRouted(size_t, size_t, MemoryLabel, int32_t, const char*, int);
+    friend void FreeWithLabelRouted(void*, MemoryLabel);
     inline void* TryAllocateTemp(size_t size, size_t alignment, MemoryLabel label);
     inline bool TryDeallocateTemp(void* pointer, MemoryLabel label);
     // The rest of the labelled API's work, reached by a plain jump from the hot path.
@@ -79,7 +80,7 @@ private:
     int32_t m_NumAllocators = 0;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     bool m_AllocatorsCreated = false;
-    bool m_Initialized = false;
+    // The initialised flag is TempAllocFastPath::g_Enabled, which the inlined TempAlloc paths read.
     TLSAllocator* m_ThreadTempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
     // A slot value of kCustomAllocatorSlots or less is the 1-based number of the next free slot.

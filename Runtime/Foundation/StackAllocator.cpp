@@ -15,21 +15,38 @@ size_t OverflowAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; 
 BaseAllocator* OverflowAllocator() { return MemorySystem::Get().GetAllocatorForLabel(kMemTempJobAlloc); }
 }  // namespace
 
-StackAllocator::StackAllocator(size_t blockSize, const char* name)
-    : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))), m_BlockSize(m_Block ? blockSize : 0)
+StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocator(name)
 {
-    m_TotalReservedBytes = m_BlockSize;
+    if (blockSize > TempAllocFastPath::kLargestBlock)
+        blockSize = TempAllocFastPath::kLargestBlock;
+    char* block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
+    SetBlock(block, block ? blockSize : 0);
 }
 
-StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block, m_BlockSize); }
+StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_State.block, m_State.blockSize); }
+
+void StackAllocator::SetBlock(char* block, size_t blockSize)
+{
+    m_State.block = block;
+    m_State.blockSize = blockSize;
+    m_State.end = (uintptr_t(block) + blockSize) & ~uintptr_t(15);
+    m_TotalReservedBytes = blockSize;
+}
 
 char* StackAllocator::FreePosition() const
 {
-    if (m_Top == nullptr)
-        return m_Block;
-    const Header* header = reinterpret_cast<const Header*>(m_Top - kHeaderSize);
-    return m_Top + (header->word >> 1);
+    if (m_State.top == nullptr)
+        return m_State.block;
+    return m_State.top + (HeaderOf(m_State.top)->word >> 1);
 }
+
+size_t StackAllocator::GetAllocatedMemorySize() { return size_t(m_State.usage >> TempAllocFastPath::kCountBits); }
+size_t StackAllocator::GetPeakAllocatedMemorySize() { return size_t(m_State.peakUsage >> TempAllocFastPath::kCountBits); }
+int StackAllocator::GetNumberOfAllocations()
+{
+    return int(m_State.usage & ((uint64_t(1) << TempAllocFastPath::kCountBits) - 1));
+}
+size_t StackAllocator::GetBookkeepingMemorySize() { return size_t(GetNumberOfAllocations()) * kHeaderSize; }
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
@@ -89,19 +106,19 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         return moved;
     }
     char* user = static_cast<char*>(pointer);
-    Header* header = reinterpret_cast<Header*>(user - kHeaderSize);
+    TempAllocFastPath::Header* header = HeaderOf(user);
     const size_t oldSize = header->word >> 1;
     const bool aligned = (reinterpret_cast<uintptr_t>(user) & (alignment - 1)) == 0;
-    if ((user == m_Top || size <= oldSize) && aligned) {
-        char* end = m_Block + m_BlockSize;
+    if ((user == m_State.top || size <= oldSize) && aligned && size <= TempAllocFastPath::kLargestSize) {
+        char* end = m_State.block + m_State.blockSize;
         char* freeStart = AlignPtr(FreePosition(), alignment);
         const size_t freeBytes = freeStart < end ? size_t(end - freeStart) : 0;
         if (size < oldSize + freeBytes) {
             header->word = (uint32_t(size) << 1) | (header->word & 1);
-            m_TotalAllocatedBytes += size;
-            m_TotalAllocatedBytes -= oldSize;
-            if (m_TotalAllocatedBytes > m_PeakAllocatedBytes)
-                m_PeakAllocatedBytes = m_TotalAllocatedBytes;
+            m_State.usage += uint64_t(size) << TempAllocFastPath::kCountBits;
+            m_State.usage -= uint64_t(oldSize) << TempAllocFastPath::kCountBits;
+            if (m_State.usage > m_State.peakUsage)
+                m_State.peakUsage = m_State.usage;
             return user;
         }
     }
@@ -115,9 +132,9 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
 
 bool StackAllocator::Contains(const void* pointer)
 {
-    if (pointer != nullptr && pointer == m_Top)
+    if (pointer != nullptr && pointer == m_State.top)
         return true;
-    if (m_Top != nullptr && InBlock(pointer))
+    if (m_State.top != nullptr && InBlock(pointer))
         return true;
     return OverflowAllocator()->Contains(pointer);
 }
@@ -126,32 +143,32 @@ size_t StackAllocator::GetPtrSize(const void* pointer)
 {
     if (!InBlock(pointer))
         return OverflowAllocator()->GetPtrSize(pointer);
-    return reinterpret_cast<const Header*>(static_cast<const char*>(pointer) - kHeaderSize)->word >> 1;
+    return HeaderOf(pointer)->word >> 1;
 }
 
 bool StackAllocator::SetBlockSize(size_t blockSize)
 {
-    if (m_Top != nullptr || m_OverflowBlocks != 0)
+    if (m_State.top != nullptr || m_OverflowBlocks != 0 || blockSize > TempAllocFastPath::kLargestBlock)
         return false;
     // The new block is taken before the old one goes, so a failure leaves a working stack.
     char* block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
     if (block == nullptr)
         return false;
-    LowLevelAllocator::Free(m_Block, m_BlockSize);
-    m_Block = block;
-    m_BlockSize = blockSize;
-    m_TotalReservedBytes = blockSize;
+    LowLevelAllocator::Free(m_State.block, m_State.blockSize);
+    SetBlock(block, blockSize);
     return true;
 }
 
 void StackAllocator::FrameMaintenance(bool)
 {
-    if (m_Top != nullptr || m_OverflowBlocks != 0 || m_PeakOverflowBytes == 0)
+    if (m_State.top != nullptr || m_OverflowBlocks != 0 || m_PeakOverflowBytes == 0)
         return;
-    const size_t wanted = m_BlockSize + m_PeakOverflowBytes;
+    const size_t wanted = m_State.blockSize + m_PeakOverflowBytes;
     size_t newSize = 1;
-    while (newSize < wanted)
+    while (newSize < wanted && newSize < TempAllocFastPath::kLargestBlock)
         newSize = newSize <= kGrowthStep ? newSize * 2 : newSize + kGrowthStep;
+    if (newSize > TempAllocFastPath::kLargestBlock)
+        newSize = TempAllocFastPath::kLargestBlock;
     // Keep the overflow record on failure, so the growth is tried again at the next frame.
     if (!SetBlockSize(newSize))
         return;

@@ -2,6 +2,7 @@
 // A bump stack for short-lived memory, used by one thread only. Requests that do not fit overflow into the
 // TempJobAlloc allocator; the next frame's maintenance then grows the block to hold what overflowed.
 #include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/MemoryLabel.h"
 
 class StackAllocator final : public BaseAllocator {
 public:
@@ -16,33 +17,38 @@ public:
     size_t GetPtrSize(const void* pointer) override;
     void FrameMaintenance(bool cleanup) override;
 
+    size_t GetAllocatedMemorySize() override;
+    size_t GetPeakAllocatedMemorySize() override;
+    size_t GetBookkeepingMemorySize() override;  // 16 per live stack block
+    int GetNumberOfAllocations() override;
+
     // Replaces the block of an empty stack; false (and the old block kept) when the stack is in use or
-    // the new block cannot be had.
+    // the new block cannot be had. Blocks are at most 16 GiB, which keeps the packed usage counter exact.
     bool SetBlockSize(size_t blockSize);
 
-    bool IsEmpty() const { return m_Top == nullptr; }
-    size_t GetBlockSize() const { return m_BlockSize; }
+    bool IsEmpty() const { return m_State.top == nullptr; }
+    size_t GetBlockSize() const { return m_State.blockSize; }
     size_t GetOverflowBytes() const { return m_OverflowBytes; }
     size_t GetPeakOverflowBytes() const { return m_PeakOverflowBytes; }
     bool InBlock(const void* pointer) const
     {
-        return static_cast<const char*>(pointer) >= m_Block && static_cast<const char*>(pointer) < m_Block + m_BlockSize;
+        return uintptr_t(pointer) - uintptr_t(m_State.block) < m_State.blockSize;
     }
 
 private:
     friend class MemorySystem;
+    friend class TLSAllocator;
     // The bump and pop of the TempAlloc hot path, defined in Internal/StackAllocatorInline.h so that the
     // front end can inline them: null / false when the request is not one for the stack block itself.
     inline void* TryAllocate(size_t size, size_t alignment);
     inline bool TryFree(void* pointer);
 
-    struct Header;
     char* FreePosition() const;
     void* AllocateOverflow(size_t size, size_t alignment);
+    void SetBlock(char* block, size_t blockSize);
 
-    char* m_Block;
-    size_t m_BlockSize;
-    char* m_Top = nullptr;  // user pointer of the newest live block; null when empty
+    // Block, top and the live-block counters, laid out for the inlined TempAlloc paths of MemoryLabel.h.
+    TempAllocFastPath::Stack m_State = {};
     size_t m_OverflowBytes = 0;
     size_t m_PeakOverflowBytes = 0;
     int32_t m_OverflowBlocks = 0;  // live overflow blocks (a block of 0 bytes adds no overflow bytes)

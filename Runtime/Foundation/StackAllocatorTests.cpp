@@ -187,3 +187,42 @@ TEST(TLSAllocator, ASecondInstanceIsReported)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Only one instance of the TLS allocator is allowed because of TLS implementation"),
               std::string::npos);
 }
+
+// MallocWithLabel and FreeWithLabel bump and pop the thread's stack inline; the stack's own counters and the
+// out-of-order rule must come out as they do through the allocator itself.
+TEST_F(Stack, LabelledTempAllocKeepsTheStackCounters)
+{
+#if VEXIL_MALLOC_PASSTHROUGH
+    GTEST_SKIP() << "the labelled API goes straight to malloc in this build";
+#endif
+    StackAllocator* stack = TLSAllocator::GetCurrentThreadStack();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(stack->IsEmpty());
+    const size_t peakBefore = stack->GetPeakAllocatedMemorySize();
+    char* a = static_cast<char*>(MallocWithLabel(100, 16, kMemTempAlloc));
+    char* b = static_cast<char*>(MallocWithLabel(0, 8, kMemTempAlloc));  // 0 bytes: a distinct block of 1
+    char* c = static_cast<char*>(MallocWithLabel(30, 64, kMemTempAlloc));  // the routed path, same stack
+    ASSERT_TRUE(stack->InBlock(a) && stack->InBlock(b) && stack->InBlock(c));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 64, 0u);
+    EXPECT_TRUE(a < b && b < c);
+    EXPECT_EQ(stack->GetPtrSize(b), 1u);
+    EXPECT_EQ(stack->GetAllocatedMemorySize(), 131u);
+    EXPECT_EQ(stack->GetNumberOfAllocations(), 3);
+    EXPECT_EQ(stack->GetBookkeepingMemorySize(), 48u);
+    EXPECT_EQ(stack->GetPeakAllocatedMemorySize(), peakBefore > 131 ? peakBefore : size_t(131));
+
+    FreeWithLabel(b, kMemTempAlloc);  // below the top: marked, still under c
+    EXPECT_EQ(stack->GetAllocatedMemorySize(), 130u);
+    char* d = static_cast<char*>(MallocWithLabel(8, 16, kMemTempAlloc));
+    EXPECT_GT(d, c);
+    FreeWithLabel(d, kMemTempAlloc);
+    FreeWithLabel(c, kMemTempAlloc);  // pops c and the freed b
+    char* e = static_cast<char*>(MallocWithLabel(8, 16, kMemTempAlloc));
+    EXPECT_EQ(e, b);
+    FreeWithLabel(e, kMemTempAlloc);
+    FreeWithLabel(a, kMemTempAlloc);
+    EXPECT_TRUE(stack->IsEmpty());
+    EXPECT_EQ(stack->GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(stack->GetNumberOfAllocations(), 0);
+}

@@ -87,6 +87,7 @@ void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {
     StackAllocator* stack = static_cast<StackAllocator*>(allocator);
     t_ThreadTempStack = stack;
+    TempAllocFastPath::t_Stack = &stack->m_State;
     AutoLock lock(m_RegistryMutex);
     // A full registry leaves the stack usable; it is only missing from the totals.
     for (StackAllocator*& slot : m_Registry) {
@@ -103,6 +104,7 @@ void TLSAllocator::ThreadCleanup()
     if (stack == nullptr)
         return;
     t_ThreadTempStack = nullptr;
+    TempAllocFastPath::t_Stack = nullptr;
     AutoLock lock(m_RegistryMutex);
     for (StackAllocator*& slot : m_Registry) {
         if (slot == stack)

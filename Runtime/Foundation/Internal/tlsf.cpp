@@ -51,8 +51,9 @@ static_assert(sizeof(Control) == 6536, "control structure layout");
 constexpr size_t kPoolOverhead = 2 * kBlockHeaderOverhead;  // first block's size field and the sentinel's
 constexpr size_t kMinimumPoolBytes = sizeof(Control) + kPoolOverhead + kBlockSizeMin;  // 6,576
 
-int Ffs(uint32_t word) { return word ? __builtin_ctz(word) : -1; }
-int Fls(size_t size) { return size ? 63 - __builtin_clzll(size) : -1; }
+// Callers never pass 0: the bitmaps searched are non-empty, and sizes are at least the minimum block.
+int Ffs(uint32_t word) { return __builtin_ctz(word); }
+int Fls(size_t size) { return 63 - __builtin_clzll(size); }
 
 size_t BlockSize(const BlockHeader* block) { return block->size & ~(kBlockFreeBit | kBlockPrevFreeBit); }
 void BlockSetSize(BlockHeader* block, size_t size) { block->size = size | (block->size & (kBlockFreeBit | kBlockPrevFreeBit)); }
@@ -302,6 +303,72 @@ TLSF_INLINE void* BlockPrepareUsed(Control* control, BlockHeader* block, size_t 
     return BlockToPtr(block);
 }
 
+// The head of list [fl][sl] off its list; a search always takes a head.
+TLSF_INLINE void RemoveHead(Control* control, BlockHeader* block, int fl, int sl)
+{
+    BlockHeader* next = block->nextFree;
+    next->prevFree = &control->blockNull;
+    control->blocks[fl][sl] = next;
+    if (next == &control->blockNull) {
+        control->slBitmap[fl] &= ~(1u << sl);
+        if (!control->slBitmap[fl])
+            control->flBitmap &= ~(1u << fl);
+    }
+}
+
+// Puts `block` where `head`, the head of list [fl][sl], was: the state that unlinking the head and then
+// inserting the block into the same list leaves, without emptying and refilling the bitmaps.
+TLSF_INLINE void ReplaceHead(Control* control, BlockHeader* head, BlockHeader* block, int fl, int sl)
+{
+    BlockHeader* next = head->nextFree;
+    block->nextFree = next;
+    block->prevFree = &control->blockNull;
+    next->prevFree = block;
+    control->blocks[fl][sl] = block;
+}
+
+// The engine's common request: alignment 16 in a heap whose blocks all start 16-aligned. The same steps as
+// locating, trimming and marking a block, fused so that the found head is replaced by its remainder when both
+// map to one list. Null when no block is large enough; `misplaced` when the found block is not 16-aligned
+// (it is then back on its list, and the general path takes over).
+TLSF_INLINE void* Allocate16(Control* control, size_t adjust, bool* misplaced)
+{
+    int fl, sl;
+    MappingSearch(adjust, &fl, &sl);
+    if (fl >= kFlIndexCount)
+        return nullptr;
+    BlockHeader* block = SearchSuitableBlock(control, &fl, &sl);
+    if (block == nullptr || block == &control->blockNull)
+        return nullptr;
+    char* user = static_cast<char*>(BlockToPtr(block));
+    if ((reinterpret_cast<uintptr_t>(user) & 15) != 0) {
+        *misplaced = true;
+        return nullptr;
+    }
+    const size_t blockSize = BlockSize(block);
+    if (blockSize >= adjust + sizeof(BlockHeader)) {
+        // A free block's successor is already marked previous-free; the remainder inherits that.
+        BlockHeader* remaining = OffsetToBlock(user, ptrdiff_t(adjust) - ptrdiff_t(kBlockHeaderOverhead));
+        remaining->size = (blockSize - adjust - kBlockHeaderOverhead) | kBlockFreeBit;
+        remaining->prevPhysical = block;
+        BlockNext(remaining)->prevPhysical = remaining;
+        block->size = adjust | (block->size & kBlockPrevFreeBit);
+        int rfl, rsl;
+        MappingInsert(BlockSize(remaining), &rfl, &rsl);
+        if (rfl == fl && rsl == sl) {
+            ReplaceHead(control, block, remaining, fl, sl);
+        } else {
+            RemoveHead(control, block, fl, sl);
+            InsertFreeBlock(control, remaining, rfl, rsl);
+        }
+        return user;
+    }
+    RemoveHead(control, block, fl, sl);
+    BlockSetPrevUsed(BlockNext(block));
+    BlockSetUsed(block);
+    return user;
+}
+
 BlockHeader* FirstBlock(Control* control) { return OffsetToBlock(control + 1, -ptrdiff_t(kBlockHeaderOverhead)); }
 
 void PrintBlock(void* pointer, size_t size, int used, void*)
@@ -353,12 +420,12 @@ void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
         // at the engine's alignment never needs a leading gap; a misplaced block falls back to the general
         // path below.
         const size_t adjust = AdjustFor16(size);
-        BlockHeader* block = adjust ? BlockLocateFree(control, adjust) : nullptr;
-        if (block != nullptr) {
-            if ((reinterpret_cast<uintptr_t>(BlockToPtr(block)) & 15) == 0)
-                return BlockPrepareUsed(control, block, adjust);
-            BlockInsert(control, block);
-        }
+        if (adjust == 0)
+            return nullptr;
+        bool misplaced = false;
+        void* pointer = Allocate16(control, adjust, &misplaced);
+        if (!misplaced)
+            return pointer;
     }
     const size_t adjust = alignment == 16 ? AdjustFor16(size) : AdjustRequestSize(size, kAlignSize);
     // A leading gap must hold a whole free block, so room for one is searched for along with the alignment.
@@ -391,9 +458,35 @@ void tlsf_free(tlsf_t tlsf, void* pointer)
         return;
     Control* control = static_cast<Control*>(tlsf);
     BlockHeader* block = BlockFromPtr(pointer);
-    BlockMarkAsFree(block);
-    block = BlockMergePrev(control, block);
-    block = BlockMergeNext(control, block);
+    BlockHeader* next = BlockNext(block);
+    if (BlockIsPrevFree(block)) {
+        BlockHeader* prev = block->prevPhysical;
+        BlockRemove(control, prev);
+        prev->size += BlockSize(block) + kBlockHeaderOverhead;
+        block = prev;
+    }
+    if (BlockIsFree(next)) {
+        // The merged block usually maps to the list of the free neighbour it absorbs; when that neighbour
+        // heads the list, the merged block takes its place.
+        int nfl, nsl;
+        MappingInsert(BlockSize(next), &nfl, &nsl);
+        block->size += BlockSize(next) + kBlockHeaderOverhead;
+        BlockHeader* after = BlockNext(block);
+        after->prevPhysical = block;
+        BlockSetFree(block);
+        int fl, sl;
+        MappingInsert(BlockSize(block), &fl, &sl);
+        if (fl == nfl && sl == nsl && control->blocks[nfl][nsl] == next) {
+            ReplaceHead(control, next, block, fl, sl);
+        } else {
+            RemoveFreeBlock(control, next, nfl, nsl);
+            InsertFreeBlock(control, block, fl, sl);
+        }
+        return;
+    }
+    next->prevPhysical = block;
+    BlockSetPrevFree(next);
+    BlockSetFree(block);
     BlockInsert(control, block);
 }
 
@@ -433,7 +526,6 @@ void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t alignment, size_t size)
     return pointer;
 }
 
-size_t tlsf_block_size(const void* pointer) { return pointer ? BlockSize(BlockFromPtr(pointer)) : 0; }
 
 int tlsf_check(tlsf_t tlsf)
 {

@@ -14,7 +14,12 @@ void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size);
 void tlsf_free(tlsf_t tlsf, void* pointer);
 // Null when the request cannot be met (including sizes of 4 GiB and more); the old block then stays.
 void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t alignment, size_t size);
-size_t tlsf_block_size(const void* pointer);  // usable bytes of a block; 0 for null
+// Usable bytes of a block: its size field (the 8 bytes before the user pointer) without the two flag bits;
+// 0 for null. Inline because the owning heap asks it on every allocation and free.
+inline size_t tlsf_block_size(const void* pointer)
+{
+    return pointer ? static_cast<const size_t*>(pointer)[-1] & ~size_t(3) : 0;
+}
 
 // 0 when consistent, else minus the number of failed checks.
 int tlsf_check(tlsf_t tlsf);
