@@ -112,12 +112,13 @@ void TagManager::RegisterTag(UInt32 tagNumber, const std::string& name)
 
 void TagManager::RegisterLayer(UInt32 index, const std::string& name)
 {
-    if (!m_StringToLayer->insert({name, index}).second && !name.empty())
-        LogMessage(("Default GameObject BitMask: " + name + " already registered").c_str(), 0, "", __LINE__,
-                   kLogModeLog, GetInstanceID());
+    // Callers pass 0-31; anything else would name a layer that does not exist and write past the names.
     VEXIL_ASSERT(index < UInt32(kLayerCount));
     if (index >= UInt32(kLayerCount))
         return;
+    if (!m_StringToLayer->insert({name, index}).second && !name.empty())
+        LogMessage(("Default GameObject BitMask: " + name + " already registered").c_str(), 0, "", __LINE__,
+                   kLogModeLog, GetInstanceID());
     if (!m_LayerNames[index].empty())
         LogMessage(("Default GameObject BitMask for name: " + name + " already registered").c_str(), 0, "", __LINE__,
                    kLogModeLog, GetInstanceID());

@@ -54,7 +54,7 @@ public:
 
     // Duplicates are logged and ignored: the first registration wins.
     void RegisterTag(UInt32 tagNumber, const std::string& name);
-    // The index is not checked: callers pass 0 to 31.
+    // Callers pass 0 to 31; another index is asserted and changes nothing.
     void RegisterLayer(UInt32 index, const std::string& name);
     void ResetToDefaults();
     // Puts {"Default", 0} in front when no entry has ID 0, then finds the default entry again.

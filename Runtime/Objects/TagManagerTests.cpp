@@ -73,10 +73,12 @@ TEST_F(TagManagerTest, DefaultsNameTheBuiltInTagsLayersAndSortingLayer)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m_Tags->StringToTag(c.name), c.tag);
         EXPECT_EQ(m_Tags->LayerNameToIndex(c.name), c.layer);
-        if (c.tag >= 0)
+        if (c.tag >= 0) {
             EXPECT_EQ(m_Tags->TagToString(UInt32(c.tag)), c.name);
-        if (c.layer >= 0)
+        }
+        if (c.layer >= 0) {
             EXPECT_EQ(m_Tags->LayerIndexToName(UInt32(c.layer)), c.name);
+        }
     }
     EXPECT_EQ(m_Tags->TagToString(4), "");
     EXPECT_EQ(m_Tags->LayerIndexToName(3), "");
@@ -111,6 +113,14 @@ TEST_F(TagManagerTest, DuplicateRegistrationsAreLoggedAndTheFirstWins)
     EXPECT_EQ(m_Tags->LayerNameToIndex("Ground"), 9);
     EXPECT_EQ(m_Tags->LayerIndexToName(10), "Ground");
     EXPECT_EQ(m_Tags->LayerIndexToName(9), "Ground");
+
+    // An index beyond the 32 layers is a caller's bug: it is reported, and no memory past the names is written.
+    LogCapture outside;
+    m_Tags->RegisterLayer(40, "Outside");
+    EXPECT_TRUE(Contains(outside.Stop(), "Assertion failed"));
+    EXPECT_EQ(m_Tags->LayerNameToIndex("Outside"), -1);
+    for (UInt32 i = 0; i < 32; ++i)
+        EXPECT_NE(m_Tags->LayerIndexToName(i), "Outside");
 }
 
 TEST_F(TagManagerTest, TypeTreeNamesTheStoredFields)
