@@ -165,7 +165,8 @@ TEST_F(ManagerContextTest, PreloadFindsTheSixManagersOrNamesTheFirstMissingOne)
     Store<PlayerSettings>(1);
     Store<InputManager>(2);
     Store<BuildSettings>(3);
-    g_File.push_back({9, ObjectTest::kTestThingClassID, Make<ObjectTest::TestThing>()->GetInstanceID()});
+    ObjectTest::TestThing* notAManager = Make<ObjectTest::TestThing>();
+    g_File.push_back({9, ObjectTest::kTestThingClassID, notAManager->GetInstanceID()});
     // Graphics settings (slot 6) is the fourth of the preload order.
     EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #6   i=3");
     EXPECT_EQ(g_LockDepth, 0);
@@ -185,6 +186,7 @@ TEST_F(ManagerContextTest, PreloadFindsTheSixManagersOrNamesTheFirstMissingOne)
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].classID, list[i].classID);
     EXPECT_EQ(FindManagerInList(list, 5), nullptr);
+    DeleteObject(notAManager);
 }
 
 TEST_F(ManagerContextTest, PlayerLoadCreatesWhatTheFileLacksAndReservesManagerIDs)
@@ -279,4 +281,5 @@ TEST_F(ManagerContextTest, DefaultCursorKeepsTheTextureAndHotSpot)
     }
     ReleaseDefaultCursor();
     EXPECT_EQ(GetDefaultCursorRecord(), nullptr);
+    DeleteObject(texture);
 }
