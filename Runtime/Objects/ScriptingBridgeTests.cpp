@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         ObjectSystemTest::SetUp();
+        RegisterManagerClassLifecycles();
         RegisterTestClasses();
         SetMainThreadID(CurrentThreadID());
         ASSERT_TRUE(ScriptingRuntimeInitialize());
@@ -46,21 +48,32 @@ protected:
 
     void TearDown() override
     {
-        m_Manager.reset();
+        DropManager();
         ScriptingRuntimeShutdown();
         ObjectSystemTest::TearDown();
     }
 
     TransilManager& MakeManager(std::initializer_list<const char*> assemblies = {"VexilEngine.dll", "Assembly-CSharp.dll"})
     {
-        m_Manager = std::make_unique<TransilManager>();
+        DropManager();
+        // The engine's way: made by class ID and found through its manager-context slot.
+        m_Manager = static_cast<TransilManager*>(
+            CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Manager);
         for (const char* name : assemblies)
             m_Manager->GetAssemblyNames().push_back(name);
         m_Manager->AwakeFromLoad(kDidLoadFromDisk);
         return *m_Manager;
     }
 
-    std::unique_ptr<TransilManager> m_Manager;
+    // Deleting it empties its slot.
+    void DropManager()
+    {
+        DeleteObject(m_Manager);
+        m_Manager = nullptr;
+    }
+
+    TransilManager* m_Manager = nullptr;
 };
 
 ScriptingClassPtr ThrowerClass() { return FindScriptingClass("Assembly-CSharp.dll", "Game", "Thrower"); }
@@ -331,7 +344,7 @@ TEST_F(ScriptingBridgeTest, LogPreprocessorAddsTheScriptTraceAsTheModeSays)
     EXPECT_EQ("", otherFull);
 
     // The manager's destruction removes the preprocessor.
-    m_Manager.reset();
+    DropManager();
     LogCapture capture;
     LogMessage("plain", 0, "Foo.cpp", 7, kLogModeError);
     EXPECT_FALSE(Contains(capture.Stop(), "Game.Thrower:Deep"));

@@ -2,34 +2,33 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Internal/SceneTransferHelpers.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 
 #include "Platform/Transil/Class.h"
 #include "Platform/Transil/RuntimeApi.h"
 
-#include <atomic>
+TransilManager* GetTransilManager() { return GetTransilManagerPtr(); }
 
-namespace {
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+ScriptingManager::~ScriptingManager() = default;
+void ScriptingManager::RebuildClassIDToScriptingClass() {}
+bool ScriptingManager::ScriptingManagerQuery() const { return false; }
 
-// Stands in for the manager context's slot until it exists; written on the main thread only.
-std::atomic<TransilManager*> s_TransilManager{nullptr};
-
-}  // namespace
-
-TransilManager* GetTransilManager() { return s_TransilManager.load(std::memory_order_acquire); }
-
-TransilManager::TransilManager()
-    : m_ExtractStringFromExceptionInternal(nullptr), m_PostprocessStacktrace(nullptr), m_SetProjectFolder(nullptr)
+TransilManager::TransilManager(MemoryLabel label, ObjectCreationMode mode)
+    : ScriptingManager(label, mode),
+      m_ExtractStringFromExceptionInternal(nullptr),
+      m_PostprocessStacktrace(nullptr),
+      m_SetProjectFolder(nullptr)
 {
-    s_TransilManager.store(this, std::memory_order_release);
 }
 
 TransilManager::~TransilManager()
 {
     SetLogPreprocessor(nullptr);
-    TransilManager* self = this;
-    s_TransilManager.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     m_AssemblyImages.clear();
     m_AssemblyImages.shrink_to_fit();
     m_AssemblyNames.clear();
@@ -118,3 +117,63 @@ void TransilManager::RebuildClassIDToScriptingClass()
             m_ClassIDToScriptingClass[classID] = klass;
     }
 }
+
+namespace {
+
+// One stored script reference: the transfer's persistent-pointer visit under the script class's type name.
+// The script class itself lives with the script layer; the reference needs only its instance ID.
+struct ScriptReference {
+    SInt32 instanceID = 0;
+    static const char* GetTypeString() { return "PPtr<TransilScript>"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(instanceID); }
+};
+
+// The stored "set": an array node like a vector's, elements in ascending order.
+struct ScriptReferenceSet {
+    std::vector<ScriptReference> elements;
+    static const char* GetTypeString() { return "set"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (kIsTypeTreeKind<TransferFunction>) {
+            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
+            ScriptReference element;
+            transfer.Transfer(element, CommonString(kCommonStringData));
+            transfer.LeaveArray();
+        } else if constexpr (kIsRemapKind<TransferFunction>) {
+            for (ScriptReference& element : elements)
+                transfer.Transfer(element, CommonString(kCommonStringData));
+        } else {
+            transfer.TransferSTLArray(elements);
+        }
+    }
+};
+
+}  // namespace
+
+template <class TransferFunction>
+void TransilManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.DeclareVersion(2);
+
+    ScriptReferenceSet scripts;
+    if constexpr (!TransferFunction::kIsReading || kIsCheckedReadKind<TransferFunction>) {
+        // Written, visited, or kept when the stored data lacks the field.
+        scripts.elements.reserve(m_Scripts.size());
+        for (SInt32 instanceID : m_Scripts)
+            scripts.elements.push_back({instanceID});
+    }
+    transfer.Transfer(scripts, "m_Scripts");
+    if constexpr (TransferFunction::kIsReading || kIsRemapKind<TransferFunction>) {
+        // A remap that writes back may reorder the IDs: the set sorts them again.
+        m_Scripts.clear();
+        for (const ScriptReference& script : scripts.elements)
+            m_Scripts.insert(script.instanceID);
+    }
+
+    transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(TransilManager, 116, false)

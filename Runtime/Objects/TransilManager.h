@@ -3,26 +3,36 @@
 // the script assemblies, opens those assemblies when it awakes, looks up the script classes and methods the
 // engine calls by name, and finds script classes for the bridge.
 //
-// Until the game-manager bases and the manager context exist, the manager is a plain class: the one live
-// instance registers itself on construction, and GetTransilManager answers it.
+// It is the global manager of manager-context slot 5; GetTransilManager answers that slot.
 #include "Runtime/Foundation/LabeledString.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ScriptingTypes.h"
 #include "Runtime/Serialization/LabelAllocator.h"
 
 #include <set>
 #include <vector>
 
-class TransilManager {
+// The script layer's manager base: it appends two operations after GameManager's, the rebuild of the
+// script class per class ID and a query that answers false.
+class ScriptingManager : public GlobalGameManager {
 public:
-    TransilManager();
+    ScriptingManager(MemoryLabel label, ObjectCreationMode mode);
+    ~ScriptingManager() override;
+
+    virtual void RebuildClassIDToScriptingClass();
+    virtual bool ScriptingManagerQuery() const;
+};
+
+class TransilManager : public ScriptingManager {
+    VEXIL_DECLARE_OBJECT_CLASS(TransilManager, ScriptingManager)
+public:
+    TransilManager(MemoryLabel label, ObjectCreationMode mode);
     // Removes the log preprocessor and frees both arrays.
-    ~TransilManager();
-    TransilManager(const TransilManager&) = delete;
-    TransilManager& operator=(const TransilManager&) = delete;
+    ~TransilManager() override;
 
     // Opens the assemblies, looks up the common classes and methods, rebuilds the script class per class ID
     // and installs the log preprocessor.
-    void AwakeFromLoad(int awakeMode);
+    void AwakeFromLoad(int awakeMode) override;
 
     // Index of an opened assembly image, -1 when it is not one of them.
     int GetAssemblyIndex(ScriptingImagePtr image) const;
@@ -35,7 +45,7 @@ public:
     ScriptingClassPtr GetClassForClassID(int classID) const;
     // The script class per class ID: the "VexilEngine" (or "VexilEngine.Audio") class named like the engine
     // class, when it derives from VexilEngine.Object.
-    void RebuildClassIDToScriptingClass();
+    void RebuildClassIDToScriptingClass() override;
 
     typedef std::set<SInt32, std::less<SInt32>, LabelAllocator<SInt32, kMemScriptManager>> ScriptSet;
     typedef std::vector<LabeledString, LabelAllocator<LabeledString, kMemScriptManager>> AssemblyNames;
@@ -48,6 +58,10 @@ public:
     ScriptingMethodPtr GetPostprocessStacktraceMethod() const { return m_PostprocessStacktrace; }
     ScriptingMethodPtr GetSetProjectFolderMethod() const { return m_SetProjectFolder; }
 
+    // Stored: "m_Scripts" (a "set" of "PPtr<TransilScript>") and "m_AssemblyNames" (a "vector" of "string").
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
 private:
     ScriptSet m_Scripts;
     ScriptingMethodPtr m_ExtractStringFromExceptionInternal;
@@ -58,5 +72,5 @@ private:
     std::vector<ScriptingClassPtr, LabelAllocator<ScriptingClassPtr, kMemScriptManager>> m_ClassIDToScriptingClass;
 };
 
-// The live manager, null when there is none.
+// The manager of manager-context slot 5, null while the slot is empty.
 TransilManager* GetTransilManager();
