@@ -225,7 +225,7 @@ TEST_F(GameObjectUtilities, HierarchyIsDestroyedChildrenFirstAndEverythingFreed)
     EXPECT_EQ(std::vector<SInt32>({childBodyID, rootBodyID}), g_CleanupOrder);
     EXPECT_EQ(2, g_Destroyed.load());
     EXPECT_EQ(live - 6, GetInstanceIDMap()->Size());
-    EXPECT_EQ(nullptr, GetActiveGameObjectLists()[1].next->owner);  // no active game object left
+    EXPECT_EQ(nullptr, Vexil::GetActiveGameObjectLists()[1].next->owner);  // no active game object left
 }
 
 TEST_F(GameObjectUtilities, DestructionRefusals)

@@ -12,7 +12,7 @@
 using Vexil::Component;
 using Vexil::GameObject;
 
-namespace {
+namespace InstantiateTest {
 constexpr int kLinkClassID = 294;
 
 // A component holding one reference into its hierarchy and one out of it, and a plain value.
@@ -52,6 +52,10 @@ public:
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(StandInRectTransform, kRectTransformClassID, false)
+}  // namespace InstantiateTest
+
+namespace {
+using namespace InstantiateTest;
 
 class Instantiation : public SceneTest::SceneGraphTest {
 protected:
