@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/Internal/ActivationAwakeQueue.h"
 #include "Runtime/Objects/Internal/SceneTransferHelpers.h"
@@ -350,6 +351,29 @@ int GameObject::CountDerivedComponents(int classID) const
     return count;
 }
 
+Component* GameObject::FindConflictingComponent(int classID) const
+{
+    const ComponentClassSet& conflicts = GetConflictingComponents(classID);
+    if (conflicts.empty())
+        return nullptr;
+    for (const ComponentPair& pair : m_Component) {
+        for (SInt32 conflicting : conflicts) {
+            if (IsDerivedFromClassID(pair.classID, conflicting))
+                return pair.component;
+        }
+    }
+    return nullptr;
+}
+
+void GameObject::CopyStateForClone(const GameObject& source)
+{
+    m_Layer = source.m_Layer;
+    m_Tag = source.m_Tag;
+    m_IsActive = source.m_IsActive;
+    m_IsActiveCached = kActiveUnknown;
+    SetName(source.GetName());
+}
+
 Transform* GameObject::FindTransform() const
 {
     for (const ComponentPair& pair : m_Component) {
@@ -419,18 +443,6 @@ void ErasePair(GameObject::Container& pairs, size_t index)
     pairs.pop_back();
 }
 
-// The repair's stand-in for adding a component with its checks skipped: a Transform made by code.
-Transform* AddTransformForRepair(GameObject& gameObject)
-{
-    Object* made = CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, gameObject.GetMemoryLabel(),
-                                           kCreateObjectDefault);
-    if (made == nullptr)
-        return nullptr;
-    Transform* transform = static_cast<Transform*>(made);
-    transform->Reset();
-    gameObject.AddComponentInternal(transform);
-    return transform;
-}
 }  // namespace
 
 void GameObject::CheckConsistency()
@@ -561,8 +573,8 @@ bool GameObject::EnsureUniqueTransformCounting(bool preferLater, bool allowPersi
     }
     if (kept == nullptr) {
         ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
-        kept = AddTransformForRepair(*this);
-        if (kept == nullptr)
+        kept = static_cast<Transform*>(AddComponentUnchecked(*this, Transform::GetClassIDStatic(), nullptr, nullptr));
+        if (kept == nullptr || kept->GetGameObjectPtr() != this)
             return false;
         keptIndex = size_t(GetComponentIndex(kept));
     }

@@ -77,6 +77,8 @@ public:
     Component* FindComponentByClassID(int classID) const;
     Component* FindComponentDerivedFrom(int classID) const;
     int CountDerivedComponents(int classID) const;
+    // The first component whose class derives from a class the given class conflicts with, or null.
+    Component* FindConflictingComponent(int classID) const;
     // The first component of class Transform (4) or RectTransform (224).
     Transform* FindTransform() const;
     // The Transform after load repair: pair 0 when it is one.
@@ -88,6 +90,10 @@ public:
     UInt32 GetSupportedMessages() const { return m_SupportedMessages; }
     // The OR of every component's message mask; components hear of a change.
     void UpdateMessageMask();
+
+    // Instantiation: layer, tag, own active flag and name of the source; the hierarchy cache starts unknown.
+    void CopyStateForClone(const GameObject& source);
+    void ReserveComponents(size_t count) { m_Component.reserve(count); }
 
     // Load repair: exactly one Transform, at index 0; true when exactly one was found.
     bool EnsureUniqueTransform(bool preferLater, bool allowPersistent);
