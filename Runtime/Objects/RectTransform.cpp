@@ -108,7 +108,8 @@ void HandleTransformChanged(Object* receiver, int, MessageData& data)
 }
 
 // Transform::SetParent records before the link changes and restores after the world pose is set again;
-// nothing sends messages in between, so one slot serves, keyed by the transform it belongs to.
+// nothing sends messages in between, so one slot serves, keyed by the transform it belongs to (a
+// re-parenting without the restore leaves a record that the next one overwrites).
 struct SavedReparentState {
     SInt32 instanceID;
     Vector3f worldPosition;
@@ -127,9 +128,10 @@ void AfterParentChange(Transform& transform)
 {
     if (s_SavedReparent.instanceID != transform.GetInstanceID())
         return;  // nothing was recorded for this one
+    // Copied out first: the restore sends messages, and a handler may re-parent another RectTransform.
+    const SavedReparentState saved = s_SavedReparent;
     s_SavedReparent.instanceID = 0;
-    static_cast<RectTransform&>(transform).RestoreRectAfterReparent(s_SavedReparent.worldPosition,
-                                                                    s_SavedReparent.rect);
+    static_cast<RectTransform&>(transform).RestoreRectAfterReparent(saved.worldPosition, saved.rect);
 }
 
 void MergeAnchoredPosition(Transform& transform, float x, float y)
@@ -286,8 +288,10 @@ void RectTransform::RestoreRectAfterReparent(const Vector3f& worldPosition, cons
     m_SizeDelta += Vector2f(rect.width - m_Rect.width, rect.height - m_Rect.height);
     RecomputeRectAndPosition();
     const Vector3f offset = worldPosition - GetPosition();
-    const Matrix4x4f worldToLocal = m_Father != nullptr ? m_Father->GetWorldToLocalMatrix() : GetWorldToLocalMatrix();
-    const Vector3f localOffset = worldToLocal.MultiplyVector3(offset);
+    // The anchored position lives in the father's space. Without a father that space is the world: taking
+    // this transform's own world-to-local matrix instead would scale and turn the correction by its own
+    // scale and rotation, and a scaled or rotated root would miss its saved place.
+    const Vector3f localOffset = m_Father != nullptr ? m_Father->GetWorldToLocalMatrix().MultiplyVector3(offset) : offset;
     m_AnchoredPosition += Vector2f(localOffset.x, localOffset.y);
     UpdateRectTransform();
 }

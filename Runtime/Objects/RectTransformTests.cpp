@@ -281,6 +281,28 @@ TEST_F(RectTransformTest, ReparentingKeepsTheSizeAndTheWorldPosition)
     EXPECT_TRUE(d.GetLocalPosition() == Vector3f(0.0f, 0.0f, 0.0f));
 }
 
+// Leaving every father: the anchored position becomes world units. A scaled transform must land on its
+// old world position, not on one off by its own scale.
+TEST_F(RectTransformTest, ReparentingToTheRootKeepsTheWorldPositionOfAScaledTransform)
+{
+    GameObject& parent = MakeRect("P");
+    RectOf(parent).SetLocalPosition(Vector3f(100.0f, 0.0f, 0.0f));
+    GameObject& child = MakeRect("C", &parent);
+    RectTransform& c = RectOf(child);
+    c.SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f));
+    c.SetLocalRotation(Quaternionf(0.0f, 0.0f, 0.38268343f, 0.92387953f));  // 45 degrees about z
+    c.SetAnchoredPosition(Vector2f(3.0f, 4.0f));
+    const Vector3f world = c.GetPosition();
+    ASSERT_NEAR(world.x, 103.0f, 1e-4f);
+
+    ASSERT_TRUE(c.SetParent(nullptr, kWorldPositionStays));
+    const Vector3f after = c.GetPosition();
+    EXPECT_NEAR(after.x, world.x, 1e-3f);
+    EXPECT_NEAR(after.y, world.y, 1e-3f);
+    EXPECT_NEAR(c.GetAnchoredPosition().x, 103.0f, 1e-3f);
+    ExpectRect(c.GetRect(), -50.0f, -50.0f, 100.0f, 100.0f);
+}
+
 TEST_F(RectTransformTest, LoadRepairKeepsTheRectTransformWithTheTransformsPosition)
 {
     GameObject& g = *Make<GameObject>();
