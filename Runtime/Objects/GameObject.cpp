@@ -4,8 +4,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/Internal/ActivationAwakeQueue.h"
 #include "Runtime/Objects/Internal/SceneTransferHelpers.h"
+#include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -192,12 +192,12 @@ void GameObject::TransformParentHasChanged()
 
 void GameObject::ActivateAwakeRecursively(int operation)
 {
-    ActivationAwakeQueue queue;
+    LoadedObjectQueue queue(kMemTempAlloc);
     ActivateAwakeRecursivelyInternal(operation, queue);
-    queue.AwakeObjects(kActivateAwakeFromLoad);
+    queue.AwakeObjects(kActivateAwakeFromLoad, false);
 }
 
-void GameObject::ActivateAwakeRecursivelyInternal(int operation, ActivationAwakeQueue& queue)
+void GameObject::ActivateAwakeRecursivelyInternal(int operation, LoadedObjectQueue& queue)
 {
     if (m_IsActivating) {
         ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
@@ -227,7 +227,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(int operation, ActivationAwake
             Component* component = m_Component[i].component;
             if (now) {
                 component->SetGameObjectInternal(this);
-                queue.Add(*component);
+                queue.Add(component);
             } else {
                 component->Deactivate(operation);
             }

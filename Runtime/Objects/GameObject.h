@@ -8,7 +8,7 @@
 #include "Runtime/Objects/ListNode.h"
 
 class Transform;
-class ActivationAwakeQueue;
+class LoadedObjectQueue;
 
 namespace Vexil {
 
@@ -113,7 +113,7 @@ public:
 
 private:
     void ActivateAwakeRecursively(int operation);
-    void ActivateAwakeRecursivelyInternal(int operation, ::ActivationAwakeQueue& queue);
+    void ActivateAwakeRecursivelyInternal(int operation, ::LoadedObjectQueue& queue);
     bool EnsureUniqueTransformCounting(bool preferLater, bool allowPersistent, int& count);
     template <class TransferFunction>
     void TransferComponents(TransferFunction& transfer);
