@@ -132,7 +132,7 @@ TEST_F(Instantiation, HierarchyRemapsInnerReferencesKeepsOuterOnesAndNamesTheRoo
     // The source is untouched.
     EXPECT_EQ(&TransformOf(grandchild), static_cast<Transform*>(link->m_Inner));
     EXPECT_EQ(copy->IsActiveInHierarchy(), true);
-    EXPECT_TRUE(copy->GetActiveGONode().IsLinked());
+    EXPECT_TRUE(copy->GetActiveGONode().IsInList());
     DeleteObject(material);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Instantiation, InactiveSourceGivesInactiveCopyAndHideFlagsAreCleared)
     Keep(copy);
     EXPECT_FALSE(copy->IsActive());
     EXPECT_FALSE(copy->IsActiveInHierarchy());
-    EXPECT_FALSE(copy->GetActiveGONode().IsLinked());
+    EXPECT_FALSE(copy->GetActiveGONode().IsInList());
     EXPECT_EQ(0u, copy->GetHideFlags());
     EXPECT_EQ(0u, copy->GetComponentAtIndex(0).GetHideFlags());
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TestSupport/BridgeTestScripts.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -84,6 +85,7 @@ protected:
     void SetUp() override
     {
         RegisterRectTransformClassLifecycle();
+        RegisterManagerClassLifecycles();
         SetClassLifecycleCallbacks(kLayoutRecorderClassID, &LayoutRecorder::RegisterClass, &InitializeLayoutRecorder,
                                    nullptr, nullptr);
         SceneGraphTest::SetUp();
@@ -500,19 +502,23 @@ protected:
             DeleteGameObject(*gameObject);
         m_Made.clear();
         RectTransformScript::s_Calls.clear();
-        m_Manager.reset();
+        DeleteObject(m_Manager);
+        m_Manager = nullptr;
         ScriptingRuntimeShutdown();
         RectTransformTest::TearDown();
     }
 
+    // The engine's way: made by class ID and found through its manager-context slot.
     void MakeManager(const char* engineAssembly)
     {
-        m_Manager = std::make_unique<TransilManager>();
+        m_Manager = static_cast<TransilManager*>(
+            CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Manager);
         m_Manager->GetAssemblyNames().push_back(engineAssembly);
         m_Manager->AwakeFromLoad(kDidLoadFromDisk);
     }
 
-    std::unique_ptr<TransilManager> m_Manager;
+    TransilManager* m_Manager = nullptr;
 };
 }  // namespace
 
