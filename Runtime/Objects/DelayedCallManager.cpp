@@ -37,7 +37,7 @@ double TimeBase(int mode)
 }  // namespace
 
 DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mode)
-    : Object(label, mode), m_NextPosition(m_Calls.end()), m_PassCounter(0)
+    : GlobalGameManager(label, mode), m_NextPosition(m_Calls.end()), m_PassCounter(0)
 {
     s_DelayedCallManager = this;
 }
@@ -52,7 +52,7 @@ DelayedCallManager::~DelayedCallManager()
 void DelayedCallManager::MainThreadCleanup()
 {
     ClearAll();
-    Object::MainThreadCleanup();
+    Super::MainThreadCleanup();
 }
 
 void DelayedCallManager::CallObjectDelayed(DelayedCall callback, PPtr<Object> object, float delay, void* userData,

@@ -3,6 +3,7 @@
 // chosen points of the frame, once or repeatedly — and never for an object that no longer exists. The player
 // loop runs its pass several times a frame, each time with a mask that says which calls may run there.
 #include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialization/LabelAllocator.h"
 
@@ -32,9 +33,8 @@ enum : int {
     kDelayedCallPassEndOfFrame = 0x20,
 };
 
-// Stands in for GlobalGameManager (class 6) as the base until the game-manager bases are in this library.
-class DelayedCallManager : public Object {
-    VEXIL_DECLARE_OBJECT_CLASS(DelayedCallManager, Object)
+class DelayedCallManager : public GlobalGameManager {
+    VEXIL_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager)
 public:
     DelayedCallManager(MemoryLabel label, ObjectCreationMode mode);
     // Frees the remaining calls without running anything.

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 
+#include "Runtime/Objects/DelayedCallManager.h"
+
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/BatchDelete.h"
@@ -123,6 +125,10 @@ void InitializeRuleTablesHook(void*)
 }
 void CleanupRuleTablesHook(void*) { CleanupComponentRuleTables(); }
 const bool s_RuleHooksRegistered = RegisterInitCleanupHook(nullptr, InitializeRuleTablesHook, CleanupRuleTablesHook, 0);
+
+// Delayed destruction (Destroy with a delay) ends in the immediate destruction, without the dependency checks.
+void DestroyDelayedObject(Object* object) { DestroyObjectImmediate(object, true); }
+const bool s_DelayedDestroyInstalled = (SetDelayedDestroyFunction(&DestroyDelayedObject), true);
 
 const ComponentRuleTables& Rules()
 {
