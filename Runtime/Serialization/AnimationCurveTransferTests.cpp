@@ -8,9 +8,11 @@
 #include <string>
 
 using SerializationTest::GenerateTypeTree;
+using SerializationTest::IsSwappedKind;
+using SerializationTest::ReadKind;
+using SerializationTest::ReadKindName;
+using SerializationTest::kReadKinds;
 using SerializationTest::LogCapture;
-using SerializationTest::ReadChecked;
-using SerializationTest::ReadFromBytes;
 using SerializationTest::SwapBytesByTypeTree;
 using SerializationTest::WriteToBytes;
 
@@ -44,26 +46,10 @@ void ExpectCurvesEqual(const AnimationCurve& expected, const AnimationCurve& act
     EXPECT_EQ(expected.GetPostInfinity(), actual.GetPostInfinity());
 }
 
-enum class Kind { Native, Swapped, Checked, CheckedSwapped };
-const Kind kKinds[] = {Kind::Native, Kind::Swapped, Kind::Checked, Kind::CheckedSwapped};
-const char* KindName(Kind kind)
-{
-    return kind == Kind::Native ? "native" : kind == Kind::Swapped ? "swapped" : kind == Kind::Checked ? "checked" : "checked swapped";
-}
-
-bool IsSwapped(Kind kind) { return kind == Kind::Swapped || kind == Kind::CheckedSwapped; }
-
 // Reads bytes of the kind's byte order; answers the log.
-std::string ReadWithKind(Kind kind, AnimationCurve& curve, const std::vector<UInt8>& bytes, const TypeTree& tree)
+std::string ReadWithKind(ReadKind kind, AnimationCurve& curve, const std::vector<UInt8>& bytes, const TypeTree& tree)
 {
-    LogCapture log;
-    if (kind == Kind::Native)
-        ReadFromBytes<BinaryReadTransfer>(curve, "AnimationCurve", bytes);
-    else if (kind == Kind::Swapped)
-        ReadFromBytes<SwappedBinaryReadTransfer>(curve, "AnimationCurve", bytes);
-    else
-        ReadChecked(curve, "AnimationCurve", bytes, tree, kind == Kind::CheckedSwapped ? UInt32(kSwapEndianess) : 0u);
-    return log.Stop();
+    return SerializationTest::ReadWithKind(kind, curve, "AnimationCurve", bytes, tree);
 }
 }  // namespace
 
@@ -125,15 +111,15 @@ TEST(AnimationCurveTransfer, EveryReadKindGivesBackWhatWasWrittenAndDropsTheOldC
     std::vector<UInt8> swapped = bytes;
     SwapBytesByTypeTree(tree, swapped);
 
-    for (Kind kind : kKinds) {
-        SCOPED_TRACE(KindName(kind));
+    for (ReadKind kind : kReadKinds) {
+        SCOPED_TRACE(ReadKindName(kind));
         AnimationCurve read;
         read.AddKey(Keyframe(0.0f, 50.0f));
         read.AddKey(Keyframe(1.0f, 50.0f));
         read.AddKey(Keyframe(7.0f, 50.0f));
         ASSERT_EQ(50.0f, read.Evaluate(0.25f));  // fills both caches with the old keys
         ASSERT_EQ(50.0f, read.EvaluateClamp(0.25f));
-        EXPECT_EQ("", ReadWithKind(kind, read, IsSwapped(kind) ? swapped : bytes, tree));
+        EXPECT_EQ("", ReadWithKind(kind, read, IsSwappedKind(kind) ? swapped : bytes, tree));
         ExpectCurvesEqual(written, read);
         EXPECT_EQ(written.Evaluate(0.25f), read.Evaluate(0.25f));
         EXPECT_EQ(written.EvaluateClamp(0.25f), read.EvaluateClamp(0.25f));
@@ -150,11 +136,11 @@ TEST(AnimationCurveTransfer, KeyCountsBeyondTheDataAreRefusedBeforeAnyResize)
     SwapBytesByTypeTree(tree, swapped);
 
     for (SInt32 count : {SInt32(0x7FFFFFFF), SInt32(100000), SInt32(-1)}) {
-        for (Kind kind : kKinds) {
-            SCOPED_TRACE(testing::Message() << KindName(kind) << ", count " << count);
-            std::vector<UInt8> bad = IsSwapped(kind) ? swapped : bytes;
+        for (ReadKind kind : kReadKinds) {
+            SCOPED_TRACE(testing::Message() << ReadKindName(kind) << ", count " << count);
+            std::vector<UInt8> bad = IsSwappedKind(kind) ? swapped : bytes;
             SInt32 stored = count;
-            if (IsSwapped(kind))
+            if (IsSwappedKind(kind))
                 SwapEndianBytes(stored);
             memcpy(&bad[0], &stored, 4);
             AnimationCurve read;

@@ -8,9 +8,11 @@
 #include <string>
 
 using SerializationTest::GenerateTypeTree;
+using SerializationTest::IsSwappedKind;
+using SerializationTest::ReadKind;
+using SerializationTest::ReadKindName;
+using SerializationTest::kReadKinds;
 using SerializationTest::LogCapture;
-using SerializationTest::ReadChecked;
-using SerializationTest::ReadFromBytes;
 using SerializationTest::SwapBytesByTypeTree;
 using SerializationTest::WriteToBytes;
 
@@ -43,26 +45,12 @@ void ExpectGradientsEqual(const Gradient& expected, const Gradient& actual)
     EXPECT_EQ(expected.m_NumAlphaKeys, actual.m_NumAlphaKeys);
 }
 
-enum class Kind { Native, Swapped, Checked, CheckedSwapped };
-const Kind kKinds[] = {Kind::Native, Kind::Swapped, Kind::Checked, Kind::CheckedSwapped};
-const char* KindName(Kind kind)
-{
-    return kind == Kind::Native ? "native" : kind == Kind::Swapped ? "swapped" : kind == Kind::Checked ? "checked" : "checked swapped";
-}
-
 // Reads natively written bytes with the kind (reversed first for the swapped kinds); answers the log.
-std::string ReadWithKind(Kind kind, Gradient& gradient, std::vector<UInt8> bytes, const TypeTree& tree)
+std::string ReadWithKind(ReadKind kind, Gradient& gradient, std::vector<UInt8> bytes, const TypeTree& tree)
 {
-    if (kind == Kind::Swapped || kind == Kind::CheckedSwapped)
+    if (IsSwappedKind(kind))
         SwapBytesByTypeTree(tree, bytes);
-    LogCapture log;
-    if (kind == Kind::Native)
-        ReadFromBytes<BinaryReadTransfer>(gradient, "GradientNEW", bytes);
-    else if (kind == Kind::Swapped)
-        ReadFromBytes<SwappedBinaryReadTransfer>(gradient, "GradientNEW", bytes);
-    else
-        ReadChecked(gradient, "GradientNEW", bytes, tree, kind == Kind::CheckedSwapped ? UInt32(kSwapEndianess) : 0u);
-    return log.Stop();
+    return SerializationTest::ReadWithKind(kind, gradient, "GradientNEW", bytes, tree);
 }
 }  // namespace
 
@@ -152,8 +140,8 @@ TEST(GradientTransfer, EveryReadKindGivesBackWhatWasWritten)
     EXPECT_EQ(bytes[0], swapped[3]);
     EXPECT_EQ(bytes[32], swapped[33]);
 
-    for (Kind kind : kKinds) {
-        SCOPED_TRACE(KindName(kind));
+    for (ReadKind kind : kReadKinds) {
+        SCOPED_TRACE(ReadKindName(kind));
         Gradient read;
         EXPECT_EQ("", ReadWithKind(kind, read, bytes, tree));
         ExpectGradientsEqual(written, read);
@@ -174,8 +162,8 @@ TEST(GradientTransfer, StoredKeyCountsAreBroughtIntoTwoToEight)
     };
     const Case kCases[] = {{255, 8, true}, {9, 8, true}, {8, 8, false}, {1, 2, false}, {0, 2, false}};
     for (const Case& c : kCases) {
-        for (Kind kind : kKinds) {
-            SCOPED_TRACE(testing::Message() << KindName(kind) << ", stored " << int(c.stored));
+        for (ReadKind kind : kReadKinds) {
+            SCOPED_TRACE(testing::Message() << ReadKindName(kind) << ", stored " << int(c.stored));
             std::vector<UInt8> bad = bytes;
             bad[kColorCountAt] = c.stored;
             bad[kAlphaCountAt] = c.stored;

@@ -58,4 +58,9 @@ int LogCapture::CountOccurrences(const std::string& text, const std::string& wha
     return count;
 }
 
+const char* ReadKindName(ReadKind kind)
+{
+    return kind == ReadKind::Native ? "native" : kind == ReadKind::Swapped ? "swapped" : kind == ReadKind::Checked ? "checked" : "checked swapped";
+}
+
 }  // namespace SerializationTest

@@ -226,6 +226,12 @@ SInt64 ReadChecked(T& object, const char* typeName, const std::vector<UInt8>& by
 // and every array count is reversed. Independent of the transfers under test.
 void SwapBytesByTypeTree(const TypeTree& tree, std::vector<UInt8>& bytes);
 
+// The read kinds a round trip goes through, for tables of cases.
+enum class ReadKind { Native, Swapped, Checked, CheckedSwapped };
+inline constexpr ReadKind kReadKinds[] = {ReadKind::Native, ReadKind::Swapped, ReadKind::Checked, ReadKind::CheckedSwapped};
+const char* ReadKindName(ReadKind kind);
+inline bool IsSwappedKind(ReadKind kind) { return kind == ReadKind::Swapped || kind == ReadKind::CheckedSwapped; }
+
 // Captures what the engine log prints while it lives.
 class LogCapture {
 public:
@@ -237,5 +243,19 @@ public:
 private:
     bool m_Capturing;
 };
+
+// Reads bytes already in the kind's byte order with the kind; answers what was logged.
+template <class T>
+std::string ReadWithKind(ReadKind kind, T& object, const char* typeName, const std::vector<UInt8>& bytes, const TypeTree& tree)
+{
+    LogCapture log;
+    if (kind == ReadKind::Native)
+        ReadFromBytes<BinaryReadTransfer>(object, typeName, bytes);
+    else if (kind == ReadKind::Swapped)
+        ReadFromBytes<SwappedBinaryReadTransfer>(object, typeName, bytes);
+    else
+        ReadChecked(object, typeName, bytes, tree, kind == ReadKind::CheckedSwapped ? UInt32(kSwapEndianess) : 0u);
+    return log.Stop();
+}
 
 }  // namespace SerializationTest
