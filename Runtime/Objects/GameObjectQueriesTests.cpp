@@ -1,10 +1,19 @@
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/TestSupport/BridgeTestScripts.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/String.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +278,93 @@ TEST_F(GameObjectQueries, AddComponentFromScriptRefusesAMissingType)
     EXPECT_EQ(nullptr, AddComponentFromScript(&gameObject, nullptr));
     EXPECT_NE(std::string::npos, log.Stop().find("AddComponent asking for invalid type"));
     EXPECT_EQ(2, gameObject.GetComponentCount());
+}
+
+// The script-facing calls need the tag manager, the scene graph and a running script runtime with its
+// test assemblies.
+class ScriptFacingQueries : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override
+    {
+        ObjectSystemTest::SetUp();
+        RegisterSceneGraphClassLifecycles();
+        RegisterManagerClassLifecycles();
+        ObjectTest::RegisterTestClasses();
+        InitializeMessageHandlers();
+        RunClassInitializeCallbacks();
+        BuildMessageHandlerTable();
+        SetMainThreadID(CurrentThreadID());
+        ASSERT_TRUE(ScriptingRuntimeInitialize());
+        m_Tags = static_cast<TagManager*>(
+            CreateObjectFromClassID(TagManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Tags->ResetToDefaults();
+        GetManagerContext().SetManager(ManagerContext::kTagManager, m_Tags);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kTagManager, nullptr);
+        DeleteObject(m_Tags);
+        ScriptingRuntimeShutdown();
+        ObjectSystemTest::TearDown();
+    }
+    TagManager* m_Tags = nullptr;
+};
+
+TEST_F(ScriptFacingQueries, KnownNamesGiveTheirIndexOthersRaise)
+{
+    EXPECT_EQ(5, ScriptTagNameToTag("MainCamera"));
+    EXPECT_EQ(0, ScriptTagNameToTag("Untagged"));
+
+    struct Case {
+        const char* name;
+        const char* exceptionClass;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {nullptr, "NullReferenceException", "Tag: tag name is null."},
+        {"NoSuchTag", "VexilException", "Tag: NoSuchTag is not defined."},
+        {"maincamera", "VexilException", "Tag: maincamera is not defined."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message);
+        bool raised = false;
+        try {
+            ScriptTagNameToTag(c.name);
+        } catch (const Transil::ScriptException& exception) {
+            raised = true;
+            ScriptingExceptionPtr thrown = exception.Get();
+            EXPECT_STREQ(c.exceptionClass, ScriptingClassGetName(ScriptingObjectGetClass(thrown)));
+            EXPECT_EQ(c.message, ScriptingStringToUtf8(thrown->m_Message));
+        }
+        EXPECT_TRUE(raised);
+    }
+}
+
+TEST_F(ScriptFacingQueries, AddComponentFromScriptLooksTheTypeUpAsAnEngineClass)
+{
+    GameObject& gameObject = CreateGameObjectWithComponents("Target", "Transform", nullptr);
+    const SInt32 gameObjectID = gameObject.GetInstanceID();
+    struct Case {
+        ScriptingClassPtr type;
+        const char* logged;
+    };
+    const Case kCases[] = {
+        {BridgeTest::Thrower::StaticClass(), "AddComponent asking for \"Thrower\" which is not a Vexil engine type."},
+        // An engine class by name, but not a component: AddComponent's refusal.
+        {BridgeTest::TestThingWrapper::StaticClass(), "Can't add component because 'TestThing' is not derived from Component."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.logged);
+        ObjectTest::LogCapture log;
+        EXPECT_EQ(nullptr, AddComponentFromScript(&gameObject, c.type));
+        EXPECT_NE(std::string::npos, log.Stop().find(c.logged));
+    }
+    // A game object that no longer exists reaches here as null.
+    ObjectTest::LogCapture log;
+    EXPECT_EQ(nullptr, AddComponentFromScript(nullptr, BridgeTest::TestThingWrapper::StaticClass()));
+    EXPECT_NE(std::string::npos, log.Stop().find("Can't add component to object that is being destroyed."));
+    EXPECT_EQ(1, gameObject.GetComponentCount());
+    DestroyObjectImmediate(GetInstanceIDMap()->FindObject(gameObjectID));
 }
 
 }  // namespace
