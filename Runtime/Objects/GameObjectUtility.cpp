@@ -5,24 +5,34 @@
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentScriptHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/ScriptingExceptions.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 using Vexil::Component;
 using Vexil::GameObject;
+using Vexil::GameObjectListNode;
 
 namespace {
 constexpr int kGameObjectClassID = 1;
 constexpr int kComponentClassID = 2;
 constexpr int kTransformClassID = 4;
+constexpr int kBehaviourClassID = 8;
+constexpr int kCameraClassID = 20;
+constexpr UInt16 kMainCameraTag = 5;
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kAssetBundleClassID = 142;
 constexpr UInt32 kNotEditableHideFlag = 8;
@@ -654,4 +664,240 @@ std::string GetObjectDescription(Object* object)
     else
         type = std::string(kEngineNamespacePrefix) + object->GetClassName();
     return FormatString("%s (%s)", object->GetName(), type.c_str());
+}
+
+// ---- Queries ----
+
+namespace {
+
+// Walks the tagged active list in link order; stops when visit answers false.
+template <class Visit>
+void ForEachActiveWithTag(UInt16 tag, Visit visit)
+{
+    GameObjectListNode* lists = Vexil::GetActiveGameObjectLists();
+    if (lists == nullptr)
+        return;
+    GameObjectListNode& head = lists[0];
+    for (GameObjectListNode* node = head.prev; node != nullptr && node != &head; node = node->prev) {
+        if (node->owner != nullptr && node->owner->GetTag() == tag && !visit(*node->owner))
+            return;
+    }
+}
+
+GameObject* GameObjectOf(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (object->GetClassID() == kGameObjectClassID)
+        return static_cast<GameObject*>(object);
+    if (IsDerivedFromClassID(object->GetClassID(), kComponentClassID))
+        return static_cast<Component*>(object)->GetGameObjectPtr();
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* FindGameObjectWithTag(UInt16 tag)
+{
+    GameObject* found = nullptr;
+    ForEachActiveWithTag(tag, [&found](GameObject& gameObject) {
+        found = &gameObject;
+        return false;
+    });
+    return found;
+}
+
+void FindGameObjectsWithTag(UInt16 tag, std::vector<GameObject*>& gameObjects)
+{
+    ForEachActiveWithTag(tag, [&gameObjects](GameObject& gameObject) {
+        gameObjects.push_back(&gameObject);
+        return true;
+    });
+}
+
+Component* FindMainCamera()
+{
+    // Without a registered camera class no component can be one; the class-ID test alone would also accept
+    // a stand-in registered under the number that is not a behaviour.
+    if (GetClassRecord(kCameraClassID) == nullptr || !IsDerivedFromClassID(kCameraClassID, kBehaviourClassID))
+        return nullptr;
+    Component* found = nullptr;
+    ForEachActiveWithTag(kMainCameraTag, [&found](GameObject& gameObject) {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+            if (gameObject.GetComponentClassIDAtIndex(i) != kCameraClassID)
+                continue;
+            Component& camera = gameObject.GetComponentAtIndex(i);
+            if (static_cast<Behaviour&>(camera).GetEnabled()) {
+                found = &camera;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+Component* FindComponentInParents(GameObject& gameObject, int classID)
+{
+    if (Component* own = gameObject.FindComponentByClassID(classID))
+        return own;
+    Transform* transform = gameObject.FindTransform();
+    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent()) {
+        if (GameObject* owner = parent->GetGameObjectPtr()) {
+            if (Component* found = owner->FindComponentByClassID(classID))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass)
+{
+    if (classID != kTransilBehaviourClassID)
+        return gameObject.FindComponentDerivedFrom(classID);
+    if (scriptClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Component& component = gameObject.GetComponentAtIndex(i);
+        if (!IsScriptBehaviour(component))
+            continue;
+        ScriptingObjectPtr wrapper = component.GetCachedScriptingObject();
+        if (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), scriptClass))
+            return &component;
+    }
+    return nullptr;
+}
+
+void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
+                             std::vector<Component*>& components)
+{
+    if (includeInactive || gameObject.IsActiveInHierarchy()) {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+            if (IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID))
+                components.push_back(&gameObject.GetComponentAtIndex(i));
+        }
+    }
+    Transform* transform = gameObject.FindTransform();
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i) {
+        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+            GetComponentsInChildren(*child, includeInactive, classID, components);
+    }
+}
+
+void GetComponentsInChildrenExact(GameObject& gameObject, int classID, std::vector<Component*>& components)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        if (gameObject.GetComponentClassIDAtIndex(i) == classID)
+            components.push_back(&gameObject.GetComponentAtIndex(i));
+    }
+    Transform* transform = gameObject.FindTransform();
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i) {
+        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+            GetComponentsInChildrenExact(*child, classID, components);
+    }
+}
+
+void SendMessageToEveryActiveGameObject(const MessageIdentifier& message, MessageData& data)
+{
+    // IDs, not pointers: a receiver may destroy or deactivate any game object, itself included.
+    std::set<SInt32> ids;
+    GameObjectListNode* lists = Vexil::GetActiveGameObjectLists();
+    if (lists == nullptr)
+        return;
+    for (int list = 0; list < 2; ++list) {
+        GameObjectListNode& head = lists[list];
+        for (GameObjectListNode* node = head.prev; node != nullptr && node != &head; node = node->prev) {
+            if (node->owner == nullptr)
+                continue;
+            // Every game object active in the hierarchy has its own flag set and so is on a list.
+            if (node->owner->IsActiveInHierarchy())
+                ids.insert(node->owner->GetInstanceID());
+        }
+    }
+    for (SInt32 id : ids) {
+        Object* object = GetInstanceIDMap()->FindObject(id);
+        if (object == nullptr || object->GetClassID() != kGameObjectClassID)
+            continue;
+        GameObject& gameObject = static_cast<GameObject&>(*object);
+        if (gameObject.IsActiveInHierarchy())
+            gameObject.SendMessageToComponents(message, data);
+    }
+}
+
+std::string GetGameObjectPath(Object* object)
+{
+    GameObject* gameObject = GameObjectOf(object);
+    Transform* transform = gameObject != nullptr ? gameObject->FindTransform() : nullptr;
+    if (transform == nullptr)
+        return std::string();
+    std::vector<const char*> names;
+    for (Transform* walk = transform; walk != nullptr; walk = walk->GetParent())
+        names.push_back(walk->GetGameObjectPtr() != nullptr ? walk->GetGameObjectPtr()->GetName() : "");
+    std::string path;
+    for (size_t i = names.size(); i-- > 0;) {
+        path += names[i];
+        if (i != 0)
+            path += '/';
+    }
+    return path;
+}
+
+std::string GetSceneHierarchyPathDescription(Object* object)
+{
+    const std::string path = GetGameObjectPath(object);
+    if (path.empty())
+        return std::string();
+    return "Scene hierarchy path \"" + path + "\"";
+}
+
+// ---- Script-facing ----
+
+UInt16 ScriptTagNameToTag(const char* name)
+{
+    if (name == nullptr)
+        RaiseNullReferenceException("Tag: tag name is null.");
+    TagManager* tags = GetTagManagerPtr();
+    const SInt32 tag = tags != nullptr ? tags->StringToTag(name) : -1;
+    if (tag == -1)
+        RaiseVexilException("Tag: %s is not defined.", name);
+    return UInt16(tag);
+}
+
+Component* AddComponentFromScript(GameObject* gameObject, ScriptingClassPtr scriptType)
+{
+    if (scriptType == nullptr) {
+        WarningString("AddComponent asking for invalid type");
+        return nullptr;
+    }
+    const SInt32 gameObjectID = gameObject != nullptr ? gameObject->GetInstanceID() : 0;
+    int classID = -1;
+    ScriptingClassPtr scriptClass = nullptr;
+    ScriptingClassPtr behaviourBase = GetBuiltinScriptingClass("TransilBehaviour", true);
+    if (behaviourBase != nullptr && ScriptingClassIsSubclassOf(scriptType, behaviourBase)) {
+        // The script layer's hooks find or make the script of the class when the behaviour takes it.
+        classID = kTransilBehaviourClassID;
+        scriptClass = scriptType;
+    } else {
+        const char* name = ScriptingClassGetName(scriptType);
+        classID = ClassNameToID(name);
+        if (classID == -1) {
+            WarningString(FormatString("AddComponent asking for \"%s\" which is not a Vexil engine type.", name).c_str());
+            return nullptr;
+        }
+    }
+    // A destroyed game object (the caller passes null) is refused like any other failed add.
+    std::string error;
+    Component* component = nullptr;
+    if (gameObject != nullptr)
+        component = AddComponent(*gameObject, classID, scriptClass, &error);
+    else
+        error = "Can't add component to object that is being destroyed.";
+    if (component == nullptr)
+        LogMessage(error.c_str(), 0, "", __LINE__, kLogModeLog, gameObjectID);
+    return component;
 }

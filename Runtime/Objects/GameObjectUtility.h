@@ -92,3 +92,46 @@ void DestroyGameObjectHierarchy(Vexil::GameObject& gameObject);
 std::string GetObjectDescription(Object* object);
 // A script behaviour's script class name followed by " (Script)", else the class name.
 std::string GetComponentDisplayName(Vexil::Component& component);
+
+// ---- Queries ----
+
+class MessageIdentifier;
+struct MessageData;
+
+// The first active game object with the tag, earliest linked first; null when none.
+Vexil::GameObject* FindGameObjectWithTag(UInt16 tag);
+// Appends every active game object with the tag, in the same order.
+void FindGameObjectsWithTag(UInt16 tag, std::vector<Vexil::GameObject*>& gameObjects);
+// The first enabled Camera (exact class) on the active game objects tagged "MainCamera"; null when none,
+// and always null while no Camera class is registered.
+Vexil::Component* FindMainCamera();
+// The first component of exactly the class on the game object or, walking up the parents, on an ancestor.
+Vexil::Component* FindComponentInParents(Vexil::GameObject& gameObject, int classID);
+// For a script behaviour (114), the first one whose wrapper is of the script class or derives from it (null
+// without a script class); else the first component derived from the class.
+Vexil::Component* FindComponentOfClassOrScript(Vexil::GameObject& gameObject, int classID,
+                                               ScriptingClassPtr scriptClass);
+// Appends the components derived from the class of the game object and its descendants, depth first;
+// unless includeInactive, a game object inactive in the hierarchy adds none (its children are still visited).
+void GetComponentsInChildren(Vexil::GameObject& gameObject, bool includeInactive, int classID,
+                             std::vector<Vexil::Component*>& components);
+// Every component of exactly the class of the game object and all descendants, depth first, active or not.
+void GetComponentsInChildrenExact(Vexil::GameObject& gameObject, int classID,
+                                  std::vector<Vexil::Component*>& components);
+// Ascending instance-ID order; each game object is looked up again before the send, so one destroyed or
+// deactivated by an earlier receiver is skipped.
+void SendMessageToEveryActiveGameObject(const MessageIdentifier& message, MessageData& data);
+// The names from the root down to the object's transform joined with "/"; "" without a transform.
+std::string GetGameObjectPath(Object* object);
+// "Scene hierarchy path \"<path>\"", or "" when the path is empty.
+std::string GetSceneHierarchyPathDescription(Object* object);
+
+// ---- Script-facing ----
+
+// The tag index of the name; a null name or one the tag manager does not know raises a script exception.
+// Only from internal calls.
+UInt16 ScriptTagNameToTag(const char* name);
+// The script layer's AddComponent: a script behaviour for a type derived from TransilBehaviour, else the
+// engine class of the type's name. Refusals are logged; the result is the new component (the caller wraps
+// it) or null.
+Vexil::Component* AddComponentFromScript(Vexil::GameObject* gameObject, ScriptingClassPtr scriptType);
