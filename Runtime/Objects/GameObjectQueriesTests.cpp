@@ -22,7 +22,8 @@
 using Vexil::Component;
 using Vexil::GameObject;
 
-namespace {
+// Named rather than anonymous: the class macros define registration functions some of these classes never use.
+namespace QueriesTest {
 
 constexpr UInt16 kPlayerTag = 6;
 constexpr UInt16 kMainCameraTag = 5;
@@ -55,10 +56,14 @@ void SaboteurHears(Object*, int, MessageData&)
 }
 void InitializeSaboteur() { RegisterMessageHandler(kSaboteurClassID, kOnLayersChanged, &SaboteurHears, 0); }
 
-}  // namespace
+}  // namespace QueriesTest
 
+using namespace QueriesTest;
+
+namespace QueriesTest {
 VEXIL_IMPLEMENT_OBJECT_CLASS(QueryCamera, 20, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Saboteur, kSaboteurClassID, false)
+}  // namespace QueriesTest
 
 namespace {
 
