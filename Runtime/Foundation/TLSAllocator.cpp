@@ -56,32 +56,18 @@ size_t TLSAllocator::GetPtrSize(const void* pointer)
 
 bool TLSAllocator::IsAvailable() { return t_ThreadTempStack != nullptr; }
 
-size_t TLSAllocator::GetAllocatedMemorySize()
+size_t TLSAllocator::SumOverStacks(size_t (StackAllocator::*counter)())
 {
     AutoLock lock(m_RegistryMutex);
     size_t total = 0;
     for (StackAllocator* stack : m_Registry)
-        total += stack ? stack->GetAllocatedMemorySize() : 0;
+        total += stack ? (stack->*counter)() : 0;
     return total;
 }
 
-size_t TLSAllocator::GetReservedMemorySize()
-{
-    AutoLock lock(m_RegistryMutex);
-    size_t total = 0;
-    for (StackAllocator* stack : m_Registry)
-        total += stack ? stack->GetReservedMemorySize() : 0;
-    return total;
-}
-
-size_t TLSAllocator::GetBookkeepingMemorySize()
-{
-    AutoLock lock(m_RegistryMutex);
-    size_t total = 0;
-    for (StackAllocator* stack : m_Registry)
-        total += stack ? stack->GetBookkeepingMemorySize() : 0;
-    return total;
-}
+size_t TLSAllocator::GetAllocatedMemorySize() { return SumOverStacks(&StackAllocator::GetAllocatedMemorySize); }
+size_t TLSAllocator::GetReservedMemorySize() { return SumOverStacks(&StackAllocator::GetReservedMemorySize); }
+size_t TLSAllocator::GetBookkeepingMemorySize() { return SumOverStacks(&StackAllocator::GetBookkeepingMemorySize); }
 
 void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {

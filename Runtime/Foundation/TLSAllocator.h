@@ -33,6 +33,8 @@ public:
     static StackAllocator* GetCurrentThreadStack();
 
 private:
+    // Sums one counter over the registered thread stacks.
+    size_t SumOverStacks(size_t (StackAllocator::*counter)());
     static constexpr int kMaxThreads = 128;
     StackAllocator* m_Registry[kMaxThreads] = {};
     Mutex m_RegistryMutex;
