@@ -11,7 +11,7 @@ presets=("$@")
 for preset in "${presets[@]}"; do
   [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
   targets=()
-  for t in FoundationTests SerializationTests ObjectsTests; do
+  for t in FoundationTests SerializationTests ObjectsTests PersistenceTests; do
     ninja -C "build/$preset" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"

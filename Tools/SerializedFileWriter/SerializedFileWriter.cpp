@@ -1,0 +1,1 @@
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
