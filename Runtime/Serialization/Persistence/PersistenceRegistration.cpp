@@ -1,0 +1,7 @@
+#include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+
+void RegisterPersistenceClassLifecycles()
+{
+}
