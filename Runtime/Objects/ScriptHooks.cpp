@@ -2,8 +2,9 @@
 
 namespace {
 SInt32 NoExecutionOrder(Object*) { return 0; }
+void NoSetScriptFromLoad(Object*, SInt32, Object*) {}
 
-const ScriptBehaviourHooks kDefaultScriptBehaviourHooks = {NoExecutionOrder};
+const ScriptBehaviourHooks kDefaultScriptBehaviourHooks = {NoExecutionOrder, NoSetScriptFromLoad};
 ScriptBehaviourHooks s_ScriptBehaviourHooks = kDefaultScriptBehaviourHooks;
 }  // namespace
 
@@ -14,6 +15,9 @@ void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks)
     s_ScriptBehaviourHooks.scriptExecutionOrder = hooks.scriptExecutionOrder != nullptr
                                                       ? hooks.scriptExecutionOrder
                                                       : kDefaultScriptBehaviourHooks.scriptExecutionOrder;
+    s_ScriptBehaviourHooks.setScriptFromLoad = hooks.setScriptFromLoad != nullptr
+                                                   ? hooks.setScriptFromLoad
+                                                   : kDefaultScriptBehaviourHooks.setScriptFromLoad;
 }
 
 void ResetScriptBehaviourHooks() { s_ScriptBehaviourHooks = kDefaultScriptBehaviourHooks; }
