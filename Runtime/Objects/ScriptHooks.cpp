@@ -3,8 +3,12 @@
 namespace {
 SInt32 NoExecutionOrder(Object*) { return 0; }
 void NoSetScriptFromLoad(Object*, SInt32, Object*) {}
+bool NoDisableBeforeUnload(Object*) { return false; }
+SInt32 NoScript(Object*) { return 0; }
+void NoScriptObjects(Object*, void (*)(ScriptingObjectPtr, void*), void*) {}
 
-const ScriptBehaviourHooks kDefaultScriptBehaviourHooks = {NoExecutionOrder, NoSetScriptFromLoad};
+const ScriptBehaviourHooks kDefaultScriptBehaviourHooks = {NoExecutionOrder, NoSetScriptFromLoad,
+                                                           NoDisableBeforeUnload, NoScript, NoScriptObjects};
 ScriptBehaviourHooks s_ScriptBehaviourHooks = kDefaultScriptBehaviourHooks;
 }  // namespace
 
@@ -18,6 +22,14 @@ void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks)
     s_ScriptBehaviourHooks.setScriptFromLoad = hooks.setScriptFromLoad != nullptr
                                                    ? hooks.setScriptFromLoad
                                                    : kDefaultScriptBehaviourHooks.setScriptFromLoad;
+    s_ScriptBehaviourHooks.callDisableBeforeUnload = hooks.callDisableBeforeUnload != nullptr
+                                                         ? hooks.callDisableBeforeUnload
+                                                         : kDefaultScriptBehaviourHooks.callDisableBeforeUnload;
+    s_ScriptBehaviourHooks.scriptInstanceID =
+        hooks.scriptInstanceID != nullptr ? hooks.scriptInstanceID : kDefaultScriptBehaviourHooks.scriptInstanceID;
+    s_ScriptBehaviourHooks.visitScriptObjects = hooks.visitScriptObjects != nullptr
+                                                    ? hooks.visitScriptObjects
+                                                    : kDefaultScriptBehaviourHooks.visitScriptObjects;
 }
 
 void ResetScriptBehaviourHooks() { s_ScriptBehaviourHooks = kDefaultScriptBehaviourHooks; }

@@ -1,7 +1,10 @@
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Persistence/ResourceManager.h"
 
 void RegisterPersistenceClassLifecycles()
 {
+    SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr, nullptr,
+                               nullptr);
 }
