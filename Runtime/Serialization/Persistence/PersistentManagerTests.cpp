@@ -387,3 +387,146 @@ TEST(PendingObjectTable, DeletedMarkersAreReusedAndNeverEndAProbe)
     EXPECT_EQ(5u, table.Size());
     EXPECT_EQ(32u, table.BucketCount());
 }
+
+// ---- Files -----------------------------------------------------------------------------------------------
+
+TEST_F(PersistentManagerTest, ReferencesThroughTheExternalsOfAFile)
+{
+    // The file lists b.data, then itself (in another letter case); local file ID 9 names nothing.
+    const std::string path = FolderPath("a.data");
+    std::string upper = path;
+    upper.replace(upper.size() - 6, 6, "A.DATA");
+    WriteThings("a.data", {{1, 11, {1, 7}, {2, 3}}, {2, 22, {9, 4}, {2, 0}}, {3, 33, {}, {}}},
+                {FolderPath("b.data"), upper});
+    LoadThing* first = Load(path, 1);
+    ASSERT_NE(nullptr, first);
+    const SInt32 self = PathManager().PathToFileIndex(path, false);
+    const SInt32 external = PathManager().PathToFileIndex(FolderPath("b.data"), false);
+    EXPECT_NE(-1, external);  // registered when a.data opened, not opened itself
+    EXPECT_FALSE(Manager().IsStreamLoaded(FolderPath("b.data")));
+
+    FileObjectID object;
+    ASSERT_TRUE(Manager().InstanceIDToFileObject(first->m_Other.GetInstanceID(), object));
+    EXPECT_EQ(external, object.fileIndex);
+    EXPECT_EQ(7, object.pathID);
+    ASSERT_TRUE(Manager().InstanceIDToFileObject(first->m_Second.GetInstanceID(), object));
+    EXPECT_EQ(self, object.fileIndex);
+    EXPECT_EQ(3, object.pathID);
+    EXPECT_EQ(IDOf(path, 3), first->m_Second.GetInstanceID());
+
+    LoadThing* second = Load(path, 2);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0, second->m_Other.GetInstanceID());   // unknown local file ID
+    EXPECT_EQ(0, second->m_Second.GetInstanceID());  // null path ID
+}
+
+TEST_F(PersistentManagerTest, MappedPathsOpenTheirTargetAndUnmappedOnesTheirAbsoluteForm)
+{
+    const std::string physical = WriteThings("stored.data", {{1, 11, {}, {}}});
+    PersistentManager& manager = Manager();
+    manager.MapPath("virtual/level", physical);
+    ASSERT_NE(nullptr, Load("Virtual/Level", 1));
+    EXPECT_EQ(11, Load("virtual/level", 1)->m_Value);
+
+    // A registered path mapped away to nothing does not open; without the mapping it opens where it is.
+    manager.MapPath(physical, FolderPath("missing.data"));
+    EXPECT_EQ(nullptr, manager.GetStreamEntry(PathManager().PathToFileIndex(physical, true)).reader);
+    EXPECT_EQ(nullptr, Load(physical, 1));
+    manager.MapPath(physical, "");
+    EXPECT_NE(nullptr, manager.GetStreamEntry(PathManager().PathToFileIndex(physical, false)).reader);
+    ASSERT_NE(nullptr, Load(physical, 1));
+}
+
+TEST_F(PersistentManagerTest, ObjectsOfTheBuiltInResourcesGetEveryHideFlag)
+{
+    const std::string physical = WriteThings("resources.data", {{1, 11, {}, {}}});
+    Manager().MapPath("library/vexil default resources", physical);
+    LoadThing* builtin = Load("Library/Vexil Default Resources", 1);
+    ASSERT_NE(nullptr, builtin);
+    EXPECT_EQ(63u, builtin->GetHideFlags());
+    EXPECT_EQ(0u, Load(physical, 1)->GetHideFlags());  // the same file under another path
+}
+
+TEST_F(PersistentManagerTest, ListingsLeaveOutDestroyedObjectsAndAppend)
+{
+    const std::string path = WriteThings("list.data", {{3, 0, {}, {}},
+                                                       {1, 0, {}, {}, kLateThingClassID},
+                                                       {2, 0, {}, {}, kUnregisteredClassID},
+                                                       {5, 0, {}, {}}});
+    std::vector<SInt64> pathIDs = {100};
+    std::vector<SInt32> classIDs = {100};
+    Manager().LoadFileObjectIDs(path, pathIDs, classIDs);
+    std::vector<std::pair<SInt64, SInt32>> listed;
+    for (size_t i = 1; i < pathIDs.size(); ++i)
+        listed.push_back({pathIDs[i], classIDs[i]});
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::pair<SInt64, SInt32>>{{1, kLateThingClassID}, {3, kLoadThingClassID}, {5, kLoadThingClassID}}),
+              listed);
+    EXPECT_EQ(100, pathIDs[0]);
+
+    DeleteObject(Load(path, 3));
+    std::vector<SInt64> loadable;
+    Manager().ListLoadableFileIDs(path, loadable);
+    std::sort(loadable.begin(), loadable.end());
+    EXPECT_EQ((std::vector<SInt64>{1, 5}), loadable);
+    EXPECT_TRUE(Manager().CanLoadObject(IDOf(path, 5)));
+    EXPECT_EQ(kLateThingClassID, Manager().GetSerializedClassID(IDOf(path, 1)));
+    EXPECT_FALSE(Manager().CanLoadObject(IDOf(path, 3)));
+}
+
+TEST_F(PersistentManagerTest, ADestroyedObjectStaysUnloadableUntilItsFileForgetsIt)
+{
+    const std::string scene = WriteThings("scene.data", {{1, 11, {}, {}}, {2, 22, {}, {}}});
+    const std::string assets = WriteThings("assets.data", {{1, 33, {}, {}}, {2, 44, {}, {}}});
+    const std::string archive = WriteThings("archive.data", {{1, 55, {}, {}}});
+    PersistentManager& manager = Manager();
+    ASSERT_TRUE(manager.LoadExternalStream("archive/member", archive, 256, 0, -1));
+    EXPECT_TRUE(manager.IsFileOpen("archive/member"));
+    EXPECT_FALSE(manager.IsFileOpen("Archive/Member"));  // exact comparison
+    const SInt32 destroyedID = IDOf(scene, 1);
+    DeleteObject(Load(scene, 1));
+    LoadThing* kept = Load(assets, 1);
+    ASSERT_NE(nullptr, kept);
+
+    LogCapture capture;
+    manager.UnloadUnusedFiles();
+    EXPECT_EQ("Unloading 1 Unused Serialized files (Serialized files now loaded: 2)\n", capture.Stop());
+    EXPECT_TRUE(manager.IsStreamLoaded(scene));
+    EXPECT_FALSE(manager.IsStreamLoaded(assets));
+
+    // The closed file's loaded object is untouched; an object not loaded yet reopens the file.
+    EXPECT_EQ(kept, Load(assets, 1));
+    ASSERT_NE(nullptr, Load(assets, 2));
+    EXPECT_EQ(44, Load(assets, 2)->m_Value);
+    EXPECT_TRUE(manager.IsStreamLoaded(assets));
+
+    // The destroyed object's pair gets a new ID, which never loads while its file keeps the list.
+    const SInt32 newID = IDOf(scene, 1);
+    EXPECT_NE(destroyedID, newID);
+    EXPECT_EQ(nullptr, PPtrToObject(newID));
+    EXPECT_EQ(22, Load(scene, 2)->m_Value);
+    manager.UnloadStream(scene, false);
+    EXPECT_FALSE(manager.IsStreamLoaded(scene));
+    EXPECT_EQ(nullptr, PPtrToObject(newID));
+    manager.UnloadStream(scene, true);
+    LoadThing* again = static_cast<LoadThing*>(PPtrToObject(newID));
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(11, again->m_Value);
+
+    manager.UnloadStream("archive/member", true);
+    EXPECT_FALSE(manager.IsFileOpen("archive/member"));
+    EXPECT_FALSE(manager.IsStreamLoaded("archive/member"));
+}
+
+TEST_F(PersistentManagerTest, LoadingAnOpenStreamAgainIsRefusedEachTime)
+{
+    const std::string archive = WriteThings("archive.data", {{1, 55, {}, {}}});
+    PersistentManager& manager = Manager();
+    ASSERT_TRUE(manager.LoadExternalStream("archive/member", archive, 256, 0, -1));
+    LogCapture capture;
+    EXPECT_FALSE(manager.LoadExternalStream("archive/member", archive, 256, 0, -1));
+    EXPECT_FALSE(manager.LoadExternalStream("ARCHIVE/MEMBER", archive, 256, 0, -1));
+    EXPECT_EQ(2u, CountOccurrences(capture.Stop(), "Tryng to load a stream which is already loaded."));
+    EXPECT_TRUE(manager.IsStreamLoaded("archive/member"));
+    EXPECT_EQ(55, Load("archive/member", 1)->m_Value);
+}

@@ -1,5 +1,7 @@
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
+#include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -7,6 +9,10 @@
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptHooks.h"
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <type_traits>
 
@@ -87,6 +93,9 @@ void PersistentManagerTest::SetUp()
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
     ResetScriptBehaviourHooks();
+    CreateFileSystemRegistry();
+    // Real files are read through it; destroying the manager destroys it too.
+    ASSERT_TRUE(AsyncReadManager::Create());
     InitializeObjectSystem();
     InitializeObjectEventPool();
     SetClassLifecycleCallbacks(kLoadThingClassID, &LoadThing::RegisterClass, nullptr, nullptr, nullptr);
@@ -98,6 +107,9 @@ void PersistentManagerTest::SetUp()
     LoadThing::s_AwakeCount = 0;
     LoadThing::s_RecordTrace = true;
     CreatePersistentManager();
+    std::string pattern = (std::filesystem::temp_directory_path() / "persistent-manager-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    m_Folder = pattern;
 }
 
 void PersistentManagerTest::TearDown()
@@ -109,6 +121,48 @@ void PersistentManagerTest::TearDown()
     CleanupObjectEventPool();
     CleanupObjectSystem();
     ResetScriptBehaviourHooks();
+    DestroyFileSystemRegistry();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Folder, ignored);
+}
+
+std::string PersistentManagerTest::WriteThings(const std::string& name, const std::vector<StoredThing>& things,
+                                               const std::vector<std::string>& externals)
+{
+    SerializedFileWriteOptions options;
+    options.typeTrees = false;
+    SerializedFileBuilder builder(options);
+    for (const std::string& external : externals)
+        builder.AddExternal(external);
+    // Stored references go through stand-in instance IDs (odd, so never a real object's) mapped to the pairs.
+    SInt32 nextStandIn = 1000001;
+    auto standIn = [&](const StoredReference& reference) {
+        if (reference.pathID == 0)
+            return SInt32(0);
+        const SInt32 id = nextStandIn;
+        nextStandIn += 2;
+        builder.MapInstanceID(id, reference.fileID, reference.pathID);
+        return id;
+    };
+    std::vector<LoadThing*> made;
+    for (const StoredThing& thing : things) {
+        if (thing.classID != kLoadThingClassID && thing.classID != kLateThingClassID) {
+            builder.AddRawObject(thing.pathID, thing.classID, SInt16(thing.classID), std::vector<UInt8>(12, 0));
+            continue;
+        }
+        LoadThing* object = static_cast<LoadThing*>(
+            CreateObjectFromClassID(thing.classID, 0, kMemBaseObject, kCreateObjectDefault));
+        object->m_Value = thing.value;
+        object->m_Other.SetInstanceID(standIn(thing.other));
+        object->m_Second.SetInstanceID(standIn(thing.second));
+        builder.AddObject(*object, thing.pathID);
+        made.push_back(object);
+    }
+    const std::string path = FolderPath(name);
+    EXPECT_TRUE(builder.WriteToFile(path));
+    for (LoadThing* object : made)
+        DeleteObject(object);
+    return path;
 }
 
 LogCapture::LogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }

@@ -59,8 +59,23 @@ public:
     void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };
 
+// A stored reference: local file ID (0 this file, k the k-th external) and path ID; {0, 0} is null.
+struct StoredReference {
+    SInt32 fileID = 0;
+    SInt64 pathID = 0;
+};
+
+// One object of a test file.
+struct StoredThing {
+    SInt64 pathID;
+    SInt32 value = 0;
+    StoredReference other;
+    StoredReference second;
+    int classID = kLoadThingClassID;  // kLoadThingClassID, kLateThingClassID, or any other ID stored raw
+};
+
 // A fresh object system with the test classes and one persistent manager; every object left in the
-// instance-ID map is deleted before the manager goes.
+// instance-ID map, or pending, is deleted before the manager goes. Files go to a temporary folder.
 class PersistentManagerTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -68,6 +83,20 @@ protected:
 
     PersistentManager& Manager() { return *PersistentManager::Instance(); }
     PathNamePersistentManager& PathManager() { return static_cast<PathNamePersistentManager&>(Manager()); }
+
+    // Writes the objects (through their own write transfer, no type trees) with the externals in order;
+    // answers the file's path.
+    std::string WriteThings(const std::string& name, const std::vector<StoredThing>& things,
+                            const std::vector<std::string>& externals = {});
+    std::string FolderPath(const std::string& name) const { return m_Folder + "/" + name; }
+    // The instance ID of (path, path ID), handed out when new.
+    SInt32 IDOf(const std::string& path, SInt64 pathID) { return Manager().ResolveFileObjectID(path, pathID); }
+    LoadThing* Load(const std::string& path, SInt64 pathID)
+    {
+        return static_cast<LoadThing*>(PPtrToObject(IDOf(path, pathID)));
+    }
+
+    std::string m_Folder;
 };
 
 // Captures what the engine log and console print while it lives.
