@@ -9,10 +9,24 @@
 #include <vector>
 
 class LoadedBundleRegistry;
+struct FileObjectID;
 
+// Made empty by an initialisation hook of order 1 and freed by its clean-up hook; the hook pair calls these.
+void InitializeLoadedBundleRegistry();
+void CleanupLoadedBundleRegistry();
+// The caller knows the registry exists (between the two calls above).
 LoadedBundleRegistry& GetLoadedBundleRegistry();
 
 // Orders a preload list in load order: scripts first, then by file and by position in the file. Dependency
 // names add what the named loaded bundles list for those objects; with scriptsOnly only scripts stay.
 void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<ConstantString>& dependencies,
                             dynamic_array<SInt32>& instanceIDs, bool scriptsOnly);
+
+// What the ordering asks of the persistent manager, without loading anything: the stored class of an object
+// and its place in its file (false when it has none).
+struct PreloadOrderQueries {
+    SInt32 (*serializedClassID)(SInt32 instanceID);
+    bool (*fileObject)(SInt32 instanceID, FileObjectID& result);
+};
+void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<ConstantString>& dependencies,
+                            dynamic_array<SInt32>& instanceIDs, bool scriptsOnly, const PreloadOrderQueries& queries);

@@ -1,0 +1,125 @@
+#include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
+
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/LabeledString.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Serialization/InstanceIDRemapper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+class AssetBundle;
+
+// Loaded bundles by name (sorted, byte-wise C-string order) and the bundle that supplies each scene path.
+class LoadedBundleRegistry {
+public:
+    // The bundle loaded under exactly that name; null when none.
+    AssetBundle* FindBundle(const char* name) const
+    {
+        const auto found = std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name,
+                                            [](const Entry& entry, const char* key) { return strcmp(entry.first, key) < 0; });
+        return found != m_Bundles.end() && strcmp(found->first, name) == 0 ? found->second : nullptr;
+    }
+
+private:
+    typedef std::pair<const char*, AssetBundle*> Entry;
+    std::vector<Entry> m_Bundles;
+    typedef std::basic_string<char, std::char_traits<char>, LabeledStringAllocator<kMemFile>> ScenePath;
+    std::map<ScenePath, AssetBundle*> m_ScenePaths;
+};
+
+namespace {
+
+constexpr int kTransilScriptClassID = 115;
+
+LoadedBundleRegistry* s_LoadedBundleRegistry = nullptr;
+
+void InitializeRegistryHook(void*) { InitializeLoadedBundleRegistry(); }
+void CleanupRegistryHook(void*) { CleanupLoadedBundleRegistry(); }
+const bool s_RegistryHookRegistered = RegisterInitCleanupHook(nullptr, InitializeRegistryHook, CleanupRegistryHook, 1);
+
+struct PreloadRecord {
+    SInt32 instanceID;
+    SInt32 fileIndex;
+    SInt64 localID;
+    SInt32 scriptFlag;  // -1 for scripts, so they sort first
+};
+
+// Every ID of the list joins the set once. An ID that a named, loaded bundle lists in its container would
+// bring that entry's preload range along, walked with that bundle's own dependencies; no bundle can be
+// loaded by this player yet, so the set holds exactly the list's IDs.
+void CollectWithDependencies(const LoadedBundleRegistry& registry, const std::vector<ConstantString>& dependencies,
+                             const SInt32* instanceIDs, size_t count, std::set<SInt32>& collected)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (!collected.insert(instanceIDs[i]).second)
+            continue;
+        for (const ConstantString& name : dependencies) {
+            if (name.c_str() != nullptr && registry.FindBundle(name.c_str()) != nullptr)
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void InitializeLoadedBundleRegistry()
+{
+    if (s_LoadedBundleRegistry == nullptr)
+        s_LoadedBundleRegistry = VexilNew<LoadedBundleRegistry>(kMemManager);
+}
+
+void CleanupLoadedBundleRegistry()
+{
+    VexilDelete(s_LoadedBundleRegistry, kMemManager);
+    s_LoadedBundleRegistry = nullptr;
+}
+
+LoadedBundleRegistry& GetLoadedBundleRegistry() { return *s_LoadedBundleRegistry; }
+
+void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<ConstantString>& dependencies,
+                            dynamic_array<SInt32>& instanceIDs, bool scriptsOnly, const PreloadOrderQueries& queries)
+{
+    if (instanceIDs.empty())
+        return;
+    (void)s_RegistryHookRegistered;
+
+    std::vector<SInt32> candidates;
+    if (dependencies.empty()) {
+        candidates.assign(instanceIDs.begin(), instanceIDs.end());
+    } else {
+        std::set<SInt32> collected;
+        CollectWithDependencies(registry, dependencies, instanceIDs.data(), instanceIDs.size(), collected);
+        candidates.assign(collected.begin(), collected.end());
+    }
+
+    std::vector<PreloadRecord> records;
+    records.reserve(candidates.size());
+    for (SInt32 instanceID : candidates) {
+        const bool isScript = queries.serializedClassID(instanceID) == kTransilScriptClassID;
+        if (scriptsOnly && !isScript)
+            continue;
+        PreloadRecord record = {instanceID, 0, 0, isScript ? -1 : 0};
+        FileObjectID place;
+        if (queries.fileObject(instanceID, place)) {
+            record.fileIndex = place.fileIndex;
+            record.localID = place.pathID;
+        }
+        records.push_back(record);
+    }
+    std::sort(records.begin(), records.end(), [](const PreloadRecord& a, const PreloadRecord& b) {
+        if (a.scriptFlag != b.scriptFlag)
+            return a.scriptFlag < b.scriptFlag;
+        if (a.fileIndex != b.fileIndex)
+            return a.fileIndex < b.fileIndex;
+        return a.localID < b.localID;
+    });
+
+    instanceIDs.clear();
+    instanceIDs.reserve(records.size());
+    for (const PreloadRecord& record : records)
+        instanceIDs.push_back(record.instanceID);
+}
