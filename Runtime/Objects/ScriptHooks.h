@@ -10,6 +10,9 @@ struct ScriptBehaviourHooks {
     // The m_ExecutionOrder of the script the behaviour's m_Script refers to; 0 when that script does not
     // exist. Called only for live objects deriving from the script behaviour class.
     SInt32 (*scriptExecutionOrder)(Object* behaviour);
+    // A script behaviour produced from a file, before its fields are read: its m_Script takes the script's
+    // instance ID, and it learns its script (null when that script is neither loaded nor pending).
+    void (*setScriptFromLoad)(Object* behaviour, SInt32 scriptInstanceID, Object* script);
 
     // Before the unused-asset sweep deletes an unreferenced behaviour: its script's disable messages.
     // Answers whether the behaviour's script object still exists; the default does nothing (false).

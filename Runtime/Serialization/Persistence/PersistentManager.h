@@ -126,6 +126,20 @@ protected:
     void AddStreamSlot();
 
 private:
+    // Gives up the entry's reader; the destroyed list goes too when forgetDestroyed (or when it is empty).
+    void CloseStreamEntry(SInt32 index, bool forgetDestroyed);
+    // Fills both file-ID maps of an index from its open reader's externals.
+    void BuildFileIDMaps(SInt32 index);
+    void EmptyFileIDMaps(SInt32 index);
+    // Reads one produced object under the main mutex; with resetIndexFirst the loading-file index is -1
+    // again before AwakeFromLoadThreaded runs.
+    void ReadProducedObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID,
+                            Object& object, bool persistent, bool resetIndexFirst);
+    // FindOrProduceObject and the entry's object, both under the integration mutex (entry pointers do not
+    // survive the next insertion).
+    Object* FindOrProduceObjectLocked(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
+                                      SInt32 instanceID, bool requestRead);
+
     struct Internal;
     std::unique_ptr<Internal> m_Internal;  // stream table, file-ID maps, path remapping, pending table
     Mutex m_MainMutex;

@@ -125,6 +125,11 @@ public:
 private:
     ~SerializedObjectFile();
     bool ParseHeader();
+    // The metadata block in either byte order; objectBound is where every object's bytes must end.
+    bool ParseMetadata(const UInt8* begin, const UInt8* end, SInt64 dataOffset, SInt64 objectBound);
+    // Format 10 and below: each script behaviour's script reference, recovered from its stored data.
+    bool ExtractLegacyScriptReferences();
+    void PatchLegacyClassIDs();
     const SerializedObjectEntry* FindEntry(SInt64 pathID) const;
     SerializedTypeRecord& GetOrCreateTypeRecord(SInt32 typeID);
 
