@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,3 +183,13 @@ Object* DefaultResourceRegistry::Find(int classID, const char* name) const
     ErrorString((std::string("The resource ") + name + " could not be loaded from the resource file!").c_str());
     return nullptr;
 }
+
+namespace {
+SInt32 ResolveBuiltinResource(const std::string& path, SInt64 localIdentifier)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr ? manager->ResolveFileObjectID(path, localIdentifier) : 0;
+}
+}  // namespace
+
+void DefaultResourceRegistry::RegisterBuiltinResources() { RegisterBuiltinResources(ResolveBuiltinResource); }

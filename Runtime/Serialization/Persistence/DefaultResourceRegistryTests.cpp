@@ -3,14 +3,17 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -219,6 +222,38 @@ TEST_F(DefaultResourceRegistryTest, FindGivesTheObjectOfTheClassOrLogsTheError)
     Shader* loaded = MakeFileObject<Shader>(90000);
     g_Loadable = loaded;
     EXPECT_EQ(loaded, registry.Find(48, "Internal-ErrorShader.shader"));
+}
+
+// Registered through the persistent manager: every row names its object of the built-in file, and nothing
+// is loaded until it is found.
+class DefaultResourceRegistryFileTest : public PersistenceTest::PersistentManagerTest {
+protected:
+    void SetUp() override
+    {
+        PersistentManagerTest::SetUp();
+        InitializeDefaultResourceRegistry();
+    }
+    void TearDown() override
+    {
+        CleanupDefaultResourceRegistry();
+        PersistentManagerTest::TearDown();
+    }
+};
+
+TEST_F(DefaultResourceRegistryFileTest, RegistrationTakesTheIDsOfTheBuiltinFile)
+{
+    DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+    registry.RegisterBuiltinResources();
+    std::vector<SInt32> ids;
+    for (const DefaultResourceRegistry::Entry& entry : registry.GetEntries()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_NE(0, entry.instanceID);
+        EXPECT_EQ(entry.instanceID, Manager().ResolveFileObjectID("Library/vexil default resources", entry.localIdentifier));
+        ids.push_back(entry.instanceID);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
+    EXPECT_EQ(0u, GetInstanceIDMap()->Size());
 }
 
 }  // namespace DefaultResourceRegistryTest

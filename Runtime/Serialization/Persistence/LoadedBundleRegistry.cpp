@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,4 +123,27 @@ void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<Co
     instanceIDs.reserve(records.size());
     for (const PreloadRecord& record : records)
         instanceIDs.push_back(record.instanceID);
+}
+
+namespace {
+
+SInt32 StoredClassID(SInt32 instanceID)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
+}
+
+bool StoredPlace(SInt32 instanceID, FileObjectID& result)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr && manager->InstanceIDToFileObject(instanceID, result);
+}
+
+}  // namespace
+
+void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<ConstantString>& dependencies,
+                            dynamic_array<SInt32>& instanceIDs, bool scriptsOnly)
+{
+    const PreloadOrderQueries queries = {StoredClassID, StoredPlace};
+    SortPreloadInstanceIDs(registry, dependencies, instanceIDs, scriptsOnly, queries);
 }

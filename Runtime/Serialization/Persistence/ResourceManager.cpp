@@ -4,6 +4,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <algorithm>
 #include <set>
@@ -161,3 +162,13 @@ ResourceManager* GetResourceManagerPtr()
 ResourceManager& GetResourceManager() { return *GetResourceManagerPtr(); }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(ResourceManager, 147, false)
+
+namespace {
+SInt32 StoredClassID(SInt32 instanceID)
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
+}
+}  // namespace
+
+void ResourceManager::PreloadDependencies(SInt32 instanceID) { PreloadDependencies(instanceID, StoredClassID); }

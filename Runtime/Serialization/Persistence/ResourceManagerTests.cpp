@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +361,46 @@ TEST_F(ResourceManagerTest, StoredCountsBeyondTheDataAreRefused)
     EXPECT_TRUE(m_Manager->GetContainer().empty());
     EXPECT_LE(m_Manager->GetDependentAssets().size(), 1u);
     EXPECT_FALSE(g_Console.empty());
+}
+
+// Through the persistent manager: the dependencies are read from their file, in walk order.
+class ResourceManagerLoadingTest : public PersistenceTest::PersistentManagerTest {
+protected:
+    void SetUp() override
+    {
+        PersistentManagerTest::SetUp();
+        SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
+        InitializeClassRegistry();
+    }
+};
+
+TEST_F(ResourceManagerLoadingTest, PreloadReadsTheDependenciesFromTheirFile)
+{
+    const std::string path = WriteThings("assets", {{1, 10}, {2, 20}, {3, 30}, {4, 40}});
+    const SInt32 root = IDOf(path, 1);
+    const SInt32 direct = IDOf(path, 2);
+    const SInt32 deeper = IDOf(path, 3);
+    const SInt32 untouched = IDOf(path, 4);
+    auto* manager = static_cast<ResourceManager*>(
+        CreateObjectFromClassID(ResourceManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->GetDependentAssets().push_back({PPtr<Object>::FromInstanceID(root), {PPtr<Object>::FromInstanceID(direct)}});
+    manager->GetDependentAssets().push_back({PPtr<Object>::FromInstanceID(direct), {PPtr<Object>::FromInstanceID(deeper)}});
+    manager->SortDependentAssets();
+    PersistenceTest::LoadThing::s_Trace.clear();
+
+    manager->PreloadDependencies(root);
+
+    EXPECT_TRUE(IsObjectAvailable(direct));
+    EXPECT_TRUE(IsObjectAvailable(deeper));
+    EXPECT_EQ(nullptr, GetInstanceIDMap()->FindObject(untouched));
+    EXPECT_EQ(nullptr, GetInstanceIDMap()->FindObject(root));
+    std::vector<std::string> awoken;
+    for (const std::string& line : PersistenceTest::LoadThing::s_Trace) {
+        if (line.rfind("awake ", 0) == 0)
+            awoken.push_back(line.substr(0, line.rfind(' ')));
+    }
+    EXPECT_EQ((std::vector<std::string>{"awake " + std::to_string(direct), "awake " + std::to_string(deeper)}), awoken);
 }
 
 }  // namespace ResourceManagerTest

@@ -1,6 +1,8 @@
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
+#include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,42 @@ TEST_F(SortPreloadInstanceIDsTest, EmptyListAsksNothing)
 {
     EXPECT_TRUE(Sorted({}, false).empty());
     EXPECT_EQ(0, g_Queries);
+}
+
+// Through the persistent manager: classes and places come from the files, nothing is loaded.
+class SortPreloadWithFilesTest : public PersistenceTest::PersistentManagerTest {
+protected:
+    void SetUp() override
+    {
+        PersistentManagerTest::SetUp();
+        InitializeLoadedBundleRegistry();
+    }
+    void TearDown() override
+    {
+        CleanupLoadedBundleRegistry();
+        PersistentManagerTest::TearDown();
+    }
+};
+
+TEST_F(SortPreloadWithFilesTest, StoredClassesAndFilePositionsOrderTheList)
+{
+    const std::string first = WriteThings("first", {{1, 0}, {2, 0, {}, {}, 115}, {3, 0}});
+    const std::string second = WriteThings("second", {{1, 0}});
+    const SInt32 a1 = IDOf(first, 1);
+    const SInt32 aScript = IDOf(first, 2);
+    const SInt32 a3 = IDOf(first, 3);
+    const SInt32 b1 = IDOf(second, 1);
+    const SInt32 noFile = -10;
+
+    dynamic_array<SInt32> ids(kMemDynamicArray);
+    for (SInt32 id : {b1, a3, aScript, noFile, a1})
+        ids.push_back(id);
+    SortPreloadInstanceIDs(GetLoadedBundleRegistry(), {}, ids, false);
+    EXPECT_EQ((std::vector<SInt32>{aScript, noFile, a1, a3, b1}), std::vector<SInt32>(ids.begin(), ids.end()));
+    EXPECT_EQ(0u, GetInstanceIDMap()->Size());
+
+    SortPreloadInstanceIDs(GetLoadedBundleRegistry(), {}, ids, true);
+    EXPECT_EQ((std::vector<SInt32>{aScript}), std::vector<SInt32>(ids.begin(), ids.end()));
 }
 
 }  // namespace SortPreloadTest
