@@ -14,6 +14,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
+#include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PreloadData.h"
@@ -123,6 +124,7 @@ protected:
         PreloadSystemTest::SetUp();
         CreateFileSystemRegistry();
         AsyncReadManager::Create();
+        InitializeLoadedBundleRegistry();
         InitializeMessageHandlers();
         RunClassInitializeCallbacks();
         RunClassPostInitializeCallbacks();
@@ -164,6 +166,7 @@ protected:
         DestroyAllObjects();
         DestroyPersistentManager();
         ClearTypeConverters();
+        CleanupLoadedBundleRegistry();
         DestroyAsyncReadManager();
         DestroyFileSystemRegistry();
         PreloadSystemTest::TearDown();
