@@ -300,6 +300,7 @@ TEST_F(LevelLoad, SingleLoadQueuesAnUnloadBehindItAndTheOtherModesDoNot)
             auto* unload = dynamic_cast<UnloadUnusedAssetsOperation*>(manager.GetQueuedOperation(1));
             ASSERT_NE(unload, nullptr);
             EXPECT_TRUE(unload->GetIncludeScripts());
+            EXPECT_FALSE(unload->CanContinueBeforeFinish());  // the loading thread waits for the sweep
             EXPECT_EQ(unload->GetReferenceCount(), 1);  // the queue's alone
         }
         // Both paths empty: every status is still passed.
