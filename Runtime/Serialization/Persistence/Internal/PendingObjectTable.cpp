@@ -14,9 +14,9 @@ PendingObjectTable::PendingObjectTable() : m_Buckets(kMinimumBuckets, kEmptyBuck
 
 size_t PendingObjectTable::BucketsFor(size_t liveCount)
 {
-    // The smallest power of two that keeps one more entry under half.
+    // The smallest power of two that keeps the entries under half.
     size_t buckets = kMinimumBuckets;
-    while ((liveCount + 1) * 2 > buckets)
+    while (liveCount * 2 >= buckets)
         buckets *= 2;
     return buckets;
 }
@@ -51,7 +51,7 @@ PendingObject* PendingObjectTable::Insert(const PendingObject& entry)
         return nullptr;
     if (PendingObject* existing = Find(entry.instanceID))
         return existing;
-    if ((m_LiveCount + m_DeletedCount + 1) * 2 > m_Buckets.size())
+    if ((m_LiveCount + m_DeletedCount + 1) * 2 >= m_Buckets.size())
         Rebuild(BucketsFor(m_LiveCount + 1));
     const size_t mask = m_Buckets.size() - 1;
     size_t bucket = InstanceIDMap::Hash(entry.instanceID) & mask;

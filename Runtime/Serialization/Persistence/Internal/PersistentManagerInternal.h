@@ -5,6 +5,7 @@
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/ResourceImage.h"
 
+#include <deque>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,8 +24,9 @@ private:
 };
 
 struct PersistentManager::Internal {
-    // One of each per file index, grown together by AddStreamSlot.
-    std::vector<StreamEntry> streams;
+    // One of each per file index, grown together by AddStreamSlot. Entries stay where they are when paths are
+    // registered (opening a file registers its externals), so an entry reference outlives registrations.
+    std::deque<StreamEntry> streams;
     std::vector<FileIDPairMap> globalToLocal;
     std::vector<FileIDPairMap> localToGlobal;
     std::vector<ResourceImageGroup> images;  // lent to the open reader of the index
