@@ -155,10 +155,6 @@ protected:
         m_ExtraPath = m_Folder.Join("extra.assets");
         WriteFiles();
         CreatePersistentManager();
-        // Known to the manager before any of them opens: the shared assets' external must not grow the
-        // manager's stream table while that file is being opened (the open still holds a reference into it).
-        for (const std::string* path : {&m_LevelPath, &m_AssetPath, &m_ExtraPath})
-            GetPersistentManager().PathToFileIndex(*path, true);
     }
     void TearDown() override
     {
