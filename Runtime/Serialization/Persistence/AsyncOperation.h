@@ -92,7 +92,7 @@ private:
     std::atomic<SInt32> m_Priority;  // set on the main thread, read when the loading thread picks
 
 protected:
-    // Written by the loading thread while it loads (through the persistent manager's progress record);
-    // readers on the main thread see a value that lags at most one object behind.
+    // Written by the loading thread while it loads (through the persistent manager's progress record, which
+    // takes a plain float); the main thread reads it for display only and decides nothing on it.
     float m_Progress;
 };

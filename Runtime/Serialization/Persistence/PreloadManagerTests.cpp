@@ -46,7 +46,7 @@ protected:
     {
         return static_cast<PreloadManagerOperation*>(operation)->GetStatus() == PreloadManagerOperation::kStatusLoaded;
     }
-    // The loading thread starts with the first step that finds work; then the operation's thread part runs.
+    // For operations no step finishes yet: the first step starts the thread, which then runs their part.
     void StartAndWaitUntilLoaded(PreloadManagerOperation* operation)
     {
         m_Manager->UpdateStep(false);
@@ -227,12 +227,23 @@ TEST_F(PreloadManagerTest, StopFinishesTakenOperationsAndOnlyCleansUpQueuedOnes)
     DestroyObjectByInstanceID(owner->GetInstanceID());
 }
 
+namespace {
+std::atomic<bool> gGateOpen{false};
+bool GateOpen() { return gGateOpen.load(); }
+}  // namespace
+
 TEST_F(PreloadManagerTest, AnOperationThatCannotContinueParksTheLoadingThreadUntilItIsFinished)
 {
     RecordingOperation* unload = Queue("unload");
     unload->m_CanContinue = false;
+    // Held on the loading thread until the step that started the thread is over, so no step finishes it
+    // before the test looks.
+    gGateOpen.store(false);
+    unload->m_RunGate = &GateOpen;
     RecordingOperation* level = Queue("level");
-    StartAndWaitUntilLoaded(unload);
+    m_Manager->UpdateStep(false);
+    gGateOpen.store(true);
+    ASSERT_TRUE(WaitFor(&IsLoaded, unload));
     // Time for the loading thread to take the level if it were not parked.
     SleepSeconds(0.02);
     EXPECT_EQ(m_Manager->GetLoadQueueSize(), 1u);

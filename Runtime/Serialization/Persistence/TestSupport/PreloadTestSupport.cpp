@@ -11,8 +11,14 @@
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <ftw.h>
 #include <sched.h>
+#include <unistd.h>
 
 namespace PreloadTest {
 
@@ -26,6 +32,7 @@ void PreloadSystemTest::SetUp()
     InitializeObjectSystem();
     InitializeObjectEventPool();
     RegisterPersistenceClassLifecycles();
+    RegisterMoreClasses();
     InitializeClassRegistry();
 }
 
@@ -104,6 +111,51 @@ void JournalCleanup(void* userData)
 void RecordingOperation::AttachJournalCallback(Object* owner)
 {
     SetCompletionCallback(&JournalCompletion, owner, this, &JournalCleanup);
+}
+
+TemporaryDirectory::TemporaryDirectory()
+{
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vexil-preload-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr)
+        m_Path = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+    if (m_Path.empty())
+        return;
+    nftw(m_Path.c_str(),
+         [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+         FTW_DEPTH | FTW_PHYS);
+}
+
+namespace {
+void CollectID(SInt32 instanceID, Object*, void* userData)
+{
+    static_cast<std::vector<SInt32>*>(userData)->push_back(instanceID);
+}
+}  // namespace
+
+void DestroyAllObjects()
+{
+    InstanceIDMap* map = GetInstanceIDMap();
+    if (map == nullptr)
+        return;
+    std::vector<SInt32> ids;
+    map->ForEachEntry(&CollectID, &ids);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (SInt32 id : ids) {
+            Object* object = map->FindObject(id);
+            if (object == nullptr)
+                continue;
+            const bool gameObject = IsDerivedFromClassID(object->ClassIDQuery(), 1);
+            if (pass == 0 && gameObject)
+                DestroyObjectImmediate(object, true);
+            else if (pass == 1)
+                DeleteObject(object);
+        }
+    }
 }
 
 bool WaitFor(bool (*condition)(void*), void* data)

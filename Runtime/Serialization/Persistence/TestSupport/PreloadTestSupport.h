@@ -21,7 +21,25 @@ class PreloadSystemTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Before the registry is built: more class registrations of the fixture.
+    virtual void RegisterMoreClasses() {}
 };
+
+// A fresh directory under the system's temporary directory, removed with its contents afterwards.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    std::string Join(const std::string& name) const { return m_Path + "/" + name; }
+
+private:
+    std::string m_Path;
+};
+
+// Destroys every object of the instance-ID map: game objects with their components first.
+void DestroyAllObjects();
 
 // What happened, in order, on whichever thread: "run A", "finish A", "complete A", "cleanup A".
 class Journal {
