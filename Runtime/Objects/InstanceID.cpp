@@ -144,13 +144,23 @@ Object* InstanceIDToObject(SInt32 instanceID, UInt32 flags)
         return PPtrToObject(instanceID);
     if (instanceID == 0)
         return nullptr;
-    AutoLock lock(s_ObjectMutex);
-    if (s_InstanceIDMap != nullptr) {
-        Object* object;
-        if (s_InstanceIDMap->Find(instanceID, object))
-            return object;
+    {
+        AutoLock lock(s_ObjectMutex);
+        if (s_InstanceIDMap != nullptr) {
+            Object* object;
+            if (s_InstanceIDMap->Find(instanceID, object))
+                return object;
+        }
     }
-    return GetPersistentManagerHooks().findPendingObject(instanceID);
+    // The pending table's lock comes before the object mutex, so it is asked with the object mutex released.
+    // An object integrated in between has left the table for the map: look there once more.
+    if (Object* pending = GetPersistentManagerHooks().findPendingObject(instanceID))
+        return pending;
+    AutoLock lock(s_ObjectMutex);
+    Object* object = nullptr;
+    if (s_InstanceIDMap != nullptr)
+        s_InstanceIDMap->Find(instanceID, object);
+    return object;
 }
 
 bool IsObjectAvailable(SInt32 instanceID)
