@@ -21,15 +21,30 @@ std::vector<Ratio>& Ratios()
     return ratios;
 }
 
+struct Throughput {
+    std::string benchmark;
+    double goal;
+};
+std::vector<Throughput>& Throughputs()
+{
+    static std::vector<Throughput> throughputs;
+    return throughputs;
+}
+
 // Collects per-iteration times while the console reporter prints as usual.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
+    std::map<std::string, double> itemsPerSecond;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const auto items = run.counters.find("items_per_second");
+            if (items != run.counters.end())
+                itemsPerSecond[run.benchmark_name()] = items->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -39,6 +54,12 @@ public:
 int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter)
 {
     Ratios().push_back({candidate, baseline, goal, higherIsBetter});
+    return 0;
+}
+
+int RegisterBenchmarkThroughput(const char* benchmark, double minimumItemsPerSecond)
+{
+    Throughputs().push_back({benchmark, minimumItemsPerSecond});
     return 0;
 }
 
@@ -63,6 +84,15 @@ int main(int argc, char** argv)
         bool met = r.higherIsBetter ? ratio >= r.goal : ratio <= r.goal;
         std::printf("%-44s %-28s %9.2fx %s%8.2fx %s\n", r.candidate.c_str(), r.baseline.c_str(), ratio,
                     r.higherIsBetter ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
+    }
+    if (!Throughputs().empty())
+        std::printf("\n%-44s %16s %16s\n", "benchmark", "items/s", "goal");
+    for (const Throughput& t : Throughputs()) {
+        auto found = reporter.itemsPerSecond.find(t.benchmark);
+        if (found == reporter.itemsPerSecond.end())
+            continue;
+        std::printf("%-44s %16.0f >=%14.0f %s\n", t.benchmark.c_str(), found->second, t.goal,
+                    found->second >= t.goal ? "met" : "MISSED");
     }
     return 0;
 }

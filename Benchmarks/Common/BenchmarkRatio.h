@@ -3,6 +3,8 @@
 // Time goal: candidate time <= goal x baseline time. Speed-up goal (higherIsBetter):
 // baseline time / candidate time >= goal.
 int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter = false);
+// Throughput goal: the benchmark's items_per_second must reach the goal.
+int RegisterBenchmarkThroughput(const char* benchmark, double minimumItemsPerSecond);
 
 #define VEXIL_BENCHMARK_CONCAT2(a, b) a##b
 #define VEXIL_BENCHMARK_CONCAT(a, b) VEXIL_BENCHMARK_CONCAT2(a, b)
@@ -10,3 +12,5 @@ int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double g
     static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, goal)
 #define VEXIL_BENCHMARK_SPEEDUP(candidate, baseline, goal) \
     static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, goal, true)
+#define VEXIL_BENCHMARK_MIN_ITEMS_PER_SECOND(benchmark, goal) \
+    static int VEXIL_BENCHMARK_CONCAT(s_Throughput, __LINE__) = RegisterBenchmarkThroughput(benchmark, goal)

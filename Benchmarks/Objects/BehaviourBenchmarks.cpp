@@ -2,6 +2,7 @@
 // to a counter, against a plain loop calling Update on the same behaviours through a vector of pointers: the
 // cost of the intrusive lists and the safe-iteration steps over a bare virtual call on the same memory.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -49,16 +50,11 @@ class BehaviourScene {
 public:
     explicit BehaviourScene(int count)
     {
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        SetClassLifecycleCallbacks(kCounterBehaviourClassID, &CounterBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
+        StartObjectSystemForBenchmarks([] {
+            RegisterBehaviourClassLifecycle();
+            SetClassLifecycleCallbacks(kCounterBehaviourClassID, &CounterBehaviour::RegisterClass, nullptr, nullptr,
+                                       nullptr);
+        });
         for (int i = 0; i < count; ++i) {
             Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
             Transform* transform = Make<Transform>();

@@ -2,6 +2,7 @@
 // building the same hierarchy by hand with the same calls a scene builder makes. Items are the objects
 // produced: a game object and its transform per node. Destroying the copies is not timed.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -17,22 +18,6 @@
 
 namespace {
 constexpr int kChildrenPerNode = 4;
-
-void StartObjectSystem()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterSceneGraphClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-}
 
 Vexil::GameObject* MakeNode(Transform* parent)
 {
@@ -69,7 +54,7 @@ Vexil::GameObject* BuildHierarchy(int count)
 
 void BM_Instantiate_Hierarchy(benchmark::State& state)
 {
-    StartObjectSystem();
+    StartObjectSystemForBenchmarks();
     const int count = int(state.range(0));
     Vexil::GameObject* source = BuildHierarchy(count);
     for (auto _ : state) {
@@ -85,7 +70,7 @@ void BM_Instantiate_Hierarchy(benchmark::State& state)
 
 void BM_BuildHierarchyByHand(benchmark::State& state)
 {
-    StartObjectSystem();
+    StartObjectSystemForBenchmarks();
     const int count = int(state.range(0));
     for (auto _ : state) {
         Vexil::GameObject* root = BuildHierarchy(count);

@@ -2,6 +2,7 @@
 // frame through the notifying setter (so every cache below is invalidated and nothing can be reused), against
 // the same walk over plain structs with parent indices. Times are per frame of 100,000 queries.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -43,14 +44,7 @@ class SceneFixture {
 public:
     SceneFixture()
     {
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        RegisterSceneGraphClassLifecycles();
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
+        StartObjectSystemForBenchmarks();
 
         std::mt19937 random(1234);
         std::vector<Transform*> previous;

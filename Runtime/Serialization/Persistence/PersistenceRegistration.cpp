@@ -1,10 +1,12 @@
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Persistence/PreloadData.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 
 void RegisterPersistenceClassLifecycles()
 {
+    SetClassLifecycleCallbacks(PreloadData::GetClassIDStatic(), &PreloadData::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr, nullptr,
                                nullptr);
 }

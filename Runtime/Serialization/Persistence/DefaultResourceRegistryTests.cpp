@@ -1,0 +1,224 @@
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Serialization/SerializationHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace DefaultResourceRegistryTest {
+
+// Stand-ins under the names the table uses, so the class names resolve to their IDs.
+class Texture2D : public Object {
+    VEXIL_DECLARE_OBJECT_CLASS(Texture2D, Object)
+public:
+    Texture2D(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+class Font : public Object {
+    VEXIL_DECLARE_OBJECT_CLASS(Font, Object)
+public:
+    Font(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+class Shader : public Object {
+    VEXIL_DECLARE_OBJECT_CLASS(Shader, Object)
+public:
+    Shader(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(Texture2D, 28, false)
+VEXIL_IMPLEMENT_OBJECT_CLASS(Font, 128, false)
+VEXIL_IMPLEMENT_OBJECT_CLASS(Shader, 48, false)
+
+std::vector<std::pair<std::string, SInt64>> g_Resolved;
+std::string g_Console;
+Object* g_Loadable = nullptr;  // what the persistent manager hands out for any ID
+
+// File objects get the local identifier plus 100000 as their instance ID.
+SInt32 Resolve(const std::string& path, SInt64 localIdentifier)
+{
+    g_Resolved.push_back({path, localIdentifier});
+    return SInt32(100000 + localIdentifier);
+}
+
+Object* Load(SInt32) { return g_Loadable; }
+
+int CaptureConsole(int, const char* format, va_list arguments)
+{
+    char buffer[1024];
+    vsnprintf(buffer, sizeof(buffer), format, arguments);
+    g_Console += buffer;
+    return 0;
+}
+
+class DefaultResourceRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetScriptingBridgeHooks();
+        ResetPersistentManagerHooks();
+        ResetSerializationHooks();
+        InitializeObjectSystem();
+        InitializeObjectEventPool();
+        SetClassLifecycleCallbacks(28, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(128, &Font::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(48, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+        InitializeClassRegistry();
+        PersistentManagerHooks hooks = GetPersistentManagerHooks();
+        hooks.loadObjectByInstanceID = Load;
+        SetPersistentManagerHooks(hooks);
+        InitializeDefaultResourceRegistry();
+        g_Resolved.clear();
+        g_Console.clear();
+        g_Loadable = nullptr;
+        SetConsoleOutputHook(CaptureConsole);
+    }
+
+    void TearDown() override
+    {
+        SetConsoleOutputHook(nullptr);
+        for (Object* object : m_Made)
+            DeleteObject(object);
+        CleanupDefaultResourceRegistry();
+        RunClassCleanupCallbacks();
+        CleanupObjectEventPool();
+        CleanupObjectSystem();
+        ResetPersistentManagerHooks();
+    }
+
+    template <class T>
+    T* MakeFileObject(SInt64 localIdentifier)
+    {
+        auto* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), SInt32(100000 + localIdentifier),
+                                                               kMemBaseObject, kCreateObjectDefault));
+        m_Made.push_back(object);
+        return object;
+    }
+
+    static std::string ErrorFor(const char* name)
+    {
+        return std::string("The resource ") + name + " could not be loaded from the resource file!";
+    }
+
+    std::vector<Object*> m_Made;
+};
+
+// Before the table is filled only the names graphics start-up asks for are looked up (and, absent, logged);
+// every other name gives null without a word.
+TEST_F(DefaultResourceRegistryTest, BeforeRegistrationOnlyTheStartUpNamesAreLookedUp)
+{
+    DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+    EXPECT_FALSE(registry.IsRegistered());
+    struct Case {
+        int classID;
+        const char* name;
+        bool logged;
+    };
+    const Case kCases[] = {
+        {48, "Internal-Halo.shader", true},        {48, "Internal-GUITexture.shader", true},
+        {28, "Soft.psd", true},                    {48, "UI/UI-Default.shader", true},
+        {48, "UI/UI-DefaultFont.shader", true},    {48, "Normal-Diffuse.shader", true},
+        {48, "Internal-ErrorShader.shader", false}, {128, "Arial.ttf", false},
+        {48, "internal-halo.shader", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        g_Console.clear();
+        EXPECT_EQ(nullptr, registry.Find(c.classID, c.name));
+        EXPECT_EQ(c.logged, g_Console.find(ErrorFor(c.name)) != std::string::npos) << g_Console;
+        if (!c.logged)
+            EXPECT_EQ("", g_Console);
+    }
+}
+
+// Registration resolves every row against the built-in file, in table order, and sorts the table so that
+// one name serves several classes.
+TEST_F(DefaultResourceRegistryTest, RegistrationResolvesEveryRowAndSortsByNameThenClass)
+{
+    DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+    registry.RegisterBuiltinResources(Resolve);
+
+    EXPECT_TRUE(registry.IsRegistered());
+    EXPECT_EQ("Library/vexil default resources", registry.GetPath());
+    ASSERT_EQ(69u, g_Resolved.size());
+    for (const auto& resolved : g_Resolved)
+        EXPECT_EQ("Library/vexil default resources", resolved.first);
+    EXPECT_EQ(17, g_Resolved.front().second);
+    EXPECT_EQ(12001, g_Resolved.back().second);
+
+    const auto& entries = registry.GetEntries();
+    ASSERT_EQ(69u, entries.size());
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const int order = strcmp(entries[i - 1].name, entries[i].name);
+        EXPECT_TRUE(order < 0 || (order == 0 && entries[i - 1].classID < entries[i].classID)) << entries[i].name;
+    }
+
+    struct Case {
+        int classID;
+        const char* name;
+        SInt32 instanceID;
+    };
+    const Case kCases[] = {
+        {28, "Arial.ttf", 110103},   {128, "Arial.ttf", 110102}, {48, "Arial.ttf", 0},
+        {28, "arial.ttf", 0},        {48, "Internal-Halo.shader", 100105},
+        {28, "GameSkin/slidert humb hover.png", 111012}, {48, "UI/UI-Default.shader", 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.instanceID, registry.GetInstanceID(c.classID, c.name));
+    }
+}
+
+// Find gives the object of the right class, loading it when it is not in memory; a name or class not in the
+// table, an object that cannot be loaded and one of another class each log the error and give null.
+TEST_F(DefaultResourceRegistryTest, FindGivesTheObjectOfTheClassOrLogsTheError)
+{
+    DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+    registry.RegisterBuiltinResources(Resolve);
+    Texture2D* fontTexture = MakeFileObject<Texture2D>(10103);
+    Font* font = MakeFileObject<Font>(10102);
+    Texture2D* wrongClass = MakeFileObject<Texture2D>(10101);  // the table says Shader
+
+    EXPECT_EQ(fontTexture, registry.Find(28, "Arial.ttf"));
+    EXPECT_EQ(font, registry.Find(128, "Arial.ttf"));
+    EXPECT_EQ("", g_Console);
+
+    struct Case {
+        int classID;
+        const char* name;
+    };
+    const Case kFailures[] = {
+        {48, "Arial.ttf"},
+        {48, "UI/UI-Default.shader"},
+        {48, "Normal-Diffuse.shader"},
+        {48, "Internal-ErrorShader.shader"},  // in the table, not loadable
+        {48, "Font.shader"},                  // an object of another class
+    };
+    for (const Case& c : kFailures) {
+        SCOPED_TRACE(c.name);
+        g_Console.clear();
+        EXPECT_EQ(nullptr, registry.Find(c.classID, c.name));
+        EXPECT_NE(std::string::npos, g_Console.find(ErrorFor(c.name))) << g_Console;
+    }
+    EXPECT_NE(nullptr, wrongClass);
+
+    // Not in memory: the persistent manager loads it.
+    Shader* loaded = MakeFileObject<Shader>(90000);
+    g_Loadable = loaded;
+    EXPECT_EQ(loaded, registry.Find(48, "Internal-ErrorShader.shader"));
+}
+
+}  // namespace DefaultResourceRegistryTest
