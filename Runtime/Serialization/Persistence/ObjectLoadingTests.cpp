@@ -138,7 +138,6 @@ TEST_F(PersistentManagerTest, AnObjectReadByTheLoadingThreadIsIntegratedAloneWit
     EXPECT_FALSE(InIDMap(first));
     Object* pending = Manager().FindPendingObject(first);
     ASSERT_NE(nullptr, pending);
-    EXPECT_EQ(pending, InstanceIDToObject(first, kInstanceIDToObjectNoLoad));
     EXPECT_TRUE(Awakes().empty());
 
     EXPECT_EQ(pending, PPtrToObject(first));

@@ -99,6 +99,8 @@ public:
     Object* FindPendingObject(SInt32 instanceID);
     Object* PeekPendingObject(SInt32 instanceID);
     Object* ReadObject(SInt32 instanceID);
+    // The entry lives in the pending table: valid only while the caller holds the integration mutex and the
+    // table does not change (a later insertion may move it).
     PendingObject* FindOrProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
                                        SInt32 instanceID, bool requestRead);
     Object* ProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID);
