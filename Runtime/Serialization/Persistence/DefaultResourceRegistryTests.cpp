@@ -142,8 +142,9 @@ TEST_F(DefaultResourceRegistryTest, BeforeRegistrationOnlyTheStartUpNamesAreLook
         g_Console.clear();
         EXPECT_EQ(nullptr, registry.Find(c.classID, c.name));
         EXPECT_EQ(c.logged, g_Console.find(ErrorFor(c.name)) != std::string::npos) << g_Console;
-        if (!c.logged)
+        if (!c.logged) {
             EXPECT_EQ("", g_Console);
+        }
     }
 }
 
