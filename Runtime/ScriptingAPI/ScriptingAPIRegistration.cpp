@@ -1,0 +1,1 @@
+// The engine's script classes register their records with the script runtime when first named.
