@@ -1,4 +1,4 @@
-#include "Runtime/Transil/CommonScriptingClasses.h"
+#include "Runtime/Objects/CommonScriptingClasses.h"
 
 #include <cstddef>
 
