@@ -12,6 +12,9 @@
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <functional>
 
@@ -716,4 +719,31 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
     missing->Release();
     AsyncReadManager::Destroy();
     DestroyFileSystemRegistry();
+}
+
+// ---- Inputs that once broke the reader ----
+
+TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = VEXIL_PERSISTENCE_TEST_DATA;
+    if (!fs::exists(folder))
+        GTEST_SKIP() << "no kept inputs";
+    for (const fs::directory_entry& item : fs::directory_iterator(folder)) {
+        if (!item.is_regular_file() || item.path().extension() == ".md")
+            continue;
+        SCOPED_TRACE(item.path().filename().string());
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LogCapture log;
+        for (UInt32 flags : {0u, UInt32(kSerializedFileBuiltinResources)}) {
+            SerializedObjectFile* file = OpenFromMemory(bytes, flags);
+            if (file == nullptr)
+                continue;
+            std::vector<Object*> read = ReadAll(*file);
+            DeleteRead(read);
+            file->Release();
+        }
+        log.Stop();
+    }
 }
