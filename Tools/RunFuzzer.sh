@@ -35,7 +35,8 @@ done
 # Inputs kept from earlier runs seed the corpus too.
 cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
 
-ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0 \
+# Undefined behaviour stops the run like a crash, so its input is kept as well.
+ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/Runtime/Serialization/Persistence/SerializedFileFuzzer" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$build/artifacts/" "$corpus"

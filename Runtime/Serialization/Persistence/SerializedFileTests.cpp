@@ -130,6 +130,7 @@ TEST_F(SerializedFile, CorruptedHeaderAndMetadataAreRefused)
     };
     const Case kCases[] = {
         {"metadata size all ones", [](auto& b) { PutBigEndian32(b, 0, 0xFFFFFFFFu); }, nullptr},
+        {"empty metadata", [](auto& b) { PutBigEndian32(b, 0, 0); }, nullptr},
         {"metadata past the file", [](auto& b) { PutBigEndian32(b, 0, 0x7FFFFFF0u); }, nullptr},
         {"file size past the source", [](auto& b) { PutBigEndian32(b, 4, UInt32(b.size() + 1)); }, nullptr},
         {"file size wraps with the start", [](auto& b) { PutBigEndian32(b, 4, 0xFFFFFFF0u); }, nullptr},
