@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
 #include "Runtime/Serialization/TypeTree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -718,9 +719,9 @@ TEST_F(SerializedFile, ReadsAFileLyingInsideALargerSource)
 {
     MakeScene(3);
     const std::vector<UInt8> inner = WriteScene(SerializedFileWriteOptions());
-    std::vector<UInt8> outer(100, 0x5A);
-    outer.insert(outer.end(), inner.begin(), inner.end());
-    outer.insert(outer.end(), 50, 0xA5);
+    std::vector<UInt8> outer(100 + inner.size() + 50, 0xA5);
+    std::fill(outer.begin(), outer.begin() + 100, UInt8(0x5A));
+    std::copy(inner.begin(), inner.end(), outer.begin() + 100);
     SerializedObjectFile* file = new SerializedObjectFile();
     ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(outer)),
                                      ResourceImageGroup(), 0, 100, SInt64(100 + inner.size())));
