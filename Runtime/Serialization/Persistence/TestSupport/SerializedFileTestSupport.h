@@ -16,6 +16,7 @@ namespace SerializedFileTest {
 
 // Instance IDs of objects read back: the path ID's own, so references resolve without a persistent manager.
 constexpr SInt32 kReadInstanceIDBase = 100000;
+constexpr SInt64 kMaximumReadPathID = 1000000;
 inline SInt32 ReadInstanceID(SInt64 pathID) { return kReadInstanceIDBase + SInt32(pathID) * 2; }
 
 // Opens bytes the caller keeps alive; null when refused (the file is then released).
