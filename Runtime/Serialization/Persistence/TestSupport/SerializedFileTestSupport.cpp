@@ -32,20 +32,6 @@ SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 ope
     return file;
 }
 
-LogCapture::LogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
-
-LogCapture::~LogCapture()
-{
-    if (m_Capturing)
-        Stop();
-}
-
-std::string LogCapture::Stop()
-{
-    m_Capturing = false;
-    return testing::internal::GetCapturedStdout();
-}
-
 void SerializedFileFixture::SetUp()
 {
     ResetScriptingBridgeHooks();
