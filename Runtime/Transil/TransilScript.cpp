@@ -1,0 +1,1 @@
+#include "Runtime/Transil/TransilScript.h"
