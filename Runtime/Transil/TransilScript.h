@@ -77,6 +77,9 @@ std::string MakeScriptClassKey(ScriptingClassPtr klass);
 // The cache of a class (found in the registry or newly built, logging script errors against `context`). A
 // found cache is returned as it is; a new one enters the registry when its holder retains it.
 TransilScriptCache* BuildScriptCache(ScriptingClassPtr klass, Object* context);
+// BuildScriptCache and Retain as one step under the registry's lock, so that a cache found in the registry
+// cannot be freed by its last other holder before this one holds it: how every holder takes its cache.
+TransilScriptCache* AcquireScriptCache(ScriptingClassPtr klass, Object* context);
 bool IsValidScriptType(int scriptType);
 std::string GetScriptTypeErrorMessage(int scriptType, const char* className);
 
