@@ -8,7 +8,9 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
     TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
 }
 
+TRANSIL_DEFINE_CLASS(GameObject, "VexilEngine", "GameObject", "VexilEngine", Object) {}
 TRANSIL_DEFINE_CLASS(Component, "VexilEngine", "Component", "VexilEngine", Object) {}
+TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Component) {}
 TRANSIL_DEFINE_CLASS(Behaviour, "VexilEngine", "Behaviour", "VexilEngine", Component) {}
 TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour) {}
 TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object) {}

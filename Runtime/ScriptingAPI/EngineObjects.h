@@ -11,8 +11,16 @@ struct Object : Transil::EngineObjectLayout {
     TRANSIL_CLASS(Object);
 };
 
+struct GameObject : Object {
+    TRANSIL_CLASS(GameObject);
+};
+
 struct Component : Object {
     TRANSIL_CLASS(Component);
+};
+
+struct Transform : Component {
+    TRANSIL_CLASS(Transform);
 };
 
 struct Behaviour : Component {

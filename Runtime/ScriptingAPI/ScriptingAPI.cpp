@@ -8,6 +8,9 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Platform/Transil/Collections.h"
+#include "Platform/Transil/Delegate.h"
+
 void RegisterScriptingAPIClasses()
 {
     // One class of each file is enough to link the file; every record of a linked file registers itself.
@@ -18,4 +21,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::AnimationCurve::StaticClass();
     VexilEngine::StackTraceUtility::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
+    Transil::MulticastDelegate::StaticClass();
+    Transil::ListDefinition();
 }
