@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
@@ -11,7 +13,12 @@
 
 namespace TransilTest {
 
-using namespace Transil;
+using Transil::InvalidOperationException;
+using Transil::ParentClassOf;
+using Transil::Raise;
+using Transil::String;
+using Transil::kClassAbstract;
+using Transil::kClassPublic;
 
 int32_t Callee::s_Calls = 0;
 
@@ -83,9 +90,13 @@ TRANSIL_DEFINE_CLASS(Collide373802, "Game", "Collide373802", "Assembly-CSharp", 
     TRANSIL_METHOD(LateUpdate);
 }
 
+VEXIL_IMPLEMENT_OBJECT_CLASS(TransilBehaviour, 114, false)
+
 void TransilEngineTest::SetUp()
 {
     ManagerSystemTest::SetUp();
+    RegisterObjectModelClassLifecycles();
+    SetClassLifecycleCallbacks(114, &TransilBehaviour::RegisterClass, nullptr, nullptr, nullptr);
     RegisterTransilEngineClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();

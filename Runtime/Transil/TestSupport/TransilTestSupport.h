@@ -1,6 +1,7 @@
 #pragma once
 // A fresh object system, script runtime and script manager per test, with the engine's script classes and a
 // small game assembly ("Assembly-CSharp", namespace "Game") of behaviours, assets and call targets.
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -85,6 +86,17 @@ struct Collide86128 : VexilEngine::TransilBehaviour {
 struct Collide373802 : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Collide373802);
     void LateUpdate() {}
+};
+
+// The engine class of script behaviours, as far as the look-ups need it (its class ID, name and base).
+class TransilBehaviour : public Behaviour {
+    VEXIL_DECLARE_OBJECT_CLASS(TransilBehaviour, Behaviour)
+public:
+    TransilBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };
 
 class TransilEngineTest : public ManagerTest::ManagerSystemTest {
