@@ -70,6 +70,20 @@ TEST_F(ScriptFieldBuilders, SelfTypedFieldIsAReferenceForEngineObjects)
     EXPECT_EQ(list.commands[0].handler, GetWriteCommandTable().field[static_cast<int>(ScriptFieldKind::kPPtr)]);
 }
 
+TEST_F(ScriptFieldBuilders, EveryFieldKindGetsACommand)
+{
+    for (const ScriptTransferKindTable* kind : {&GetWriteCommandTable(), &GetNativeReadCommandTable(), &GetTypeTreeCommandTable()}) {
+        const ScriptFieldCommandList list = Build(ClassOf<AllKinds>(), *kind);
+        std::vector<std::string> topLevel;
+        std::vector<ScriptingFieldPtr> fields;
+        ScriptingClassGetFields(ClassOf<AllKinds>(), fields);
+        for (const ScriptFieldCommand& command : list.commands)
+            if (ScriptingFieldGetParent(command.data.field) == ClassOf<AllKinds>())
+                topLevel.push_back(command.data.name);
+        EXPECT_EQ(topLevel.size(), fields.size());
+    }
+}
+
 TEST_F(ScriptFieldBuilders, MetaFlagsOfBoolAndChar)
 {
     const ScriptFieldCommandList list = Build(ClassOf<AllKinds>(), GetWriteCommandTable());
