@@ -43,8 +43,9 @@ TEST_F(TransilEngineTest, EveryCommonEntryOfTheEngineAssemblyIsFound)
     const CommonScriptingClasses& common = manager.GetCommonClasses();
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(entries[i].name);
-        if (entries[i].required)
+        if (entries[i].required) {
             EXPECT_NE(SlotOf(common, entries[i]), nullptr);
+        }
     }
     EXPECT_EQ(common.m_Vector3, VexilEngine::Vector3::StaticClass());
     EXPECT_EQ(common.m_System_Single, Transil::ClassOf<float>());

@@ -335,9 +335,11 @@ TEST_F(TransilScriptTest, TheLoadingThreadBuildsTheCacheAndTheMainThreadKeepsIt)
     script->AwakeFromLoad(kDidLoadFromDisk);  // the threaded step already ran
     EXPECT_EQ(script->GetScriptCache(), cache);
     EXPECT_EQ(cache->refCount.load(), 2);
-    script->AwakeFromLoad(kDefaultAwakeFromLoad);  // rebuilt: the same shared cache
-    EXPECT_EQ(script->GetScriptCache(), cache);
-    EXPECT_EQ(cache->refCount.load(), 2);
+    script->AwakeFromLoad(kDefaultAwakeFromLoad);  // rebuilt: its only holder released it first
+    ASSERT_NE(script->GetScriptCache(), nullptr);
+    EXPECT_EQ(script->GetScriptCache()->klass, Walker::StaticClass());
+    EXPECT_EQ(script->GetScriptCache()->refCount.load(), 2);
+    EXPECT_EQ(m_Manager->GetScriptCacheCount(), 1u);
 }
 
 TEST_F(TransilScriptTest, CachesTakenAndReleasedOnTwoThreadsAtOnceStayShared)
