@@ -190,3 +190,18 @@ TEST(MethodSearchFlags, FilterByInstanceStaticAndParameters)
         EXPECT_EQ(HasMethodSearchFilter(c.flags), (c.flags & 7) != 0);
     }
 }
+
+TEST_F(ScriptingInvocationTest, StaticCallsWithANativeObjectPassItsWrapper)
+{
+    Object* component = Make<Vexil::Component>();
+    ScriptingMethodPtr describe = FindScriptingMethod("Assembly-CSharp.dll", "Game", "Callee", "Describe");
+    ASSERT_NE(describe, nullptr);
+    CallStaticMethodWithObject(describe, component);
+    EXPECT_EQ(TransilTest::Callee::s_Calls, 1);
+    EXPECT_NE(component->GetCachedScriptingObject(), nullptr);  // made and bound for the call
+    ScriptingMethodPtr fromHierarchy = FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 1);
+    EXPECT_EQ(ScriptingMethodGetName(fromHierarchy), std::string("OnApplicationQuit"));
+    EXPECT_EQ(FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 8), nullptr);
+    EXPECT_EQ(FindScriptingMethodInHierarchy(nullptr, "Update", 0), nullptr);
+    DeleteObject(component);
+}
