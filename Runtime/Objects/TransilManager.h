@@ -55,11 +55,13 @@ protected:
         ScriptingClassPtr klass;
         SInt32 classID;
     };
-    std::vector<ClassAndID> m_ClassIDsByClass;
+    std::vector<ClassAndID, LabelAllocator<ClassAndID, kMemScriptManager>> m_ClassIDsByClass;
     CommonScriptingClasses m_CommonClasses{};
 
 private:
-    std::map<std::string, TransilScriptCache*> m_ScriptCaches;
+    std::map<std::string, TransilScriptCache*, std::less<std::string>,
+             LabelAllocator<std::pair<const std::string, TransilScriptCache*>, kMemScriptManager>>
+        m_ScriptCaches;
     mutable Mutex m_ScriptCacheMutex;
 };
 

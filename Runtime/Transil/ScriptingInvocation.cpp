@@ -116,7 +116,10 @@ void LogRefusedCall(ScriptingMethodPtr method, SInt32 instanceID, const char* wh
 // bytes, a reference parameter takes the pointer as the object. An argument of the other family is converted
 // where that is safe (a bool, int or float given to a reference parameter is boxed; a boxed value given to a
 // value parameter passes its payload) and refused otherwise, so a raw value cell is never taken for an object.
-bool PrepareArguments(ScriptingMethodPtr method, ScriptingArguments& arguments, SInt32 instanceID)
+// The converted pointers go to `pointers` (on the caller's stack, where the collector sees the boxes), so a
+// record invoked twice converts its own arguments again.
+bool PrepareArguments(ScriptingMethodPtr method, const ScriptingArguments& arguments, void** pointers,
+                      SInt32 instanceID)
 {
     const int parameterCount = ScriptingMethodGetParamCount(method);
     if (arguments.overflowed) {
@@ -128,6 +131,8 @@ bool PrepareArguments(ScriptingMethodPtr method, ScriptingArguments& arguments, 
                        FormatString("it takes %d arguments and %d were given", parameterCount, arguments.count).c_str());
         return false;
     }
+    for (int i = 0; i < ScriptingArguments::kMaxArguments; ++i)
+        pointers[i] = arguments.pointers[i];
     for (int i = 0; i < parameterCount; ++i) {
         const Transil::Type* type = method->ParameterType(i);
         const bool valueParameter = !type->m_ByRef && type->m_Class != nullptr && type->m_Class->IsValueType();
@@ -139,7 +144,7 @@ bool PrepareArguments(ScriptingMethodPtr method, ScriptingArguments& arguments, 
         if (valueParameter) {
             Transil::Object* boxed = static_cast<Transil::Object*>(arguments.pointers[i]);
             if (boxed != nullptr && boxed->m_Class->IsValueType()) {
-                arguments.pointers[i] = Transil::UnboxAddress(boxed);
+                pointers[i] = Transil::UnboxAddress(boxed);
                 continue;
             }
         } else if (kind != kScriptingArgumentStruct) {
@@ -148,7 +153,7 @@ bool PrepareArguments(ScriptingMethodPtr method, ScriptingArguments& arguments, 
                                                                          : Transil::ClassOf<float>();
             bool flag = arguments.values[i] != 0;
             const void* data = kind == kScriptingArgumentBoolean ? static_cast<const void*>(&flag) : &arguments.values[i];
-            arguments.pointers[i] = Transil::Box(boxClass, data);
+            pointers[i] = Transil::Box(boxClass, data);
             continue;
         }
         LogRefusedCall(method, instanceID, FormatString("argument %d does not fit its parameter", i + 1).c_str());
@@ -169,9 +174,10 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(ScriptingArguments& arg
         ErrorStringObject("A script method call was made without a method", objectInstanceID);
         return nullptr;
     }
-    if (!PrepareArguments(method, arguments, objectInstanceID))
+    void* pointers[ScriptingArguments::kMaxArguments];
+    if (!PrepareArguments(method, arguments, pointers, objectInstanceID))
         return nullptr;
-    ScriptingObjectPtr result = ScriptingMethodInvoke(method, object, arguments.pointers, exceptionOut);
+    ScriptingObjectPtr result = ScriptingMethodInvoke(method, object, pointers, exceptionOut);
     if (*exceptionOut != nullptr) {
         exception = *exceptionOut;
         if (logException)

@@ -75,6 +75,11 @@ TEST_F(ScriptingInvocationTest, ResultsComeBackBoxedAndBoolsUnboxed)
     ScriptingInvocation describe = Call("Describe");
     describe.arguments.AddInt(5);
     EXPECT_EQ(ScriptingStringToUtf8(static_cast<ScriptingStringPtr>(describe.Invoke())), "System.Int32");
+    // And a boxed value given to a value parameter passes its payload, also when the record is used again.
+    ScriptingInvocation boxedSum = Call("SumVector");
+    boxedSum.arguments.AddObject(Transil::BoxValue(value));
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(Transil::UnboxValue<float>(static_cast<Transil::Object*>(boxedSum.Invoke())), 6.5f);
 
     // An instance method on its target.
     TransilTest::Callee* target = Transil::New<TransilTest::Callee>();
@@ -83,7 +88,7 @@ TEST_F(ScriptingInvocationTest, ResultsComeBackBoxedAndBoolsUnboxed)
     instance.object = target;
     instance.arguments.AddInt(5);
     EXPECT_EQ(UnboxInt(instance.Invoke()), 15);
-    EXPECT_EQ(TransilTest::Callee::s_Calls, 6);
+    EXPECT_EQ(TransilTest::Callee::s_Calls, 8);
 }
 
 TEST_F(ScriptingInvocationTest, ExceptionsAreCaughtLoggedWithTheirTraceAndKept)
@@ -184,4 +189,19 @@ TEST(MethodSearchFlags, FilterByInstanceStaticAndParameters)
         EXPECT_EQ(MethodMatchesSearchFlags(c.flags, c.isInstance, c.parameters), c.matches);
         EXPECT_EQ(HasMethodSearchFilter(c.flags), (c.flags & 7) != 0);
     }
+}
+
+TEST_F(ScriptingInvocationTest, StaticCallsWithANativeObjectPassItsWrapper)
+{
+    Object* component = Make<Vexil::Component>();
+    ScriptingMethodPtr describe = FindScriptingMethod("Assembly-CSharp.dll", "Game", "Callee", "Describe");
+    ASSERT_NE(describe, nullptr);
+    CallStaticMethodWithObject(describe, component);
+    EXPECT_EQ(TransilTest::Callee::s_Calls, 1);
+    EXPECT_NE(component->GetCachedScriptingObject(), nullptr);  // made and bound for the call
+    ScriptingMethodPtr fromHierarchy = FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 1);
+    EXPECT_EQ(ScriptingMethodGetName(fromHierarchy), std::string("OnApplicationQuit"));
+    EXPECT_EQ(FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 8), nullptr);
+    EXPECT_EQ(FindScriptingMethodInHierarchy(nullptr, "Update", 0), nullptr);
+    DeleteObject(component);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <thread>
 
 using namespace TransilTest;
@@ -43,8 +44,9 @@ TEST_F(TransilEngineTest, EveryCommonEntryOfTheEngineAssemblyIsFound)
     const CommonScriptingClasses& common = manager.GetCommonClasses();
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(entries[i].name);
-        if (entries[i].required)
+        if (entries[i].required) {
             EXPECT_NE(SlotOf(common, entries[i]), nullptr);
+        }
     }
     EXPECT_EQ(common.m_Vector3, VexilEngine::Vector3::StaticClass());
     EXPECT_EQ(common.m_System_Single, Transil::ClassOf<float>());
@@ -225,4 +227,29 @@ TEST_F(TransilEngineTest, ManyForeignThreadsMayBeAttachedAtOnce)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(attached.load(), kThreads);
+}
+
+TEST_F(TransilEngineTest, TwoThreadsWrappingOneObjectEndWithOneWrapper)
+{
+    MakeManager();
+    Object* component = Make<Vexil::Component>();
+    ScriptingObjectPtr wrappers[2] = {};
+    std::atomic<int> ready{0};
+    auto wrap = [&](int index) {
+        ++ready;
+        while (ready.load() < 2)
+            std::this_thread::yield();
+        wrappers[index] = GetOrCreateScriptingObject(component);
+    };
+    std::thread worker([&] {
+        AttachScriptingThread(ScriptingGetRootDomain());
+        wrap(1);
+        DetachScriptingThread();
+    });
+    wrap(0);
+    worker.join();
+    ASSERT_NE(wrappers[0], nullptr);
+    EXPECT_EQ(wrappers[0], wrappers[1]);
+    EXPECT_EQ(component->GetCachedScriptingObject(), wrappers[0]);
+    DeleteObject(component);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Transil/TransilScript.h"
 
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace TransilTest;
 using ManagerTest::StreamBuilder;
@@ -313,4 +315,55 @@ TEST_F(TransilScriptTest, VersionOneAssemblyIdentifiersAreConverted)
         EXPECT_EQ(read->GetNamespace(), c.nameSpace);
         DeleteObject(read);
     }
+}
+
+TEST_F(TransilScriptTest, TheLoadingThreadBuildsTheCacheAndTheMainThreadKeepsIt)
+{
+    TransilScript* script = Make<TransilScript>();
+    m_Scripts.push_back(script);
+    script->Init("", "Walker", "Game", "Assembly-CSharp.dll", false);
+    EXPECT_EQ(script->GetScriptCache(), nullptr);
+    std::thread loader([&] {
+        ASSERT_NE(AttachScriptingThread(ScriptingGetRootDomain()), nullptr);
+        script->AwakeFromLoadThreaded();
+        DetachScriptingThread();
+    });
+    loader.join();
+    TransilScriptCache* cache = script->GetScriptCache();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->klass, Walker::StaticClass());
+    script->AwakeFromLoad(kDidLoadFromDisk);  // the threaded step already ran
+    EXPECT_EQ(script->GetScriptCache(), cache);
+    EXPECT_EQ(cache->refCount.load(), 2);
+    script->AwakeFromLoad(kDefaultAwakeFromLoad);  // rebuilt: its only holder released it first
+    ASSERT_NE(script->GetScriptCache(), nullptr);
+    EXPECT_EQ(script->GetScriptCache()->klass, Walker::StaticClass());
+    EXPECT_EQ(script->GetScriptCache()->refCount.load(), 2);
+    EXPECT_EQ(m_Manager->GetScriptCacheCount(), 1u);
+}
+
+TEST_F(TransilScriptTest, CachesTakenAndReleasedOnTwoThreadsAtOnceStayShared)
+{
+    constexpr int kRounds = 300;
+    TransilScriptCache* held = AcquireScriptCache(Walker::StaticClass(), nullptr);
+    auto churn = [] {
+        for (int i = 0; i < kRounds; ++i) {
+            TransilScriptCache* walker = AcquireScriptCache(Walker::StaticClass(), nullptr);
+            TransilScriptCache* settings = AcquireScriptCache(Settings::StaticClass(), nullptr);
+            TransilScriptCache::Release(walker);
+            TransilScriptCache::Release(settings);
+        }
+    };
+    std::thread worker([&] {
+        AttachScriptingThread(ScriptingGetRootDomain());
+        churn();
+        DetachScriptingThread();
+    });
+    churn();
+    worker.join();
+    EXPECT_EQ(held->refCount.load(), 2);
+    EXPECT_EQ(m_Manager->FindScriptCache("Assembly-CSharp:Game:Walker"), held);
+    EXPECT_EQ(m_Manager->GetScriptCacheCount(), 1u);
+    TransilScriptCache::Release(held);
+    EXPECT_EQ(m_Manager->GetScriptCacheCount(), 0u);
 }
