@@ -104,7 +104,7 @@ struct Setup {
     CommonScriptingClasses common{};
     Transil::Array<Fields*>* objects;
     ScriptingGCHandle gcHandle;
-    ScriptCommandCache* cache = nullptr;
+    std::atomic<ScriptCommandCache*> cache{nullptr};
     std::vector<UInt8> bytes;
 };
 

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Transil/TransilScript.h"
 
 #include <cstring>
 #include <vector>
@@ -427,7 +428,7 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
 // ---- Entry ----------------------------------------------------------------------------------------------------
 
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
-                            ScriptingClassPtr klass, ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage)
 {
     bool depthLimitReported = false;
@@ -447,25 +448,59 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
 }
 
 void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
+}
+
+void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
+                            ScriptingClassPtr klass, TransilScriptCache* scriptCache)
+{
+    TransilManager* manager = GetTransilManager();
+    if (manager == nullptr)
+        return;
+    TransferScriptInstance(kind, transfer, instance, klass, scriptCache != nullptr ? &scriptCache->commandCache : nullptr,
+                           manager->GetCommonClasses(), nullptr);
+}
+
+void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, scriptCache);
+}
+
+void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, scriptCache);
+}
+
+void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, scriptCache);
+}
+
+void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, scriptCache);
 }

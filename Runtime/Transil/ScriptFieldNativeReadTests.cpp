@@ -127,14 +127,14 @@ protected:
 // Writing what was read gives the written bytes again: every field kind read back what was written.
 TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
 {
-    ScriptCommandCache* cache = nullptr;
+    std::atomic<ScriptCommandCache*> cache{nullptr};
     for (unsigned seed = 1; seed <= 25; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         AllKinds* original = New<AllKinds>();
         Fill(*original, random);
         // Odd seeds through the class's cache, even ones through temporary lists.
-        ScriptCommandCache** slot = (seed & 1) != 0 ? &cache : nullptr;
+        std::atomic<ScriptCommandCache*>* slot = (seed & 1) != 0 ? &cache : nullptr;
         const std::vector<UInt8> bytes = Write(original, slot);
         AllKinds* copy = New<AllKinds>();
         EXPECT_EQ(ReadNative(copy, bytes, slot), SInt64(bytes.size()));
@@ -155,7 +155,7 @@ TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
         ASSERT_NE(copy->m_Pairs, nullptr);
         EXPECT_EQ(copy->m_Pairs->Length(), original->m_Pairs != nullptr ? original->m_Pairs->Length() : 0);
     }
-    DestroyScriptCommandCache(cache);
+    DestroyScriptCommandCache(cache.load());
 }
 
 TEST_F(ScriptFieldRoundTrip, ArraysOfTheStoredLengthAreKept)
