@@ -4,6 +4,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -61,13 +62,18 @@ void ReportDepthLimit(ScriptFieldCommandList& list, ScriptingClassPtr klass)
     if (list.depthLimitReported)
         return;
     list.depthLimitReported = true;
-    // The script asset of the class would be the message's context; it is looked up by the script manager,
-    // which this layer does not reach, so the context stays 0.
+    // The message's context is the class's script, looked up only on the main thread: the script map is
+    // main-thread data, and builds also run on the loading thread.
+    SInt32 context = 0;
+    if (CurrentThreadIsMainThread() && GetTransilManager() != nullptr) {
+        if (TransilScript* script = FindScriptByClass(klass))
+            context = script->GetInstanceID();
+    }
     const std::string message = FormatString(
         "Serialization depth limit exceeded at '%s'. There may be an object composition cycle in one or more of "
         "your serialized classes.",
         QualifiedClassName(klass).c_str());
-    ErrorString(message.c_str());
+    ErrorStringObject(message.c_str(), context);
 }
 
 bool IsSerializedScriptField(ScriptFieldCommandList& list, ScriptingClassPtr klass, ScriptFieldInfo& info,
