@@ -183,6 +183,43 @@ TEST_F(ScriptFieldRoundTrip, ArraysOfTheStoredLengthAreKept)
     EXPECT_NE(target->m_Shorts, shorts);
 }
 
+// A List whose size is the stored count keeps its item array and capacity; a class array of another length
+// is replaced by one of exactly the stored length with new element objects.
+TEST_F(ScriptFieldRoundTrip, ListsKeepTheirItemsAndClassArraysAreReplaced)
+{
+    std::mt19937 random(11);
+    AllKinds* original = New<AllKinds>();
+    Fill(*original, random);
+    original->m_IntList = List<int32_t>::New();
+    original->m_IntList->Add(4);
+    original->m_IntList->Add(5);
+    original->m_Items = Array<Item*>::New(2);
+    const std::vector<UInt8> bytes = Write(original);
+
+    AllKinds* target = New<AllKinds>();
+    target->m_IntList = List<int32_t>::New(8);
+    target->m_IntList->Add(1);
+    target->m_IntList->Add(2);
+    Transil::Array<int32_t>* items = target->m_IntList->m_Items;
+    target->m_Items = Array<Item*>::New(3);
+    Item* old = New<Item>();
+    (*target->m_Items)[0] = old;
+    ReadNative(target, bytes);
+    EXPECT_EQ(target->m_IntList->m_Items, items);
+    EXPECT_EQ(target->m_IntList->Capacity(), 8);
+    EXPECT_EQ((*target->m_IntList)[1], 5);
+    ASSERT_EQ(target->m_Items->Length(), 2);
+    EXPECT_NE((*target->m_Items)[0], old);
+    ASSERT_NE((*target->m_Items)[1], nullptr);
+    EXPECT_EQ((*target->m_Items)[1]->m_Constructed, 7);  // new elements are default-constructed
+    // A null List field receives a new List of exactly the stored items.
+    AllKinds* empty = New<AllKinds>();
+    ReadNative(empty, bytes);
+    ASSERT_NE(empty->m_IntList, nullptr);
+    EXPECT_EQ(empty->m_IntList->Count(), 2);
+    EXPECT_EQ(empty->m_IntList->Capacity(), 2);
+}
+
 // A small class's bytes: padding after the bool, after the 2-byte array, after the string and the byte.
 TEST_F(ScriptFieldRoundTrip, GoldenBytesOfPaddingAndAlignment)
 {
