@@ -6,6 +6,8 @@
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
 
+#include "Platform/Transil/Heap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -156,6 +158,21 @@ TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
         EXPECT_EQ(copy->m_Pairs->Length(), original->m_Pairs != nullptr ? original->m_Pairs->Length() : 0);
     }
     DestroyScriptCommandCache(cache.load());
+}
+
+// Collections during the transfers: every object the handlers make must stay reachable while they run.
+TEST_F(ScriptFieldRoundTrip, RoundTripUnderCollectionStress)
+{
+    std::mt19937 random(3);
+    AllKinds* original = New<AllKinds>();
+    Fill(*original, random);
+    const std::vector<UInt8> expected = Write(original);
+    Transil::Heap::SetStressInterval(3);
+    AllKinds* copy = New<AllKinds>();
+    ReadNative(copy, expected);
+    const std::vector<UInt8> again = Write(copy);
+    Transil::Heap::SetStressInterval(0);
+    EXPECT_EQ(again, expected);
 }
 
 TEST_F(ScriptFieldRoundTrip, ArraysOfTheStoredLengthAreKept)
