@@ -1,0 +1,167 @@
+#include "Runtime/Transil/ComponentQueriesByScriptType.h"
+
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/ScriptingExceptions.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransilManager.h"
+
+namespace {
+
+constexpr int kTransilBehaviourClassID = 114;
+
+typedef dynamic_array<Vexil::Component*> FoundComponents;
+
+// The script class a script behaviour runs: that of its script instance, which exists exactly while the
+// behaviour has a valid script. A behaviour whose script is missing has none and so never matches.
+ScriptingClassPtr BehaviourScriptClass(Vexil::Component& behaviour)
+{
+    return ScriptingObjectGetClass(behaviour.GetCachedScriptingObject());
+}
+
+bool Matches(const ComponentTypeFilter& filter, int classID, Vexil::Component& component)
+{
+    if (filter.kind == ComponentTypeFilterKind::kByClassID)
+        return IsDerivedFromClassID(classID, filter.classID);
+    if (classID != kTransilBehaviourClassID)
+        return false;
+    ScriptingClassPtr scriptClass = BehaviourScriptClass(component);
+    return scriptClass != nullptr && ScriptingClassIsSubclassOf(scriptClass, filter.scriptClass);
+}
+
+struct Search {
+    const ComponentQuery& query;
+    ComponentTypeFilter filter;
+    FoundComponents& found;
+    Vexil::Component* single = nullptr;
+
+    // True when the search is over (a single result was found).
+    bool Examine(Vexil::GameObject& gameObject)
+    {
+        if (!query.includeInactive && !gameObject.IsActiveInHierarchy())
+            return false;
+        const Vexil::GameObject::Container& components = gameObject.GetComponentContainer();
+        for (size_t i = 0; i < components.size(); ++i) {
+            if (!Matches(filter, components[i].classID, *components[i].component))
+                continue;
+            if (query.singleResult) {
+                single = components[i].component;
+                return true;
+            }
+            found.push_back(components[i].component);
+        }
+        return false;
+    }
+
+    // Pre-order: the object, then each child's subtree in child order.
+    bool Descend(Vexil::GameObject& gameObject)
+    {
+        if (Examine(gameObject))
+            return true;
+        Transform* transform = gameObject.FindTransform();
+        if (transform == nullptr)
+            return false;
+        for (int i = 0; i < transform->GetChildrenCount(); ++i) {
+            Vexil::GameObject* child = transform->GetChild(i).GetGameObjectPtr();
+            if (child != nullptr && Descend(*child))
+                return true;
+        }
+        return false;
+    }
+
+    void Ascend(Vexil::GameObject& start)
+    {
+        for (Vexil::GameObject* gameObject = &start; gameObject != nullptr;) {
+            if (Examine(*gameObject))
+                return;
+            Transform* transform = gameObject->FindTransform();
+            Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+            gameObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        }
+    }
+};
+
+ScriptingClassPtr ComponentClass()
+{
+    TransilManager* manager = GetTransilManager();
+    return manager != nullptr ? manager->GetCommonClasses().m_Component : nullptr;
+}
+
+// The List`1's item array, size and version, filled in place.
+void FillList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const FoundComponents& found)
+{
+    ScriptingClassPtr listClass = ScriptingObjectGetClass(list);
+    ScriptingFieldPtr itemsField = GetGenericListItemsField(listClass);
+    ScriptingFieldPtr sizeField = ScriptingClassGetField(listClass, "m_Size");
+    ScriptingFieldPtr versionField = ScriptingClassGetField(listClass, "m_Version");
+    if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
+        return;
+    char* base = reinterpret_cast<char*>(list);
+    ScriptingArrayPtr& items = *reinterpret_cast<ScriptingArrayPtr*>(base + ScriptingFieldGetOffset(itemsField));
+    const SInt32 count = SInt32(found.size());
+    if (ScriptingArrayLength(items) < count)
+        items = ScriptingArrayNew(elementClass, count);
+    for (SInt32 i = 0; i < count; ++i)
+        ScriptingArraySetObject(items, i, GetOrCreateScriptingObject(found[size_t(i)]));
+    for (SInt32 i = count; i < ScriptingArrayLength(items); ++i)
+        ScriptingArraySetObject(items, i, nullptr);
+    *reinterpret_cast<SInt32*>(base + ScriptingFieldGetOffset(sizeField)) = count;
+    ++*reinterpret_cast<SInt32*>(base + ScriptingFieldGetOffset(versionField));
+}
+
+}  // namespace
+
+ComponentTypeFilter MakeComponentTypeFilter(ScriptingObjectPtr type)
+{
+    ScriptingClassPtr klass = ScriptingTypeObjectToClass(type);
+    TransilManager* manager = GetTransilManager();
+    const int classID = manager != nullptr ? manager->ClassIDForClass(klass) : -1;
+    if (classID != -1)
+        return {ComponentTypeFilterKind::kByClassID, classID, nullptr};
+    return {ComponentTypeFilterKind::kByScriptClass, -1, klass};
+}
+
+ScriptingObjectPtr QueryComponentsOfScriptType(const ComponentQuery& query)
+{
+    if (query.type == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    FoundComponents found(kMemTempAlloc);
+    found.reserve(10);
+    Search search{query, MakeComponentTypeFilter(query.type), found};
+    if (query.gameObject != nullptr) {
+        if (!query.recursive)
+            search.Examine(*query.gameObject);
+        else if (query.direction == 0)
+            search.Descend(*query.gameObject);
+        else if (query.direction == 1)
+            search.Ascend(*query.gameObject);
+    }
+    if (query.singleResult)
+        return search.single != nullptr ? GetOrCreateScriptingObject(search.single) : nullptr;
+
+    ScriptingClassPtr elementClass = query.typedResult ? ScriptingTypeObjectToClass(query.type) : ComponentClass();
+    if (query.resultList != nullptr) {
+        FillList(query.resultList, elementClass, found);
+        return nullptr;
+    }
+    ScriptingArrayPtr array = ScriptingArrayNew(elementClass, SInt32(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        ScriptingArraySetObject(array, SInt32(i), GetOrCreateScriptingObject(found[i]));
+    return reinterpret_cast<ScriptingObjectPtr>(array);
+}
+
+ScriptingObjectPtr FindComponentOfScriptType(Vexil::GameObject& gameObject, ScriptingObjectPtr type)
+{
+    ComponentTypeFilter filter = MakeComponentTypeFilter(type);
+    if (type != nullptr && filter.kind == ComponentTypeFilterKind::kByClassID) {
+        Vexil::Component* component = gameObject.FindComponentDerivedFrom(filter.classID);
+        if (component == nullptr)
+            return nullptr;
+        ScriptingObjectPtr wrapper = component->GetCachedScriptingObject();
+        return wrapper != nullptr ? wrapper : GetOrCreateScriptingObject(component);
+    }
+    ComponentQuery query{&gameObject, type, nullptr, false, true, true, 0, false};
+    return QueryComponentsOfScriptType(query);
+}

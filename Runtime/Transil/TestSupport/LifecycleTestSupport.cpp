@@ -1,0 +1,202 @@
+#include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/TimeHooks.h"
+
+#include "Platform/Transil/Exception.h"
+
+namespace LifecycleTest {
+
+std::vector<std::string> g_Trace;
+
+std::vector<std::string> TakeTrace()
+{
+    std::vector<std::string> trace;
+    trace.swap(g_Trace);
+    return trace;
+}
+
+namespace {
+struct Clock {
+    double fixedTime = 0.0;
+    double dynamicTime = 0.0;
+    bool inFixedStep = false;
+    SInt32 frameCount = 0;
+};
+Clock s_Clock;
+
+void Record(const char* call, int32_t id) { g_Trace.push_back(std::string(call) + " " + std::to_string(id)); }
+void Record(const char* call, const std::string& argument) { g_Trace.push_back(std::string(call) + " " + argument); }
+
+void DelayedPass(int mask)
+{
+    if (DelayedCallManager* manager = GetDelayedCallManager())
+        manager->Update(mask);
+}
+}  // namespace
+
+TestPlayerLoop::TestPlayerLoop()
+{
+    s_Clock = Clock{};
+    TimeManagerHooks hooks{};
+    hooks.fixedTime = [] { return s_Clock.fixedTime; };
+    hooks.dynamicTime = [] { return s_Clock.dynamicTime; };
+    hooks.activeTime = [] { return s_Clock.inFixedStep ? s_Clock.fixedTime : s_Clock.dynamicTime; };
+    hooks.frameCount = [] { return s_Clock.frameCount; };
+    SetTimeManagerHooks(hooks);
+}
+
+TestPlayerLoop::~TestPlayerLoop() { ResetTimeManagerHooks(); }
+
+void TestPlayerLoop::Frame(int fixedSteps) { RunFrame(fixedSteps, true); }
+void TestPlayerLoop::FrameQuiet(int fixedSteps) { RunFrame(fixedSteps, false); }
+
+void TestPlayerLoop::RunFrame(int fixedSteps, bool markers)
+{
+    auto mark = [markers](const char* pass) {
+        if (markers)
+            g_Trace.push_back(pass);
+    };
+    ++s_Clock.frameCount;
+    mark("[start]");
+    DelayedPass(kDelayedCallPassFrameStart);
+    for (int i = 0; i < fixedSteps; ++i) {
+        s_Clock.inFixedStep = true;
+        s_Clock.fixedTime += 0.02;
+        mark("[fixed]");
+        GetFixedBehaviourManager().Update();
+        DelayedPass(kDelayedCallPassFixedStep);
+        s_Clock.inFixedStep = false;
+    }
+    s_Clock.dynamicTime = s_Clock.fixedTime;
+    mark("[update]");
+    GetBehaviourManager().Update();
+    DelayedPass(kDelayedCallPassDynamicFrame);
+    mark("[late]");
+    GetLateBehaviourManager().Update();
+    DelayedPass(kDelayedCallPassDynamicFrame);
+    mark("[end]");
+    DelayedPass(kDelayedCallPassEndOfFrame);
+}
+
+// ---- Probe ----
+
+void (*Probe::s_Hook)(Probe*, const char*) = nullptr;
+bool Probe::s_ThrowInAwake = false;
+
+namespace {
+void ProbeCall(Probe* probe, const char* call)
+{
+    Record(call, probe->m_Id);
+    if (Probe::s_Hook != nullptr)
+        Probe::s_Hook(probe, call);
+}
+}  // namespace
+
+void Probe::Awake()
+{
+    ProbeCall(this, "Awake");
+    if (s_ThrowInAwake)
+        Transil::Raise<Transil::InvalidOperationException>("awake refused");
+}
+void Probe::OnEnable() { ProbeCall(this, "OnEnable"); }
+void Probe::Start() { ProbeCall(this, "Start"); }
+void Probe::FixedUpdate() { ProbeCall(this, "FixedUpdate"); }
+void Probe::Update() { ProbeCall(this, "Update"); }
+void Probe::LateUpdate() { ProbeCall(this, "LateUpdate"); }
+void Probe::OnDisable() { ProbeCall(this, "OnDisable"); }
+void Probe::OnDestroy() { ProbeCall(this, "OnDestroy"); }
+
+TRANSIL_DEFINE_CLASS(Probe, "Game", "Probe", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_FIELD(m_Id);
+    TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(OnEnable);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(FixedUpdate);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(LateUpdate);
+    TRANSIL_METHOD(OnDisable);
+    TRANSIL_METHOD(OnDestroy);
+}
+
+// ---- CoroutineProbe ----
+
+void CoroutineProbe::Main() { Record("Main", m_Id); }
+Transil::Enumerator CoroutineProbe::Start()
+{
+    const int32_t id = m_Id;
+    Record("Start step 1", id);
+    co_yield nullptr;
+    Record("Start step 2", id);
+}
+void CoroutineProbe::Update() { Record("Update", m_Id); }
+
+TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_FIELD(m_Id);
+    TRANSIL_METHOD(Main);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(Update);
+}
+
+TRANSIL_DEFINE_CLASS(Idle, "Game", "Idle", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_FIELD(m_Id);
+}
+
+// ---- Receiver ----
+
+std::string Describe(Transil::Object* object)
+{
+    return object != nullptr ? object->m_Class->FullName() : std::string("null");
+}
+
+void Receiver::NoArgument() { Record("NoArgument", m_Id); }
+void Receiver::TakeInt(int32_t value) { Record("TakeInt", std::to_string(value)); }
+void Receiver::TakeFloat(float value) { Record("TakeFloat", std::to_string(value)); }
+void Receiver::TakeDouble(double value) { Record("TakeDouble", std::to_string(value)); }
+void Receiver::TakeBool(bool value) { Record("TakeBool", value ? "true" : "false"); }
+void Receiver::TakeString(Transil::String* value) { Record("TakeString", value != nullptr ? value->ToUtf8() : "null"); }
+void Receiver::TakeObject(Transil::Object* value) { Record("TakeObject", Describe(value)); }
+void Receiver::TakeGameObject(VexilEngine::GameObject* value) { Record("TakeGameObject", Describe(value)); }
+void Receiver::TakeTwo(int32_t a, int32_t b) { Record("TakeTwo", std::to_string(a + b)); }
+Transil::Enumerator Receiver::Blink(int32_t times)
+{
+    for (int32_t i = 0; i < times; ++i) {
+        Record("Blink", std::to_string(i));
+        co_yield nullptr;
+    }
+}
+void Receiver::OnBecameVisible() { Record("OnBecameVisible", m_Id); }
+void Receiver::OnApplicationPause(bool paused) { Record("OnApplicationPause", paused ? "true" : "false"); }
+void Receiver::OnLevelWasLoaded(int32_t level) { Record("OnLevelWasLoaded", std::to_string(level)); }
+void Receiver::OnAnimatorIK(Transil::Object* layer) { Record("OnAnimatorIK", Describe(layer)); }
+void Receiver::OnTriggerEnter(VexilEngine::Component* other) { Record("OnTriggerEnter", Describe(other)); }
+void Receiver::OnCollisionEnter(Transil::Object* collision) { Record("OnCollisionEnter", Describe(collision)); }
+void Receiver::OnCollisionStay2D(Transil::Object* collision) { Record("OnCollisionStay2D", Describe(collision)); }
+void Receiver::OnWillRenderObject() { Record("OnWillRenderObject", m_Id); }
+
+TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_FIELD(m_Id);
+    TRANSIL_METHOD(NoArgument);
+    TRANSIL_METHOD(TakeInt);
+    TRANSIL_METHOD(TakeFloat);
+    TRANSIL_METHOD(TakeDouble);
+    TRANSIL_METHOD(TakeBool);
+    TRANSIL_METHOD(TakeString);
+    TRANSIL_METHOD(TakeObject);
+    TRANSIL_METHOD(TakeGameObject);
+    TRANSIL_METHOD(TakeTwo);
+    TRANSIL_METHOD(Blink);
+    TRANSIL_METHOD(OnBecameVisible);
+    TRANSIL_METHOD(OnApplicationPause);
+    TRANSIL_METHOD(OnLevelWasLoaded);
+    TRANSIL_METHOD(OnAnimatorIK);
+    TRANSIL_METHOD(OnTriggerEnter);
+    TRANSIL_METHOD(OnCollisionEnter);
+    TRANSIL_METHOD(OnCollisionStay2D);
+    TRANSIL_METHOD(OnWillRenderObject);
+}
+
+TRANSIL_DEFINE_CLASS(LoudReceiver, "Game", "LoudReceiver", "Assembly-CSharp", Receiver) {}
+
+}  // namespace LifecycleTest

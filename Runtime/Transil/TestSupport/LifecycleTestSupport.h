@@ -1,0 +1,107 @@
+#pragma once
+// The script behaviours' lifecycle fixtures: a test player loop that runs a frame's passes in the player's
+// order on a virtual clock, and script classes that record every call they receive into one trace.
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
+#include "Platform/Transil/Coroutine.h"
+#include "Platform/Transil/String.h"
+
+#include <string>
+#include <vector>
+
+class DelayedCallManager;
+
+namespace LifecycleTest {
+
+// "Awake 1", "Update 2" (call and probe id), and the loop's pass markers "[start]", "[fixed]", "[update]",
+// "[late]", "[end]".
+extern std::vector<std::string> g_Trace;
+std::vector<std::string> TakeTrace();
+
+// One frame the way the player runs it: the frame-start delayed calls, per fixed step the FixedUpdate pass
+// and the fixed-step delayed calls, the Update pass and the frame delayed calls, the LateUpdate pass and the
+// frame delayed calls again, then the end-of-frame delayed calls. Each fixed step is 0.02 s; the frame
+// clock catches up with the fixed clock before Update. Installs its clock behind the time seam while it lives.
+class TestPlayerLoop {
+public:
+    TestPlayerLoop();
+    ~TestPlayerLoop();
+    TestPlayerLoop(const TestPlayerLoop&) = delete;
+    TestPlayerLoop& operator=(const TestPlayerLoop&) = delete;
+
+    void Frame(int fixedSteps = 1);
+    // Without markers in the trace (benchmarks).
+    void FrameQuiet(int fixedSteps = 1);
+
+private:
+    void RunFrame(int fixedSteps, bool markers);
+};
+
+// Records each lifecycle call as "<Name> <m_Id>". A hook set by the test runs inside the named call.
+struct Probe : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Probe);
+    int32_t m_Id;
+
+    void Awake();
+    void OnEnable();
+    void Start();
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+    void OnDisable();
+    void OnDestroy();
+
+    // Runs after the record, inside the call of that name ("Awake", ...), once per call.
+    static void (*s_Hook)(Probe* probe, const char* call);
+    static bool s_ThrowInAwake;
+};
+
+// Main and a coroutine Start whose steps record "Start step <n> <id>".
+struct CoroutineProbe : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(CoroutineProbe);
+    int32_t m_Id;
+    void Main();
+    Transil::Enumerator Start();
+    void Update();
+};
+
+// No per-frame methods at all: such a behaviour joins no update list.
+struct Idle : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Idle);
+    int32_t m_Id;
+};
+
+// Message and SendMessage targets; each records "<Name> <argument>".
+struct Receiver : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Receiver);
+    int32_t m_Id;
+    void NoArgument();
+    void TakeInt(int32_t value);
+    void TakeFloat(float value);
+    void TakeDouble(double value);
+    void TakeBool(bool value);
+    void TakeString(Transil::String* value);
+    void TakeObject(Transil::Object* value);  // System.Object: anything, values boxed
+    void TakeGameObject(VexilEngine::GameObject* value);
+    void TakeTwo(int32_t a, int32_t b);
+    Transil::Enumerator Blink(int32_t times);  // a coroutine target
+    // Messages of the object model.
+    void OnBecameVisible();                        // no parameter
+    void OnApplicationPause(bool paused);          // bool
+    void OnLevelWasLoaded(int32_t level);          // int
+    void OnAnimatorIK(Transil::Object* layer);     // System.Object for an int message
+    void OnTriggerEnter(VexilEngine::Component* other);
+    void OnCollisionEnter(Transil::Object* collision);
+    void OnCollisionStay2D(Transil::Object* collision);
+    void OnWillRenderObject();
+};
+
+// Derives from Receiver: queries for Receiver find it too.
+struct LoudReceiver : Receiver {
+    TRANSIL_CLASS(LoudReceiver);
+};
+
+// The trace text of a script object: its class name, or "null".
+std::string Describe(Transil::Object* object);
+
+}  // namespace LifecycleTest

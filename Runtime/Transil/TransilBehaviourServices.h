@@ -1,0 +1,93 @@
+#pragma once
+// The seams through which script behaviours reach the subsystems above them: the cameras (image effects and
+// the render-object pass), the GUI manager's behaviour list, the audio module (the script audio filter), the
+// animation runtime (property bindings) and the two physics modules (collision messages as script objects).
+//
+// Each subsystem installs its table at start-up; until then, and after a reset, the getter answers null and
+// the behaviour acts as if the subsystem were absent: no filters, no lists, no collision argument.
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ScriptingTypes.h"
+
+class Object;
+class IAnimationBinding;  // how animation curves read and write properties owned by another module
+struct MessageData;
+namespace Vexil {
+class Component;
+}
+
+// ---- Cameras ----
+
+// The camera's image-effect pass: (behaviour, source render texture, destination render texture).
+typedef void (*RenderImageFilterCallback)(Object* behaviour, Object* source, Object* destination);
+
+struct ImageFilter {
+    Object* behaviour;
+    RenderImageFilterCallback callback;
+    bool transformsToLDR;
+    bool opaque;
+};
+
+struct CameraServices {
+    // Adds the filter to the camera (a component of class 20); the camera calls it after rendering.
+    void (*addImageFilter)(Vexil::Component& camera, const ImageFilter& filter);
+    // Removes the filter whose behaviour and callback match.
+    void (*removeImageFilter)(Vexil::Component& camera, const ImageFilter& filter);
+    // The head of the camera manager's render-object list; its pass survives removals while it walks.
+    BehaviourListNode* (*renderObjectList)();
+};
+
+// ---- GUI ----
+
+struct GUIServices {
+    // The head of the GUI manager's behaviour list, walked by its event dispatch.
+    BehaviourListNode* (*behaviourList)();
+};
+
+// ---- Audio ----
+
+struct AudioFilter;  // the audio module's custom filter of one behaviour
+struct AudioDSP;     // its DSP unit
+
+struct AudioModuleServices {
+    // A custom filter whose mixer callback runs the behaviour's OnAudioFilterRead (on the mixer thread).
+    AudioFilter* (*createCustomFilter)(Object& behaviour);
+    // The filter's DSP, made on first request.
+    AudioDSP* (*getOrCreateDSP)(AudioFilter& filter);
+    // The filter's DSP, null when none was made.
+    AudioDSP* (*getDSP)(AudioFilter& filter);
+    // Null is allowed.
+    void (*destroyFilter)(AudioFilter* filter);
+    void (*setBypass)(AudioDSP& dsp, bool bypass);
+};
+
+// ---- Animation runtime ----
+
+struct AnimationRuntimeServices {
+    // Keeps the binding for curves of that class ID and custom binding type.
+    void (*registerBinding)(int classID, int customBindingType, IAnimationBinding* binding);
+};
+
+// ---- Physics ----
+
+struct PhysicsCollisionServices {
+    // The script object (Collision or Collision2D) of a collision message's value; null when none.
+    ScriptingObjectPtr (*collisionToScript)(const MessageData& data);
+};
+
+// Null while the subsystem has not installed its table.
+const CameraServices* GetCameraServices();
+const GUIServices* GetGUIServices();
+const AudioModuleServices* GetAudioModuleInterface();
+const AnimationRuntimeServices* GetKinetraAnimationInterface();
+const PhysicsCollisionServices* GetPhysicsModuleInterface();  // 3D: message parameter 100004
+const PhysicsCollisionServices* GetPhysics2DInterface();      // 2D: message parameter 100007
+
+// Installs a table (kept by pointer: it must outlive its use); null removes it.
+void SetCameraServices(const CameraServices* services);
+void SetGUIServices(const GUIServices* services);
+void SetAudioModuleInterface(const AudioModuleServices* services);
+void SetKinetraAnimationInterface(const AnimationRuntimeServices* services);
+void SetPhysicsModuleInterface(const PhysicsCollisionServices* services);
+void SetPhysics2DInterface(const PhysicsCollisionServices* services);
+// Removes every table (test tear-down, engine shutdown).
+void ResetTransilBehaviourServices();
