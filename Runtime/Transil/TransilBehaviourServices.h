@@ -5,11 +5,15 @@
 //
 // Each subsystem installs its table at start-up; until then, and after a reset, the getter answers null and
 // the behaviour acts as if the subsystem were absent: no filters, no lists, no collision argument.
-#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/ScriptingTypes.h"
 
 class Object;
+class TransilBehaviour;
+class RenderTexture;
 class IAnimationBinding;  // how animation curves read and write properties owned by another module
+class AudioCustomFilter;  // the audio module's filter of one behaviour, calling its OnAudioFilterRead
+class AudioFilterDSP;     // that filter's DSP unit
 struct MessageData;
 namespace Vexil {
 class Component;
@@ -18,10 +22,11 @@ class Component;
 // ---- Cameras ----
 
 // The camera's image-effect pass: (behaviour, source render texture, destination render texture).
-typedef void (*RenderImageFilterCallback)(Object* behaviour, Object* source, Object* destination);
+typedef void (*RenderImageFilterCallback)(TransilBehaviour& behaviour, RenderTexture* source,
+                                          RenderTexture* destination);
 
 struct ImageFilter {
-    Object* behaviour;
+    TransilBehaviour* behaviour;
     RenderImageFilterCallback callback;
     bool transformsToLDR;
     bool opaque;
@@ -33,31 +38,40 @@ struct CameraServices {
     // Removes the filter whose behaviour and callback match.
     void (*removeImageFilter)(Vexil::Component& camera, const ImageFilter& filter);
     // The head of the camera manager's render-object list; its pass survives removals while it walks.
-    BehaviourListNode* (*renderObjectList)();
+    ListNode<TransilBehaviour>* (*renderObjectList)();
 };
 
 // ---- GUI ----
 
+class ObjectGUIState;  // the GUI module's per-behaviour state
+
 struct GUIServices {
     // The head of the GUI manager's behaviour list, walked by its event dispatch.
-    BehaviourListNode* (*behaviourList)();
+    ListNode<TransilBehaviour>* (*behaviourList)();
+    ObjectGUIState* (*createObjectGUIState)();
+    void (*destroyObjectGUIState)(ObjectGUIState* state);
+    // Before a behaviour's OnGUI: the clip stack reset with the current event's top clip pushed, and the
+    // behaviour's state made current.
+    void (*beginBehaviourGUI)(ObjectGUIState& state);
+    // After it: the current state cleared and the top clip popped (reporting unbalanced clips), or, after an
+    // exception, the clip stack emptied without a balance check.
+    void (*endBehaviourGUI)(bool afterException);
+    // Whether the current event's type is "used".
+    bool (*isCurrentEventUsed)();
 };
 
 // ---- Audio ----
 
-struct AudioFilter;  // the audio module's custom filter of one behaviour
-struct AudioDSP;     // its DSP unit
-
 struct AudioModuleServices {
     // A custom filter whose mixer callback runs the behaviour's OnAudioFilterRead (on the mixer thread).
-    AudioFilter* (*createCustomFilter)(Object& behaviour);
+    AudioCustomFilter* (*createCustomFilter)(TransilBehaviour& behaviour);
     // The filter's DSP, made on first request.
-    AudioDSP* (*getOrCreateDSP)(AudioFilter& filter);
+    AudioFilterDSP* (*getOrCreateDSP)(AudioCustomFilter& filter);
     // The filter's DSP, null when none was made.
-    AudioDSP* (*getDSP)(AudioFilter& filter);
+    AudioFilterDSP* (*getDSP)(AudioCustomFilter& filter);
     // Null is allowed.
-    void (*destroyFilter)(AudioFilter* filter);
-    void (*setBypass)(AudioDSP& dsp, bool bypass);
+    void (*destroyFilter)(AudioCustomFilter* filter);
+    void (*setBypass)(AudioFilterDSP& dsp, bool bypass);
 };
 
 // ---- Animation runtime ----
