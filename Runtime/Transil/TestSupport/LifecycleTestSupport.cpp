@@ -174,6 +174,7 @@ void Receiver::OnTriggerEnter(VexilEngine::Component* other) { Record("OnTrigger
 void Receiver::OnCollisionEnter(Transil::Object* collision) { Record("OnCollisionEnter", Describe(collision)); }
 void Receiver::OnCollisionStay2D(Transil::Object* collision) { Record("OnCollisionStay2D", Describe(collision)); }
 void Receiver::OnWillRenderObject() { Record("OnWillRenderObject", m_Id); }
+void Receiver::OnControllerColliderHit(VexilEngine::Component* hit) { Record("OnControllerColliderHit", Describe(hit)); }
 
 TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
     TRANSIL_FIELD(m_Id);
@@ -195,6 +196,7 @@ TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngin
     TRANSIL_METHOD(OnCollisionEnter);
     TRANSIL_METHOD(OnCollisionStay2D);
     TRANSIL_METHOD(OnWillRenderObject);
+    TRANSIL_METHOD(OnControllerColliderHit);
 }
 
 TRANSIL_DEFINE_CLASS(LoudReceiver, "Game", "LoudReceiver", "Assembly-CSharp", Receiver) {}

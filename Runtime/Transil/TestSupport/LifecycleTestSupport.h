@@ -94,6 +94,7 @@ struct Receiver : VexilEngine::TransilBehaviour {
     void OnCollisionEnter(Transil::Object* collision);
     void OnCollisionStay2D(Transil::Object* collision);
     void OnWillRenderObject();
+    void OnControllerColliderHit(VexilEngine::Component* hit);  // a script-object message
 };
 
 // Derives from Receiver: queries for Receiver find it too.
