@@ -203,6 +203,9 @@ private:
 // Whether this script object is now the object's wrapper.
 bool BindScriptingObject(Object& object, ScriptingObjectPtr scriptObject);
 
+// The types a script class requires on its game object (AttributeHelperEngine.GetRequiredComponents), or null.
+ScriptingArrayPtr GetRequiredComponentsForClass(ScriptingClassPtr klass);
+
 // The class's registration entry and the script behaviour hooks of the object model (Runtime/Objects
 // ScriptHooks.h and ComponentScriptHooks.h), installed at its initialisation.
 void RegisterTransilBehaviourClassLifecycle();

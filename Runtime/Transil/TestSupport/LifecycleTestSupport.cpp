@@ -1,10 +1,24 @@
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/Exception.h"
+
+#include <gtest/gtest.h>
 
 namespace LifecycleTest {
 
@@ -35,6 +49,60 @@ void DelayedPass(int mask)
         manager->Update(mask);
 }
 }  // namespace
+
+void ScriptBehaviourTest::SetUp()
+{
+    ManagerSystemTest::SetUp();
+    RegisterObjectModelClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    SetMainThreadID(CurrentThreadID());
+    RegisterScriptingAPIClasses();
+    ASSERT_TRUE(ScriptingRuntimeInitialize());
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    if (!BehaviourManagersExist())
+        CreateBehaviourManagers();
+    m_Delayed = Make<DelayedCallManager>();
+    m_Manager = Make<TransilManager>();
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Manager);
+    m_Manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    m_Manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    m_Manager->AwakeFromLoad(kDidLoadFromDisk);
+    Probe::s_Hook = nullptr;
+    Probe::s_ThrowInAwake = false;
+    g_Trace.clear();
+}
+
+void ScriptBehaviourTest::TearDown()
+{
+    for (SInt32 id : m_Roots)
+        if (Object* root = GetInstanceIDMap()->FindObject(id))
+            DestroyGameObjectHierarchy(*static_cast<Vexil::GameObject*>(root));
+    m_Roots.clear();
+    DeleteObject(m_Delayed);
+    DeleteObject(m_Manager);
+    Probe::s_Hook = nullptr;
+    Probe::s_ThrowInAwake = false;
+    ScriptingRuntimeShutdown();
+    CleanupMessageHandlerTable();
+    ManagerSystemTest::TearDown();
+}
+
+Vexil::GameObject& ScriptBehaviourTest::MakeObject(const char* name, bool active)
+{
+    Vexil::GameObject& gameObject = CreateGameObject(name, active, 0, "Transform", nullptr);
+    m_Roots.push_back(gameObject.GetInstanceID());
+    return gameObject;
+}
+
+TransilBehaviour* ScriptBehaviourTest::AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass)
+{
+    std::string error;
+    return static_cast<TransilBehaviour*>(AddComponent(gameObject, 114, klass, &error));
+}
 
 TestPlayerLoop::TestPlayerLoop()
 {
@@ -170,7 +238,7 @@ void Receiver::OnBecameVisible() { Record("OnBecameVisible", m_Id); }
 void Receiver::OnApplicationPause(bool paused) { Record("OnApplicationPause", paused ? "true" : "false"); }
 void Receiver::OnLevelWasLoaded(int32_t level) { Record("OnLevelWasLoaded", std::to_string(level)); }
 void Receiver::OnAnimatorIK(Transil::Object* layer) { Record("OnAnimatorIK", Describe(layer)); }
-void Receiver::OnTriggerEnter(VexilEngine::Component* other) { Record("OnTriggerEnter", Describe(other)); }
+void Receiver::OnParticleCollision(VexilEngine::GameObject* other) { Record("OnParticleCollision", Describe(other)); }
 void Receiver::OnCollisionEnter(Transil::Object* collision) { Record("OnCollisionEnter", Describe(collision)); }
 void Receiver::OnCollisionStay2D(Transil::Object* collision) { Record("OnCollisionStay2D", Describe(collision)); }
 void Receiver::OnWillRenderObject() { Record("OnWillRenderObject", m_Id); }
@@ -192,7 +260,7 @@ TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngin
     TRANSIL_METHOD(OnApplicationPause);
     TRANSIL_METHOD(OnLevelWasLoaded);
     TRANSIL_METHOD(OnAnimatorIK);
-    TRANSIL_METHOD(OnTriggerEnter);
+    TRANSIL_METHOD(OnParticleCollision);
     TRANSIL_METHOD(OnCollisionEnter);
     TRANSIL_METHOD(OnCollisionStay2D);
     TRANSIL_METHOD(OnWillRenderObject);

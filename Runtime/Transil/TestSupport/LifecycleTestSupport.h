@@ -1,6 +1,8 @@
 #pragma once
 // The script behaviours' lifecycle fixtures: a test player loop that runs a frame's passes in the player's
 // order on a virtual clock, and script classes that record every call they receive into one trace.
+#include "Runtime/Objects/ScriptingTypes.h"
+#include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/Coroutine.h"
@@ -10,8 +12,31 @@
 #include <vector>
 
 class DelayedCallManager;
+class TransilBehaviour;
+class TransilManager;
+namespace Vexil {
+class GameObject;
+}
 
 namespace LifecycleTest {
+
+// A fresh object system with the engine's script behaviour class, the script runtime, a script manager that
+// opened the engine and game assemblies, the behaviour managers and a delayed-call manager, per test.
+class ScriptBehaviourTest : public ManagerTest::ManagerSystemTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An active (or inactive) game object with a Transform; destroyed at tear-down when still alive.
+    Vexil::GameObject& MakeObject(const char* name, bool active = true);
+    // A script behaviour of the class, added the way scripts add components; null when script code
+    // destroyed it while it was added.
+    TransilBehaviour* AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass);
+
+    TransilManager* m_Manager = nullptr;
+    DelayedCallManager* m_Delayed = nullptr;
+    std::vector<SInt32> m_Roots;
+};
 
 // "Awake 1", "Update 2" (call and probe id), and the loop's pass markers "[start]", "[fixed]", "[update]",
 // "[late]", "[end]".
@@ -90,7 +115,7 @@ struct Receiver : VexilEngine::TransilBehaviour {
     void OnApplicationPause(bool paused);          // bool
     void OnLevelWasLoaded(int32_t level);          // int
     void OnAnimatorIK(Transil::Object* layer);     // System.Object for an int message
-    void OnTriggerEnter(VexilEngine::Component* other);
+    void OnParticleCollision(VexilEngine::GameObject* other);  // an engine-object message
     void OnCollisionEnter(Transil::Object* collision);
     void OnCollisionStay2D(Transil::Object* collision);
     void OnWillRenderObject();

@@ -1,0 +1,200 @@
+// Recorded traces of script behaviours on the test player loop: Awake, OnEnable, Start before the first
+// update, the fixed, frame and late passes, OnDisable and OnDestroy, with enabling, activation and
+// destruction in between, and the calls a script makes that end its own sequence.
+#include "Runtime/Transil/TransilBehaviour.h"
+
+#include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+#include "Runtime/Transil/TestSupport/TransilTestSupport.h"
+
+#include <algorithm>
+#include "Runtime/Transil/TransilScript.h"
+
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using TransilTest::Contains;
+using LifecycleTest::CoroutineProbe;
+using LifecycleTest::Idle;
+using LifecycleTest::Probe;
+using LifecycleTest::TakeTrace;
+using LifecycleTest::TestPlayerLoop;
+using ObjectTest::LogCapture;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class BehaviourLifecycle : public LifecycleTest::ScriptBehaviourTest {
+protected:
+    // Calls made while it is added record id 0, later ones the id given.
+    template <class T>
+    ::TransilBehaviour& Add(Vexil::GameObject& gameObject, int32_t id)
+    {
+        ::TransilBehaviour* behaviour = AddScript(gameObject, Transil::ClassOf<T>());
+        EXPECT_NE(behaviour, nullptr);
+        static_cast<T*>(behaviour->GetInstance())->m_Id = id;
+        return *behaviour;
+    }
+};
+
+::TransilBehaviour& NativeOf(Transil::Object* script)
+{
+    return *static_cast<::TransilBehaviour*>(ScriptingObjectGetCachedPtr(script));
+}
+
+}  // namespace
+
+TEST_F(BehaviourLifecycle, FullLifeOverFramesWithDeactivationAndDestruction)
+{
+    TestPlayerLoop loop;
+    Vexil::GameObject& gameObject = MakeObject("A");
+    ::TransilBehaviour& behaviour = Add<Probe>(gameObject, 0);
+    EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnEnable 0"}));
+
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "Start 0", "[fixed]", "FixedUpdate 0", "[update]", "Update 0",
+                                    "[late]", "LateUpdate 0", "[end]"}));
+    loop.Frame(2);
+    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "[fixed]", "FixedUpdate 0", "[fixed]", "FixedUpdate 0", "[update]",
+                                    "Update 0", "[late]", "LateUpdate 0", "[end]"}));
+
+    gameObject.SetActive(false);
+    loop.Frame();
+    gameObject.SetActive(true);  // no second Awake, no second Start
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]", "OnEnable 0",
+                                    "[start]", "[fixed]", "FixedUpdate 0", "[update]", "Update 0", "[late]",
+                                    "LateUpdate 0", "[end]"}));
+
+    DestroyObjectImmediate(&behaviour);
+    EXPECT_EQ(TakeTrace(), (Strings{"OnDisable 0", "OnDestroy 0"}));
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "[fixed]", "[update]", "[late]", "[end]"}));
+}
+
+TEST_F(BehaviourLifecycle, DisabledBeforeItsFirstFrameStartsOnlyAfterBeingEnabledAgain)
+{
+    TestPlayerLoop loop;
+    Vexil::GameObject& gameObject = MakeObject("A");
+    ::TransilBehaviour& behaviour = Add<Probe>(gameObject, 0);
+    behaviour.SetEnabled(false);
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnEnable 0", "OnDisable 0", "[start]", "[fixed]", "[update]",
+                                    "[late]", "[end]"}));
+    EXPECT_EQ(m_Delayed->GetCallCount(), 0u);  // the pending Start was cancelled
+
+    behaviour.SetEnabled(true);
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"OnEnable 0", "[start]", "Start 0", "[fixed]", "FixedUpdate 0", "[update]",
+                                    "Update 0", "[late]", "LateUpdate 0", "[end]"}));
+}
+
+TEST_F(BehaviourLifecycle, InactiveObjectGetsNothingUntilActivatedAndDisabledOneOnlyAwake)
+{
+    TestPlayerLoop loop;
+    Vexil::GameObject& inactive = MakeObject("Inactive", false);
+    Add<Probe>(inactive, 1);
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "[fixed]", "[update]", "[late]", "[end]"}));
+    inactive.SetActive(true);
+    EXPECT_EQ(TakeTrace(), (Strings{"Awake 1", "OnEnable 1"}));
+}
+
+TEST_F(BehaviourLifecycle, AwakeThatDisablesItsBehaviourGetsOnDisableAndNeverStarts)
+{
+    TestPlayerLoop loop;
+    Probe::s_Hook = [](Probe* probe, const char* call) {
+        if (std::string(call) == "Awake")
+            NativeOf(probe).SetEnabled(false);
+    };
+    ::TransilBehaviour& behaviour = Add<Probe>(MakeObject("A"), 0);
+    Probe::s_Hook = nullptr;
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]"}));
+    EXPECT_FALSE(behaviour.GetEnabled());
+    EXPECT_TRUE(behaviour.GetAwakeCalled());
+}
+
+TEST_F(BehaviourLifecycle, AwakeThatThrowsIsLoggedAndDisablesTheBehaviour)
+{
+    TestPlayerLoop loop;
+    Probe::s_ThrowInAwake = true;
+    LogCapture log;
+    ::TransilBehaviour& behaviour = Add<Probe>(MakeObject("A"), 0);
+    EXPECT_TRUE(Contains(log.Stop(), "awake refused"));
+    loop.Frame();
+    EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]"}));
+    EXPECT_FALSE(behaviour.GetEnabled());
+}
+
+TEST_F(BehaviourLifecycle, BehaviourDestroyedInsideAwakeOrOnEnableGetsNoFurtherCall)
+{
+    for (const char* when : {"Awake", "OnEnable"}) {
+        SCOPED_TRACE(when);
+        static std::string s_When;
+        s_When = when;
+        TestPlayerLoop loop;
+        Probe::s_Hook = [](Probe* probe, const char* call) {
+            if (s_When == call)
+                DestroyObjectImmediate(&NativeOf(probe));
+        };
+        EXPECT_EQ(AddScript(MakeObject("A"), Transil::ClassOf<Probe>()), nullptr);
+        Probe::s_Hook = nullptr;
+        loop.Frame();
+        Strings trace = TakeTrace();
+        // The destruction's own calls may appear; nothing of the interrupted sequence or of the frame does.
+        for (const std::string& call : trace)
+            EXPECT_TRUE(call[0] == '[' || call == "Awake 0" || call == "OnDestroy 0" || call == "OnDisable 0" ||
+                        (s_When == "OnEnable" && call == "OnEnable 0"))
+                << call;
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("OnEnable 0")), s_When == "OnEnable" ? 1 : 0);
+    }
+}
+
+TEST_F(BehaviourLifecycle, MainRunsFirstAndOnlyOnceBeforeTheFirstUpdate)
+{
+    TestPlayerLoop loop;
+    Add<CoroutineProbe>(MakeObject("A"), 0);
+    loop.Frame();
+    loop.Frame();
+    Strings trace = TakeTrace();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(Strings(trace.begin(), trace.begin() + 2), (Strings{"[start]", "Main 0"}));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("Main 0")), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("Update 0")), 2);
+}
+
+TEST_F(BehaviourLifecycle, OnlyBehavioursWithPerFrameMethodsJoinTheUpdateLists)
+{
+    Vexil::GameObject& gameObject = MakeObject("A");
+    const size_t before = GetBehaviourManager().GetBehaviourCount();
+    Add<Idle>(gameObject, 0);
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), before);
+    EXPECT_EQ(GetFixedBehaviourManager().GetBehaviourCount(), 0u);
+    Add<Probe>(gameObject, 1);
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), before + 1);
+    EXPECT_EQ(GetFixedBehaviourManager().GetBehaviourCount(), 1u);
+    EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), 1u);
+}
+
+TEST_F(BehaviourLifecycle, SecondDestroyNotificationIsLoggedAndCallsNothing)
+{
+    ::TransilBehaviour& behaviour = Add<Probe>(MakeObject("A"), 0);
+    TakeTrace();
+    behaviour.WillDestroyComponent();
+    EXPECT_EQ(TakeTrace(), (Strings{"OnDestroy 0"}));
+    LogCapture log;
+    behaviour.WillDestroyComponent();
+    EXPECT_TRUE(Contains(log.Stop(), "DestroyImmediate should not be called on the same game object when destroying a "
+                                     "TransilBehaviour"));
+    EXPECT_EQ(TakeTrace(), Strings{});
+}
