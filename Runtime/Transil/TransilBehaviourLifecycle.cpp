@@ -303,18 +303,24 @@ void TransilBehaviour::LateUpdate() { CallUpdateMethod(kScriptLateUpdate); }
 
 void TransilBehaviour::CallUpdateMethod(int methodIndex)
 {
-    ScriptingObjectPtr instance = GetInstance();
+    // The wrapper and the table are read directly: this runs for every behaviour in every pass.
+    ScriptingObjectPtr instance = GetCachedScriptingObject();
     if (instance == nullptr || IsScriptCallExempt())
         return;
     if (!EnsureStarted(*this, instance))
         return;
-    const ScriptMethodSlot& slot = GetMethod(methodIndex);
+    const ScriptMethodSlot* methods = GetMethods();
+    if (methods == nullptr || methodIndex < 0 || methodIndex >= kScriptMethodCount)
+        return;
+    const ScriptMethodSlot& slot = methods[methodIndex];
     if (slot.IsEmpty() || !IsActiveInHierarchy(*this))
         return;
-    ScriptingInvocationNoArgs invocation(slot.method);
-    invocation.object = instance;
-    invocation.objectInstanceID = GetInstanceID();
-    invocation.Invoke();
+    // The hot path of every frame: the table's update slots hold parameterless methods only, so the call
+    // goes to the runtime without building an argument block, and is logged the way an invocation logs.
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingMethodInvoke(slot.method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, GetInstanceID(), "");
 }
 
 void TransilBehaviour::DelayedStartCall(Object* object, void*)
