@@ -43,6 +43,7 @@ function(vexil_add_tests library label)
     return()
   endif()
   add_executable(${library}Tests ${tests})
-  target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} vexil_test_support GTest::gtest GTest::gtest_main
+                        GTest::gmock)
   gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

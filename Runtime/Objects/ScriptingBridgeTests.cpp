@@ -240,7 +240,7 @@ TEST_F(ScriptingBridgeTest, CreateScriptingObjectForClassIDTakesTheNearestBaseWi
     const Case kCases[] = {
         {kTestThingClassID, BridgeTest::TestThingWrapper::StaticClass()},
         {kTestDerivedThingClassID, BridgeTest::TestThingWrapper::StaticClass()},  // through its base
-        {kTestAbstractThingClassID, nullptr},  // its base is Object, which has none
+        {kTestAbstractThingClassID, BridgeTest::EngineObject::StaticClass()},  // ultimately VexilEngine.Object
         {0, nullptr},
         {299, nullptr},  // not registered
     };

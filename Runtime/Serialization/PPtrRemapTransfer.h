@@ -42,6 +42,8 @@ public:
     void EnterMetaFlags(UInt32 metaFlags);
     void LeaveMetaFlags();
     UInt32 GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
+    // Whether the functor's answers replace the references.
+    bool GetWriteBack() const { return m_WriteBack; }
 
 private:
     UInt32 m_Flags;

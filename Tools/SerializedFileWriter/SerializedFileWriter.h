@@ -40,7 +40,8 @@ public:
     // A script reference of the file (format 11 and later); answers its script type index.
     SInt16 AddScriptReference(SInt32 localFileID, SInt64 pathID);
     // An object given as bytes: crafted fixtures, script types (typeID < 0), unknown classes. The tree is
-    // copied; null stores no tree for the type.
+    // copied; null stores no tree for the type. The bytes are stored as given, so in a big-endian file they
+    // must already be in that order.
     void AddRawObject(SInt64 pathID, SInt32 typeID, SInt16 classID, const std::vector<UInt8>& bytes,
                       const TypeTree* tree = nullptr, SInt16 scriptTypeIndex = -1);
 

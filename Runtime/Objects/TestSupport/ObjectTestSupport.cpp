@@ -72,18 +72,4 @@ void ObjectSystemTest::TearDown()
     ResetSerializationHooks();
 }
 
-LogCapture::LogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
-
-LogCapture::~LogCapture()
-{
-    if (m_Capturing)
-        Stop();
-}
-
-std::string LogCapture::Stop()
-{
-    m_Capturing = false;
-    return testing::internal::GetCapturedStdout();
-}
-
 }  // namespace ObjectTest

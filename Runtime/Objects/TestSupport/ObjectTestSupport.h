@@ -1,5 +1,6 @@
 #pragma once
 // Test-only classes of the object model and a fixture that gives each test a fresh object system.
+#include "TestSupport/LogCapture.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -68,15 +69,6 @@ protected:
     void TearDown() override;
 };
 
-// Captures what the engine log prints while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string Stop();
-
-private:
-    bool m_Capturing;
-};
+using ::LogCapture;
 
 }  // namespace ObjectTest

@@ -11,7 +11,11 @@
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
 #include "Runtime/Serialization/TypeTree.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <functional>
 
@@ -127,6 +131,7 @@ TEST_F(SerializedFile, CorruptedHeaderAndMetadataAreRefused)
     };
     const Case kCases[] = {
         {"metadata size all ones", [](auto& b) { PutBigEndian32(b, 0, 0xFFFFFFFFu); }, nullptr},
+        {"empty metadata", [](auto& b) { PutBigEndian32(b, 0, 0); }, nullptr},
         {"metadata past the file", [](auto& b) { PutBigEndian32(b, 0, 0x7FFFFFF0u); }, nullptr},
         {"file size past the source", [](auto& b) { PutBigEndian32(b, 4, UInt32(b.size() + 1)); }, nullptr},
         {"file size wraps with the start", [](auto& b) { PutBigEndian32(b, 4, 0xFFFFFFF0u); }, nullptr},
@@ -317,19 +322,63 @@ TEST_F(SerializedFile, TransferFollowsTheTreeComparison)
     DeleteRead(read);
     file->Release();
 
-    // A file holding only the changed tree for type 4.
-    SerializedFileBuilder changedOnly(options);
-    changedOnly.AddObject(*m_GameObjects[0], 1);
-    changedOnly.AddRawObject(2, 4, 4, transformBytes, &changed);
-    ASSERT_TRUE(changedOnly.WriteToMemory(bytes));
-    file = OpenFromMemory(bytes);
+    // A file holding only the changed tree for type 4, in either byte order: the checked read, told to
+    // reverse every value in the big-endian file.
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian);
+        SerializedFileWriteOptions orderOptions;
+        orderOptions.bigEndian = bigEndian;
+        SerializedFileBuilder source(orderOptions);
+        source.AddObject(*m_Transforms[1], 4);
+        std::vector<UInt8> sourceBytes;
+        ASSERT_TRUE(source.WriteToMemory(sourceBytes));
+        SerializedObjectFile* sourceFile = OpenFromMemory(sourceBytes);
+        ASSERT_NE(sourceFile, nullptr);
+        const SerializedObjectEntry entry = sourceFile->GetObjects()[0];
+        sourceFile->Release();
+        const std::vector<UInt8> ordered(sourceBytes.begin() + entry.byteStart,
+                                         sourceBytes.begin() + entry.byteStart + entry.byteSize);
+        SerializedFileBuilder changedOnly(orderOptions);
+        changedOnly.AddObject(*m_GameObjects[0], 1);
+        changedOnly.AddRawObject(2, 4, 4, ordered, &changed);
+        ASSERT_TRUE(changedOnly.WriteToMemory(bytes));
+        file = OpenFromMemory(bytes);
+        ASSERT_NE(file, nullptr);
+        throughTree.clear();
+        read = ReadAll(*file, &throughTree);
+        EXPECT_EQ(throughTree, (std::vector<bool>{false, true}));
+        EXPECT_EQ(file->GetTypes().at(4).comparisonState, 1);
+        const Transform& t = *static_cast<Transform*>(read[1]);
+        EXPECT_EQ(t.GetLocalPosition().x, m_Transforms[1]->GetLocalPosition().x);
+        EXPECT_EQ(t.GetLocalPosition().y, m_Transforms[1]->GetLocalPosition().y);
+        EXPECT_EQ(t.GetLocalScale().x, m_Transforms[1]->GetLocalScale().x);
+        DeleteRead(read);
+        file->Release();
+    }
+}
+
+TEST_F(SerializedFile, BigEndianScriptIdentifiersAndHashesAreSwappedWordByWord)
+{
+    SerializedFileWriteOptions options;
+    options.bigEndian = true;
+    options.typeTrees = false;
+    SerializedFileBuilder builder(options);
+    builder.AddRawObject(1, -1, 114, {});
+    std::vector<UInt8> bytes;
+    ASSERT_TRUE(builder.WriteToMemory(bytes));
+    // Metadata: version (8), platform (4), trees flag (1), count (4), then type -1 at 17.
+    const size_t type = 20 + 17;
+    ASSERT_EQ(bytes[type], 0xFF);
+    ASSERT_EQ(bytes[type + 3], 0xFF);
+    for (size_t word = 0; word < 8; ++word)
+        PutBigEndian32(bytes, type + 4 + 4 * word, 0x01020300u + UInt32(word));
+    SerializedObjectFile* file = OpenFromMemory(bytes);
     ASSERT_NE(file, nullptr);
-    throughTree.clear();
-    read = ReadAll(*file, &throughTree);
-    EXPECT_EQ(throughTree, (std::vector<bool>{false, true}));
-    EXPECT_EQ(file->GetTypes().at(4).comparisonState, 1);
-    EXPECT_EQ(static_cast<Transform*>(read[1])->GetLocalPosition().x, m_Transforms[1]->GetLocalPosition().x);
-    DeleteRead(read);
+    const SerializedTypeRecord& record = file->GetTypes().at(-1);
+    for (UInt32 word = 0; word < 4; ++word) {
+        EXPECT_EQ(record.scriptID[word], 0x01020300u + word);
+        EXPECT_EQ(record.typeHash[word], 0x01020304u + word);
+    }
     file->Release();
 }
 
@@ -670,9 +719,9 @@ TEST_F(SerializedFile, ReadsAFileLyingInsideALargerSource)
 {
     MakeScene(3);
     const std::vector<UInt8> inner = WriteScene(SerializedFileWriteOptions());
-    std::vector<UInt8> outer(100, 0x5A);
-    outer.insert(outer.end(), inner.begin(), inner.end());
-    outer.insert(outer.end(), 50, 0xA5);
+    std::vector<UInt8> outer(100 + inner.size() + 50, 0xA5);
+    std::fill(outer.begin(), outer.begin() + 100, UInt8(0x5A));
+    std::copy(inner.begin(), inner.end(), outer.begin() + 100);
     SerializedObjectFile* file = new SerializedObjectFile();
     ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(outer)),
                                      ResourceImageGroup(), 0, 100, SInt64(100 + inner.size())));
@@ -716,4 +765,31 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
     missing->Release();
     AsyncReadManager::Destroy();
     DestroyFileSystemRegistry();
+}
+
+// ---- Inputs that once broke the reader ----
+
+TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = VEXIL_PERSISTENCE_TEST_DATA;
+    if (!fs::exists(folder))
+        GTEST_SKIP() << "no kept inputs";
+    for (const fs::directory_entry& item : fs::directory_iterator(folder)) {
+        if (!item.is_regular_file() || item.path().extension() == ".md")
+            continue;
+        SCOPED_TRACE(item.path().filename().string());
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LogCapture log;
+        for (UInt32 flags : {0u, UInt32(kSerializedFileBuiltinResources)}) {
+            SerializedObjectFile* file = OpenFromMemory(bytes, flags);
+            if (file == nullptr)
+                continue;
+            std::vector<Object*> read = ReadAll(*file);
+            DeleteRead(read);
+            file->Release();
+        }
+        log.Stop();
+    }
 }

@@ -115,7 +115,7 @@ TEST_F(SerializedFileWriter, GoldenFormat9BigEndianWithAnExternal)
     EXPECT_EQ(builder.AddExternal("ext.assets"), 1);
     std::vector<UInt8> bytes;
     ASSERT_TRUE(builder.WriteToMemory(bytes));
-    std::vector<UInt8> expected = {
+    const std::vector<UInt8> expected = {
         0, 0, 0, 81, 0, 0, 0, 108, 0, 0, 0, 9, 0, 0, 0, 104, 1, 0, 0, 0,  // header, big-endian data
         '5', '.', '0', '.', '2', 'p', '2', 0, 0, 0, 0, 9,                 // version, platform
         0, 0, 0, 0,                                                       // no types: no trees
@@ -123,12 +123,11 @@ TEST_F(SerializedFileWriter, GoldenFormat9BigEndianWithAnExternal)
         0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 4,       // one object: path 3, start 0, size 4, type 4
         0, 4, 0, 0,                                                       // class 4, skipped field
         0, 0, 0, 1, 0,                                                    // one external; its skipped string
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};      // GUID, type
-    const char* path = "ext.assets";
-    expected.insert(expected.end(), path, path + strlen(path) + 1);
-    expected.push_back(0);                                                // trailing string
-    expected.insert(expected.end(), {0, 0, 0});                           // pad 101 -> 104
-    expected.insert(expected.end(), {1, 2, 3, 4});
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,       // GUID, type
+        'e', 'x', 't', '.', 'a', 's', 's', 'e', 't', 's', 0,              // path
+        0,                                                                // trailing string
+        0, 0, 0,                                                          // pad 101 -> 104
+        1, 2, 3, 4};
     EXPECT_EQ(bytes, expected);
 
     SerializedObjectFile* file = OpenFromMemory(bytes);

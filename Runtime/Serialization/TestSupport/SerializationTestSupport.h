@@ -1,6 +1,7 @@
 #pragma once
 // Test records with one field walk for all six kinds, and helpers that run a walk of each kind over a
 // byte buffer in memory.
+#include "TestSupport/LogCapture.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -232,17 +233,7 @@ inline constexpr ReadKind kReadKinds[] = {ReadKind::Native, ReadKind::Swapped, R
 const char* ReadKindName(ReadKind kind);
 inline bool IsSwappedKind(ReadKind kind) { return kind == ReadKind::Swapped || kind == ReadKind::CheckedSwapped; }
 
-// Captures what the engine log prints while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string Stop();
-    static int CountOccurrences(const std::string& text, const std::string& what);
-
-private:
-    bool m_Capturing;
-};
+using ::LogCapture;
 
 // Reads bytes already in the kind's byte order with the kind; answers what was logged.
 template <class T>

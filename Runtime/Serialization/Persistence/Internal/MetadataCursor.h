@@ -38,6 +38,8 @@ public:
     // A NUL-terminated string that ends inside the block.
     bool ReadString(const char*& text)
     {
+        if (m_Cursor == m_End)
+            return false;  // also an empty block, whose pointers may be null: memchr must not see them
         const void* nul = memchr(m_Cursor, 0, size_t(m_End - m_Cursor));
         if (nul == nullptr)
             return false;

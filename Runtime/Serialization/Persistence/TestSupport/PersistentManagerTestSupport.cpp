@@ -165,26 +165,4 @@ std::string PersistentManagerTest::WriteThings(const std::string& name, const st
     return path;
 }
 
-LogCapture::LogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
-
-LogCapture::~LogCapture()
-{
-    if (m_Capturing)
-        Stop();
-}
-
-std::string LogCapture::Stop()
-{
-    m_Capturing = false;
-    return testing::internal::GetCapturedStdout();
-}
-
-size_t CountOccurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 }  // namespace PersistenceTest

@@ -1,6 +1,7 @@
 #pragma once
 // Test support of the persistent manager: loadable test classes that record what happens to them, and a
 // fixture with a fresh object system and manager per test.
+#include "TestSupport/LogCapture.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -99,17 +100,11 @@ protected:
     std::string m_Folder;
 };
 
-// Captures what the engine log and console print while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string Stop();
+using ::LogCapture;
 
-private:
-    bool m_Capturing;
-};
-
-size_t CountOccurrences(const std::string& text, const std::string& part);
+inline size_t CountOccurrences(const std::string& text, const std::string& part)
+{
+    return size_t(LogCapture::CountOccurrences(text, part));
+}
 
 }  // namespace PersistenceTest

@@ -15,7 +15,7 @@ namespace SerializedFileTest {
 namespace {
 SInt32 PathIDToReadInstanceID(SInt32 fileID, SInt64 pathID)
 {
-    if (fileID != 0 || pathID <= 0 || pathID > 1000000)
+    if (fileID != 0 || pathID <= 0 || pathID > kMaximumReadPathID)
         return 0;
     return ReadInstanceID(pathID);
 }
@@ -30,20 +30,6 @@ SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 ope
         return nullptr;
     }
     return file;
-}
-
-LogCapture::LogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
-
-LogCapture::~LogCapture()
-{
-    if (m_Capturing)
-        Stop();
-}
-
-std::string LogCapture::Stop()
-{
-    m_Capturing = false;
-    return testing::internal::GetCapturedStdout();
 }
 
 void SerializedFileFixture::SetUp()
@@ -124,9 +110,15 @@ std::vector<UInt8> SerializedFileFixture::WriteScene(const SerializedFileWriteOp
 std::vector<Object*> SerializedFileFixture::ReadAll(SerializedObjectFile& file, std::vector<bool>* throughTree)
 {
     std::vector<Object*> read;
+    std::vector<SInt64> seen;
     for (const SerializedObjectEntry& entry : file.GetObjects()) {
-        Object* object = CreateObjectFromClassID(entry.classID, ReadInstanceID(entry.pathID), kMemBaseObject,
-                                                 kCreateObjectDefault);
+        // Damaged files may repeat a path ID or use any: one object per ID the read IDs can express.
+        const bool usable = entry.pathID > 0 && entry.pathID <= kMaximumReadPathID &&
+                            std::find(seen.begin(), seen.end(), entry.pathID) == seen.end();
+        seen.push_back(entry.pathID);
+        Object* object = usable ? CreateObjectFromClassID(entry.classID, ReadInstanceID(entry.pathID), kMemBaseObject,
+                                                          kCreateObjectDefault)
+                                : nullptr;
         read.push_back(object);
         if (object != nullptr)
             m_Read.push_back(object);

@@ -2,6 +2,7 @@
 // A fixture with the scene-graph classes registered, a small scene made in code (game objects with
 // transforms in a hierarchy), and helpers that open written files from memory and read every object back
 // into fresh objects under IDs derived from their path IDs.
+#include "TestSupport/LogCapture.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
@@ -16,21 +17,13 @@ namespace SerializedFileTest {
 
 // Instance IDs of objects read back: the path ID's own, so references resolve without a persistent manager.
 constexpr SInt32 kReadInstanceIDBase = 100000;
+constexpr SInt64 kMaximumReadPathID = 1000000;
 inline SInt32 ReadInstanceID(SInt64 pathID) { return kReadInstanceIDBase + SInt32(pathID) * 2; }
 
 // Opens bytes the caller keeps alive; null when refused (the file is then released).
 SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 openFlags = 0);
 
-// Captures what the engine log prints while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string Stop();
-
-private:
-    bool m_Capturing;
-};
+using ::LogCapture;
 
 class SerializedFileFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,81 @@
+#pragma once
+// Static helpers of the engine assembly that the engine calls by name: stack traces, coroutine starts by
+// name, attribute queries, and the entry points of the log, GUI, input and display callbacks.
+#include "Platform/Transil/ClassRecord.h"
+
+namespace Transil {
+struct String;
+struct TypeObject;
+struct ArrayBase;
+template <class T>
+struct Array;
+}  // namespace Transil
+
+namespace VexilEngine {
+
+struct StackTraceUtility : Transil::Object {
+    TRANSIL_CLASS(StackTraceUtility);
+    // The calling script stack, innermost frame first, without this call.
+    static Transil::String* ExtractStackTrace();
+    // "Class: message" and the exception's stack trace.
+    static void ExtractStringFromExceptionInternal(Transil::Object* exception, Transil::String*& message,
+                                                   Transil::String*& stackTrace);
+    // The trace as the console shows it (unchanged: no engine-internal frames are recorded to strip).
+    static Transil::String* PostprocessStacktrace(Transil::String* stackTrace, bool stripEngineInternalInformation);
+    static void SetProjectFolder(Transil::String* folder);
+};
+
+struct SetupCoroutine : Transil::Object {
+    TRANSIL_CLASS(SetupCoroutine);
+    // Calls the target's instance method of that name with the argument (none when null) and gives its
+    // result; a missing method raises MissingMethodException.
+    static Transil::Object* InvokeMember(Transil::Object* behaviour, Transil::String* name, Transil::Object* variable);
+    static Transil::Object* InvokeStatic(Transil::TypeObject* klass, Transil::String* name, Transil::Object* variable);
+};
+
+struct AttributeHelperEngine : Transil::Object {
+    TRANSIL_CLASS(AttributeHelperEngine);
+    // No component requirements or inclusion rules are declared by the script classes yet: null, false.
+    static Transil::Object* GetRequiredComponents(Transil::TypeObject* klass);
+    static Transil::TypeObject* GetParentTypeDisallowingMultipleInclusion(Transil::TypeObject* klass);
+    static bool CheckIsEditorScript(Transil::TypeObject* klass);
+};
+
+// Entry points of engine callbacks; nothing is attached to them yet.
+struct Application : Transil::Object {
+    TRANSIL_CLASS(Application);
+    static void CallLogCallback(Transil::String* logString, Transil::String* stackTrace, int32_t type,
+                                bool invokedOnMainThread);
+};
+
+struct GUIUtility : Transil::Object {
+    TRANSIL_CLASS(GUIUtility);
+    static void BeginGUI(int32_t skin, int32_t changed, int32_t displayIndex);
+    static void EndGUI(int32_t layoutType);
+};
+
+struct GUI : Transil::Object {
+    TRANSIL_CLASS(GUI);
+    static void CallWindowDelegate(Transil::Object* function, int32_t id, Transil::Object* skin, int32_t forceRect,
+                                   float width, float height, Transil::Object* style);
+};
+
+struct Event : Transil::Object {
+    TRANSIL_CLASS(Event);
+    void* m_Ptr;
+    static void Internal_MakeMasterEventCurrent();
+};
+
+struct SendMouseEvents : Transil::Object {
+    TRANSIL_CLASS(SendMouseEvents);
+    static void DoSendMouseEvents(int32_t skipRTCameras);
+};
+
+struct Display : Transil::Object {
+    TRANSIL_CLASS(Display);
+    void* nativeDisplay;
+    static void RecreateDisplayList(Transil::Object* nativeDisplays);
+    static void FireDisplaysUpdated();
+};
+
+}  // namespace VexilEngine

@@ -1,0 +1,65 @@
+#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Gradient.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+
+#include "Platform/Transil/Exception.h"
+
+namespace VexilEngine {
+
+namespace {
+constexpr MemoryLabel kNativeValueLabel = kMemScriptingNativeRuntime;
+}
+
+// The pointer is plain data to the collector, never a reference: the native value is engine memory.
+TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngine", Transil::Object) {
+    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&AnimationCurve::Finalize>();
+}
+
+void AnimationCurve::Ctor()
+{
+    if (m_Ptr == nullptr)
+        m_Ptr = VexilNew<::AnimationCurve>(kNativeValueLabel);
+    if (m_Ptr == nullptr)
+        Transil::ThrowOutOfMemory();
+}
+
+void AnimationCurve::Finalize()
+{
+    VexilDelete(static_cast<::AnimationCurve*>(m_Ptr), kNativeValueLabel);
+    m_Ptr = nullptr;
+}
+
+TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil::Object) {
+    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&Gradient::Finalize>();
+}
+
+void Gradient::Ctor()
+{
+    if (m_Ptr == nullptr)
+        m_Ptr = VexilNew<::Gradient>(kNativeValueLabel);
+    if (m_Ptr == nullptr)
+        Transil::ThrowOutOfMemory();
+}
+
+void Gradient::Finalize()
+{
+    VexilDelete(static_cast<::Gradient*>(m_Ptr), kNativeValueLabel);
+    m_Ptr = nullptr;
+}
+
+TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Transil::Object) {
+    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+}
+
+TRANSIL_DEFINE_CLASS(GUIStyle, "VexilEngine", "GUIStyle", "VexilEngine", Transil::Object) {
+    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    TRANSIL_METHOD(InternalOnAfterDeserialize);
+}
+
+}  // namespace VexilEngine

@@ -1,0 +1,38 @@
+#pragma once
+// Script classes that wrap a native value the engine owns: the native pointer `m_Ptr` sits at byte 16; the
+// constructor makes the value and the finalizer frees it. Script field serialization reads and writes the
+// native value through the pointer.
+#include "Platform/Transil/ClassRecord.h"
+
+namespace VexilEngine {
+
+// The native value is the engine's float curve (AnimationCurve).
+struct AnimationCurve : Transil::Object {
+    TRANSIL_CLASS(AnimationCurve);
+    void* m_Ptr;
+    void Ctor();
+    void Finalize();
+};
+
+// The native value is the engine's Gradient.
+struct Gradient : Transil::Object {
+    TRANSIL_CLASS(Gradient);
+    void* m_Ptr;
+    void Ctor();
+    void Finalize();
+};
+
+// The native records of these two belong to the GUI; until it provides them the pointer stays null.
+struct RectOffset : Transil::Object {
+    TRANSIL_CLASS(RectOffset);
+    void* m_Ptr;
+};
+
+struct GUIStyle : Transil::Object {
+    TRANSIL_CLASS(GUIStyle);
+    void* m_Ptr;
+    // Called by the serializer after a style was read.
+    void InternalOnAfterDeserialize() {}
+};
+
+}  // namespace VexilEngine

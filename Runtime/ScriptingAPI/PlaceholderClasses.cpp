@@ -1,0 +1,55 @@
+// Classes the engine looks up by name whose members no part of the engine uses yet: a record with the right
+// namespace and name, so that the look-ups find them and method signatures can name them.
+#include "Runtime/ScriptingAPI/PlaceholderClasses.h"
+
+#include "Platform/Transil/ClassRecord.h"
+
+namespace VexilEngine {
+namespace {
+
+#define VEXIL_PLACEHOLDER_CLASS(Type, nameSpace, image)                                  \
+    struct Type : Transil::Object {                                                       \
+        TRANSIL_CLASS(Type);                                                              \
+    };                                                                                    \
+    TRANSIL_DEFINE_CLASS(Type, nameSpace, #Type, image, Transil::Object) {}
+
+VEXIL_PLACEHOLDER_CLASS(Particle, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(CharacterInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(TextGenerator, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(BoneWeight, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(AnimationEvent, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(CacheIndex, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(AnimatorStateInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(AnimatorTransitionInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(AnimatorClipInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(SkeletonBone, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(HumanBone, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(UIVertex, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(UICharInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(UILineInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(Collision, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(Collision2D, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(BitStream, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(NetworkMessageInfo, "VexilEngine", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(SphericalHarmonicsL2, "VexilEngine.Rendering", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(ReflectionProbeBlendInfo, "VexilEngine.Rendering", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(GameCenterPlatform, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(GcAchievementData, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(GcAchievementDescriptionData, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(GcScoreData, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
+VEXIL_PLACEHOLDER_CLASS(GcUserProfileData, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
+// Core-library classes the script runtime does not provide yet; lookups search the core library first, so a
+// later runtime class of the same name takes precedence over these.
+VEXIL_PLACEHOLDER_CLASS(DateTime, "System", "mscorlib")
+VEXIL_PLACEHOLDER_CLASS(Hashtable, "System.Collections", "mscorlib")
+VEXIL_PLACEHOLDER_CLASS(ArrayList, "System.Collections", "mscorlib")
+VEXIL_PLACEHOLDER_CLASS(IList, "System.Collections", "mscorlib")
+VEXIL_PLACEHOLDER_CLASS(IDictionary, "System.Collections", "mscorlib")
+
+#undef VEXIL_PLACEHOLDER_CLASS
+
+}  // namespace
+
+void LinkPlaceholderClasses() {}
+
+}  // namespace VexilEngine

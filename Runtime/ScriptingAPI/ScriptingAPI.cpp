@@ -1,0 +1,27 @@
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+
+#include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include "Platform/Transil/Collections.h"
+#include "Platform/Transil/Delegate.h"
+
+void RegisterScriptingAPIClasses()
+{
+    // One class of each file is enough to link the file; every record of a linked file registers itself.
+    VexilEngine::Vector3::StaticClass();
+    VexilEngine::Object::StaticClass();
+    VexilEngine::SerializeField::StaticClass();
+    VexilEngine::WaitForSeconds::StaticClass();
+    VexilEngine::AnimationCurve::StaticClass();
+    VexilEngine::StackTraceUtility::StaticClass();
+    VexilEngine::LinkPlaceholderClasses();
+    // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
+    Transil::MulticastDelegate::StaticClass();
+    Transil::ListDefinition();
+}

@@ -1,1 +1,0 @@
-// The engine's script classes register their records with the script runtime when first named.

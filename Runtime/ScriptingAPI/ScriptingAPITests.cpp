@@ -1,0 +1,157 @@
+// The engine's script classes: the layouts the engine copies and reads at fixed offsets, the native values
+// behind the curve and gradient wrappers, and the static helpers the engine calls by name.
+#include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Gradient.h"
+
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/RuntimeApi.h"
+#include "Platform/Transil/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using Transil::Class;
+
+namespace {
+
+class ScriptingAPITest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RuntimeApi::Initialize("Transil Root Domain");
+        RegisterScriptingAPIClasses();
+    }
+};
+
+int FieldOffset(Class* klass, const char* name)
+{
+    Transil::Field* field = klass->FindField(name);
+    return field != nullptr ? field->m_Offset : -1;
+}
+
+// A script class of the test that carries a serialized private field and the old name of another.
+struct Holder : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Holder);
+    int32_t m_Hidden;
+    float m_Speed;
+};
+TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_FIELD(m_Hidden).Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>();
+    TRANSIL_FIELD(m_Speed).Attribute<VexilEngine::FormerlySerializedAsAttribute>("speed");
+}
+
+}  // namespace
+
+TEST_F(ScriptingAPITest, ValueTypesKeepTheEngineLayout)
+{
+    struct Case {
+        const char* name;
+        int valueSize;
+        const char* lastField;
+        int lastOffset;  // counted with the 16-byte header, as the serializer sees it
+    };
+    const Case kCases[] = {
+        {"Vector2", 8, "y", 20},           {"Vector3", 12, "z", 24},         {"Vector4", 16, "w", 28},
+        {"Rect", 16, "m_Height", 28},      {"Quaternion", 16, "w", 28},      {"Matrix4x4", 64, "m33", 76},
+        {"Bounds", 24, "m_Extents", 28},   {"Color", 16, "a", 28},           {"Color32", 4, "a", 19},
+        {"LayerMask", 4, "m_Mask", 16},    {"Keyframe", 16, "m_OutTangent", 28},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Class* klass = Transil::FindClass("VexilEngine", c.name);
+        ASSERT_NE(klass, nullptr);
+        klass->EnsureSetup();
+        EXPECT_TRUE(klass->IsValueType());
+        EXPECT_EQ(klass->ValueSize(), c.valueSize);
+        EXPECT_EQ(FieldOffset(klass, c.lastField), c.lastOffset);
+    }
+    // Column-major: element (row 1, column 0) follows (0, 0).
+    EXPECT_EQ(FieldOffset(VexilEngine::Matrix4x4::StaticClass(), "m10"), 16 + 4);
+    EXPECT_EQ(FieldOffset(VexilEngine::Matrix4x4::StaticClass(), "m01"), 16 + 16);
+}
+
+TEST_F(ScriptingAPITest, EngineWrappersStartWithInstanceIDAndNativePointer)
+{
+    for (Class* klass : {VexilEngine::Object::StaticClass(), VexilEngine::TransilBehaviour::StaticClass(),
+                         VexilEngine::ScriptableObject::StaticClass(), Holder::StaticClass()}) {
+        SCOPED_TRACE(klass->Name());
+        EXPECT_EQ(FieldOffset(klass, "m_InstanceID"), 16);
+        EXPECT_EQ(FieldOffset(klass, "m_CachedPtr"), 24);
+    }
+    EXPECT_EQ(FieldOffset(Holder::StaticClass(), "m_Hidden"), 32);
+    EXPECT_TRUE(Holder::StaticClass()->IsSubclassOf(VexilEngine::Component::StaticClass()));
+    EXPECT_TRUE(VexilEngine::StateMachineBehaviour::StaticClass()->IsSubclassOf(VexilEngine::ScriptableObject::StaticClass()));
+    // Null once the native object is gone.
+    Transil::Ref<VexilEngine::Object> wrapper = Transil::New<VexilEngine::Object>();
+    EXPECT_TRUE(wrapper == nullptr);
+
+    EXPECT_TRUE(Holder::StaticClass()->FindField("m_Hidden")->HasAttribute(VexilEngine::SerializeField::StaticClass()));
+    const Transil::AttributeRecord& old = Holder::StaticClass()->FindField("m_Speed")->m_Attributes.at(0);
+    auto* attribute = static_cast<VexilEngine::FormerlySerializedAsAttribute*>(Class::CreateAttribute(old));
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(Transil::String::ToUtf8(attribute->m_oldName), "speed");
+    EXPECT_EQ(FieldOffset(VexilEngine::WaitForSeconds::StaticClass(), "m_Seconds"), 16);
+    EXPECT_EQ(FieldOffset(VexilEngine::Coroutine::StaticClass(), "m_Ptr"), 16);
+    EXPECT_EQ(FieldOffset(VexilEngine::AsyncOperation::StaticClass(), "m_Ptr"), 16);
+}
+
+TEST_F(ScriptingAPITest, CurveAndGradientWrappersOwnANativeValue)
+{
+    VexilEngine::AnimationCurve* curve = Transil::New<VexilEngine::AnimationCurve>();
+    ASSERT_NE(curve->m_Ptr, nullptr);
+    EXPECT_EQ(static_cast<AnimationCurve*>(curve->m_Ptr)->GetKeyCount(), 0);
+    curve->Finalize();
+    EXPECT_EQ(curve->m_Ptr, nullptr);
+
+    VexilEngine::Gradient* gradient = Transil::New<VexilEngine::Gradient>();
+    ASSERT_NE(gradient->m_Ptr, nullptr);
+    EXPECT_EQ(FieldOffset(VexilEngine::Gradient::StaticClass(), "m_Ptr"), 16);
+    gradient->Finalize();
+    EXPECT_EQ(gradient->m_Ptr, nullptr);
+    EXPECT_NE(VexilEngine::Gradient::StaticClass()->FinalizerFunction(), nullptr);
+}
+
+TEST_F(ScriptingAPITest, StackTraceUtilityDescribesExceptions)
+{
+    Transil::Object* thrown = nullptr;
+    Transil::Method* thrower = VexilEngine::SetupCoroutine::StaticClass()->FindMethod("InvokeStatic");
+    Transil::String* name = Transil::String::New("NoSuchMethod");
+    Transil::Object* type = VexilEngine::Object::StaticClass()->TypeObject();
+    void* arguments[] = {type, name, nullptr};
+    Transil::Invoke(thrower, nullptr, arguments, &thrown);
+    ASSERT_NE(thrown, nullptr);
+
+    Transil::String* message = nullptr;
+    Transil::String* trace = nullptr;
+    void* extractArguments[] = {thrown, &message, &trace};
+    Transil::Object* failure = nullptr;
+    Transil::Invoke(VexilEngine::StackTraceUtility::StaticClass()->FindMethod("ExtractStringFromExceptionInternal"),
+                    nullptr, extractArguments, &failure);
+    ASSERT_EQ(failure, nullptr);
+    EXPECT_NE(Transil::String::ToUtf8(message).find("MissingMethodException"), std::string::npos);
+    EXPECT_NE(Transil::String::ToUtf8(message).find("VexilEngine.Object.NoSuchMethod"), std::string::npos);
+    EXPECT_NE(Transil::String::ToUtf8(trace).find("SetupCoroutine:InvokeStatic"), std::string::npos);
+}
+
+TEST_F(ScriptingAPITest, SetupCoroutineCallsMembersByName)
+{
+    VexilEngine::WaitForSeconds* wait = Transil::New<VexilEngine::WaitForSeconds>(0.5f);
+    EXPECT_EQ(wait->m_Seconds, 0.5f);
+    VexilEngine::Gradient* gradient = Transil::New<VexilEngine::Gradient>();
+    // An instance method without argument: the object's own ToString through its record.
+    Transil::Object* result = VexilEngine::SetupCoroutine::InvokeMember(gradient, Transil::String::New("ToString"), nullptr);
+    EXPECT_EQ(Transil::String::ToUtf8(static_cast<Transil::String*>(result)), "VexilEngine.Gradient");
+    EXPECT_THROW(VexilEngine::SetupCoroutine::InvokeMember(gradient, Transil::String::New("Missing"), nullptr),
+                 Transil::ScriptException);
+    gradient->Finalize();
+}

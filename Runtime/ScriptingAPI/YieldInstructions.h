@@ -1,0 +1,56 @@
+#pragma once
+// What coroutines yield: the waits, a coroutine handle and the asynchronous operations. The engine reads
+// `m_Seconds` and `m_Ptr` (the native record) by name.
+#include "Platform/Transil/ClassRecord.h"
+
+namespace VexilEngine {
+
+struct YieldInstruction : Transil::Object {
+    TRANSIL_CLASS(YieldInstruction);
+};
+
+struct WaitForSeconds : YieldInstruction {
+    TRANSIL_CLASS(WaitForSeconds);
+    float m_Seconds;
+    void Ctor(float seconds) { m_Seconds = seconds; }
+};
+
+struct WaitForFixedUpdate : YieldInstruction {
+    TRANSIL_CLASS(WaitForFixedUpdate);
+};
+
+struct WaitForEndOfFrame : YieldInstruction {
+    TRANSIL_CLASS(WaitForEndOfFrame);
+};
+
+// The handle of a running coroutine: its native record.
+struct Coroutine : YieldInstruction {
+    TRANSIL_CLASS(Coroutine);
+    void* m_Ptr;
+};
+
+// An asynchronous operation: its native record.
+struct AsyncOperation : YieldInstruction {
+    TRANSIL_CLASS(AsyncOperation);
+    void* m_Ptr;
+};
+
+struct ResourceRequest : AsyncOperation {
+    TRANSIL_CLASS(ResourceRequest);
+};
+
+struct AssetBundleRequest : AsyncOperation {
+    TRANSIL_CLASS(AssetBundleRequest);
+};
+
+struct AssetBundleCreateRequest : AsyncOperation {
+    TRANSIL_CLASS(AssetBundleCreateRequest);
+};
+
+// A web request: its native record.
+struct WWW : Transil::Object {
+    TRANSIL_CLASS(WWW);
+    void* m_Ptr;
+};
+
+}  // namespace VexilEngine

@@ -1,0 +1,108 @@
+// libFuzzer entry: each input is opened as a serialized file from memory; when the reader accepts it,
+// every object whose class is registered is created and read from it, then everything is deleted again.
+// The reader must refuse or read any input without a crash, a hang or an allocation beyond the input.
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Serialization/SerializationHooks.h"
+#include "Runtime/Serialization/TypeConverter.h"
+
+#include <cstdarg>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+constexpr int kGameManagerClassID = 9;
+constexpr size_t kMaximumObjectsRead = 4096;
+
+std::unordered_map<SInt64, SInt32> s_InstanceIDs;  // path ID -> instance ID of the object made for it
+
+SInt32 FileAndPathIDToInstanceID(SInt32 fileID, SInt64 pathID)
+{
+    if (fileID != 0)
+        return 0;
+    auto found = s_InstanceIDs.find(pathID);
+    return found != s_InstanceIDs.end() ? found->second : 0;
+}
+
+// The log is the reader's business, not the fuzzer's: keep the output quiet.
+int QuietConsole(int, const char*, va_list) { return 0; }
+
+void InitializeOnce()
+{
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    SetMainThreadID(CurrentThreadID());
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    CreateFileSystemRegistry();
+    RunRegisteredInitFunctions();
+    RegisterObjectModelClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    RegisterBasicTypeConverters();
+    SerializationHooks hooks = GetSerializationHooks();
+    hooks.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID;
+    SetSerializationHooks(hooks);
+    SetConsoleOutputHook(&QuietConsole);
+}
+
+bool IsReadable(int classID)
+{
+    const ClassRecord* record = GetClassRecord(classID);
+    // Global managers are singletons of the running engine: not made per input.
+    return record != nullptr && record->factory != nullptr && !record->isAbstract &&
+           !IsDerivedFromClassID(classID, kGameManagerClassID);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    InitializeOnce();
+    const std::vector<UInt8> bytes(data, data + size);
+    // The last byte picks the open flags and the load mode, so both paths are explored.
+    const UInt8 choice = size > 0 ? data[size - 1] : 0;
+    const UInt32 openFlags = (choice & 1) ? UInt32(kSerializedFileBuiltinResources) : 0u;
+    const int loadMode = (choice & 2) ? kSerializedLoadOnLoadingThread : kSerializedLoadOnMainThread;
+
+    SerializedObjectFile* file = new SerializedObjectFile();
+    if (!file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)), ResourceImageGroup(),
+                              openFlags, 0, -1)) {
+        file->Release();
+        return 0;
+    }
+    std::vector<std::pair<SInt64, Object*>> made;
+    SInt32 nextInstanceID = 2;
+    for (const SerializedObjectEntry& entry : file->GetObjects()) {
+        if (made.size() >= kMaximumObjectsRead || !IsReadable(entry.classID) || s_InstanceIDs.count(entry.pathID) != 0)
+            continue;
+        Object* object = CreateObjectFromClassID(entry.classID, nextInstanceID, kMemBaseObject, kCreateObjectDefault);
+        if (object == nullptr)
+            continue;
+        s_InstanceIDs[entry.pathID] = nextInstanceID;
+        nextInstanceID += 2;
+        made.emplace_back(entry.pathID, object);
+    }
+    for (const auto& item : made) {
+        bool throughTree = false;
+        file->LoadObjectData(item.first, loadMode, true, *item.second, &throughTree);
+    }
+    // Never awoken: deleted directly once every read is done, so no read meets a freed object.
+    for (const auto& item : made)
+        DeleteObject(item.second);
+    s_InstanceIDs.clear();
+    file->Release();
+    return 0;
+}

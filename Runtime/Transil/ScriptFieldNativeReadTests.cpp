@@ -1,0 +1,356 @@
+#include "Runtime/Transil/TestSupport/ScriptFieldTestSupport.h"
+
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Serialization/BinaryReadTransfer.h"
+#include "Runtime/Serialization/BinaryWriteTransfer.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/CacheWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace FieldTests;
+
+namespace {
+
+class ScriptFieldRoundTrip : public ScriptFieldTest {
+protected:
+    // Random values for every field: nulls, empty and filled arrays and Lists, references to engine objects
+    // and to other scripts.
+    void Fill(AllKinds& o, std::mt19937& random)
+    {
+        auto integer = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        auto real = [&] { return std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(random); };
+        auto bits = [&] { return std::uniform_int_distribution<UInt64>()(random); };
+        auto text = [&]() -> String* {
+            if (integer(0, 4) == 0)
+                return nullptr;
+            std::string value;
+            for (int i = integer(0, 9); i > 0; --i)
+                value += char('a' + integer(0, 25));
+            if (integer(0, 3) == 0)
+                value += "\xC3\xA9";  // non-ASCII text survives as UTF-8
+            return String::New(value.c_str());
+        };
+        auto engine = [&]() -> EngineObject* {
+            return integer(0, 3) == 0 ? nullptr : static_cast<EngineObject*>(MakeEngineObject()->GetCachedScriptingObject());
+        };
+        auto item = [&]() -> Item* {
+            if (integer(0, 3) == 0)
+                return nullptr;
+            Item* value = New<Item>();
+            value->m_Id = integer(-100000, 100000);
+            value->m_Label = text();
+            value->m_Ref = engine();
+            return value;
+        };
+        auto length = [&] { return integer(-1, 5); };  // -1: null
+        o.m_Bool = integer(0, 1) != 0;
+        o.m_Char = char16_t(integer(0, 0xFFFF));
+        o.m_SInt8 = int8_t(integer(-128, 127));
+        o.m_UInt8 = uint8_t(integer(0, 255));
+        o.m_SInt16 = int16_t(integer(-32768, 32767));
+        o.m_UInt16 = uint16_t(integer(0, 65535));
+        o.m_SInt32 = int32_t(bits());
+        o.m_UInt32 = uint32_t(bits());
+        o.m_SInt64 = int64_t(bits());
+        o.m_UInt64 = bits();
+        o.m_Float = real();
+        o.m_Double = double(real()) / 3.0;
+        o.m_String = text();
+        o.m_Vector2 = {real(), real()};
+        o.m_Vector3 = {real(), real(), real()};
+        o.m_Vector4 = {real(), real(), real(), real()};
+        o.m_Quaternion = {real(), real(), real(), real()};
+        o.m_Rect = {real(), real(), real(), real()};
+        float* matrix = &o.m_Matrix.m00;
+        for (int i = 0; i < 16; ++i)
+            matrix[i] = real();
+        o.m_Bounds = {{real(), real(), real()}, {real(), real(), real()}};
+        o.m_Color = {real(), real(), real(), real()};
+        o.m_Color32 = {uint8_t(integer(0, 255)), uint8_t(integer(0, 255)), uint8_t(integer(0, 255)), uint8_t(integer(0, 255))};
+        o.m_Layers = {uint32_t(bits())};
+        o.m_ByteEnum = ByteEnum(integer(0, 255));
+        o.m_IntEnum = IntEnum(int32_t(bits()));
+        o.m_Engine = engine();
+        o.m_Script = integer(0, 2) == 0 ? nullptr : NewWrapped<OtherScript>();
+        o.m_Pair = {integer(-5, 5), real()};
+        o.m_Item = item();
+
+        auto array = [&](auto*& field, auto make) {
+            using A = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+            const int n = length();
+            field = n < 0 ? nullptr : A::New(n);
+            for (int i = 0; i < n; ++i)
+                (*field)[i] = make();
+        };
+        array(o.m_Bools, [&] { return integer(0, 1) != 0; });
+        array(o.m_Bytes, [&] { return uint8_t(integer(0, 255)); });
+        array(o.m_Shorts, [&] { return int16_t(integer(-32768, 32767)); });
+        array(o.m_Chars, [&] { return char16_t(integer(0, 0xFFFF)); });
+        array(o.m_Ints, [&] { return int32_t(bits()); });
+        array(o.m_Longs, [&] { return int64_t(bits()); });
+        array(o.m_Doubles, [&] { return double(real()); });
+        array(o.m_Strings, text);
+        array(o.m_Vectors, [&] { return Vector3{real(), real(), real()}; });
+        array(o.m_Matrices, [&] {
+            Matrix4x4 m;
+            for (int i = 0; i < 16; ++i)
+                (&m.m00)[i] = real();
+            return m;
+        });
+        array(o.m_Colors, [&] { return Color32{uint8_t(integer(0, 255)), 1, 2, uint8_t(integer(0, 255))}; });
+        array(o.m_Enums, [&] { return IntEnum(integer(-9, 9)); });
+        array(o.m_Engines, engine);
+        array(o.m_Pairs, [&] { return Pair{integer(-5, 5), real()}; });
+        array(o.m_Items, item);
+
+        auto list = [&](auto*& field, auto make) {
+            using L = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+            const int n = length();
+            field = n < 0 ? nullptr : L::New(integer(0, 3));
+            for (int i = 0; i < n; ++i)
+                field->Add(make());
+        };
+        list(o.m_IntList, [&] { return int32_t(bits()); });
+        list(o.m_StringList, text);
+        list(o.m_ItemList, item);
+        list(o.m_PairList, [&] { return Pair{integer(-5, 5), real()}; });
+        list(o.m_EngineList, engine);
+    }
+};
+
+// Writing what was read gives the written bytes again: every field kind read back what was written.
+TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
+{
+    ScriptCommandCache* cache = nullptr;
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        AllKinds* original = New<AllKinds>();
+        Fill(*original, random);
+        // Odd seeds through the class's cache, even ones through temporary lists.
+        ScriptCommandCache** slot = (seed & 1) != 0 ? &cache : nullptr;
+        const std::vector<UInt8> bytes = Write(original, slot);
+        AllKinds* copy = New<AllKinds>();
+        EXPECT_EQ(ReadNative(copy, bytes, slot), SInt64(bytes.size()));
+        EXPECT_EQ(Write(copy, slot), bytes);
+
+        // A few values directly, so that a fault shared by the write and the read cannot hide.
+        EXPECT_EQ(copy->m_SInt64, original->m_SInt64);
+        EXPECT_EQ(String::ToUtf8(copy->m_String), String::ToUtf8(original->m_String));
+        EXPECT_NE(copy->m_String, nullptr);  // a null string reads as an empty one
+        EXPECT_EQ(copy->m_Engine, original->m_Engine);
+        EXPECT_EQ(copy->m_Script, original->m_Script);
+        EXPECT_EQ(std::memcmp(&copy->m_Matrix, &original->m_Matrix, sizeof(Matrix4x4)), 0);
+        ASSERT_NE(copy->m_Item, nullptr);  // written as a default object when null
+        EXPECT_EQ(copy->m_Item->m_Id, original->m_Item->m_Id);
+        EXPECT_EQ(copy->m_Item->m_Constructed, 7);
+        ASSERT_NE(copy->m_ItemList, nullptr);  // a null List reads as an empty List
+        EXPECT_EQ(copy->m_ItemList->Count(), original->m_ItemList != nullptr ? original->m_ItemList->Count() : 0);
+        ASSERT_NE(copy->m_Pairs, nullptr);
+        EXPECT_EQ(copy->m_Pairs->Length(), original->m_Pairs != nullptr ? original->m_Pairs->Length() : 0);
+    }
+    DestroyScriptCommandCache(cache);
+}
+
+TEST_F(ScriptFieldRoundTrip, ArraysOfTheStoredLengthAreKept)
+{
+    std::mt19937 random(7);
+    AllKinds* original = New<AllKinds>();
+    Fill(*original, random);
+    original->m_Ints = Array<int32_t>::New(3);
+    original->m_Items = Array<Item*>::New(3);
+    const std::vector<UInt8> bytes = Write(original);
+
+    AllKinds* target = New<AllKinds>();
+    Array<int32_t>* ints = Array<int32_t>::New(3);
+    Array<Item*>* items = Array<Item*>::New(3);
+    Item* kept = New<Item>();
+    (*items)[1] = kept;
+    target->m_Ints = ints;
+    target->m_Items = items;
+    target->m_Shorts = Array<int16_t>::New(original->m_Shorts != nullptr ? original->m_Shorts->Length() + 1 : 1);
+    Array<int16_t>* shorts = target->m_Shorts;
+    ReadNative(target, bytes);
+    EXPECT_EQ(target->m_Ints, ints);
+    EXPECT_EQ(target->m_Items, items);
+    EXPECT_EQ((*target->m_Items)[1], kept);  // element objects present are read into
+    EXPECT_NE(target->m_Shorts, shorts);
+}
+
+// A small class's bytes: padding after the bool, after the 2-byte array, after the string and the byte.
+TEST_F(ScriptFieldRoundTrip, GoldenBytesOfPaddingAndAlignment)
+{
+    Padding* padding = New<Padding>();
+    padding->m_Flag = true;
+    padding->m_Number = 0x01020304;
+    padding->m_Shorts = Array<int16_t>::New(3);
+    (*padding->m_Shorts)[0] = 1;
+    (*padding->m_Shorts)[1] = 2;
+    (*padding->m_Shorts)[2] = -1;
+    padding->m_Text = String::New("abcde");
+    padding->m_Byte = 9;
+    padding->m_Point = {1.0f, -2.0f, 0.5f};
+    const std::vector<UInt8> expected = {
+        0x01, 0, 0, 0,                                   // bool, padded
+        0x04, 0x03, 0x02, 0x01,                          // int
+        3, 0, 0, 0, 1, 0, 2, 0, 0xFF, 0xFF, 0, 0,        // SInt16 array of 3, padded
+        5, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 0, 0, 0,    // string, padded
+        9, 0, 0, 0,                                      // byte, padded
+        0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F,  // Vector3, no padding
+    };
+    const std::vector<UInt8> bytes = Write(padding);
+    EXPECT_EQ(bytes, expected);
+
+    Padding* copy = New<Padding>();
+    std::vector<UInt8> stored = expected;
+    stored[0] = 2;  // a stored bool byte of 2 stays 2
+    EXPECT_EQ(ReadNative(copy, stored), SInt64(expected.size()));
+    EXPECT_EQ(reinterpret_cast<const UInt8&>(copy->m_Flag), 2);
+    EXPECT_EQ(copy->m_Number, 0x01020304);
+    ASSERT_NE(copy->m_Shorts, nullptr);
+    EXPECT_EQ((*copy->m_Shorts)[2], -1);
+    EXPECT_EQ(String::ToUtf8(copy->m_Text), "abcde");
+    EXPECT_EQ(copy->m_Byte, 9);
+    EXPECT_EQ(copy->m_Point.y, -2.0f);
+}
+
+// Stored counts and lengths that the data cannot hold are refused before anything is allocated.
+TEST_F(ScriptFieldRoundTrip, CountsBeyondTheDataAreRefused)
+{
+    Padding* padding = New<Padding>();
+    padding->m_Shorts = Array<int16_t>::New(2);
+    padding->m_Text = String::New("xy");
+    const std::vector<UInt8> good = Write(padding);
+    struct Case {
+        const char* what;
+        size_t offset;
+        SInt32 value;
+    };
+    const Case cases[] = {
+        {"huge array count", 8, 0x7FFFFFFF},
+        {"negative array count", 8, -3},
+        {"huge string length", 16, 0x40000000},
+        {"negative string length", 16, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UInt8> bytes = good;
+        std::memcpy(&bytes[c.offset], &c.value, 4);
+        Padding* copy = New<Padding>();
+        copy->m_Text = String::New("old");
+        FieldLogCapture log;
+        ReadNative(copy, bytes);
+        const std::string text = log.Stop();
+        EXPECT_NE(text, "");
+        ASSERT_NE(copy->m_Shorts, nullptr);
+        if (c.offset == 8)
+            EXPECT_EQ(copy->m_Shorts->Length(), 0);
+        else
+            EXPECT_EQ(String::ToUtf8(copy->m_Text), "");
+    }
+}
+
+// A reference whose object is of another class than the field declares is stored as null.
+TEST_F(ScriptFieldRoundTrip, WrongClassReferencesBecomeNull)
+{
+    AllKinds* original = New<AllKinds>();
+    ScriptingObjectPtr other = MakeEngineObject(ClassOf<OtherEngineObject>())->GetCachedScriptingObject();
+    original->m_Script = static_cast<OtherScript*>(other);  // what a file may hold: an ID of another class
+    original->m_Engines = Array<EngineObject*>::New(2);
+    (*original->m_Engines)[0] = static_cast<EngineObject*>(other);  // derives from EngineObject: kept
+    (*original->m_Engines)[1] = static_cast<EngineObject*>(MakeEngineObject()->GetCachedScriptingObject());
+    const std::vector<UInt8> bytes = Write(original);
+    AllKinds* copy = New<AllKinds>();
+    ReadNative(copy, bytes);
+    EXPECT_EQ(copy->m_Script, nullptr);
+    ASSERT_EQ(copy->m_Engines->Length(), 2);
+    EXPECT_EQ((*copy->m_Engines)[0], other);
+    EXPECT_EQ((*copy->m_Engines)[1], (*original->m_Engines)[1]);
+}
+
+// Single commands: the matrix's stream order, Color32's byte order.
+class ScriptFieldSingleCommand : public ScriptFieldTest {
+protected:
+    const ScriptFieldCommand* Find(const ScriptFieldCommandList& list, const char* name)
+    {
+        for (const ScriptFieldCommand& command : list.commands)
+            if (command.data.name != nullptr && std::strcmp(command.data.name, name) == 0)
+                return &command;
+        return nullptr;
+    }
+    ScriptFieldCommandList BuildList(const ScriptTransferKindTable& kind)
+    {
+        ScriptFieldCommandList list;
+        const ScriptCommandBuildContext context{ClassOf<AllKinds>(), &TestCommonClasses(), 0, &kind, &IsTestScriptImage};
+        BuildScriptClassCommands(context, list, false);
+        return list;
+    }
+    std::vector<UInt8> WriteOne(AllKinds* object, const char* name)
+    {
+        const ScriptFieldCommandList list = BuildList(GetWriteCommandTable());
+        const ScriptFieldCommand* command = Find(list, name);
+        std::vector<UInt8> bytes;
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(0, -2);
+        transfer.GetCache().Attach(writer);
+        RunScriptFieldCommands(command, command + 1, &transfer, GetWriteCommandTable(), {1, object, ClassOf<AllKinds>()});
+        transfer.GetCache().CompleteWriting();
+        return bytes;
+    }
+    void ReadOne(AllKinds* object, const char* name, const std::vector<UInt8>& bytes)
+    {
+        const ScriptFieldCommandList list = BuildList(GetNativeReadCommandTable());
+        const ScriptFieldCommand* command = Find(list, name);
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+        RunScriptFieldCommands(command, command + 1, &transfer, GetNativeReadCommandTable(), {1, object, ClassOf<AllKinds>()});
+    }
+};
+
+TEST_F(ScriptFieldSingleCommand, MatrixIsStoredRowByRow)
+{
+    AllKinds* object = New<AllKinds>();
+    for (int i = 0; i < 16; ++i)
+        (&object->m_Matrix.m00)[i] = float(i);
+    const std::vector<UInt8> bytes = WriteOne(object, "m_Matrix");
+    ASSERT_EQ(bytes.size(), 64u);
+    const float expected[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+    EXPECT_EQ(std::memcmp(bytes.data(), expected, 64), 0);
+
+    std::vector<UInt8> stream(64);
+    for (int k = 0; k < 16; ++k) {
+        const float value = float(k + 1);
+        std::memcpy(&stream[4 * k], &value, 4);
+    }
+    ReadOne(object, "m_Matrix", stream);
+    EXPECT_EQ((&object->m_Matrix.m00)[4], 2.0f);  // row 0, column 1
+    EXPECT_EQ((&object->m_Matrix.m00)[1], 5.0f);  // row 1, column 0
+}
+
+TEST_F(ScriptFieldSingleCommand, Color32KeepsItsByteOrderAndNullsWriteEmpty)
+{
+    AllKinds* object = New<AllKinds>();
+    ReadOne(object, "m_Color32", {0x11, 0x22, 0x33, 0x44});
+    EXPECT_EQ(object->m_Color32.r, 0x11);
+    EXPECT_EQ(object->m_Color32.a, 0x44);
+    // A null string, array and reference write the empty forms; the array field stays null.
+    object->m_String = nullptr;
+    object->m_Ints = nullptr;
+    object->m_Engine = nullptr;
+    EXPECT_EQ(WriteOne(object, "m_String"), (std::vector<UInt8>{0, 0, 0, 0}));
+    EXPECT_EQ(WriteOne(object, "m_Ints"), (std::vector<UInt8>{0, 0, 0, 0}));
+    EXPECT_EQ(object->m_Ints, nullptr);
+    EXPECT_EQ(WriteOne(object, "m_Engine"), std::vector<UInt8>(12, 0));
+    // A string with U+0000 is written up to it.
+    object->m_String = String::New("ab\0cd", 5);
+    EXPECT_EQ(WriteOne(object, "m_String"), (std::vector<UInt8>{2, 0, 0, 0, 'a', 'b', 0, 0}));
+}
+
+}  // namespace

@@ -1,1 +1,0 @@
-// The engine side of script objects. Its parts live in the files beside this one.
