@@ -5,9 +5,9 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/ScriptingStackTrace.h"
+#include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include <algorithm>
@@ -26,18 +26,16 @@ SInt32 ElementSizeOf(ScriptingArrayPtr array)
 }
 
 // The slot keeps its array when the counts agree; else a new array of exactly `count` elements.
-void PrepareSlot(ScriptingArrayPtr& array, SInt32& arrayCount, ScriptingClassPtr elementClass, SInt32 count)
+void PrepareSlot(ScriptArraySlot& slot, ScriptingClassPtr elementClass, size_t count)
 {
-    if (arrayCount == count && array != nullptr)
-        return;
-    array = ScriptingArrayNew(elementClass, count);
-    arrayCount = array != nullptr ? count : -1;
+    ResizeScriptArray(slot, elementClass, SInt32(count));
 }
 
 // The number of elements a copy may address: never past the array's end, whatever the count says.
-SInt32 AddressableCount(ScriptingArrayPtr array, SInt32 count)
+SInt32 AddressableCount(const ScriptArraySlot& slot, size_t count)
 {
-    return std::min(std::max(count, SInt32(0)), ScriptingArrayLength(array));
+    const SInt64 wanted = std::min<SInt64>(SInt64(count), slot.count);
+    return SInt32(std::max<SInt64>(0, std::min<SInt64>(wanted, ScriptingArrayLength(slot.array))));
 }
 
 ScriptingObjectPtr* ReferenceElementSlot(ScriptingArrayPtr array, SInt32 index)
@@ -72,220 +70,158 @@ T* NativeValueOf(ScriptingObjectPtr object)
 }
 
 template <class T>
-void CopyNativeBufferToScriptArray(const ScriptElementBuffer<T>& buffer, ScriptingArrayPtr& array, SInt32& count,
+void CopyNativeBufferToScriptArray(const ScriptElementBuffer<T>& buffer, ScriptArraySlot& slot,
                                    ScriptingClassPtr elementClass)
 {
-    PrepareSlot(array, count, elementClass, SInt32(buffer.size()));
-    const SInt32 n = AddressableCount(array, SInt32(buffer.size()));
+    PrepareSlot(slot, elementClass, buffer.size());
+    const SInt32 n = AddressableCount(slot, buffer.size());
     for (SInt32 i = 0; i < n; ++i)
-        NativeValueToScriptObject<T>(elementClass, buffer[size_t(i)], ReferenceElementSlot(array, i));
+        NativeValueToScriptObject<T>(elementClass, buffer[size_t(i)], ReferenceElementSlot(slot.array, i));
 }
 
 template <class T>
-void CopyScriptArrayToNativeBuffer(ScriptElementBuffer<T>& buffer, ScriptingArrayPtr array, SInt32 count)
+void CopyScriptArrayToNativeBuffer(ScriptElementBuffer<T>& buffer, const ScriptArraySlot& slot)
 {
     buffer.clear();
-    buffer.resize(count > 0 ? size_t(count) : 0u);
-    const SInt32 n = AddressableCount(array, count);
+    buffer.resize(ScriptArraySlotElementCount(slot));
+    const SInt32 n = AddressableCount(slot, buffer.size());
     for (SInt32 i = 0; i < n; ++i) {
-        ScriptingObjectPtr* element = ReferenceElementSlot(array, i);
+        ScriptingObjectPtr* element = ReferenceElementSlot(slot.array, i);
         if (*element != nullptr)
             ScriptObjectToNativeValue<T>(ScriptingObjectGetClass(*element), element, buffer[size_t(i)]);
     }
 }
 
-// The wrapper of a live engine object, made and bound when it has none.
-ScriptingObjectPtr ScriptWrapperOf(Object* object)
-{
-    if (ScriptingObjectPtr wrapper = object->GetCachedScriptingObject())
-        return wrapper;
-    if (object->GetClassID() == kTransilBehaviourClassID)
-        return nullptr;
-    // Under the object mutex (recursive): two threads binding one object end with one wrapper.
-    LockObjectMutex();
-    ScriptingObjectPtr wrapper = object->GetCachedScriptingObject();
-    if (wrapper == nullptr) {
-        wrapper = CreateScriptingObjectForClassID(object->GetClassID());
-        if (wrapper != nullptr) {
-            ScriptingObjectSetInstanceID(wrapper, object->GetInstanceID());
-            ScriptingObjectSetCachedPtr(wrapper, object);
-            object->SetCachedScriptingObject(wrapper);
-        }
-    }
-    UnlockObjectMutex();
-    return wrapper;
-}
-
 }  // namespace
 
-void CopyPlainElementsToScriptArray(const void* elements, size_t count, size_t elementSize, ScriptingArrayPtr& array,
-                                    SInt32& arrayCount, ScriptingClassPtr elementClass)
+size_t ScriptArraySlotElementCount(const ScriptArraySlot& slot) { return slot.count > 0 ? size_t(slot.count) : 0u; }
+
+void CopyPlainElementsToScriptArray(const void* elements, size_t count, size_t elementSize, ScriptArraySlot& slot,
+                                    ScriptingClassPtr elementClass)
 {
-    PrepareSlot(array, arrayCount, elementClass, SInt32(count));
-    const SInt32 n = AddressableCount(array, SInt32(count));
+    PrepareSlot(slot, elementClass, count);
+    const SInt32 n = AddressableCount(slot, count);
     if (n == 0)
         return;
-    const SInt32 scriptElementSize = ElementSizeOf(array);
+    const SInt32 scriptElementSize = ElementSizeOf(slot.array);
     // Engine and script value types share their layout; a mismatch is a wrong element class.
     VEXIL_ASSERT(size_t(scriptElementSize) == elementSize);
     const size_t copied = std::min(size_t(scriptElementSize), elementSize);
     const char* source = static_cast<const char*>(elements);
     for (SInt32 i = 0; i < n; ++i)
-        memcpy(ScriptingArrayElementAddress(array, i, scriptElementSize), source + size_t(i) * elementSize, copied);
+        memcpy(ScriptingArrayElementAddress(slot.array, i, scriptElementSize), source + size_t(i) * elementSize, copied);
 }
 
-void CopyScriptArrayToPlainElements(ScriptingArrayPtr array, SInt32 arrayCount, size_t elementSize, void* elements)
+void CopyScriptArrayToPlainElements(const ScriptArraySlot& slot, size_t elementSize, void* elements)
 {
-    const SInt32 n = AddressableCount(array, arrayCount);
+    const SInt32 n = AddressableCount(slot, ScriptArraySlotElementCount(slot));
     if (n == 0)
         return;
-    const SInt32 scriptElementSize = ElementSizeOf(array);
+    const SInt32 scriptElementSize = ElementSizeOf(slot.array);
     VEXIL_ASSERT(size_t(scriptElementSize) == elementSize);
     const size_t copied = std::min(size_t(scriptElementSize), elementSize);
     char* destination = static_cast<char*>(elements);
     for (SInt32 i = 0; i < n; ++i)
-        memcpy(destination + size_t(i) * elementSize, ScriptingArrayElementAddress(array, i, scriptElementSize), copied);
+        memcpy(destination + size_t(i) * elementSize, ScriptingArrayElementAddress(slot.array, i, scriptElementSize),
+               copied);
 }
 
 template <>
 void CopyElementBufferToScriptArray<LabeledString>(const ScriptElementBuffer<LabeledString>& buffer,
-                                                   ScriptingArrayPtr& array, SInt32& count,
-                                                   ScriptingClassPtr elementClass)
+                                                   ScriptArraySlot& slot, ScriptingClassPtr elementClass)
 {
-    PrepareSlot(array, count, elementClass, SInt32(buffer.size()));
-    const SInt32 n = AddressableCount(array, SInt32(buffer.size()));
+    PrepareSlot(slot, elementClass, buffer.size());
+    const SInt32 n = AddressableCount(slot, buffer.size());
     for (SInt32 i = 0; i < n; ++i) {
         // The script string ends at the first zero byte, as the text of a C string would.
         ScriptingStringPtr string = ScriptingStringNew(buffer[size_t(i)].c_str());
-        ScriptingArraySetObject(array, i, reinterpret_cast<ScriptingObjectPtr>(string));
+        ScriptingArraySetObject(slot.array, i, reinterpret_cast<ScriptingObjectPtr>(string));
     }
 }
 
 template <>
-void CopyElementBufferToScriptArray<GUIStyle>(const ScriptElementBuffer<GUIStyle>& buffer, ScriptingArrayPtr& array,
-                                              SInt32& count, ScriptingClassPtr elementClass)
+void CopyElementBufferToScriptArray<GUIStyle>(const ScriptElementBuffer<GUIStyle>& buffer, ScriptArraySlot& slot,
+                                              ScriptingClassPtr elementClass)
 {
-    CopyNativeBufferToScriptArray(buffer, array, count, elementClass);
+    CopyNativeBufferToScriptArray(buffer, slot, elementClass);
 }
 
 template <>
-void CopyElementBufferToScriptArray<RectOffset>(const ScriptElementBuffer<RectOffset>& buffer,
-                                                ScriptingArrayPtr& array, SInt32& count,
+void CopyElementBufferToScriptArray<RectOffset>(const ScriptElementBuffer<RectOffset>& buffer, ScriptArraySlot& slot,
                                                 ScriptingClassPtr elementClass)
 {
-    CopyNativeBufferToScriptArray(buffer, array, count, elementClass);
+    CopyNativeBufferToScriptArray(buffer, slot, elementClass);
 }
 
 template <>
-void CopyElementBufferToScriptArray<Gradient>(const ScriptElementBuffer<Gradient>& buffer, ScriptingArrayPtr& array,
-                                              SInt32& count, ScriptingClassPtr elementClass)
+void CopyElementBufferToScriptArray<Gradient>(const ScriptElementBuffer<Gradient>& buffer, ScriptArraySlot& slot,
+                                              ScriptingClassPtr elementClass)
 {
-    CopyNativeBufferToScriptArray(buffer, array, count, elementClass);
+    CopyNativeBufferToScriptArray(buffer, slot, elementClass);
 }
 
 template <>
 void CopyElementBufferToScriptArray<AnimationCurve>(const ScriptElementBuffer<AnimationCurve>& buffer,
-                                                    ScriptingArrayPtr& array, SInt32& count,
-                                                    ScriptingClassPtr elementClass)
+                                                    ScriptArraySlot& slot, ScriptingClassPtr elementClass)
 {
-    CopyNativeBufferToScriptArray(buffer, array, count, elementClass);
+    CopyNativeBufferToScriptArray(buffer, slot, elementClass);
 }
 
-void CopyElementBufferToScriptArray(const ScriptElementBuffer<ScriptPPtrElement>& buffer, ScriptingArrayPtr& array,
-                                    SInt32& count, ScriptingClassPtr elementClass, UInt32 flags)
+void CopyElementBufferToScriptArray(const ScriptElementBuffer<ScriptPPtrElement>& buffer, ScriptArraySlot& slot,
+                                    ScriptingClassPtr elementClass, UInt32 flags)
 {
-    PrepareSlot(array, count, elementClass, SInt32(buffer.size()));
-    const SInt32 n = AddressableCount(array, SInt32(buffer.size()));
+    PrepareSlot(slot, elementClass, buffer.size());
+    const SInt32 n = AddressableCount(slot, buffer.size());
     for (SInt32 i = 0; i < n; ++i)
-        ScriptingArraySetObject(array, i, InstanceIDToScriptObject(buffer[size_t(i)].m_InstanceID, flags, elementClass));
+        ScriptingArraySetObject(slot.array, i,
+                                InstanceIDToScriptObject(buffer[size_t(i)].m_InstanceID, flags, elementClass));
 }
 
 template <>
 void CopyScriptArrayToElementBuffer<LabeledString>(ScriptElementBuffer<LabeledString>& buffer,
-                                                   ScriptingArrayPtr array, SInt32 count)
+                                                   const ScriptArraySlot& slot)
 {
     buffer.clear();
-    buffer.resize(count > 0 ? size_t(count) : 0u);
-    const SInt32 n = AddressableCount(array, count);
+    buffer.resize(ScriptArraySlotElementCount(slot));
+    const SInt32 n = AddressableCount(slot, buffer.size());
     for (SInt32 i = 0; i < n; ++i)
-        ScriptStringToLabeledString(static_cast<ScriptingStringPtr>(*ReferenceElementSlot(array, i)), buffer[size_t(i)]);
+        ScriptStringToLabeledString(static_cast<ScriptingStringPtr>(*ReferenceElementSlot(slot.array, i)),
+                                    buffer[size_t(i)]);
 }
 
 template <>
 void CopyScriptArrayToElementBuffer<ScriptPPtrElement>(ScriptElementBuffer<ScriptPPtrElement>& buffer,
-                                                       ScriptingArrayPtr array, SInt32 count)
+                                                       const ScriptArraySlot& slot)
 {
-    buffer.assign(count > 0 ? size_t(count) : 0u, ScriptPPtrElement());
-    const SInt32 n = AddressableCount(array, count);
+    buffer.assign(ScriptArraySlotElementCount(slot), ScriptPPtrElement());
+    const SInt32 n = AddressableCount(slot, buffer.size());
     for (SInt32 i = 0; i < n; ++i)
-        buffer[size_t(i)].m_InstanceID = ScriptingObjectGetInstanceID(*ReferenceElementSlot(array, i));
+        buffer[size_t(i)].m_InstanceID = ScriptingObjectGetInstanceID(*ReferenceElementSlot(slot.array, i));
 }
 
 template <>
-void CopyScriptArrayToElementBuffer<GUIStyle>(ScriptElementBuffer<GUIStyle>& buffer, ScriptingArrayPtr array,
-                                              SInt32 count)
+void CopyScriptArrayToElementBuffer<GUIStyle>(ScriptElementBuffer<GUIStyle>& buffer, const ScriptArraySlot& slot)
 {
-    CopyScriptArrayToNativeBuffer(buffer, array, count);
+    CopyScriptArrayToNativeBuffer(buffer, slot);
 }
 
 template <>
-void CopyScriptArrayToElementBuffer<RectOffset>(ScriptElementBuffer<RectOffset>& buffer, ScriptingArrayPtr array,
-                                                SInt32 count)
+void CopyScriptArrayToElementBuffer<RectOffset>(ScriptElementBuffer<RectOffset>& buffer, const ScriptArraySlot& slot)
 {
-    CopyScriptArrayToNativeBuffer(buffer, array, count);
+    CopyScriptArrayToNativeBuffer(buffer, slot);
 }
 
 template <>
-void CopyScriptArrayToElementBuffer<Gradient>(ScriptElementBuffer<Gradient>& buffer, ScriptingArrayPtr array,
-                                              SInt32 count)
+void CopyScriptArrayToElementBuffer<Gradient>(ScriptElementBuffer<Gradient>& buffer, const ScriptArraySlot& slot)
 {
-    CopyScriptArrayToNativeBuffer(buffer, array, count);
+    CopyScriptArrayToNativeBuffer(buffer, slot);
 }
 
 template <>
 void CopyScriptArrayToElementBuffer<AnimationCurve>(ScriptElementBuffer<AnimationCurve>& buffer,
-                                                    ScriptingArrayPtr array, SInt32 count)
+                                                    const ScriptArraySlot& slot)
 {
-    CopyScriptArrayToNativeBuffer(buffer, array, count);
-}
-
-void ResizeScriptArray(ScriptingArrayPtr& array, SInt32& count, ScriptingClassPtr elementClass, SInt32 newCount)
-{
-    if (newCount < 0) {
-        ErrorString(FormatString("A stored array count of %d is refused; the array is read as empty", newCount).c_str());
-        newCount = 0;
-    }
-    PrepareSlot(array, count, elementClass, newCount);
-}
-
-ScriptArrayElementCursor::ScriptArrayElementCursor(ScriptingArrayPtr array, SInt32 count,
-                                                   ScriptingClassPtr elementClass)
-    : m_Array(array),
-      m_ElementClass(elementClass),
-      m_Count(AddressableCount(array, count)),
-      m_ElementSize(array != nullptr ? ElementSizeOf(array) : 0),
-      m_Index(-1),
-      m_IsValueType(ScriptingClassIsValueType(elementClass)),
-      m_Data(nullptr)
-{
-}
-
-bool ScriptArrayElementCursor::MoveNext()
-{
-    if (m_Index + 1 >= m_Count) {
-        m_Index = m_Count;
-        m_Data = nullptr;
-        return false;
-    }
-    ++m_Index;
-    void* element = ScriptingArrayElementAddress(m_Array, m_Index, m_ElementSize);
-    if (m_IsValueType) {
-        m_Data = element;
-    } else {
-        ScriptingObjectPtr* slot = static_cast<ScriptingObjectPtr*>(element);
-        m_Data = GetOrCreateSlotObject(m_ElementClass, slot);
-    }
-    return true;
+    CopyScriptArrayToNativeBuffer(buffer, slot);
 }
 
 template <class T>
@@ -327,29 +263,38 @@ void ScriptStringToLabeledString(ScriptingStringPtr string, LabeledString& text)
     text.assign(utf8.data(), utf8.size());
 }
 
-ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, ScriptingClassPtr expectedClass)
+ScriptingObjectPtr GetOrCreateScriptingObject(Object* object)
 {
-    if (instanceID == 0)
+    if (object == nullptr)
         return nullptr;
-    ScriptingObjectPtr wrapper = nullptr;
-    if (flags == 0) {
-        if (Object* object = PPtrToObject(instanceID))
-            wrapper = ScriptWrapperOf(object);
-    } else {
-        // Loading threads: the map under the mutex, the wrapper fetched before the object can go away.
-        LockObjectMutex();
-        const InstanceIDMap* map = GetInstanceIDMap();
-        Object* object = map != nullptr ? map->FindObject(instanceID) : nullptr;
-        if (object != nullptr)
-            wrapper = ScriptWrapperOf(object);
-        UnlockObjectMutex();
-        if (object == nullptr) {
-            if (Object* loaded = GetPersistentManagerHooks().loadObjectThreaded(instanceID))
-                wrapper = ScriptWrapperOf(loaded);
+    if (ScriptingObjectPtr wrapper = object->GetCachedScriptingObject())
+        return wrapper;
+    if (object->GetClassID() == kTransilBehaviourClassID)
+        return nullptr;
+    // Under the object mutex (recursive): two threads binding one object end with one wrapper.
+    LockObjectMutex();
+    ScriptingObjectPtr wrapper = object->GetCachedScriptingObject();
+    if (wrapper == nullptr) {
+        wrapper = CreateScriptingObjectForClassID(object->GetClassID());
+        if (wrapper != nullptr) {
+            ScriptingObjectSetInstanceID(wrapper, object->GetInstanceID());
+            ScriptingObjectSetCachedPtr(wrapper, object);
+            object->SetCachedScriptingObject(wrapper);
         }
     }
-    if (wrapper != nullptr && expectedClass != nullptr &&
-        !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), expectedClass))
-        return nullptr;
+    UnlockObjectMutex();
     return wrapper;
+}
+
+void CallGUIStyleAfterDeserialize(ScriptingObjectPtr styleObject)
+{
+    if (styleObject == nullptr)
+        return;
+    ScriptingMethodPtr method = FindScriptingMethod(ScriptingObjectGetClass(styleObject), "InternalOnAfterDeserialize", 0);
+    if (method == nullptr)
+        return;
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingMethodInvoke(method, styleObject, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, nullptr);
 }

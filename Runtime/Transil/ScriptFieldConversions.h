@@ -5,8 +5,9 @@
 // classes (GUIStyle, RectOffset, Gradient, AnimationCurve) and their native values, and the resolution of
 // an instance ID into the script wrapper of its object.
 //
-// An array field is handed over as its slot: the array and its count (the array's length, or a List's
-// size), count -1 when the field holds no array yet. Functions that may replace the array update both.
+// An array field is handed over as its slot (ScriptFieldCommands.h): the array and its count (the array's
+// length, or a List's size), count -1 when the field holds no array yet. Functions that may replace the
+// array update both.
 // Script objects made here are only safe while reachable: from the slot, a field, an array or the stack.
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Objects/ScriptingTypes.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 class GUIStyle;
+class Object;
+struct ScriptArraySlot;
 struct RectOffset;
 class Gradient;
 template <class T>
@@ -37,10 +40,11 @@ struct ScriptPPtrElement {
 };
 
 // The type-erased copies behind the templates: `elementSize` bytes per element, copied as they are.
-void CopyPlainElementsToScriptArray(const void* elements, size_t count, size_t elementSize, ScriptingArrayPtr& array,
-                                    SInt32& arrayCount, ScriptingClassPtr elementClass);
-void CopyScriptArrayToPlainElements(ScriptingArrayPtr array, SInt32 arrayCount, size_t elementSize,
-                                    void* elements);
+void CopyPlainElementsToScriptArray(const void* elements, size_t count, size_t elementSize, ScriptArraySlot& slot,
+                                    ScriptingClassPtr elementClass);
+void CopyScriptArrayToPlainElements(const ScriptArraySlot& slot, size_t elementSize, void* elements);
+// The slot's count, 0 for none: the size of the buffer a copy out of the slot fills.
+size_t ScriptArraySlotElementCount(const ScriptArraySlot& slot);
 
 // Buffer -> slot. The slot keeps its array when its count equals the buffer's size; otherwise (and always
 // for count -1) it gets a new zero-filled array of the element class with exactly that many elements.
@@ -48,99 +52,61 @@ void CopyScriptArrayToPlainElements(ScriptingArrayPtr array, SInt32 arrayCount, 
 // touched. Scalars and engine value types (same layout in both worlds) are copied as they are; the other
 // element types have their own definitions below.
 template <class T>
-void CopyElementBufferToScriptArray(const ScriptElementBuffer<T>& buffer, ScriptingArrayPtr& array, SInt32& count,
+void CopyElementBufferToScriptArray(const ScriptElementBuffer<T>& buffer, ScriptArraySlot& slot,
                                     ScriptingClassPtr elementClass)
 {
     static_assert(std::is_trivially_copyable_v<T> && !std::is_same_v<T, ScriptPPtrElement>,
                   "references need the transfer's flags; other records have their own copy");
-    CopyPlainElementsToScriptArray(buffer.data(), buffer.size(), sizeof(T), array, count, elementClass);
+    CopyPlainElementsToScriptArray(buffer.data(), buffer.size(), sizeof(T), slot, elementClass);
 }
 // Strings: always new script strings, each ending at the first zero byte of its text; "" gives "".
 template <>
 void CopyElementBufferToScriptArray<LabeledString>(const ScriptElementBuffer<LabeledString>& buffer,
-                                                   ScriptingArrayPtr& array, SInt32& count,
+                                                   ScriptArraySlot& slot,
                                                    ScriptingClassPtr elementClass);
 // Engine classes: element i is NativeValueToScriptObject of buffer element i (present objects are reused).
 template <>
-void CopyElementBufferToScriptArray<GUIStyle>(const ScriptElementBuffer<GUIStyle>& buffer, ScriptingArrayPtr& array,
-                                              SInt32& count, ScriptingClassPtr elementClass);
+void CopyElementBufferToScriptArray<GUIStyle>(const ScriptElementBuffer<GUIStyle>& buffer, ScriptArraySlot& slot, ScriptingClassPtr elementClass);
 template <>
 void CopyElementBufferToScriptArray<RectOffset>(const ScriptElementBuffer<RectOffset>& buffer,
-                                                ScriptingArrayPtr& array, SInt32& count,
+                                                ScriptArraySlot& slot,
                                                 ScriptingClassPtr elementClass);
 template <>
-void CopyElementBufferToScriptArray<Gradient>(const ScriptElementBuffer<Gradient>& buffer, ScriptingArrayPtr& array,
-                                              SInt32& count, ScriptingClassPtr elementClass);
+void CopyElementBufferToScriptArray<Gradient>(const ScriptElementBuffer<Gradient>& buffer, ScriptArraySlot& slot, ScriptingClassPtr elementClass);
 template <>
 void CopyElementBufferToScriptArray<AnimationCurve>(const ScriptElementBuffer<AnimationCurve>& buffer,
-                                                    ScriptingArrayPtr& array, SInt32& count,
+                                                    ScriptArraySlot& slot,
                                                     ScriptingClassPtr elementClass);
 // References: element i is InstanceIDToScriptObject(ID i, flags, elementClass), with the transfer's flags
 // word as the handler read it when it started.
-void CopyElementBufferToScriptArray(const ScriptElementBuffer<ScriptPPtrElement>& buffer, ScriptingArrayPtr& array,
-                                    SInt32& count, ScriptingClassPtr elementClass, UInt32 flags);
+void CopyElementBufferToScriptArray(const ScriptElementBuffer<ScriptPPtrElement>& buffer, ScriptArraySlot& slot, ScriptingClassPtr elementClass, UInt32 flags);
 
 // Slot -> buffer: the buffer is resized to the slot's count (a List's size, not its capacity; none for -1),
 // then filled element by element. Null strings give "", null references 0, null engine-class objects the
 // class's default native value.
 template <class T>
-void CopyScriptArrayToElementBuffer(ScriptElementBuffer<T>& buffer, ScriptingArrayPtr array, SInt32 count)
+void CopyScriptArrayToElementBuffer(ScriptElementBuffer<T>& buffer, const ScriptArraySlot& slot)
 {
     static_assert(std::is_trivially_copyable_v<T> && !std::is_same_v<T, ScriptPPtrElement>,
                   "these element types have their own copy");
-    buffer.assign(count > 0 ? size_t(count) : 0u, T());
-    CopyScriptArrayToPlainElements(array, SInt32(buffer.size()), sizeof(T), buffer.data());
+    buffer.assign(ScriptArraySlotElementCount(slot), T());
+    CopyScriptArrayToPlainElements(slot, sizeof(T), buffer.data());
 }
 template <>
 void CopyScriptArrayToElementBuffer<LabeledString>(ScriptElementBuffer<LabeledString>& buffer,
-                                                   ScriptingArrayPtr array, SInt32 count);
+                                                   const ScriptArraySlot& slot);
 template <>
 void CopyScriptArrayToElementBuffer<ScriptPPtrElement>(ScriptElementBuffer<ScriptPPtrElement>& buffer,
-                                                       ScriptingArrayPtr array, SInt32 count);
+                                                       const ScriptArraySlot& slot);
 template <>
-void CopyScriptArrayToElementBuffer<GUIStyle>(ScriptElementBuffer<GUIStyle>& buffer, ScriptingArrayPtr array,
-                                              SInt32 count);
+void CopyScriptArrayToElementBuffer<GUIStyle>(ScriptElementBuffer<GUIStyle>& buffer, const ScriptArraySlot& slot);
 template <>
-void CopyScriptArrayToElementBuffer<RectOffset>(ScriptElementBuffer<RectOffset>& buffer, ScriptingArrayPtr array,
-                                                SInt32 count);
+void CopyScriptArrayToElementBuffer<RectOffset>(ScriptElementBuffer<RectOffset>& buffer, const ScriptArraySlot& slot);
 template <>
-void CopyScriptArrayToElementBuffer<Gradient>(ScriptElementBuffer<Gradient>& buffer, ScriptingArrayPtr array,
-                                              SInt32 count);
+void CopyScriptArrayToElementBuffer<Gradient>(ScriptElementBuffer<Gradient>& buffer, const ScriptArraySlot& slot);
 template <>
 void CopyScriptArrayToElementBuffer<AnimationCurve>(ScriptElementBuffer<AnimationCurve>& buffer,
-                                                    ScriptingArrayPtr array, SInt32 count);
-
-// Class arrays: the slot keeps its array when its count equals `count`, else it gets a new zero-filled
-// array of that many elements. A negative count is refused (logged) as 0.
-void ResizeScriptArray(ScriptingArrayPtr& array, SInt32& count, ScriptingClassPtr elementClass, SInt32 newCount);
-
-// Walks the elements of a class array in index order, for the element class's child commands to run on:
-// a value-type element in place, a reference element as its object. A null reference element first gets a
-// new object of the element class, default-constructed (an exception is logged, the object kept) and
-// stored into the array; present objects are reused.
-class ScriptArrayElementCursor {
-public:
-    // Walks min(count, the array's length) elements; none for a null array.
-    ScriptArrayElementCursor(ScriptingArrayPtr array, SInt32 count, ScriptingClassPtr elementClass);
-
-    // Moves to the next element; false after the last.
-    bool MoveNext();
-    SInt32 GetIndex() const { return m_Index; }
-    // The current element as a script instance: an object (isObject, its fields at their offsets) or raw
-    // value data (fields at offset - 16).
-    bool IsObject() const { return !m_IsValueType; }
-    void* GetData() const { return m_Data; }
-    ScriptingClassPtr GetClass() const { return m_ElementClass; }
-
-private:
-    ScriptingArrayPtr m_Array;
-    ScriptingClassPtr m_ElementClass;
-    SInt32 m_Count;
-    SInt32 m_ElementSize;
-    SInt32 m_Index;
-    bool m_IsValueType;
-    void* m_Data;
-};
+                                                    const ScriptArraySlot& slot);
 
 // Engine-class script objects hold a pointer to their native value in their first field. Native -> script:
 // a null *objectSlot first gets a new object of the class, default-constructed (which makes its native
@@ -155,9 +121,11 @@ void ScriptObjectToNativeValue(ScriptingClassPtr klass, ScriptingObjectPtr* obje
 // The string's UTF-8 text; a null or empty string clears `text`.
 void ScriptStringToLabeledString(ScriptingStringPtr string, LabeledString& text);
 
-// The script wrapper of the object the instance ID names, or null. With flags 0 the ordinary reference
-// resolution (which loads the object when needed); with any flag set a look-up in the instance-ID map under
-// the object mutex, else the persistent manager's loading-thread load. A wrapper whose class does not
-// derive from `expectedClass` (when given) gives null: a typed field never holds an object of another
-// class.
-ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, ScriptingClassPtr expectedClass = nullptr);
+// The script wrapper of a live engine object, made from the nearest script class of its class ID and bound
+// to it when it has none; null when no script class applies, and for script behaviours (their wrapper is
+// their script instance, made elsewhere). Binds under the object mutex: racing threads end with one wrapper.
+ScriptingObjectPtr GetOrCreateScriptingObject(Object* object);
+
+// After a GUIStyle was read into a script style object: its "InternalOnAfterDeserialize", when the class
+// (or a base) has one, runs with no arguments; an exception is logged.
+void CallGUIStyleAfterDeserialize(ScriptingObjectPtr styleObject);

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include "Platform/Transil/Array.h"
@@ -213,58 +214,55 @@ TEST_F(ScriptFieldConversionsTest, BufferToArrayKeepsAnArrayOfTheSameCountAndRep
     ScriptElementBuffer<float> buffer = {1.5f, -2.0f, 3.25f};
 
     // No array in the field (count -1): a new array, also for an empty buffer.
-    ScriptingArrayPtr array = nullptr;
-    SInt32 count = -1;
+    ScriptArraySlot slot{nullptr, -1};
     ScriptElementBuffer<float> empty;
-    CopyElementBufferToScriptArray(empty, array, count, floatClass);
-    ASSERT_NE(array, nullptr);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(ScriptingArrayLength(array), 0);
+    CopyElementBufferToScriptArray(empty, slot, floatClass);
+    ASSERT_NE(slot.array, nullptr);
+    EXPECT_EQ(slot.count, 0);
+    EXPECT_EQ(ScriptingArrayLength(slot.array), 0);
 
     // Another count: a new array of exactly the buffer's size.
-    ScriptingArrayPtr previous = array;
-    CopyElementBufferToScriptArray(buffer, array, count, floatClass);
-    EXPECT_NE(array, previous);
-    ASSERT_EQ(count, 3);
-    EXPECT_EQ(ScriptingArrayLength(array), 3);
-    EXPECT_EQ(Element<float>(array, 2), 3.25f);
+    ScriptingArrayPtr previous = slot.array;
+    CopyElementBufferToScriptArray(buffer, slot, floatClass);
+    EXPECT_NE(slot.array, previous);
+    ASSERT_EQ(slot.count, 3);
+    EXPECT_EQ(ScriptingArrayLength(slot.array), 3);
+    EXPECT_EQ(Element<float>(slot.array, 2), 3.25f);
 
     // The same count: the same array, overwritten.
-    previous = array;
+    previous = slot.array;
     buffer = {7.0f, 8.0f, 9.0f};
-    CopyElementBufferToScriptArray(buffer, array, count, floatClass);
-    EXPECT_EQ(array, previous);
-    EXPECT_EQ(Element<float>(array, 0), 7.0f);
+    CopyElementBufferToScriptArray(buffer, slot, floatClass);
+    EXPECT_EQ(slot.array, previous);
+    EXPECT_EQ(Element<float>(slot.array, 0), 7.0f);
 
     // A List's item array with spare capacity: kept when its size matches; the spare elements stay.
-    ScriptingArrayPtr items = ScriptingArrayNew(floatClass, 5);
-    Element<float>(items, 3) = 42.0f;
-    SInt32 size = 2;
+    ScriptArraySlot items{ScriptingArrayNew(floatClass, 5), 2};
+    Element<float>(items.array, 3) = 42.0f;
     ScriptElementBuffer<float> two = {1.0f, 2.0f};
-    CopyElementBufferToScriptArray(two, items, size, floatClass);
-    EXPECT_EQ(ScriptingArrayLength(items), 5);
-    EXPECT_EQ(size, 2);
-    EXPECT_EQ(Element<float>(items, 1), 2.0f);
-    EXPECT_EQ(Element<float>(items, 3), 42.0f);
+    CopyElementBufferToScriptArray(two, items, floatClass);
+    EXPECT_EQ(ScriptingArrayLength(items.array), 5);
+    EXPECT_EQ(items.count, 2);
+    EXPECT_EQ(Element<float>(items.array, 1), 2.0f);
+    EXPECT_EQ(Element<float>(items.array, 3), 42.0f);
 }
 
 TEST_F(ScriptFieldConversionsTest, ValueTypesCopyAsTheyLieBothWays)
 {
     struct NativePoint { float x, y, z; };
     ScriptElementBuffer<NativePoint> buffer = {{1, 2, 3}, {4, 5, 6}};
-    ScriptingArrayPtr array = nullptr;
-    SInt32 count = -1;
-    CopyElementBufferToScriptArray(buffer, array, count, ClassOf<Point>());
-    ASSERT_EQ(count, 2);
-    EXPECT_EQ(Element<Point>(array, 1).y, 5.0f);
+    ScriptArraySlot slot{nullptr, -1};
+    CopyElementBufferToScriptArray(buffer, slot, ClassOf<Point>());
+    ASSERT_EQ(slot.count, 2);
+    EXPECT_EQ(Element<Point>(slot.array, 1).y, 5.0f);
 
     // Back: the List's size, not its capacity, gives the buffer's size.
-    Element<Point>(array, 0).z = -9.0f;
+    Element<Point>(slot.array, 0).z = -9.0f;
     ScriptElementBuffer<NativePoint> back;
-    CopyScriptArrayToElementBuffer(back, array, 1);
+    CopyScriptArrayToElementBuffer(back, ScriptArraySlot{slot.array, 1});
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].z, -9.0f);
-    CopyScriptArrayToElementBuffer(back, nullptr, -1);
+    CopyScriptArrayToElementBuffer(back, ScriptArraySlot{nullptr, -1});
     EXPECT_TRUE(back.empty());
 }
 
@@ -273,11 +271,12 @@ TEST_F(ScriptFieldConversionsTest, StringsAreAlwaysNewAndEndAtTheFirstZeroByte)
     ScriptElementBuffer<LabeledString> buffer(3);
     buffer[0] = "abc";
     buffer[2].assign("x\0y", 3);
-    ScriptingArrayPtr array = ScriptingArrayNew(Transil::ClassOf<Transil::String>(), 3);
-    SInt32 count = 3;
+    ScriptArraySlot slot{ScriptingArrayNew(Transil::ClassOf<Transil::String>(), 3), 3};
+    ScriptingArrayPtr array = slot.array;
     ScriptingStringPtr old = ScriptingStringNew("old");
     ScriptingArraySetObject(array, 0, reinterpret_cast<ScriptingObjectPtr>(old));
-    CopyElementBufferToScriptArray(buffer, array, count, Transil::ClassOf<Transil::String>());
+    CopyElementBufferToScriptArray(buffer, slot, Transil::ClassOf<Transil::String>());
+    EXPECT_EQ(slot.array, array);
 
     auto stringAt = [&](SInt32 i) { return static_cast<ScriptingStringPtr>(ScriptingArrayGetObject(array, i)); };
     EXPECT_NE(stringAt(0), old);
@@ -290,7 +289,7 @@ TEST_F(ScriptFieldConversionsTest, StringsAreAlwaysNewAndEndAtTheFirstZeroByte)
     ScriptingArraySetObject(array, 1, nullptr);
     ScriptingArraySetObject(array, 2, reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNew("\xC3\xA9t\xC3\xA9")));
     ScriptElementBuffer<LabeledString> back = {"stale", "stale", "stale", "stale"};
-    CopyScriptArrayToElementBuffer(back, array, 3);
+    CopyScriptArrayToElementBuffer(back, slot);
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0], "abc");
     EXPECT_EQ(back[1], "");
@@ -310,25 +309,23 @@ TEST_F(ScriptFieldConversionsTest, ReferencesResolveToWrappersAndOnlyOfTheFields
     ScriptElementBuffer<ScriptPPtrElement> buffer(3);
     buffer[1].m_InstanceID = id;
     buffer[2].m_InstanceID = -987654;  // names nothing
-    ScriptingArrayPtr array = nullptr;
-    SInt32 count = -1;
-    CopyElementBufferToScriptArray(buffer, array, count, ClassOf<EngineObject>(), 0);
-    ASSERT_EQ(count, 3);
-    EXPECT_EQ(ScriptingArrayGetObject(array, 0), nullptr);
-    EXPECT_EQ(ScriptingArrayGetObject(array, 1), wrapper);
-    EXPECT_EQ(ScriptingArrayGetObject(array, 2), nullptr);
+    ScriptArraySlot slot{nullptr, -1};
+    CopyElementBufferToScriptArray(buffer, slot, ClassOf<EngineObject>(), 0);
+    ASSERT_EQ(slot.count, 3);
+    EXPECT_EQ(ScriptingArrayGetObject(slot.array, 0), nullptr);
+    EXPECT_EQ(ScriptingArrayGetObject(slot.array, 1), wrapper);
+    EXPECT_EQ(ScriptingArrayGetObject(slot.array, 2), nullptr);
 
     // A typed field holds no object of another class: the reference reads as null.
-    ScriptingArrayPtr others = nullptr;
-    SInt32 otherCount = -1;
-    CopyElementBufferToScriptArray(buffer, others, otherCount, ClassOf<OtherWrapper>(), 0);
-    EXPECT_EQ(ScriptingArrayGetObject(others, 1), nullptr);
+    ScriptArraySlot others{nullptr, -1};
+    CopyElementBufferToScriptArray(buffer, others, ClassOf<OtherWrapper>(), 0);
+    EXPECT_EQ(ScriptingArrayGetObject(others.array, 1), nullptr);
     EXPECT_EQ(InstanceIDToScriptObject(id, 0, ClassOf<OtherWrapper>()), nullptr);
     EXPECT_EQ(InstanceIDToScriptObject(id, 0, ClassOf<ThingWrapper>()), wrapper);
 
     // Back: instance IDs, 0 for null.
     ScriptElementBuffer<ScriptPPtrElement> back;
-    CopyScriptArrayToElementBuffer(back, array, count);
+    CopyScriptArrayToElementBuffer(back, slot);
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0].m_InstanceID, 0);
     EXPECT_EQ(back[1].m_InstanceID, id);
@@ -360,67 +357,18 @@ TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)
     EXPECT_EQ(InstanceIDToScriptObject(stored, 0), nullptr);
 }
 
-TEST_F(ScriptFieldConversionsTest, ClassArraysKeepTheirElementsWhenTheCountMatches)
+TEST_F(ScriptFieldConversionsTest, WrappersAreTheBoundOnesAndNoneWithoutAScriptClass)
 {
-    const ScriptingClassPtr itemClass = ClassOf<Item>();
-    ScriptingArrayPtr array = ScriptingArrayNew(itemClass, 3);
-    SInt32 count = 3;
-    ScriptingObjectPtr kept = ScriptingObjectNew(itemClass);
-    ScriptingArraySetObject(array, 0, kept);
-
-    ScriptingArrayPtr before = array;
-    ResizeScriptArray(array, count, itemClass, 3);
-    EXPECT_EQ(array, before);
-
-    // Present elements are reused; null ones get a new constructed object stored into the array.
-    std::vector<ScriptingObjectPtr> visited;
-    ScriptArrayElementCursor cursor(array, count, itemClass);
-    while (cursor.MoveNext()) {
-        EXPECT_TRUE(cursor.IsObject());
-        EXPECT_EQ(cursor.GetClass(), itemClass);
-        visited.push_back(cursor.GetData());
-    }
-    ASSERT_EQ(visited.size(), 3u);
-    EXPECT_EQ(visited[0], kept);
-    EXPECT_EQ(static_cast<Item*>(static_cast<Transil::Object*>(visited[0]))->m_Constructed, 0);
-    for (size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(ScriptingArrayGetObject(array, SInt32(i)), visited[i]);
-        EXPECT_EQ(static_cast<Item*>(static_cast<Transil::Object*>(visited[i]))->m_Constructed, 1);
-    }
-
-    // Another count: a new array whose elements are all new objects.
-    ResizeScriptArray(array, count, itemClass, 2);
-    EXPECT_NE(array, before);
-    EXPECT_EQ(count, 2);
-    ScriptArrayElementCursor fresh(array, count, itemClass);
-    while (fresh.MoveNext())
-        EXPECT_NE(fresh.GetData(), kept);
-    EXPECT_EQ(fresh.GetIndex(), 2);
-
-    // A negative stored count is refused, logged and read as empty.
-    ResizeScriptArray(array, count, itemClass, -5);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(ScriptingArrayLength(array), 0);
-    EXPECT_NE(g_Console.find("A stored array count of -5 is refused"), std::string::npos);
-}
-
-TEST_F(ScriptFieldConversionsTest, StructElementsAreWalkedInPlace)
-{
-    ScriptingArrayPtr array = ScriptingArrayNew(ClassOf<Point>(), 2);
-    // A List of size 1 over an item array of 2; a count past the array's end is never walked.
-    for (SInt32 count : {1, 7}) {
-        SCOPED_TRACE(count);
-        ScriptArrayElementCursor cursor(array, count, ClassOf<Point>());
-        SInt32 walked = 0;
-        while (cursor.MoveNext()) {
-            EXPECT_FALSE(cursor.IsObject());
-            EXPECT_EQ(cursor.GetData(), &Element<Point>(array, walked));
-            ++walked;
-        }
-        EXPECT_EQ(walked, count == 1 ? 1 : 2);
-    }
-    ScriptArrayElementCursor none(nullptr, -1, ClassOf<Point>());
-    EXPECT_FALSE(none.MoveNext());
+    ScriptingObjectPtr wrapper = nullptr;
+    ConversionThing& thing = MakeThing<ThingWrapper>(wrapper);
+    EXPECT_EQ(GetOrCreateScriptingObject(&thing), wrapper);
+    EXPECT_EQ(GetOrCreateScriptingObject(nullptr), nullptr);
+    // Without a script manager no class ID has a script class: nothing is made or bound.
+    auto* unbound = static_cast<ConversionThing*>(
+        CreateObjectFromClassID(kConversionThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Made.push_back(unbound);
+    EXPECT_EQ(GetOrCreateScriptingObject(unbound), nullptr);
+    EXPECT_EQ(unbound->GetCachedScriptingObject(), nullptr);
 }
 
 TEST_F(ScriptFieldConversionsTest, EngineClassObjectsAreMadeWhenNullAndTheirValueReplacedWhole)
@@ -503,16 +451,15 @@ TEST_F(ScriptFieldConversionsTest, EngineClassArraysReuseElementsAndWriteDefault
     ScriptElementBuffer<GUIStyle> buffer(2);
     buffer[0].m_Name = "a";
     buffer[1].m_Name = "b";
-    ScriptingArrayPtr array = ScriptingArrayNew(styleClass, 2);
-    SInt32 count = 2;
+    ScriptArraySlot slot{ScriptingArrayNew(styleClass, 2), 2};
+    ScriptingArrayPtr array = slot.array;
     ScriptingObjectPtr present = nullptr;
     ScriptObjectToNativeValue(styleClass, &present, buffer[0]);  // makes an object; buffer[0] becomes default
     buffer[0].m_Name = "a";
     ScriptingArraySetObject(array, 0, present);
 
-    ScriptingArrayPtr before = array;
-    CopyElementBufferToScriptArray(buffer, array, count, styleClass);
-    EXPECT_EQ(array, before);
+    CopyElementBufferToScriptArray(buffer, slot, styleClass);
+    EXPECT_EQ(slot.array, array);
     EXPECT_EQ(ScriptingArrayGetObject(array, 0), present);
     ASSERT_NE(ScriptingArrayGetObject(array, 1), nullptr);
     EXPECT_EQ(NativeOf<GUIStyle>(present)->m_Name, "a");
@@ -522,7 +469,7 @@ TEST_F(ScriptFieldConversionsTest, EngineClassArraysReuseElementsAndWriteDefault
     NativeOf<GUIStyle>(present)->m_RichText = false;
     ScriptingArraySetObject(array, 1, nullptr);
     ScriptElementBuffer<GUIStyle> back;
-    CopyScriptArrayToElementBuffer(back, array, count);
+    CopyScriptArrayToElementBuffer(back, slot);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].m_Name, "a");
     EXPECT_FALSE(back[0].m_RichText);
