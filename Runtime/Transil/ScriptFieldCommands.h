@@ -13,6 +13,8 @@ class BinaryReadTransfer;
 class BinaryWriteTransfer;
 class TypeTreeTransfer;
 class PPtrRemapTransfer;
+class SwappedBinaryReadTransfer;
+class CheckedReadTransfer;
 
 // ---- Keys and field kinds ---------------------------------------------------------------------------------
 
@@ -167,6 +169,9 @@ const ScriptTransferKindTable& GetNativeReadCommandTable();
 const ScriptTransferKindTable& GetWriteCommandTable();
 const ScriptTransferKindTable& GetTypeTreeCommandTable();
 const ScriptTransferKindTable& GetRemapCommandTable();
+// The two read kinds of their own files; the checked read registers itself at start-up.
+const ScriptTransferKindTable& GetSwappedReadCommandTable();
+const ScriptTransferKindTable& GetCheckedReadCommandTable();
 
 // The cache build compiles the lists of every cached kind it knows: the four above, plus any table
 // registered here (call once at start-up, before the first transfer; a later registration replaces).
@@ -228,6 +233,12 @@ void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr insta
                             ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage = nullptr);
+void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage = nullptr);
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                             ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 
