@@ -18,53 +18,6 @@
 namespace FieldReadTest {
 namespace {
 
-std::string Text(Transil::String* string) { return ScriptingStringToUtf8(string); }
-
-void ExpectSamplesEqual(Sample* a, Sample* b)
-{
-    EXPECT_EQ(a->m_Flag, b->m_Flag);
-    EXPECT_EQ(a->m_Count, b->m_Count);
-    EXPECT_EQ(a->m_Small, b->m_Small);
-    EXPECT_EQ(a->m_Big, b->m_Big);
-    EXPECT_EQ(a->m_Precise, b->m_Precise);
-    EXPECT_EQ(a->m_Ratio, b->m_Ratio);
-    EXPECT_EQ(Text(a->m_Name), Text(b->m_Name));
-    EXPECT_EQ(memcmp(&a->m_Position, &b->m_Position, sizeof(Vector3)), 0);
-    EXPECT_EQ(memcmp(&a->m_Matrix, &b->m_Matrix, sizeof(Matrix4x4)), 0);
-    EXPECT_EQ(memcmp(&a->m_Tint, &b->m_Tint, sizeof(Color32)), 0);
-    EXPECT_EQ(a->m_Mask.m_Mask, b->m_Mask.m_Mask);
-    EXPECT_EQ(memcmp(&a->m_Bounds, &b->m_Bounds, sizeof(Bounds)), 0);
-    EXPECT_EQ(a->m_Inner.a, b->m_Inner.a);
-    EXPECT_EQ(a->m_Inner.b, b->m_Inner.b);
-    ASSERT_NE(b->m_Values, nullptr);
-    ASSERT_EQ(a->m_Values->Length(), b->m_Values->Length());
-    for (int i = 0; i < a->m_Values->Length(); ++i)
-        EXPECT_EQ((*a->m_Values)[i], (*b->m_Values)[i]);
-    ASSERT_NE(b->m_Shorts, nullptr);
-    ASSERT_EQ(a->m_Shorts->Length(), b->m_Shorts->Length());
-    for (int i = 0; i < a->m_Shorts->Length(); ++i)
-        EXPECT_EQ((*a->m_Shorts)[i], (*b->m_Shorts)[i]);
-    ASSERT_NE(b->m_Tags, nullptr);
-    ASSERT_EQ(a->m_Tags->Length(), b->m_Tags->Length());
-    for (int i = 0; i < a->m_Tags->Length(); ++i)
-        EXPECT_EQ(Text((*a->m_Tags)[i]), Text((*b->m_Tags)[i]));
-    ASSERT_NE(b->m_Points, nullptr);
-    ASSERT_EQ(a->m_Points->Length(), b->m_Points->Length());
-    EXPECT_EQ(memcmp(a->m_Points->Data(), b->m_Points->Data(), sizeof(Vector3) * a->m_Points->Length()), 0);
-    EXPECT_EQ(a->m_Target, b->m_Target);
-    ASSERT_NE(b->m_Targets, nullptr);
-    ASSERT_EQ(a->m_Targets->Length(), b->m_Targets->Length());
-    for (int i = 0; i < a->m_Targets->Length(); ++i)
-        EXPECT_EQ((*a->m_Targets)[i], (*b->m_Targets)[i]);
-    ASSERT_NE(b->m_Items, nullptr);
-    ASSERT_EQ(a->m_Items->Length(), b->m_Items->Length());
-    for (int i = 0; i < a->m_Items->Length(); ++i) {
-        ASSERT_NE((*b->m_Items)[i], nullptr);
-        EXPECT_EQ((*a->m_Items)[i]->m_Value, (*b->m_Items)[i]->m_Value);
-        EXPECT_EQ(Text((*a->m_Items)[i]->m_Label), Text((*b->m_Items)[i]->m_Label));
-    }
-}
-
 class SwappedReadTest : public ScriptFieldReadTest {
 protected:
     // Written natively, then turned into the other byte order along its type tree. A colour of four bytes

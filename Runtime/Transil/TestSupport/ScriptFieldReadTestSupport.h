@@ -108,12 +108,13 @@ struct Sample : Transil::Object {
 };
 
 // The same data as read by a later version of the class: m_Count now a float, m_Ratio now an int,
-// m_Name renamed to m_Title (registered as a former name), m_Small and m_Tags gone, m_Added new.
+// m_Name renamed to m_Title (registered as a former name), m_Small now a string, m_Tags gone, m_Added new.
 struct SampleV2 : Transil::Object {
     TRANSIL_CLASS(SampleV2);
     float m_Count;
     int32_t m_Ratio;
     Transil::String* m_Title;
+    Transil::String* m_Small;  // was an SInt16
     int32_t m_Added;
     Transil::Array<float>* m_Values;
     Vector3 m_Position;
@@ -164,5 +165,8 @@ protected:
 
 // A sample whose every field differs from zero; the references name `target`.
 Sample* MakeSample(ThingWrapper* target);
+// Field by field, arrays element by element (class elements by their fields).
+void ExpectSamplesEqual(Sample* expected, Sample* actual);
+std::string Text(Transil::String* string);
 
 }  // namespace FieldReadTest
