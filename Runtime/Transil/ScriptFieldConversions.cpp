@@ -3,8 +3,6 @@
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Objects/BaseObject.h"
-#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
@@ -17,8 +15,6 @@ namespace {
 
 // Where an engine-class script object keeps its native value: the first field, after the object header.
 constexpr size_t kNativeValueFieldOffset = 16;
-// Script behaviours get their wrapper from their script, never a new one from the class ID.
-constexpr int kTransilBehaviourClassID = 114;
 
 SInt32 ElementSizeOf(ScriptingArrayPtr array)
 {
@@ -261,29 +257,6 @@ void ScriptStringToLabeledString(ScriptingStringPtr string, LabeledString& text)
     }
     const std::string utf8 = ScriptingStringToUtf8(string);
     text.assign(utf8.data(), utf8.size());
-}
-
-ScriptingObjectPtr GetOrCreateScriptingObject(Object* object)
-{
-    if (object == nullptr)
-        return nullptr;
-    if (ScriptingObjectPtr wrapper = object->GetCachedScriptingObject())
-        return wrapper;
-    if (object->GetClassID() == kTransilBehaviourClassID)
-        return nullptr;
-    // Under the object mutex (recursive): two threads binding one object end with one wrapper.
-    LockObjectMutex();
-    ScriptingObjectPtr wrapper = object->GetCachedScriptingObject();
-    if (wrapper == nullptr) {
-        wrapper = CreateScriptingObjectForClassID(object->GetClassID());
-        if (wrapper != nullptr) {
-            ScriptingObjectSetInstanceID(wrapper, object->GetInstanceID());
-            ScriptingObjectSetCachedPtr(wrapper, object);
-            object->SetCachedScriptingObject(wrapper);
-        }
-    }
-    UnlockObjectMutex();
-    return wrapper;
 }
 
 void CallGUIStyleAfterDeserialize(ScriptingObjectPtr styleObject)

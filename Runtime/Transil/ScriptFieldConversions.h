@@ -17,7 +17,6 @@
 #include <vector>
 
 class GUIStyle;
-class Object;
 struct ScriptArraySlot;
 struct RectOffset;
 class Gradient;
@@ -120,11 +119,6 @@ void ScriptObjectToNativeValue(ScriptingClassPtr klass, ScriptingObjectPtr* obje
 
 // The string's UTF-8 text; a null or empty string clears `text`.
 void ScriptStringToLabeledString(ScriptingStringPtr string, LabeledString& text);
-
-// The script wrapper of a live engine object, made from the nearest script class of its class ID and bound
-// to it when it has none; null when no script class applies, and for script behaviours (their wrapper is
-// their script instance, made elsewhere). Binds under the object mutex: racing threads end with one wrapper.
-ScriptingObjectPtr GetOrCreateScriptingObject(Object* object);
 
 // After a GUIStyle was read into a script style object: its "InternalOnAfterDeserialize", when the class
 // (or a base) has one, runs with no arguments; an exception is logged.

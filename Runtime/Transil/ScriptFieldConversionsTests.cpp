@@ -357,20 +357,6 @@ TEST_F(ScriptFieldConversionsTest, TheFlagsWordChoosesHowAnAbsentObjectIsLoaded)
     EXPECT_EQ(InstanceIDToScriptObject(stored, 0), nullptr);
 }
 
-TEST_F(ScriptFieldConversionsTest, WrappersAreTheBoundOnesAndNoneWithoutAScriptClass)
-{
-    ScriptingObjectPtr wrapper = nullptr;
-    ConversionThing& thing = MakeThing<ThingWrapper>(wrapper);
-    EXPECT_EQ(GetOrCreateScriptingObject(&thing), wrapper);
-    EXPECT_EQ(GetOrCreateScriptingObject(nullptr), nullptr);
-    // Without a script manager no class ID has a script class: nothing is made or bound.
-    auto* unbound = static_cast<ConversionThing*>(
-        CreateObjectFromClassID(kConversionThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    m_Made.push_back(unbound);
-    EXPECT_EQ(GetOrCreateScriptingObject(unbound), nullptr);
-    EXPECT_EQ(unbound->GetCachedScriptingObject(), nullptr);
-}
-
 TEST_F(ScriptFieldConversionsTest, EngineClassObjectsAreMadeWhenNullAndTheirValueReplacedWhole)
 {
     // A null field gets a new object whose native value is the copy.

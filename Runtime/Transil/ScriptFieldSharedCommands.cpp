@@ -6,6 +6,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
+#include "Runtime/Objects/TransilManager.h"
 
 namespace {
 
@@ -156,16 +157,16 @@ ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, Scr
     ScriptingObjectPtr wrapper = nullptr;
     if (flags == 0) {
         if (Object* object = PPtrToObject(instanceID))
-            wrapper = object->GetCachedScriptingObject();
+            wrapper = GetOrCreateScriptingObject(object);
     } else {
         LockObjectMutex();
         Object* object = InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad);
         if (object != nullptr)
-            wrapper = object->GetCachedScriptingObject();
+            wrapper = GetOrCreateScriptingObject(object);
         UnlockObjectMutex();
         if (object == nullptr) {
             if (Object* loaded = ResolveInstanceIDForRead(instanceID, true))
-                wrapper = loaded->GetCachedScriptingObject();
+                wrapper = GetOrCreateScriptingObject(loaded);
         }
     }
     // A reference read from data may name an object of another class than the field declares: storing it
