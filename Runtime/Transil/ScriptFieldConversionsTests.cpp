@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ObjectHooks.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
+#include "Runtime/Transil/TestSupport/TransilTestSupport.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -461,6 +463,32 @@ TEST_F(ScriptFieldConversionsTest, EngineClassArraysReuseElementsAndWriteDefault
     EXPECT_FALSE(back[0].m_RichText);
     EXPECT_TRUE(back[1].m_Name.empty());
     EXPECT_TRUE(back[1].m_RichText);
+}
+
+}  // namespace ConversionTest
+
+namespace ConversionTest {
+
+using WrapperResolutionTest = TransilTest::TransilEngineTest;
+
+// A stored reference to an object that no script code touched yet: its wrapper is made and bound on the
+// way, in both resolution paths, rather than the reference reading as null.
+TEST_F(WrapperResolutionTest, AReferenceToAnObjectWithoutAWrapperGetsItsNewWrapper)
+{
+    MakeManager();
+    for (UInt32 flags : {0u, UInt32(kReadWriteFromSerializedFile)}) {
+        SCOPED_TRACE(flags);
+        Object* component = Make<Vexil::Component>();
+        ASSERT_EQ(component->GetCachedScriptingObject(), nullptr);
+        ScriptingObjectPtr wrapper =
+            InstanceIDToScriptObject(component->GetInstanceID(), flags, VexilEngine::Component::StaticClass());
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(component->GetCachedScriptingObject(), wrapper);
+        EXPECT_EQ(ScriptingObjectGetInstanceID(wrapper), component->GetInstanceID());
+        // The same object read again: the same wrapper.
+        EXPECT_EQ(InstanceIDToScriptObject(component->GetInstanceID(), flags, nullptr), wrapper);
+        DeleteObject(component);
+    }
 }
 
 }  // namespace ConversionTest
