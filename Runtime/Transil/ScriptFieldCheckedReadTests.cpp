@@ -148,10 +148,14 @@ struct OldColor {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) { transfer.Transfer(unrelated, "r"); }
 };
+// With them: a bool stored as "bool", floats where ints are read now, a name with a zero byte inside.
 struct OldValues {
     OldBoundsCenterOnly m_Bounds;
     OldMask m_Mask;
     OldColor m_Tint;
+    bool m_Flag = true;
+    std::vector<float> m_Values{1.5f, 2.5f};
+    std::string m_Name{"ab\0cd", 5};
     static const char* GetTypeString() { return "Sample"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -159,6 +163,10 @@ struct OldValues {
         transfer.Transfer(m_Bounds, "m_Bounds");
         transfer.Transfer(m_Mask, "m_Mask");
         transfer.Transfer(m_Tint, "m_Tint");
+        transfer.Transfer(m_Flag, "m_Flag");
+        transfer.AlignTo4();
+        transfer.Transfer(m_Values, "m_Values");
+        transfer.Transfer(m_Name, "m_Name");
     }
 };
 
@@ -179,7 +187,7 @@ struct NewValues {
     void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Mask, "m_Mask"); }
 };
 
-TEST_F(CheckedReadTest, ValueTypesReadTheirChildrenByNameAndOldMasksWiden)
+TEST_F(CheckedReadTest, OldLayoutsReadByNameWithConvertersAndOldMasksWiden)
 {
     OldValues old;
     std::vector<UInt8> bytes;
@@ -194,6 +202,13 @@ TEST_F(CheckedReadTest, ValueTypesReadTheirChildrenByNameAndOldMasksWiden)
     EXPECT_EQ(read->m_Bounds.extent.z, 6.0f);  // absent: kept
     EXPECT_EQ(read->m_Mask.m_Mask, 0xFFFF0020u);
     EXPECT_EQ(read->m_Tint.b, 3);  // no "rgba": kept
+    EXPECT_TRUE(read->m_Flag);     // "bool" through the converter to "UInt8"
+    // No converter from "float" to "int": the array takes the stored count, its elements stay 0.
+    ASSERT_NE(read->m_Values, nullptr);
+    ASSERT_EQ(read->m_Values->Length(), 2);
+    EXPECT_EQ((*read->m_Values)[0], 0);
+    EXPECT_EQ((*read->m_Values)[1], 0);
+    EXPECT_EQ(Text(read->m_Name), "ab");  // ends before the zero byte
 
     // The same value under version 2 is taken as it is.
     NewValues current;
