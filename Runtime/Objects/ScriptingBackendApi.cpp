@@ -32,18 +32,6 @@ ScriptingClassPtr FindInImage(ScriptingImagePtr image, const char* nameSpace, co
     return image->FindClass(nameSpace, name);
 }
 
-// Whether a method passes the instance, static and parameter filters of a method search.
-bool MethodMatchesSearchFlags(int flags, bool isInstance, int parameterCount)
-{
-    if ((flags & kScriptingMethodStaticOnly) != 0 && isInstance)
-        return false;
-    if ((flags & kScriptingMethodInstanceOnly) != 0 && !isInstance)
-        return false;
-    if ((flags & kScriptingMethodNoParameters) != 0 && parameterCount > 0)
-        return false;
-    return true;
-}
-
 constexpr int kSearchFilterMask = kScriptingMethodInstanceOnly | kScriptingMethodStaticOnly | kScriptingMethodNoParameters;
 
 // UTF-16 to UTF-8 into a buffer of 4 bytes per unit (always enough: a pair of units makes 4 bytes, one unit
@@ -354,7 +342,7 @@ ScriptingMethodPtr FindScriptingMethod(ScriptingClassPtr klass, const char* name
                 continue;
             if (argumentCount != -1 && argumentCount != method->ParameterCount())
                 continue;
-            if ((flags & kSearchFilterMask) != 0 &&
+            if (HasMethodSearchFilter(flags) &&
                 !MethodMatchesSearchFlags(flags, method->IsInstance(), method->ParameterCount()))
                 continue;
             return method;
@@ -530,3 +518,16 @@ void ScriptingReachabilityScanEnd(ScriptingReachabilityScanPtr scan)
     if (scan != nullptr)
         RuntimeApi::ReachabilityScanEnd(scan);
 }
+
+bool MethodMatchesSearchFlags(int flags, bool isInstance, int parameterCount)
+{
+    if ((flags & kScriptingMethodStaticOnly) != 0 && isInstance)
+        return false;
+    if ((flags & kScriptingMethodInstanceOnly) != 0 && !isInstance)
+        return false;
+    if ((flags & kScriptingMethodNoParameters) != 0 && parameterCount > 0)
+        return false;
+    return true;
+}
+
+bool HasMethodSearchFilter(int flags) { return (flags & kSearchFilterMask) != 0; }

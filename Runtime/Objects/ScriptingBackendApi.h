@@ -108,6 +108,10 @@ enum : int {
     kScriptingMethodNoParameters = 0x4,
     kScriptingMethodThisClassOnly = 0x8,
 };
+// Whether a method passes the instance, static and parameter filters (bits 1, 2 and 4) of a search, and
+// whether the flags hold any of those filters.
+bool MethodMatchesSearchFlags(int flags, bool isInstance, int parameterCount);
+bool HasMethodSearchFilter(int flags);
 
 // The first method of the class (then of its bases, unless kScriptingMethodThisClassOnly) with that name,
 // the argument count (-1: any) and the flags; open generic methods never match.

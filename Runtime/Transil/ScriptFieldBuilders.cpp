@@ -4,9 +4,11 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Transil/TransilScript.h"
 
 #include <cstring>
 #include <vector>
@@ -60,13 +62,18 @@ void ReportDepthLimit(ScriptFieldCommandList& list, ScriptingClassPtr klass)
     if (list.depthLimitReported)
         return;
     list.depthLimitReported = true;
-    // The script asset of the class would be the message's context; it is looked up by the script manager,
-    // which this layer does not reach, so the context stays 0.
+    // The message's context is the class's script, looked up only on the main thread: the script map is
+    // main-thread data, and builds also run on the loading thread.
+    SInt32 context = 0;
+    if (CurrentThreadIsMainThread() && GetTransilManager() != nullptr) {
+        if (TransilScript* script = FindScriptByClass(klass))
+            context = script->GetInstanceID();
+    }
     const std::string message = FormatString(
         "Serialization depth limit exceeded at '%s'. There may be an object composition cycle in one or more of "
         "your serialized classes.",
         QualifiedClassName(klass).c_str());
-    ErrorString(message.c_str());
+    ErrorStringObject(message.c_str(), context);
 }
 
 bool IsSerializedScriptField(ScriptFieldCommandList& list, ScriptingClassPtr klass, ScriptFieldInfo& info,
@@ -427,7 +434,7 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
 // ---- Entry ----------------------------------------------------------------------------------------------------
 
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
-                            ScriptingClassPtr klass, ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage)
 {
     bool depthLimitReported = false;
@@ -447,25 +454,59 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
 }
 
 void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
+}
+
+void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
+                            ScriptingClassPtr klass, TransilScriptCache* scriptCache)
+{
+    TransilManager* manager = GetTransilManager();
+    if (manager == nullptr)
+        return;
+    TransferScriptInstance(kind, transfer, instance, klass, scriptCache != nullptr ? &scriptCache->commandCache : nullptr,
+                           manager->GetCommonClasses(), nullptr);
+}
+
+void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, scriptCache);
+}
+
+void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, scriptCache);
+}
+
+void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, scriptCache);
+}
+
+void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, scriptCache);
 }

@@ -97,7 +97,7 @@ TEST_F(ScriptFieldBuilders, MetaFlagsOfBoolAndChar)
 TEST_F(ScriptFieldBuilders, DepthLimitStopsCyclesAndReportsOncePerCache)
 {
     FieldLogCapture log;
-    ScriptCommandCache* cache = nullptr;
+    std::atomic<ScriptCommandCache*> cache{nullptr};
     bool reported = false;
     const ScriptFieldCommandList* list =
         GetScriptCommandList(&cache, ClassOf<Deep>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported, &IsTestScriptImage);
@@ -119,20 +119,20 @@ TEST_F(ScriptFieldBuilders, DepthLimitStopsCyclesAndReportsOncePerCache)
     EXPECT_EQ(nested, 8);
     EXPECT_EQ(values, 4);   // Nodes with fields at depths 1, 3, 5, 7
     EXPECT_EQ(weights, 4);  // Links with fields at depths 2, 4, 6, 8
-    DestroyScriptCommandCache(cache);
+    DestroyScriptCommandCache(cache.load());
 }
 
 TEST_F(ScriptFieldBuilders, ListOfSelfReportsForEveryCachedList)
 {
     FieldLogCapture log;
-    ScriptCommandCache* cache = nullptr;
+    std::atomic<ScriptCommandCache*> cache{nullptr};
     bool reported = false;
     GetScriptCommandList(&cache, ClassOf<DeepList>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported, &IsTestScriptImage);
     const std::string text = log.Stop();
     // Class arrays do not pass their flag back: once per cached kind (read, write, type tree; the remap list
     // holds no reference and builds nothing below the List).
     EXPECT_GE(Count(text, "Serialization depth limit exceeded"), 3u) << text;
-    DestroyScriptCommandCache(cache);
+    DestroyScriptCommandCache(cache.load());
 }
 
 TEST_F(ScriptFieldBuilders, RemapListHoldsOnlyReferenceFields)
@@ -155,7 +155,7 @@ TEST_F(ScriptFieldBuilders, CallbackCommandsSurroundTheFields)
 
 TEST_F(ScriptFieldBuilders, TwoThreadsBuildOneCachePublished)
 {
-    ScriptCommandCache* cache = nullptr;
+    std::atomic<ScriptCommandCache*> cache{nullptr};
     std::atomic<int> ready{0};
     const ScriptFieldCommandList* results[2] = {};
     auto build = [&](int index) {
@@ -170,9 +170,9 @@ TEST_F(ScriptFieldBuilders, TwoThreadsBuildOneCachePublished)
     std::thread second(build, 1);
     first.join();
     second.join();
-    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache.load(), nullptr);
     EXPECT_EQ(results[0], results[1]);
-    EXPECT_EQ(cache->count, 5 - (FindScriptTransferKindTable(kScriptTransferCheckedRead) == nullptr ? 1 : 0));
+    EXPECT_EQ(cache.load()->count, 5 - (FindScriptTransferKindTable(kScriptTransferCheckedRead) == nullptr ? 1 : 0));
     // The byte-swapped key is never cached.
     bool reported = false;
     EXPECT_EQ(GetScriptCommandList(&cache, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferSwappedRead, 0}, reported,
@@ -181,7 +181,7 @@ TEST_F(ScriptFieldBuilders, TwoThreadsBuildOneCachePublished)
     EXPECT_EQ(GetScriptCommandList(nullptr, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported,
                                    &IsTestScriptImage),
               nullptr);
-    DestroyScriptCommandCache(cache);
+    DestroyScriptCommandCache(cache.load());
 }
 
 }  // namespace

@@ -274,8 +274,14 @@ const ScriptTransferKindTable& GetCheckedReadCommandTable()
 }
 
 void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetCheckedReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
+}
+
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetCheckedReadCommandTable(), &transfer, instance, klass, scriptCache);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Transil/TransilScript.h"
 
 #include <atomic>
 #include <new>
@@ -22,7 +23,8 @@ ScriptCommandCache* NewCache()
     return memory != nullptr ? new (memory) ScriptCommandCache() : nullptr;
 }
 
-std::atomic_ref<ScriptCommandCache*> CacheSlot(ScriptCommandCache** slot) { return std::atomic_ref<ScriptCommandCache*>(*slot); }
+// The script class record frees its command cache through this.
+const bool g_DestructorSet = (SetScriptCommandCacheDestructor(&DestroyScriptCommandCache), true);
 
 }  // namespace
 
@@ -51,13 +53,13 @@ void DestroyScriptCommandCache(ScriptCommandCache* cache)
     FreeWithLabel(cache, kMemTransil);
 }
 
-const ScriptFieldCommandList* GetScriptCommandList(ScriptCommandCache** cacheSlot, ScriptingClassPtr klass,
+const ScriptFieldCommandList* GetScriptCommandList(std::atomic<ScriptCommandCache*>* cacheSlot, ScriptingClassPtr klass,
                                                    const CommonScriptingClasses& common, ScriptTransferKey key,
                                                    bool& depthLimitReported, ScriptImageQuery isScriptImage)
 {
     if (cacheSlot == nullptr)
         return nullptr;
-    ScriptCommandCache* cache = CacheSlot(cacheSlot).load(std::memory_order_acquire);
+    ScriptCommandCache* cache = cacheSlot->load(std::memory_order_acquire);
     while (cache == nullptr) {
         ScriptCommandCache* built = NewCache();
         if (built == nullptr)
@@ -78,7 +80,7 @@ const ScriptFieldCommandList* GetScriptCommandList(ScriptCommandCache** cacheSlo
             depthLimitReported = depthLimitReported || list.depthLimitReported;
         }
         ScriptCommandCache* expected = nullptr;
-        if (CacheSlot(cacheSlot).compare_exchange_strong(expected, built, std::memory_order_acq_rel)) {
+        if (cacheSlot->compare_exchange_strong(expected, built, std::memory_order_acq_rel)) {
             cache = built;
         } else {
             DestroyScriptCommandCache(built);

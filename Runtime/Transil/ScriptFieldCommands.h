@@ -8,7 +8,10 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Objects/ScriptingTypes.h"
 
+#include <atomic>
+
 struct CommonScriptingClasses;
+struct TransilScriptCache;
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
 class TypeTreeTransfer;
@@ -105,7 +108,8 @@ struct ScriptFieldCommandList {
 };
 
 // The command lists of one script class, built together on first use and published once.
-struct ScriptCommandCache {
+class ScriptCommandCache {
+public:
     struct Slot {
         ScriptTransferKey key;
         ScriptFieldCommandList list;
@@ -201,7 +205,7 @@ bool IsSerializableScriptClass(ScriptingClassPtr klass, const CommonScriptingCla
 // The cached list for the kind's key, building and publishing the whole cache on first use. cacheSlot is
 // the script class's cache pointer (null: no script cache, so null is returned). The depth-limit message
 // flag is or-ed into depthLimitReported.
-const ScriptFieldCommandList* GetScriptCommandList(ScriptCommandCache** cacheSlot, ScriptingClassPtr klass,
+const ScriptFieldCommandList* GetScriptCommandList(std::atomic<ScriptCommandCache*>* cacheSlot, ScriptingClassPtr klass,
                                                    const CommonScriptingClasses& common, ScriptTransferKey key,
                                                    bool& depthLimitReported, ScriptImageQuery isScriptImage = nullptr);
 // Frees a cache made by GetScriptCommandList (when its script class record goes).
@@ -221,26 +225,44 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
 // The entry of every kind: the script object's fields through the cached list, or a temporary one when
 // there is no cache slot (or the kind is not cached).
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
-                            ScriptingClassPtr klass, ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
+
+// The entries the behaviour's transfers call: the script cache's command lists (null: a temporary list) and
+// the script manager's common classes (no manager: nothing is transferred).
+void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+// The same for any kind's table.
+void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
+                            ScriptingClassPtr klass, TransilScriptCache* scriptCache);
 
 // ---- Pieces the kinds share -------------------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
 
+#include "Platform/Transil/Heap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -127,14 +129,14 @@ protected:
 // Writing what was read gives the written bytes again: every field kind read back what was written.
 TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
 {
-    ScriptCommandCache* cache = nullptr;
+    std::atomic<ScriptCommandCache*> cache{nullptr};
     for (unsigned seed = 1; seed <= 25; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         AllKinds* original = New<AllKinds>();
         Fill(*original, random);
         // Odd seeds through the class's cache, even ones through temporary lists.
-        ScriptCommandCache** slot = (seed & 1) != 0 ? &cache : nullptr;
+        std::atomic<ScriptCommandCache*>* slot = (seed & 1) != 0 ? &cache : nullptr;
         const std::vector<UInt8> bytes = Write(original, slot);
         AllKinds* copy = New<AllKinds>();
         EXPECT_EQ(ReadNative(copy, bytes, slot), SInt64(bytes.size()));
@@ -155,7 +157,22 @@ TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
         ASSERT_NE(copy->m_Pairs, nullptr);
         EXPECT_EQ(copy->m_Pairs->Length(), original->m_Pairs != nullptr ? original->m_Pairs->Length() : 0);
     }
-    DestroyScriptCommandCache(cache);
+    DestroyScriptCommandCache(cache.load());
+}
+
+// Collections during the transfers: every object the handlers make must stay reachable while they run.
+TEST_F(ScriptFieldRoundTrip, RoundTripUnderCollectionStress)
+{
+    std::mt19937 random(3);
+    AllKinds* original = New<AllKinds>();
+    Fill(*original, random);
+    const std::vector<UInt8> expected = Write(original);
+    Transil::Heap::SetStressInterval(3);
+    AllKinds* copy = New<AllKinds>();
+    ReadNative(copy, expected);
+    const std::vector<UInt8> again = Write(copy);
+    Transil::Heap::SetStressInterval(0);
+    EXPECT_EQ(again, expected);
 }
 
 TEST_F(ScriptFieldRoundTrip, ArraysOfTheStoredLengthAreKept)
@@ -181,6 +198,43 @@ TEST_F(ScriptFieldRoundTrip, ArraysOfTheStoredLengthAreKept)
     EXPECT_EQ(target->m_Items, items);
     EXPECT_EQ((*target->m_Items)[1], kept);  // element objects present are read into
     EXPECT_NE(target->m_Shorts, shorts);
+}
+
+// A List whose size is the stored count keeps its item array and capacity; a class array of another length
+// is replaced by one of exactly the stored length with new element objects.
+TEST_F(ScriptFieldRoundTrip, ListsKeepTheirItemsAndClassArraysAreReplaced)
+{
+    std::mt19937 random(11);
+    AllKinds* original = New<AllKinds>();
+    Fill(*original, random);
+    original->m_IntList = List<int32_t>::New();
+    original->m_IntList->Add(4);
+    original->m_IntList->Add(5);
+    original->m_Items = Array<Item*>::New(2);
+    const std::vector<UInt8> bytes = Write(original);
+
+    AllKinds* target = New<AllKinds>();
+    target->m_IntList = List<int32_t>::New(8);
+    target->m_IntList->Add(1);
+    target->m_IntList->Add(2);
+    Transil::Array<int32_t>* items = target->m_IntList->m_Items;
+    target->m_Items = Array<Item*>::New(3);
+    Item* old = New<Item>();
+    (*target->m_Items)[0] = old;
+    ReadNative(target, bytes);
+    EXPECT_EQ(target->m_IntList->m_Items, items);
+    EXPECT_EQ(target->m_IntList->Capacity(), 8);
+    EXPECT_EQ((*target->m_IntList)[1], 5);
+    ASSERT_EQ(target->m_Items->Length(), 2);
+    EXPECT_NE((*target->m_Items)[0], old);
+    ASSERT_NE((*target->m_Items)[1], nullptr);
+    EXPECT_EQ((*target->m_Items)[1]->m_Constructed, 7);  // new elements are default-constructed
+    // A null List field receives a new List of exactly the stored items.
+    AllKinds* empty = New<AllKinds>();
+    ReadNative(empty, bytes);
+    ASSERT_NE(empty->m_IntList, nullptr);
+    EXPECT_EQ(empty->m_IntList->Count(), 2);
+    EXPECT_EQ(empty->m_IntList->Capacity(), 2);
 }
 
 // A small class's bytes: padding after the bool, after the 2-byte array, after the string and the byte.

@@ -228,8 +228,14 @@ const ScriptTransferKindTable& GetSwappedReadCommandTable()
 }
 
 void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            ScriptCommandCache** cacheSlot, const CommonScriptingClasses& common,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetSwappedReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
+}
+
+void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetSwappedReadCommandTable(), &transfer, instance, klass, scriptCache);
 }

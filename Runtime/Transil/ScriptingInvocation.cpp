@@ -256,22 +256,6 @@ ScriptingMethodPtr FindScriptingMethodInHierarchy(ScriptingClassPtr klass, const
     return FindScriptingMethod(klass, name, -1, flags);
 }
 
-bool MethodMatchesSearchFlags(int flags, bool isInstance, int parameterCount)
-{
-    if ((flags & kScriptingMethodStaticOnly) != 0 && isInstance)
-        return false;
-    if ((flags & kScriptingMethodInstanceOnly) != 0 && !isInstance)
-        return false;
-    if ((flags & kScriptingMethodNoParameters) != 0 && parameterCount > 0)
-        return false;
-    return true;
-}
-
-bool HasMethodSearchFilter(int flags)
-{
-    return (flags & (kScriptingMethodInstanceOnly | kScriptingMethodStaticOnly | kScriptingMethodNoParameters)) != 0;
-}
-
 void CallStaticMethodWithObject(ScriptingMethodPtr method, Object* nativeObject)
 {
     ScriptingInvocation invocation(method);

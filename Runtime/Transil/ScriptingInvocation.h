@@ -104,9 +104,6 @@ ScriptingMethodPtr FindScriptingMethod(const char* assembly, const char* nameSpa
                                        const char* methodName);
 // The method of the class or, unless flag 8, of its bases; empty for a null class.
 ScriptingMethodPtr FindScriptingMethodInHierarchy(ScriptingClassPtr klass, const char* name, int flags);
-// The search filter of bits 1 (instance only), 2 (static only) and 4 (no parameters).
-bool MethodMatchesSearchFlags(int flags, bool isInstance, int parameterCount);
-bool HasMethodSearchFilter(int flags);
 
 // Calls a static method with the script object of a native object as its one argument; an exception is
 // logged.

@@ -247,7 +247,7 @@ ScriptingObjectPtr ScriptFieldTest::NewWrappedScriptObject(Transil::Class* klass
     return MakeEngineObject(klass)->GetCachedScriptingObject();
 }
 
-std::vector<UInt8> ScriptFieldTest::Write(ScriptingObjectPtr object, ScriptCommandCache** cache, UInt32 flags)
+std::vector<UInt8> ScriptFieldTest::Write(ScriptingObjectPtr object, std::atomic<ScriptCommandCache*>* cache, UInt32 flags)
 {
     std::vector<UInt8> bytes;
     MemoryCacheWriter writer(bytes);
@@ -258,7 +258,7 @@ std::vector<UInt8> ScriptFieldTest::Write(ScriptingObjectPtr object, ScriptComma
     return bytes;
 }
 
-SInt64 ScriptFieldTest::ReadNative(ScriptingObjectPtr object, const std::vector<UInt8>& bytes, ScriptCommandCache** cache,
+SInt64 ScriptFieldTest::ReadNative(ScriptingObjectPtr object, const std::vector<UInt8>& bytes, std::atomic<ScriptCommandCache*>* cache,
                                    UInt32 flags)
 {
     MemoryCacheReader reader(bytes);

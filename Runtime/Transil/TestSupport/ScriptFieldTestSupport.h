@@ -265,9 +265,9 @@ protected:
     T* NewWrapped() { return static_cast<T*>(NewWrappedScriptObject(ClassOf<T>())); }
     ScriptingObjectPtr NewWrappedScriptObject(Transil::Class* klass);
 
-    std::vector<UInt8> Write(ScriptingObjectPtr object, ScriptCommandCache** cache = nullptr, UInt32 flags = 0);
+    std::vector<UInt8> Write(ScriptingObjectPtr object, std::atomic<ScriptCommandCache*>* cache = nullptr, UInt32 flags = 0);
     // Answers the bytes consumed.
-    SInt64 ReadNative(ScriptingObjectPtr object, const std::vector<UInt8>& bytes, ScriptCommandCache** cache = nullptr,
+    SInt64 ReadNative(ScriptingObjectPtr object, const std::vector<UInt8>& bytes, std::atomic<ScriptCommandCache*>* cache = nullptr,
                       UInt32 flags = 0);
     const CommonScriptingClasses& Common() { return TestCommonClasses(); }
 
