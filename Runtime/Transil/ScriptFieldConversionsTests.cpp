@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
@@ -489,6 +490,31 @@ TEST_F(WrapperResolutionTest, AReferenceToAnObjectWithoutAWrapperGetsItsNewWrapp
         EXPECT_EQ(InstanceIDToScriptObject(component->GetInstanceID(), flags, nullptr), wrapper);
         DeleteObject(component);
     }
+}
+
+}  // namespace ConversionTest
+
+namespace ConversionTest {
+
+// The engine's own script classes hold the native values the conversions copy.
+TEST_F(ScriptFieldConversionsTest, TheEnginesStyleAndOffsetClassesMakeTheirNativeValues)
+{
+    ScriptingObjectPtr style = nullptr;
+    GUIStyle value;
+    value.m_Name = "toolbar";
+    NativeValueToScriptObject(VexilEngine::GUIStyle::StaticClass(), value, &style);
+    ASSERT_NE(style, nullptr);
+    auto* native = static_cast<GUIStyle*>(static_cast<VexilEngine::GUIStyle*>(static_cast<Transil::Object*>(style))->m_Ptr);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->m_Name, "toolbar");
+    CallGUIStyleAfterDeserialize(style);  // present and harmless
+
+    ScriptingObjectPtr offset = nullptr;
+    RectOffset read{-1, -1, -1, -1};
+    ScriptObjectToNativeValue(VexilEngine::RectOffset::StaticClass(), &offset, read);
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(read, RectOffset{});
+    EXPECT_EQ(g_Console.find("holds no native value"), std::string::npos);
 }
 
 }  // namespace ConversionTest
