@@ -13,6 +13,9 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ScriptHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/Persistence/ObjectSerialization.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -355,4 +358,60 @@ TEST_F(TransilBehaviourTest, HooksAnswerForBehavioursWithoutScript)
     // Without a game object the name is the behaviour's own.
     behaviour->SetName("alone");
     EXPECT_STREQ(behaviour->GetName(), "alone");
+}
+
+TEST_F(TransilBehaviourTest, TheStoredLayoutPutsTheScriptFieldsAfterTheBehavioursOwn)
+{
+    TransilBehaviour* behaviour = NewBehaviour();
+    TypeTree bare;
+    GenerateTypeTreeForObject(*behaviour, bare, 0);
+    EXPECT_STREQ(bare.Root().GetName(), "Base");
+    EXPECT_STREQ(bare.Root().GetTypeName(), "TransilBehaviour");
+    EXPECT_EQ(ManagerTest::ChildNames(bare, ""),
+              (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Script", "m_Name"}));
+    EXPECT_STREQ(bare.Root().FindByPath("m_Script").GetTypeName(), "PPtr<TransilScript>");
+    EXPECT_EQ(ManagerTest::ChildNames(bare, "m_Script"), (std::vector<std::string>{"m_FileID", "m_PathID"}));
+    EXPECT_STREQ(bare.Root().FindByPath("m_Name").GetTypeName(), "string");
+    EXPECT_EQ(bare.Root().FindByPath("m_Name").GetNode().m_MetaFlag & 1u, 1u);
+
+    behaviour->SetScriptClass(Mover::StaticClass());
+    TypeTree withScript;
+    GenerateTypeTreeForObject(*behaviour, withScript, 0);
+    EXPECT_EQ(ManagerTest::ChildNames(withScript, ""),
+              (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Script", "m_Name", "m_Speed", "m_Label"}));
+}
+
+namespace {
+// Replaces one instance ID by another, as cloning and the remapper do.
+class SwapID : public GenerateIDFunctor {
+public:
+    SwapID(SInt32 from, SInt32 to) : m_From(from), m_To(to) {}
+    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override { return oldInstanceID == m_From ? m_To : oldInstanceID; }
+    SInt32 m_From, m_To;
+};
+}  // namespace
+
+TEST_F(TransilBehaviourTest, ARemappedScriptReferenceRebindsTheBehaviour)
+{
+    TransilScript* mover = CreateTransilScriptForClass(Mover::StaticClass());
+    TransilScript* loose = CreateTransilScriptForClass(Loose::StaticClass());
+    TransilBehaviour* behaviour = NewBehaviour();
+    behaviour->AssignScript(PPtr<TransilScript>(mover));
+    ScriptingObjectPtr before = behaviour->GetInstance();
+    ASSERT_NE(before, nullptr);
+
+    // A walk that does not write back leaves the binding alone.
+    SwapID swap(mover->GetInstanceID(), loose->GetInstanceID());
+    PPtrRemapTransfer look(0, false);
+    look.SetGenerateIDFunctor(&swap);
+    behaviour->VirtualRedirectTransfer(look);
+    EXPECT_EQ(behaviour->GetInstance(), before);
+
+    PPtrRemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&swap);
+    behaviour->VirtualRedirectTransfer(remap);
+    EXPECT_EQ(behaviour->GetScriptInstanceID(), loose->GetInstanceID());
+    EXPECT_EQ(behaviour->GetClass(), Loose::StaticClass());
+    EXPECT_NE(behaviour->GetInstance(), before);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(before), nullptr);
 }
