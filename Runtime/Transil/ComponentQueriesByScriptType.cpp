@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 namespace {
 
@@ -14,11 +15,10 @@ constexpr int kTransilBehaviourClassID = 114;
 
 typedef dynamic_array<Vexil::Component*> FoundComponents;
 
-// The script class a script behaviour runs: that of its script instance, which exists exactly while the
-// behaviour has a valid script. A behaviour whose script is missing has none and so never matches.
+// The script class of a script behaviour: its cache's class, null while its script is missing.
 ScriptingClassPtr BehaviourScriptClass(Vexil::Component& behaviour)
 {
-    return ScriptingObjectGetClass(behaviour.GetCachedScriptingObject());
+    return static_cast<TransilBehaviour&>(behaviour).GetClass();
 }
 
 bool Matches(const ComponentTypeFilter& filter, int classID, Vexil::Component& component)

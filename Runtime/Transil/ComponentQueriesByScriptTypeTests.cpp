@@ -2,6 +2,7 @@
 // scripts never), on the object alone, its children in pre-order and its parents, active objects only or
 // all, as one wrapper, a new array (typed or of Component) or a filled List.
 #include "Runtime/Transil/ComponentQueriesByScriptType.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
@@ -19,54 +20,33 @@
 #include <string>
 #include <vector>
 
-using namespace TransilTest;
+using TransilTest::Settings;
+using TransilTest::Walker;
 using LifecycleTest::LoudReceiver;
 using LifecycleTest::Receiver;
 
 namespace {
 
-class ComponentQueries : public TransilEngineTest {
+class ComponentQueries : public LifecycleTest::ScriptBehaviourTest {
 protected:
-    void SetUp() override
-    {
-        TransilEngineTest::SetUp();
-        MakeManager();
-    }
-    void TearDown() override
-    {
-        for (auto it = m_Roots.rbegin(); it != m_Roots.rend(); ++it)
-            DestroyGameObjectHierarchy(**it);
-        TransilEngineTest::TearDown();
-    }
-
     Vexil::GameObject& MakeObject(const char* name, Vexil::GameObject* parent = nullptr)
     {
-        Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
-        gameObject->Reset();
-        gameObject->SetName(name);
-        ::Transform* transform = Make<::Transform>();
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
-        gameObject->Activate();
-        if (parent != nullptr)
-            transform->SetParent(parent->FindTransform());
-        else
-            m_Roots.push_back(gameObject);
-        return *gameObject;
+        Vexil::GameObject& gameObject = ScriptBehaviourTest::MakeObject(name);
+        if (parent != nullptr) {
+            gameObject.FindTransform()->SetParent(parent->FindTransform());
+            m_Roots.pop_back();  // destroyed with its root
+        }
+        return gameObject;
     }
 
     // A script behaviour running the script class; with a null class, one whose script is missing.
     Vexil::Component& AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass)
     {
-        TransilTest::TransilBehaviour* behaviour = Make<TransilTest::TransilBehaviour>();
-        if (klass != nullptr) {
-            ScriptingObjectPtr instance = ScriptingObjectNew(klass);
-            ScriptingObjectSetCachedPtr(instance, behaviour);
-            ScriptingObjectSetInstanceID(instance, behaviour->GetInstanceID());
-            behaviour->SetCachedScriptingObject(instance);
-        }
-        gameObject.AddComponentInternal(behaviour);
-        return *behaviour;
+        if (klass != nullptr)
+            return *ScriptBehaviourTest::AddScript(gameObject, klass);
+        ::TransilBehaviour* missing = Make<::TransilBehaviour>();
+        gameObject.AddComponentInternal(missing);
+        return *missing;
     }
 
     static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass) { return ScriptingClassGetTypeObject(klass); }
@@ -87,8 +67,6 @@ protected:
     {
         return ComponentQuery{&gameObject, TypeOf(klass), nullptr, false, false, true, 0, false};
     }
-
-    std::vector<Vexil::GameObject*> m_Roots;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
