@@ -7,6 +7,7 @@
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
 
 #include <algorithm>
+#include "Runtime/Transil/TransilBehaviourServices.h"
 #include "Runtime/Transil/TransilScript.h"
 
 #include "Runtime/Objects/BehaviourManager.h"
@@ -197,4 +198,86 @@ TEST_F(BehaviourLifecycle, SecondDestroyNotificationIsLoggedAndCallsNothing)
     EXPECT_TRUE(Contains(log.Stop(), "DestroyImmediate should not be called on the same game object when destroying a "
                                      "TransilBehaviour"));
     EXPECT_EQ(TakeTrace(), Strings{});
+}
+
+TEST_F(BehaviourLifecycle, AtLoadADisabledBehaviourGetsAwakeOnlyAndAScriptAssetAwakeAndOnEnable)
+{
+    // A stored, disabled behaviour on an active game object: Awake at load, nothing else until enabled.
+    Vexil::GameObject& gameObject = MakeObject("A");
+    ::TransilBehaviour* disabled = Make<::TransilBehaviour>();
+    disabled->SetEnabled(false);
+    disabled->SetScriptClass(Transil::ClassOf<Probe>());
+    gameObject.AddComponentWithoutNotification(disabled);
+    disabled->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(TakeTrace(), Strings{"Awake 0"});
+    disabled->SetEnabled(true);
+    EXPECT_EQ(TakeTrace(), Strings{"OnEnable 0"});
+
+    ::TransilBehaviour* asset = Make<::TransilBehaviour>();
+    asset->SetScriptClass(Transil::ClassOf<LifecycleTest::AssetProbe>());
+    static_cast<LifecycleTest::AssetProbe*>(asset->GetInstance())->m_Id = 7;
+    asset->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(TakeTrace(), (Strings{"Awake 7", "OnEnable 7"}));
+    asset->AwakeFromLoad(kDidLoadFromDisk);  // awake once only
+    EXPECT_EQ(TakeTrace(), Strings{});
+    // Script assets never leave managers, so destruction brings their OnDisable.
+    asset->WillDestroyComponent();
+    EXPECT_EQ(TakeTrace(), (Strings{"OnDisable 7", "OnDestroy 7"}));
+    DeleteObject(asset);
+}
+
+namespace {
+// Fake camera and GUI modules: their lists, and a record of the GUI pass hooks.
+TransilBehaviourListNode s_RenderObjects;
+TransilBehaviourListNode s_GUIBehaviours;
+bool s_EventUsed = false;
+ObjectGUIState* const kState = reinterpret_cast<ObjectGUIState*>(uintptr_t(0x40));
+
+const CameraServices kCameras = {nullptr, nullptr, [] { return &s_RenderObjects; }};
+const GUIServices kGUI = {
+    [] { return &s_GUIBehaviours; },
+    [] { return kState; },
+    [](ObjectGUIState*) {},
+    [](ObjectGUIState& state) { LifecycleTest::g_Trace.push_back(&state == kState ? "[gui begin]" : "[gui begin?]"); },
+    [](bool afterException) { LifecycleTest::g_Trace.push_back(afterException ? "[gui end exception]" : "[gui end]"); },
+    [] { return s_EventUsed; },
+};
+
+size_t ListLength(const TransilBehaviourListNode& head)
+{
+    size_t count = 0;
+    for (const TransilBehaviourListNode* node = head.next; node != &head; node = node->next)
+        ++count;
+    return count;
+}
+}  // namespace
+
+TEST_F(BehaviourLifecycle, RenderObjectAndGUIPassesRunStartFirstAndFollowTheLists)
+{
+    s_RenderObjects.InitAsListHead();
+    s_GUIBehaviours.InitAsListHead();
+    SetCameraServices(&kCameras);
+    SetGUIServices(&kGUI);
+    ::TransilBehaviour& behaviour = Add<LifecycleTest::Renderer>(MakeObject("A"), 3);
+    EXPECT_EQ(ListLength(s_RenderObjects), 1u);
+    EXPECT_EQ(ListLength(s_GUIBehaviours), 1u);
+    EXPECT_EQ(s_RenderObjects.next->owner, &behaviour);
+
+    behaviour.CallOnRenderObject();
+    s_EventUsed = true;
+    EXPECT_TRUE(behaviour.CallOnGUI(0, 0));
+    EXPECT_EQ(TakeTrace(), (Strings{"Start 3", "OnRenderObject 3", "[gui begin]", "OnGUI 3", "[gui end]"}));
+
+    // An exception in OnGUI empties the GUI state, is logged, and the event counts as not used.
+    LifecycleTest::Renderer::s_ThrowInOnGUI = true;
+    LogCapture log;
+    EXPECT_FALSE(behaviour.CallOnGUI(0, 0));
+    EXPECT_TRUE(Contains(log.Stop(), "gui refused"));
+    EXPECT_EQ(TakeTrace(), (Strings{"[gui begin]", "OnGUI 3", "[gui end exception]"}));
+
+    behaviour.SetEnabled(false);
+    EXPECT_EQ(ListLength(s_RenderObjects), 0u);
+    EXPECT_EQ(ListLength(s_GUIBehaviours), 0u);
+    ResetTransilBehaviourServices();
+    s_EventUsed = false;
 }

@@ -97,14 +97,24 @@ TEST_F(BehaviourMessages, SendMessageConvertsNumbersAndPassesMatchingKinds)
 
 TEST_F(BehaviourMessages, ArgumentThatFitsNothingGoesToTheScriptLayersCallByName)
 {
-    // A string for an int: the engine converts nothing, the script layer's by-name call decides.
-    ScriptingExceptionPtr exception = Send("TakeInt", Transil::String::New("12"));
-    Strings trace = TakeTrace();
-    EXPECT_TRUE(exception != nullptr || trace == Strings{"TakeInt 12"});
-    // A behaviour for a GameObject parameter: no class relation, so the same path.
-    exception = Send("TakeGameObject", static_cast<Transil::Object*>(m_Behaviour->GetInstance()));
-    trace = TakeTrace();
-    EXPECT_TRUE(exception != nullptr || trace.size() == 1);
+    // The engine converts neither a string for an int nor a behaviour for a GameObject; the script layer's
+    // call by name refuses them too, and its exception comes back to the caller unlogged.
+    struct Case {
+        const char* method;
+        Transil::Object* argument;
+    };
+    const Case kCases[] = {
+        {"TakeInt", Transil::String::New("12")},
+        {"TakeGameObject", static_cast<Transil::Object*>(m_Behaviour->GetInstance())},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.method);
+        LogCapture log;
+        ScriptingExceptionPtr exception = Send(c.method, c.argument);
+        EXPECT_EQ(LifecycleTest::Describe(reinterpret_cast<Transil::Object*>(exception)), "System.ArgumentException");
+        EXPECT_EQ(log.Stop(), "");
+        EXPECT_EQ(TakeTrace(), Strings{});
+    }
 }
 
 TEST_F(BehaviourMessages, ParameterCountMismatchIsLoggedAndNothingIsCalled)
@@ -190,4 +200,15 @@ TEST_F(BehaviourMessages, SupportedMessagesFollowTheResolvedMethods)
 {
     EXPECT_EQ(m_Behaviour->GetSupportedMessages(), 0x2 | 0x10 | 0x80 | 0x100);
     EXPECT_EQ(m_GameObject->GetSupportedMessages() & 0x192u, 0x192u);
+}
+
+TEST_F(BehaviourMessages, BehaviourWithoutAScriptSupportsNoMessageAndHandlesNone)
+{
+    ::TransilBehaviour* missing = Make<::TransilBehaviour>();
+    m_GameObject->AddComponentInternal(missing);
+    EXPECT_EQ(missing->GetSupportedMessages(), 0);
+    MessageData none;
+    EXPECT_FALSE(::TransilBehaviour::CanHandleNotifyMessage(missing, kOnBecameVisible.messageID, none));
+    m_GameObject->SendMessageToComponents(kOnBecameVisible, none);
+    EXPECT_EQ(TakeTrace(), Strings{"OnBecameVisible 0"});  // the scripted receiver only
 }

@@ -73,6 +73,7 @@ void ScriptBehaviourTest::SetUp()
     m_Manager->AwakeFromLoad(kDidLoadFromDisk);
     Probe::s_Hook = nullptr;
     Probe::s_ThrowInAwake = false;
+    Renderer::s_ThrowInOnGUI = false;
     g_Trace.clear();
 }
 
@@ -209,6 +210,38 @@ TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "Assembly-CSharp"
 
 TRANSIL_DEFINE_CLASS(Idle, "Game", "Idle", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
     TRANSIL_FIELD(m_Id);
+}
+
+// ---- Renderer and AssetProbe ----
+
+bool Renderer::s_ThrowInOnGUI = false;
+void Renderer::Start() { Record("Start", m_Id); }
+void Renderer::OnRenderObject() { Record("OnRenderObject", m_Id); }
+void Renderer::OnGUI()
+{
+    Record("OnGUI", m_Id);
+    if (s_ThrowInOnGUI)
+        Transil::Raise<Transil::InvalidOperationException>("gui refused");
+}
+
+TRANSIL_DEFINE_CLASS(Renderer, "Game", "Renderer", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_FIELD(m_Id);
+    TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(OnRenderObject);
+    TRANSIL_METHOD(OnGUI);
+}
+
+void AssetProbe::Awake() { Record("Awake", m_Id); }
+void AssetProbe::OnEnable() { Record("OnEnable", m_Id); }
+void AssetProbe::OnDisable() { Record("OnDisable", m_Id); }
+void AssetProbe::OnDestroy() { Record("OnDestroy", m_Id); }
+
+TRANSIL_DEFINE_CLASS(AssetProbe, "Game", "AssetProbe", "Assembly-CSharp", VexilEngine::ScriptableObject) {
+    TRANSIL_FIELD(m_Id);
+    TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(OnEnable);
+    TRANSIL_METHOD(OnDisable);
+    TRANSIL_METHOD(OnDestroy);
 }
 
 // ---- Receiver ----

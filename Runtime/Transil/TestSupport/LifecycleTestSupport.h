@@ -96,6 +96,26 @@ struct Idle : VexilEngine::TransilBehaviour {
     int32_t m_Id;
 };
 
+// The camera and GUI callbacks' targets.
+struct Renderer : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Renderer);
+    int32_t m_Id;
+    void Start();
+    void OnRenderObject();
+    void OnGUI();
+    static bool s_ThrowInOnGUI;
+};
+
+// A script asset (ScriptableObject type): hosted by the same engine class, never in a game object.
+struct AssetProbe : VexilEngine::ScriptableObject {
+    TRANSIL_CLASS(AssetProbe);
+    int32_t m_Id;
+    void Awake();
+    void OnEnable();
+    void OnDisable();
+    void OnDestroy();
+};
+
 // Message and SendMessage targets; each records "<Name> <argument>".
 struct Receiver : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Receiver);
