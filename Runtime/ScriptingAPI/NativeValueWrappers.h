@@ -22,15 +22,20 @@ struct Gradient : Transil::Object {
     void Finalize();
 };
 
-// The native records of these two belong to the GUI; until it provides them the pointer stays null.
+// The native value is the engine's RectOffset (Runtime/Transil/ScriptFieldGUIStyle.h).
 struct RectOffset : Transil::Object {
     TRANSIL_CLASS(RectOffset);
     void* m_Ptr;
+    void Ctor();
+    void Finalize();
 };
 
+// The native value is the engine's GUIStyle (Runtime/Transil/ScriptFieldGUIStyle.h).
 struct GUIStyle : Transil::Object {
     TRANSIL_CLASS(GUIStyle);
     void* m_Ptr;
+    void Ctor();
+    void Finalize();
     // Called by the serializer after a style was read.
     void InternalOnAfterDeserialize() {}
 };

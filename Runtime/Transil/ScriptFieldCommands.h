@@ -16,6 +16,8 @@ class BinaryReadTransfer;
 class BinaryWriteTransfer;
 class TypeTreeTransfer;
 class PPtrRemapTransfer;
+class SwappedBinaryReadTransfer;
+class CheckedReadTransfer;
 
 // ---- Keys and field kinds ---------------------------------------------------------------------------------
 
@@ -171,6 +173,9 @@ const ScriptTransferKindTable& GetNativeReadCommandTable();
 const ScriptTransferKindTable& GetWriteCommandTable();
 const ScriptTransferKindTable& GetTypeTreeCommandTable();
 const ScriptTransferKindTable& GetRemapCommandTable();
+// The two read kinds of their own files; the checked read registers itself at start-up.
+const ScriptTransferKindTable& GetSwappedReadCommandTable();
+const ScriptTransferKindTable& GetCheckedReadCommandTable();
 
 // The cache build compiles the lists of every cached kind it knows: the four above, plus any table
 // registered here (call once at start-up, before the first transfer; a later registration replaces).
@@ -234,6 +239,12 @@ void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr insta
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                             std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
+void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage = nullptr);
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage = nullptr);
 
 // The entries the behaviour's transfers call: the script cache's command lists (null: a temporary list) and
 // the script manager's common classes (no manager: nothing is transferred).
@@ -244,6 +255,10 @@ void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr in
 void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                             TransilScriptCache* scriptCache);
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(SwappedBinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache);
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                             TransilScriptCache* scriptCache);
 // The same for any kind's table.
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,

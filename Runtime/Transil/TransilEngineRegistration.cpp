@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Transil/TextAsset.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
 
 void RegisterTransilEngineClassLifecycles()
@@ -10,4 +11,5 @@ void RegisterTransilEngineClassLifecycles()
     SetClassLifecycleCallbacks(TextAsset::GetClassIDStatic(), &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(TransilScript::GetClassIDStatic(), &TransilScript::RegisterClass, nullptr, nullptr,
                                nullptr);
+    RegisterTransilBehaviourClassLifecycle();
 }

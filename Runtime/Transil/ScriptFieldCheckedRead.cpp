@@ -1,0 +1,287 @@
+// The checked read kind's handlers: every field looked up by name in the stored node of its parent, read
+// at the position the stored tree gives, converted when its stored type differs and left as it is when it
+// is absent, so data written by an older script class (fields added, removed, renamed, retyped) reads into
+// today's class.
+#include "Runtime/Transil/ScriptFieldCommands.h"
+
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Gradient.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Serialization/CheckedReadTransfer.h"
+#include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
+#include "Runtime/Transil/ScriptFieldConversions.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
+
+#include <cstring>
+
+void ScriptColor32Value::TransferColor32Checked(CheckedReadTransfer& transfer, UInt8 (&rgba)[4])
+{
+    TypeConverter converter = nullptr;
+    const int result = transfer.EnterField("rgba", "unsigned int", &converter, false);
+    if (result == CheckedReadTransfer::kFieldAbsent)
+        return;
+    if (result > 0) {
+        transfer.GetCache().ReadBytesAt(rgba, 4, transfer.GetCurrentBytePosition());
+    } else if (converter != nullptr) {
+        UInt32 word;
+        memcpy(&word, rgba, 4);
+        converter(&word, transfer);
+        memcpy(rgba, &word, 4);
+    }
+    transfer.LeaveField();
+}
+
+void ScriptLayerMaskValue::ExpandVersion1Bits(CheckedReadTransfer& transfer, UInt32& bits)
+{
+    // The transfer stands on the stored "BitField" node again.
+    if (transfer.StoredVersionIs(1) && (bits & 0x20u) != 0)
+        bits |= 0xFFFF0000u;
+}
+
+namespace {
+
+CheckedReadTransfer& Transfer(ScriptCommandExecState& state) { return *static_cast<CheckedReadTransfer*>(state.transfer); }
+
+char* FieldAddress(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
+{
+    return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
+}
+
+// ---- Single fields ----------------------------------------------------------------------------------------
+
+// Scalars and engine value types: the field's current value is the starting point, so whatever is absent
+// (the field, or a child of a value type) keeps its value; a scalar of another stored type goes through the
+// registered converter, if any.
+template <class T>
+void ReadValueField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    T value{};
+    char* address = FieldAddress(data, state);
+    if (address != nullptr)
+        memcpy(&value, address, sizeof(T));
+    Transfer(state).Transfer(value, data.name);
+    if (address != nullptr)
+        memcpy(address, &value, sizeof(T));
+}
+
+// An absent field keeps its string; one stored under another type becomes the empty string.
+void ReadStringField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    CheckedReadTransfer& transfer = Transfer(state);
+    LabeledString text;
+    TypeConverter converter = nullptr;
+    const int result = transfer.EnterField(data.name, "string", &converter, false);
+    if (result == CheckedReadTransfer::kFieldAbsent)
+        return;
+    if (result > 0)
+        transfer.VisitString(text);
+    else if (converter != nullptr)
+        converter(&text, transfer);
+    transfer.LeaveField();
+    if (char* address = FieldAddress(data, state))
+        *reinterpret_cast<ScriptingStringPtr*>(address) = ScriptingStringNew(text.c_str());
+}
+
+// Found: the field gets the object the stored reference names, null included.
+void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    CheckedReadTransfer& transfer = Transfer(state);
+    ScriptPPtrElement reference;
+    transfer.Transfer(reference, data.name);
+    if (!transfer.DidReadLastField())
+        return;
+    if (char* address = FieldAddress(data, state))
+        *reinterpret_cast<ScriptingObjectPtr*>(address) =
+            InstanceIDToScriptObject(reference.m_InstanceID, transfer.GetFlags(), data.typeClass);
+}
+
+// AnimationCurve, Gradient, RectOffset, GUIStyle: read by name into a default native value (absent members
+// keep the defaults, whatever the script object held), then copied into the field's object when stored.
+template <class T>
+void ReadEngineClassField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    CheckedReadTransfer& transfer = Transfer(state);
+    T value;
+    transfer.Transfer(value, data.name);
+    char* address = FieldAddress(data, state);
+    if (!transfer.DidReadLastField() || address == nullptr)
+        return;
+    ScriptingObjectPtr* objectSlot = reinterpret_cast<ScriptingObjectPtr*>(address);
+    NativeValueToScriptObject(data.typeClass, value, objectSlot);
+    if constexpr (std::is_same_v<T, GUIStyle>)
+        CallGUIStyleAfterDeserialize(*objectSlot);
+}
+
+// ---- Array elements ---------------------------------------------------------------------------------------
+
+// The stored "vector" into a buffer: its "Array" count (bounded by the bytes left), then each "data"
+// element by the element's rule (scalars of another type converted one by one). True when the field was
+// stored; an absent field leaves the slot as the array command read it.
+template <class T>
+bool ReadBuffer(const ScriptFieldCommandData& data, CheckedReadTransfer& transfer, ScriptElementBuffer<T>& buffer)
+{
+    transfer.Transfer(buffer, data.name);
+    return transfer.DidReadLastField();
+}
+
+template <class T>
+void ReadValueArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    ScriptElementBuffer<T> buffer;
+    if (ReadBuffer(data, Transfer(state), buffer))
+        CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass);
+}
+
+void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    CheckedReadTransfer& transfer = Transfer(state);
+    ScriptElementBuffer<ScriptPPtrElement> buffer;
+    if (ReadBuffer(data, transfer, buffer))
+        CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass, transfer.GetFlags());
+}
+
+template <class T>
+void ReadEngineClassArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    ScriptElementBuffer<T> buffer;
+    if (!ReadBuffer(data, Transfer(state), buffer))
+        return;
+    ScriptArraySlot& slot = *state.slot;
+    CopyElementBufferToScriptArray(buffer, slot, data.elementClass);
+    if constexpr (std::is_same_v<T, GUIStyle>) {
+        for (SInt32 i = 0; i < slot.count; ++i)
+            CallGUIStyleAfterDeserialize(ScriptingArrayGetObject(slot.array, i));
+    }
+}
+
+// ---- Commands the kinds share -------------------------------------------------------------------------------
+
+void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    RunScriptArrayCommand(data, state, false, ScriptArrayWriteBack::kWhenRead);
+}
+
+// A nested class: its node must carry the class's name; found, the children are read by name inside it.
+void ReadNestedClass(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    const ScriptInstanceRef target = GetNestedInstanceRef(data, state);
+    const ScriptFieldCommand* begin;
+    const ScriptFieldCommand* end;
+    TakeChildCommands(state, data.childCount, begin, end);
+    CheckedReadTransfer& transfer = Transfer(state);
+    TypeConverter converter = nullptr;
+    const int result = transfer.EnterField(data.name, data.typeName, &converter, false);
+    if (result == CheckedReadTransfer::kFieldAbsent)
+        return;
+    if (result > 0)
+        RunChildCommands(begin, end, state, target);
+    else if (converter != nullptr && target.data != nullptr)
+        converter(target.data, transfer);
+    transfer.LeaveField();
+}
+
+// An array of a nested class: the stored count, bounded by the bytes left, sizes the slot's array (kept when
+// the counts match), then every element is looked up as "data" and its fields read by name inside it.
+void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    const ScriptFieldCommand* begin;
+    const ScriptFieldCommand* end;
+    TakeChildCommands(state, data.childCount, begin, end);
+    CheckedReadTransfer& transfer = Transfer(state);
+    const char* elementTypeName = data.elementTypeName != nullptr ? data.elementTypeName : "Generic Transil";
+    if (transfer.EnterField(data.name, elementTypeName, nullptr, true) == CheckedReadTransfer::kFieldAbsent)
+        return;
+    ScriptArraySlot& slot = *state.slot;
+    SInt32 count = slot.count > 0 ? slot.count : 0;  // kept when "size" is absent
+    if (transfer.EnterArray("Array", "Array", count)) {
+        // The elements follow the 4-byte count inside the object's data.
+        const SInt64 minimumSize = MinimumClassElementSize(begin, end, *state.kind);
+        const SInt64 left = transfer.GetCache().GetMaximumPosition() - (transfer.GetCurrentBytePosition() + 4);
+        if (count < 0 || SInt64(count) * minimumSize > left) {
+            transfer.GetCache().ReportCorruptedRead();
+            count = 0;
+        }
+        ResizeScriptArray(slot, data.elementClass, count);
+        const ScriptArrayElementCursor cursor(slot, data.elementClass);
+        for (SInt32 i = 0; i < slot.count; ++i) {
+            const ScriptInstanceRef element = cursor.Element(i);
+            if (transfer.EnterField("data", elementTypeName, nullptr, true) == CheckedReadTransfer::kFieldAbsent)
+                continue;
+            RunChildCommands(begin, end, state, element);
+            transfer.LeaveField();
+        }
+        transfer.LeaveArray();
+    }
+    transfer.LeaveField();
+}
+
+void ReadSerializationCallback(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    if (data.isAfterDeserialize)
+        InvokeSerializationCallback(data, state);
+}
+
+ScriptTransferKindTable MakeTable()
+{
+    ScriptTransferKindTable table{};
+    table.key = ScriptTransferKey{kScriptTransferCheckedRead, 0};
+    auto set = [&table](ScriptFieldKind kind, ScriptFieldHandler field, ScriptFieldHandler array) {
+        table.field[static_cast<int>(kind)] = field;
+        table.array[static_cast<int>(kind)] = array;
+    };
+    set(ScriptFieldKind::kSInt8, &ReadValueField<SInt8>, &ReadValueArray<SInt8>);
+    set(ScriptFieldKind::kUInt8, &ReadValueField<UInt8>, &ReadValueArray<UInt8>);
+    set(ScriptFieldKind::kSInt16, &ReadValueField<SInt16>, &ReadValueArray<SInt16>);
+    set(ScriptFieldKind::kUInt16, &ReadValueField<UInt16>, &ReadValueArray<UInt16>);
+    set(ScriptFieldKind::kSInt32, &ReadValueField<SInt32>, &ReadValueArray<SInt32>);
+    set(ScriptFieldKind::kUInt32, &ReadValueField<UInt32>, &ReadValueArray<UInt32>);
+    set(ScriptFieldKind::kSInt64, &ReadValueField<SInt64>, &ReadValueArray<SInt64>);
+    set(ScriptFieldKind::kUInt64, &ReadValueField<UInt64>, &ReadValueArray<UInt64>);
+    set(ScriptFieldKind::kFloat, &ReadValueField<float>, &ReadValueArray<float>);
+    set(ScriptFieldKind::kDouble, &ReadValueField<double>, &ReadValueArray<double>);
+    set(ScriptFieldKind::kString, &ReadStringField, &ReadValueArray<LabeledString>);
+    set(ScriptFieldKind::kVector3, &ReadValueField<ScriptVector3Value>, &ReadValueArray<ScriptVector3Value>);
+    set(ScriptFieldKind::kVector2, &ReadValueField<ScriptVector2Value>, &ReadValueArray<ScriptVector2Value>);
+    set(ScriptFieldKind::kVector4, &ReadValueField<ScriptVector4Value>, &ReadValueArray<ScriptVector4Value>);
+    set(ScriptFieldKind::kRect, &ReadValueField<ScriptRectValue>, &ReadValueArray<ScriptRectValue>);
+    set(ScriptFieldKind::kQuaternion, &ReadValueField<ScriptQuaternionValue>, &ReadValueArray<ScriptQuaternionValue>);
+    set(ScriptFieldKind::kMatrix4x4, &ReadValueField<ScriptMatrixValue>, &ReadValueArray<ScriptMatrixValue>);
+    set(ScriptFieldKind::kBounds, &ReadValueField<ScriptBoundsValue>, &ReadValueArray<ScriptBoundsValue>);
+    set(ScriptFieldKind::kColor, &ReadValueField<ScriptColorValue>, &ReadValueArray<ScriptColorValue>);
+    set(ScriptFieldKind::kColor32, &ReadValueField<ScriptColor32Value>, &ReadValueArray<ScriptColor32Value>);
+    set(ScriptFieldKind::kLayerMask, &ReadValueField<ScriptLayerMaskValue>, &ReadValueArray<ScriptLayerMaskValue>);
+    set(ScriptFieldKind::kPPtr, &ReadPPtrField, &ReadPPtrArray);
+    set(ScriptFieldKind::kAnimationCurve, &ReadEngineClassField<AnimationCurve>, &ReadEngineClassArray<AnimationCurve>);
+    set(ScriptFieldKind::kGradient, &ReadEngineClassField<Gradient>, &ReadEngineClassArray<Gradient>);
+    set(ScriptFieldKind::kRectOffset, &ReadEngineClassField<RectOffset>, &ReadEngineClassArray<RectOffset>);
+    set(ScriptFieldKind::kGUIStyle, &ReadEngineClassField<GUIStyle>, &ReadEngineClassArray<GUIStyle>);
+    table.arrayCommand = &ReadArrayCommand;
+    table.nestedClass = &ReadNestedClass;
+    table.classArrayElement = &ReadClassArrayElements;
+    table.serializationCallback = &ReadSerializationCallback;
+    return table;
+}
+
+// Registered before the first cache build, so the checked list is cached with the others.
+const bool s_CheckedReadTableRegistered = (RegisterScriptTransferKindTable(GetCheckedReadCommandTable()), true);
+
+}  // namespace
+
+const ScriptTransferKindTable& GetCheckedReadCommandTable()
+{
+    static const ScriptTransferKindTable table = MakeTable();
+    return table;
+}
+
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage)
+{
+    TransferScriptInstance(GetCheckedReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
+}
+
+void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                            TransilScriptCache* scriptCache)
+{
+    TransferScriptInstance(GetCheckedReadCommandTable(), &transfer, instance, klass, scriptCache);
+}

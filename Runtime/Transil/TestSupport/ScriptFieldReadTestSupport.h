@@ -1,0 +1,172 @@
+#pragma once
+// Script classes, a common-class record and a fixture for the tests of the script-field read kinds: write
+// a script object with the write kind, describe it with the type-tree kind, then read it back with the
+// byte-swapped or the checked read.
+#include "Runtime/Foundation/LabeledString.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/CommonScriptingClasses.h"
+#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/String.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace FieldReadTest {
+
+// Engine value types in engine layout.
+struct Vector3 {
+    TRANSIL_CLASS(Vector3);
+    float x, y, z;
+};
+struct Color32 {
+    TRANSIL_CLASS(Color32);
+    uint8_t r, g, b, a;
+};
+struct Matrix4x4 {
+    TRANSIL_CLASS(Matrix4x4);
+    float m[16];  // column-major
+};
+struct Bounds {
+    TRANSIL_CLASS(Bounds);
+    Vector3 center, extent;
+};
+struct LayerMask {
+    TRANSIL_CLASS(LayerMask);
+    uint32_t m_Mask;
+};
+
+// VexilEngine.Object and two wrapper classes.
+struct EngineObject : Transil::Object {
+    TRANSIL_CLASS(EngineObject);
+    int32_t m_InstanceID;
+    void* m_CachedPtr;
+};
+struct ThingWrapper : EngineObject {
+    TRANSIL_CLASS(ThingWrapper);
+};
+struct OtherWrapper : EngineObject {
+    TRANSIL_CLASS(OtherWrapper);
+};
+
+// Engine classes holding their native value at byte 16; the style counts its after-deserialize calls.
+struct ScriptGUIStyle : Transil::Object {
+    TRANSIL_CLASS(ScriptGUIStyle);
+    GUIStyle* m_Ptr;
+    int32_t m_AfterDeserializeCalls;
+    void Ctor() { m_Ptr = new GUIStyle(); }
+    void Finalize() { delete m_Ptr; }
+    void InternalOnAfterDeserialize() { ++m_AfterDeserializeCalls; }
+};
+struct ScriptRectOffset : Transil::Object {
+    TRANSIL_CLASS(ScriptRectOffset);
+    RectOffset* m_Ptr;
+    void Ctor() { m_Ptr = new RectOffset(); }
+    void Finalize() { delete m_Ptr; }
+};
+
+// Serializable classes nested in the sample.
+struct Inner {
+    TRANSIL_CLASS(Inner);
+    float a;
+    int32_t b;
+};
+struct Item : Transil::Object {
+    TRANSIL_CLASS(Item);
+    int32_t m_Value;
+    Transil::String* m_Label;
+};
+
+// One field of every kind the read kinds distinguish.
+struct Sample : Transil::Object {
+    TRANSIL_CLASS(Sample);
+    bool m_Flag;
+    int32_t m_Count;
+    int16_t m_Small;
+    int64_t m_Big;
+    double m_Precise;
+    float m_Ratio;
+    Transil::String* m_Name;
+    Vector3 m_Position;
+    Matrix4x4 m_Matrix;
+    Color32 m_Tint;
+    LayerMask m_Mask;
+    Bounds m_Bounds;
+    Inner m_Inner;
+    Transil::Array<int32_t>* m_Values;
+    Transil::Array<int16_t>* m_Shorts;
+    Transil::Array<Transil::String*>* m_Tags;
+    Transil::Array<Vector3>* m_Points;
+    ThingWrapper* m_Target;
+    Transil::Array<ThingWrapper*>* m_Targets;
+    Transil::Array<Item*>* m_Items;
+};
+
+// The same data as read by a later version of the class: m_Count now a float, m_Ratio now an int,
+// m_Name renamed to m_Title (registered as a former name), m_Small now a string, m_Tags gone, m_Added new.
+struct SampleV2 : Transil::Object {
+    TRANSIL_CLASS(SampleV2);
+    float m_Count;
+    int32_t m_Ratio;
+    Transil::String* m_Title;
+    Transil::String* m_Small;  // was an SInt16
+    int32_t m_Added;
+    Transil::Array<float>* m_Values;
+    Vector3 m_Position;
+    Transil::Array<Item*>* m_Items;
+};
+
+// Engine-class fields.
+struct StyleHolder : Transil::Object {
+    TRANSIL_CLASS(StyleHolder);
+    ScriptGUIStyle* m_Style;
+    Transil::Array<ScriptGUIStyle*>* m_Styles;
+    ScriptRectOffset* m_Offset;
+};
+
+// Engine objects for references.
+class ReadTestThing : public Object {
+    VEXIL_DECLARE_OBJECT_CLASS(ReadTestThing, Object)
+public:
+    ReadTestThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+constexpr int kReadTestThingClassID = 299;
+
+template <class T>
+ScriptingClassPtr ClassOf() { return Transil::ClassOf<T>(); }
+
+class ScriptFieldReadTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A live engine object bound to a new wrapper of the class; deleted at tear-down.
+    template <class Wrapper>
+    Wrapper* MakeThing() { return static_cast<Wrapper*>(MakeThingOfClass(ClassOf<Wrapper>())); }
+    Transil::Object* MakeThingOfClass(ScriptingClassPtr wrapperClass);
+
+    // The kinds over one script object. The tree's root is "Base" typed rootType.
+    std::vector<UInt8> Write(Transil::Object* object);
+    void DeclareTree(Transil::Object* object, TypeTree& tree, const char* rootType);
+    void ReadSwapped(Transil::Object* object, const std::vector<UInt8>& bytes, UInt32 flags = 0);
+    void ReadChecked(Transil::Object* object, const std::vector<UInt8>& bytes, const TypeTree& tree,
+                     const char* rootType, UInt32 flags = 0);
+
+    CommonScriptingClasses m_Common{};
+    std::vector<Object*> m_Made;
+};
+
+// A sample whose every field differs from zero; the references name `target`.
+Sample* MakeSample(ThingWrapper* target);
+// Field by field, arrays element by element (class elements by their fields).
+void ExpectSamplesEqual(Sample* expected, Sample* actual);
+std::string Text(Transil::String* string);
+
+}  // namespace FieldReadTest
