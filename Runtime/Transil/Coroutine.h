@@ -10,7 +10,8 @@
 class Object;
 class AsyncOperation;
 
-struct NativeCoroutine {
+class NativeCoroutine {
+public:
     // The owning behaviour's coroutine ring; both links null when unlinked.
     ListNode<NativeCoroutine> m_CoroutineListNode;
     ScriptingObjectPtr m_CoroutineEnumerator;  // pinned by m_CoroutineEnumeratorGCHandle while the record lives

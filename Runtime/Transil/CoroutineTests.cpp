@@ -2,6 +2,7 @@
 // operations, stops, the script handle's finalizer, and the reference counts that free every record.
 #include "Runtime/Transil/TestSupport/CoroutineTestSupport.h"
 
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Transil/TestSupport/ScriptFieldTestSupport.h"
@@ -29,7 +30,7 @@ TEST_F(NativeCoroutineTest, FirstStepRunsInsideTheStartAndNullResumesNextFrameAf
     EXPECT_EQ(TakeTrace(), (Trace{"1:0@f2.start", "2:0@f2.update", "1:1@f3.update", "2:end@f3.update",
                                   "1:end@f4.update"}));
     EXPECT_EQ(LiveRecords(), 0);
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    EXPECT_TRUE(Ring().IsListEmpty());
 }
 
 TEST_F(NativeCoroutineTest, FinishedInTheFirstStepGivesNullAndLeavesNoRecord)
@@ -37,7 +38,7 @@ TEST_F(NativeCoroutineTest, FinishedInTheFirstStepGivesNullAndLeavesNoRecord)
     EXPECT_EQ(Start(Steps::Finishes(1)), nullptr);
     EXPECT_EQ(TakeTrace(), (Trace{"1:end@f1.update"}));
     EXPECT_EQ(LiveRecords(), 0);
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    EXPECT_TRUE(Ring().IsListEmpty());
 }
 
 TEST_F(NativeCoroutineTest, EachWaitResumesAtItsPass)
@@ -97,7 +98,7 @@ TEST_F(NativeCoroutineTest, WaitingForAnotherCoroutineResumesInsideItsLastStep)
                                   "1:end@f3.update"}));
     // The child's record stays until its handle is finalized; nothing else does.
     EXPECT_LE(LiveRecords(), 1);
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    EXPECT_TRUE(Ring().IsListEmpty());
 }
 
 TEST_F(NativeCoroutineTest, ASecondWaiterIsRefusedAndNeverResumes)
@@ -113,7 +114,7 @@ TEST_F(NativeCoroutineTest, ASecondWaiterIsRefusedAndNeverResumes)
     RunFrames(4);
     EXPECT_EQ(TakeTrace(), (Trace{"9:0@f1.update", "1:0@f1.update", "2:0@f1.update", "9:1@f2.update",
                                   "9:end@f3.update", "1:end@f3.update"}));
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    EXPECT_TRUE(Ring().IsListEmpty());
 }
 
 TEST_F(NativeCoroutineTest, YieldingAFinishedCoroutineContinuesAtOnceWithoutDeepening)
@@ -159,7 +160,7 @@ TEST_F(NativeCoroutineTest, StoppingAWaitOnAnOperationClearsItsCallback)
     TestOperation* pending = new TestOperation();
     NativeCoroutine* record = Start(Steps::Yields(1, WrapOperation(*pending), 1));
     ASSERT_NE(record, nullptr);
-    StopAllCoroutinesOfOwner(m_Owner, m_Ring);
+    m_Owner->StopAllCoroutines();
     EXPECT_FALSE(pending->HasCompletionCallback());
     EXPECT_EQ(pending->GetReferenceCount(), 1);
     pending->Finish();
@@ -204,7 +205,7 @@ TEST_F(NativeCoroutineTest, StopByNameCancelsEveryContinuationOfThatNameAndStops
         Start(Steps::Yields(3, static_cast<Transil::Object*>(WrapCoroutineForScripts(child)), 1), named);
     Start(steps->Other(4), other);
     ASSERT_NE(waiting, nullptr);
-    StopCoroutinesByMethodName(m_Owner, m_Ring, "Named");
+    m_Owner->StopCoroutineByName("Named");
     EXPECT_EQ(child->m_Waiter, nullptr);
     RunFrames(2);
     const Trace trace = TakeTrace();
@@ -221,8 +222,8 @@ TEST_F(NativeCoroutineTest, StopAllUnlinksEverythingAndDropsEveryReference)
     Start(Steps::Yields(1, handle, 1));
     Start(Steps::Yields(2, New<VexilEngine::WaitForSeconds>(3.0f), 1));
     Start(Steps::StartsChild(3, 4));
-    StopAllCoroutinesOfOwner(m_Owner, m_Ring);
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    m_Owner->StopAllCoroutines();
+    EXPECT_TRUE(Ring().IsListEmpty());
     EXPECT_EQ(m_Calls->GetCallCount(), 0u);
     // Only records a script handle still points at remain, finished.
     EXPECT_TRUE(child->m_DoneRunning);
@@ -231,7 +232,7 @@ TEST_F(NativeCoroutineTest, StopAllUnlinksEverythingAndDropsEveryReference)
     RunFrames(2);
     EXPECT_EQ(TakeTrace().size(), 5u);  // only the first steps ran
     // Stopping through a handle that outlived its record only unlinks and cancels.
-    StopCoroutineOfOwner(m_Owner, GetNativeCoroutine(handle));
+    m_Owner->StopCoroutine(GetNativeCoroutine(handle));
     NativeCoroutine::ReleaseFromScripts(child);
     EXPECT_EQ(LiveRecords(), 1);
 }
@@ -255,11 +256,11 @@ TEST_F(NativeCoroutineTest, ALinkedRecordReleasedByScriptIsUnlinkedBeforeItIsFre
     WrapCoroutineForScripts(record);
     m_Calls->ClearAll();  // the continuation's clean-up drops the last reference; the record is unlinked then
     ASSERT_TRUE(record->m_DoneRunning);
-    record->m_CoroutineListNode.InsertBefore(m_Ring);
+    record->m_CoroutineListNode.InsertBefore(Ring());
     FieldTests::FieldLogCapture log;
     NativeCoroutine::ReleaseFromScripts(record);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "coroutine->IsInList()"));
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    EXPECT_TRUE(Ring().IsListEmpty());
     EXPECT_EQ(LiveRecords(), 0);
 }
 
@@ -274,6 +275,31 @@ TEST_F(NativeCoroutineTest, ContinuationForAStoppedRecordLogsTheFailure)
     EXPECT_TRUE(record->m_DoneRunning);
     NativeCoroutine::ReleaseFromScripts(record);
     EXPECT_EQ(LiveRecords(), 0);
+}
+
+TEST_F(NativeCoroutineTest, TheBehaviourStartsOnlyOnAnActiveGameObjectAndStopsByIterator)
+{
+    Transil::Object* first = Steps::Nulls(1, 3);
+    ScriptingObjectPtr handle = m_Owner->StartCoroutineAuto(first);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(GetNativeCoroutine(handle)->m_Behaviour, m_Owner);
+    m_Owner->StartCoroutineAuto(Steps::Nulls(2, 3));
+    int visited = 0;
+    m_Owner->VisitCoroutineScriptObjects([](ScriptingObjectPtr, void* count) { ++*static_cast<int*>(count); },
+                                         &visited);
+    EXPECT_EQ(visited, 2);
+    m_Owner->StopCoroutineViaEnumerator(first);
+    m_Owner->StopCoroutineViaEnumerator(nullptr);
+    RunFrame();
+    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "2:0@f1.update", "2:1@f2.update"}));
+    EXPECT_TRUE(GetNativeCoroutine(handle)->m_DoneRunning);
+
+    m_Owner->GetGameObject().SetActive(false);
+    FieldTests::FieldLogCapture log;
+    EXPECT_EQ(m_Owner->StartCoroutineAuto(Steps::Nulls(3, 1)), nullptr);
+    EXPECT_TRUE(TransilTest::Contains(log.Stop(), "Coroutine couldn't be started because the the game object 'owner' "
+                                                  "is inactive!"));
+    EXPECT_TRUE(TakeTrace().empty());
 }
 
 __attribute__((noinline)) void WrapManyFinished(CoroutineFixture& fixture, int count)
@@ -306,10 +332,10 @@ TEST_F(NativeCoroutineTest, AMillionStartsAndStopsLeakNothing)
     for (int i = 0; i < kCycles; ++i) {
         NativeCoroutine* record = Start(Steps::Nulls(1, 2), i % 2 == 0 ? named : nullptr);
         if (i % 3 == 0)
-            StopCoroutineOfOwner(m_Owner, record);
+            m_Owner->StopCoroutine(record);
         else if (i % 3 == 1)
-            StopCoroutinesByMethodName(m_Owner, m_Ring, "Named");
-        StopAllCoroutinesOfOwner(m_Owner, m_Ring);
+            m_Owner->StopCoroutineByName("Named");
+        m_Owner->StopAllCoroutines();
         // As the engine does once a frame: unfinished iterator frames are destroyed by finalizers.
         if (i % 1024 == 0) {
             g_Trace.clear();
@@ -320,7 +346,7 @@ TEST_F(NativeCoroutineTest, AMillionStartsAndStopsLeakNothing)
     EXPECT_EQ(LiveRecords(), 0);
     EXPECT_EQ(Transil::GCHandleCount(), handlesBefore);
     EXPECT_EQ(m_Calls->GetCallCount(), 0u);
-    EXPECT_TRUE(m_Ring.IsListEmpty());
+    EXPECT_TRUE(Ring().IsListEmpty());
 }
 
 }  // namespace

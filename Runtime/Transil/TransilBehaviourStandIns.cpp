@@ -21,6 +21,3 @@ UInt32 TransilBehaviour::GetMessageMask() { return 0; }
 bool TransilBehaviour::CallMethodByName(const char*) { return false; }
 void TransilBehaviour::HandleNotifyMessage(Object*, int, MessageData&) {}
 bool TransilBehaviour::CanHandleNotifyMessage(Object*, int, MessageData&) { return false; }
-
-// ---- Coroutines ----
-void TransilBehaviour::VisitCoroutineScriptObjects(void (*)(ScriptingObjectPtr, void*), void*) {}

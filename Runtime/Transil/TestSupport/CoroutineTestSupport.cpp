@@ -1,5 +1,8 @@
 #include "Runtime/Transil/TestSupport/CoroutineTestSupport.h"
 
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TimeHooks.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -81,8 +84,11 @@ void CoroutineFixture::SetUp()
     TransilEngineTest::SetUp();
     MakeManager();
     m_Calls = Make<DelayedCallManager>();
-    m_Owner = Make<TransilTest::TransilBehaviour>();
-    m_Ring.InitAsListHead();
+    Vexil::GameObject& gameObject = CreateGameObjectWithComponents("owner", "Transform", nullptr);
+    m_GameObjectID = gameObject.GetInstanceID();
+    m_Owner = static_cast<::TransilBehaviour*>(
+        AddComponentUnchecked(gameObject, ::TransilBehaviour::GetClassIDStatic(), nullptr, nullptr));
+    ASSERT_NE(m_Owner, nullptr);
     s_FixedTime = s_DynamicTime = 0.0;
     s_InFixedStep = false;
     s_Frame = 1;
@@ -96,10 +102,10 @@ void CoroutineFixture::SetUp()
 
 void CoroutineFixture::TearDown()
 {
-    StopAllCoroutinesOfOwner(m_Owner, m_Ring);
+    m_Owner->StopAllCoroutines();
     m_Calls->ClearAll();
     DeleteObject(m_Calls);
-    DeleteObject(m_Owner);
+    DestroyObjectImmediate(GetInstanceIDMap()->FindObject(m_GameObjectID));
     ResetTimeManagerHooks();
     s_Fixture = nullptr;
     TransilEngineTest::TearDown();
@@ -107,7 +113,7 @@ void CoroutineFixture::TearDown()
 
 NativeCoroutine* CoroutineFixture::Start(Transil::Object* enumerator, ScriptingMethodPtr method)
 {
-    return NativeCoroutine::Create(m_Owner, m_Ring, enumerator, method);
+    return NativeCoroutine::Create(m_Owner, Ring(), enumerator, method);
 }
 
 void CoroutineFixture::RunFrame(float deltaTime)

@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/Persistence/AsyncOperation.h"
 #include "Runtime/Transil/Coroutine.h"
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Platform/Transil/Coroutine.h"
 
@@ -70,8 +71,10 @@ protected:
 
     std::function<void(const std::string& phase)> m_AtPhase;
     DelayedCallManager* m_Calls = nullptr;
-    Object* m_Owner = nullptr;
-    ListNode<NativeCoroutine> m_Ring;
+    // A script behaviour (without a script) on an active game object, and its coroutine ring.
+    ::TransilBehaviour* m_Owner = nullptr;
+    SInt32 m_GameObjectID = 0;
+    ListNode<NativeCoroutine>& Ring() { return m_Owner->m_Coroutines; }
     long m_LiveAtStart = 0;
 };
 
