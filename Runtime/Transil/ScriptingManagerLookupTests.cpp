@@ -2,6 +2,7 @@
 // class of every engine class and the engine class of script classes, wrappers, the shared cache registry
 // and the attachment of foreign threads.
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
 
 #include "Runtime/Foundation/MurmurHash.h"
@@ -136,7 +137,7 @@ TEST_F(TransilEngineTest, WrappersAreMadeOnceAndNeverForScriptBehaviours)
     EXPECT_EQ(GetOrCreateScriptingObject(component), wrapper);
     EXPECT_EQ(GetOrCreateScriptingObject(nullptr), nullptr);
 
-    Object* behaviour = Make<TransilTest::TransilBehaviour>();
+    Object* behaviour = Make<::TransilBehaviour>();
     EXPECT_EQ(GetOrCreateScriptingObject(behaviour), nullptr);
     DeleteObject(behaviour);
     DeleteObject(component);

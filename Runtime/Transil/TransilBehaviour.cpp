@@ -17,7 +17,6 @@
 #include "Runtime/Transil/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/TransilScript.h"
 
-#include <type_traits>
 
 namespace {
 
@@ -33,14 +32,6 @@ void LogBehaviourError(const std::string& message, SInt32 instanceID)
 {
     LogMessage(message.c_str(), 0, kBehaviourSource, 0, kLogModeError, instanceID);
 }
-
-// The script object's fields of a kind whose entry exists; the kinds still without one transfer the native
-// fields alone.
-template <class TransferFunction>
-concept HasScriptInstanceTransfer = requires(TransferFunction& transfer, ScriptingObjectPtr instance,
-                                             ScriptingClassPtr klass, TransilScriptCache* cache) {
-    TransferScriptInstance(transfer, instance, klass, cache);
-};
 
 }  // namespace
 
@@ -147,10 +138,8 @@ void TransilBehaviour::Transfer(TransferFunction& transfer)
     }
     // The reference visit of the script's fields needs no object when they only name references; every
     // other kind works on the bound object.
-    if constexpr (HasScriptInstanceTransfer<TransferFunction>) {
-        if (ScriptingObjectPtr instance = GetInstance())
-            TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
-    }
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
 }
 
 // ---- Binding -----------------------------------------------------------------------------------------------

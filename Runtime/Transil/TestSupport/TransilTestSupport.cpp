@@ -90,13 +90,11 @@ TRANSIL_DEFINE_CLASS(Collide373802, "Game", "Collide373802", "Assembly-CSharp", 
     TRANSIL_METHOD(LateUpdate);
 }
 
-VEXIL_IMPLEMENT_OBJECT_CLASS(TransilBehaviour, 114, false)
 
 void TransilEngineTest::SetUp()
 {
     ManagerSystemTest::SetUp();
     RegisterObjectModelClassLifecycles();
-    SetClassLifecycleCallbacks(114, &TransilBehaviour::RegisterClass, nullptr, nullptr, nullptr);
     RegisterTransilEngineClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();

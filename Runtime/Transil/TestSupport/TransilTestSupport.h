@@ -88,17 +88,6 @@ struct Collide373802 : VexilEngine::TransilBehaviour {
     void LateUpdate() {}
 };
 
-// The engine class of script behaviours, as far as the look-ups need it (its class ID, name and base).
-class TransilBehaviour : public Behaviour {
-    VEXIL_DECLARE_OBJECT_CLASS(TransilBehaviour, Behaviour)
-public:
-    TransilBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
-};
-
 class TransilEngineTest : public ManagerTest::ManagerSystemTest {
 protected:
     void SetUp() override;
