@@ -81,12 +81,7 @@ TEST_F(NativeCoroutineTest, EndOfFrameYieldedDuringUpdateResumesTheSameFrame)
 TEST_F(NativeCoroutineTest, WhileTimeStandsStillTheFrameStartPassRunsNextFrameWaits)
 {
     Start(Steps::Nulls(1, 1));
-    // What the loop does while the time scale is about 0: the frame-start pass also takes the next-frame calls.
-    m_AtPhase = [&](const std::string& phase) {
-        if (phase == "start")
-            m_Calls->Update(kDelayedCallNextFrame);
-    };
-    RunFrame(0.0f);
+    RunFrame(0.0f, true);
     EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "1:end@f2.start"}));
 }
 
@@ -167,6 +162,22 @@ TEST_F(NativeCoroutineTest, StoppingAWaitOnAnOperationClearsItsCallback)
     EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update"}));
     EXPECT_EQ(LiveRecords(), 0);
     pending->Release();
+}
+
+TEST_F(NativeCoroutineTest, AnOperationWaitThatCompletedHoldsNoReferenceWhenTheCoroutineIsStoppedLater)
+{
+    // The record keeps its operation after the wait completed; a stop from inside a later step must not drop
+    // a reference for that finished wait (the running delayed call's clean-up would then meet a freed record).
+    TestOperation* operation = new TestOperation();
+    Start(Steps::StopsAllLater(1, WrapOperation(*operation)));
+    operation->Finish();
+    FieldTests::FieldLogCapture log;
+    RunFrames(3);
+    EXPECT_FALSE(TransilTest::Contains(log.Stop(), "released again"));
+    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "1:1@f1.update", "1:stop@f2.update"}));
+    EXPECT_EQ(LiveRecords(), 0);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->Release();
 }
 
 TEST_F(NativeCoroutineTest, AnExceptionEndsTheCoroutineAndDropsItsReferences)

@@ -67,6 +67,18 @@ Transil::Enumerator Steps::Finishes(int32_t id)
     co_return;
 }
 
+Transil::Enumerator Steps::StopsAllLater(int32_t id, Transil::Object* value)
+{
+    Note(id, "0");
+    co_yield value;
+    Note(id, "1");
+    co_yield nullptr;
+    Note(id, "stop");
+    CurrentFixture()->Owner()->StopAllCoroutines();
+    co_yield nullptr;
+    Note(id, "end");
+}
+
 Transil::Enumerator Steps::StartsChild(int32_t id, int32_t childSteps)
 {
     Note(id, "0");
@@ -116,7 +128,7 @@ NativeCoroutine* CoroutineFixture::Start(Transil::Object* enumerator, ScriptingM
     return NativeCoroutine::Create(m_Owner, Ring(), enumerator, method);
 }
 
-void CoroutineFixture::RunFrame(float deltaTime)
+void CoroutineFixture::RunFrame(float deltaTime, bool timeStandsStill)
 {
     auto phase = [&](const char* name, int mask) {
         s_Phase = "f" + std::to_string(s_Frame) + "." + name;
@@ -126,7 +138,7 @@ void CoroutineFixture::RunFrame(float deltaTime)
     };
     ++s_Frame;
     s_DynamicTime += deltaTime;
-    phase("start", kDelayedCallPassFrameStart);
+    phase("start", kDelayedCallPassFrameStart | (timeStandsStill ? kDelayedCallNextFrame : 0));
     s_InFixedStep = true;
     s_FixedTime += deltaTime;
     phase("fixed", kDelayedCallPassFixedStep);

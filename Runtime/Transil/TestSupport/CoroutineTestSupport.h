@@ -30,6 +30,8 @@ struct Steps : Transil::Object {
     static Transil::Enumerator Throws(int32_t id);
     // Finishes in its first step.
     static Transil::Enumerator Finishes(int32_t id);
+    // Yields `value`, then null, then stops every coroutine of the owner from inside its own step.
+    static Transil::Enumerator StopsAllLater(int32_t id, Transil::Object* value);
     // Starts Nulls(id + 1, childSteps) on the test's owner and yields its handle.
     static Transil::Enumerator StartsChild(int32_t id, int32_t childSteps);
     // Instance iterators, recorded as methods so the stop by name finds them.
@@ -57,9 +59,11 @@ public:
     NativeCoroutine* Start(Transil::Object* enumerator, ScriptingMethodPtr method = nullptr);
     // One frame of `deltaTime` seconds, one fixed step of the same length; `atPhase` runs at the start of each
     // phase named ("start", "fixed", "update", "late", "end") before that phase's delayed-call pass.
-    void RunFrame(float deltaTime = 0.1f);
+    // With `timeStandsStill` (time scale about 0) the frame-start pass also runs the next-frame calls.
+    void RunFrame(float deltaTime = 0.1f, bool timeStandsStill = false);
     void RunFrames(int count);
     std::vector<std::string> TakeTrace();
+    ::TransilBehaviour* Owner() { return m_Owner; }
     // Records made since the test began and not freed.
     long LiveRecords() const { return long(NativeCoroutine::GetLiveCount()) - m_LiveAtStart; }
     // The script handle of an operation.
