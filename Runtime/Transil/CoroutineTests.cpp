@@ -112,6 +112,24 @@ TEST_F(NativeCoroutineTest, ASecondWaiterIsRefusedAndNeverResumes)
     EXPECT_TRUE(Ring().IsListEmpty());
 }
 
+TEST_F(NativeCoroutineTest, AWaiterForgetsACoroutineStoppedUnderIt)
+{
+    NativeCoroutine* child = Start(Steps::Nulls(9, 5));
+    ScriptingObjectPtr childHandle = WrapCoroutineForScripts(child);
+    NativeCoroutine* waiter = Start(Steps::Yields(1, static_cast<Transil::Object*>(childHandle), 1));
+    WrapCoroutineForScripts(waiter);
+    m_Owner->StopCoroutine(child);
+    // The child's finalization released its waiter, which never resumes and no longer points at the child.
+    EXPECT_TRUE(waiter->m_DoneRunning);
+    EXPECT_EQ(waiter->m_WaitingFor, nullptr);
+    NativeCoroutine::ReleaseFromScripts(child);  // the child is freed
+    m_Owner->StopCoroutine(waiter);               // must not reach the freed child
+    NativeCoroutine::ReleaseFromScripts(waiter);
+    EXPECT_EQ(LiveRecords(), 0);
+    RunFrame();
+    EXPECT_EQ(TakeTrace(), (Trace{"9:0@f1.update", "1:0@f1.update"}));
+}
+
 TEST_F(NativeCoroutineTest, YieldingAFinishedCoroutineContinuesAtOnceWithoutDeepening)
 {
     NativeCoroutine* child = Start(Steps::Nulls(9, 1));
