@@ -407,6 +407,27 @@ TEST_F(ScriptFieldRoundTrip, CountsBeyondTheDataAreRefused)
     }
 }
 
+// A style List's count is bounded by the bytes one style needs at least (348, with an empty name), so a
+// count the data cannot hold makes no buffer of that many styles.
+TEST_F(ScriptFieldRoundTrip, AStyleCountTheDataCannotHoldIsRefused)
+{
+    AllKinds* original = New<AllKinds>();
+    original->m_StyleList = List<ScriptGUIStyle*>::New();
+    original->m_StyleList->Add(nullptr);  // written as a default style
+    std::vector<UInt8> bytes = Write(original);
+    // The List is the last field: its count, then the 348 bytes of one default style.
+    const size_t at = bytes.size() - 348 - 4;
+    ASSERT_EQ(bytes[at], 1);
+    const SInt32 tooMany = 100;  // 34,800 bytes, more than the data holds
+    std::memcpy(&bytes[at], &tooMany, 4);
+    AllKinds* copy = New<AllKinds>();
+    FieldLogCapture log;
+    ReadNative(copy, bytes);
+    EXPECT_NE(log.Stop(), "");
+    ASSERT_NE(copy->m_StyleList, nullptr);
+    EXPECT_EQ(copy->m_StyleList->Count(), 0);
+}
+
 // A reference whose object is of another class than the field declares is stored as null.
 TEST_F(ScriptFieldRoundTrip, WrongClassReferencesBecomeNull)
 {
