@@ -146,7 +146,20 @@ void ReadHandWritten(BinaryReadTransfer& transfer, Fields& fields)
     cache.Read(fields.m_Position.z);
 }
 
-template <bool kHandWritten>
+// The checked read starts on the stored root, as a load does.
+void ReadChecked(Setup& setup, Fields* fields, MemoryCacheReader& reader, SInt64 size)
+{
+    CheckedReadTransfer transfer(setup.tree.Root(), 0, size, 0, kMemDefault);
+    transfer.GetCache().Attach(reader, 0, size);
+    if (transfer.EnterField("Base", "Fields", nullptr, true) == CheckedReadTransfer::kFieldAbsent)
+        return;
+    TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
+    transfer.LeaveField();
+}
+
+enum class ReadKind { kHandWritten, kNative, kChecked };
+
+template <ReadKind kKind>
 void ReadAll(benchmark::State& state)
 {
     Setup& setup = GetSetup();
@@ -155,40 +168,25 @@ void ReadAll(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kObjectCount; ++i) {
             Fields* fields = (*setup.objects)[i];
-            BinaryReadTransfer transfer(0);
-            transfer.GetCache().Attach(reader, 0, size);
-            if constexpr (kHandWritten)
-                ReadHandWritten(transfer, *fields);
-            else
-                TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
-            benchmark::DoNotOptimize(fields);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
-}
-
-void BM_ScriptFieldsRead_Native(benchmark::State& state) { ReadAll<false>(state); }
-void BM_ScriptFieldsRead_HandWritten(benchmark::State& state) { ReadAll<true>(state); }
-
-void BM_ScriptFieldsRead_Checked(benchmark::State& state)
-{
-    Setup& setup = GetSetup();
-    MemoryCacheReader reader(setup.bytes);
-    const SInt64 size = SInt64(setup.bytes.size());
-    for (auto _ : state) {
-        for (int i = 0; i < kObjectCount; ++i) {
-            Fields* fields = (*setup.objects)[i];
-            CheckedReadTransfer transfer(setup.tree.Root(), 0, size, 0, kMemDefault);
-            transfer.GetCache().Attach(reader, 0, size);
-            if (transfer.EnterField("Base", "Fields", nullptr, true) != CheckedReadTransfer::kFieldAbsent) {
-                TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
-                transfer.LeaveField();
+            if constexpr (kKind == ReadKind::kChecked) {
+                ReadChecked(setup, fields, reader, size);
+            } else {
+                BinaryReadTransfer transfer(0);
+                transfer.GetCache().Attach(reader, 0, size);
+                if constexpr (kKind == ReadKind::kHandWritten)
+                    ReadHandWritten(transfer, *fields);
+                else
+                    TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
             }
             benchmark::DoNotOptimize(fields);
         }
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
+
+void BM_ScriptFieldsRead_Native(benchmark::State& state) { ReadAll<ReadKind::kNative>(state); }
+void BM_ScriptFieldsRead_HandWritten(benchmark::State& state) { ReadAll<ReadKind::kHandWritten>(state); }
+void BM_ScriptFieldsRead_Checked(benchmark::State& state) { ReadAll<ReadKind::kChecked>(state); }
 
 }  // namespace
 

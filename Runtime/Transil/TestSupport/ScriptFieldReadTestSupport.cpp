@@ -372,40 +372,6 @@ void ExpectGradientsEqual(const Gradient& a, const Gradient& b)
     EXPECT_EQ(a.m_NumAlphaKeys, b.m_NumAlphaKeys);
 }
 
-void ExpectStateEqual(const GUIStyleState& a, const GUIStyleState& b)
-{
-    EXPECT_EQ(a.background, b.background);
-    EXPECT_EQ(std::memcmp(&a.textColor, &b.textColor, sizeof(ColorRGBAf)), 0);
-}
-
-void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
-{
-    EXPECT_EQ(a.m_Name, b.m_Name);
-    const GUIStyleState GUIStyle::*states[] = {&GUIStyle::m_Normal, &GUIStyle::m_Hover, &GUIStyle::m_Active,
-                                               &GUIStyle::m_Focused, &GUIStyle::m_OnNormal, &GUIStyle::m_OnHover,
-                                               &GUIStyle::m_OnActive, &GUIStyle::m_OnFocused};
-    for (const GUIStyleState GUIStyle::*state : states)
-        ExpectStateEqual(a.*state, b.*state);
-    EXPECT_EQ(a.m_Border, b.m_Border);
-    EXPECT_EQ(a.m_Margin, b.m_Margin);
-    EXPECT_EQ(a.m_Padding, b.m_Padding);
-    EXPECT_EQ(a.m_Overflow, b.m_Overflow);
-    EXPECT_EQ(a.m_Font, b.m_Font);
-    EXPECT_EQ(a.m_FontSize, b.m_FontSize);
-    EXPECT_EQ(a.m_FontStyle, b.m_FontStyle);
-    EXPECT_EQ(a.m_Alignment, b.m_Alignment);
-    EXPECT_EQ(a.m_WordWrap, b.m_WordWrap);
-    EXPECT_EQ(a.m_RichText, b.m_RichText);
-    EXPECT_EQ(a.m_TextClipping, b.m_TextClipping);
-    EXPECT_EQ(a.m_ImagePosition, b.m_ImagePosition);
-    EXPECT_EQ(a.m_ContentOffset.x, b.m_ContentOffset.x);
-    EXPECT_EQ(a.m_ContentOffset.y, b.m_ContentOffset.y);
-    EXPECT_EQ(a.m_FixedWidth, b.m_FixedWidth);
-    EXPECT_EQ(a.m_FixedHeight, b.m_FixedHeight);
-    EXPECT_EQ(a.m_StretchWidth, b.m_StretchWidth);
-    EXPECT_EQ(a.m_StretchHeight, b.m_StretchHeight);
-}
-
 // The native value of an expected object: the class's default for null.
 template <class Native, class Wrapper>
 const Native& NativeOrDefault(Wrapper* wrapper)
@@ -427,6 +393,42 @@ void ExpectArraysEqual(Transil::Array<Wrapper*>* expected, Transil::Array<Wrappe
 }
 
 }  // namespace
+
+void ExpectStatesEqual(const GUIStyleState& a, const GUIStyleState& b)
+{
+    EXPECT_EQ(a.background, b.background);
+    EXPECT_EQ(a.textColor.r, b.textColor.r);
+    EXPECT_EQ(a.textColor.g, b.textColor.g);
+    EXPECT_EQ(a.textColor.b, b.textColor.b);
+    EXPECT_EQ(a.textColor.a, b.textColor.a);
+}
+
+void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
+{
+    EXPECT_EQ(a.m_Name, b.m_Name);
+    const GUIStyleState GUIStyle::*const states[] = {&GUIStyle::m_Normal, &GUIStyle::m_Hover, &GUIStyle::m_Active,
+                                                     &GUIStyle::m_Focused, &GUIStyle::m_OnNormal, &GUIStyle::m_OnHover,
+                                                     &GUIStyle::m_OnActive, &GUIStyle::m_OnFocused};
+    for (const GUIStyleState GUIStyle::*state : states)
+        ExpectStatesEqual(a.*state, b.*state);
+    EXPECT_EQ(a.m_Border, b.m_Border);
+    EXPECT_EQ(a.m_Margin, b.m_Margin);
+    EXPECT_EQ(a.m_Padding, b.m_Padding);
+    EXPECT_EQ(a.m_Overflow, b.m_Overflow);
+    EXPECT_EQ(a.m_Font, b.m_Font);
+    EXPECT_EQ(a.m_FontSize, b.m_FontSize);
+    EXPECT_EQ(a.m_FontStyle, b.m_FontStyle);
+    EXPECT_EQ(a.m_Alignment, b.m_Alignment);
+    EXPECT_EQ(a.m_WordWrap, b.m_WordWrap);
+    EXPECT_EQ(a.m_RichText, b.m_RichText);
+    EXPECT_EQ(a.m_TextClipping, b.m_TextClipping);
+    EXPECT_EQ(a.m_ImagePosition, b.m_ImagePosition);
+    EXPECT_EQ(a.m_ContentOffset, b.m_ContentOffset);
+    EXPECT_EQ(a.m_FixedWidth, b.m_FixedWidth);
+    EXPECT_EQ(a.m_FixedHeight, b.m_FixedHeight);
+    EXPECT_EQ(a.m_StretchWidth, b.m_StretchWidth);
+    EXPECT_EQ(a.m_StretchHeight, b.m_StretchHeight);
+}
 
 EngineClasses* MakeEngineClasses(SInt32 background)
 {

@@ -201,6 +201,9 @@ std::string Text(Transil::String* string);
 // Engine-class fields whose native values differ from the defaults, arrays of two (the first element of
 // each null); a style's references name `background`.
 EngineClasses* MakeEngineClasses(SInt32 background);
+// Every serialized member of two states or styles.
+void ExpectStatesEqual(const GUIStyleState& expected, const GUIStyleState& actual);
+void ExpectStylesEqual(const GUIStyle& expected, const GUIStyle& actual);
 // The native values field by field; a null expected element stands for the class's default value.
 void ExpectEngineClassesEqual(EngineClasses* expected, EngineClasses* actual);
 
