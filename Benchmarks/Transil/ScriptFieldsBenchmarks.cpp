@@ -1,5 +1,6 @@
 // Reading the script fields of 10,000 objects through the native read's command list, against a
-// hand-written function that reads the same bytes into the same fields.
+// hand-written function that reads the same bytes into the same fields; and through the checked read,
+// which looks every field up by name in the stored type tree, against the native read.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
 #include "Runtime/Objects/CommonScriptingClasses.h"
@@ -10,6 +11,9 @@
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/CheckedReadTransfer.h"
+#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Serialization/TypeTreeTransfer.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
 #include "Platform/Transil/Array.h"
@@ -100,12 +104,18 @@ struct Setup {
         transfer.GetCache().Attach(writer);
         TransferScriptInstance(transfer, source, Transil::ClassOf<Fields>(), &cache, common, &IsBenchImage);
         transfer.GetCache().CompleteWriting();
+        // The tree stored with those bytes, which the checked read reads against.
+        TypeTreeTransfer declare(tree, 0, nullptr, 0);
+        declare.EnterField("Base", "Fields", nullptr, 0);
+        TransferScriptInstance(declare, source, Transil::ClassOf<Fields>(), &cache, common, &IsBenchImage);
+        declare.LeaveField();
     }
     CommonScriptingClasses common{};
     Transil::Array<Fields*>* objects;
     ScriptingGCHandle gcHandle;
     std::atomic<ScriptCommandCache*> cache{nullptr};
     std::vector<UInt8> bytes;
+    TypeTree tree;
 };
 
 Setup& GetSetup()
@@ -136,7 +146,20 @@ void ReadHandWritten(BinaryReadTransfer& transfer, Fields& fields)
     cache.Read(fields.m_Position.z);
 }
 
-template <bool kHandWritten>
+// The checked read starts on the stored root, as a load does.
+void ReadChecked(Setup& setup, Fields* fields, MemoryCacheReader& reader, SInt64 size)
+{
+    CheckedReadTransfer transfer(setup.tree.Root(), 0, size, 0, kMemDefault);
+    transfer.GetCache().Attach(reader, 0, size);
+    if (transfer.EnterField("Base", "Fields", nullptr, true) == CheckedReadTransfer::kFieldAbsent)
+        return;
+    TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
+    transfer.LeaveField();
+}
+
+enum class ReadKind { kHandWritten, kNative, kChecked };
+
+template <ReadKind kKind>
 void ReadAll(benchmark::State& state)
 {
     Setup& setup = GetSetup();
@@ -145,25 +168,30 @@ void ReadAll(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kObjectCount; ++i) {
             Fields* fields = (*setup.objects)[i];
-            BinaryReadTransfer transfer(0);
-            transfer.GetCache().Attach(reader, 0, size);
-            if constexpr (kHandWritten)
-                ReadHandWritten(transfer, *fields);
-            else
-                TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
+            if constexpr (kKind == ReadKind::kChecked) {
+                ReadChecked(setup, fields, reader, size);
+            } else {
+                BinaryReadTransfer transfer(0);
+                transfer.GetCache().Attach(reader, 0, size);
+                if constexpr (kKind == ReadKind::kHandWritten)
+                    ReadHandWritten(transfer, *fields);
+                else
+                    TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
+            }
             benchmark::DoNotOptimize(fields);
         }
     }
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
 
-void BM_ScriptFieldsRead_Native(benchmark::State& state) { ReadAll<false>(state); }
-void BM_ScriptFieldsRead_HandWritten(benchmark::State& state) { ReadAll<true>(state); }
+void BM_ScriptFieldsRead_Native(benchmark::State& state) { ReadAll<ReadKind::kNative>(state); }
+void BM_ScriptFieldsRead_HandWritten(benchmark::State& state) { ReadAll<ReadKind::kHandWritten>(state); }
+void BM_ScriptFieldsRead_Checked(benchmark::State& state) { ReadAll<ReadKind::kChecked>(state); }
 
 }  // namespace
 
 BENCHMARK(BM_ScriptFieldsRead_HandWritten);
 BENCHMARK(BM_ScriptFieldsRead_Native);
+BENCHMARK(BM_ScriptFieldsRead_Checked);
 VEXIL_BENCHMARK_RATIO("BM_ScriptFieldsRead_Native", "BM_ScriptFieldsRead_HandWritten", 2.0);
-// The checked read's candidate, BM_ScriptFieldsRead_Checked (goal: at most 8x the native read), joins here
-// once that read kind is built.
+VEXIL_BENCHMARK_RATIO("BM_ScriptFieldsRead_Checked", "BM_ScriptFieldsRead_Native", 8.0);

@@ -4,13 +4,10 @@
 // today's class.
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
-#include "Runtime/Foundation/AnimationCurve.h"
-#include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
+#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 #include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
-#include "Runtime/Transil/ScriptFieldConversions.h"
-#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include <cstring>
 
@@ -103,13 +100,8 @@ void ReadEngineClassField(const ScriptFieldCommandData& data, ScriptCommandExecS
     CheckedReadTransfer& transfer = Transfer(state);
     T value;
     transfer.Transfer(value, data.name);
-    char* address = FieldAddress(data, state);
-    if (!transfer.DidReadLastField() || address == nullptr)
-        return;
-    ScriptingObjectPtr* objectSlot = reinterpret_cast<ScriptingObjectPtr*>(address);
-    NativeValueToScriptObject(data.typeClass, value, objectSlot);
-    if constexpr (std::is_same_v<T, GUIStyle>)
-        CallGUIStyleAfterDeserialize(*objectSlot);
+    if (transfer.DidReadLastField())
+        StoreEngineClassValue(data.typeClass, value, EngineClassObjectSlot(data, state));
 }
 
 // ---- Array elements ---------------------------------------------------------------------------------------
@@ -144,14 +136,8 @@ template <class T>
 void ReadEngineClassArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     ScriptElementBuffer<T> buffer;
-    if (!ReadBuffer(data, Transfer(state), buffer))
-        return;
-    ScriptArraySlot& slot = *state.slot;
-    CopyElementBufferToScriptArray(buffer, slot, data.elementClass);
-    if constexpr (std::is_same_v<T, GUIStyle>) {
-        for (SInt32 i = 0; i < slot.count; ++i)
-            CallGUIStyleAfterDeserialize(ScriptingArrayGetObject(slot.array, i));
-    }
+    if (ReadBuffer(data, Transfer(state), buffer))
+        StoreEngineClassArray(buffer, *state.slot, data.elementClass);
 }
 
 // ---- Commands the kinds share -------------------------------------------------------------------------------

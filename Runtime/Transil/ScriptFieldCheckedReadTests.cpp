@@ -31,6 +31,28 @@ void WriteNative(T& value, std::vector<UInt8>& bytes, TypeTree& tree)
 
 using CheckedReadTest = ScriptFieldReadTest;
 
+// Every engine class as a field and as an array, read by name against the tree the class declares, in
+// either byte order.
+TEST_F(CheckedReadTest, EngineClassFieldsAndArraysReadBackByName)
+{
+    EngineClasses* written = MakeEngineClasses(0x2468);
+    const std::vector<UInt8> bytes = Write(written);
+    TypeTree tree;
+    DeclareTree(written, tree, "EngineClasses");
+    std::vector<UInt8> swapped = bytes;
+    ASSERT_TRUE(SwapBytesByTypeTree(tree, swapped));
+    for (bool isSwapped : {false, true}) {
+        SCOPED_TRACE(isSwapped ? "the other byte order" : "this byte order");
+        EngineClasses* read = Transil::New<EngineClasses>();
+        ReadChecked(read, isSwapped ? swapped : bytes, tree, "EngineClasses", isSwapped ? kSwapEndianess : 0);
+        ExpectEngineClassesEqual(written, read);
+        EXPECT_EQ(read->m_Style->m_AfterDeserializeCalls, 1);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ((*read->m_Styles)[i]->m_AfterDeserializeCalls, 1);
+        EXPECT_EQ(Write(read), bytes);
+    }
+}
+
 TEST_F(CheckedReadTest, TheSameClassReadsBackInEitherByteOrder)
 {
     ThingWrapper* target = MakeThing<ThingWrapper>();

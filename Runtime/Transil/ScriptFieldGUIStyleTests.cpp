@@ -1,4 +1,5 @@
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
+#include "Runtime/Transil/TestSupport/ScriptFieldReadTestSupport.h"
 
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -115,44 +116,8 @@ GUIStyle MakeStyle()
     return style;
 }
 
-void ExpectStatesEqual(const GUIStyleState& a, const GUIStyleState& b)
-{
-    EXPECT_EQ(a.background, b.background);
-    EXPECT_EQ(a.textColor.r, b.textColor.r);
-    EXPECT_EQ(a.textColor.g, b.textColor.g);
-    EXPECT_EQ(a.textColor.b, b.textColor.b);
-    EXPECT_EQ(a.textColor.a, b.textColor.a);
-}
-
-void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
-{
-    EXPECT_EQ(a.m_Name, b.m_Name);
-    ExpectStatesEqual(a.m_Normal, b.m_Normal);
-    ExpectStatesEqual(a.m_Hover, b.m_Hover);
-    ExpectStatesEqual(a.m_Active, b.m_Active);
-    ExpectStatesEqual(a.m_Focused, b.m_Focused);
-    ExpectStatesEqual(a.m_OnNormal, b.m_OnNormal);
-    ExpectStatesEqual(a.m_OnHover, b.m_OnHover);
-    ExpectStatesEqual(a.m_OnActive, b.m_OnActive);
-    ExpectStatesEqual(a.m_OnFocused, b.m_OnFocused);
-    EXPECT_EQ(a.m_Border, b.m_Border);
-    EXPECT_EQ(a.m_Margin, b.m_Margin);
-    EXPECT_EQ(a.m_Padding, b.m_Padding);
-    EXPECT_EQ(a.m_Overflow, b.m_Overflow);
-    EXPECT_EQ(a.m_Font, b.m_Font);
-    EXPECT_EQ(a.m_FontSize, b.m_FontSize);
-    EXPECT_EQ(a.m_FontStyle, b.m_FontStyle);
-    EXPECT_EQ(a.m_Alignment, b.m_Alignment);
-    EXPECT_EQ(a.m_WordWrap, b.m_WordWrap);
-    EXPECT_EQ(a.m_RichText, b.m_RichText);
-    EXPECT_EQ(a.m_TextClipping, b.m_TextClipping);
-    EXPECT_EQ(a.m_ImagePosition, b.m_ImagePosition);
-    EXPECT_EQ(a.m_ContentOffset, b.m_ContentOffset);
-    EXPECT_EQ(a.m_FixedWidth, b.m_FixedWidth);
-    EXPECT_EQ(a.m_FixedHeight, b.m_FixedHeight);
-    EXPECT_EQ(a.m_StretchWidth, b.m_StretchWidth);
-    EXPECT_EQ(a.m_StretchHeight, b.m_StretchHeight);
-}
+using FieldReadTest::ExpectStatesEqual;
+using FieldReadTest::ExpectStylesEqual;
 
 Bytes ExpectedBytes(const GUIStyle& style)
 {

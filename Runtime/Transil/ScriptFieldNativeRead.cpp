@@ -1,8 +1,10 @@
-// The native read kind's handlers: values copied as stored, plain-value arrays read with one bulk copy.
+// The native read kind's handlers: values copied as stored, plain-value arrays read with one bulk copy;
+// the engine classes through their native values, as the byte-swapped read does.
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
+#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 
 #include <string>
 
@@ -211,6 +213,7 @@ ScriptTransferKindTable MakeTable()
     set(ScriptFieldKind::kColor32, &ReadWordsField<1>, &ReadPlainArray<4>);
     set(ScriptFieldKind::kLayerMask, &ReadWordsField<1>, &ReadPlainArray<4>);
     set(ScriptFieldKind::kPPtr, &ReadPPtrField, &ReadPPtrArray);
+    SetBinaryReadEngineClassHandlers<BinaryReadTransfer>(table);
     table.arrayCommand = &ReadArrayCommand;
     table.nestedClass = &RunNestedClassCommandsUnwrapped;
     table.classArrayElement = &ReadClassArrayElements;

@@ -51,6 +51,70 @@ protected:
             return value;
         };
         auto length = [&] { return integer(-1, 5); };  // -1: null
+        // Engine-class objects with random native values; null now and then.
+        auto curve = [&]() -> ScriptCurve* {
+            if (integer(0, 3) == 0)
+                return nullptr;
+            ScriptCurve* value = New<ScriptCurve>();
+            std::vector<Keyframe> keys;
+            float time = real();
+            for (int i = integer(0, 4); i > 0; --i) {
+                time += float(integer(1, 9));
+                Keyframe key(time, real());
+                key.inSlope = real();
+                key.outSlope = real();
+                keys.push_back(key);
+            }
+            value->m_Ptr->Assign(keys.data(), keys.data() + keys.size());
+            value->m_Ptr->SetPreInfinity(integer(0, 2));
+            value->m_Ptr->SetPostInfinity(integer(0, 2));
+            return value;
+        };
+        auto gradient = [&]() -> ScriptGradient* {
+            if (integer(0, 3) == 0)
+                return nullptr;
+            ScriptGradient* value = New<ScriptGradient>();
+            ::Gradient& native = *value->m_Ptr;
+            for (int i = 0; i < ::Gradient::kMaxKeys; ++i) {
+                native.m_Keys[i].SetUInt32(uint32_t(bits()));
+                native.m_ColorTimes[i] = uint16_t(integer(0, 65535));
+                native.m_AlphaTimes[i] = uint16_t(integer(0, 65535));
+            }
+            native.m_NumColorKeys = uint8_t(integer(2, 8));
+            native.m_NumAlphaKeys = uint8_t(integer(2, 8));
+            return value;
+        };
+        auto offset = [&]() -> ScriptRectOffset* {
+            if (integer(0, 3) == 0)
+                return nullptr;
+            ScriptRectOffset* value = New<ScriptRectOffset>();
+            *value->m_Ptr = ::RectOffset{int32_t(bits()), integer(-9, 9), integer(-9, 9), int32_t(bits())};
+            return value;
+        };
+        auto style = [&]() -> ScriptGUIStyle* {
+            if (integer(0, 3) == 0)
+                return nullptr;
+            ScriptGUIStyle* value = New<ScriptGUIStyle>();
+            ::GUIStyle& native = *value->m_Ptr;
+            for (int i = integer(0, 7); i > 0; --i)
+                native.m_Name.push_back(char('a' + integer(0, 25)));
+            for (GUIStyleState* state : {&native.m_Normal, &native.m_Hover, &native.m_Active, &native.m_Focused,
+                                         &native.m_OnNormal, &native.m_OnHover, &native.m_OnActive, &native.m_OnFocused}) {
+                state->background = integer(0, 1) != 0 ? int32_t(bits()) : 0;
+                state->textColor = ColorRGBAf(real(), real(), real(), real());
+            }
+            native.m_Border = ::RectOffset{integer(-9, 9), integer(-9, 9), integer(-9, 9), integer(-9, 9)};
+            native.m_Overflow = ::RectOffset{integer(-9, 9), 0, 0, integer(-9, 9)};
+            native.m_Font = int32_t(bits());
+            native.m_FontSize = integer(0, 72);
+            native.m_Alignment = integer(0, 8);
+            native.m_WordWrap = integer(0, 1) != 0;
+            native.m_RichText = integer(0, 1) != 0;
+            native.m_ContentOffset = Vector2f(real(), real());
+            native.m_FixedHeight = real();
+            native.m_StretchHeight = integer(0, 1) != 0;
+            return value;
+        };
         o.m_Bool = integer(0, 1) != 0;
         o.m_Char = char16_t(integer(0, 0xFFFF));
         o.m_SInt8 = int8_t(integer(-128, 127));
@@ -123,6 +187,16 @@ protected:
         list(o.m_ItemList, item);
         list(o.m_PairList, [&] { return Pair{integer(-5, 5), real()}; });
         list(o.m_EngineList, engine);
+
+        o.m_Curve = curve();
+        o.m_Gradient = gradient();
+        o.m_Offset = offset();
+        o.m_Style = style();
+        array(o.m_Curves, curve);
+        array(o.m_Gradients, gradient);
+        array(o.m_Offsets, offset);
+        array(o.m_Styles, style);
+        list(o.m_StyleList, style);
     }
 };
 
@@ -156,6 +230,29 @@ TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
         EXPECT_EQ(copy->m_ItemList->Count(), original->m_ItemList != nullptr ? original->m_ItemList->Count() : 0);
         ASSERT_NE(copy->m_Pairs, nullptr);
         EXPECT_EQ(copy->m_Pairs->Length(), original->m_Pairs != nullptr ? original->m_Pairs->Length() : 0);
+        // Engine-class fields: objects made for null fields and elements, every style read runs its hook once.
+        ASSERT_NE(copy->m_Style, nullptr);
+        EXPECT_EQ(copy->m_Style->m_AfterDeserializeCalls, 1);
+        EXPECT_EQ(copy->m_Style->m_Ptr->m_Font, original->m_Style != nullptr ? original->m_Style->m_Ptr->m_Font : 0);
+        ASSERT_NE(copy->m_Curve, nullptr);
+        EXPECT_EQ(copy->m_Curve->m_Ptr->GetKeyCount(), original->m_Curve != nullptr ? original->m_Curve->m_Ptr->GetKeyCount() : 0);
+        ASSERT_NE(copy->m_Gradient, nullptr);
+        if (original->m_Gradient != nullptr) {
+            const ::Gradient& a = *original->m_Gradient->m_Ptr;
+            const ::Gradient& b = *copy->m_Gradient->m_Ptr;
+            EXPECT_EQ(std::memcmp(a.m_Keys, b.m_Keys, sizeof(a.m_Keys)), 0);
+            EXPECT_EQ(std::memcmp(a.m_AlphaTimes, b.m_AlphaTimes, sizeof(a.m_AlphaTimes)), 0);
+            EXPECT_EQ(b.m_NumColorKeys, a.m_NumColorKeys);
+        }
+        ASSERT_NE(copy->m_Offsets, nullptr);
+        for (int i = 0; i < copy->m_Offsets->Length(); ++i) {
+            ASSERT_NE((*copy->m_Offsets)[i], nullptr);
+            if ((*original->m_Offsets)[i] != nullptr)
+                EXPECT_EQ(*(*copy->m_Offsets)[i]->m_Ptr, *(*original->m_Offsets)[i]->m_Ptr);
+        }
+        ASSERT_NE(copy->m_StyleList, nullptr);
+        for (int i = 0; i < copy->m_StyleList->Count(); ++i)
+            EXPECT_EQ((*copy->m_StyleList)[i]->m_AfterDeserializeCalls, 1);
     }
     DestroyScriptCommandCache(cache.load());
 }
@@ -308,6 +405,27 @@ TEST_F(ScriptFieldRoundTrip, CountsBeyondTheDataAreRefused)
         else
             EXPECT_EQ(String::ToUtf8(copy->m_Text), "");
     }
+}
+
+// A style List's count is bounded by the bytes one style needs at least (348, with an empty name), so a
+// count the data cannot hold makes no buffer of that many styles.
+TEST_F(ScriptFieldRoundTrip, AStyleCountTheDataCannotHoldIsRefused)
+{
+    AllKinds* original = New<AllKinds>();
+    original->m_StyleList = List<ScriptGUIStyle*>::New();
+    original->m_StyleList->Add(nullptr);  // written as a default style
+    std::vector<UInt8> bytes = Write(original);
+    // The List is the last field: its count, then the 348 bytes of one default style.
+    const size_t at = bytes.size() - 348 - 4;
+    ASSERT_EQ(bytes[at], 1);
+    const SInt32 tooMany = 100;  // 34,800 bytes, more than the data holds
+    std::memcpy(&bytes[at], &tooMany, 4);
+    AllKinds* copy = New<AllKinds>();
+    FieldLogCapture log;
+    ReadNative(copy, bytes);
+    EXPECT_NE(log.Stop(), "");
+    ASSERT_NE(copy->m_StyleList, nullptr);
+    EXPECT_EQ(copy->m_StyleList->Count(), 0);
 }
 
 // A reference whose object is of another class than the field declares is stored as null.

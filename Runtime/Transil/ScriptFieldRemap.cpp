@@ -5,6 +5,7 @@
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
+#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 
 namespace {
 
@@ -43,6 +44,39 @@ void RemapPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& 
         ScriptingArraySetObject(slot.array, i, InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.elementClass));
     }
     transfer.LeaveMetaFlags();
+}
+
+// A style's nine references through the functor under the field's meta flags, in the order of its walk:
+// the eight state backgrounds, then the font.
+void RemapStyleReferences(PPtrRemapTransfer& transfer, GUIStyle* styles, size_t count, UInt32 metaFlags)
+{
+    transfer.EnterMetaFlags(metaFlags);
+    for (size_t i = 0; i < count; ++i)
+        styles[i].Transfer(transfer);
+    transfer.LeaveMetaFlags();
+}
+
+// The style goes to a native value and back (stored also without write-back, as references are), so a
+// null field receives a new style object.
+void RemapGUIStyleField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    ScriptingObjectPtr* objectSlot = EngineClassObjectSlot(data, state);
+    GUIStyle style;
+    if (objectSlot != nullptr)
+        ScriptObjectToNativeValue(data.typeClass, objectSlot, style);
+    RemapStyleReferences(Transfer(state), &style, 1, data.metaFlags);
+    StoreEngineClassValue(data.typeClass, style, objectSlot);
+}
+
+void RemapGUIStyleArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    ScriptArraySlot& slot = *state.slot;
+    if (slot.array == nullptr)
+        return;
+    ScriptElementBuffer<GUIStyle> buffer;
+    CopyScriptArrayToElementBuffer(buffer, slot);
+    RemapStyleReferences(Transfer(state), buffer.data(), buffer.size(), data.metaFlags);
+    StoreEngineClassArray(buffer, slot, data.elementClass);
 }
 
 void RemapNothing(const ScriptFieldCommandData&, ScriptCommandExecState&) {}
@@ -98,9 +132,8 @@ ScriptTransferKindTable MakeTable()
         table.field[i] = &RemapNothing;
         table.array[i] = &RemapNothing;
     }
-    // GUIStyle's references are visited by its engine-class command, which is not built here yet.
-    table.field[static_cast<int>(ScriptFieldKind::kGUIStyle)] = nullptr;
-    table.array[static_cast<int>(ScriptFieldKind::kGUIStyle)] = nullptr;
+    table.field[static_cast<int>(ScriptFieldKind::kGUIStyle)] = &RemapGUIStyleField;
+    table.array[static_cast<int>(ScriptFieldKind::kGUIStyle)] = &RemapGUIStyleArray;
     table.field[static_cast<int>(ScriptFieldKind::kPPtr)] = &RemapPPtrField;
     table.array[static_cast<int>(ScriptFieldKind::kPPtr)] = &RemapPPtrArray;
     table.arrayCommand = &RemapArrayCommand;

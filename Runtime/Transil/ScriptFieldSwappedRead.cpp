@@ -3,13 +3,10 @@
 // Color32 are taken as stored. Arrays are read into a native element buffer, then copied into the slot.
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
-#include "Runtime/Foundation/AnimationCurve.h"
-#include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
+#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 #include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
-#include "Runtime/Transil/ScriptFieldConversions.h"
-#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include <cstring>
 
@@ -62,65 +59,13 @@ void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& s
         *reinterpret_cast<ScriptingObjectPtr*>(address) = InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.typeClass);
 }
 
-// AnimationCurve, Gradient, RectOffset, GUIStyle: a default native value read from the stream, then copied
-// into the field's object (made when null); a style then runs its after-deserialize hook.
-template <class T>
-void ReadEngineClassField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    T value;
-    value.Transfer(Transfer(state));
-    char* address = FieldAddress(data, state);
-    if (address == nullptr)
-        return;
-    ScriptingObjectPtr* objectSlot = reinterpret_cast<ScriptingObjectPtr*>(address);
-    NativeValueToScriptObject(data.typeClass, value, objectSlot);
-    if constexpr (std::is_same_v<T, GUIStyle>)
-        CallGUIStyleAfterDeserialize(*objectSlot);
-}
-
 // ---- Array elements ---------------------------------------------------------------------------------------
-
-// The fewest stream bytes one element takes, to refuse a stored count the data cannot hold before the
-// buffer is sized to it: the value forms are as wide as their native forms.
-template <class T>
-constexpr SInt64 MinimumElementSize()
-{
-    if constexpr (std::is_same_v<T, LabeledString>)
-        return 4;  // the length
-    else if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-        return 12;
-    else if constexpr (std::is_same_v<T, GUIStyle>)
-        return 348;  // a style with an empty name
-    else if constexpr (std::is_same_v<T, RectOffset>)
-        return 16;
-    else if constexpr (std::is_same_v<T, AnimationCurve> || std::is_same_v<T, Gradient>)
-        return 4;
-    else
-        return sizeof(T);
-}
-
-// The stored count (bounded by the bytes left), then the elements into a buffer of exactly that size; with
-// an active resource image the buffer stays empty. Arrays of 1- and 2-byte elements end aligned.
-template <class T>
-void ReadBuffer(SwappedBinaryReadTransfer& transfer, ScriptElementBuffer<T>& buffer)
-{
-    if (transfer.ConsumeResourceImage(sizeof(T)))
-        return;
-    SInt32 count;
-    transfer.Read(count);
-    count = transfer.GetCache().ValidateCount(count, MinimumElementSize<T>());
-    ResizeExact(buffer, size_t(count));
-    for (T& element : buffer)
-        transfer.Transfer(element, "data");
-    if constexpr (kIsSerializeScalar<T> && sizeof(T) <= 2)
-        transfer.AlignTo4();
-}
 
 template <class T>
 void ReadValueArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     ScriptElementBuffer<T> buffer;
-    ReadBuffer(Transfer(state), buffer);
+    ReadElementBuffer(Transfer(state), buffer);
     CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass);
 }
 
@@ -129,21 +74,8 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     SwappedBinaryReadTransfer& transfer = Transfer(state);
     const UInt32 flags = transfer.GetFlags();
     ScriptElementBuffer<ScriptPPtrElement> buffer;
-    ReadBuffer(transfer, buffer);
+    ReadElementBuffer(transfer, buffer);
     CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass, flags);
-}
-
-template <class T>
-void ReadEngineClassArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    ScriptElementBuffer<T> buffer;
-    ReadBuffer(Transfer(state), buffer);
-    ScriptArraySlot& slot = *state.slot;
-    CopyElementBufferToScriptArray(buffer, slot, data.elementClass);
-    if constexpr (std::is_same_v<T, GUIStyle>) {
-        for (SInt32 i = 0; i < slot.count; ++i)
-            CallGUIStyleAfterDeserialize(ScriptingArrayGetObject(slot.array, i));
-    }
 }
 
 // ---- Commands the kinds share -------------------------------------------------------------------------------
@@ -208,10 +140,7 @@ ScriptTransferKindTable MakeTable()
     set(ScriptFieldKind::kColor32, &ReadValueField<ScriptColor32Value>, &ReadValueArray<ScriptColor32Value>);
     set(ScriptFieldKind::kLayerMask, &ReadValueField<ScriptLayerMaskValue>, &ReadValueArray<ScriptLayerMaskValue>);
     set(ScriptFieldKind::kPPtr, &ReadPPtrField, &ReadPPtrArray);
-    set(ScriptFieldKind::kAnimationCurve, &ReadEngineClassField<AnimationCurve>, &ReadEngineClassArray<AnimationCurve>);
-    set(ScriptFieldKind::kGradient, &ReadEngineClassField<Gradient>, &ReadEngineClassArray<Gradient>);
-    set(ScriptFieldKind::kRectOffset, &ReadEngineClassField<RectOffset>, &ReadEngineClassArray<RectOffset>);
-    set(ScriptFieldKind::kGUIStyle, &ReadEngineClassField<GUIStyle>, &ReadEngineClassArray<GUIStyle>);
+    SetBinaryReadEngineClassHandlers<SwappedBinaryReadTransfer>(table);
     table.arrayCommand = &ReadArrayCommand;
     table.nestedClass = &RunNestedClassCommandsUnwrapped;
     table.classArrayElement = &ReadClassArrayElements;

@@ -131,6 +131,32 @@ TEST_F(SwappedReadTest, ACountTheDataCannotHoldIsRefusedBeforeAnythingIsSized)
     EXPECT_TRUE(transfer.GetCache().IsOutOfBounds());
 }
 
+// Every engine class as a field and as an array, written and read back natively and from the other byte
+// order: the values, new objects holding the default value for null elements, one hook call per style.
+TEST_F(SwappedReadTest, EngineClassFieldsAndArraysRoundTripThroughBothBinaryReads)
+{
+    EngineClasses* written = MakeEngineClasses(0x2468);
+    const std::vector<UInt8> native = Write(written);
+    const std::vector<UInt8> swapped = WriteSwapped(written, "EngineClasses");
+    ASSERT_NE(native, swapped);
+    for (bool isSwapped : {false, true}) {
+        SCOPED_TRACE(isSwapped ? "swapped" : "native");
+        EngineClasses* read = Transil::New<EngineClasses>();
+        ScriptGUIStyle* keptStyle = Transil::New<ScriptGUIStyle>();
+        read->m_Style = keptStyle;
+        if (isSwapped)
+            ReadSwapped(read, swapped);
+        else
+            ReadNative(read, native);
+        ExpectEngineClassesEqual(written, read);
+        EXPECT_EQ(read->m_Style, keptStyle);  // a present object is read into
+        EXPECT_EQ(keptStyle->m_AfterDeserializeCalls, 1);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ((*read->m_Styles)[i]->m_AfterDeserializeCalls, 1);
+        EXPECT_EQ(Write(read), native);
+    }
+}
+
 // A style, a style array and an offset as the engine classes store them.
 struct NativeStyles {
     GUIStyle m_Style;

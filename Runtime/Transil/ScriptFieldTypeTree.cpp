@@ -2,8 +2,11 @@
 // size, meta flags, alignment, children). These declarations are a file format: stored trees hold them.
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include <string>
 
@@ -151,6 +154,16 @@ void DeclarePPtr(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags,
     transfer.LeaveField();
 }
 
+// AnimationCurve, Gradient, RectOffset, GUIStyle: the native value's own layout under the field's name. The
+// layout does not depend on the value, so a default temporary is declared (its address lies outside the
+// instance, so its nodes record no offset).
+template <class T>
+void DeclareEngineClass(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*, const ScriptFieldCommandData&)
+{
+    T value;
+    transfer.Transfer(value, name, metaFlags);
+}
+
 // Which alignment a field kind's node is followed by.
 enum class Align { kNone, kAfterNode };
 
@@ -250,6 +263,14 @@ ScriptTransferKindTable MakeTable()
     set(ScriptFieldKind::kColor32, &TypeTreeField<DeclareColor32, Align::kNone>, &TypeTreeArray<DeclareColor32, A::kNone>);
     set(ScriptFieldKind::kLayerMask, &TypeTreeField<DeclareLayerMask, Align::kNone>, &TypeTreeArray<DeclareLayerMask, A::kNone>);
     set(ScriptFieldKind::kPPtr, &TypeTreeField<DeclarePPtr, Align::kNone>, &TypeTreeArray<DeclarePPtr, A::kNone>);
+    set(ScriptFieldKind::kAnimationCurve, &TypeTreeField<DeclareEngineClass<AnimationCurve>, Align::kNone>,
+        &TypeTreeArray<DeclareEngineClass<AnimationCurve>, A::kNone>);
+    set(ScriptFieldKind::kGradient, &TypeTreeField<DeclareEngineClass<Gradient>, Align::kNone>,
+        &TypeTreeArray<DeclareEngineClass<Gradient>, A::kNone>);
+    set(ScriptFieldKind::kRectOffset, &TypeTreeField<DeclareEngineClass<RectOffset>, Align::kNone>,
+        &TypeTreeArray<DeclareEngineClass<RectOffset>, A::kNone>);
+    set(ScriptFieldKind::kGUIStyle, &TypeTreeField<DeclareEngineClass<GUIStyle>, Align::kNone>,
+        &TypeTreeArray<DeclareEngineClass<GUIStyle>, A::kNone>);
     table.arrayCommand = &TypeTreeArrayCommand;
     table.nestedClass = &TypeTreeNestedClass;
     table.classArrayElement = &TypeTreeClassArrayElement;

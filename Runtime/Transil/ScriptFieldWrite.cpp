@@ -1,9 +1,10 @@
 // The write kind's handlers: every value with its in-memory bytes, in field order, with the alignment points
-// the reads and the type tree expect.
+// the reads and the type tree expect; the engine classes through their native values.
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
+#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 
 #include <cstring>
 #include <string>
@@ -84,6 +85,17 @@ void WritePPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& 
     WritePPtr(Transfer(state), FieldValue<ScriptingObjectPtr>(data, state));
 }
 
+// AnimationCurve, Gradient, RectOffset, GUIStyle: the field's object (made, constructed and stored when
+// null) copied into a native value, which its own walk writes.
+template <class T>
+void WriteEngineClassField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    T value;
+    if (ScriptingObjectPtr* objectSlot = EngineClassObjectSlot(data, state))
+        ScriptObjectToNativeValue(data.typeClass, objectSlot, value);
+    value.Transfer(Transfer(state));
+}
+
 // ---- Array elements ---------------------------------------------------------------------------------------
 
 // The write kind's slot always holds an array (the array command makes an empty one for null).
@@ -129,6 +141,15 @@ void WritePPtrArray(const ScriptFieldCommandData&, ScriptCommandExecState& state
     transfer.GetCache().Write(count);
     for (SInt32 i = 0; i < count; ++i)
         WritePPtr(transfer, ScriptingArrayGetObject(state.slot->array, i));
+}
+
+// The count, then every element's native value (a null element's is the class's default); no padding.
+template <class T>
+void WriteEngineClassArray(const ScriptFieldCommandData&, ScriptCommandExecState& state)
+{
+    ScriptElementBuffer<T> buffer;
+    CopyScriptArrayToElementBuffer(buffer, *state.slot);
+    Transfer(state).TransferSTLArray(buffer);
 }
 
 // ---- Commands the kinds share -------------------------------------------------------------------------------
@@ -186,6 +207,10 @@ ScriptTransferKindTable MakeTable()
     set(ScriptFieldKind::kColor32, &WriteWordsField<1>, &WritePlainArray<4>);
     set(ScriptFieldKind::kLayerMask, &WriteWordsField<1>, &WritePlainArray<4>);
     set(ScriptFieldKind::kPPtr, &WritePPtrField, &WritePPtrArray);
+    set(ScriptFieldKind::kAnimationCurve, &WriteEngineClassField<AnimationCurve>, &WriteEngineClassArray<AnimationCurve>);
+    set(ScriptFieldKind::kGradient, &WriteEngineClassField<Gradient>, &WriteEngineClassArray<Gradient>);
+    set(ScriptFieldKind::kRectOffset, &WriteEngineClassField<RectOffset>, &WriteEngineClassArray<RectOffset>);
+    set(ScriptFieldKind::kGUIStyle, &WriteEngineClassField<GUIStyle>, &WriteEngineClassArray<GUIStyle>);
     table.arrayCommand = &WriteArrayCommand;
     table.nestedClass = &RunNestedClassCommandsUnwrapped;
     table.classArrayElement = &WriteClassArrayElements;

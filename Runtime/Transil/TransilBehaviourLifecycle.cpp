@@ -191,12 +191,15 @@ void TransilBehaviour::AddToUpdateLists()
     int executionOrder = 0;
     if (TransilScript* script = GetScript())
         executionOrder = script->GetExecutionOrder();
-    if (HasMethod(*this, kScriptUpdate))
-        GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
-    if (HasMethod(*this, kScriptFixedUpdate))
-        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
-    if (HasMethod(*this, kScriptLateUpdate))
-        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+    // Without the managers (a tool or test that runs no frames) there is no list to join.
+    if (BehaviourManagersExist()) {
+        if (HasMethod(*this, kScriptUpdate))
+            GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
+        if (HasMethod(*this, kScriptFixedUpdate))
+            GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
+        if (HasMethod(*this, kScriptLateUpdate))
+            GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+    }
     if (HasMethod(*this, kScriptOnRenderObject)) {
         const CameraServices* camera = GetCameraServices();
         if (camera != nullptr && camera->renderObjectList != nullptr)

@@ -161,7 +161,7 @@ TEST_F(BehaviourLifecycle, BehaviourDestroyedInsideAwakeOrOnEnableGetsNoFurtherC
     }
 }
 
-TEST_F(BehaviourLifecycle, MainRunsFirstAndOnlyOnceBeforeTheFirstUpdate)
+TEST_F(BehaviourLifecycle, MainRunsBeforeACoroutineStartWhoseFirstStepRunsAtOnce)
 {
     TestPlayerLoop loop;
     Add<CoroutineProbe>(MakeObject("A"), 0);
@@ -169,7 +169,9 @@ TEST_F(BehaviourLifecycle, MainRunsFirstAndOnlyOnceBeforeTheFirstUpdate)
     loop.Frame();
     Strings trace = TakeTrace();
     ASSERT_GE(trace.size(), 2u);
-    EXPECT_EQ(Strings(trace.begin(), trace.begin() + 2), (Strings{"[start]", "Main 0"}));
+    // A coroutine Start's first step runs inside the start call, before the first Update.
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(Strings(trace.begin(), trace.begin() + 3), (Strings{"[start]", "Main 0", "Start step 1 0"}));
     EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("Main 0")), 1);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("Update 0")), 2);
 }

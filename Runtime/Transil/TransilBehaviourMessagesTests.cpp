@@ -139,6 +139,16 @@ TEST_F(BehaviourMessages, ParameterCountMismatchIsLoggedAndNothingIsCalled)
     }
 }
 
+TEST_F(BehaviourMessages, CoroutineTargetRunsItsFirstStepAtOnce)
+{
+    ScriptMethodSlot blink = m_Behaviour->FindMethod("Blink");
+    EXPECT_NE(m_Behaviour->CallMethodWithCoroutine(blink, Boxed<int32_t>(3)), nullptr);
+    EXPECT_EQ(TakeTrace(), Strings{"Blink 0"});
+    // A method whose result is no enumerator starts nothing.
+    EXPECT_EQ(m_Behaviour->CallMethodWithCoroutine(m_Behaviour->FindMethod("TakeInt"), Boxed<int32_t>(1)), nullptr);
+    EXPECT_EQ(TakeTrace(), Strings{"TakeInt 1"});
+}
+
 TEST_F(BehaviourMessages, CallByNameTakesOnlyParameterlessMethods)
 {
     EXPECT_TRUE(m_Behaviour->CallMethodByName("NoArgument"));

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
@@ -45,6 +46,14 @@ TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldReadTests", "GUIStyle", FIELD_READ_TE
 TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldReadTests", "RectOffset", FIELD_READ_TEST_IMAGE, Transil::Object) {
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
+}
+TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldReadTests", "AnimationCurve", FIELD_READ_TEST_IMAGE, Transil::Object) {
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&ScriptCurve::Finalize>();
+}
+TRANSIL_DEFINE_CLASS(ScriptGradient, "FieldReadTests", "Gradient", FIELD_READ_TEST_IMAGE, Transil::Object) {
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&ScriptGradient::Finalize>();
 }
 TRANSIL_DEFINE_STRUCT(Inner, "FieldReadTests", "Inner", FIELD_READ_TEST_IMAGE) {
     b.Flags(Transil::kClassSerializable);
@@ -94,6 +103,17 @@ TRANSIL_DEFINE_CLASS(StyleHolder, "FieldReadTests", "StyleHolder", FIELD_READ_TE
     TRANSIL_FIELD(m_Offset);
 }
 
+TRANSIL_DEFINE_CLASS(EngineClasses, "FieldReadTests", "EngineClasses", FIELD_READ_TEST_IMAGE, Transil::Object) {
+    TRANSIL_FIELD(m_Curve);
+    TRANSIL_FIELD(m_Gradient);
+    TRANSIL_FIELD(m_Offset);
+    TRANSIL_FIELD(m_Style);
+    TRANSIL_FIELD(m_Curves);
+    TRANSIL_FIELD(m_Gradients);
+    TRANSIL_FIELD(m_Offsets);
+    TRANSIL_FIELD(m_Styles);
+}
+
 VEXIL_IMPLEMENT_OBJECT_CLASS(ReadTestThing, kReadTestThingClassID, false)
 
 namespace {
@@ -125,6 +145,8 @@ void ScriptFieldReadTest::SetUp()
     m_Common.m_Object = ClassOf<EngineObject>();
     m_Common.m_GUIStyle = ClassOf<ScriptGUIStyle>();
     m_Common.m_RectOffset = ClassOf<ScriptRectOffset>();
+    m_Common.m_AnimationCurve = ClassOf<ScriptCurve>();
+    m_Common.m_Gradient = ClassOf<ScriptGradient>();
     m_Common.m_System_Object = Transil::ClassOf<Transil::Object>();
 }
 
@@ -170,6 +192,15 @@ void ScriptFieldReadTest::DeclareTree(Transil::Object* object, TypeTree& tree, c
     transfer.EnterField("Base", rootType, nullptr, 0);
     TransferScriptInstance(transfer, object, ClassOfObject(object), nullptr, m_Common, IsTestImage);
     transfer.LeaveField();
+}
+
+void ScriptFieldReadTest::ReadNative(Transil::Object* object, const std::vector<UInt8>& bytes)
+{
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+    TransferScriptInstance(transfer, object, ClassOfObject(object), nullptr, m_Common, IsTestImage);
+    EXPECT_EQ(transfer.GetCache().AbsolutePosition(), SInt64(bytes.size()));
 }
 
 void ScriptFieldReadTest::ReadSwapped(Transil::Object* object, const std::vector<UInt8>& bytes, UInt32 flags)
@@ -279,6 +310,167 @@ Sample* MakeSample(ThingWrapper* target)
         (*s->m_Items)[i] = item;
     }
     return s;
+}
+
+namespace {
+
+void FillCurve(AnimationCurve& curve, float base)
+{
+    Keyframe keys[3] = {Keyframe(base, 1.0f), Keyframe(base + 1.0f, -2.5f), Keyframe(base + 4.0f, 0.125f)};
+    keys[1].inSlope = 3.0f;
+    keys[1].outSlope = -0.5f;
+    curve.Assign(keys, keys + 3);
+    curve.SetPreInfinity(kWrapPingPong);
+    curve.SetPostInfinity(kWrapRepeat);
+}
+
+void FillGradient(Gradient& gradient, UInt8 seed)
+{
+    for (int i = 0; i < Gradient::kMaxKeys; ++i) {
+        gradient.m_Keys[i] = ColorRGBA32(UInt8(seed + i), 0x80, UInt8(0xF0 - i), 0x07);
+        gradient.m_ColorTimes[i] = UInt16(1000 * i + seed);
+        gradient.m_AlphaTimes[i] = UInt16(65535 - 999 * i);
+    }
+    gradient.m_NumColorKeys = 5;
+    gradient.m_NumAlphaKeys = 3;
+}
+
+void FillStyle(GUIStyle& style, const char* name, SInt32 background)
+{
+    style.m_Name = name;
+    style.m_Hover.background = background;
+    style.m_OnFocused.background = background;
+    style.m_Active.textColor = ColorRGBAf(0.25f, 0.5f, 0.75f, 0.0f);
+    style.m_Padding = RectOffset{1, 2, 3, 4};
+    style.m_Overflow = RectOffset{-4, -3, -2, -1};
+    style.m_Font = background;
+    style.m_FontSize = 13;
+    style.m_WordWrap = true;
+    style.m_RichText = false;
+    style.m_ImagePosition = 2;
+    style.m_ContentOffset = Vector2f(-1.5f, 2.5f);
+    style.m_FixedWidth = 90.0f;
+    style.m_StretchWidth = false;
+    style.m_StretchHeight = true;
+}
+
+void ExpectCurvesEqual(const AnimationCurve& a, const AnimationCurve& b)
+{
+    ASSERT_EQ(a.GetKeyCount(), b.GetKeyCount());
+    for (int i = 0; i < a.GetKeyCount(); ++i)
+        EXPECT_EQ(std::memcmp(&a.GetKey(i), &b.GetKey(i), sizeof(Keyframe)), 0) << i;
+    EXPECT_EQ(a.GetPreInfinity(), b.GetPreInfinity());
+    EXPECT_EQ(a.GetPostInfinity(), b.GetPostInfinity());
+}
+
+void ExpectGradientsEqual(const Gradient& a, const Gradient& b)
+{
+    EXPECT_EQ(std::memcmp(a.m_Keys, b.m_Keys, sizeof(a.m_Keys)), 0);
+    EXPECT_EQ(std::memcmp(a.m_ColorTimes, b.m_ColorTimes, sizeof(a.m_ColorTimes)), 0);
+    EXPECT_EQ(std::memcmp(a.m_AlphaTimes, b.m_AlphaTimes, sizeof(a.m_AlphaTimes)), 0);
+    EXPECT_EQ(a.m_NumColorKeys, b.m_NumColorKeys);
+    EXPECT_EQ(a.m_NumAlphaKeys, b.m_NumAlphaKeys);
+}
+
+// The native value of an expected object: the class's default for null.
+template <class Native, class Wrapper>
+const Native& NativeOrDefault(Wrapper* wrapper)
+{
+    static const Native defaultValue;
+    return wrapper != nullptr ? *wrapper->m_Ptr : defaultValue;
+}
+
+template <class Native, class Wrapper, class Compare>
+void ExpectArraysEqual(Transil::Array<Wrapper*>* expected, Transil::Array<Wrapper*>* actual, Compare compare)
+{
+    ASSERT_NE(actual, nullptr);
+    ASSERT_EQ(actual->Length(), expected->Length());
+    for (int i = 0; i < expected->Length(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE((*actual)[i], nullptr);  // null elements are read as new objects
+        compare(NativeOrDefault<Native>((*expected)[i]), *(*actual)[i]->m_Ptr);
+    }
+}
+
+}  // namespace
+
+void ExpectStatesEqual(const GUIStyleState& a, const GUIStyleState& b)
+{
+    EXPECT_EQ(a.background, b.background);
+    EXPECT_EQ(a.textColor.r, b.textColor.r);
+    EXPECT_EQ(a.textColor.g, b.textColor.g);
+    EXPECT_EQ(a.textColor.b, b.textColor.b);
+    EXPECT_EQ(a.textColor.a, b.textColor.a);
+}
+
+void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
+{
+    EXPECT_EQ(a.m_Name, b.m_Name);
+    const GUIStyleState GUIStyle::*const states[] = {&GUIStyle::m_Normal, &GUIStyle::m_Hover, &GUIStyle::m_Active,
+                                                     &GUIStyle::m_Focused, &GUIStyle::m_OnNormal, &GUIStyle::m_OnHover,
+                                                     &GUIStyle::m_OnActive, &GUIStyle::m_OnFocused};
+    for (const GUIStyleState GUIStyle::*state : states)
+        ExpectStatesEqual(a.*state, b.*state);
+    EXPECT_EQ(a.m_Border, b.m_Border);
+    EXPECT_EQ(a.m_Margin, b.m_Margin);
+    EXPECT_EQ(a.m_Padding, b.m_Padding);
+    EXPECT_EQ(a.m_Overflow, b.m_Overflow);
+    EXPECT_EQ(a.m_Font, b.m_Font);
+    EXPECT_EQ(a.m_FontSize, b.m_FontSize);
+    EXPECT_EQ(a.m_FontStyle, b.m_FontStyle);
+    EXPECT_EQ(a.m_Alignment, b.m_Alignment);
+    EXPECT_EQ(a.m_WordWrap, b.m_WordWrap);
+    EXPECT_EQ(a.m_RichText, b.m_RichText);
+    EXPECT_EQ(a.m_TextClipping, b.m_TextClipping);
+    EXPECT_EQ(a.m_ImagePosition, b.m_ImagePosition);
+    EXPECT_EQ(a.m_ContentOffset, b.m_ContentOffset);
+    EXPECT_EQ(a.m_FixedWidth, b.m_FixedWidth);
+    EXPECT_EQ(a.m_FixedHeight, b.m_FixedHeight);
+    EXPECT_EQ(a.m_StretchWidth, b.m_StretchWidth);
+    EXPECT_EQ(a.m_StretchHeight, b.m_StretchHeight);
+}
+
+EngineClasses* MakeEngineClasses(SInt32 background)
+{
+    EngineClasses* e = Transil::New<EngineClasses>();
+    e->m_Curve = Transil::New<ScriptCurve>();
+    FillCurve(*e->m_Curve->m_Ptr, 0.5f);
+    e->m_Gradient = Transil::New<ScriptGradient>();
+    FillGradient(*e->m_Gradient->m_Ptr, 3);
+    e->m_Offset = Transil::New<ScriptRectOffset>();
+    *e->m_Offset->m_Ptr = RectOffset{-7, 8, -9, 10};
+    e->m_Style = Transil::New<ScriptGUIStyle>();
+    FillStyle(*e->m_Style->m_Ptr, "button", background);
+    e->m_Curves = Transil::Array<ScriptCurve*>::New(2);
+    (*e->m_Curves)[1] = Transil::New<ScriptCurve>();
+    FillCurve(*(*e->m_Curves)[1]->m_Ptr, -3.0f);
+    e->m_Gradients = Transil::Array<ScriptGradient*>::New(2);
+    (*e->m_Gradients)[1] = Transil::New<ScriptGradient>();
+    FillGradient(*(*e->m_Gradients)[1]->m_Ptr, 40);
+    e->m_Offsets = Transil::Array<ScriptRectOffset*>::New(2);
+    (*e->m_Offsets)[1] = Transil::New<ScriptRectOffset>();
+    *(*e->m_Offsets)[1]->m_Ptr = RectOffset{5, 6, 7, 8};
+    e->m_Styles = Transil::Array<ScriptGUIStyle*>::New(2);
+    (*e->m_Styles)[1] = Transil::New<ScriptGUIStyle>();
+    FillStyle(*(*e->m_Styles)[1]->m_Ptr, "toggle with a longer name", background);
+    return e;
+}
+
+void ExpectEngineClassesEqual(EngineClasses* a, EngineClasses* b)
+{
+    ASSERT_NE(b->m_Curve, nullptr);
+    ExpectCurvesEqual(*a->m_Curve->m_Ptr, *b->m_Curve->m_Ptr);
+    ASSERT_NE(b->m_Gradient, nullptr);
+    ExpectGradientsEqual(*a->m_Gradient->m_Ptr, *b->m_Gradient->m_Ptr);
+    ASSERT_NE(b->m_Offset, nullptr);
+    EXPECT_EQ(*a->m_Offset->m_Ptr, *b->m_Offset->m_Ptr);
+    ASSERT_NE(b->m_Style, nullptr);
+    ExpectStylesEqual(*a->m_Style->m_Ptr, *b->m_Style->m_Ptr);
+    ExpectArraysEqual<AnimationCurve>(a->m_Curves, b->m_Curves, ExpectCurvesEqual);
+    ExpectArraysEqual<Gradient>(a->m_Gradients, b->m_Gradients, ExpectGradientsEqual);
+    ExpectArraysEqual<RectOffset>(a->m_Offsets, b->m_Offsets,
+                                  [](const RectOffset& x, const RectOffset& y) { EXPECT_EQ(x, y); });
+    ExpectArraysEqual<GUIStyle>(a->m_Styles, b->m_Styles, ExpectStylesEqual);
 }
 
 }  // namespace FieldReadTest

@@ -2,6 +2,8 @@
 // Script classes, a common-class record and a fixture for the tests of the script-field read kinds: write
 // a script object with the write kind, describe it with the type-tree kind, then read it back with the
 // byte-swapped or the checked read.
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/CommonScriptingClasses.h"
@@ -70,6 +72,19 @@ struct ScriptRectOffset : Transil::Object {
     void Finalize() { delete m_Ptr; }
 };
 
+struct ScriptCurve : Transil::Object {
+    TRANSIL_CLASS(ScriptCurve);
+    AnimationCurve* m_Ptr;
+    void Ctor() { m_Ptr = new AnimationCurve(); }
+    void Finalize() { delete m_Ptr; }
+};
+struct ScriptGradient : Transil::Object {
+    TRANSIL_CLASS(ScriptGradient);
+    Gradient* m_Ptr;
+    void Ctor() { m_Ptr = new Gradient(); }
+    void Finalize() { delete m_Ptr; }
+};
+
 // Serializable classes nested in the sample.
 struct Inner {
     TRANSIL_CLASS(Inner);
@@ -129,6 +144,19 @@ struct StyleHolder : Transil::Object {
     ScriptRectOffset* m_Offset;
 };
 
+// Every engine class as a field and as an array.
+struct EngineClasses : Transil::Object {
+    TRANSIL_CLASS(EngineClasses);
+    ScriptCurve* m_Curve;
+    ScriptGradient* m_Gradient;
+    ScriptRectOffset* m_Offset;
+    ScriptGUIStyle* m_Style;
+    Transil::Array<ScriptCurve*>* m_Curves;
+    Transil::Array<ScriptGradient*>* m_Gradients;
+    Transil::Array<ScriptRectOffset*>* m_Offsets;
+    Transil::Array<ScriptGUIStyle*>* m_Styles;
+};
+
 // Engine objects for references.
 class ReadTestThing : public Object {
     VEXIL_DECLARE_OBJECT_CLASS(ReadTestThing, Object)
@@ -152,9 +180,11 @@ protected:
     Wrapper* MakeThing() { return static_cast<Wrapper*>(MakeThingOfClass(ClassOf<Wrapper>())); }
     Transil::Object* MakeThingOfClass(ScriptingClassPtr wrapperClass);
 
-    // The kinds over one script object. The tree's root is "Base" typed rootType.
+    // The kinds over one script object. The tree's root is "Base" typed rootType. The binary reads expect
+    // to consume every byte.
     std::vector<UInt8> Write(Transil::Object* object);
     void DeclareTree(Transil::Object* object, TypeTree& tree, const char* rootType);
+    void ReadNative(Transil::Object* object, const std::vector<UInt8>& bytes);
     void ReadSwapped(Transil::Object* object, const std::vector<UInt8>& bytes, UInt32 flags = 0);
     void ReadChecked(Transil::Object* object, const std::vector<UInt8>& bytes, const TypeTree& tree,
                      const char* rootType, UInt32 flags = 0);
@@ -168,5 +198,13 @@ Sample* MakeSample(ThingWrapper* target);
 // Field by field, arrays element by element (class elements by their fields).
 void ExpectSamplesEqual(Sample* expected, Sample* actual);
 std::string Text(Transil::String* string);
+// Engine-class fields whose native values differ from the defaults, arrays of two (the first element of
+// each null); a style's references name `background`.
+EngineClasses* MakeEngineClasses(SInt32 background);
+// Every serialized member of two states or styles.
+void ExpectStatesEqual(const GUIStyleState& expected, const GUIStyleState& actual);
+void ExpectStylesEqual(const GUIStyle& expected, const GUIStyle& actual);
+// The native values field by field; a null expected element stands for the class's default value.
+void ExpectEngineClassesEqual(EngineClasses* expected, EngineClasses* actual);
 
 }  // namespace FieldReadTest

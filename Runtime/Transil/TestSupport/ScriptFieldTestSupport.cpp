@@ -78,6 +78,24 @@ FIELD_TEST_CLASS(Holder, Object) {
 }
 FIELD_TEST_CLASS(OtherScript, Behaviour) { TRANSIL_FIELD(m_Value); }
 
+FIELD_TEST_CLASS(ScriptCurve, Object) {
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&ScriptCurve::Finalize>();
+}
+FIELD_TEST_CLASS(ScriptGradient, Object) {
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&ScriptGradient::Finalize>();
+}
+FIELD_TEST_CLASS(ScriptRectOffset, Object) {
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&ScriptRectOffset::Finalize>();
+}
+FIELD_TEST_CLASS(ScriptGUIStyle, Object) {
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Finalizer<&ScriptGUIStyle::Finalize>();
+    TRANSIL_METHOD(InternalOnAfterDeserialize);
+}
+
 FIELD_TEST_CLASS(AllKinds, Behaviour) {
     TRANSIL_FIELD(m_Bool); TRANSIL_FIELD(m_Char); TRANSIL_FIELD(m_SInt8); TRANSIL_FIELD(m_UInt8);
     TRANSIL_FIELD(m_SInt16); TRANSIL_FIELD(m_UInt16); TRANSIL_FIELD(m_SInt32); TRANSIL_FIELD(m_UInt32);
@@ -91,7 +109,9 @@ FIELD_TEST_CLASS(AllKinds, Behaviour) {
     TRANSIL_FIELD(m_Strings); TRANSIL_FIELD(m_Vectors); TRANSIL_FIELD(m_Matrices); TRANSIL_FIELD(m_Colors);
     TRANSIL_FIELD(m_Enums); TRANSIL_FIELD(m_Engines); TRANSIL_FIELD(m_Pairs); TRANSIL_FIELD(m_Items);
     TRANSIL_FIELD(m_IntList); TRANSIL_FIELD(m_StringList); TRANSIL_FIELD(m_ItemList); TRANSIL_FIELD(m_PairList);
-    TRANSIL_FIELD(m_EngineList);
+    TRANSIL_FIELD(m_EngineList); TRANSIL_FIELD(m_Curve); TRANSIL_FIELD(m_Gradient); TRANSIL_FIELD(m_Offset);
+    TRANSIL_FIELD(m_Style); TRANSIL_FIELD(m_Curves); TRANSIL_FIELD(m_Gradients); TRANSIL_FIELD(m_Offsets);
+    TRANSIL_FIELD(m_Styles); TRANSIL_FIELD(m_StyleList);
 }
 
 FIELD_TEST_CLASS(Notify, MulticastDelegate) { TRANSIL_METHOD(Invoke); }
@@ -187,6 +207,10 @@ const CommonScriptingClasses& TestCommonClasses()
         c.m_Color = ClassOf<Color>();
         c.m_Color32 = ClassOf<Color32>();
         c.m_LayerMask = ClassOf<LayerMask>();
+        c.m_AnimationCurve = ClassOf<ScriptCurve>();
+        c.m_Gradient = ClassOf<ScriptGradient>();
+        c.m_RectOffset = ClassOf<ScriptRectOffset>();
+        c.m_GUIStyle = ClassOf<ScriptGUIStyle>();
         return c;
     }();
     return common;

@@ -2,9 +2,12 @@
 // Script classes of every serialized field kind, the common-class record that points at them, an engine
 // object class whose wrappers script fields refer to, and helpers that run the script field transfers over
 // byte buffers in memory.
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
+#include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Collections.h"
@@ -97,6 +100,36 @@ struct OtherScript : Behaviour {
     int32_t m_Value;
 };
 
+// The engine classes whose objects hold a pointer to their native value at byte 16, made by the
+// constructor and freed by the finalizer. The style counts the after-deserialize hook's calls.
+template <class Native>
+struct NativeHolder : Object {
+    Native* m_Ptr;
+    void MakeValue() { m_Ptr = new Native(); }
+    void FreeValue() { delete m_Ptr; }
+};
+#define FIELD_TEST_NATIVE_HOLDER_METHODS \
+    void Ctor() { MakeValue(); }          \
+    void Finalize() { FreeValue(); }
+struct ScriptCurve : NativeHolder<::AnimationCurve> {
+    TRANSIL_CLASS(ScriptCurve);
+    FIELD_TEST_NATIVE_HOLDER_METHODS
+};
+struct ScriptGradient : NativeHolder<::Gradient> {
+    TRANSIL_CLASS(ScriptGradient);
+    FIELD_TEST_NATIVE_HOLDER_METHODS
+};
+struct ScriptRectOffset : NativeHolder<::RectOffset> {
+    TRANSIL_CLASS(ScriptRectOffset);
+    FIELD_TEST_NATIVE_HOLDER_METHODS
+};
+struct ScriptGUIStyle : NativeHolder<::GUIStyle> {
+    TRANSIL_CLASS(ScriptGUIStyle);
+    FIELD_TEST_NATIVE_HOLDER_METHODS
+    int32_t m_AfterDeserializeCalls;
+    void InternalOnAfterDeserialize() { ++m_AfterDeserializeCalls; }
+};
+
 // One field of every kind, with arrays and Lists of each.
 struct AllKinds : Behaviour {
     TRANSIL_CLASS(AllKinds);
@@ -149,6 +182,15 @@ struct AllKinds : Behaviour {
     List<Item*>* m_ItemList;
     List<Pair>* m_PairList;
     List<EngineObject*>* m_EngineList;
+    ScriptCurve* m_Curve;
+    ScriptGradient* m_Gradient;
+    ScriptRectOffset* m_Offset;
+    ScriptGUIStyle* m_Style;
+    Array<ScriptCurve*>* m_Curves;
+    Array<ScriptGradient*>* m_Gradients;
+    Array<ScriptRectOffset*>* m_Offsets;
+    Array<ScriptGUIStyle*>* m_Styles;
+    List<ScriptGUIStyle*>* m_StyleList;
 };
 
 struct Notify : Delegate<void()> { TRANSIL_CLASS(Notify); };

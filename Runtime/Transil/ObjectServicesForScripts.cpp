@@ -1,0 +1,247 @@
+#include "Runtime/Transil/ObjectServicesForScripts.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Serialization/LabelAllocator.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilScript.h"
+
+#include <vector>
+
+namespace {
+
+bool IsOfClass(const Object& object, int classID) { return IsDerivedFromClassID(object.GetClassID(), classID); }
+
+// The count is read again after each call: disabling a behaviour may add or remove components.
+void DisableBehaviours(Vexil::GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Vexil::Component& component = gameObject.GetComponentAtIndex(i);
+        if (IsOfClass(component, Behaviour::GetClassIDStatic()))
+            static_cast<Behaviour&>(component).SetEnabled(false);
+    }
+}
+
+}  // namespace
+
+void DestroyFromScript(SInt32 instanceID, float delay)
+{
+    if (!IsInPlayMode()) {
+        ErrorString("Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
+                    "really want to destroy something in edit mode. Since this will destroy objects permanently.");
+        return;
+    }
+    Object* object = PPtrToObject(instanceID);
+    if (object == nullptr)
+        return;
+    if (delay <= 0.0f) {
+        if (IsOfClass(*object, Behaviour::GetClassIDStatic())) {
+            static_cast<Behaviour*>(object)->SetEnabled(false);
+        } else if (IsOfClass(*object, Vexil::GameObject::GetClassIDStatic())) {
+            Vexil::GameObject& gameObject = static_cast<Vexil::GameObject&>(*object);
+            DisableBehaviours(gameObject);
+            // One level only: grandchildren stay enabled until the destruction reaches them. Children are
+            // taken by instance ID, since disabling may change the hierarchy.
+            if (Transform* transform = gameObject.GetTransformPtr()) {
+                for (int i = 0; i < transform->GetChildrenCount(); ++i) {
+                    const SInt32 childID = transform->GetChild(i).GetGameObjectPtr() != nullptr
+                                               ? transform->GetChild(i).GetGameObjectPtr()->GetInstanceID()
+                                               : 0;
+                    if (Object* child = PPtrToObject(childID))
+                        DisableBehaviours(static_cast<Vexil::GameObject&>(*child));
+                    transform = gameObject.GetTransformPtr();
+                    if (transform == nullptr)
+                        break;
+                }
+            }
+        }
+        // Disabling ran script code, which may have destroyed the object.
+        object = PPtrToObject(instanceID);
+        if (object == nullptr)
+            return;
+    }
+    DestroyObjectDelayed(object, delay);
+}
+
+void DestroyImmediateFromScript(Object* object, bool)
+{
+    // The script's flag is not honoured: deleting an asset from a running game would lose stored data.
+    if (object != nullptr && object->IsPersistent()) {
+        LogMessage("DestroyImmediate refused: the object is an asset. Assets are unloaded, never destroyed.", 0, "",
+                   __LINE__, kLogModeError, object->GetInstanceID());
+        return;
+    }
+    DestroyObjectImmediate(object);
+}
+
+void UnloadAssetFromScript(Object* object)
+{
+    if (object == nullptr)
+        return;
+    // A scene object deleted as if it were an asset would leave its game object with a dangling component.
+    if (!object->IsPersistent()) {
+        LogMessage("UnloadAsset can only unload assets: this object belongs to a scene. Use Destroy instead.", 0, "",
+                   __LINE__, kLogModeError, object->GetInstanceID());
+        return;
+    }
+    DeleteObjectLocked(object);
+}
+
+// ---- Script assets ----
+
+namespace {
+
+// The engine side of a script asset: a script behaviour with a new instance ID, its script attached by
+// `attach`, then reset and awoken as objects made by code are.
+template <class Attach>
+TransilBehaviour* CreateScriptableObjectBehaviour(Attach attach)
+{
+    Object* object = CreateObjectFromClassID(TransilBehaviour::GetClassIDStatic(), 0, kMemBaseObject,
+                                             kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    TransilBehaviour* behaviour = static_cast<TransilBehaviour*>(object);
+    attach(*behaviour);
+    behaviour->ResetAndAwakeFromCode();
+    return behaviour;
+}
+
+}  // namespace
+
+ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr typeObject)
+{
+    ScriptingClassPtr klass = ScriptingTypeObjectToClass(typeObject);
+    if (klass == nullptr)
+        return nullptr;
+    TransilBehaviour* behaviour =
+        CreateScriptableObjectBehaviour([klass](TransilBehaviour& made) { made.SetScriptClass(klass, nullptr); });
+    return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+}
+
+ScriptingObjectPtr CreateScriptableObjectFromName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    TransilScript* script = FindScriptByClassName(name);
+    if (script == nullptr) {
+        ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.", name)
+                        .c_str());
+        return nullptr;
+    }
+    if (script->GetScriptType() != kScriptTypeScriptableObjectDerived) {
+        ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+                                 "ScriptableObject.",
+                                 name)
+                        .c_str());
+        return nullptr;
+    }
+    if (script->GetClass() == nullptr) {
+        ErrorString(
+            FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!", name)
+                .c_str());
+        return nullptr;
+    }
+    const SInt32 scriptID = script->GetInstanceID();
+    TransilBehaviour* behaviour = CreateScriptableObjectBehaviour([scriptID](TransilBehaviour& made) {
+        made.AssignScript(PPtr<TransilScript>::FromInstanceID(scriptID), nullptr);
+    });
+    return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+}
+
+void BindNewScriptableObject(ScriptingObjectPtr scriptObject)
+{
+    if (scriptObject == nullptr || ScriptingObjectGetInstanceID(scriptObject) != 0)
+        return;
+    ScriptingClassPtr klass = ScriptingObjectGetClass(scriptObject);
+    const char* nameSpace = ScriptingClassGetNamespace(klass);
+    const char* className = ScriptingClassGetName(klass);
+    WarningString(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of "
+                               "new %s.",
+                               nameSpace, nameSpace[0] != '\0' ? "." : "", className, className)
+                      .c_str());
+    CreateScriptableObjectBehaviour(
+        [klass, scriptObject](TransilBehaviour& made) { made.SetScriptClass(klass, scriptObject); });
+}
+
+// ---- Finding objects of a script type ----
+
+namespace {
+
+bool IsGameObjectActive(Vexil::GameObject* gameObject)
+{
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+// Whether mode and flags leave the object out of the result.
+bool IsLeftOut(Object& object, int mode)
+{
+    if ((object.GetHideFlags() & 4u) != 0 && mode != 2)
+        return true;
+    if (mode != 1)
+        return false;
+    if (object.IsPersistent())
+        return true;
+    const int classID = object.GetClassID();
+    if (IsDerivedFromClassID(classID, Vexil::GameObject::GetClassIDStatic()))
+        return !static_cast<Vexil::GameObject&>(object).IsActiveInHierarchy();
+    if (classID == TransilBehaviour::GetClassIDStatic()) {
+        TransilBehaviour& behaviour = static_cast<TransilBehaviour&>(object);
+        return behaviour.GetScriptType() != kScriptTypeScriptableObjectDerived &&
+               !IsGameObjectActive(behaviour.GetGameObjectPtr());
+    }
+    if (IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic()))
+        return !IsGameObjectActive(static_cast<Vexil::Component&>(object).GetGameObjectPtr());
+    return false;
+}
+
+}  // namespace
+
+ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mode)
+{
+    ScriptingClassPtr klass = ScriptingTypeObjectToClass(typeObject);
+    if (klass == nullptr) {
+        ErrorString("FindAllObjectsOfType: Invalid Type");
+        return nullptr;
+    }
+    const int classID = ClassIDForScriptingClass(klass);
+    if (classID < 0 || GetClassRecord(classID) == nullptr) {
+        ErrorString(FormatString("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is %s.",
+                                 ScriptingClassGetName(klass))
+                        .c_str());
+        return nullptr;
+    }
+    std::vector<SInt32> ids;
+    FindObjectIDsOfType(classID, &ids, true);
+
+    // Up to 248 wrappers on the stack (scanned by the collector), the rest in temporary memory; the wrappers
+    // of engine objects are also held by their objects' handles.
+    constexpr size_t kOnStack = 248;
+    ScriptingObjectPtr onStack[kOnStack];
+    std::vector<ScriptingObjectPtr, LabelAllocator<ScriptingObjectPtr, kMemTempAlloc>> beyond;
+    size_t kept = 0;
+    for (SInt32 id : ids) {
+        Object* object = PPtrToObject(id);
+        if (object == nullptr || IsLeftOut(*object, mode))
+            continue;
+        ScriptingObjectPtr wrapper = GetOrCreateScriptingObject(object);
+        if (wrapper == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
+            continue;
+        if (kept < kOnStack)
+            onStack[kept] = wrapper;
+        else
+            beyond.push_back(wrapper);
+        ++kept;
+    }
+    ScriptingArrayPtr array = ScriptingArrayNew(klass, SInt32(kept));
+    for (size_t i = 0; i < kept; ++i)
+        ScriptingArraySetObject(array, SInt32(i), i < kOnStack ? onStack[i] : beyond[i - kOnStack]);
+    return array;
+}

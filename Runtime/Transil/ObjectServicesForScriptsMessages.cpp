@@ -1,0 +1,61 @@
+// Sending named messages to the script behaviours of a game object and of its children. Kept apart from the
+// other object services: it builds on the behaviour's script calls.
+#include "Runtime/Transil/ObjectServicesForScripts.h"
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialization/LabelAllocator.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilScript.h"
+
+#include <vector>
+
+bool SendScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
+{
+    if (!gameObject.IsActiveInHierarchy() || gameObject.GetComponentCount() == 0)
+        return false;
+    const SInt32 gameObjectID = gameObject.GetInstanceID();
+    bool found = false;
+    // The count is read again every step: receivers may add or remove components.
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Vexil::Component& component = gameObject.GetComponentAtIndex(i);
+        if (component.GetClassID() != TransilBehaviour::GetClassIDStatic())
+            continue;
+        TransilBehaviour& behaviour = static_cast<TransilBehaviour&>(component);
+        if (behaviour.GetInstance() == nullptr)
+            continue;
+        const ScriptMethodSlot method = behaviour.FindMethod(name);
+        if (method.IsEmpty())
+            continue;
+        behaviour.CallMethodWithCoroutine(method, argument);
+        found = true;
+        if (PPtrToObject(gameObjectID) == nullptr)
+            return true;
+    }
+    return found;
+}
+
+bool BroadcastScriptMessage(Vexil::GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
+{
+    const SInt32 gameObjectID = gameObject.GetInstanceID();
+    bool result = SendScriptMessage(gameObject, name, argument);
+    Object* self = PPtrToObject(gameObjectID);
+    if (self == nullptr)
+        return result;
+    Transform* transform = static_cast<Vexil::GameObject*>(self)->GetTransformPtr();
+    if (transform == nullptr)
+        return result;
+    // The children as they were before any receiver of this level ran; those destroyed meanwhile are skipped.
+    std::vector<SInt32, LabelAllocator<SInt32, kMemTempAlloc>> children;
+    children.reserve(size_t(transform->GetChildrenCount()));
+    for (int i = 0; i < transform->GetChildrenCount(); ++i) {
+        Vexil::GameObject* child = transform->GetChild(i).GetGameObjectPtr();
+        children.push_back(child != nullptr ? child->GetInstanceID() : 0);
+    }
+    for (SInt32 childID : children) {
+        if (Object* child = PPtrToObject(childID))
+            result = BroadcastScriptMessage(*static_cast<Vexil::GameObject*>(child), name, argument) || result;
+    }
+    return result;
+}
