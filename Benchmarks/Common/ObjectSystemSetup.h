@@ -1,5 +1,5 @@
 #pragma once
-// Starts the object model once per benchmark process, as the engine's start-up does: the scene-graph classes
+// Starts the object model once (until StopObjectSystemForBenchmarks), as the engine's start-up does: the scene-graph classes
 // plus whatever the benchmark registers, then class and message initialisation.
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -7,9 +7,15 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/MessageHandler.h"
 
-inline void StartObjectSystemForBenchmarks(void (*registerMoreClasses)() = nullptr)
+inline bool& ObjectSystemStartedForBenchmarks()
 {
     static bool started = false;
+    return started;
+}
+
+inline void StartObjectSystemForBenchmarks(void (*registerMoreClasses)() = nullptr)
+{
+    bool& started = ObjectSystemStartedForBenchmarks();
     if (started)
         return;
     started = true;
@@ -23,4 +29,13 @@ inline void StartObjectSystemForBenchmarks(void (*registerMoreClasses)() = nullp
     RunClassInitializeCallbacks();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
+}
+
+// Ends what StartObjectSystemForBenchmarks began; the next start registers and initialises again.
+inline void StopObjectSystemForBenchmarks()
+{
+    RunClassCleanupCallbacks();
+    CleanupObjectEventPool();
+    CleanupObjectSystem();
+    ObjectSystemStartedForBenchmarks() = false;
 }

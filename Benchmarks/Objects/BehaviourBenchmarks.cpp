@@ -27,9 +27,7 @@ public:
     ~BehaviourScene()
     {
         DeleteGameObjects(m_GameObjects);
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
+        StopObjectSystemForBenchmarks();
     }
 
     std::vector<Vexil::GameObject*> m_GameObjects;

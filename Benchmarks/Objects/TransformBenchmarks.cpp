@@ -83,9 +83,7 @@ public:
             DeleteObject(transform);
             DeleteObject(gameObject);
         }
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
+        StopObjectSystemForBenchmarks();
     }
 
     std::vector<Vexil::GameObject*> m_GameObjects;
