@@ -157,6 +157,7 @@ void ScriptFieldReadTest::TearDown()
     for (Object* object : m_Made)
         DeleteObject(object);
     ScriptingRuntimeShutdown();
+    FreeTrackedNativeValues();
     RunClassCleanupCallbacks();
     CleanupObjectEventPool();
     CleanupObjectSystem();

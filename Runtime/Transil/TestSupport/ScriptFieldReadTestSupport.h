@@ -9,6 +9,7 @@
 #include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
+#include "Runtime/Transil/TestSupport/TrackedNativeValues.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/CoreClasses.h"
@@ -61,28 +62,28 @@ struct ScriptGUIStyle : Transil::Object {
     TRANSIL_CLASS(ScriptGUIStyle);
     GUIStyle* m_Ptr;
     int32_t m_AfterDeserializeCalls;
-    void Ctor() { m_Ptr = new GUIStyle(); }
-    void Finalize() { delete m_Ptr; }
+    void Ctor() { m_Ptr = NewTrackedNativeValue<GUIStyle>(); }
+    void Finalize() { DeleteTrackedNativeValue(m_Ptr); }
     void InternalOnAfterDeserialize() { ++m_AfterDeserializeCalls; }
 };
 struct ScriptRectOffset : Transil::Object {
     TRANSIL_CLASS(ScriptRectOffset);
     RectOffset* m_Ptr;
-    void Ctor() { m_Ptr = new RectOffset(); }
-    void Finalize() { delete m_Ptr; }
+    void Ctor() { m_Ptr = NewTrackedNativeValue<RectOffset>(); }
+    void Finalize() { DeleteTrackedNativeValue(m_Ptr); }
 };
 
 struct ScriptCurve : Transil::Object {
     TRANSIL_CLASS(ScriptCurve);
     AnimationCurve* m_Ptr;
-    void Ctor() { m_Ptr = new AnimationCurve(); }
-    void Finalize() { delete m_Ptr; }
+    void Ctor() { m_Ptr = NewTrackedNativeValue<AnimationCurve>(); }
+    void Finalize() { DeleteTrackedNativeValue(m_Ptr); }
 };
 struct ScriptGradient : Transil::Object {
     TRANSIL_CLASS(ScriptGradient);
     Gradient* m_Ptr;
-    void Ctor() { m_Ptr = new Gradient(); }
-    void Finalize() { delete m_Ptr; }
+    void Ctor() { m_Ptr = NewTrackedNativeValue<Gradient>(); }
+    void Finalize() { DeleteTrackedNativeValue(m_Ptr); }
 };
 
 // Serializable classes nested in the sample.

@@ -241,6 +241,7 @@ void ScriptFieldTest::TearDown()
         DeleteObject(object);
     m_Objects.clear();
     ScriptingRuntimeShutdown();
+    FreeTrackedNativeValues();
     RunClassCleanupCallbacks();
     CleanupObjectEventPool();
     CleanupObjectSystem();

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/CommonScriptingClasses.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
+#include "Runtime/Transil/TestSupport/TrackedNativeValues.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Collections.h"
@@ -101,12 +102,12 @@ struct OtherScript : Behaviour {
 };
 
 // The engine classes whose objects hold a pointer to their native value at byte 16, made by the
-// constructor and freed by the finalizer. The style counts the after-deserialize hook's calls.
+// constructor and freed by the finalizer (or at tear-down). The style counts its hook's calls.
 template <class Native>
 struct NativeHolder : Object {
     Native* m_Ptr;
-    void MakeValue() { m_Ptr = new Native(); }
-    void FreeValue() { delete m_Ptr; }
+    void MakeValue() { m_Ptr = NewTrackedNativeValue<Native>(); }
+    void FreeValue() { DeleteTrackedNativeValue(m_Ptr); }
 };
 #define FIELD_TEST_NATIVE_HOLDER_METHODS \
     void Ctor() { MakeValue(); }          \
