@@ -44,7 +44,7 @@ TEST_F(CheckedReadTest, EngineClassFieldsAndArraysReadBackByName)
     for (bool isSwapped : {false, true}) {
         SCOPED_TRACE(isSwapped ? "the other byte order" : "this byte order");
         EngineClasses* read = Transil::New<EngineClasses>();
-        ReadChecked(read, isSwapped ? swapped : bytes, tree, "EngineClasses", isSwapped ? kSwapEndianess : 0);
+        ReadChecked(read, isSwapped ? swapped : bytes, tree, "EngineClasses", isSwapped ? UInt32(kSwapEndianess) : 0u);
         ExpectEngineClassesEqual(written, read);
         EXPECT_EQ(read->m_Style->m_AfterDeserializeCalls, 1);
         for (int i = 0; i < 2; ++i)

@@ -247,8 +247,9 @@ TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
         ASSERT_NE(copy->m_Offsets, nullptr);
         for (int i = 0; i < copy->m_Offsets->Length(); ++i) {
             ASSERT_NE((*copy->m_Offsets)[i], nullptr);
-            if ((*original->m_Offsets)[i] != nullptr)
+            if ((*original->m_Offsets)[i] != nullptr) {
                 EXPECT_EQ(*(*copy->m_Offsets)[i]->m_Ptr, *(*original->m_Offsets)[i]->m_Ptr);
+            }
         }
         ASSERT_NE(copy->m_StyleList, nullptr);
         for (int i = 0; i < copy->m_StyleList->Count(); ++i)

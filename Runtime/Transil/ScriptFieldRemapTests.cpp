@@ -139,8 +139,9 @@ TEST_F(ScriptFieldRemap, StyleReferencesInOrderAndWrittenBack)
     for (const auto& visit : functor.visits) {
         if (visit.first >= 101 && visit.first <= 109)
             styleVisits.push_back(visit.first);
-        if (visit.first != 0)
+        if (visit.first != 0) {
             EXPECT_EQ(visit.second & 0x800u, 0x800u);
+        }
     }
     EXPECT_EQ(styleVisits, (std::vector<SInt32>{101, 102, 103, 104, 105, 106, 107, 108, 109}));
     for (int i = 0; i < 8; ++i)
