@@ -379,3 +379,16 @@ TEST_F(NativeCoroutineTest, AMillionStartsAndStopsLeakNothing)
 }
 
 }  // namespace
+
+TEST_F(NativeCoroutineTest, DeletingAnOwnerThatWasNeverDeactivatedStopsItsCoroutines)
+{
+    auto* owner = static_cast<::TransilBehaviour*>(CreateObjectFromClassID(114, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(owner, nullptr);
+    Transil::Object* steps = Steps::Nulls(1, 3);
+    ASSERT_NE(NativeCoroutine::Create(owner, owner->m_Coroutines, steps, nullptr), nullptr);
+    EXPECT_EQ(LiveRecords(), 1);
+    DeleteObject(owner);
+    EXPECT_EQ(LiveRecords(), 0);
+    RunFrames(3);  // the deleted owner's waits are gone with it
+    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update"}));
+}

@@ -69,6 +69,9 @@ TransilBehaviour::~TransilBehaviour()
 
 void TransilBehaviour::MainThreadCleanup()
 {
+    // A behaviour deleted without being deactivated (a script asset, a direct delete) still owns its
+    // coroutines: their records must not outlive the owner they point at.
+    StopAllCoroutines();
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
