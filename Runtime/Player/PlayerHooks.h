@@ -1,0 +1,110 @@
+#pragma once
+// The seams through which the player reaches the subsystems built above it: the graphics device and screen
+// manager, the rendering, GUI and simulation modules, and the platform layer. Each owner installs its table at
+// start-up; until then every entry is a default that answers "none" (no device, nothing to render, no events),
+// so the player runs headless on its own and tests install only what they observe. Set*Hooks copies the given
+// table; null entries keep the defaults.
+#include "Runtime/Serialization/SerializationTypes.h"
+
+class LoadedObjectQueue;
+
+// The graphics device (absent by default: valid, never valid for rendering, nothing to present).
+struct PlayerGfxDeviceHooks {
+    bool (*isGfxDevice)();
+    bool (*isValidState)();
+    bool (*handleInvalidState)();   // recovery; false: skip the frame
+    bool (*isValidForRendering)();
+    bool (*isInsideFrame)();
+    void (*beginFrame)();
+    void (*endFrame)();
+    void (*presentFrame)();
+    void (*resetFrameStats)();
+    void (*insertCPUFence)();
+    void (*finishRendering)();
+    void (*invalidateState)();
+    const char* (*gpuCapabilityErrorText)();  // empty text: supported
+};
+
+// The platform's screen manager (absent by default: a 0 x 0 screen).
+struct PlayerScreenHooks {
+    void (*createScreenManager)();
+    void (*destroyScreenManager)();
+    int (*screenWidth)();
+    int (*screenHeight)();
+    void (*setCursorInsideWindow)(bool inside);
+    void (*clearCursorFlags)();              // cursor not inside the window, not locked
+    bool (*applyPendingResolution)();        // true when a requested resolution took effect this frame
+    void (*hideKeyboard)();
+};
+
+// The modules above the player that it drives by name: shaders, skinning, textures, cameras and renderers,
+// lighting, the immediate-mode GUI, 3D physics, quality settings and realtime GI.
+struct PlayerModuleHooks {
+    // Shaders and materials.
+    void (*initializeShaderState)();          // the built-in light records
+    void (*releaseShaderState)();
+    void (*loadErrorShader)();
+    void (*preloadAlwaysIncludedShaders)();
+    void (*processPendingShaderChecks)();
+    void (*setBuiltinTimeAndColorSpaceParams)(float time);  // -1: the current time
+    void (*invalidateAllMaterialProperties)();
+    // Textures.
+    void (*updateProceduralMaterials)();
+    void (*createTemporaryRenderTexturePool)();
+    void (*destroyTemporaryRenderTexturePool)();
+    void (*releaseTemporaryRenderTextures)(int unusedFrames);  // 0: every texture not in use
+    // Cameras and renderers.
+    void (*updateRendererVisibility)();
+    void (*endOfFrameRenderers)();            // destroys the frame's intermediate renderers
+    void (*updateAllRenderers)();
+    void (*renderOffscreenCameras)();
+    void (*renderCameras)();
+    void (*updateSkinnedMeshes)();
+    void (*applyCurrentQualityLevel)();
+    // Lighting and realtime GI.
+    void (*releaseSharedLightingBuffers)();
+    void (*mergeAdditiveLightmaps)(LoadedObjectQueue& loaded);
+    bool (*isGIPresent)();
+    void (*cleanupGIRuntimeManagers)();
+    void (*loadLevelGIData)(const char* path);
+    // 3D physics.
+    void (*physicsAfterLoad)(int mode);
+    // Immediate-mode GUI.
+    void (*createGUIManager)();
+    void (*destroyGUIManager)();
+    void (*handleQueuedGUIEvents)();
+    void (*repaintGUI)();
+    bool (*guiMouseUsed)();
+    void (*clearGUIEventQueue)();
+    void (*setDefaultGUIFont)();
+    // Text rendering: releases the fonts at engine clean-up.
+    void (*cleanupTextRendering)();
+};
+
+// The platform layer and the shell.
+struct PlayerPlatformHooks {
+    double (*getTimeSinceStartup)();          // default: the monotonic clock since the first call
+    void (*platformInit)();
+    void (*shutdownInput)();
+    void (*syncPreferences)();
+    void (*sendHardwareStatsReport)();
+    void (*releaseHardwareStatsReport)();
+    void (*processPlatformEvents)();          // displays updated, banner and interstitial events for scripts
+    void (*drainScriptMessages)();
+    void (*processGameCenterCallbacks)();     // at most one result per call
+    void (*frameRateChanged)(int rate);       // the shell's frame-rate-change callback
+};
+
+const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks();
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks);
+const PlayerScreenHooks& GetPlayerScreenHooks();
+void SetPlayerScreenHooks(const PlayerScreenHooks& hooks);
+const PlayerModuleHooks& GetPlayerModuleHooks();
+void SetPlayerModuleHooks(const PlayerModuleHooks& hooks);
+const PlayerPlatformHooks& GetPlayerPlatformHooks();
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks);
+// Every table back to its defaults (tests, and engine shutdown).
+void ResetPlayerHooks();
+
+// Seconds since the first call, through the platform's clock.
+double GetTimeSinceStartup();
