@@ -91,23 +91,7 @@ void PostInitializePlayerSettingsClass()
 
 const char* Texture2DReference::GetTypeString() { return "PPtr<Texture2D>"; }
 
-template <class TransferFunction>
-void Texture2DReference::Transfer(TransferFunction& transfer)
-{
-    transfer.VisitPPtr(instanceID);
-}
-
 const char* AspectRatios::GetTypeString() { return "AspectRatios"; }
-
-template <class TransferFunction>
-void AspectRatios::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(aspect4by3, "4:3");
-    transfer.Transfer(aspect5by4, "5:4");
-    transfer.Transfer(aspect16by10, "16:10");
-    transfer.Transfer(aspect16by9, "16:9");
-    transfer.Transfer(others, "Others");
-}
 
 PlayerSettings::PlayerSettings(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),
