@@ -36,6 +36,8 @@ public:
     virtual void Update();
     // The same with the manager and delta time given (dt in seconds).
     void UpdateFrom(const InputManager& input, float deltaTime);
+    // The time manager's delta time of this frame, as scripts read it; 0 while no time manager is loaded.
+    static float GetFrameDeltaTime();
 
     const std::string& GetName() const { return m_Name; }
     float GetValue() const { return value; }
