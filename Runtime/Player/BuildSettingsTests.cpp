@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 using namespace SettingsTest;
@@ -216,6 +218,24 @@ TEST_F(BuildSettingsTest, CheckedReadSkipsUnknownFieldsAndKeepsDefaultsOfMissing
     EXPECT_EQ(b.GetLevelFileName(1), "level0");
 }
 
+// A stored "map" of a test layout: the array straight under the map node.
+struct StoredClassHashMap {
+    std::vector<RuntimeClassHashEntry> entries;
+    static const char* GetTypeString() { return "map"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (std::is_same_v<TransferFunction, TypeTreeTransfer>) {
+            transfer.EnterArray("Array", "Array", nullptr, 0);
+            RuntimeClassHashEntry entry;
+            transfer.Transfer(entry, "data");
+            transfer.LeaveArray();
+        } else {
+            transfer.TransferSTLArray(entries);
+        }
+    }
+};
+
 // Today's fields without the reserved bytes, which the stored tree does not describe.
 struct TodaysLayout {
     std::vector<LabeledString> levels{"Assets/One.scene"};
@@ -223,6 +243,7 @@ struct TodaysLayout {
     bool isDebugBuild = false, usesOnMouseEvents = false, hasClusterRendering = true;
     LabeledString m_Version = "4.6.1f1";
     LabeledString m_AuthToken = "t";
+    StoredClassHashMap runtimeClassHashes;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -235,12 +256,16 @@ struct TodaysLayout {
         transfer.AlignTo4();
         transfer.Transfer(m_Version, "m_Version");
         transfer.Transfer(m_AuthToken, "m_AuthToken");
+        transfer.Transfer(runtimeClassHashes, "runtimeClassHashes");
     }
 };
 
 TEST_F(BuildSettingsTest, CheckedReadOfTodaysLayoutFromAConsistentWriter)
 {
     TodaysLayout stored;
+    // Enough entries for the reader's path over equal element layouts as well.
+    for (int i = 0; i < 20; ++i)
+        stored.runtimeClassHashes.entries.push_back({i * 3, {MakeHash(UInt8(i))}});
     std::vector<UInt8> bytes;
     TypeTree tree;
     WriteRecord(stored, "BuildSettings", bytes, tree);
@@ -253,6 +278,27 @@ TEST_F(BuildSettingsTest, CheckedReadOfTodaysLayoutFromAConsistentWriter)
     EXPECT_TRUE(b.hasClusterRendering);
     EXPECT_EQ(b.m_Version, "4.6.1f1");
     EXPECT_EQ(b.m_AuthToken, "t");
+    ASSERT_EQ(b.runtimeClassHashes.size(), 20u);
+    EXPECT_EQ(b.runtimeClassHashes[19].first, 57);
+    EXPECT_TRUE(b.runtimeClassHashes[19].second.value == MakeHash(19));
+    EXPECT_TRUE(b.scriptHashes.empty());
+}
+
+TEST_F(BuildSettingsTest, CorruptCountsReadAsEmptyListsAndAreLogged)
+{
+    // A level count the remaining bytes cannot hold, then nothing.
+    ByteBuilder stored(false);
+    stored.Int(0x7FFFFFFF).Int(-5);
+    BuildSettings& b = *Make<BuildSettings>();
+    LogCapture log;
+    ReadObject<BinaryReadTransfer>(b, stored.Get());
+    EXPECT_NE(log.Stop(), "");
+    EXPECT_TRUE(b.levels.empty());
+    EXPECT_TRUE(b.preloadedPlugins.empty());
+    EXPECT_TRUE(b.runtimeClassHashes.empty());
+    b.AwakeFromLoad(3);
+    EXPECT_EQ(b.GetLevelFileName(0), "mainData");
+    EXPECT_EQ(b.GetLevelFileName(1), "");
 }
 
 TEST_F(BuildSettingsTest, AwakeDerivesLevelFileNamesAndVersionNumber)
