@@ -16,9 +16,9 @@ namespace {
 constexpr int kTexture2DClassID = 28;
 // The type tree marks the hotspot as a value edited as a whole.
 constexpr UInt32 kCursorHotspotMetaFlags = 0x200000;
-// The object model's awake modes after which the settings set the cursor themselves (neither is a load).
-constexpr int kAwakeModeSetsCursorA = 1;
-constexpr int kAwakeModeSetsCursorB = 2;
+// The two awake modes of the object model after which the settings set the cursor themselves; a load from
+// a file (mode 3) is neither: the graphics stage sets the cursor of loaded settings.
+bool AwakeModeSetsCursor(int awakeMode) { return awakeMode == 1 || awakeMode == 2; }
 
 std::atomic<bool> s_GraphicsSupportsLinearColorSpace{false};
 
@@ -30,6 +30,9 @@ inline constexpr bool kIsBinaryRead = std::is_same_v<TransferFunction, BinaryRea
 
 // A byte of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
+// Hazard: the stored layout gives them no type-tree node, so the tree does not describe the native bytes
+// exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over natively written
+// bytes (the checked read of a future layout, a byte swap by tree) would see every later field shifted.
 template <class TransferFunction>
 void TransferReservedByte(TransferFunction& transfer)
 {
@@ -166,7 +169,7 @@ PlayerSettings::~PlayerSettings() = default;
 void PlayerSettings::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    if (awakeMode != kAwakeModeSetsCursorA && awakeMode != kAwakeModeSetsCursorB)
+    if (!AwakeModeSetsCursor(awakeMode))
         return;
     if (!GetPlayerGfxDeviceHooks().isGfxDevice())
         return;
