@@ -22,9 +22,10 @@ inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTrans
 
 // Bytes of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
-// Hazard: the stored layout gives them no type-tree node, so the tree does not describe the native bytes
-// exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over natively written
-// bytes (the checked read of a future layout, a byte swap by tree) would see every later field shifted.
+// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
+// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
+// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
+// field shifted.
 template <class TransferFunction>
 void TransferReservedBytes(TransferFunction& transfer, int count)
 {

@@ -30,9 +30,10 @@ inline constexpr bool kIsBinaryRead = std::is_same_v<TransferFunction, BinaryRea
 
 // A byte of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
-// Hazard: the stored layout gives them no type-tree node, so the tree does not describe the native bytes
-// exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over natively written
-// bytes (the checked read of a future layout, a byte swap by tree) would see every later field shifted.
+// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
+// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
+// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
+// field shifted.
 template <class TransferFunction>
 void TransferReservedByte(TransferFunction& transfer)
 {
@@ -351,7 +352,10 @@ void SetGraphicsSupportsLinearColorSpace(bool supported)
     s_GraphicsSupportsLinearColorSpace.store(supported, std::memory_order_relaxed);
 }
 
-bool GetGraphicsSupportsLinearColorSpace() { return s_GraphicsSupportsLinearColorSpace.load(std::memory_order_relaxed); }
+bool GetGraphicsSupportsLinearColorSpace()
+{
+    return s_GraphicsSupportsLinearColorSpace.load(std::memory_order_relaxed);
+}
 
 int GetPlayerSettingsActiveColorSpace()
 {

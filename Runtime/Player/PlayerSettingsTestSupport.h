@@ -54,9 +54,9 @@ protected:
     template <class T>
     T* Make()
     {
-        T* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Object* object = CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
         m_Objects.push_back(object);
-        return object;
+        return static_cast<T*>(object);
     }
 
     std::vector<Object*> m_Objects;
