@@ -12,11 +12,13 @@ void SetIdleTimerDisabledFlag(bool disabled) { s_IdleTimerDisabled = disabled; }
 void IgnoreNotification(const void*) {}
 void IgnoreDeviceToken(const void*, size_t) {}
 void IgnoreRegistrationError(const char*) {}
+void DropGUIInputEvent(const GUIEventRecord&) {}
 
 const PlatformLayerHooks kDefaults = {
     Nothing,           Nothing,          NoMainView,         NoInfoPlistString,
     UnknownDeviceGeneration, IdleTimerDisabled, SetIdleTimerDisabledFlag, Nothing,
     IgnoreNotification, IgnoreNotification, IgnoreDeviceToken, IgnoreRegistrationError, Nothing,
+    DropGUIInputEvent,
 };
 PlatformLayerHooks s_Hooks = kDefaults;
 
@@ -45,6 +47,7 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     Pick(s_Hooks.setDeviceToken, hooks.setDeviceToken, kDefaults.setDeviceToken);
     Pick(s_Hooks.setRegistrationError, hooks.setRegistrationError, kDefaults.setRegistrationError);
     Pick(s_Hooks.enginePreInit, hooks.enginePreInit, kDefaults.enginePreInit);
+    Pick(s_Hooks.pushGUIInputEvent, hooks.pushGUIInputEvent, kDefaults.pushGUIInputEvent);
 }
 
 void ResetPlatformLayerHooks()

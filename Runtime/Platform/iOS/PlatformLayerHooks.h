@@ -2,13 +2,14 @@
 // The seams through which the touch table and the small platform services reach the parts of the platform
 // layer and the shell built after them: the touch-to-mouse emulation, the shell's gamepad poll, the game view,
 // the bundle's Info.plist, the device table, the application's idle timer, the device's orientation
-// notifications and the notification records. Each entry defaults to "nothing there" (no view, no key, no
-// device, nothing to do); the owners install theirs at start-up. SetPlatformLayerHooks copies the table; null
-// entries keep the defaults. Main thread.
+// notifications, the notification records and the GUI's input event queue. Each entry defaults to "nothing
+// there" (no view, no key, no device, nothing to do, the event dropped); the owners install theirs at
+// start-up. SetPlatformLayerHooks copies the table; null entries keep the defaults. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstddef>
 
+struct GUIEventRecord;
 class TouchView;
 
 struct PlatformLayerHooks {
@@ -35,6 +36,8 @@ struct PlatformLayerHooks {
     void (*setRegistrationError)(const char* description);
     // The engine's process-level preparation, run first by VexilPreInitialize.
     void (*enginePreInit)();
+    // The immediate-mode GUI's input event queue: the record is copied in (the default drops it).
+    void (*pushGUIInputEvent)(const GUIEventRecord& event);
 };
 
 const PlatformLayerHooks& GetPlatformLayerHooks();
