@@ -1,0 +1,8 @@
+#include "Runtime/Player/PlayerRegistration.h"
+
+#include "Runtime/Player/PlayerStartupPlaceholderManagers.h"
+
+void RegisterPlayerClassLifecycles()
+{
+    RegisterPlaceholderSettingsClassLifecycles();
+}
