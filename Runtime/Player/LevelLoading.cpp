@@ -16,8 +16,10 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/Internal/PlayerStartupManagers.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
 #include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
 #include "Runtime/Serialization/Persistence/ObjectSerialization.h"
@@ -75,7 +77,8 @@ void ResetLevelState(SInt32 levelIndex)
 void PlayerLoadFirstLevel()
 {
     ResetLevelState(0);
-    StartupResetTime(true);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime(true);
     LoadLevelOperation* operation = LoadLevelOperation::Create("mainData", "sharedassets0.assets", 0,
                                                                LoadLevelOperation::kLoadMainData, true);
     PreloadManager::Instance().CompleteAll();
@@ -89,7 +92,8 @@ void LoadFirstLevel()
         LoadLevelGameManagers(empty);
     }
     PlayerLoadFirstLevel();
-    StartupRunInitializeOnLoadMethods();
+    if (RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManager())
+        initializeOnLoad->RunInitializeOnLoadMethods();
 }
 
 // ---- Names ----------------------------------------------------------------------------------------------
@@ -101,9 +105,10 @@ bool ResolveLevel(const std::string& name, int index, std::string& levelPath, st
     sharedAssetsPath.clear();
     levelIndex = -1;
     // Scenes of asset bundles would be looked up first here; this player loads no bundles.
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (index == -1)
-        index = StartupGetLevelIndex(name);
-    const std::string file = StartupGetLevelFileName(index);
+        index = buildSettings != nullptr ? buildSettings->GetLevelIndex(name) : -1;
+    const std::string file = buildSettings != nullptr ? buildSettings->GetLevelFileName(index).c_str() : "";
     FileEntry entry;
     const FileSystemRegistry* fileSystem = GetFileSystem();
     if (!file.empty() && fileSystem != nullptr && entry.Set(fileSystem->ToAbsolutePath(file.c_str()).c_str()) &&
@@ -128,8 +133,11 @@ void DontDestroyOnLoad(Object* object)
 std::string GetLoadedLevelName()
 {
     const LevelState& state = s_LevelState;
-    if (state.loadedLevelIndex >= 0)
-        return StartupGetLevelName(state.loadedLevelIndex);
+    if (state.loadedLevelIndex >= 0) {
+        const BuildSettings* buildSettings = GetBuildSettingsPtr();
+        return buildSettings != nullptr ? std::string(buildSettings->GetLevelName(state.loadedLevelIndex).c_str())
+                                        : std::string();
+    }
     if (state.loadedFromBundle)
         return std::string(state.loadedBundleScenePath.c_str());
     return std::string();
@@ -195,7 +203,8 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, LoadedOb
     if (modules.isGIPresent())
         modules.loadLevelGIData(levelPath.c_str());
     GetGlobalCallbacks().didLoadLevel.Invoke();
-    StartupTimeDidLoadLevel();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->DidLoadLevel();
 }
 
 void IntegrateAdditiveLevel(const std::string& levelPath, LoadedObjectQueue& loaded, int mode)

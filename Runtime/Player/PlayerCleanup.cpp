@@ -19,6 +19,7 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Internal/PlayerStartupManagers.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -90,10 +91,14 @@ bool NotifyApplicationQuit(bool forceQuit)
 {
     if (!GetManagerContext().HasManager(ManagerContext::kPlayerSettings))
         return true;
-    StartupRequestQuit();
+    if (InputManager* input = GetInputManagerPtr())
+        input->RequestQuit();
     MessageData data;
     SendMessageToEveryActiveGameObject(kOnApplicationQuit, data);
-    if (!forceQuit && !StartupIsQuitRequested())
+    // Looked up again: a script may have destroyed things while it handled the message.
+    InputManager* input = GetInputManagerPtr();
+    const bool quitRequested = input == nullptr || input->IsQuitRequested();
+    if (!forceQuit && !quitRequested)
         return false;
     if (AudioModule* audio = GetAudioModuleInterface())
         audio->StopVideoTextures();

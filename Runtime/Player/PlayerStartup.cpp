@@ -16,6 +16,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -157,6 +158,10 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    // The script manager woke while it was loaded, before its slot held it, and its look-ups of the engine's
+    // script classes go through that slot: they found nothing. Woken again now that the slot is filled.
+    if (TransilManager* scripts = GetTransilManagerPtr())
+        scripts->AwakeFromLoad(kDidLoadFromDisk);
     GetPlayerModuleHooks().setBuiltinTimeAndColorSpaceParams(-1.0f);
     GetPlayerModuleHooks().setDefaultGUIFont();
     return true;

@@ -1,14 +1,3 @@
 #pragma once
-// Temporary: the player's own managers and loop state as start-up and level loading use them, until their
-// headers land.
-#include <string>
-
-void StartupRequestQuit();
-bool StartupIsQuitRequested();
-void StartupResetTime(bool levelStart);
-void StartupTimeDidLoadLevel();
-int StartupGetLevelIndex(const std::string& name);
-std::string StartupGetLevelFileName(int index);
-std::string StartupGetLevelName(int index);
-void StartupRunInitializeOnLoadMethods();
+// Temporary: the player loop's pause state as the clean-up sets it, until the loop's header lands.
 void StartupSetPauseState(int state);

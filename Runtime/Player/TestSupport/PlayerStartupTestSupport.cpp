@@ -1,7 +1,6 @@
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 
 #include "Runtime/Objects/BaseObject.h"
-#include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
@@ -88,6 +88,12 @@ void PlayerEngineTest::WriteDataFile(const std::string& name, const MainDataCont
             if (manager == nullptr)
                 continue;
             manager->Reset();
+            if (strcmp(className, "BuildSettings") == 0) {
+                BuildSettings* settings = static_cast<BuildSettings*>(manager);
+                settings->levels.clear();
+                for (const std::string& level : contents.levels)
+                    settings->levels.push_back(level.c_str());
+            }
             if (strcmp(className, "TransilManager") == 0) {
                 TransilManager::AssemblyNames& names = static_cast<TransilManager*>(manager)->GetAssemblyNames();
                 names.push_back("VexilEngine.dll");
