@@ -85,7 +85,7 @@ TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
 MainDataContents SmallScene()
 {
     MainDataContents contents;
-    contents.scene = {{"Root", -1, 0}, {"Child", 0, 0}};
+    contents.scene = {{"Root", -1}, {"Child", 0}};
     contents.levels = {"Assets/Main.scene"};
     return contents;
 }

@@ -118,8 +118,6 @@ void PlayerEngineTest::WriteDataFile(const std::string& name, const MainDataCont
             transform->SetParent(transforms[size_t(node.parent)], kDisableTransformMessage);
         else
             roots.push_back(gameObject);
-        if (node.hideFlags != 0)
-            gameObject->SetHideFlags(node.hideFlags);
         transforms.push_back(transform);
         builder.AddObject(*gameObject, scenePathID++);
         builder.AddObject(*transform, scenePathID++);

@@ -19,7 +19,6 @@ namespace PlayerStartupTest {
 struct SceneNode {
     std::string name;
     int parent = -1;
-    UInt32 hideFlags = 0;
 };
 
 struct MainDataContents {
