@@ -153,6 +153,8 @@ void CleanupEngine()
     ReleaseDefaultCursor();
     GetPlayerScreenHooks().destroyScreenManager();
     UninstallLevelLoadHooks();
+    // The survivor list names objects that are gone now; the next start begins with no level.
+    ResetLevelState(-1);
     PlayerStartupState::ClearGraphicsInitialized();
 }
 

@@ -125,6 +125,7 @@ TEST_F(StartupTest, StartsRunsTheFirstLevelAndStartsAgainInTheSameProcess)
         EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
         EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
         EXPECT_FALSE(IsBatchDeleteRunning());
+        EXPECT_EQ(GetLevelState().loadedLevelIndex, -1);
     }
 }
 
