@@ -20,10 +20,10 @@
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/Internal/PlayerStartupManagers.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 
@@ -109,9 +109,9 @@ bool NotifyApplicationQuit(bool forceQuit)
 
 bool PlayerCleanup(bool forceQuit)
 {
-    StartupSetPauseState(2);
+    SetPlayerPauseState(2);
     if (!NotifyApplicationQuit(forceQuit)) {
-        StartupSetPauseState(0);
+        SetPlayerPauseState(0);
         return false;
     }
     GetGlobalCallbacks().playerQuit.Invoke();
@@ -124,7 +124,7 @@ bool PlayerCleanup(bool forceQuit)
     GetPlayerPlatformHooks().releaseHardwareStatsReport();
     // Started by InitializeEngine; its files are closed now that the persistent manager is gone.
     AsyncReadManager::Destroy();
-    StartupSetPauseState(0);
+    SetPlayerPauseState(0);
     return true;
 }
 

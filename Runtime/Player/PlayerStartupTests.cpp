@@ -6,6 +6,9 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
@@ -82,6 +85,20 @@ TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
     }
 }
 
+// Player loops on a clock that moves 1/60 s per frame.
+double s_VirtualClock = 0.0;
+void RunFrames(int count)
+{
+    PlayerPlatformHooks platform{};
+    platform.getTimeSinceStartup = [] { return s_VirtualClock; };
+    SetPlayerPlatformHooks(platform);
+    for (int i = 0; i < count; ++i) {
+        s_VirtualClock += 1.0 / 60.0;
+        PlayerLoop(false, true, nullptr);
+    }
+    ResetPlayerHooks();
+}
+
 MainDataContents SmallScene()
 {
     MainDataContents contents;
@@ -113,6 +130,11 @@ TEST_F(StartupTest, StartsRunsTheFirstLevelAndStartsAgainInTheSameProcess)
             EXPECT_NE(FindGameObject("Root"), nullptr);
             EXPECT_NE(FindGameObject("Child"), nullptr);
             EXPECT_EQ(GetLoadedLevelName(), "Main");
+            RunFrames(10);
+            ASSERT_NE(GetTimeManagerPtr(), nullptr);
+            EXPECT_EQ(GetTimeManagerPtr()->GetFrameCount(), 10);
+            EXPECT_GT(GetTimeManagerPtr()->GetCurTime(), 0.0);
+            EXPECT_NE(FindGameObject("Root"), nullptr);
         }
         const std::string log = capture.Stop();
         // Managers the data lacks are made from code; the settings the data holds are not.
@@ -160,6 +182,7 @@ TEST_F(StartupTest, AScriptCanRefuseTheQuitUnlessItIsForced)
 
     EXPECT_FALSE(PlayerCleanup(false));
     EXPECT_EQ(QuitRefuser::s_Calls, 1);
+    EXPECT_EQ(GetPlayerPauseState(), 0);
     // Still running: nothing was torn down.
     EXPECT_NE(GetPersistentManagerPtr(), nullptr);
     EXPECT_NE(FindGameObject("Quitter"), nullptr);
