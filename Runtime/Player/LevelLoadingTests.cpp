@@ -9,12 +9,29 @@
 #include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
+#include "Platform/Transil/ClassRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace PlayerStartupTest {
+
+// Records the level numbers it is told about.
+struct LevelListener : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(LevelListener);
+    void OnLevelWasLoaded(int32_t level) { s_Levels.push_back(level); }
+    static std::vector<int32_t> s_Levels;
+};
+std::vector<int32_t> LevelListener::s_Levels;
+TRANSIL_DEFINE_CLASS(LevelListener, "Game", "LevelListener", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_METHOD(OnLevelWasLoaded);
+}
+
 namespace {
 
 constexpr UInt32 kProtectedHideFlag = 4;  // header bit 16
@@ -63,6 +80,11 @@ TEST_F(LevelLoadingTest, ALevelChangeKeepsTheMarkedAndTheProtectedObjects)
     // Hide flags are not stored: the game sets them at run time.
     ASSERT_NE(FindGameObject("Hidden"), nullptr);
     FindGameObject("Hidden")->SetHideFlags(kProtectedHideFlag);
+    std::string error;
+    ASSERT_NE(AddComponent(*static_cast<Vexil::GameObject*>(keeper), 114, Transil::ClassOf<LevelListener>(), &error),
+              nullptr)
+        << error;
+    LevelListener::s_Levels.clear();
     DontDestroyOnLoad(keeper);
     DontDestroyOnLoad(gone);
     DontDestroyOnLoad(nullptr);
@@ -95,6 +117,8 @@ TEST_F(LevelLoadingTest, ALevelChangeKeepsTheMarkedAndTheProtectedObjects)
     ASSERT_EQ(survivors.size(), 1u);
     EXPECT_EQ(survivors[0], keeperID);
 
+    // The survivor's script hears of the new level, with its index.
+    EXPECT_EQ(LevelListener::s_Levels, std::vector<int32_t>{1});
     EXPECT_EQ(GetLevelState().loadedLevelIndex, 1);
     EXPECT_EQ(GetLevelState().loadedLevelPath, "level0");
     EXPECT_FALSE(GetLevelState().loadedFromBundle);
