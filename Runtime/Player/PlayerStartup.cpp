@@ -46,7 +46,6 @@ bool FileExists(const std::string& path)
 }  // namespace
 
 namespace PlayerStartupState {
-bool IsGraphicsInitialized() { return s_GraphicsInitialized; }
 void ClearGraphicsInitialized() { s_GraphicsInitialized = false; }
 }  // namespace PlayerStartupState
 
@@ -77,8 +76,6 @@ void EnginePostCleanup()
 bool IsEnginePreInitialized() { return s_PreInitialized; }
 
 int GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
-
-const char* GetEngineVersionText() { return kEngineVersionText; }
 
 // ---- Without graphics -----------------------------------------------------------------------------------
 

@@ -32,6 +32,3 @@ void CleanupAllObjects();
 
 // The engine's platform identity, as scripts see it (the iPhone player).
 int GetRuntimePlatform();
-
-// "5.0.2p2 (<revision>)": the text of the version line graphics initialisation prints.
-const char* GetEngineVersionText();
