@@ -155,10 +155,6 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    // The script manager woke while it was loaded, before its slot held it, and its look-ups of the engine's
-    // script classes go through that slot: they found nothing. Woken again now that the slot is filled.
-    if (TransilManager* scripts = GetTransilManagerPtr())
-        scripts->AwakeFromLoad(kDidLoadFromDisk);
     GetPlayerModuleHooks().setBuiltinTimeAndColorSpaceParams(-1.0f);
     GetPlayerModuleHooks().setDefaultGUIFont();
     return true;
