@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,14 +71,18 @@ TEST_F(ThreadedScriptMessageQueueTest, AProducerThreadIsNotBlockedWhileAScriptRu
     // Inside the script call: another thread queues a message and the script waits for it. Holding the
     // queue's lock over script calls would leave the producer stuck until the wait gave up.
     Listener::s_DuringDelivery = [] {
-        std::promise<void> added;
-        std::future<void> done = added.get_future();
-        std::thread producer([&added] {
+        auto added = std::make_shared<std::promise<void>>();
+        std::future<void> done = added->get_future();
+        std::thread producer([added] {
             ScriptMessageQueue::Get().Add("Target", "Hear", Arg::Integer(8));
-            added.set_value();
+            added->set_value();
         });
-        s_ProducerFinishedInTime = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-        producer.join();
+        s_ProducerFinishedInTime = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        // A stuck producer would only finish once the drain let go: joining it here would hang the test.
+        if (s_ProducerFinishedInTime)
+            producer.join();
+        else
+            producer.detach();
     };
     ScriptMessageQueue::Get().Add("Target", "Block", Arg());
     EXPECT_EQ(Drain(), "");
