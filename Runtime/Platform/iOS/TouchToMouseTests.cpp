@@ -199,7 +199,8 @@ TEST_F(TouchToMouseTest, OneFingerPressesDragsAndReleasesButtonZero)
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, false, false}));
     EXPECT_TRUE(m_Input->GetMouseButtonUp(0));
     ASSERT_EQ(s_Events.size(), 2u);
-    ExpectEvent(s_Events[0], kGUIEventMouseUp, 0, Vector2f(30, 50), Vector2f(0, 0));  // tap counts of active touches only
+    // Click count 1: only the tap counts of active touches count, and the lifted finger is not active.
+    ExpectEvent(s_Events[0], kGUIEventMouseUp, 0, Vector2f(30, 50), Vector2f(0, 0));
     ExpectFarRelease(s_Events[1]);
 
     // No touch visible: the position stays, nothing is posted, no key changes.
