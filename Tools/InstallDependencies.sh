@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgc-dev
   uuid-dev
+  rapidjson-dev
 )
 
 missing=()
