@@ -97,6 +97,8 @@ bool GuiMouseUsed() { return false; }
 void ClearGUIEventQueue() {}
 void SetDefaultGUIFont() {}
 void CleanupTextRendering() {}
+void UpdateWebArchiveStreams() {}
+void FinishPendingParticleUpdates() {}
 }  // namespace ModuleDefaults
 const PlayerModuleHooks kDefaultModule = {
     ModuleDefaults::InitializeShaderState,
@@ -130,7 +132,9 @@ const PlayerModuleHooks kDefaultModule = {
     ModuleDefaults::GuiMouseUsed,
     ModuleDefaults::ClearGUIEventQueue,
     ModuleDefaults::SetDefaultGUIFont,
-    ModuleDefaults::CleanupTextRendering
+    ModuleDefaults::CleanupTextRendering,
+    ModuleDefaults::UpdateWebArchiveStreams,
+    ModuleDefaults::FinishPendingParticleUpdates
 };
 PlayerModuleHooks s_Module = kDefaultModule;
 
@@ -237,6 +241,8 @@ void SetPlayerModuleHooks(const PlayerModuleHooks& hooks)
     Pick(s_Module.clearGUIEventQueue, hooks.clearGUIEventQueue, kDefaultModule.clearGUIEventQueue);
     Pick(s_Module.setDefaultGUIFont, hooks.setDefaultGUIFont, kDefaultModule.setDefaultGUIFont);
     Pick(s_Module.cleanupTextRendering, hooks.cleanupTextRendering, kDefaultModule.cleanupTextRendering);
+    Pick(s_Module.updateWebArchiveStreams, hooks.updateWebArchiveStreams, kDefaultModule.updateWebArchiveStreams);
+    Pick(s_Module.finishPendingParticleUpdates, hooks.finishPendingParticleUpdates, kDefaultModule.finishPendingParticleUpdates);
 }
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks() { return s_Platform; }

@@ -79,6 +79,10 @@ struct PlayerModuleHooks {
     void (*setDefaultGUIFont)();
     // Text rendering: releases the fonts at engine clean-up.
     void (*cleanupTextRendering)();
+    // Web archive streams: hands decoded data to the streams' owners (per frame).
+    void (*updateWebArchiveStreams)();
+    // Particle systems: waits for the pending particle updates, before the renderers read them.
+    void (*finishPendingParticleUpdates)();
 };
 
 // The platform layer and the shell.
