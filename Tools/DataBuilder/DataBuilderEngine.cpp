@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
@@ -17,6 +18,7 @@ void RegisterDataBuilderClassLifecycles()
     RegisterObjectModelClassLifecycles();
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
+    RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)
