@@ -407,9 +407,15 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
         return FieldError(path, FormatString("expects an object of fields (%s), not %s", node.GetTypeName(),
                                              JsonKind(json)));
     bool ok = true;
+    std::set<std::string> given;
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
         const char* name = member->name.GetString();
         const TypeTreeCursor child = FindChild(node, name);
+        // JSON lets a key repeat; the later value would silently win.
+        if (!given.insert(name).second) {
+            ok = FieldError(Join(path, name), "is given twice");
+            continue;
+        }
         if (child.IsNull()) {
             ok = FieldError(Join(path, name), FormatString("%s has no such field", node.GetTypeName()));
             continue;

@@ -269,6 +269,8 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         {"unknown field", probe(R"({"m_Nothing": 1})"), prefix + "'m_Nothing': BuilderProbe has no such field"},
         {"unknown nested field", probe(R"({"m_Pairs": [{"first": 1}, {"third": 2}]})"),
          prefix + "'m_Pairs[1].third': pair has no such field"},
+        {"field given twice", probe(R"({"m_Nested": {"first": 1, "first": 2}})"),
+         prefix + "'m_Nested.first': is given twice"},
         {"string for a number", probe(R"({"m_Scale": "big"})"),
          prefix + "'m_Scale': expects a number (float), not a string"},
         {"fraction for an integer", probe(R"({"m_Unsigned": 1.5})"),
