@@ -14,6 +14,8 @@
 #include "Runtime/Objects/ScriptHooks.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/ResourceManager.h"
+#include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Tools/DataBuilder/DataBuilder.h"
@@ -347,6 +349,16 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
         FileObjectID where;
         ASSERT_TRUE(PersistentManager::Instance()->InstanceIDToFileObject(manager->GetInstanceID(), where));
     }
+
+    // A reference across files: the resources' entry reaches the asset of "sharedassets0.assets".
+    auto* resources = dynamic_cast<ResourceManager*>(GetManagerContext().GetManager(ManagerContext::kResourceManager));
+    ASSERT_NE(resources, nullptr);
+    const ResourceManager::Range credits = resources->GetPathRange("credits");
+    ASSERT_NE(credits.first, credits.second);
+    auto* creditsText = dynamic_cast<TextAsset*>(static_cast<Object*>(credits.first->second));
+    ASSERT_NE(creditsText, nullptr);
+    EXPECT_STREQ(creditsText->GetName(), "Credits");
+    EXPECT_EQ(PersistentManager::Instance()->ResolveFileObjectID("sharedassets0.assets", 1), creditsText->GetInstanceID());
 
     // The first scene and level 0: named game objects under one root each.
     for (const char* level : {"mainData", "level0"}) {
