@@ -507,10 +507,12 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
     FieldValue& pathID = value.children[ChildPosition(node, pathIDNode)];
     SInt32 instanceID = 0;
     if (!json.IsNull()) {
-        const auto ref = json.IsObject() ? json.FindMember("ref") : json.MemberEnd();
-        if (!json.IsObject() || ref == json.MemberEnd() || !ref->value.IsString())
+        const bool isReference =
+            json.IsObject() && json.FindMember("ref") != json.MemberEnd() && json.FindMember("ref")->value.IsString();
+        if (!isReference)
             return FieldError(path, FormatString("expects a reference {\"ref\": <name>} or null (%s), not %s",
                                                  node.GetTypeName(), JsonKind(json)));
+        const auto ref = json.FindMember("ref");
         size_t targetFile = m_CurrentFile;
         for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
             const std::string key = member->name.GetString();
