@@ -5,10 +5,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
-#include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -35,10 +33,8 @@
 #include <sstream>
 
 namespace {
-// Writes with no file in view: a reference is written as (instance ID, 0), which is what the builder
-// overwrites and what the plain read takes back.
+// A read with no file in view: a reference's m_FileID is taken as the instance ID itself.
 constexpr UInt32 kInMemoryTransfer = 0;
-constexpr SInt64 kRunningProcessPlatform = -2;
 
 struct SourceObject {
     std::string className;
@@ -299,36 +295,24 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
     if (entry.fields == nullptr || entry.fields->MemberCount() == 0)
         return;
     Object& object = *entry.object;
-    TypeTree tree;
-    GenerateTypeTreeForObject(object, tree, 0);
-    std::vector<UInt8> bytes;
-    {
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(kInMemoryTransfer, kRunningProcessPlatform);
-        transfer.GetCache().Attach(writer);
-        object.VirtualRedirectTransfer(transfer);
-        if (!transfer.GetCache().CompleteWriting()) {
-            ObjectError("its class defaults could not be written");
-            return;
-        }
-    }
+    TypeTree classTree;
+    GenerateTypeTreeForObject(object, classTree, 0);
     FieldValue root;
-    std::string error;
-    if (!ReadFieldValues(tree, bytes, root, error)) {
-        ObjectError(FormatString("the class's data does not follow its type tree: %s", error.c_str()));
+    if (!Apply(*entry.fields, classTree.Root(), root, ""))
         return;
-    }
-    if (!Apply(*entry.fields, tree.Root(), root, ""))
-        return;
-    WriteFieldValues(tree, root, bytes);
+    // Only the given fields are stored: the checked read finds them by name, and every field it does not
+    // find keeps the value the object has (its class defaults).
+    TypeTree storedTree;
+    std::vector<UInt8> bytes;
+    MakeStoredFields(classTree, root, storedTree, bytes);
     MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(kInMemoryTransfer, object.GetMemoryLabel());
+    CheckedReadTransfer transfer(storedTree.Root(), 0, SInt64(bytes.size()), kInMemoryTransfer,
+                                 object.GetMemoryLabel());
     transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
     object.VirtualRedirectTransfer(transfer);
-    const SInt64 reached = transfer.GetCache().AbsolutePosition();
-    if (transfer.GetCache().IsOutOfBounds() || reached != SInt64(bytes.size()))
-        ObjectError(FormatString("the class read %lld of the %lld bytes its fields were written to", (long long)reached,
-                                 (long long)bytes.size()));
+    transfer.GetCache().AbsolutePosition();
+    if (transfer.GetCache().IsOutOfBounds())
+        ObjectError("the class read past the data of its fields");
 }
 
 TypeTreeCursor FindChild(TypeTreeCursor node, const char* name)
@@ -362,6 +346,7 @@ std::string Join(const std::string& path, const char* name) { return path.empty(
 bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path)
 {
     const TypeTreeNode& n = node.GetNode();
+    value.node = node.GetIndex();
     if (n.m_IsArray) {
         if (!json.IsArray())
             return FieldError(path, FormatString("expects an array, not %s", JsonKind(json)));
@@ -386,6 +371,7 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
     const TypeTreeCursor first = node.FirstChild();
     const bool singleChild = first.NextSibling().IsNull();
     if (singleChild && IsCharArray(first) && json.IsString()) {
+        value = MakeDefaultFieldValue(node);
         FieldValue& characters = value.children[0];
         characters.children.clear();
         const TypeTreeCursor element = first.FirstChild().NextSibling();
@@ -398,8 +384,10 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
     }
     // A container (a vector, a map, ...) holds one array: the source gives its elements directly.
     if (singleChild && first.GetNode().m_IsArray) {
-        if (json.IsArray())
+        if (json.IsArray()) {
+            value.children.resize(1);
             return Apply(json, first, value.children[0], path);
+        }
         return FieldError(path, FormatString("expects %s (%s), not %s", IsCharArray(first) ? "a string" : "an array",
                                              node.GetTypeName(), JsonKind(json)));
     }
@@ -420,8 +408,14 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
             ok = FieldError(Join(path, name), FormatString("%s has no such field", node.GetTypeName()));
             continue;
         }
-        const size_t position = ChildPosition(node, child);
-        ok = Apply(member->value, child, value.children[position], Join(path, name)) && ok;
+        // The value holds every field (an array element) or only those given so far, in node order.
+        auto at = std::lower_bound(value.children.begin(), value.children.end(), child.GetIndex(),
+                                   [](const FieldValue& field, SInt32 index) { return field.node < index; });
+        if (at == value.children.end() || at->node != child.GetIndex()) {
+            at = value.children.insert(at, FieldValue());
+            at->node = child.GetIndex();
+        }
+        ok = Apply(member->value, child, *at, Join(path, name)) && ok;
     }
     return ok;
 }
@@ -503,6 +497,7 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
     const TypeTreeCursor pathIDNode = FindChild(node, "m_PathID");
     if (fileIDNode.IsNull() || pathIDNode.IsNull())
         return FieldError(path, FormatString("%s has no m_FileID and m_PathID", node.GetTypeName()));
+    value = MakeDefaultFieldValue(node);
     FieldValue& fileID = value.children[ChildPosition(node, fileIDNode)];
     FieldValue& pathID = value.children[ChildPosition(node, pathIDNode)];
     SInt32 instanceID = 0;

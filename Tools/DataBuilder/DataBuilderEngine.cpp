@@ -9,7 +9,11 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
@@ -18,6 +22,10 @@ void RegisterDataBuilderClassLifecycles()
     RegisterObjectModelClassLifecycles();
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
+    RegisterTimeManagerClassLifecycle();
+    RegisterInputManagerClassLifecycle();
+    RegisterPlayerSettingsClassLifecycle();
+    RegisterBuildSettingsClassLifecycle();
     RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
 }
 

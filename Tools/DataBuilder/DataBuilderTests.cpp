@@ -13,6 +13,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptHooks.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
@@ -337,6 +338,9 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     PersistentManager::Instance()->MapPath("library/vexil default resources", OutputPath("vexil default resources"));
 
     LogCapture log;
+    // Start-up preloads six managers first; the graphics and quality settings have no class yet, so the
+    // preload stops at the first of them, after the player settings, input manager and build settings.
+    EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #6   i=3");
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     const std::string logged = log.Stop();
     EXPECT_EQ(logged.find("Loading manager failed"), std::string::npos) << logged;
@@ -349,6 +353,18 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
         FileObjectID where;
         ASSERT_TRUE(PersistentManager::Instance()->InstanceIDToFileObject(manager->GetInstanceID(), where));
     }
+
+    // The build settings, whose binary data holds reserved bytes its tree does not describe, took their
+    // levels and kept their other defaults.
+    BuildSettings* build = GetBuildSettingsPtr();
+    ASSERT_NE(build, nullptr);
+    ASSERT_EQ(build->levels.size(), 2u);
+    EXPECT_EQ(build->GetLevelName(0), "Start");
+    EXPECT_EQ(build->GetLevelFileName(0), "mainData");
+    EXPECT_EQ(build->GetLevelFileName(1), "level0");
+    EXPECT_EQ(build->m_Version, "1.6.0");
+    EXPECT_TRUE(build->isDebugBuild);
+    EXPECT_TRUE(build->usesOnMouseEvents);
 
     // A reference across files: the resources' entry reaches the asset of "sharedassets0.assets".
     auto* resources = dynamic_cast<ResourceManager*>(GetManagerContext().GetManager(ManagerContext::kResourceManager));

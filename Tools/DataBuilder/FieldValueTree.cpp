@@ -1,128 +1,70 @@
 #include "Tools/DataBuilder/FieldValueTree.h"
 
-#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree.h"
 
-#include <cstring>
-
 namespace {
-// The element node of an array node: its children are "size", then the element.
-TypeTreeCursor ArrayElement(TypeTreeCursor array)
+void CopyNode(TypeTreeCursor from, TypeTree& tree, TypeTreeCursor to)
 {
-    const TypeTreeCursor size = array.FirstChild();
-    return size.IsNull() ? TypeTreeCursor() : size.NextSibling();
+    TypeTreeNode& node = tree.GetNode(to);
+    const TypeTreeNode& source = from.GetNode();
+    const UInt8 depth = node.m_Depth;
+    node = source;
+    node.m_Depth = depth;
+    tree.SetTypeName(to, from.GetTypeName());
+    tree.SetFieldName(to, from.GetName());
 }
 
-SInt64 AlignedTo4(SInt64 position) { return (position + 3) & ~SInt64(3); }
-
-class Reader {
-public:
-    Reader(const std::vector<UInt8>& bytes, std::string& error) : m_Bytes(bytes), m_Error(error) {}
-
-    bool Read(TypeTreeCursor node, FieldValue& value)
-    {
-        const TypeTreeNode& n = node.GetNode();
-        value.node = node.GetIndex();
-        if (n.m_IsArray) {
-            SInt32 count = 0;
-            if (!Take(node, &count, 4))
-                return false;
-            const TypeTreeCursor element = ArrayElement(node);
-            // Every element takes at least one byte, so a count above the bytes left is never real.
-            if (count < 0 || (count > 0 && element.IsNull()) || SInt64(count) > SInt64(m_Bytes.size()) - m_Position)
-                return Fail(node, FormatString("holds an impossible count %d", int(count)));
-            value.children.resize(size_t(count));
-            for (SInt32 i = 0; i < count; ++i) {
-                if (!Read(element, value.children[size_t(i)]))
-                    return false;
-            }
-        } else if (node.FirstChild().IsNull()) {
-            if (n.m_ByteSize < 0)
-                return Fail(node, "is a scalar of no fixed size");
-            value.bytes.resize(size_t(n.m_ByteSize));
-            if (!Take(node, value.bytes.data(), n.m_ByteSize))
-                return false;
-        } else {
-            for (TypeTreeCursor child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-                value.children.emplace_back();
-                if (!Read(child, value.children.back()))
-                    return false;
-            }
-        }
-        if (n.m_MetaFlag & kAlignBytesMetaFlag)
-            m_Position = AlignedTo4(m_Position);
-        if (m_Position > SInt64(m_Bytes.size()))
-            return Fail(node, "ends past the written data");
-        return true;
-    }
-
-    SInt64 Position() const { return m_Position; }
-
-private:
-    bool Take(TypeTreeCursor node, void* destination, SInt64 size)
-    {
-        if (m_Position + size > SInt64(m_Bytes.size()))
-            return Fail(node, "runs past the written data");
-        memcpy(destination, m_Bytes.data() + m_Position, size_t(size));
-        m_Position += size;
-        return true;
-    }
-
-    bool Fail(TypeTreeCursor node, const std::string& what)
-    {
-        m_Error = FormatString("field '%s' (%s) %s at byte %lld", node.GetName(), node.GetTypeName(), what.c_str(),
-                               (long long)m_Position);
-        return false;
-    }
-
-    const std::vector<UInt8>& m_Bytes;
-    std::string& m_Error;
-    SInt64 m_Position = 0;
-};
-
-void Write(TypeTreeCursor node, const FieldValue& value, std::vector<UInt8>& bytes)
+// An array keeps its whole layout: its elements are complete values.
+void CopySubtree(TypeTreeCursor from, TypeTree& tree, TypeTreeCursor to)
 {
-    const TypeTreeNode& n = node.GetNode();
-    if (n.m_IsArray) {
+    CopyNode(from, tree, to);
+    for (TypeTreeCursor child = from.FirstChild(); !child.IsNull(); child = child.NextSibling())
+        CopySubtree(child, tree, tree.AddChild(to));
+}
+
+// Byte size and the any-child-aligns flag of a record follow from the children it keeps: the reader
+// skips a record by its byte size when nothing inside it aligns.
+void AddStoredNode(const TypeTree& classTree, const FieldValue& value, TypeTree& tree, TypeTreeCursor to)
+{
+    const TypeTreeCursor from(&classTree, value.node);
+    if (from.GetNode().m_IsArray || from.FirstChild().IsNull()) {
+        CopySubtree(from, tree, to);
+        return;
+    }
+    CopyNode(from, tree, to);
+    SInt32 byteSize = 0;
+    bool childAligns = false;
+    for (const FieldValue& child : value.children) {
+        const TypeTreeCursor stored = tree.AddChild(to);
+        AddStoredNode(classTree, child, tree, stored);
+        const TypeTreeNode& node = tree.GetNode(stored);
+        byteSize = byteSize < 0 || node.m_ByteSize < 0 ? -1 : byteSize + node.m_ByteSize;
+        childAligns = childAligns || (node.m_MetaFlag & (kAlignBytesMetaFlag | kAnyChildUsesAlignBytesMetaFlag));
+    }
+    TypeTreeNode& node = tree.GetNode(to);
+    node.m_ByteSize = byteSize;
+    node.m_MetaFlag &= ~UInt32(kAnyChildUsesAlignBytesMetaFlag);
+    if (childAligns)
+        node.m_MetaFlag |= kAnyChildUsesAlignBytesMetaFlag;
+}
+
+void WriteValue(const TypeTree& classTree, const FieldValue& value, std::vector<UInt8>& bytes)
+{
+    const TypeTreeNode& node = TypeTreeCursor(&classTree, value.node).GetNode();
+    if (node.m_IsArray) {
         const SInt32 count = SInt32(value.children.size());
         const UInt8* countBytes = reinterpret_cast<const UInt8*>(&count);
         bytes.insert(bytes.end(), countBytes, countBytes + 4);
-        const TypeTreeCursor element = ArrayElement(node);
-        for (const FieldValue& child : value.children)
-            Write(element, child, bytes);
-    } else if (node.FirstChild().IsNull()) {
-        bytes.insert(bytes.end(), value.bytes.begin(), value.bytes.end());
     } else {
-        size_t i = 0;
-        for (TypeTreeCursor child = node.FirstChild(); !child.IsNull() && i < value.children.size();
-             child = child.NextSibling(), ++i)
-            Write(child, value.children[i], bytes);
+        bytes.insert(bytes.end(), value.bytes.begin(), value.bytes.end());
     }
-    if (n.m_MetaFlag & kAlignBytesMetaFlag)
-        bytes.resize(size_t(AlignedTo4(SInt64(bytes.size()))), 0);
+    for (const FieldValue& child : value.children)
+        WriteValue(classTree, child, bytes);
+    if (node.m_MetaFlag & kAlignBytesMetaFlag)
+        bytes.resize((bytes.size() + 3) & ~size_t(3), 0);
 }
 }  // namespace
-
-bool ReadFieldValues(const TypeTree& tree, const std::vector<UInt8>& bytes, FieldValue& root, std::string& error)
-{
-    root = FieldValue();
-    Reader reader(bytes, error);
-    if (!reader.Read(tree.Root(), root))
-        return false;
-    if (reader.Position() != SInt64(bytes.size())) {
-        error = FormatString("the type tree describes %lld of the %lld bytes written", (long long)reader.Position(),
-                             (long long)bytes.size());
-        return false;
-    }
-    return true;
-}
-
-void WriteFieldValues(const TypeTree& tree, const FieldValue& root, std::vector<UInt8>& bytes)
-{
-    bytes.clear();
-    Write(tree.Root(), root, bytes);
-}
 
 FieldValue MakeDefaultFieldValue(TypeTreeCursor node)
 {
@@ -138,4 +80,13 @@ FieldValue MakeDefaultFieldValue(TypeTreeCursor node)
     for (TypeTreeCursor child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
         value.children.push_back(MakeDefaultFieldValue(child));
     return value;
+}
+
+void MakeStoredFields(const TypeTree& classTree, const FieldValue& root, TypeTree& storedTree,
+                      std::vector<UInt8>& bytes)
+{
+    storedTree.Reset();
+    AddStoredNode(classTree, root, storedTree, storedTree.Root());
+    bytes.clear();
+    WriteValue(classTree, root, bytes);
 }
