@@ -137,7 +137,8 @@ bool Build::Load(const std::string& path)
     std::unique_ptr<SourceFile> file(new SourceFile());
     file->sourcePath = path;
     const std::string text = contents.str();
-    file->document.Parse(text.c_str(), text.size());
+    // Full precision: a float or double written in a source reads back as the nearest value, not nearly so.
+    file->document.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
     if (file->document.HasParseError()) {
         Error(FormatString("%s:%d: malformed JSON: %s", path.c_str(),
                            LineOfOffset(text, file->document.GetErrorOffset()),
