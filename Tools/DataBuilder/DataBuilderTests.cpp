@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ScriptHooks.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
@@ -365,6 +366,10 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     EXPECT_EQ(build->m_Version, "1.6.0");
     EXPECT_TRUE(build->isDebugBuild);
     EXPECT_TRUE(build->usesOnMouseEvents);
+
+    auto* player = dynamic_cast<PlayerSettings*>(GetManagerContext().GetManager(ManagerContext::kPlayerSettings));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->productName, "Vexil");
 
     // A reference across files: the resources' entry reaches the asset of "sharedassets0.assets".
     auto* resources = dynamic_cast<ResourceManager*>(GetManagerContext().GetManager(ManagerContext::kResourceManager));
