@@ -1,6 +1,7 @@
 #include "Runtime/Player/InputAxis.h"
 
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
@@ -143,7 +144,8 @@ void InputAxis::UpdateFrom(const InputManager& input, float deltaTime)
 
 float InputAxis::GetFrameDeltaTime()
 {
-    return 0.0f;
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
 float InputAxis::GetValueRaw() const { return type == KeyOrMouseButton ? rawValue : value; }

@@ -9,12 +9,6 @@
 #include <vector>
 
 class InputManager;
-class BinaryWriteTransfer;
-class BinaryReadTransfer;
-class SwappedBinaryReadTransfer;
-class TypeTreeTransfer;
-class CheckedReadTransfer;
-class PPtrRemapTransfer;
 
 // The values of InputAxis::type.
 enum InputAxisType : SInt32 {
@@ -29,7 +23,9 @@ public:
     explicit InputAxis(const std::string& name);
     virtual ~InputAxis();
     InputAxis(const InputAxis&) = default;
+    InputAxis(InputAxis&&) = default;
     InputAxis& operator=(const InputAxis&) = default;
+    InputAxis& operator=(InputAxis&&) = default;
 
     // The per-frame update, run by InputManager::ProcessJoysticks: reads the key bits, movement and joystick
     // table of the input manager in its context slot and the time manager's delta time.
@@ -45,6 +41,8 @@ public:
     float GetValueRaw() const;
     void ResetValues() { value = 0.0f; rawValue = 0.0f; }
 
+    // Defined for the six transfer kinds. Buttons are stored by key name: a name the key table does not
+    // hold reads as no key, a code without a name writes as the empty text.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

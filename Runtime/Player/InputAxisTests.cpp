@@ -3,6 +3,7 @@
 #include "Runtime/Player/InputAxis.h"
 
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,27 @@ TEST_F(InputAxisTest, UnknownTypeKeepsItsValue)
     axis.invert = true;  // inverted twice in one update: unchanged
     Frame(axis, 0.125f);
     EXPECT_EQ(axis.GetValue(), 0.75f);
+}
+
+TEST_F(InputAxisTest, FrameUpdateTakesTheTimeManagersDeltaTime)
+{
+    // No time manager yet: the keys do not move the value.
+    m_Input->SetKeyState(KeyCodeForName("right"), true);
+    m_Input->ProcessJoysticks();
+    EXPECT_EQ(m_Input->GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(m_Input->GetAxisRaw("Horizontal"), 1.0f);
+
+    // A level start gives the clock its nominal 0.02 s step.
+    TimeManager* time = static_cast<TimeManager*>(MakeObject(TimeManager::GetClassIDStatic()));
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, time);
+    time->ResetTime(true);
+    ASSERT_EQ(time->GetDeltaTime(), 0.02f);
+    m_Input->ProcessJoysticks();
+    EXPECT_EQ(m_Input->GetAxis("Horizontal"), 0.02f * 3.0f);
+
+    // The axis's own update reads the manager of the context.
+    InputAxis axis = KeyAxis();
+    axis.Update();
+    EXPECT_EQ(axis.GetValue(), 0.02f * 3.0f);
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
 }

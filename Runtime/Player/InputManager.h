@@ -24,8 +24,9 @@ public:
     InputManager(MemoryLabel label, ObjectCreationMode mode);
     ~InputManager() override;
 
-    // Both reset all input / return to the default axes.
+    // The consistency check resets all input (ResetInput).
     void CheckConsistency() override;
+    // Back to the default axes with the composition text emptied; key bits, joysticks and mouse stay.
     void Reset() override;
 
     // Key state. A code outside 0-569 changes nothing; code 0 (no key) is never recorded, so an empty button

@@ -2,7 +2,6 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/Internal/SceneTransferHelpers.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TimeHooks.h"
@@ -214,7 +213,6 @@ void TimeManager::Transfer(TransferFunction& transfer)
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TimeManager, 5, false)
-VEXIL_INSTANTIATE_TRANSFERS(TimeManager)
 
 TimeManager* GetTimeManagerPtr()
 {

@@ -1,6 +1,7 @@
 // The shared fixture of the input tests.
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -13,6 +14,7 @@ void InputManagerTestBase::SetUp()
     ObjectSystemTest::SetUp();
     GetManagerContext() = ManagerContext();
     RegisterInputManagerClassLifecycle();
+    RegisterTimeManagerClassLifecycle();
     InitializeClassRegistry();
     RunClassInitializeCallbacks();
     GetManagerContext().InitializeClassIDs();
@@ -29,11 +31,16 @@ void InputManagerTestBase::TearDown()
     ObjectSystemTest::TearDown();
 }
 
+Object* InputManagerTestBase::MakeObject(int classID)
+{
+    Object* object = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    m_Made.push_back(object);
+    return object;
+}
+
 InputManager* InputManagerTestBase::MakeManager()
 {
-    Object* object = CreateObjectFromClassID(InputManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
-    m_Made.push_back(object);
-    return static_cast<InputManager*>(object);
+    return static_cast<InputManager*>(MakeObject(InputManager::GetClassIDStatic()));
 }
 
 std::vector<UInt8> InputManagerTestBase::Write(Object& object)

@@ -1,6 +1,6 @@
 #pragma once
 // Test-only: a fresh object system with the input manager's class registered and initialised (so the key
-// tables exist), one manager in context slot 1, and helpers running a transfer kind over it.
+// tables exist) and the time manager's class, one input manager in context slot 1, and helpers running a transfer kind over it.
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Player/InputManager.h"
@@ -15,6 +15,8 @@ protected:
 
     // A manager of its own, not in the context.
     InputManager* MakeManager();
+    // An object of a registered class (the input and time managers are), deleted at tear-down.
+    Object* MakeObject(int classID);
 
     static std::vector<UInt8> Write(Object& object);
     static SInt64 Read(Object& object, const std::vector<UInt8>& bytes, bool swapped);
