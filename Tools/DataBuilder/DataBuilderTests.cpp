@@ -178,6 +178,8 @@ TEST_F(DataBuilderTest, ValuesReferencesAndHierarchyReadBackAsWritten)
           "m_Other": {"ref": "Crate", "file": "props"},
           "m_Target": {"ref": "Child Transform"}}},
         {"class": "BuilderProbe", "name": "Untouched"},
+        {"class": "BuilderProbe", "name": "Sparse", "pathID": 101, "fields": {
+          "m_Small": 5, "m_Label": "x", "m_Nested": {"first": 2}}},
         {"class": "GameObject", "name": "Root", "fields": {
           "m_Name": "Root", "m_Component": [{"first": 4, "second": {"ref": "Root Transform"}}]}},
         {"class": "Transform", "name": "Root Transform", "fields": {
@@ -231,7 +233,20 @@ TEST_F(DataBuilderTest, ValuesReferencesAndHierarchyReadBackAsWritten)
     EXPECT_EQ(untouched->m_Words, std::vector<std::string>{"kept"});
     EXPECT_EQ(untouched->m_Other.GetInstanceID(), 0);
 
-    // Path IDs: 1, 2, 3, ... in source order, passing over the explicit 100.
+    // Fields between and around the given ones (aligned or not) keep their defaults.
+    BuilderProbe* sparse = Load<BuilderProbe>(scene, 101);
+    ASSERT_NE(sparse, nullptr);
+    EXPECT_TRUE(sparse->m_Flag);
+    EXPECT_EQ(sparse->m_Byte, 7);
+    EXPECT_EQ(sparse->m_Small, 5);
+    EXPECT_EQ(sparse->m_Unsigned, 11u);
+    EXPECT_EQ(sparse->m_Scale, 2.5f);
+    EXPECT_EQ(sparse->m_Label, "x");
+    EXPECT_EQ(sparse->m_Words, std::vector<std::string>{"kept"});
+    EXPECT_EQ(sparse->m_Nested.first, 2);
+    EXPECT_EQ(sparse->m_Nested.second, 1.5f);
+
+    // Path IDs: 1, 2, 3, ... in source order, passing over the explicit 100 and 101.
     auto* root = Load<Vexil::GameObject>(scene, 3);
     auto* rootTransform = Load<Transform>(scene, 4);
     auto* child = Load<Vexil::GameObject>(scene, 100);
