@@ -22,6 +22,10 @@ inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTrans
 
 // Bytes of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
+// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
+// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
+// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
+// field shifted.
 template <class TransferFunction>
 void TransferReservedBytes(TransferFunction& transfer, int count)
 {
@@ -76,36 +80,12 @@ void TransferMap(TransferFunction& transfer, std::vector<Entry>& entries, const 
 }  // namespace
 
 const char* SerializedHash128::GetTypeString() { return "Hash128"; }
-
-template <class TransferFunction>
-void SerializedHash128::Transfer(TransferFunction& transfer)
-{
-    static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",
-                                           "bytes[6]",  "bytes[7]",  "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                           "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-    for (int i = 0; i < 16; ++i) {
-        UInt8& byte = value.bytes[i];
-        transfer.Transfer(byte, kNames[i]);
-    }
-}
+const char* const SerializedHash128::kByteFieldNames[16] = {
+    "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+    "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
 
 const char* RuntimeClassHashEntry::GetTypeString() { return CommonString(kCommonStringPair); }
-
-template <class TransferFunction>
-void RuntimeClassHashEntry::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(first, "first");
-    transfer.Transfer(second, "second");
-}
-
 const char* ScriptHashEntry::GetTypeString() { return CommonString(kCommonStringPair); }
-
-template <class TransferFunction>
-void ScriptHashEntry::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(first, "first");
-    transfer.Transfer(second, "second");
-}
 
 BuildSettings::BuildSettings(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),

@@ -16,7 +16,13 @@ struct SerializedHash128 {
 
     static const char* GetTypeString();
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer)
+    {
+        for (int i = 0; i < 16; ++i)
+            transfer.Transfer(value.bytes[i], kByteFieldNames[i]);
+    }
+
+    static const char* const kByteFieldNames[16];  // "bytes[0]" to "bytes[15]"
 };
 
 // One entry of runtimeClassHashes: "first" the class ID ("int"), "second" its hash.
@@ -26,7 +32,11 @@ struct RuntimeClassHashEntry {
 
     static const char* GetTypeString();
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
 };
 
 // One entry of scriptHashes: two hashes.
@@ -36,7 +46,11 @@ struct ScriptHashEntry {
 
     static const char* GetTypeString();
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
 };
 
 class BuildSettings : public GlobalGameManager {

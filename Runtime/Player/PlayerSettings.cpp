@@ -16,9 +16,9 @@ namespace {
 constexpr int kTexture2DClassID = 28;
 // The type tree marks the hotspot as a value edited as a whole.
 constexpr UInt32 kCursorHotspotMetaFlags = 0x200000;
-// The object model's awake modes after which the settings set the cursor themselves (neither is a load).
-constexpr int kAwakeModeSetsCursorA = 1;
-constexpr int kAwakeModeSetsCursorB = 2;
+// The two awake modes of the object model after which the settings set the cursor themselves; a load from
+// a file (mode 3) is neither: the graphics stage sets the cursor of loaded settings.
+bool AwakeModeSetsCursor(int awakeMode) { return awakeMode == 1 || awakeMode == 2; }
 
 std::atomic<bool> s_GraphicsSupportsLinearColorSpace{false};
 
@@ -30,6 +30,10 @@ inline constexpr bool kIsBinaryRead = std::is_same_v<TransferFunction, BinaryRea
 
 // A byte of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
+// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
+// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
+// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
+// field shifted.
 template <class TransferFunction>
 void TransferReservedByte(TransferFunction& transfer)
 {
@@ -91,23 +95,7 @@ void PostInitializePlayerSettingsClass()
 
 const char* Texture2DReference::GetTypeString() { return "PPtr<Texture2D>"; }
 
-template <class TransferFunction>
-void Texture2DReference::Transfer(TransferFunction& transfer)
-{
-    transfer.VisitPPtr(instanceID);
-}
-
 const char* AspectRatios::GetTypeString() { return "AspectRatios"; }
-
-template <class TransferFunction>
-void AspectRatios::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(aspect4by3, "4:3");
-    transfer.Transfer(aspect5by4, "5:4");
-    transfer.Transfer(aspect16by10, "16:10");
-    transfer.Transfer(aspect16by9, "16:9");
-    transfer.Transfer(others, "Others");
-}
 
 PlayerSettings::PlayerSettings(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),
@@ -182,7 +170,7 @@ PlayerSettings::~PlayerSettings() = default;
 void PlayerSettings::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    if (awakeMode != kAwakeModeSetsCursorA && awakeMode != kAwakeModeSetsCursorB)
+    if (!AwakeModeSetsCursor(awakeMode))
         return;
     if (!GetPlayerGfxDeviceHooks().isGfxDevice())
         return;
@@ -364,7 +352,10 @@ void SetGraphicsSupportsLinearColorSpace(bool supported)
     s_GraphicsSupportsLinearColorSpace.store(supported, std::memory_order_relaxed);
 }
 
-bool GetGraphicsSupportsLinearColorSpace() { return s_GraphicsSupportsLinearColorSpace.load(std::memory_order_relaxed); }
+bool GetGraphicsSupportsLinearColorSpace()
+{
+    return s_GraphicsSupportsLinearColorSpace.load(std::memory_order_relaxed);
+}
 
 int GetPlayerSettingsActiveColorSpace()
 {

@@ -17,7 +17,7 @@ struct Texture2DReference {
 
     static const char* GetTypeString();
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(instanceID); }
 };
 
 // The five aspect-ratio switches, stored as "AspectRatios" with "bool" children "4:3", "5:4", "16:10",
@@ -31,7 +31,14 @@ struct AspectRatios {
 
     static const char* GetTypeString();
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(aspect4by3, "4:3");
+        transfer.Transfer(aspect5by4, "5:4");
+        transfer.Transfer(aspect16by10, "16:10");
+        transfer.Transfer(aspect16by9, "16:9");
+        transfer.Transfer(others, "Others");
+    }
 };
 
 class PlayerSettings : public GlobalGameManager {
