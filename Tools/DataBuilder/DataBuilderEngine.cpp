@@ -9,24 +9,18 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
+// The engine-class lists of the player's start-up. The script class records it also links are not engine
+// classes: nothing is written from them.
 void RegisterDataBuilderClassLifecycles()
 {
     RegisterObjectModelClassLifecycles();
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
-    RegisterTimeManagerClassLifecycle();
-    RegisterInputManagerClassLifecycle();
-    RegisterPlayerSettingsClassLifecycle();
-    RegisterBuildSettingsClassLifecycle();
-    RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
+    RegisterPlayerClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

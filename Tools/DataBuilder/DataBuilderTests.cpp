@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,27 @@ TEST_F(DataBuilderTest, ProgramExitsNonZeroOnABadSourceAndBuildsTheProjectData)
         EXPECT_TRUE(std::filesystem::exists(OutputPath(name))) << name;
 }
 
+// The headless player over a bundle of the project's data: its managers load, its script manager opens
+// the engine's assembly (every class the engine looks up is found), its levels run.
+TEST_F(DataBuilderTest, PlayerStartsAndRunsOnTheProjectData)
+{
+    const std::string bundle = m_Folder + "/Vexil.app";
+    const std::string log = m_Folder + "/player.txt";
+    std::string command = std::string("\"") + VEXIL_DATA_BUILDER_PROGRAM + "\" \"" + VEXIL_BUILTIN_DATA_SOURCES + "\" \"" +
+                          bundle + "/Data\" > \"" + log + "\" 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    command = std::string("\"") + VEXIL_PLAYER_PROGRAM + "\" --bundle \"" + bundle + "\" --frames 5 > \"" + log + "\" 2>&1";
+    status = std::system(command.c_str());
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("VexilPlayer: 5 frames"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Loading manager failed"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Unable to find"), std::string::npos) << output;
+}
+
 TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsScene)
 {
     LogCapture buildLog;
@@ -354,9 +376,8 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     PersistentManager::Instance()->MapPath("library/vexil default resources", OutputPath("vexil default resources"));
 
     LogCapture log;
-    // Start-up preloads six managers first; the graphics and quality settings have no class yet, so the
-    // preload stops at the first of them, after the player settings, input manager and build settings.
-    EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #6   i=3");
+    // Start-up preloads six of them first, then loads them all.
+    EXPECT_EQ(PreloadGlobalManagers("mainData"), "");
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     const std::string logged = log.Stop();
     EXPECT_EQ(logged.find("Loading manager failed"), std::string::npos) << logged;
