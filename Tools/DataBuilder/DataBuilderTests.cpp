@@ -3,6 +3,7 @@
 #include "TestSupport/LogCapture.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -12,9 +13,12 @@
 #include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
@@ -124,6 +128,10 @@ protected:
         InitializeClassRegistry();
         RunClassInitializeCallbacks();
         GetManagerContext().InitializeClassIDs();
+        // The script manager of the project data opens the engine's assembly when it wakes.
+        SetMainThreadID(CurrentThreadID());
+        RegisterScriptingAPIClasses();
+        ASSERT_TRUE(ScriptingRuntimeInitialize());
         CreatePersistentManager();
         std::string pattern = (std::filesystem::temp_directory_path() / "data-builder-XXXXXX").string();
         ASSERT_NE(nullptr, mkdtemp(pattern.data()));
@@ -139,6 +147,7 @@ protected:
             GetManagerContext().SetManager(slot, nullptr);
         DeleteEveryObject();
         DestroyPersistentManager();
+        ScriptingRuntimeShutdown();
         RunClassCleanupCallbacks();
         CleanupObjectEventPool();
         CleanupObjectSystem();
@@ -402,6 +411,10 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     EXPECT_EQ(build->m_Version, "1.6.0");
     EXPECT_TRUE(build->isDebugBuild);
     EXPECT_TRUE(build->usesOnMouseEvents);
+
+    // The script manager opened the engine's assembly, which the engine's class look-ups need.
+    ASSERT_NE(GetTransilManagerPtr(), nullptr);
+    EXPECT_NE(GetTransilManagerPtr()->GetAssemblyImage(0), nullptr);
 
     auto* player = dynamic_cast<PlayerSettings*>(GetManagerContext().GetManager(ManagerContext::kPlayerSettings));
     ASSERT_NE(player, nullptr);
