@@ -9,7 +9,7 @@ packages=(
   libgc-dev
   uuid-dev
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()
