@@ -54,6 +54,7 @@ std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<
     }
     std::shared_ptr<GLESContext> result(new GLESContext);
     result->m_Context = context;
+    result->m_Display = egl->display;
     result->m_API = api;
     result->m_Group = group ? group : std::make_shared<ShareGroup>();
     result->m_Group->m_Contexts.push_back(result.get());
@@ -70,21 +71,22 @@ std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<
 }
 
 GLESContext::~GLESContext() {
-    EglState* egl = AcquireEgl();
     if (t_Current == this) SetCurrent(nullptr);
-    if (m_PresentFramebuffer != 0 && egl != nullptr) {
+    EglState* egl = AcquireEgl();
+    // A context outliving the window's display has nothing left to free: that display is terminated.
+    bool displayAlive = egl != nullptr && egl->display == m_Display;
+    if (m_PresentFramebuffer != 0 && displayAlive) {
         // The present framebuffer belongs to this context: delete it while it is current.
         GLESContext* previous = t_Current;
         if (eglMakeCurrent(egl->display, egl->surface, egl->surface, m_Context)) {
             glDeleteFramebuffers(1, &m_PresentFramebuffer);
-            eglMakeCurrent(egl->display, egl->surface, egl->surface,
-                           previous ? previous->m_Context : EGL_NO_CONTEXT);
+            eglMakeCurrent(egl->display, egl->surface, egl->surface, previous ? previous->m_Context : EGL_NO_CONTEXT);
         }
     }
     std::erase(m_Group->m_Contexts, this);
     if (m_Group->m_Contexts.empty())
         std::erase_if(g_Drawables, [this](const Drawable& d) { return d.group == m_Group.get(); });
-    if (egl != nullptr) eglDestroyContext(egl->display, m_Context);
+    if (displayAlive) eglDestroyContext(egl->display, m_Context);
 }
 
 bool GLESContext::SetCurrent(GLESContext* context) {
@@ -153,6 +155,10 @@ bool GLESContext::PresentRenderbuffer() {
     ++screen->m_Presents;
     EglState* egl = AcquireEgl();
     if (screen->IsVirtual() || egl == nullptr || !egl->windowed) return true;
+    if (m_MajorVersion < 3) {
+        LogError("Presenting on a window needs the framebuffer blit of OpenGL ES 3");
+        return false;
+    }
 
     GLint readFramebuffer = 0, drawFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);

@@ -54,6 +54,7 @@ private:
     GLESContext() = default;
 
     void* m_Context = nullptr;
+    void* m_Display = nullptr;  // the EGL display it was made on, which may be gone with the window
     std::shared_ptr<ShareGroup> m_Group;
     int m_API = 0;
     int m_MajorVersion = 0;
