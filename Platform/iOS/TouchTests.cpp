@@ -13,7 +13,7 @@ namespace {
 
 struct Delivery {
     std::string call;
-    Touch* touch;
+    std::shared_ptr<Touch> touch;  // keeps it alive past its end for the checks
     TouchPhase phase;
     Point location;  // in the receiving view
     Point previous;
@@ -34,7 +34,7 @@ public:
 private:
     void Record(const char* call, const TouchSet& touches, const TouchEvent& event) {
         for (const auto& touch : touches) {
-            Delivery d{call, touch.get(), touch->Phase(), touch->LocationInView(this), touch->PreviousLocationInView(this),
+            Delivery d{call, touch, touch->Phase(), touch->LocationInView(this), touch->PreviousLocationInView(this),
                        touch->TapCount(), touch->Timestamp(), {}};
             for (const auto& any : event.AllTouches()) d.allPhases.push_back(any->Phase());
             deliveries.push_back(d);

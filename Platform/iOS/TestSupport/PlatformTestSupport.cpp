@@ -58,3 +58,6 @@ void HeadlessAppTest::TearDown() {
 }
 
 }  // namespace iOS::Testing
+
+// Under the leak sanitizer: SDL's video start leaves a block of the D-Bus library it loads, which is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:<unknown module>\n"; }
