@@ -131,7 +131,7 @@ void EnterRows(const RuleRow* rows, size_t count, ComponentClassSet* sets)
 void InitializeRuleTablesHook(void*)
 {
     if (s_Rules == nullptr)
-        s_Rules = VexilNew<ComponentRuleTables>(kMemBaseObject);
+        s_Rules = VexilNew<ComponentRuleTables>(kMemResource);
 }
 void CleanupRuleTablesHook(void*) { CleanupComponentRuleTables(); }
 const bool s_RuleHooksRegistered = RegisterInitCleanupHook(nullptr, InitializeRuleTablesHook, CleanupRuleTablesHook, 0);
@@ -183,7 +183,7 @@ bool IsScriptBehaviour(const Object& object) { return IsDerivedFromClassID(objec
 void BuildComponentRuleTables()
 {
     if (s_Rules == nullptr)
-        s_Rules = VexilNew<ComponentRuleTables>(kMemBaseObject);
+        s_Rules = VexilNew<ComponentRuleTables>(kMemResource);
     if (s_Rules->built)
         return;
     EnterRows(kRequired, std::size(kRequired), s_Rules->required);
@@ -196,7 +196,7 @@ void BuildComponentRuleTables()
 void CleanupComponentRuleTables()
 {
     if (s_Rules != nullptr)
-        VexilDelete(s_Rules, kMemBaseObject);
+        VexilDelete(s_Rules, kMemResource);
     s_Rules = nullptr;
 }
 

@@ -89,6 +89,14 @@ TransilManager::~TransilManager()
 
 void TransilManager::AwakeFromLoad(int)
 {
+    // The class look-ups below go through the context's script manager. A manager woken as it is loaded, before
+    // the context pass has placed it, stands in its slot meanwhile so they find the assemblies it opens.
+    ManagerContext& context = GetManagerContext();
+    if (context.GetManager(ManagerContext::kTransilManager) == nullptr &&
+        context.GetClassID(ManagerContext::kTransilManager) != -1 &&
+        IsDerivedFromClassID(GetClassID(), context.GetClassID(ManagerContext::kTransilManager)))
+        context.SetManager(ManagerContext::kTransilManager, this);
+
     // Assemblies: one image per name, null where the name is empty or the assembly does not open.
     m_AssemblyImages.clear();
     m_AssemblyImages.reserve(m_AssemblyNames.size());

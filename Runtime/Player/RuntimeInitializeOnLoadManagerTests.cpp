@@ -2,15 +2,9 @@
 // against small script classes (order, repeats, unknown names, exceptions, damaged indices).
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 
-#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
-#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -20,7 +14,6 @@
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/CoreClasses.h"
@@ -89,45 +82,12 @@ using InitOnLoadTest::g_Calls;
 using Manager = RuntimeInitializeOnLoadManager;
 using Strings = std::vector<std::string>;
 
-class RuntimeInitializeOnLoadManagerTest : public ObjectTest::ObjectSystemTest {
+class RuntimeInitializeOnLoadManagerTest : public PlayerScriptTest::ScriptRuntimeTest {
 protected:
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
-        GetManagerContext() = ManagerContext();
-        RegisterObjectModelClassLifecycles();
-        RegisterTransilEngineClassLifecycles();
-        RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
-        InitializeClassRegistry();
-        GetManagerContext().InitializeClassIDs();
-        InitializeMessageHandlers();
-        SetMainThreadID(CurrentThreadID());
-        RegisterScriptingAPIClasses();
-        ASSERT_TRUE(ScriptingRuntimeInitialize());
-        m_Scripts = Make<TransilManager>();
-        GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
-        m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
-        m_Scripts->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-        m_Scripts->GetAssemblyNames().push_back("InitOnLoadPlugins.dll");
-        m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
+        ScriptRuntimeTest::SetUp();
         g_Calls.clear();
-    }
-    void TearDown() override
-    {
-        for (Object* object : m_Made)
-            DeleteObject(object);
-        ScriptingRuntimeShutdown();
-        CleanupMessageHandlerTable();
-        GetManagerContext() = ManagerContext();
-        ObjectSystemTest::TearDown();
-    }
-
-    template <class T>
-    T* Make()
-    {
-        T* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Made.push_back(object);
-        return object;
     }
 
     // A manager in slot 17 naming, at method indices 0-5: Starter.First, Starter.Second, Starter.Throws,
@@ -144,9 +104,6 @@ protected:
                                          {1, "First", 0}, {0, "EmptyLists", 0}, {2, "Mark", 0}};
         return manager;
     }
-
-    TransilManager* m_Scripts = nullptr;
-    std::vector<Object*> m_Made;
 };
 
 template <class T>

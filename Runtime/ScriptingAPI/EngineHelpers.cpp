@@ -112,7 +112,7 @@ void Event::Internal_MakeMasterEventCurrent() {}
 TRANSIL_DEFINE_CLASS(SendMouseEvents, "VexilEngine", "SendMouseEvents", "VexilEngine", Transil::Object) {
     TRANSIL_METHOD(DoSendMouseEvents);
 }
-void SendMouseEvents::DoSendMouseEvents(int32_t) {}
+void SendMouseEvents::DoSendMouseEvents(int32_t, int32_t) {}
 
 TRANSIL_DEFINE_CLASS(Display, "VexilEngine", "Display", "VexilEngine", Transil::Object) {
     TRANSIL_FIELD(nativeDisplay).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);

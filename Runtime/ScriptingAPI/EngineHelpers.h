@@ -68,7 +68,7 @@ struct Event : Transil::Object {
 
 struct SendMouseEvents : Transil::Object {
     TRANSIL_CLASS(SendMouseEvents);
-    static void DoSendMouseEvents(int32_t skipRTCameras);
+    static void DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras);
 };
 
 struct Display : Transil::Object {

@@ -427,7 +427,7 @@ ObjectGUIState* TransilBehaviour::GetOrCreateGUIState()
 
 AudioFilterDSP* TransilBehaviour::GetOrCreateAudioFilterDSP()
 {
-    const AudioModuleServices* audio = GetAudioModuleInterface();
+    const AudioModuleServices* audio = GetAudioFilterServices();
     if (audio == nullptr)
         return nullptr;
     if (m_AudioCustomFilter == nullptr) {
@@ -444,7 +444,7 @@ AudioFilterDSP* TransilBehaviour::GetOrCreateAudioFilterDSP()
 
 AudioFilterDSP* TransilBehaviour::GetAudioFilterDSP()
 {
-    const AudioModuleServices* audio = GetAudioModuleInterface();
+    const AudioModuleServices* audio = GetAudioFilterServices();
     if (audio == nullptr || m_AudioCustomFilter == nullptr || audio->getDSP == nullptr)
         return nullptr;
     return audio->getDSP(*m_AudioCustomFilter);
@@ -452,7 +452,7 @@ AudioFilterDSP* TransilBehaviour::GetAudioFilterDSP()
 
 void TransilBehaviour::SetAudioFilterBypass(bool bypass)
 {
-    const AudioModuleServices* audio = GetAudioModuleInterface();
+    const AudioModuleServices* audio = GetAudioFilterServices();
     if (audio == nullptr)
         return;
     if (AudioFilterDSP* dsp = GetOrCreateAudioFilterDSP(); dsp != nullptr && audio->setBypass != nullptr)

@@ -258,7 +258,7 @@ void TransilBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, M
     case kMessageParameterCollision:
     case kMessageParameterCollision2D: {
         const PhysicsCollisionServices* physics =
-            data.type == kMessageParameterCollision ? GetPhysicsModuleInterface() : GetPhysics2DInterface();
+            data.type == kMessageParameterCollision ? GetPhysicsCollisionServices() : GetPhysics2DCollisionServices();
         invocation.arguments.AddObject(physics != nullptr && physics->collisionToScript != nullptr
                                            ? physics->collisionToScript(data)
                                            : nullptr);

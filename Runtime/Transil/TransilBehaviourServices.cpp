@@ -11,17 +11,17 @@ const PhysicsCollisionServices* s_Physics2D = nullptr;
 
 const CameraServices* GetCameraServices() { return s_Camera; }
 const GUIServices* GetGUIServices() { return s_GUI; }
-const AudioModuleServices* GetAudioModuleInterface() { return s_Audio; }
-const AnimationRuntimeServices* GetKinetraAnimationInterface() { return s_Animation; }
-const PhysicsCollisionServices* GetPhysicsModuleInterface() { return s_Physics; }
-const PhysicsCollisionServices* GetPhysics2DInterface() { return s_Physics2D; }
+const AudioModuleServices* GetAudioFilterServices() { return s_Audio; }
+const AnimationRuntimeServices* GetAnimationScriptServices() { return s_Animation; }
+const PhysicsCollisionServices* GetPhysicsCollisionServices() { return s_Physics; }
+const PhysicsCollisionServices* GetPhysics2DCollisionServices() { return s_Physics2D; }
 
 void SetCameraServices(const CameraServices* services) { s_Camera = services; }
 void SetGUIServices(const GUIServices* services) { s_GUI = services; }
-void SetAudioModuleInterface(const AudioModuleServices* services) { s_Audio = services; }
-void SetKinetraAnimationInterface(const AnimationRuntimeServices* services) { s_Animation = services; }
-void SetPhysicsModuleInterface(const PhysicsCollisionServices* services) { s_Physics = services; }
-void SetPhysics2DInterface(const PhysicsCollisionServices* services) { s_Physics2D = services; }
+void SetAudioFilterServices(const AudioModuleServices* services) { s_Audio = services; }
+void SetAnimationScriptServices(const AnimationRuntimeServices* services) { s_Animation = services; }
+void SetPhysicsCollisionServices(const PhysicsCollisionServices* services) { s_Physics = services; }
+void SetPhysics2DCollisionServices(const PhysicsCollisionServices* services) { s_Physics2D = services; }
 
 void ResetTransilBehaviourServices()
 {

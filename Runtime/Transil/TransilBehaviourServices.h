@@ -91,17 +91,17 @@ struct PhysicsCollisionServices {
 // Null while the subsystem has not installed its table.
 const CameraServices* GetCameraServices();
 const GUIServices* GetGUIServices();
-const AudioModuleServices* GetAudioModuleInterface();
-const AnimationRuntimeServices* GetKinetraAnimationInterface();
-const PhysicsCollisionServices* GetPhysicsModuleInterface();  // 3D: message parameter 100004
-const PhysicsCollisionServices* GetPhysics2DInterface();      // 2D: message parameter 100007
+const AudioModuleServices* GetAudioFilterServices();
+const AnimationRuntimeServices* GetAnimationScriptServices();
+const PhysicsCollisionServices* GetPhysicsCollisionServices();  // 3D: message parameter 100004
+const PhysicsCollisionServices* GetPhysics2DCollisionServices();      // 2D: message parameter 100007
 
 // Installs a table (kept by pointer: it must outlive its use); null removes it.
 void SetCameraServices(const CameraServices* services);
 void SetGUIServices(const GUIServices* services);
-void SetAudioModuleInterface(const AudioModuleServices* services);
-void SetKinetraAnimationInterface(const AnimationRuntimeServices* services);
-void SetPhysicsModuleInterface(const PhysicsCollisionServices* services);
-void SetPhysics2DInterface(const PhysicsCollisionServices* services);
+void SetAudioFilterServices(const AudioModuleServices* services);
+void SetAnimationScriptServices(const AnimationRuntimeServices* services);
+void SetPhysicsCollisionServices(const PhysicsCollisionServices* services);
+void SetPhysics2DCollisionServices(const PhysicsCollisionServices* services);
 // Removes every table (test tear-down, engine shutdown).
 void ResetTransilBehaviourServices();

@@ -1,0 +1,7 @@
+#include "Runtime/Objects/ComponentRequirements.h"
+
+void BuildComponentRequirementTables() { BuildComponentRuleTables(); }
+
+void DestroyComponentRequirementTables() { CleanupComponentRuleTables(); }
+
+const ComponentClassSet& FindRequiredComponents(int classID) { return GetRequiredComponents(classID); }

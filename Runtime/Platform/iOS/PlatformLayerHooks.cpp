@@ -1,0 +1,54 @@
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+
+namespace {
+bool s_IdleTimerDisabled = false;
+
+void Nothing() {}
+TouchView* NoMainView() { return nullptr; }
+const char* NoInfoPlistString(const char*) { return nullptr; }
+SInt32 UnknownDeviceGeneration() { return 0; }
+bool IdleTimerDisabled() { return s_IdleTimerDisabled; }
+void SetIdleTimerDisabledFlag(bool disabled) { s_IdleTimerDisabled = disabled; }
+void IgnoreNotification(const void*) {}
+void IgnoreDeviceToken(const void*, size_t) {}
+void IgnoreRegistrationError(const char*) {}
+
+const PlatformLayerHooks kDefaults = {
+    Nothing,           Nothing,          NoMainView,         NoInfoPlistString,
+    UnknownDeviceGeneration, IdleTimerDisabled, SetIdleTimerDisabledFlag, Nothing,
+    IgnoreNotification, IgnoreNotification, IgnoreDeviceToken, IgnoreRegistrationError, Nothing,
+};
+PlatformLayerHooks s_Hooks = kDefaults;
+
+template <class Function>
+void Pick(Function& target, Function given, Function fallback)
+{
+    target = given != nullptr ? given : fallback;
+}
+}  // namespace
+
+const PlatformLayerHooks& GetPlatformLayerHooks() { return s_Hooks; }
+
+void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
+{
+    Pick(s_Hooks.emulateMouseFromTouches, hooks.emulateMouseFromTouches, kDefaults.emulateMouseFromTouches);
+    Pick(s_Hooks.pollGamepads, hooks.pollGamepads, kDefaults.pollGamepads);
+    Pick(s_Hooks.getMainView, hooks.getMainView, kDefaults.getMainView);
+    Pick(s_Hooks.getInfoPlistString, hooks.getInfoPlistString, kDefaults.getInfoPlistString);
+    Pick(s_Hooks.getDeviceGeneration, hooks.getDeviceGeneration, kDefaults.getDeviceGeneration);
+    Pick(s_Hooks.isIdleTimerDisabled, hooks.isIdleTimerDisabled, kDefaults.isIdleTimerDisabled);
+    Pick(s_Hooks.setIdleTimerDisabled, hooks.setIdleTimerDisabled, kDefaults.setIdleTimerDisabled);
+    Pick(s_Hooks.endOrientationNotifications, hooks.endOrientationNotifications,
+         kDefaults.endOrientationNotifications);
+    Pick(s_Hooks.addLocalNotification, hooks.addLocalNotification, kDefaults.addLocalNotification);
+    Pick(s_Hooks.addRemoteNotification, hooks.addRemoteNotification, kDefaults.addRemoteNotification);
+    Pick(s_Hooks.setDeviceToken, hooks.setDeviceToken, kDefaults.setDeviceToken);
+    Pick(s_Hooks.setRegistrationError, hooks.setRegistrationError, kDefaults.setRegistrationError);
+    Pick(s_Hooks.enginePreInit, hooks.enginePreInit, kDefaults.enginePreInit);
+}
+
+void ResetPlatformLayerHooks()
+{
+    s_Hooks = kDefaults;
+    s_IdleTimerDisabled = false;
+}

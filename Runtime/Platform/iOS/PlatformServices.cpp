@@ -1,0 +1,118 @@
+#include "Runtime/Platform/iOS/PlatformServices.h"
+
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/PlayerHooks.h"
+
+#include <atomic>
+#include <string>
+
+const char* GetLaunchStoryboardName()
+{
+    static bool s_Read = false;
+    static bool s_Present = false;
+    static std::string s_Name;
+    if (!s_Read) {
+        s_Read = true;
+        const char* value = GetPlatformLayerHooks().getInfoPlistString("UILaunchStoryboardName");
+        if (value != nullptr) {
+            s_Name = value;
+            s_Present = true;
+        }
+    }
+    return s_Present ? s_Name.c_str() : nullptr;
+}
+
+bool SetFileFlagsExcludedFromBackup(const char* path, UInt32 mask, UInt32 value)
+{
+    return PlatformSetFileFlags(path, mask, value);
+}
+
+const char* const* GetSystemFontFolders()
+{
+    static const char* const kFolders[] = {"/System/Library/Fonts/Cache", "/System/Library/Fonts/AppFonts",
+                                           "/System/Library/Fonts/Core", "/System/Library/Fonts/Extra", nullptr};
+    return kFolders;
+}
+
+bool IsIdleSleepAllowed() { return !GetPlatformLayerHooks().isIdleTimerDisabled(); }
+
+void SetIdleSleepAllowed(bool allowed) { GetPlatformLayerHooks().setIdleTimerDisabled(!allowed); }
+
+SInt32 GetDeviceGeneration() { return GetPlatformLayerHooks().getDeviceGeneration(); }
+
+namespace PlatformClock {
+namespace {
+UInt64 MonotonicTicks() { return GetProcessorTicks(); }
+
+// The first reading, taken by whichever thread calls first; kUnset until then.
+constexpr UInt64 kUnset = ~UInt64(0);
+std::atomic<UInt64 (*)()> s_Ticks{MonotonicTicks};
+std::atomic<UInt64> s_FirstTicks{kUnset};
+std::atomic<double> s_SecondsPerTick{1e-9};
+}  // namespace
+
+double GetTimeSinceStartup()
+{
+    const UInt64 now = s_Ticks.load()();
+    UInt64 first = s_FirstTicks.load();
+    if (first == kUnset) {
+        // Losing the race means another thread's reading is the start; ours is measured against it.
+        if (s_FirstTicks.compare_exchange_strong(first, now))
+            first = now;
+    }
+    return double(now - first) * s_SecondsPerTick.load();
+}
+
+void SetTickSource(UInt64 (*ticks)(), UInt32 numer, UInt32 denom)
+{
+    if (ticks == nullptr || denom == 0) {
+        ticks = MonotonicTicks;
+        numer = 1;
+        denom = 1;
+    }
+    s_Ticks.store(ticks);
+    s_SecondsPerTick.store(double(numer) * 1e-9 / double(denom));
+    s_FirstTicks.store(kUnset);
+}
+}  // namespace PlatformClock
+
+void VexilPreInitialize(int argumentCount, const char* const* arguments)
+{
+    GetPlatformLayerHooks().enginePreInit();
+    ParseCommandLine(argumentCount, arguments);
+}
+
+void HandleLocalNotification(const void* notification)
+{
+    if (notification != nullptr)
+        GetPlatformLayerHooks().addLocalNotification(notification);
+}
+
+void HandleRemoteNotification(const void* dictionary)
+{
+    if (dictionary != nullptr)
+        GetPlatformLayerHooks().addRemoteNotification(dictionary);
+}
+
+void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length)
+{
+    GetPlatformLayerHooks().setDeviceToken(bytes, length);
+}
+
+void HandleRemoteNotificationRegistrationError(const char* localizedDescription)
+{
+    GetPlatformLayerHooks().setRegistrationError(localizedDescription != nullptr ? localizedDescription
+                                                                                 : "unknown error");
+}
+
+void InstallPlatformPlayerHooks()
+{
+    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
+    hooks.getTimeSinceStartup = PlatformClock::GetTimeSinceStartup;
+    hooks.shutdownInput = ShutdownInput;
+    SetPlayerPlatformHooks(hooks);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The small platform services of the engine on this platform: the launch storyboard name, the backup flag of
+// files, the system font folders, the idle timer, the device generation, the start-up clock, the
+// pre-initialisation entry, the notification events, and the installation of the platform's entries into
+// the player's hook table.
+#include "Runtime/Serialization/SerializationTypes.h"
+
+#include <cstddef>
+
+// The Info.plist's "UILaunchStoryboardName", or null without the key; read once and kept for the process
+// (null included). Main thread.
+const char* GetLaunchStoryboardName();
+
+// The local file system's set-flags operation here: with bit 1 or 8 in the mask, marks the path excluded
+// from backups when the value holds either bit and removes the mark otherwise (true when that succeeded);
+// any other mask does nothing and answers true.
+bool SetFileFlagsExcludedFromBackup(const char* path, UInt32 mask, UInt32 value);
+
+// The folders the dynamic fonts are searched in, null-terminated.
+const char* const* GetSystemFontFolders();
+
+// True while the application's idle timer is not disabled.
+bool IsIdleSleepAllowed();
+void SetIdleSleepAllowed(bool allowed);
+
+// The device table's generation code, for the scripting API.
+SInt32 GetDeviceGeneration();
+
+namespace PlatformClock {
+// Seconds since the first call, from the monotonic tick clock and its time base (seconds per tick =
+// numer * 1e-9 / denom). Any thread.
+double GetTimeSinceStartup();
+// Tests: another tick source and time base; the next call becomes the first again. Null restores the
+// monotonic clock (time base 1/1).
+void SetTickSource(UInt64 (*ticks)(), UInt32 numer, UInt32 denom);
+}  // namespace PlatformClock
+
+// The process entry's first call, before the script runtime starts: the engine's pre-initialisation, then
+// the command line is stored and its switches read.
+void VexilPreInitialize(int argumentCount, const char* const* arguments);
+
+// The shell's notification events, handed to the notification records.
+void HandleLocalNotification(const void* notification);
+void HandleRemoteNotification(const void* dictionary);
+void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length);
+// A null description becomes "unknown error".
+void HandleRemoteNotificationRegistrationError(const char* localizedDescription);
+
+// Installs the platform's clock and ShutdownInput into the player's platform hooks, keeping its other entries.
+void InstallPlatformPlayerHooks();

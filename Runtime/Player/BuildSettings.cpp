@@ -1,0 +1,191 @@
+#include "Runtime/Player/BuildSettings.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+
+#include <cstdio>
+#include <type_traits>
+
+namespace {
+
+constexpr const char* kDefaultVersion = "1.6.0";
+constexpr const char* kMainDataFileName = "mainData";
+
+template <class TransferFunction>
+inline constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, TypeTreeTransfer>;
+template <class TransferFunction>
+inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
+
+// Bytes of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
+// and from the checked read.
+// Hazard: the stored layout gives the reserved bytes no type-tree node, so the tree does not describe the
+// native bytes exactly. Same-layout data is read natively and is unaffected; a tree-driven walk over
+// natively written bytes (the checked read of a future layout, a byte swap by tree) would see every later
+// field shifted.
+template <class TransferFunction>
+void TransferReservedBytes(TransferFunction& transfer, int count)
+{
+    constexpr bool kBinary = std::is_same_v<TransferFunction, BinaryWriteTransfer> ||
+                             std::is_same_v<TransferFunction, BinaryReadTransfer> ||
+                             std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>;
+    if constexpr (kBinary) {
+        for (int i = 0; i < count; ++i) {
+            UInt8 byte = 0;  // a read overwrites it and it is dropped
+            transfer.Transfer(byte, "reserved");
+        }
+    }
+}
+
+// A stored "map": an "Array" of "pair" entries straight under the map node, in stored order. The array
+// walks refuse a stored count the remaining bytes cannot hold before anything grows.
+template <class Entry>
+struct SerializedMap {
+    std::vector<Entry>& entries;
+
+    static const char* GetTypeString() { return CommonString(kCommonStringMap); }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (kIsTypeTree<TransferFunction>) {
+            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
+            Entry entry;
+            transfer.Transfer(entry, CommonString(kCommonStringData));
+            transfer.LeaveArray();
+        } else if constexpr (kIsRemap<TransferFunction>) {
+            // Hashes and class IDs hold no reference.
+        } else {
+            transfer.TransferSTLArray(entries);
+        }
+    }
+};
+
+template <class TransferFunction, class Entry>
+void TransferMap(TransferFunction& transfer, std::vector<Entry>& entries, const char* name)
+{
+    SerializedMap<Entry> map{entries};
+    if constexpr (kIsTypeTree<TransferFunction>) {
+        // Entered by hand so the node carries the container's offset, not the wrapper's.
+        transfer.EnterField(name, SerializedMap<Entry>::GetTypeString(), &entries, 0);
+        map.Transfer(transfer);
+        transfer.LeaveField();
+    } else {
+        transfer.Transfer(map, name);
+    }
+}
+
+}  // namespace
+
+const char* SerializedHash128::GetTypeString() { return "Hash128"; }
+const char* const SerializedHash128::kByteFieldNames[16] = {
+    "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+    "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+
+const char* RuntimeClassHashEntry::GetTypeString() { return CommonString(kCommonStringPair); }
+const char* ScriptHashEntry::GetTypeString() { return CommonString(kCommonStringPair); }
+
+BuildSettings::BuildSettings(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode),
+      isDebugBuild(true),
+      usesOnMouseEvents(true),
+      hasClusterRendering(false),
+      m_Version(kDefaultVersion),
+      versionNumber(SInt32(VersionStringToNumber(kDefaultVersion)))
+{
+}
+
+BuildSettings::~BuildSettings() = default;
+
+void BuildSettings::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    levelFileNames = levels;
+    if (levelFileNames.empty()) {
+        // A build always has a level 0: the start-up data itself.
+        levelFileNames.emplace_back(kMainDataFileName);
+        levels.emplace_back();
+    } else {
+        levelFileNames[0] = kMainDataFileName;
+        for (size_t i = 1; i < levelFileNames.size(); ++i) {
+            char name[32];
+            snprintf(name, sizeof(name), "level%d", int(i - 1));
+            levelFileNames[i] = name;
+        }
+    }
+    versionNumber = SInt32(VersionStringToNumber(m_Version.c_str()));
+}
+
+LabeledString BuildSettings::GetLevelFileName(int index) const
+{
+    if (index < 0 || size_t(index) >= levelFileNames.size())
+        return LabeledString();
+    return levelFileNames[size_t(index)];
+}
+
+LabeledString BuildSettings::GetLevelName(int index) const
+{
+    if (index < 0 || size_t(index) >= levels.size())
+        return LabeledString();
+    const std::string path(levels[size_t(index)].c_str(), levels[size_t(index)].size());
+    const std::string name = StripExtension(LastPathComponent(path));
+    return LabeledString(name.c_str(), name.size());
+}
+
+int BuildSettings::GetLevelIndex(const char* name) const
+{
+    if (name == nullptr)
+        return -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (CompareStringsIgnoreCase(GetLevelName(int(i)).c_str(), name) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+template <class TransferFunction>
+void BuildSettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.DeclareVersion(kVersion);
+
+    transfer.Transfer(levels, "levels");
+    transfer.Transfer(preloadedPlugins, "preloadedPlugins");
+
+    TransferReservedBytes(transfer, 12);
+    transfer.Transfer(isDebugBuild, "isDebugBuild");
+    transfer.Transfer(usesOnMouseEvents, "usesOnMouseEvents");
+    TransferReservedBytes(transfer, 1);
+    transfer.Transfer(hasClusterRendering, "hasClusterRendering");
+    transfer.AlignTo4();
+
+    transfer.Transfer(m_Version, "m_Version");
+    transfer.AlignTo4();
+    transfer.Transfer(m_AuthToken, "m_AuthToken");
+    transfer.AlignTo4();
+
+    TransferMap(transfer, runtimeClassHashes, "runtimeClassHashes");
+    TransferMap(transfer, scriptHashes, "scriptHashes");
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(BuildSettings, 141, false)
+
+BuildSettings& GetBuildSettings()
+{
+    BuildSettings* settings = GetBuildSettingsPtr();
+    VEXIL_ASSERT(settings != nullptr);
+    return *settings;
+}
+
+BuildSettings* GetBuildSettingsPtr()
+{
+    return static_cast<BuildSettings*>(GetManagerContext().GetManager(ManagerContext::kBuildSettings));
+}
+
+void RegisterBuildSettingsClassLifecycle()
+{
+    SetClassLifecycleCallbacks(BuildSettings::GetClassIDStatic(), &BuildSettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}

@@ -1,0 +1,128 @@
+#include "Runtime/Player/KeyNames.h"
+
+#include "Runtime/Foundation/MemoryLabel.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+typedef std::map<KeyCode, std::string> CodeToNameTable;
+typedef std::map<std::string, KeyCode> NameToCodeTable;
+
+CodeToNameTable* gCodeToName = nullptr;
+NameToCodeTable* gNameToCode = nullptr;
+bool gBuilt = false;
+
+struct FixedName {
+    KeyCode code;
+    const char* name;
+};
+
+const FixedName kControlKeys[] = {{8, "backspace"}, {9, "tab"},     {12, "clear"}, {13, "return"},
+                                  {19, "pause"},    {27, "escape"}, {32, "space"}};
+
+const FixedName kKeypadAndNavigationKeys[] = {
+    {266, "[.]"},    {267, "[/]"},     {268, "[*]"},   {269, "[-]"},    {270, "[+]"},    {271, "enter"},
+    {272, "equals"}, {273, "up"},      {274, "down"},  {275, "right"},  {276, "left"},   {277, "insert"},
+    {278, "home"},   {279, "end"},     {280, "page up"}, {281, "page down"}};
+
+// Codes 300 to 322 in order.
+const char* const kModifierAndSystemKeys[] = {
+    "numlock",  "caps lock", "scroll lock", "right shift", "left shift",   "right ctrl", "left ctrl", "right alt",
+    "left alt", "right cmd", "left cmd",    "left super",  "right super",  "alt gr",     "compose",   "help",
+    "print screen", "sys req", "break",     "menu",        "power",        "euro",       "undo"};
+
+void Enter(KeyCode code, const std::string& name) { (*gCodeToName)[code] = name; }
+
+void EnterFormatted(KeyCode code, const char* format, int value)
+{
+    char buffer[100];
+    snprintf(buffer, sizeof(buffer), format, value);
+    Enter(code, buffer);
+}
+
+void FillCodeTable()
+{
+    for (const FixedName& key : kControlKeys)
+        Enter(key.code, key.name);
+    // Printable keys are named by their own character; 37 and the upper-case letters have no key.
+    for (KeyCode code = 33; code <= 64; ++code) {
+        if (code != 37)
+            Enter(code, std::string(1, char(code)));
+    }
+    for (KeyCode code = 91; code <= 122; ++code)
+        Enter(code, std::string(1, char(code)));
+    Enter(127, "delete");
+    for (int n = 0; n <= 95; ++n)
+        EnterFormatted(160 + n, "world %d", n);
+    for (int n = 0; n <= 9; ++n)
+        EnterFormatted(256 + n, "[%d]", n);
+    for (const FixedName& key : kKeypadAndNavigationKeys)
+        Enter(key.code, key.name);
+    for (int n = 1; n <= 15; ++n)
+        EnterFormatted(281 + n, "f%d", n);
+    KeyCode code = 300;
+    for (const char* name : kModifierAndSystemKeys)
+        Enter(code++, name);
+    for (int n = 0; n <= 6; ++n)
+        EnterFormatted(kFirstMouseButtonKeyCode + n, "mouse %d", n);
+
+    // The any-joystick buttons carry no joystick number, so no name holds joystick 0.
+    for (int joystick = 0; joystick <= 11; ++joystick) {
+        for (int button = 0; button < kJoystickButtonsPerJoystick; ++button) {
+            char buffer[100];
+            if (joystick == 0)
+                snprintf(buffer, sizeof(buffer), "joystick button %d", button);
+            else
+                snprintf(buffer, sizeof(buffer), "joystick %d button %d", joystick, button);
+            Enter(kFirstJoystickButtonKeyCode + kJoystickButtonsPerJoystick * joystick + button, buffer);
+        }
+    }
+}
+
+}  // namespace
+
+void BuildKeyNameTables()
+{
+    if (gBuilt)
+        return;
+    gBuilt = true;
+    if (gCodeToName == nullptr)
+        gCodeToName = VexilNew<CodeToNameTable>(kMemInput);
+    if (gNameToCode == nullptr)
+        gNameToCode = VexilNew<NameToCodeTable>(kMemInput);
+    gCodeToName->clear();
+    FillCodeTable();
+    gNameToCode->clear();
+    for (const auto& entry : *gCodeToName)
+        (*gNameToCode)[entry.second] = entry.first;
+}
+
+void DestroyKeyNameTables()
+{
+    VexilDelete(gCodeToName, kMemInput);
+    VexilDelete(gNameToCode, kMemInput);
+    gCodeToName = nullptr;
+    gNameToCode = nullptr;
+    // A later engine start in the same process builds the tables again instead of finding none.
+    gBuilt = false;
+}
+
+bool AreKeyNameTablesBuilt() { return gBuilt; }
+
+KeyCode KeyCodeForName(const std::string& name)
+{
+    if (gNameToCode == nullptr)
+        return kNoKeyCode;
+    const auto found = gNameToCode->find(name);
+    return found != gNameToCode->end() ? found->second : kNoKeyCode;
+}
+
+std::string KeyNameForCode(KeyCode code)
+{
+    if (gCodeToName == nullptr)
+        return std::string();
+    const auto found = gCodeToName->find(code);
+    return found != gCodeToName->end() ? found->second : std::string();
+}

@@ -1,0 +1,298 @@
+#include "Runtime/Player/LevelLoading.h"
+
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Objects/AudioModule.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
+#include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
+#include "Runtime/Serialization/Persistence/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistence/PreloadManager.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+// The third hide flag (header bit 16): kept out of scene unloading.
+constexpr UInt32 kProtectedHideFlag = 1u << 2;
+// The delayed calls that wait for a level to be loaded.
+constexpr int kDelayedCallPassAfterLevelLoad = 0x10;
+
+LevelState s_LevelState;
+
+Object* FindLiveObject(SInt32 instanceID)
+{
+    InstanceIDMap* map = GetInstanceIDMap();
+    return map != nullptr ? map->FindObject(instanceID) : nullptr;
+}
+
+// The base class's setter: a game object's own would pass the flag on to its components, which keep the
+// state they had.
+void SetProtected(Object& object, bool protect)
+{
+    const UInt32 flags = object.GetHideFlags();
+    object.Object::SetHideFlags(protect ? (flags | kProtectedHideFlag) : (flags & ~kProtectedHideFlag));
+}
+
+void RunDelayedCallsAfterLevelLoad()
+{
+    if (DelayedCallManager* delayed = GetDelayedCallManager())
+        delayed->Update(kDelayedCallPassAfterLevelLoad);
+}
+
+}  // namespace
+
+LevelState& GetLevelState() { return s_LevelState; }
+
+void ResetLevelState(SInt32 levelIndex)
+{
+    LevelState& state = s_LevelState;
+    state.dontDestroyOnLoad.release();
+    state.loadedLevelIndex = levelIndex;
+    state.loadedLevelPath.clear();
+    state.loadedBundleScenePath.clear();
+    state.pendingBundleScenePath.clear();
+    state.loadedFromBundle = false;
+}
+
+// ---- The first level ------------------------------------------------------------------------------------
+
+void PlayerLoadFirstLevel()
+{
+    ResetLevelState(0);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime(true);
+    LoadLevelOperation* operation = LoadLevelOperation::Create("mainData", "sharedassets0.assets", 0,
+                                                               LoadLevelOperation::kLoadMainData, true);
+    PreloadManager::Instance().CompleteAll();
+    operation->Release();
+}
+
+void LoadFirstLevel()
+{
+    {
+        LoadedObjectQueue empty(kMemTempAlloc);
+        LoadLevelGameManagers(empty);
+    }
+    PlayerLoadFirstLevel();
+    if (RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManager())
+        initializeOnLoad->RunInitializeOnLoadMethods();
+}
+
+// ---- Names ----------------------------------------------------------------------------------------------
+
+bool ResolveLevel(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
+                  int& levelIndex)
+{
+    levelPath.clear();
+    sharedAssetsPath.clear();
+    levelIndex = -1;
+    // Scenes of asset bundles would be looked up first here; this player loads no bundles.
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
+    if (index == -1)
+        index = buildSettings != nullptr ? buildSettings->GetLevelIndex(name) : -1;
+    const std::string file = buildSettings != nullptr ? buildSettings->GetLevelFileName(index).c_str() : "";
+    FileEntry entry;
+    const FileSystemRegistry* fileSystem = GetFileSystem();
+    if (!file.empty() && fileSystem != nullptr && entry.Set(fileSystem->ToAbsolutePath(file.c_str()).c_str()) &&
+        entry.Exists()) {
+        levelPath = file;
+        levelIndex = index;
+        sharedAssetsPath = FormatString("sharedassets%d.assets", index);
+        return true;
+    }
+    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                             name.c_str(), index)
+                    .c_str());
+    return false;
+}
+
+void DontDestroyOnLoad(Object* object)
+{
+    s_LevelState.dontDestroyOnLoad.push_back(object != nullptr ? object->GetInstanceID() : 0);
+}
+
+std::string GetLoadedLevelName()
+{
+    const LevelState& state = s_LevelState;
+    if (state.loadedLevelIndex >= 0) {
+        const BuildSettings* buildSettings = GetBuildSettingsPtr();
+        return buildSettings != nullptr ? std::string(buildSettings->GetLevelName(state.loadedLevelIndex).c_str())
+                                        : std::string();
+    }
+    if (state.loadedFromBundle)
+        return std::string(state.loadedBundleScenePath.c_str());
+    return std::string();
+}
+
+// ---- Integration ----------------------------------------------------------------------------------------
+
+void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, LoadedObjectQueue& loaded)
+{
+    LevelState& state = s_LevelState;
+    GetPlayerScreenHooks().hideKeyboard();
+
+    // Survivors and everything they reference; entries whose objects are gone leave the list.
+    std::set<SInt32> protectedIDs;
+    dynamic_array<SInt32>& survivors = state.dontDestroyOnLoad;
+    for (size_t i = 0; i < survivors.size();) {
+        Object* object = FindLiveObject(survivors[i]);
+        if (object == nullptr) {
+            survivors[i] = survivors.back();
+            survivors.pop_back();
+            continue;
+        }
+        CollectStrongReferences(*object, protectedIDs);
+        ++i;
+    }
+    std::vector<SInt32> marked;
+    for (SInt32 instanceID : protectedIDs) {
+        Object* object = FindLiveObject(instanceID);
+        if (object == nullptr || (object->GetHideFlags() & kProtectedHideFlag) != 0)
+            continue;
+        SetProtected(*object, true);
+        marked.push_back(instanceID);
+    }
+
+    if (AudioModule* audio = GetAudioModuleInterface())
+        audio->VideoTexturesLevelChange();
+    UnloadScene();
+
+    for (SInt32 instanceID : marked) {
+        if (Object* object = FindLiveObject(instanceID))
+            SetProtected(*object, false);
+    }
+
+    state.loadedLevelIndex = levelIndex;
+    state.loadedLevelPath = levelPath;
+    state.loadedFromBundle = false;
+    if (levelIndex < 0) {
+        state.loadedFromBundle = true;
+        state.loadedBundleScenePath = state.pendingBundleScenePath;
+        state.pendingBundleScenePath.clear();
+    }
+
+    loaded.RegisterAll();
+    LoadLevelGameManagers(loaded);
+    AwakeLoadedObjects(levelPath, loaded, LoadLevelOperation::kLoadLevelSingle);
+    AfterLevelLoaded();
+
+    MessageData data;
+    data.SetInt(levelIndex);
+    SendMessageToEveryActiveGameObject(kOnLevelWasLoaded, data);
+
+    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
+    if (modules.isGIPresent())
+        modules.loadLevelGIData(levelPath.c_str());
+    GetGlobalCallbacks().didLoadLevel.Invoke();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->DidLoadLevel();
+}
+
+void IntegrateAdditiveLevel(const std::string& levelPath, LoadedObjectQueue& loaded, int mode)
+{
+    loaded.RegisterAll();
+    AwakeLoadedObjects(levelPath, loaded, mode);
+    // The lighting module renumbers the loaded renderers' lightmaps behind the current ones, appends the
+    // loaded lightmaps and destroys the loaded lightmap settings.
+    GetPlayerModuleHooks().mergeAdditiveLightmaps(loaded);
+}
+
+void IntegrateMainData(LoadedObjectQueue& loaded)
+{
+    DestroyLevelGameManagers();
+    loaded.RegisterAll();
+    LoadLevelGameManagers(loaded);
+    AwakeLoadedObjects("mainData", loaded, LoadLevelOperation::kLoadMainData);
+
+    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
+    modules.physicsAfterLoad(LoadLevelOperation::kLoadMainData);
+    RunDelayedCallsAfterLevelLoad();
+    modules.applyCurrentQualityLevel();
+    modules.updateAllRenderers();
+    if (modules.isGIPresent())
+        modules.loadLevelGIData("mainData");
+}
+
+void AwakeLoadedObjects(const std::string& path, LoadedObjectQueue& loaded, int mode)
+{
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.beforeAwakeLoadedObjects.Invoke(path.c_str(), loaded, mode);
+    loaded.AwakeObjects(kDidLoadFromDisk, false);
+    callbacks.afterAwakeLoadedObjects.Invoke(path.c_str(), loaded, mode);
+}
+
+void AfterLevelLoaded()
+{
+    GetGlobalCallbacks().levelLoadingCompleted.Invoke();
+    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
+    modules.releaseTemporaryRenderTextures(0);
+    GetPlayerGfxDeviceHooks().invalidateState();
+    ClearLogMessageOnce();
+    modules.updateAllRenderers();
+    modules.physicsAfterLoad(LoadLevelOperation::kLoadLevelSingle);
+    RunDelayedCallsAfterLevelLoad();
+    modules.applyCurrentQualityLevel();
+}
+
+void UnloadScene()
+{
+    const UInt64 start = GetProcessorTicks();
+
+    std::vector<SInt32> gameObjects;
+    FindObjectIDsOfType(Vexil::GameObject::GetClassIDStatic(), &gameObjects, false);
+    std::vector<SInt32> doomed;
+    doomed.reserve(gameObjects.size());
+    for (SInt32 instanceID : gameObjects) {
+        Object* object = FindLiveObject(instanceID);
+        if (object != nullptr && !object->IsPersistent() && (object->GetHideFlags() & kProtectedHideFlag) == 0)
+            doomed.push_back(instanceID);
+    }
+    // Roots first, each with its hierarchy; then whatever is left (game objects without a transform, and
+    // children a protected root kept).
+    for (SInt32 instanceID : doomed) {
+        auto* gameObject = static_cast<Vexil::GameObject*>(FindLiveObject(instanceID));
+        if (gameObject == nullptr)
+            continue;
+        Transform* transform = gameObject->FindTransform();
+        if (transform != nullptr && transform->GetParent() == nullptr)
+            DestroyObjectImmediate(gameObject);
+    }
+    for (SInt32 instanceID : doomed) {
+        if (Object* object = FindLiveObject(instanceID))
+            DestroyObjectImmediate(object);
+    }
+    DestroyLevelGameManagers();
+    GetGlobalCallbacks().didUnloadScene.Invoke();
+
+    const UInt64 nanoseconds = TicksToNanoseconds(GetProcessorTicks() - start);
+    ConsolePrintf("UnloadTime: %f ms\n", double(float(nanoseconds) * 1e-9f * 1000.0f));
+}
+
+void InstallLevelLoadHooks()
+{
+    LevelLoadHooks& hooks = GetLevelLoadHooks();
+    hooks.playerLoadLevelFromThread = &IntegrateLoadedLevel;
+    hooks.playerLoadAdditiveLevel = &IntegrateAdditiveLevel;
+    hooks.playerLoadMainData = &IntegrateMainData;
+}
+
+void UninstallLevelLoadHooks() { ResetLevelLoadHooks(); }

@@ -1,0 +1,18 @@
+#include "Runtime/Player/PlayerRegistration.h"
+
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartupPlaceholderManagers.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/TimeManager.h"
+
+void RegisterPlayerClassLifecycles()
+{
+    RegisterTimeManagerClassLifecycle();
+    RegisterInputManagerClassLifecycle();
+    RegisterPlayerSettingsClassLifecycle();
+    RegisterBuildSettingsClassLifecycle();
+    RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
+    RegisterPlaceholderSettingsClassLifecycles();
+}

@@ -1,0 +1,182 @@
+#include "Runtime/Player/PlayerStartup.h"
+
+#include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ModuleCallbacks.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/Internal/PlayerStartupState.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerRegistration.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
+
+namespace {
+
+constexpr int kRuntimePlatformIPhonePlayer = 8;
+constexpr char kEngineVersionText[] = "5.0.2p2 (7a1e5c9d3b04)";
+
+bool s_PreInitialized = false;
+bool s_GraphicsInitialized = false;
+// The version line is printed once per process, even when the engine starts again after a clean-up.
+bool s_VersionPrinted = false;
+
+bool FileExists(const std::string& path)
+{
+    FileEntry entry;
+    return entry.Set(path.c_str()) && entry.Exists() && !entry.IsDirectory();
+}
+
+}  // namespace
+
+namespace PlayerStartupState {
+void ClearGraphicsInitialized() { s_GraphicsInitialized = false; }
+}  // namespace PlayerStartupState
+
+// ---- Process level --------------------------------------------------------------------------------------
+
+void EnginePreInit()
+{
+    if (s_PreInitialized)
+        return;
+    SetMainThreadID(CurrentThreadID());
+    s_PreInitialized = true;
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    CreateFileSystemRegistry();
+    RunRegisteredInitFunctions();
+}
+
+void EnginePostCleanup()
+{
+    if (!s_PreInitialized)
+        return;
+    s_PreInitialized = false;
+    RunRegisteredCleanupFunctions();
+    DestroyFileSystemRegistry();
+    MemorySystem::Get().EndOfFrame(1);
+    MemorySystem::Get().ReleaseThreadTempAllocator();
+}
+
+bool IsEnginePreInitialized() { return s_PreInitialized; }
+
+int GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
+
+// ---- Without graphics -----------------------------------------------------------------------------------
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundleFolder)
+{
+    if (!FileExists(JoinPath(dataFolder, "mainData"))) {
+        ConsolePrintf("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    PersistentManager* persistentManager = CreatePersistentManager();
+    if (FileSystemRegistry* fileSystem = GetFileSystem())
+        fileSystem->SetCurrentDirectory(dataFolder.c_str());
+    persistentManager->MapPath("library/vexil default resources",
+                               JoinPath(bundleFolder, "Data/vexil default resources"));
+    const std::string extraResources = "Resources/vexil_builtin_extra";
+    persistentManager->MapPath(std::string(ToLower(extraResources).c_str()), extraResources);
+
+    if (!InitializeEngine()) {
+        ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    const std::string error = PreloadGlobalManagers("mainData");
+    if (!error.empty()) {
+        ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    GetGlobalCallbacks().initializedEngineNoGraphics.Invoke();
+    return true;
+}
+
+bool InitializeEngine()
+{
+    SetMainThreadID(CurrentThreadID());
+    InitializeBatchDelete();
+
+    // Every library's classes, then the registry is built from them.
+    RegisterObjectModelClassLifecycles();
+    RegisterPersistenceClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    RegisterScriptingAPIClasses();
+    RegisterPlayerClassLifecycles();
+    InitializeClassRegistry();
+    InstallLevelLoadHooks();
+
+    AsyncReadManager::Create();
+    InitializeMessageHandlers();
+    GetManagerContext().InitializeClassIDs();
+    GetPlayerModuleHooks().createTemporaryRenderTexturePool();
+
+    ModuleCallbacks& modules = GetModuleCallbacks();
+    EnsureModulesRegistered(modules);
+    modules.initialize.Invoke();
+
+    GetPlayerScreenHooks().createScreenManager();
+    GetPlayerPlatformHooks().platformInit();
+    GetPlayerModuleHooks().createGUIManager();
+    RunClassInitializeCallbacks();
+    return true;
+}
+
+// ---- With graphics --------------------------------------------------------------------------------------
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics()) {
+        ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const char* gpuError = GetPlayerGfxDeviceHooks().gpuCapabilityErrorText();
+    if (gpuError != nullptr && gpuError[0] != '\0') {
+        ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError);
+        return false;
+    }
+    GetPlayerPlatformHooks().sendHardwareStatsReport();
+    const std::string error = PlayerLoadGlobalManagers("mainData");
+    if (!error.empty()) {
+        ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    GetPlayerModuleHooks().setBuiltinTimeAndColorSpaceParams(-1.0f);
+    GetPlayerModuleHooks().setDefaultGUIFont();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_GraphicsInitialized)
+        return true;
+    if (!s_VersionPrinted) {
+        ConsolePrintf("Initialize engine version: %s\n", kEngineVersionText);
+        s_VersionPrinted = true;
+    }
+    CreateJobScheduler();
+    GetPlayerModuleHooks().initializeShaderState();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources();
+    GetPlayerModuleHooks().loadErrorShader();
+    if (GetManagerContext().HasManager(ManagerContext::kGraphicsSettings))
+        GetPlayerModuleHooks().preloadAlwaysIncludedShaders();
+    s_GraphicsInitialized = true;
+    GetGlobalCallbacks().initializedEngineGraphics.Invoke();
+    return true;
+}

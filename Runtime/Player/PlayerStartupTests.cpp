@@ -1,0 +1,261 @@
+#include "Runtime/Player/PlayerStartup.h"
+
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
+#include "Platform/Transil/ClassRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace PlayerStartupTest {
+
+// Clears the quit request while it handles OnApplicationQuit, as a game that asks "really quit?" would.
+struct QuitRefuser : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(QuitRefuser);
+    void OnApplicationQuit();
+    static int s_Calls;
+};
+int QuitRefuser::s_Calls = 0;
+void QuitRefuser::OnApplicationQuit()
+{
+    ++s_Calls;
+    GetInputManager().ClearQuitRequest();
+}
+TRANSIL_DEFINE_CLASS(QuitRefuser, "Game", "QuitRefuser", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+    TRANSIL_METHOD(OnApplicationQuit);
+}
+
+namespace {
+
+using StartupTest = PlayerEngineTest;
+
+TEST_F(StartupTest, MissingMainDataFailsBeforeThePersistentManagerExists)
+{
+    LogCapture capture;
+    EXPECT_FALSE(StartEngine(false));
+    const std::string log = capture.Stop();
+    EXPECT_EQ(log, "No mainData file was found, quitting player!\n");
+    EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+    EXPECT_FALSE(IsBatchDeleteRunning());
+}
+
+TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
+{
+    // A good file cut short, and bytes that are no serialized file at all.
+    WriteMainData(MainDataContents{});
+    const std::vector<UInt8> good = ReadDataFile("mainData");
+    ASSERT_GT(good.size(), 64u);
+    const std::vector<std::vector<UInt8>> kBadFiles = {
+        std::vector<UInt8>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)),
+        std::vector<UInt8>(good.begin(), good.begin() + 20),
+        std::vector<UInt8>{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'},
+        std::vector<UInt8>{},
+    };
+    for (size_t i = 0; i < kBadFiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        WriteRawDataFile("mainData", kBadFiles[i]);
+        LogCapture capture;
+        EXPECT_FALSE(StartEngine(true));
+        const std::string log = capture.Stop();
+        EXPECT_NE(log.find("PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0"),
+                  std::string::npos)
+            << log;
+        // Nothing was loaded, so no quit message goes out and the clean-up cannot be refused.
+        EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kPlayerSettings));
+        EXPECT_TRUE(PlayerCleanup(false));
+        m_Running = false;
+        EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+        EXPECT_FALSE(IsBatchDeleteRunning());
+    }
+}
+
+// Player loops on a clock that moves 1/60 s per frame.
+double s_VirtualClock = 0.0;
+void RunFrames(int count)
+{
+    PlayerPlatformHooks platform{};
+    platform.getTimeSinceStartup = [] { return s_VirtualClock; };
+    SetPlayerPlatformHooks(platform);
+    for (int i = 0; i < count; ++i) {
+        s_VirtualClock += 1.0 / 60.0;
+        PlayerLoop(false, true, nullptr);
+    }
+    ResetPlayerHooks();
+}
+
+MainDataContents SmallScene()
+{
+    MainDataContents contents;
+    contents.scene = {{"Root", -1}, {"Child", 0}};
+    contents.levels = {"Assets/Main.scene"};
+    return contents;
+}
+
+TEST_F(StartupTest, StartsRunsTheFirstLevelAndStartsAgainInTheSameProcess)
+{
+    WriteMainData(SmallScene());
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const bool graphics = run != 0;
+        LogCapture capture;
+        ASSERT_TRUE(StartEngine(graphics)) << capture.Stop();
+        // The six preloaded managers, and with graphics every global one.
+        const int kPreloaded[] = {ManagerContext::kPlayerSettings, ManagerContext::kInputManager,
+                                  ManagerContext::kBuildSettings, ManagerContext::kGraphicsSettings,
+                                  ManagerContext::kQualitySettings, ManagerContext::kRuntimeInitializeOnLoadManager};
+        for (int slot : kPreloaded)
+            EXPECT_TRUE(GetManagerContext().HasManager(slot)) << slot;
+        EXPECT_EQ(GetManagerContext().HasManager(ManagerContext::kTimeManager), graphics);
+        EXPECT_TRUE(IsBatchDeleteRunning());
+        ASSERT_NE(GetFileSystem(), nullptr);
+        EXPECT_EQ(GetFileSystem()->GetCurrentDirectory(), m_Data);
+        if (graphics) {
+            LoadFirstLevel();
+            EXPECT_NE(FindGameObject("Root"), nullptr);
+            EXPECT_NE(FindGameObject("Child"), nullptr);
+            EXPECT_EQ(GetLoadedLevelName(), "Main");
+            RunFrames(10);
+            ASSERT_NE(GetTimeManagerPtr(), nullptr);
+            EXPECT_EQ(GetTimeManagerPtr()->GetFrameCount(), 10);
+            EXPECT_GT(GetTimeManagerPtr()->GetCurTime(), 0.0);
+            EXPECT_NE(FindGameObject("Root"), nullptr);
+        }
+        const std::string log = capture.Stop();
+        // Managers the data lacks are made from code; the settings the data holds are not.
+        EXPECT_EQ(log.find("creating from code 129"), std::string::npos) << log;
+        EXPECT_EQ(log.find("creating from code 5\n"), std::string::npos) << log;
+
+        StopEngine();
+        for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+            EXPECT_FALSE(GetManagerContext().HasManager(slot)) << slot;
+        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+        EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+        EXPECT_FALSE(IsBatchDeleteRunning());
+        EXPECT_EQ(GetLevelState().loadedLevelIndex, -1);
+    }
+}
+
+TEST_F(StartupTest, TheVersionLineIsPrintedOncePerProcess)
+{
+    WriteMainData(SmallScene());
+    int printed = 0;
+    for (int run = 0; run < 2; ++run) {
+        LogCapture capture;
+        const bool started = StartEngine(true);
+        const std::string log = capture.Stop();
+        ASSERT_TRUE(started) << log;
+        const int count = LogCapture::CountOccurrences(log, "Initialize engine version: 5.0.2p2 (");
+        EXPECT_LE(count, 1);
+        if (run == 1)
+            EXPECT_EQ(count, 0);
+        printed += count;
+        StopEngine();
+    }
+    EXPECT_LE(printed, 1);
+}
+
+TEST_F(StartupTest, AScriptCanRefuseTheQuitUnlessItIsForced)
+{
+    WriteMainData(SmallScene());
+    ASSERT_TRUE(StartEngine(true));
+    LoadFirstLevel();
+    Vexil::GameObject& gameObject = CreateGameObject("Quitter", true, 0, "Transform", nullptr);
+    std::string error;
+    ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<QuitRefuser>(), &error), nullptr) << error;
+    QuitRefuser::s_Calls = 0;
+
+    EXPECT_FALSE(PlayerCleanup(false));
+    EXPECT_EQ(QuitRefuser::s_Calls, 1);
+    EXPECT_EQ(GetPlayerPauseState(), 0);
+    // Still running: nothing was torn down.
+    EXPECT_NE(GetPersistentManagerPtr(), nullptr);
+    EXPECT_NE(FindGameObject("Quitter"), nullptr);
+    EXPECT_NE(FindGameObject("Root"), nullptr);
+
+    EXPECT_TRUE(PlayerCleanup(true));
+    m_Running = false;
+    EXPECT_EQ(QuitRefuser::s_Calls, 2);
+    EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+}
+
+TEST_F(StartupTest, CleanupDeletesThePlayerSettingsLastAndEmptiesTheContext)
+{
+    WriteMainData(SmallScene());
+    ASSERT_TRUE(StartEngine(true));
+    LoadFirstLevel();
+
+    static std::vector<int> s_Deleted;
+    s_Deleted.clear();
+    ManagerContext& context = GetManagerContext();
+    int managers = 0;
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot) {
+        if (Object* manager = context.GetManager(slot)) {
+            manager->AddEventCallback(
+                [](void*, Object* sender, int eventType) {
+                    if (eventType == kWillDestroyObject)
+                        s_Deleted.push_back(sender->GetClassID());
+                },
+                nullptr);
+            ++managers;
+        }
+    }
+    ASSERT_GT(managers, 6);
+
+    CleanupAllObjects();
+    ASSERT_EQ(int(s_Deleted.size()), managers);
+    EXPECT_EQ(s_Deleted.back(), 129);
+    EXPECT_EQ(std::count(s_Deleted.begin(), s_Deleted.end(), 129), 1);
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        EXPECT_FALSE(context.HasManager(slot)) << slot;
+    EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+    EXPECT_EQ(FindGameObject("Root"), nullptr);
+}
+
+TEST_F(StartupTest, PreInitTwiceDoesItsWorkOnce)
+{
+    EnginePreInit();
+    FileSystemRegistry* registry = GetFileSystem();
+    ASSERT_NE(registry, nullptr);
+    EnginePreInit();
+    EXPECT_EQ(GetFileSystem(), registry);
+    EXPECT_TRUE(IsEnginePreInitialized());
+}
+
+// In a process of its own: post-cleanup takes the foundation down, which the other tests of this process use.
+TEST(StartupProcessTest, PostCleanupWithoutPreInitDoesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EnginePostCleanup();
+            const bool untouched = !IsEnginePreInitialized() && GetFileSystem() == nullptr;
+            EnginePreInit();
+            const bool started = IsEnginePreInitialized() && GetFileSystem() != nullptr;
+            EnginePostCleanup();
+            const bool stopped = !IsEnginePreInitialized() && GetFileSystem() == nullptr;
+            EnginePostCleanup();
+            std::exit(untouched && started && stopped && GetFileSystem() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartupPlatformTest, RuntimePlatformIsTheIPhonePlayer) { EXPECT_EQ(GetRuntimePlatform(), 8); }
+
+}  // namespace
+}  // namespace PlayerStartupTest

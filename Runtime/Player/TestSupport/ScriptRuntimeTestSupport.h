@@ -1,0 +1,30 @@
+#pragma once
+// A fresh object system, script runtime and script manager per test, for player code that calls script
+// methods or makes script objects. The manager opens the engine assembly, "Assembly-CSharp" and
+// "InitOnLoadPlugins" (a second game assembly).
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+
+#include <vector>
+
+class TransilManager;
+
+namespace PlayerScriptTest {
+
+class ScriptRuntimeTest : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A default-created object, deleted at tear-down.
+    template <class T>
+    T* Make()
+    {
+        return static_cast<T*>(MakeOfClass(T::GetClassIDStatic()));
+    }
+    Object* MakeOfClass(int classID);
+
+    TransilManager* m_Scripts = nullptr;
+    std::vector<Object*> m_Made;
+};
+
+}  // namespace PlayerScriptTest
