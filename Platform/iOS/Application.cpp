@@ -72,6 +72,15 @@ bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig&
     RunLoop::Main().SetEventPump([](double wait) {
         if (g_Application) g_Application->PumpEvents(wait);
     });
+    if (windowed) {
+        // A post from another thread ends the pump's wait for SDL events (SDL_PushEvent may be called from any
+        // thread; the pump drops the event).
+        RunLoop::Main().SetWakeUp([] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        });
+    }
 
     if (windowed) {
         VideoState* video = CurrentVideo();
@@ -95,6 +104,7 @@ bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig&
 void Application::Shutdown() {
     if (g_Application == nullptr) return;
     RunLoop::Main().SetEventPump(nullptr);
+    RunLoop::Main().SetWakeUp(nullptr);
     ScreenRegistry::DestroyAll();
     if (g_Application->m_Windowed) StopVideo();
     delete g_Application;

@@ -28,7 +28,11 @@ RunLoop::~RunLoop() {
 void RunLoop::Reset(const RunLoopConfig& config) {
     m_Config = config;
     if (!(m_Config.refreshInterval > 0)) m_Config.refreshInterval = 1.0 / 60.0;
-    m_Tasks.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_TaskMutex);
+        m_Tasks.clear();
+        m_Wake = nullptr;
+    }
     for (DisplayLink* link : m_Links) link->m_RunLoop = nullptr;
     m_Links.clear();
     m_Pump = nullptr;
@@ -49,7 +53,23 @@ void RunLoop::Post(Task task) { PostDelayed(std::move(task), 0); }
 void RunLoop::PostDelayed(Task task, double delaySeconds) {
     if (!task) return;
     double due = Now() + (delaySeconds > 0 ? delaySeconds : 0);
-    m_Tasks.push_back(Scheduled{due, m_NextSequence++, std::move(task)});
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(m_TaskMutex);
+        m_Tasks.push_back(Scheduled{due, std::move(task)});
+        wake = m_Wake;
+    }
+    if (wake) wake();
+}
+
+size_t RunLoop::PendingTaskCount() const {
+    std::lock_guard<std::mutex> lock(m_TaskMutex);
+    return m_Tasks.size();
+}
+
+void RunLoop::SetWakeUp(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(m_TaskMutex);
+    m_Wake = std::move(wake);
 }
 
 void RunLoop::AddDisplayLink(DisplayLink* link) {
@@ -71,8 +91,8 @@ void RunLoop::RunOnePass() {
 
     switch (m_Config.mode) {
         case RefreshMode::Virtual:
-            m_VirtualTime += m_Config.refreshInterval;
-            Refresh(m_VirtualTime);
+            m_VirtualTime.store(m_VirtualTime.load() + m_Config.refreshInterval);
+            Refresh(m_VirtualTime.load());
             break;
         case RefreshMode::FreeRunning:
             Refresh(Now());
@@ -88,16 +108,18 @@ void RunLoop::RunOnePass() {
         }
     }
 
-    // Only the tasks that existed when this step began run now; the ones they post wait for the next pass.
-    uint64_t end = m_NextSequence;
+    // Only the tasks due when this step begins run now; the ones they post wait for the next pass.
     double now = Now();
     std::vector<Scheduled> due;
-    for (auto it = m_Tasks.begin(); it != m_Tasks.end();) {
-        if (it->sequence < end && it->due <= now) {
-            due.push_back(std::move(*it));
-            it = m_Tasks.erase(it);
-        } else {
-            ++it;
+    {
+        std::lock_guard<std::mutex> lock(m_TaskMutex);
+        for (auto it = m_Tasks.begin(); it != m_Tasks.end();) {
+            if (it->due <= now) {
+                due.push_back(std::move(*it));
+                it = m_Tasks.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) { return a.due < b.due; });
@@ -107,6 +129,7 @@ void RunLoop::RunOnePass() {
 double RunLoop::SecondsUntilNextEvent() const {
     double now = Now();
     double next = m_NextRefresh;
+    std::lock_guard<std::mutex> lock(m_TaskMutex);
     for (const Scheduled& s : m_Tasks) next = std::min(next, s.due);
     return std::max(0.0, next - now);
 }

@@ -2,8 +2,10 @@
 // The main run loop and its main-thread task queue. One pass: pump the platform events, deliver a display
 // refresh to the display links when one is due, then run the tasks whose time has come. Tasks posted while a
 // pass runs wait for the next pass, so "perform after a delay of 0" never runs inside the caller.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace iOS {
@@ -41,11 +43,15 @@ public:
     // Seconds since the last Reset: the monotonic clock, or the virtual clock in Virtual mode.
     double Now() const;
 
-    void Post(Task task);                              // the main queue: runs in the next pass, in order
+    // The main queue. Post and PostDelayed may be called from any thread (work finished elsewhere hands over to
+    // the main thread this way); everything else of the run loop belongs to the main thread.
+    void Post(Task task);                              // runs in the next pass, in order
     void PostDelayed(Task task, double delaySeconds);  // runs in the first pass at or after now + delay
-    size_t PendingTaskCount() const { return m_Tasks.size(); }
+    size_t PendingTaskCount() const;
 
     void SetEventPump(EventPump pump) { m_Pump = std::move(pump); }
+    // Called (on the posting thread) after a post, so that a pump waiting for events returns early.
+    void SetWakeUp(std::function<void()> wake);
 
     void RunOnePass();
     // Runs passes until Stop; in Timed mode it waits for the next refresh or task between passes.
@@ -64,16 +70,16 @@ private:
 
     struct Scheduled {
         double due;
-        uint64_t sequence;
         Task task;
     };
     RunLoopConfig m_Config;
+    mutable std::mutex m_TaskMutex;  // guards m_Tasks and m_Wake
     std::vector<Scheduled> m_Tasks;  // in posting order
     std::vector<DisplayLink*> m_Links;
     EventPump m_Pump;
-    uint64_t m_NextSequence = 0;
+    std::function<void()> m_Wake;
     uint64_t m_RefreshCount = 0;
-    double m_VirtualTime = 0;
+    std::atomic<double> m_VirtualTime{0};
     double m_ClockOrigin = 0;
     double m_NextRefresh = 0;
     bool m_Stopped = false;

@@ -2,7 +2,10 @@
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/RunLoop.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,28 @@ TEST(NotificationCenter, RemoveObserverByNameLeavesItsOtherNames) {
     center.Post("A");
     center.Post("B");
     EXPECT_EQ(count, 10);
+}
+
+}  // namespace
+}  // namespace iOS
+
+namespace iOS {
+namespace {
+
+TEST(RunLoop, TasksPostedFromOtherThreadsRunOnTheLoopInTheirOrderAndWakeIt) {
+    RunLoop loop;
+    std::atomic<int> wakes{0};
+    loop.SetWakeUp([&] { ++wakes; });
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) loop.Post([&ran, i] { ran.push_back(i); });
+    });
+    while (ran.size() < 100) loop.RunOnePass();
+    worker.join();
+    std::vector<int> expected(100);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(wakes.load(), 100);
 }
 
 }  // namespace
