@@ -33,7 +33,7 @@ struct PlatformEvent {
     int keyCode = 0;      // key events: the engine's key code
 };
 
-// Queues an event for the next run-loop pass of the running application (dropped when none runs).
+// Queues an event for the next run-loop pass of the running application (dropped when none runs). Main thread.
 void InjectEvent(const PlatformEvent& event);
 
 }  // namespace iOS
