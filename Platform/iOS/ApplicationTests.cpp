@@ -208,7 +208,9 @@ TEST(SDLEvents, WindowEventsBecomeLifeCycleEventsAndOthersAreDropped) {
         sdl.window.event = c.windowEvent;
         PlatformEvent event;
         ASSERT_EQ(TranslateSDLEvent(sdl, Size{100, 100}, 1, event), c.translated);
-        if (c.translated) EXPECT_EQ(event.type, c.expected);
+        if (c.translated) {
+            EXPECT_EQ(event.type, c.expected);
+        }
     }
 }
 

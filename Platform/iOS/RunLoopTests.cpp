@@ -83,7 +83,7 @@ TEST(RunLoop, TheEventPumpRunsFirstInEveryPass) {
 
 TEST(NotificationCenter, PostCallsMatchingObserversInOrderWithTheObjectAndUserInfo) {
     NotificationCenter center;
-    int a, b, poster, otherPoster;
+    int a = 0, b = 0, poster = 0, otherPoster = 0;  // their addresses are the identities
     std::vector<std::string> calls;
     const void* seenObject = nullptr;
     const void* seenInfo = nullptr;
@@ -106,7 +106,7 @@ TEST(NotificationCenter, PostCallsMatchingObserversInOrderWithTheObjectAndUserIn
 
 TEST(NotificationCenter, ObserversRemovedOrAddedDuringAPostAreNotCalledByIt) {
     NotificationCenter center;
-    int first, second, late;
+    int first = 0, second = 0, late = 0;
     std::vector<std::string> calls;
     center.AddObserver(&first, "N", [&](const Notification&) {
         calls.push_back("first");
@@ -123,7 +123,7 @@ TEST(NotificationCenter, ObserversRemovedOrAddedDuringAPostAreNotCalledByIt) {
 
 TEST(NotificationCenter, RemoveObserverByNameLeavesItsOtherNames) {
     NotificationCenter center;
-    int observer;
+    int observer = 0;
     int count = 0;
     center.AddObserver(&observer, "A", [&](const Notification&) { ++count; });
     center.AddObserver(&observer, "B", [&](const Notification&) { count += 10; });
