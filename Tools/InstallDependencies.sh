@@ -8,6 +8,9 @@ packages=(
   clang libclang-rt-14-dev
   libgc-dev
   uuid-dev
+  libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
+  xvfb xauth libx11-dev
+  rapidjson-dev
 )
 
 missing=()

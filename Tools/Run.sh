@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the main program.
+# Installs what is missing, builds (the engine, the player and its built-in data) and runs the player on the
+# built-in data. Arguments go to the player (e.g. --frames 600).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/Tools/Build.sh" default
-exec "$root/build/default/Tools/EngineInfo/EngineInfo" "$@"
+exec "$root/build/default/Vexil.app/VexilPlayer" "$@"

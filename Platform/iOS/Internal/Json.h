@@ -1,0 +1,17 @@
+#pragma once
+// The little JSON the user defaults need: one object of integers, reals, booleans and strings.
+#include "Platform/iOS/UserDefaults.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace iOS {
+
+bool IsValidUTF8(std::string_view text);
+// False with a reason (and out left empty) when the text is not such an object. Members of other types (null,
+// arrays, objects) are skipped with a warning; a repeated key keeps its last value.
+bool ParseDefaultsJson(std::string_view text, std::map<std::string, DefaultsValue>& out, std::string& error);
+std::string WriteDefaultsJson(const std::map<std::string, DefaultsValue>& values);
+
+}  // namespace iOS

@@ -1,0 +1,63 @@
+#include "Platform/iOS/TestSupport/PlatformTestSupport.h"
+
+#include "Platform/iOS/NotificationCenter.h"
+#include "Platform/iOS/RunLoop.h"
+
+namespace iOS::Testing {
+
+namespace {
+std::vector<std::string> g_Logged;
+void Record(LogLevel level, const char* message) { g_Logged.push_back(message); }
+}  // namespace
+
+LogRecorder::LogRecorder() {
+    g_Logged.clear();
+    SetLogHook(&Record);
+}
+LogRecorder::~LogRecorder() { SetLogHook(nullptr); }
+const std::vector<std::string>& LogRecorder::Errors() const { return g_Logged; }
+bool LogRecorder::Contains(const std::string& text) const {
+    for (const std::string& line : g_Logged)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+void LogRecorder::Clear() { g_Logged.clear(); }
+
+std::vector<int>& ExitStatuses() {
+    static std::vector<int> statuses;
+    return statuses;
+}
+void RecordExit(int status) { ExitStatuses().push_back(status); }
+
+bool RecordingDelegate::WillFinishLaunching(Application&) {
+    calls.push_back("WillFinishLaunching");
+    return true;
+}
+bool RecordingDelegate::DidFinishLaunching(Application&) {
+    calls.push_back("DidFinishLaunching");
+    return !refuseLaunch;
+}
+
+void HeadlessAppTest::SetUp() {
+    ExitStatuses().clear();
+    SetExitHook(&RecordExit);
+    NotificationCenter::Default().RemoveAllObservers();
+}
+
+void HeadlessAppTest::Launch(const ApplicationConfig& config) {
+    ApplicationConfig headless = config;
+    headless.display = DisplayMode::Headless;
+    ASSERT_TRUE(Application::Launch(m_Delegate, headless));
+}
+
+void HeadlessAppTest::TearDown() {
+    Application::Shutdown();
+    RunLoop::Main().Reset();
+    NotificationCenter::Default().RemoveAllObservers();
+    SetExitHook(nullptr);
+}
+
+}  // namespace iOS::Testing
+
+// Under the leak sanitizer: SDL's video start leaves a block of the D-Bus library it loads, which is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:<unknown module>\n"; }

@@ -1,0 +1,628 @@
+#include "Tools/DataBuilder/DataBuilder.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/CheckedReadTransfer.h"
+#include "Runtime/Serialization/TypeTree.h"
+#include "Tools/DataBuilder/FieldValueTree.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wclass-memaccess"
+#endif
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+// A read with no file in view: a reference's m_FileID is taken as the instance ID itself.
+constexpr UInt32 kInMemoryTransfer = 0;
+
+struct SourceObject {
+    std::string className;
+    std::string name;
+    const rapidjson::Value* fields = nullptr;  // null: the class defaults as they are
+    SInt64 pathID = 0;
+    Object* object = nullptr;
+};
+
+struct SourceFile {
+    std::string sourcePath;
+    std::string output;        // the file name written in the output folder
+    std::string referencedAs;  // the path other files store to reach it
+    rapidjson::Document document;
+    std::vector<SourceObject> objects;
+    std::map<std::string, size_t> byName;
+    // Objects of other files its fields reference: (file index, object index).
+    std::set<std::pair<size_t, size_t>> externalReferences;
+};
+
+class Build {
+public:
+    bool Run(const std::string& sourceFolder, const std::string& outputFolder);
+    ~Build();
+
+private:
+    bool Load(const std::string& path);
+    bool ReadObjectList(SourceFile& file);
+    void AssignPathIDs(SourceFile& file);
+    void CreateObjects(SourceFile& file);
+    void ApplyFields(size_t fileIndex, SourceObject& object);
+    bool Write(const SourceFile& file, const std::string& outputFolder);
+
+    // Field application; path is the field path for messages.
+    bool Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
+    bool ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
+    bool ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
+    bool FieldError(const std::string& path, const std::string& what);
+    void Error(const std::string& text);
+    void ObjectError(const std::string& text);
+
+    std::vector<std::unique_ptr<SourceFile>> m_Files;
+    std::map<std::string, size_t> m_FilesByOutput;
+    bool m_Failed = false;
+    // The object being worked on, for messages and references.
+    size_t m_CurrentFile = 0;
+    const SourceObject* m_CurrentObject = nullptr;
+};
+
+void Build::Error(const std::string& text)
+{
+    m_Failed = true;
+    ErrorString(text.c_str());
+}
+
+void Build::ObjectError(const std::string& text)
+{
+    const SourceFile& file = *m_Files[m_CurrentFile];
+    Error(FormatString("%s: object '%s' (%s): %s", file.sourcePath.c_str(), m_CurrentObject->name.c_str(),
+                       m_CurrentObject->className.c_str(), text.c_str()));
+}
+
+bool Build::FieldError(const std::string& path, const std::string& what)
+{
+    ObjectError(FormatString("field '%s': %s", path.c_str(), what.c_str()));
+    return false;
+}
+
+// 1-based line of a byte offset, for parse errors.
+int LineOfOffset(const std::string& text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    return 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(offset), '\n'));
+}
+
+const char* JsonKind(const rapidjson::Value& json)
+{
+    if (json.IsNull())
+        return "null";
+    if (json.IsBool())
+        return "a bool";
+    if (json.IsNumber())
+        return "a number";
+    if (json.IsString())
+        return "a string";
+    if (json.IsArray())
+        return "an array";
+    return "an object";
+}
+
+bool Build::Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    if (!in) {
+        Error(FormatString("%s: cannot be read", path.c_str()));
+        return false;
+    }
+    std::unique_ptr<SourceFile> file(new SourceFile());
+    file->sourcePath = path;
+    const std::string text = contents.str();
+    // Full precision: a float or double written in a source reads back as the nearest value, not nearly so.
+    file->document.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
+    if (file->document.HasParseError()) {
+        Error(FormatString("%s:%d: malformed JSON: %s", path.c_str(),
+                           LineOfOffset(text, file->document.GetErrorOffset()),
+                           rapidjson::GetParseError_En(file->document.GetParseError())));
+        return false;
+    }
+    if (!ReadObjectList(*file))
+        return false;
+    if (m_FilesByOutput.count(file->output) != 0) {
+        Error(FormatString("%s: the output \"%s\" is already made by %s", path.c_str(), file->output.c_str(),
+                           m_Files[m_FilesByOutput[file->output]]->sourcePath.c_str()));
+        return false;
+    }
+    m_FilesByOutput[file->output] = m_Files.size();
+    m_Files.push_back(std::move(file));
+    return true;
+}
+
+bool Build::ReadObjectList(SourceFile& file)
+{
+    const rapidjson::Value& root = file.document;
+    const char* source = file.sourcePath.c_str();
+    if (!root.IsObject()) {
+        Error(FormatString("%s: the top level must be an object, not %s", source, JsonKind(root)));
+        return false;
+    }
+    bool ok = true;
+    for (auto member = root.MemberBegin(); member != root.MemberEnd(); ++member) {
+        const std::string key = member->name.GetString();
+        if (key != "output" && key != "referencedAs" && key != "objects") {
+            Error(FormatString("%s: unknown top-level key '%s'", source, key.c_str()));
+            ok = false;
+        }
+    }
+    const auto output = root.FindMember("output");
+    if (output == root.MemberEnd() || !output->value.IsString() || output->value.GetStringLength() == 0 ||
+        strchr(output->value.GetString(), '/') != nullptr) {
+        Error(FormatString("%s: 'output' must be a file name (a non-empty string without '/')", source));
+        return false;
+    }
+    file.output = output->value.GetString();
+    file.referencedAs = file.output;
+    const auto referencedAs = root.FindMember("referencedAs");
+    if (referencedAs != root.MemberEnd()) {
+        if (!referencedAs->value.IsString() || referencedAs->value.GetStringLength() == 0) {
+            Error(FormatString("%s: 'referencedAs' must be a non-empty string", source));
+            return false;
+        }
+        file.referencedAs = referencedAs->value.GetString();
+    }
+    const auto objects = root.FindMember("objects");
+    if (objects == root.MemberEnd() || !objects->value.IsArray()) {
+        Error(FormatString("%s: 'objects' must be an array", source));
+        return false;
+    }
+    std::set<SInt64> pathIDs;
+    for (rapidjson::SizeType i = 0; i < objects->value.Size(); ++i) {
+        const rapidjson::Value& entry = objects->value[i];
+        if (!entry.IsObject()) {
+            Error(FormatString("%s: objects[%u] must be an object, not %s", source, unsigned(i), JsonKind(entry)));
+            ok = false;
+            continue;
+        }
+        SourceObject object;
+        bool entryOk = true;
+        for (auto member = entry.MemberBegin(); member != entry.MemberEnd(); ++member) {
+            const std::string key = member->name.GetString();
+            const rapidjson::Value& value = member->value;
+            if (key == "class" && value.IsString()) {
+                object.className = value.GetString();
+            } else if (key == "name" && value.IsString()) {
+                object.name = value.GetString();
+            } else if (key == "fields" && value.IsObject()) {
+                object.fields = &value;
+            } else if (key == "pathID" && value.IsInt64() && value.GetInt64() > 0) {
+                object.pathID = value.GetInt64();
+            } else {
+                const bool known = key == "class" || key == "name" || key == "fields" || key == "pathID";
+                Error(known ? FormatString("%s: objects[%u]: '%s' cannot be %s", source, unsigned(i), key.c_str(),
+                                           JsonKind(value))
+                            : FormatString("%s: objects[%u]: unknown key '%s'", source, unsigned(i), key.c_str()));
+                entryOk = false;
+            }
+        }
+        if (entryOk && (object.className.empty() || object.name.empty())) {
+            Error(FormatString("%s: objects[%u] needs a 'class' and a 'name'", source, unsigned(i)));
+            entryOk = false;
+        }
+        if (entryOk && file.byName.count(object.name) != 0) {
+            Error(FormatString("%s: two objects are named '%s'", source, object.name.c_str()));
+            entryOk = false;
+        }
+        if (entryOk && object.pathID != 0 && !pathIDs.insert(object.pathID).second) {
+            Error(FormatString("%s: object '%s': path ID %lld is taken", source, object.name.c_str(),
+                               (long long)object.pathID));
+            entryOk = false;
+        }
+        if (!entryOk) {
+            ok = false;
+            continue;
+        }
+        file.byName[object.name] = file.objects.size();
+        file.objects.push_back(object);
+    }
+    return ok;
+}
+
+// Objects without a path ID get 1, 2, 3, ... in source order, passing over the IDs given explicitly.
+void Build::AssignPathIDs(SourceFile& file)
+{
+    std::set<SInt64> taken;
+    for (const SourceObject& object : file.objects) {
+        if (object.pathID != 0)
+            taken.insert(object.pathID);
+    }
+    SInt64 next = 1;
+    for (SourceObject& object : file.objects) {
+        if (object.pathID != 0)
+            continue;
+        while (taken.count(next) != 0)
+            ++next;
+        object.pathID = next++;
+    }
+}
+
+void Build::CreateObjects(SourceFile& file)
+{
+    for (SourceObject& entry : file.objects) {
+        const int classID = ClassNameToID(entry.className.c_str());
+        const ClassRecord* record = classID < 0 ? nullptr : GetClassRecord(classID);
+        if (record == nullptr) {
+            Error(FormatString("%s: object '%s': unknown class '%s'", file.sourcePath.c_str(), entry.name.c_str(),
+                               entry.className.c_str()));
+            continue;
+        }
+        if (record->isAbstract) {
+            Error(FormatString("%s: object '%s': class '%s' is abstract", file.sourcePath.c_str(), entry.name.c_str(),
+                               entry.className.c_str()));
+            continue;
+        }
+        entry.object = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (entry.object == nullptr) {
+            Error(FormatString("%s: object '%s': class '%s' made no object", file.sourcePath.c_str(),
+                               entry.name.c_str(), entry.className.c_str()));
+            continue;
+        }
+        entry.object->Reset();
+    }
+}
+
+void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
+{
+    m_CurrentFile = fileIndex;
+    m_CurrentObject = &entry;
+    if (entry.fields == nullptr || entry.fields->MemberCount() == 0)
+        return;
+    Object& object = *entry.object;
+    TypeTree classTree;
+    GenerateTypeTreeForObject(object, classTree, 0);
+    FieldValue root;
+    if (!Apply(*entry.fields, classTree.Root(), root, ""))
+        return;
+    // Only the given fields are stored: the checked read finds them by name, and every field it does not
+    // find keeps the value the object has (its class defaults).
+    TypeTree storedTree;
+    std::vector<UInt8> bytes;
+    MakeStoredFields(classTree, root, storedTree, bytes);
+    MemoryCacheReader reader(bytes);
+    CheckedReadTransfer transfer(storedTree.Root(), 0, SInt64(bytes.size()), kInMemoryTransfer,
+                                 object.GetMemoryLabel());
+    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+    object.VirtualRedirectTransfer(transfer);
+    transfer.GetCache().AbsolutePosition();
+    if (transfer.GetCache().IsOutOfBounds())
+        ObjectError("the class read past the data of its fields");
+}
+
+TypeTreeCursor FindChild(TypeTreeCursor node, const char* name)
+{
+    for (TypeTreeCursor child = node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (strcmp(child.GetName(), name) == 0)
+            return child;
+    }
+    return TypeTreeCursor();
+}
+
+size_t ChildPosition(TypeTreeCursor node, TypeTreeCursor child)
+{
+    size_t position = 0;
+    for (TypeTreeCursor c = node.FirstChild(); !c.IsNull() && !(c == child); c = c.NextSibling())
+        ++position;
+    return position;
+}
+
+bool IsCharArray(TypeTreeCursor node)
+{
+    if (!node.GetNode().m_IsArray)
+        return false;
+    const TypeTreeCursor size = node.FirstChild();
+    const TypeTreeCursor element = size.IsNull() ? TypeTreeCursor() : size.NextSibling();
+    return !element.IsNull() && strcmp(element.GetTypeName(), "char") == 0 && element.FirstChild().IsNull();
+}
+
+std::string Join(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
+
+bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path)
+{
+    const TypeTreeNode& n = node.GetNode();
+    value.node = node.GetIndex();
+    if (n.m_IsArray) {
+        if (!json.IsArray())
+            return FieldError(path, FormatString("expects an array, not %s", JsonKind(json)));
+        const TypeTreeCursor element = node.FirstChild().IsNull() ? TypeTreeCursor() : node.FirstChild().NextSibling();
+        if (element.IsNull())
+            return FieldError(path, "is an array without an element type");
+        // An array is replaced as a whole: each element starts from zero, not from the class's defaults.
+        value.children.clear();
+        bool ok = true;
+        for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
+            value.children.push_back(MakeDefaultFieldValue(element));
+            ok = Apply(json[i], element, value.children.back(), FormatString("%s[%u]", path.c_str(), unsigned(i))) &&
+                 ok;
+        }
+        return ok;
+    }
+    if (node.FirstChild().IsNull())
+        return ApplyScalar(json, node, value, path);
+    if (strncmp(node.GetTypeName(), "PPtr<", 5) == 0)
+        return ApplyReference(json, node, value, path);
+
+    const TypeTreeCursor first = node.FirstChild();
+    const bool singleChild = first.NextSibling().IsNull();
+    if (singleChild && IsCharArray(first) && json.IsString()) {
+        value = MakeDefaultFieldValue(node);
+        FieldValue& characters = value.children[0];
+        characters.children.clear();
+        const TypeTreeCursor element = first.FirstChild().NextSibling();
+        for (rapidjson::SizeType i = 0; i < json.GetStringLength(); ++i) {
+            FieldValue character = MakeDefaultFieldValue(element);
+            character.bytes.assign(1, UInt8(json.GetString()[i]));
+            characters.children.push_back(std::move(character));
+        }
+        return true;
+    }
+    // A container (a vector, a map, ...) holds one array: the source gives its elements directly.
+    if (singleChild && first.GetNode().m_IsArray) {
+        if (json.IsArray()) {
+            value.children.resize(1);
+            return Apply(json, first, value.children[0], path);
+        }
+        return FieldError(path, FormatString("expects %s (%s), not %s", IsCharArray(first) ? "a string" : "an array",
+                                             node.GetTypeName(), JsonKind(json)));
+    }
+    if (!json.IsObject())
+        return FieldError(path, FormatString("expects an object of fields (%s), not %s", node.GetTypeName(),
+                                             JsonKind(json)));
+    bool ok = true;
+    std::set<std::string> given;
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
+        const char* name = member->name.GetString();
+        const TypeTreeCursor child = FindChild(node, name);
+        // JSON lets a key repeat; the later value would silently win.
+        if (!given.insert(name).second) {
+            ok = FieldError(Join(path, name), "is given twice");
+            continue;
+        }
+        if (child.IsNull()) {
+            ok = FieldError(Join(path, name), FormatString("%s has no such field", node.GetTypeName()));
+            continue;
+        }
+        // The value holds every field (an array element) or only those given so far, in node order.
+        auto at = std::lower_bound(value.children.begin(), value.children.end(), child.GetIndex(),
+                                   [](const FieldValue& field, SInt32 index) { return field.node < index; });
+        if (at == value.children.end() || at->node != child.GetIndex()) {
+            at = value.children.insert(at, FieldValue());
+            at->node = child.GetIndex();
+        }
+        ok = Apply(member->value, child, *at, Join(path, name)) && ok;
+    }
+    return ok;
+}
+
+template <class T>
+void StoreScalar(FieldValue& value, T scalar)
+{
+    value.bytes.resize(sizeof(T));
+    memcpy(value.bytes.data(), &scalar, sizeof(T));
+}
+
+struct IntegerType {
+    const char* name;
+    int size;
+    bool isSigned;
+};
+const IntegerType kIntegerTypes[] = {
+    {"char", 1, true},   {"SInt8", 1, true},         {"UInt8", 1, false},  {"SInt16", 2, true},
+    {"short", 2, true},  {"UInt16", 2, false},       {"unsigned short", 2, false}, {"int", 4, true},
+    {"SInt32", 4, true}, {"unsigned int", 4, false}, {"UInt32", 4, false}, {"SInt64", 8, true},
+    {"long long", 8, true}, {"UInt64", 8, false},    {"unsigned long long", 8, false},
+};
+
+bool Build::ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path)
+{
+    const char* type = node.GetTypeName();
+    const SInt32 size = node.GetNode().m_ByteSize;
+    if (strcmp(type, "bool") == 0 && size == 1) {
+        if (!json.IsBool())
+            return FieldError(path, FormatString("expects a bool (bool), not %s", JsonKind(json)));
+        StoreScalar(value, UInt8(json.GetBool() ? 1 : 0));
+        return true;
+    }
+    if ((strcmp(type, "float") == 0 && size == 4) || (strcmp(type, "double") == 0 && size == 8)) {
+        if (!json.IsNumber())
+            return FieldError(path, FormatString("expects a number (%s), not %s", type, JsonKind(json)));
+        const double number = json.GetDouble();
+        if (size == 4) {
+            if (std::fabs(number) > double(std::numeric_limits<float>::max()))
+                return FieldError(path, FormatString("%g does not fit a float", number));
+            StoreScalar(value, float(number));
+        } else {
+            StoreScalar(value, number);
+        }
+        return true;
+    }
+    for (const IntegerType& integer : kIntegerTypes) {
+        if (strcmp(type, integer.name) != 0 || size != integer.size)
+            continue;
+        if (!json.IsInt64() && !json.IsUint64())
+            return FieldError(path, FormatString("expects an integer (%s), not %s", type,
+                                                 json.IsNumber() ? "a fraction" : JsonKind(json)));
+        const int bits = integer.size * 8;
+        if (integer.isSigned) {
+            const SInt64 low = bits == 64 ? std::numeric_limits<SInt64>::min() : -(SInt64(1) << (bits - 1));
+            const SInt64 high = bits == 64 ? std::numeric_limits<SInt64>::max() : (SInt64(1) << (bits - 1)) - 1;
+            if (!json.IsInt64() || json.GetInt64() < low || json.GetInt64() > high)
+                return FieldError(path, FormatString("the value does not fit %s", type));
+            const SInt64 number = json.GetInt64();
+            value.bytes.resize(size_t(integer.size));
+            memcpy(value.bytes.data(), &number, size_t(integer.size));  // little-endian: the low bytes
+        } else {
+            const UInt64 high = bits == 64 ? std::numeric_limits<UInt64>::max() : (UInt64(1) << bits) - 1;
+            if (!json.IsUint64() || json.GetUint64() > high)
+                return FieldError(path, FormatString("the value does not fit %s", type));
+            const UInt64 number = json.GetUint64();
+            value.bytes.resize(size_t(integer.size));
+            memcpy(value.bytes.data(), &number, size_t(integer.size));
+        }
+        return true;
+    }
+    return FieldError(path, FormatString("has a type the builder cannot write (%s, %d bytes)", type, int(size)));
+}
+
+bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value,
+                           const std::string& path)
+{
+    const TypeTreeCursor fileIDNode = FindChild(node, "m_FileID");
+    const TypeTreeCursor pathIDNode = FindChild(node, "m_PathID");
+    if (fileIDNode.IsNull() || pathIDNode.IsNull())
+        return FieldError(path, FormatString("%s has no m_FileID and m_PathID", node.GetTypeName()));
+    value = MakeDefaultFieldValue(node);
+    FieldValue& fileID = value.children[ChildPosition(node, fileIDNode)];
+    FieldValue& pathID = value.children[ChildPosition(node, pathIDNode)];
+    SInt32 instanceID = 0;
+    if (!json.IsNull()) {
+        const bool isReference =
+            json.IsObject() && json.FindMember("ref") != json.MemberEnd() && json.FindMember("ref")->value.IsString();
+        if (!isReference)
+            return FieldError(path, FormatString("expects a reference {\"ref\": <name>} or null (%s), not %s",
+                                                 node.GetTypeName(), JsonKind(json)));
+        const auto ref = json.FindMember("ref");
+        size_t targetFile = m_CurrentFile;
+        for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
+            const std::string key = member->name.GetString();
+            if (key == "ref")
+                continue;
+            if (key != "file" || !member->value.IsString())
+                return FieldError(path, FormatString("a reference takes 'ref' and 'file' (a string), not '%s'",
+                                                     key.c_str()));
+            const auto found = m_FilesByOutput.find(member->value.GetString());
+            if (found == m_FilesByOutput.end())
+                return FieldError(path, FormatString("no source makes the file \"%s\"", member->value.GetString()));
+            targetFile = found->second;
+        }
+        const SourceFile& file = *m_Files[targetFile];
+        const auto target = file.byName.find(ref->value.GetString());
+        if (target == file.byName.end())
+            return FieldError(path, FormatString("no object '%s' in %s", ref->value.GetString(), file.output.c_str()));
+        const SourceObject& targetObject = file.objects[target->second];
+        if (targetObject.object == nullptr)
+            return false;  // its own error is logged
+        // PPtr<Name>: the target must be of that class when the builder knows it (script types start with $).
+        std::string expected(node.GetTypeName() + 5);
+        if (!expected.empty() && expected.back() == '>')
+            expected.pop_back();
+        const int expectedID = ClassNameToID(expected.c_str());
+        if (expectedID >= 0 && !IsDerivedFromClassID(targetObject.object->GetClassID(), expectedID))
+            return FieldError(path, FormatString("'%s' is a %s, not a %s", targetObject.name.c_str(),
+                                                 targetObject.className.c_str(), expected.c_str()));
+        instanceID = targetObject.object->GetInstanceID();
+        if (targetFile != m_CurrentFile)
+            m_Files[m_CurrentFile]->externalReferences.insert({targetFile, target->second});
+    }
+    if (fileID.bytes.size() != 4 || pathID.bytes.size() != 8)
+        return FieldError(path, "is a reference of an unknown layout");
+    StoreScalar(fileID, instanceID);
+    StoreScalar(pathID, SInt64(0));
+    return true;
+}
+
+bool Build::Write(const SourceFile& file, const std::string& outputFolder)
+{
+    SerializedFileBuilder builder;
+    for (const SourceObject& entry : file.objects)
+        builder.AddObject(*entry.object, entry.pathID);
+    std::map<size_t, SInt32> externals;  // file index -> local file ID
+    for (const auto& reference : file.externalReferences) {
+        const SourceFile& other = *m_Files[reference.first];
+        auto found = externals.find(reference.first);
+        if (found == externals.end())
+            found = externals.emplace(reference.first, builder.AddExternal(other.referencedAs)).first;
+        const SourceObject& target = other.objects[reference.second];
+        builder.MapInstanceID(target.object->GetInstanceID(), found->second, target.pathID);
+    }
+    const std::string path = (std::filesystem::path(outputFolder) / file.output).string();
+    if (!builder.WriteToFile(path)) {
+        Error(FormatString("%s: could not write \"%s\"", file.sourcePath.c_str(), path.c_str()));
+        return false;
+    }
+    return true;
+}
+
+bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder)
+{
+    std::error_code error;
+    std::vector<std::string> sources;
+    for (const auto& item : std::filesystem::directory_iterator(sourceFolder, error)) {
+        if (item.is_regular_file() && item.path().extension() == ".json")
+            sources.push_back(item.path().string());
+    }
+    if (error) {
+        Error(FormatString("The data sources \"%s\" cannot be listed: %s", sourceFolder.c_str(),
+                           error.message().c_str()));
+        return false;
+    }
+    std::sort(sources.begin(), sources.end());
+    for (const std::string& source : sources)
+        Load(source);
+    if (m_Failed)
+        return false;
+    // Every object exists before any field is applied: references may point forwards and across files.
+    for (const auto& file : m_Files) {
+        AssignPathIDs(*file);
+        CreateObjects(*file);
+    }
+    if (m_Failed)
+        return false;
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        for (SourceObject& object : m_Files[i]->objects)
+            ApplyFields(i, object);
+    }
+    if (m_Failed)
+        return false;
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) {
+        Error(FormatString("The output folder \"%s\" cannot be made: %s", outputFolder.c_str(),
+                           error.message().c_str()));
+        return false;
+    }
+    for (const auto& file : m_Files)
+        Write(*file, outputFolder);
+    return !m_Failed;
+}
+
+Build::~Build()
+{
+    for (const auto& file : m_Files) {
+        for (SourceObject& object : file->objects)
+            DeleteObject(object.object);
+    }
+}
+}  // namespace
+
+bool BuildDataFolder(const std::string& sourceFolder, const std::string& outputFolder)
+{
+    Build build;
+    return build.Run(sourceFolder, outputFolder);
+}
