@@ -11,9 +11,9 @@ presets=("$@")
 for preset in "${presets[@]}"; do
   [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
   targets=()
-  for t in FoundationTests SerializationTests ObjectsTests PersistenceTests; do
+  for t in FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests; do
     ninja -C "build/$preset" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"
-  ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L 'Foundation|Serialization|Objects'
+  ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L '^(Foundation|Serialization|Objects|Player|Platform)$'
 done

@@ -21,8 +21,10 @@
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
+#include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
 #include "Runtime/Serialization/Persistence/ObjectSerialization.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 
 #include <set>
@@ -104,7 +106,17 @@ bool ResolveLevel(const std::string& name, int index, std::string& levelPath, st
     levelPath.clear();
     sharedAssetsPath.clear();
     levelIndex = -1;
-    // Scenes of asset bundles would be looked up first here; this player loads no bundles.
+    if (index == -1) {
+        // A scene of a loaded asset bundle wins over the build's levels of the same name.
+        const std::string bundleScene = FindLoadedBundleScenePath(name);
+        PersistentManager* persistentManager = GetPersistentManagerPtr();
+        if (!bundleScene.empty() && persistentManager != nullptr && persistentManager->IsFileOpen(bundleScene)) {
+            levelPath = bundleScene;
+            sharedAssetsPath = bundleScene + ".sharedAssets";
+            GetLevelState().pendingBundleScenePath = name.c_str();
+            return true;
+        }
+    }
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (index == -1)
         index = buildSettings != nullptr ? buildSettings->GetLevelIndex(name) : -1;

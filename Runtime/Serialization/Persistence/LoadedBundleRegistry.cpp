@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
@@ -23,6 +25,19 @@ public:
         const auto found = std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name,
                                             [](const Entry& entry, const char* key) { return strcmp(entry.first, key) < 0; });
         return found != m_Bundles.end() && strcmp(found->first, name) == 0 ? found->second : nullptr;
+    }
+
+    // The path of a loaded bundle's scene whose name (the path without folder and extension) or whole path is
+    // the given one, ASCII case folded; empty when no bundle has it.
+    std::string FindScenePath(const std::string& name) const
+    {
+        for (const auto& scene : m_ScenePaths) {
+            const std::string path(scene.first.c_str());
+            if (CompareStringsIgnoreCase(path.c_str(), name.c_str()) == 0 ||
+                CompareStringsIgnoreCase(StripExtension(LastPathComponent(path)).c_str(), name.c_str()) == 0)
+                return path;
+        }
+        return std::string();
     }
 
 private:
@@ -146,4 +161,9 @@ void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<Co
 {
     const PreloadOrderQueries queries = {StoredClassID, StoredPlace};
     SortPreloadInstanceIDs(registry, dependencies, instanceIDs, scriptsOnly, queries);
+}
+
+std::string FindLoadedBundleScenePath(const std::string& name)
+{
+    return s_LoadedBundleRegistry != nullptr ? s_LoadedBundleRegistry->FindScenePath(name) : std::string();
 }

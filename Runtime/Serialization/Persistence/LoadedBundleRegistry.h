@@ -16,6 +16,8 @@ void InitializeLoadedBundleRegistry();
 void CleanupLoadedBundleRegistry();
 // The caller knows the registry exists (between the two calls above).
 LoadedBundleRegistry& GetLoadedBundleRegistry();
+// The path of a scene of that name in a loaded bundle, else empty (also while there is no registry).
+std::string FindLoadedBundleScenePath(const std::string& name);
 
 // Orders a preload list in load order: scripts first, then by file and by position in the file. Dependency
 // names add what the named loaded bundles list for those objects; with scriptsOnly only scripts stay.
