@@ -9,11 +9,20 @@ cd "$root"
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(asan tsan)
 for preset in "${presets[@]}"; do
-  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" >/dev/null  # also picks up folders added since the last configure
   targets=()
-  for t in FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests; do
+  candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests)
+  labels='^(Foundation|Serialization|Objects|Player|Platform)$'
+  exclude='^$'
+  if [ "$preset" = asan ]; then
+    # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
+    candidates+=(VexilPlayer BuiltinData)
+  else
+    exclude='^VexilPlayer\.'
+  fi
+  for t in "${candidates[@]}"; do
     ninja -C "build/$preset" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"
-  ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L '^(Foundation|Serialization|Objects|Player|Platform)$'
+  ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L "$labels" -E "$exclude"
 done
