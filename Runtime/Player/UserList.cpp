@@ -81,11 +81,21 @@ void UserList::SendMessage(const MessageIdentifier& message, MessageData& argume
     const MessageHandlerTable* table = GetMessageHandlerTable();
     if (table == nullptr || message.messageID < 0)
         return;
-    size_t count = m_Entries.size();
-    while (count > 0) {
-        Object* receiver = GetPeerOwner(count - 1);
+    // Receivers may unlink entries, and a removal moves the last entry into the hole: walking the live array
+    // would send twice to an entry moved from the visited end. The peers are taken first; each gets the
+    // message only while it is still linked here (pointers are compared, never followed, until then).
+    dynamic_array<void*> peers(kMemTempAlloc);
+    peers.reserve(m_Entries.size());
+    for (size_t i = m_Entries.size(); i > 0; --i)
+        peers.push_back(m_Entries[i - 1].peer);
+    for (void* peer : peers) {
+        size_t index = 0;
+        while (index < m_Entries.size() && m_Entries[index].peer != peer)
+            ++index;
+        if (index == m_Entries.size())
+            continue;
+        Object* receiver = GetPeerOwner(index);
         if (receiver != nullptr)
             table->HandleMessage(receiver, receiver->GetClassID(), message.messageID, argument);
-        count = std::min(m_Entries.size(), count - 1);
     }
 }

@@ -56,8 +56,8 @@ public:
     // Removes every link from both sides and frees the entries.
     void Clear();
     void Reserve(size_t count);
-    // Sends the message to every peer's owner, last entry first. A receiver may unlink entries (this one
-    // or others): entries are never visited twice or past the end.
+    // Sends the message to every peer's owner, last entry first, once each. A receiver may unlink entries
+    // (this one or others): an unlinked peer gets nothing more, and no peer gets the message twice.
     void SendMessage(const MessageIdentifier& message, MessageData& argument);
 
     Object* GetOwner() const { return m_Owner; }

@@ -228,6 +228,19 @@ TEST_F(UserListTest, ReceiversThatUnlinkAreNeverVisitedTwiceOrOutOfRange)
     Send(list);
     EXPECT_EQ(g_Received, (std::vector<Object*>{n3.GetOwner(), n2.GetOwner(), n1.GetOwner(), n0.GetOwner()}));
     ExpectConsistent(list);
+
+    // A receiver that unlinks an entry not yet reached: the removal moves the last (already reached) entry
+    // into its place, which must not be reached again; the unlinked one gets nothing.
+    for (UserListNode* node : {&n0, &n1, &n2, &n3})
+        list.AddUser(*node);
+    g_Received.clear();
+    g_OnReceive = [&](Object* receiver) {
+        if (receiver == n3.GetOwner())
+            n0.Clear();
+    };
+    Send(list);
+    EXPECT_EQ(g_Received, (std::vector<Object*>{n3.GetOwner(), n2.GetOwner(), n1.GetOwner()}));
+    ExpectConsistent(list);
 }
 
 }  // namespace
