@@ -24,6 +24,9 @@ void InsertCPUFence() {}
 void FinishRendering() {}
 void InvalidateState() {}
 const char* GpuCapabilityErrorText() { return ""; }
+bool InitializeGfxDevice() { return true; }
+void BeginFrameStats() {}
+bool IsGLExtensionSupported(const char* name) { return false; }
 }  // namespace GfxDeviceDefaults
 const PlayerGfxDeviceHooks kDefaultGfxDevice = {
     GfxDeviceDefaults::IsGfxDevice,
@@ -38,7 +41,10 @@ const PlayerGfxDeviceHooks kDefaultGfxDevice = {
     GfxDeviceDefaults::InsertCPUFence,
     GfxDeviceDefaults::FinishRendering,
     GfxDeviceDefaults::InvalidateState,
-    GfxDeviceDefaults::GpuCapabilityErrorText
+    GfxDeviceDefaults::GpuCapabilityErrorText,
+    GfxDeviceDefaults::InitializeGfxDevice,
+    GfxDeviceDefaults::BeginFrameStats,
+    GfxDeviceDefaults::IsGLExtensionSupported
 };
 PlayerGfxDeviceHooks s_GfxDevice = kDefaultGfxDevice;
 
@@ -189,6 +195,9 @@ void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks)
     Pick(s_GfxDevice.finishRendering, hooks.finishRendering, kDefaultGfxDevice.finishRendering);
     Pick(s_GfxDevice.invalidateState, hooks.invalidateState, kDefaultGfxDevice.invalidateState);
     Pick(s_GfxDevice.gpuCapabilityErrorText, hooks.gpuCapabilityErrorText, kDefaultGfxDevice.gpuCapabilityErrorText);
+    Pick(s_GfxDevice.initializeGfxDevice, hooks.initializeGfxDevice, kDefaultGfxDevice.initializeGfxDevice);
+    Pick(s_GfxDevice.beginFrameStats, hooks.beginFrameStats, kDefaultGfxDevice.beginFrameStats);
+    Pick(s_GfxDevice.isGLExtensionSupported, hooks.isGLExtensionSupported, kDefaultGfxDevice.isGLExtensionSupported);
 }
 
 const PlayerScreenHooks& GetPlayerScreenHooks() { return s_Screen; }

@@ -23,6 +23,12 @@ struct PlayerGfxDeviceHooks {
     void (*finishRendering)();
     void (*invalidateState)();
     const char* (*gpuCapabilityErrorText)();  // empty text: supported
+    // Creates the device for the shell's rendering API; false when none could be made. The default answers
+    // true without making one: the player runs headless until the OpenGL ES device exists.
+    bool (*initializeGfxDevice)();
+    void (*beginFrameStats)();
+    // Whether the current OpenGL ES context lists the extension (the default: no context, none listed).
+    bool (*isGLExtensionSupported)(const char* name);
 };
 
 // The platform's screen manager (absent by default: a 0 x 0 screen).

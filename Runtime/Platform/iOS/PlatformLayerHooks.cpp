@@ -13,12 +13,18 @@ void IgnoreNotification(const void*) {}
 void IgnoreDeviceToken(const void*, size_t) {}
 void IgnoreRegistrationError(const char*) {}
 void DropGUIInputEvent(const GUIEventRecord&) {}
+void DropPresent(const VexilFrameStats*) {}
+void IgnoreFramerateChange(SInt32) {}
+void IgnoreAutorotations(bool, bool, bool, bool) {}
+void IgnoreOrientationRequest(SInt32) {}
+SInt32 NoRenderingAPI() { return 0; }
 
 const PlatformLayerHooks kDefaults = {
     Nothing,           Nothing,          NoMainView,         NoInfoPlistString,
     UnknownDeviceGeneration, IdleTimerDisabled, SetIdleTimerDisabledFlag, Nothing,
     IgnoreNotification, IgnoreNotification, IgnoreDeviceToken, IgnoreRegistrationError, Nothing,
-    DropGUIInputEvent,
+    DropGUIInputEvent, Nothing, DropPresent, IgnoreFramerateChange, Nothing, Nothing, IgnoreAutorotations,
+    IgnoreOrientationRequest, NoRenderingAPI,
 };
 PlatformLayerHooks s_Hooks = kDefaults;
 
@@ -48,6 +54,14 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     Pick(s_Hooks.setRegistrationError, hooks.setRegistrationError, kDefaults.setRegistrationError);
     Pick(s_Hooks.enginePreInit, hooks.enginePreInit, kDefaults.enginePreInit);
     Pick(s_Hooks.pushGUIInputEvent, hooks.pushGUIInputEvent, kDefaults.pushGUIInputEvent);
+    Pick(s_Hooks.callbackGfxInited, hooks.callbackGfxInited, kDefaults.callbackGfxInited);
+    Pick(s_Hooks.callbackPresent, hooks.callbackPresent, kDefaults.callbackPresent);
+    Pick(s_Hooks.callbackFramerateChange, hooks.callbackFramerateChange, kDefaults.callbackFramerateChange);
+    Pick(s_Hooks.startMotionSensors, hooks.startMotionSensors, kDefaults.startMotionSensors);
+    Pick(s_Hooks.sampleMotion, hooks.sampleMotion, kDefaults.sampleMotion);
+    Pick(s_Hooks.setAllowedAutorotations, hooks.setAllowedAutorotations, kDefaults.setAllowedAutorotations);
+    Pick(s_Hooks.requestOrientation, hooks.requestOrientation, kDefaults.requestOrientation);
+    Pick(s_Hooks.getSelectedRenderingAPI, hooks.getSelectedRenderingAPI, kDefaults.getSelectedRenderingAPI);
 }
 
 void ResetPlatformLayerHooks()

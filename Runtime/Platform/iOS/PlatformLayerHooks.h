@@ -11,6 +11,7 @@
 
 struct GUIEventRecord;
 class TouchView;
+struct VexilFrameStats;
 
 struct PlatformLayerHooks {
     // Closing an input frame: the first three active touches as mouse buttons, then the gamepads.
@@ -38,6 +39,22 @@ struct PlatformLayerHooks {
     void (*enginePreInit)();
     // The immediate-mode GUI's input event queue: the record is copied in (the default drops it).
     void (*pushGUIInputEvent)(const GUIEventRecord& event);
+    // The shell's three rendering callbacks: the graphics device exists (before engine graphics start); a
+    // frame is presented, with the engine's frame statistics; scripts set the target frame rate.
+    void (*callbackGfxInited)();
+    void (*callbackPresent)(const VexilFrameStats* stats);
+    void (*callbackFramerateChange)(SInt32 rate);
+    // The shell's motion sensors: start them at graphics start (the accelerometer at the player setting's
+    // frequency), and take one sample per input step.
+    void (*startMotionSensors)();
+    void (*sampleMotion)();
+    // The screen manager: the orientations it may auto-rotate to (by the player settings' flags), and the
+    // start orientation (1 portrait, 2 portrait upside down, 3 landscape left, 4 landscape right, 5 auto).
+    void (*setAllowedAutorotations)(bool portrait, bool portraitUpsideDown, bool landscapeRight,
+                                    bool landscapeLeft);
+    void (*requestOrientation)(SInt32 orientation);
+    // The rendering API the shell selected at launch: 2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal, 0 none yet.
+    SInt32 (*getSelectedRenderingAPI)();
 };
 
 const PlatformLayerHooks& GetPlatformLayerHooks();

@@ -1,0 +1,61 @@
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
+
+#include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+
+namespace {
+
+// The settings' own defaults answer while none are loaded (the shell may ask before the engine starts).
+template <class Field>
+Field SettingOr(Field PlayerSettings::*field, Field fallback)
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->*field : fallback;
+}
+
+}  // namespace
+
+SInt32 VexilGetRenderingAPI() { return GetPlatformLayerHooks().getSelectedRenderingAPI(); }
+
+bool VexilIsDisplayActive(SInt32 displayIndex) { return displayIndex == 0; }
+
+void VexilActivateDisplay() {}
+
+void VexilSetDisplayParams() {}
+
+SInt32 VexilRelativeMouseAt(const Vector2f& position, float* outX, float* outY)
+{
+    if (outX != nullptr)
+        *outX = 0.0f;
+    if (outY != nullptr)
+        *outY = 0.0f;
+    return 0;
+}
+
+bool VexilPlatformInit() { return true; }
+
+bool VexilDepthAndStencilDisabled() { return SettingOr(&PlayerSettings::disableDepthAndStencilBuffers, false); }
+
+bool VexilUseOSAutorotation() { return SettingOr(&PlayerSettings::useOSAutorotation, true); }
+
+SInt32 VexilGetTargetResolution() { return SettingOr(&PlayerSettings::targetResolution, SInt32(0)); }
+
+SInt32 VexilGetAccelerometerFrequency() { return SettingOr(&PlayerSettings::accelerometerFrequency, SInt32(60)); }
+
+SInt32 VexilGetAppInBackgroundBehavior() { return SettingOr(&PlayerSettings::iosAppInBackgroundBehavior, SInt32(0)); }
+
+bool VexilIsLinearColorSpace() { return GetActiveColorSpace() == kLinearColorSpace; }
+
+SInt32 VexilGetDisplayLinkFrameRate()
+{
+    const SInt32 rate = GetTargetFrameRate();
+    if (rate <= 0)
+        return 30;
+    return rate > 60 ? 60 : rate;
+}
+
+void VexilSetViewTouchPolicy(const TouchViewRef& view, SInt32 policy) { SetViewTouchPolicy(view, policy); }
+
+void VexilClearViewTouchPolicy(const TouchViewRef& view) { ClearViewTouchPolicy(view); }

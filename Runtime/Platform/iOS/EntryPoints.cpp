@@ -1,0 +1,180 @@
+#include "Runtime/Platform/iOS/EntryPoints.h"
+
+#include "Platform/iOS/Application.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Platform/iOS/TouchToMouse.h"
+#include "Runtime/Platform/iOS/VexilMovieInterface.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <string>
+
+namespace {
+
+void EndProcessWithFailure(const char* message)
+{
+    ConsolePrintf("   %s\n", message);
+    iOS::ExitProcess(1);
+}
+
+void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
+
+// The platform's clock, input shutdown, touch-to-mouse emulation, script message drain and the shell's
+// frame-rate callback, each keeping whatever else the tables hold.
+void InstallPlatformLayer()
+{
+    InstallPlatformPlayerHooks();
+    InstallTouchToMouseEmulation();
+    InstallScriptMessageQueueDrain();
+    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
+    hooks.frameRateChanged = ForwardFramerateChange;
+    SetPlayerPlatformHooks(hooks);
+}
+
+// defaultScreenOrientation 0 portrait, 1 portrait upside down, 2 landscape right, 3 landscape left, 4 auto
+// rotation, as the screen manager's orientation codes; -1 for a value outside the list (nothing requested).
+SInt32 StartOrientation(SInt32 defaultScreenOrientation)
+{
+    static const SInt32 kOrientations[] = {1, 2, 4, 3, 5};
+    if (defaultScreenOrientation < 0 || defaultScreenOrientation > 4)
+        return -1;
+    return kOrientations[defaultScreenOrientation];
+}
+
+void ApplyOrientationSettings()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return;
+    const PlatformLayerHooks& hooks = GetPlatformLayerHooks();
+    hooks.setAllowedAutorotations(settings->allowedAutorotateToPortrait,
+                                  settings->allowedAutorotateToPortraitUpsideDown,
+                                  settings->allowedAutorotateToLandscapeRight,
+                                  settings->allowedAutorotateToLandscapeLeft);
+    const SInt32 orientation = StartOrientation(settings->defaultScreenOrientation);
+    if (orientation != -1)
+        hooks.requestOrientation(orientation);
+}
+
+void SendApplicationPause(bool paused)
+{
+    MessageData data;
+    data.SetBool(paused);
+    SendMessageToEveryActiveGameObject(kOnApplicationPause, data);
+}
+
+}  // namespace
+
+void VexilInitEngineFromBundle(const char* bundlePath)
+{
+    const std::string bundle = bundlePath != nullptr ? bundlePath : "";
+    const std::string dataFolder = JoinPath(bundle, "Data");
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
+
+    InstallPlatformLayer();
+    if (!SetScriptingDirectories(managedFolder.c_str(), managedFolder.c_str()) || !ScriptingRuntimeInitialize()) {
+        EndProcessWithFailure("TRANSIL intialization failed");
+        return;
+    }
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundle)) {
+        EndProcessWithFailure("engine intialization failed");
+        return;
+    }
+    ApplyOrientationSettings();
+}
+
+void VexilStartGraphics()
+{
+    if (!GetPlayerGfxDeviceHooks().initializeGfxDevice()) {
+        EndProcessWithFailure("gfx device intialization failed");
+        return;
+    }
+    GetPlatformLayerHooks().callbackGfxInited();
+    if (!PlayerInitEngineGraphics()) {
+        EndProcessWithFailure("gfx intialization failed");
+        return;
+    }
+    GetPlatformLayerHooks().startMotionSensors();
+    InitializeInput();
+}
+
+void VexilLoadFirstLevel()
+{
+    LoadFirstLevel();
+    GetPlayerGfxDeviceHooks().beginFrameStats();
+}
+
+void VexilRunFrame() { VexilRunPlayerLoopOnce(false); }
+
+void VexilRunPlayerLoopOnce(bool skipDrawing)
+{
+    PlayerLoop(skipDrawing, !skipDrawing, nullptr);
+    const InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->IsQuitRequested())
+        return;
+    // Forced: OnApplicationQuit still goes out, but no script can refuse a quit it asked for itself.
+    PlayerCleanup(true);
+    EnginePostCleanup();
+    iOS::ExitProcess(0);
+}
+
+void VexilShutdownEngine()
+{
+    PlayerCleanup(true);
+    EnginePostCleanup();
+}
+
+void VexilSetPaused(bool paused)
+{
+    SetPlayerPauseState(paused ? 2 : 0);
+    GetPlayerPlatformHooks().syncPreferences();
+}
+
+bool VexilIsPlayerPaused() { return GetPlayerPauseState() == 2; }
+
+void VexilSetApplicationFocus(bool focused) { SetPlayerFocus(focused); }
+
+void VexilSendPauseMessage() { SendApplicationPause(true); }
+
+void VexilSendResumeMessage() { SendApplicationPause(false); }
+
+void VexilFinishMovie()
+{
+    if (void (*finish)() = GetVexilMovieInterface().finish)
+        finish();
+}
+
+void VexilUpdateInput()
+{
+    if (GetPlayerPauseState() != 0)
+        return;
+    GetPlatformLayerHooks().sampleMotion();
+    AdvanceTouchFrame();
+}
+
+bool VexilIsRenderingAPIAllowed(int api)
+{
+    // Before the settings are loaded nothing restricts the choice: the setting's default is automatic.
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings == nullptr || settings->IsRenderingAPIAllowed(api);
+}
+
+bool VexilHasGLExtension(const char* name)
+{
+    return name != nullptr && GetPlayerGfxDeviceHooks().isGLExtensionSupported(name);
+}
+
+void VexilFinishRendering() { GetPlayerGfxDeviceHooks().finishRendering(); }

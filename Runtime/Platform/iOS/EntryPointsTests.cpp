@@ -1,0 +1,460 @@
+#include "Runtime/Platform/iOS/EntryPoints.h"
+
+#include "Platform/iOS/Application.h"
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/RuntimeApi.h"
+#include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Platform/iOS/VexilMovieInterface.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace PlayerStartupTest {
+
+// Everything that reaches the test from the entry points, in order.
+std::vector<std::string> s_Events;
+
+// A script behaviour that records the life-cycle messages and can ask to quit in a chosen Update.
+struct EntryPointListener : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(EntryPointListener);
+    void OnApplicationPause(bool paused) { s_Events.push_back(paused ? "pause true" : "pause false"); }
+    void OnApplicationFocus(bool focused) { s_Events.push_back(focused ? "focus true" : "focus false"); }
+    void OnApplicationQuit() { s_Events.push_back("quit message"); }
+    void Update()
+    {
+        ++s_Updates;
+        if (s_Updates == s_QuitInUpdate)
+            GetInputManager().RequestQuit();
+    }
+    void LateUpdate() { ++s_LateUpdates; }
+    static int s_Updates;
+    static int s_LateUpdates;
+    static int s_QuitInUpdate;
+};
+int EntryPointListener::s_Updates = 0;
+int EntryPointListener::s_LateUpdates = 0;
+int EntryPointListener::s_QuitInUpdate = 0;
+TRANSIL_DEFINE_CLASS(EntryPointListener, "Game", "EntryPointListener", "Assembly-CSharp",
+                     VexilEngine::TransilBehaviour) {
+    TRANSIL_METHOD(OnApplicationPause);
+    TRANSIL_METHOD(OnApplicationFocus);
+    TRANSIL_METHOD(OnApplicationQuit);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(LateUpdate);
+}
+
+namespace {
+
+// The exit statuses the entry points asked for, with the script calls seen by then.
+struct ExitRecord {
+    int status;
+    int updates;
+    int lateUpdates;
+};
+std::vector<ExitRecord> s_Exits;
+void RecordExit(int status)
+{
+    s_Exits.push_back({status, EntryPointListener::s_Updates, EntryPointListener::s_LateUpdates});
+}
+
+// A clock of whole nanoseconds that moves 1/60 s per frame.
+UInt64 s_Ticks = 0;
+UInt64 VirtualTicks() { return s_Ticks; }
+
+std::string OrientationEvent(SInt32 orientation) { return "orientation " + std::to_string(orientation); }
+
+class EntryPointTest : public PlayerEngineTest {
+protected:
+    void SetUp() override
+    {
+        PlayerEngineTest::SetUp();
+        s_Events.clear();
+        s_Exits.clear();
+        EntryPointListener::s_Updates = 0;
+        EntryPointListener::s_LateUpdates = 0;
+        EntryPointListener::s_QuitInUpdate = 0;
+        iOS::SetExitHook(RecordExit);
+        s_Ticks = 0;
+        PlatformClock::SetTickSource(VirtualTicks, 1, 1);
+        VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
+
+        PlatformLayerHooks layer = GetPlatformLayerHooks();
+        layer.callbackGfxInited = [] { s_Events.push_back("gfx inited"); };
+        layer.callbackFramerateChange = [](SInt32 rate) { s_Events.push_back("frame rate " + std::to_string(rate)); };
+        layer.startMotionSensors = [] { s_Events.push_back("motion start"); };
+        layer.sampleMotion = [] { s_Events.push_back("motion sample"); };
+        layer.setAllowedAutorotations = [](bool portrait, bool upsideDown, bool right, bool left) {
+            s_Events.push_back(std::string("autorotations ") + (portrait ? "1" : "0") + (upsideDown ? "1" : "0") +
+                               (right ? "1" : "0") + (left ? "1" : "0"));
+        };
+        layer.requestOrientation = [](SInt32 orientation) { s_Events.push_back(OrientationEvent(orientation)); };
+        SetPlatformLayerHooks(layer);
+        PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
+        gfx.beginFrameStats = [] { s_Events.push_back("frame stats begin"); };
+        SetPlayerGfxDeviceHooks(gfx);
+    }
+
+    void TearDown() override
+    {
+        PlayerEngineTest::TearDown();
+        ResetPlayerHooks();
+        ResetPlatformLayerHooks();
+        iOS::SetExitHook(nullptr);
+        PlatformClock::SetTickSource(nullptr, 1, 1);
+        VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
+    }
+
+    // The shell's start: the engine from the bundle, then at the first activation graphics, the first level
+    // and the focus. False (with the reason) when a stage ended the process.
+    ::testing::AssertionResult StartLikeTheShell(bool firstLevel = true)
+    {
+        VexilInitEngineFromBundle(m_Bundle.c_str());
+        m_Running = true;
+        if (!s_Exits.empty())
+            return ::testing::AssertionFailure() << "init ended the process with " << s_Exits[0].status;
+        ClearPauseLeftByAnEarlierCleanup();
+        VexilStartGraphics();
+        if (!s_Exits.empty())
+            return ::testing::AssertionFailure() << "graphics ended the process with " << s_Exits[0].status;
+        if (firstLevel)
+            VexilLoadFirstLevel();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The player's clean-up pauses the player and its final resume is dropped once the build settings are
+    // gone, so an engine started again in the same process would start paused.
+    static void ClearPauseLeftByAnEarlierCleanup()
+    {
+        if (GetPlayerPauseState() != 0)
+            SetPlayerPauseState(0);
+    }
+
+    // A listener on a new active game object of the running level.
+    void AddListener()
+    {
+        Vexil::GameObject& gameObject = CreateGameObject("Listener", true, 0, "Transform", nullptr);
+        std::string error;
+        ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<EntryPointListener>(), &error), nullptr) << error;
+    }
+
+    // One display-link tick's engine work.
+    static void Tick()
+    {
+        s_Ticks += 1000000000ull / 60;
+        VexilUpdateInput();
+        VexilRunFrame();
+    }
+
+    // The shell's resign-active and become-active steps.
+    static void ResignActive()
+    {
+        VexilFinishMovie();
+        VexilSetApplicationFocus(false);
+        if (UInt32(VexilGetAppInBackgroundBehavior()) <= 1) {
+            VexilSendPauseMessage();
+            VexilRunFrame();
+            VexilSetPaused(true);
+        }
+    }
+    static void BecomeActive()
+    {
+        if (VexilIsPlayerPaused()) {
+            VexilSetPaused(false);
+            VexilSendResumeMessage();
+        }
+        VexilSetApplicationFocus(true);
+    }
+
+    // Focus messages go to content built after 2.6.1f3 only; the fixture's data is older.
+    static void MakeBuildNew() { GetBuildSettingsPtr()->versionNumber = SInt32(VersionStringToNumber("5.0.2p2")); }
+
+    // Ends the death-test child: status 0 when nothing failed in it.
+    [[noreturn]] void EndChild()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Root, ignored);
+        const bool passed = !::testing::Test::HasFailure();
+        fprintf(stderr, passed ? "child passed\n" : "child failed\n");
+        fflush(stderr);
+        std::_Exit(passed ? 0 : 1);
+    }
+};
+
+TEST_F(EntryPointTest, AMissingMainDataEndsTheProcessWithStatusOneAndTheEngineLine)
+{
+    LogCapture capture;
+    VexilInitEngineFromBundle(m_Bundle.c_str());
+    m_Running = true;
+    EXPECT_EQ(capture.Stop(), "No mainData file was found, quitting player!\n   engine intialization failed\n");
+    ASSERT_EQ(s_Exits.size(), 1u);
+    EXPECT_EQ(s_Exits[0].status, 1);
+    // Nothing after the failed stage ran.
+    EXPECT_TRUE(s_Events.empty());
+    EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+}
+
+TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphics)
+{
+    WriteMainData(MainDataContents{});
+    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
+    gfx.initializeGfxDevice = [] { return false; };
+    SetPlayerGfxDeviceHooks(gfx);
+    VexilInitEngineFromBundle(m_Bundle.c_str());
+    m_Running = true;
+    ASSERT_TRUE(s_Exits.empty());
+    s_Events.clear();
+
+    LogCapture capture;
+    VexilStartGraphics();
+    EXPECT_EQ(capture.Stop(), "   gfx device intialization failed\n");
+    ASSERT_EQ(s_Exits.size(), 1u);
+    EXPECT_EQ(s_Exits[0].status, 1);
+    EXPECT_TRUE(s_Events.empty());
+    EXPECT_EQ(GetInputFrame(), 0u);
+}
+
+TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
+{
+    MainDataContents contents;
+    contents.scene = {{"Root", -1}, {"Child", 0}};
+    contents.levels = {"Assets/Main.scene"};
+    WriteMainData(contents);
+
+    VexilInitEngineFromBundle(m_Bundle.c_str());
+    m_Running = true;
+    ASSERT_TRUE(s_Exits.empty());
+    ClearPauseLeftByAnEarlierCleanup();
+    const std::string managed = m_Bundle + "/Data/Managed";
+    EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath1()), managed);
+    EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath2()), managed);
+    EXPECT_TRUE(GetManagerContext().HasManager(ManagerContext::kPlayerSettings));
+    EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kTimeManager));
+    // The default settings: every auto-rotation allowed, auto rotation requested.
+    EXPECT_EQ(s_Events, (std::vector<std::string>{"autorotations 1111", OrientationEvent(5)}));
+    EXPECT_EQ(GetInputFrame(), 0u);
+    s_Events.clear();
+
+    VexilStartGraphics();
+    ASSERT_TRUE(s_Exits.empty());
+    EXPECT_EQ(s_Events, (std::vector<std::string>{"gfx inited", "motion start"}));
+    EXPECT_TRUE(GetManagerContext().HasManager(ManagerContext::kTimeManager));
+    EXPECT_EQ(GetInputFrame(), 1u);
+    s_Events.clear();
+
+    VexilLoadFirstLevel();
+    EXPECT_EQ(s_Events, std::vector<std::string>{"frame stats begin"});
+    EXPECT_NE(FindGameObject("Root"), nullptr);
+    EXPECT_NE(FindGameObject("Child"), nullptr);
+    EXPECT_EQ(GetLoadedLevelName(), "Main");
+    s_Events.clear();
+
+    constexpr int kFrames = 12;
+    for (int i = 0; i < kFrames; ++i)
+        Tick();
+    ASSERT_NE(GetTimeManagerPtr(), nullptr);
+    EXPECT_EQ(GetTimeManagerPtr()->GetFrameCount(), kFrames);
+    EXPECT_GT(GetTimeManagerPtr()->GetCurTime(), 0.0);
+    EXPECT_EQ(GetInputFrame(), 1u + kFrames);
+    EXPECT_EQ(s_Events, std::vector<std::string>(kFrames, "motion sample"));
+    EXPECT_TRUE(s_Exits.empty());
+
+    // A script's new target frame rate reaches the shell as set.
+    s_Events.clear();
+    SetTargetFrameRate(45);
+    EXPECT_EQ(s_Events, std::vector<std::string>{"frame rate 45"});
+}
+
+TEST_F(EntryPointTest, PauseAndResumeMessagesGoOnceToEachActiveScript)
+{
+    WriteMainData(MainDataContents{});
+    ASSERT_TRUE(StartLikeTheShell());
+    AddListener();
+    MakeBuildNew();
+    s_Events.clear();
+
+    VexilSendPauseMessage();
+    VexilSendResumeMessage();
+    VexilSetApplicationFocus(false);
+    VexilSetApplicationFocus(true);
+    EXPECT_EQ(s_Events, (std::vector<std::string>{"pause true", "pause false", "focus false", "focus true"}));
+}
+
+TEST_F(EntryPointTest, SetPausedWritesThePreferencesEveryTimeAndPausesOnce)
+{
+    WriteMainData(MainDataContents{});
+    ASSERT_TRUE(StartLikeTheShell());
+    static int s_Syncs = 0;
+    s_Syncs = 0;
+    PlayerPlatformHooks platform = GetPlayerPlatformHooks();
+    platform.syncPreferences = [] { ++s_Syncs; };
+    SetPlayerPlatformHooks(platform);
+
+    VexilSetPaused(false);
+    EXPECT_FALSE(VexilIsPlayerPaused());
+    EXPECT_EQ(s_Syncs, 1);
+    VexilSetPaused(true);
+    VexilSetPaused(true);
+    EXPECT_TRUE(VexilIsPlayerPaused());
+    EXPECT_EQ(GetPlayerPauseState(), 2);
+    EXPECT_EQ(s_Syncs, 3);
+
+    // Paused: the input step samples nothing and keeps the input frame.
+    const UInt32 frame = GetInputFrame();
+    s_Events.clear();
+    VexilUpdateInput();
+    EXPECT_EQ(GetInputFrame(), frame);
+    EXPECT_TRUE(s_Events.empty());
+
+    VexilSetPaused(false);
+    EXPECT_FALSE(VexilIsPlayerPaused());
+    EXPECT_EQ(s_Syncs, 4);
+}
+
+TEST_F(EntryPointTest, ResigningPausesOnlyWithBackgroundBehaviourZeroOrOne)
+{
+    WriteMainData(MainDataContents{});
+    ASSERT_TRUE(StartLikeTheShell());
+    AddListener();
+    MakeBuildNew();
+    static int s_Finished = 0;
+    s_Finished = 0;
+    VexilRegisterMovieInterface(VexilMovieInterface{nullptr, [] { ++s_Finished; }});
+
+    struct Case {
+        SInt32 behaviour;
+        bool pauses;
+    };
+    const Case kCases[] = {{0, true}, {1, true}, {2, false}, {-1, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.behaviour);
+        GetPlayerSettings().iosAppInBackgroundBehavior = c.behaviour;
+        Tick();
+        s_Events.clear();
+        const int updates = EntryPointListener::s_Updates;
+        const int finished = s_Finished;
+
+        ResignActive();
+        EXPECT_EQ(s_Finished, finished + 1);
+        EXPECT_EQ(VexilIsPlayerPaused(), c.pauses);
+        // The pausing resign runs one more frame, after the pause message.
+        EXPECT_EQ(EntryPointListener::s_Updates, updates + (c.pauses ? 1 : 0));
+        const std::vector<std::string> resigned =
+            c.pauses ? std::vector<std::string>{"focus false", "pause true"} : std::vector<std::string>{"focus false"};
+        EXPECT_EQ(s_Events, resigned);
+
+        s_Events.clear();
+        BecomeActive();
+        const std::vector<std::string> activated =
+            c.pauses ? std::vector<std::string>{"pause false", "focus true"} : std::vector<std::string>{"focus true"};
+        EXPECT_EQ(s_Events, activated);
+        EXPECT_FALSE(VexilIsPlayerPaused());
+    }
+    EXPECT_TRUE(s_Exits.empty());
+}
+
+TEST_F(EntryPointTest, FinishMovieWithoutARegisteredInterfaceDoesNothing)
+{
+    VexilFinishMovie();
+    static int s_Finished = 0;
+    s_Finished = 0;
+    VexilRegisterMovieInterface(VexilMovieInterface{nullptr, [] { ++s_Finished; }});
+    VexilFinishMovie();
+    EXPECT_EQ(s_Finished, 1);
+    EXPECT_EQ(GetVexilMovieInterface().play, nullptr);
+}
+
+TEST_F(EntryPointTest, RenderingAPIsFollowTheTargetSetting)
+{
+    WriteMainData(MainDataContents{});
+    VexilInitEngineFromBundle(m_Bundle.c_str());
+    m_Running = true;
+    ASSERT_TRUE(s_Exits.empty());
+    struct Case {
+        SInt32 target;
+        bool allowed[3];  // APIs 2, 3, 4
+    };
+    const Case kCases[] = {{-1, {true, true, true}}, {3, {true, true, false}}, {2, {true, false, false}},
+                           {4, {true, true, true}}};
+    for (const Case& c : kCases) {
+        GetPlayerSettings().targetIOSGraphics = c.target;
+        for (int api = 2; api <= 4; ++api)
+            EXPECT_EQ(VexilIsRenderingAPIAllowed(api), c.allowed[api - 2]) << c.target << " " << api;
+    }
+}
+
+// A quit ends the process: run in a child, with the exit hook recording instead.
+TEST_F(EntryPointTest, AScriptQuitEndsTheProcessWithStatusZeroAfterItsFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WriteMainData(MainDataContents{});
+            EXPECT_TRUE(StartLikeTheShell());
+            AddListener();
+            EntryPointListener::s_QuitInUpdate = 3;
+            for (int i = 0; i < 6 && s_Exits.empty(); ++i)
+                Tick();
+            m_Running = false;
+            ASSERT_EQ(s_Exits.size(), 1u);
+            EXPECT_EQ(s_Exits[0].status, 0);
+            // The frame of the request ran to its end; the next never started.
+            EXPECT_EQ(s_Exits[0].updates, 3);
+            EXPECT_EQ(s_Exits[0].lateUpdates, 3);
+            EXPECT_EQ(std::count(s_Events.begin(), s_Events.end(), "quit message"), 1);
+            EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+            EXPECT_FALSE(IsEnginePreInitialized());
+            EndChild();
+        },
+        ::testing::ExitedWithCode(0), "child passed");
+}
+
+// Shutdown takes the process-level state down too: run in a child.
+TEST_F(EntryPointTest, ShutdownCleansUpWithoutEndingTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WriteMainData(MainDataContents{});
+            EXPECT_TRUE(StartLikeTheShell());
+            AddListener();
+            for (int i = 0; i < 3; ++i)
+                Tick();
+            VexilShutdownEngine();
+            m_Running = false;
+            EXPECT_TRUE(s_Exits.empty());
+            EXPECT_EQ(std::count(s_Events.begin(), s_Events.end(), "quit message"), 1);
+            EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+            EXPECT_FALSE(IsEnginePreInitialized());
+            for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+                EXPECT_FALSE(GetManagerContext().HasManager(slot)) << slot;
+            EndChild();
+        },
+        ::testing::ExitedWithCode(0), "child passed");
+}
+
+}  // namespace
+}  // namespace PlayerStartupTest
