@@ -5,7 +5,11 @@
 #include "Platform/Transil/RuntimeApi.h"
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
@@ -17,12 +21,16 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Transil/TransilEngineRegistration.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +200,40 @@ protected:
     // Focus messages go to content built after 2.6.1f3 only; the fixture's data is older.
     static void MakeBuildNew() { GetBuildSettingsPtr()->versionNumber = SInt32(VersionStringToNumber("5.0.2p2")); }
 
+    // A "mainData" of the managers alone, with player settings of the test's choosing (the shared fixture
+    // writes the settings' defaults).
+    void WriteMainDataWithSettings(void (*customize)(PlayerSettings& settings))
+    {
+        RegisterObjectModelClassLifecycles();
+        RegisterPersistenceClassLifecycles();
+        RegisterTransilEngineClassLifecycles();
+        RegisterPlayerClassLifecycles();
+        InitializeClassRegistry();
+        const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
+                                         "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",
+                                         "TagManager",       "TransilManager",  "TimeManager"};
+        SerializedFileBuilder builder;
+        std::vector<Object*> made;
+        for (const char* className : kManagers) {
+            const int classID = ClassNameToID(className);
+            ASSERT_NE(classID, -1) << className;
+            Object* manager = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+            manager->Reset();
+            if (classID == PlayerSettings::GetClassIDStatic())
+                customize(*static_cast<PlayerSettings*>(manager));
+            if (classID == TransilManager::GetClassIDStatic()) {
+                static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("VexilEngine.dll");
+                static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+            }
+            builder.AddObject(*manager, SInt64(made.size()) + 1);
+            made.push_back(manager);
+        }
+        EXPECT_TRUE(builder.WriteToFile(m_Data + "/mainData"));
+        for (Object* object : made)
+            DeleteObject(object);
+        RunClassCleanupCallbacks();
+    }
+
     // Ends the death-test child: status 0 when nothing failed in it.
     [[noreturn]] void EndChild()
     {
@@ -286,6 +328,37 @@ TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
     s_Events.clear();
     SetTargetFrameRate(45);
     EXPECT_EQ(s_Events, std::vector<std::string>{"frame rate 45"});
+}
+
+SInt32 s_DefaultScreenOrientation = 0;
+TEST_F(EntryPointTest, TheStartOrientationAndTheAutoRotationsComeFromThePlayerSettings)
+{
+    struct Case {
+        SInt32 defaultScreenOrientation;
+        std::vector<std::string> events;
+    };
+    // Portrait, portrait upside down, landscape right, landscape left, auto rotation; the settings' landscape
+    // right is the screen manager's landscape left (3) and the other way round.
+    const Case kCases[] = {
+        {0, {"autorotations 0101", OrientationEvent(1)}}, {1, {"autorotations 0101", OrientationEvent(2)}},
+        {2, {"autorotations 0101", OrientationEvent(4)}}, {3, {"autorotations 0101", OrientationEvent(3)}},
+        {4, {"autorotations 0101", OrientationEvent(5)}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.defaultScreenOrientation);
+        s_DefaultScreenOrientation = c.defaultScreenOrientation;
+        WriteMainDataWithSettings([](PlayerSettings& settings) {
+            settings.defaultScreenOrientation = s_DefaultScreenOrientation;
+            settings.allowedAutorotateToPortrait = false;
+            settings.allowedAutorotateToLandscapeRight = false;
+        });
+        s_Events.clear();
+        VexilInitEngineFromBundle(m_Bundle.c_str());
+        m_Running = true;
+        ASSERT_TRUE(s_Exits.empty());
+        EXPECT_EQ(s_Events, c.events);
+        StopEngine();
+    }
 }
 
 TEST_F(EntryPointTest, PauseAndResumeMessagesGoOnceToEachActiveScript)
