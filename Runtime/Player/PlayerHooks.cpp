@@ -105,6 +105,7 @@ void SetDefaultGUIFont() {}
 void CleanupTextRendering() {}
 void UpdateWebArchiveStreams() {}
 void FinishPendingParticleUpdates() {}
+bool CurrentQualityAntiAliasing(SInt32& antiAliasing) { return false; }
 }  // namespace ModuleDefaults
 const PlayerModuleHooks kDefaultModule = {
     ModuleDefaults::InitializeShaderState,
@@ -140,7 +141,8 @@ const PlayerModuleHooks kDefaultModule = {
     ModuleDefaults::SetDefaultGUIFont,
     ModuleDefaults::CleanupTextRendering,
     ModuleDefaults::UpdateWebArchiveStreams,
-    ModuleDefaults::FinishPendingParticleUpdates
+    ModuleDefaults::FinishPendingParticleUpdates,
+    ModuleDefaults::CurrentQualityAntiAliasing
 };
 PlayerModuleHooks s_Module = kDefaultModule;
 
@@ -252,6 +254,7 @@ void SetPlayerModuleHooks(const PlayerModuleHooks& hooks)
     Pick(s_Module.cleanupTextRendering, hooks.cleanupTextRendering, kDefaultModule.cleanupTextRendering);
     Pick(s_Module.updateWebArchiveStreams, hooks.updateWebArchiveStreams, kDefaultModule.updateWebArchiveStreams);
     Pick(s_Module.finishPendingParticleUpdates, hooks.finishPendingParticleUpdates, kDefaultModule.finishPendingParticleUpdates);
+    Pick(s_Module.currentQualityAntiAliasing, hooks.currentQualityAntiAliasing, kDefaultModule.currentQualityAntiAliasing);
 }
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks() { return s_Platform; }

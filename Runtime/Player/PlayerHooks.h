@@ -89,6 +89,8 @@ struct PlayerModuleHooks {
     void (*updateWebArchiveStreams)();
     // Particle systems: waits for the pending particle updates, before the renderers read them.
     void (*finishPendingParticleUpdates)();
+    // Quality settings: the current level's anti-aliasing; false when there are no quality settings.
+    bool (*currentQualityAntiAliasing)(SInt32& antiAliasing);
 };
 
 // The platform layer and the shell.

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -18,6 +19,24 @@ Field SettingOr(Field PlayerSettings::*field, Field fallback)
 }  // namespace
 
 SInt32 VexilGetRenderingAPI() { return GetPlatformLayerHooks().getSelectedRenderingAPI(); }
+
+namespace {
+const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+}  // namespace
+
+const char* VexilGetDeviceModel() { return TextOrEmpty(GetPlatformLayerHooks().getDeviceModel()); }
+
+const char* VexilGetDeviceUniqueIdentifier() { return TextOrEmpty(GetPlatformLayerHooks().getDeviceUniqueIdentifier()); }
+
+const char* VexilGetSystemName() { return TextOrEmpty(GetPlatformLayerHooks().getSystemName()); }
+
+const char* VexilGetSystemVersion() { return TextOrEmpty(GetPlatformLayerHooks().getSystemVersion()); }
+
+std::string VexilGetDocumentsDirectory() { return TextOrEmpty(GetPlatformLayerHooks().getDocumentsDirectory()); }
+
+std::string VexilGetCachesDirectory() { return TextOrEmpty(GetPlatformLayerHooks().getCachesDirectory()); }
+
+RenderSurfaceBase* VexilGetTargetDisplaySurface() { return nullptr; }
 
 bool VexilIsDisplayActive(SInt32 displayIndex) { return displayIndex == 0; }
 
@@ -45,6 +64,17 @@ SInt32 VexilGetTargetResolution() { return SettingOr(&PlayerSettings::targetReso
 SInt32 VexilGetAccelerometerFrequency() { return SettingOr(&PlayerSettings::accelerometerFrequency, SInt32(60)); }
 
 SInt32 VexilGetAppInBackgroundBehavior() { return SettingOr(&PlayerSettings::iosAppInBackgroundBehavior, SInt32(0)); }
+
+SInt32 VexilGetAntiAliasingSamples(SInt32 requestedSamples)
+{
+    SInt32 samples = requestedSamples;
+    SInt32 qualitySamples = 0;
+    if (GetPlayerModuleHooks().currentQualityAntiAliasing(qualitySamples))
+        samples = qualitySamples;
+    if (samples < 0)
+        return 0;
+    return samples > 4 ? 4 : samples;
+}
 
 bool VexilIsLinearColorSpace() { return GetActiveColorSpace() == kLinearColorSpace; }
 

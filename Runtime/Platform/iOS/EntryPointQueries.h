@@ -7,9 +7,25 @@
 
 #include "Runtime/Platform/iOS/TouchTable.h"
 
+#include <string>
+
+struct RenderSurfaceBase;
+
 // 2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal: the shell's choice (0 before it made one).
 SInt32 VexilGetRenderingAPI();
 
+// The shell's device texts, kept for the process (never null).
+const char* VexilGetDeviceModel();
+const char* VexilGetDeviceUniqueIdentifier();
+const char* VexilGetSystemName();
+const char* VexilGetSystemVersion();
+// The user's documents and caches folders.
+std::string VexilGetDocumentsDirectory();
+std::string VexilGetCachesDirectory();
+
+// No display but the main one renders to a surface of its own: a camera aimed at another display takes the
+// main screen's size.
+RenderSurfaceBase* VexilGetTargetDisplaySurface();
 // One display here: only display 0 is active, and a relative mouse position always falls on it at (0, 0).
 bool VexilIsDisplayActive(SInt32 displayIndex);
 void VexilActivateDisplay();
@@ -24,6 +40,9 @@ bool VexilUseOSAutorotation();
 SInt32 VexilGetTargetResolution();
 SInt32 VexilGetAccelerometerFrequency();  // Hz
 SInt32 VexilGetAppInBackgroundBehavior();
+// The current quality level's anti-aliasing replaces the requested samples when there are quality settings;
+// the result is 0 to 4.
+SInt32 VexilGetAntiAliasingSamples(SInt32 requestedSamples);
 bool VexilIsLinearColorSpace();
 // The target frame rate for the display link: 30 when it is 0 or below, at most 60.
 SInt32 VexilGetDisplayLinkFrameRate();

@@ -1,6 +1,8 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,61 @@ TEST(EntryPointQueryTest, SettingsQueriesAnswerTheDefaultsBeforeTheSettingsAreLo
     EXPECT_EQ(VexilGetTargetResolution(), 0);
     EXPECT_EQ(VexilGetAccelerometerFrequency(), 60);
     EXPECT_EQ(VexilGetAppInBackgroundBehavior(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+SInt32 s_QualitySamples = 0;
+bool s_HasQuality = false;
+bool QualityAntiAliasing(SInt32& antiAliasing)
+{
+    antiAliasing = s_QualitySamples;
+    return s_HasQuality;
+}
+
+TEST(EntryPointQueryTest, AntiAliasingTakesTheQualityLevelsValueWithinZeroToFour)
+{
+    PlayerModuleHooks modules = GetPlayerModuleHooks();
+    modules.currentQualityAntiAliasing = QualityAntiAliasing;
+    SetPlayerModuleHooks(modules);
+    struct Case {
+        bool hasQuality;
+        SInt32 quality;
+        SInt32 requested;
+        SInt32 samples;
+    };
+    const Case kCases[] = {{true, 8, 2, 4}, {true, 2, 4, 2}, {true, 0, 4, 0}, {true, -3, 2, 0},
+                           {false, 8, -1, 0}, {false, 8, 2, 2}, {false, 0, 16, 4}};
+    for (const Case& c : kCases) {
+        s_HasQuality = c.hasQuality;
+        s_QualitySamples = c.quality;
+        EXPECT_EQ(VexilGetAntiAliasingSamples(c.requested), c.samples)
+            << c.hasQuality << " " << c.quality << " " << c.requested;
+    }
+    ResetPlayerHooks();
+}
+
+TEST(EntryPointQueryTest, DeviceTextsAndFoldersComeFromTheShellWithDefaultsWithoutIt)
+{
+    SetApplicationRootPath("/tmp/vexil-entry-root");
+    EXPECT_STREQ(VexilGetDeviceModel(), "");
+    EXPECT_STREQ(VexilGetSystemVersion(), "");
+    EXPECT_EQ(VexilGetDocumentsDirectory(), GetDocumentsDirectoryPath());
+    EXPECT_EQ(VexilGetCachesDirectory(), GetCachesDirectoryPath());
+    EXPECT_EQ(VexilGetTargetDisplaySurface(), nullptr);
+
+    PlatformLayerHooks hooks = GetPlatformLayerHooks();
+    hooks.getDeviceModel = [] { return "iPhone7,2"; };
+    hooks.getSystemName = [] { return static_cast<const char*>(nullptr); };
+    hooks.getDocumentsDirectory = [] { return "/shell/Documents"; };
+    SetPlatformLayerHooks(hooks);
+    EXPECT_STREQ(VexilGetDeviceModel(), "iPhone7,2");
+    EXPECT_STREQ(VexilGetSystemName(), "");
+    EXPECT_EQ(VexilGetDocumentsDirectory(), "/shell/Documents");
+    ResetPlatformLayerHooks();
+    SetApplicationRootPath(nullptr);
 }
 
 }  // namespace

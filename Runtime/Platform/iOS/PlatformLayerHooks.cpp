@@ -1,5 +1,9 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
+
+#include <string>
+
 namespace {
 bool s_IdleTimerDisabled = false;
 
@@ -18,13 +22,29 @@ void IgnoreFramerateChange(SInt32) {}
 void IgnoreAutorotations(bool, bool, bool, bool) {}
 void IgnoreOrientationRequest(SInt32) {}
 SInt32 NoRenderingAPI() { return 0; }
+const char* NoDeviceText() { return ""; }
+// Read on every call: the application folders' root can change (tests), and the shell's own answers are
+// the ones kept for the process.
+const char* ApplicationDocumentsDirectory()
+{
+    static std::string s_Path;
+    s_Path = GetDocumentsDirectoryPath();
+    return s_Path.c_str();
+}
+const char* ApplicationCachesDirectory()
+{
+    static std::string s_Path;
+    s_Path = GetCachesDirectoryPath();
+    return s_Path.c_str();
+}
 
 const PlatformLayerHooks kDefaults = {
     Nothing,           Nothing,          NoMainView,         NoInfoPlistString,
     UnknownDeviceGeneration, IdleTimerDisabled, SetIdleTimerDisabledFlag, Nothing,
     IgnoreNotification, IgnoreNotification, IgnoreDeviceToken, IgnoreRegistrationError, Nothing,
     DropGUIInputEvent, Nothing, DropPresent, IgnoreFramerateChange, Nothing, Nothing, IgnoreAutorotations,
-    IgnoreOrientationRequest, NoRenderingAPI,
+    IgnoreOrientationRequest, NoRenderingAPI, NoDeviceText, NoDeviceText, NoDeviceText, NoDeviceText,
+    ApplicationDocumentsDirectory, ApplicationCachesDirectory,
 };
 PlatformLayerHooks s_Hooks = kDefaults;
 
@@ -62,6 +82,12 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     Pick(s_Hooks.setAllowedAutorotations, hooks.setAllowedAutorotations, kDefaults.setAllowedAutorotations);
     Pick(s_Hooks.requestOrientation, hooks.requestOrientation, kDefaults.requestOrientation);
     Pick(s_Hooks.getSelectedRenderingAPI, hooks.getSelectedRenderingAPI, kDefaults.getSelectedRenderingAPI);
+    Pick(s_Hooks.getDeviceModel, hooks.getDeviceModel, kDefaults.getDeviceModel);
+    Pick(s_Hooks.getDeviceUniqueIdentifier, hooks.getDeviceUniqueIdentifier, kDefaults.getDeviceUniqueIdentifier);
+    Pick(s_Hooks.getSystemName, hooks.getSystemName, kDefaults.getSystemName);
+    Pick(s_Hooks.getSystemVersion, hooks.getSystemVersion, kDefaults.getSystemVersion);
+    Pick(s_Hooks.getDocumentsDirectory, hooks.getDocumentsDirectory, kDefaults.getDocumentsDirectory);
+    Pick(s_Hooks.getCachesDirectory, hooks.getCachesDirectory, kDefaults.getCachesDirectory);
 }
 
 void ResetPlatformLayerHooks()

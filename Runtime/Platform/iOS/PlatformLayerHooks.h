@@ -55,6 +55,14 @@ struct PlatformLayerHooks {
     void (*requestOrientation)(SInt32 orientation);
     // The rendering API the shell selected at launch: 2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal, 0 none yet.
     SInt32 (*getSelectedRenderingAPI)();
+    // The shell's device texts and user folders, computed once and kept for the process. The device texts
+    // default to ""; the folders to the application folders' Documents and Caches.
+    const char* (*getDeviceModel)();
+    const char* (*getDeviceUniqueIdentifier)();
+    const char* (*getSystemName)();
+    const char* (*getSystemVersion)();
+    const char* (*getDocumentsDirectory)();
+    const char* (*getCachesDirectory)();
 };
 
 const PlatformLayerHooks& GetPlatformLayerHooks();
