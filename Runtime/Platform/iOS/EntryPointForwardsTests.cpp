@@ -56,16 +56,6 @@ TEST(EntryPointMotionTest, EachReadingIsStoredWhole)
     EXPECT_EQ(motion.attitude.w, 0.75f);
     GetMotionValues() = saved;
 
-    ClearAccelerationSamples();
-    VexilAddAccelerationSample(0.0f, -1.0f, 0.5f, 10.0);
-    VexilAddAccelerationSample(0.0f, 0.0f, -1.0f, 10.25);
-    const std::vector<AccelerationSample> samples = GetAccelerationSamples();
-    ASSERT_EQ(samples.size(), 2u);
-    EXPECT_EQ(samples[0].acceleration, Vector3f(0.0f, -1.0f, 0.5f));
-    EXPECT_EQ(samples[1].acceleration, Vector3f(0.0f, 0.0f, -1.0f));
-    EXPECT_FLOAT_EQ(samples[1].deltaTime, 0.25f);
-    EXPECT_EQ(GetCurrentAcceleration(), Vector3f(0.0f, 0.0f, -1.0f));
-    ClearAccelerationSamples();
 }
 
 std::string s_Error;

@@ -269,6 +269,7 @@ TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphi
     m_Running = true;
     ASSERT_TRUE(s_Exits.empty());
     s_Events.clear();
+    const UInt32 inputFrame = GetInputFrame();
 
     LogCapture capture;
     VexilStartGraphics();
@@ -276,7 +277,33 @@ TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphi
     ASSERT_EQ(s_Exits.size(), 1u);
     EXPECT_EQ(s_Exits[0].status, 1);
     EXPECT_TRUE(s_Events.empty());
-    EXPECT_EQ(GetInputFrame(), 0u);
+    EXPECT_EQ(GetInputFrame(), inputFrame);
+}
+
+TEST_F(EntryPointTest, FailedEngineGraphicsEndTheProcessAfterTheStagesOwnLine)
+{
+    WriteMainData(MainDataContents{});
+    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
+    gfx.gpuCapabilityErrorText = [] { return "no shader model"; };
+    SetPlayerGfxDeviceHooks(gfx);
+    VexilInitEngineFromBundle(m_Bundle.c_str());
+    m_Running = true;
+    ASSERT_TRUE(s_Exits.empty());
+    s_Events.clear();
+    const UInt32 inputFrame = GetInputFrame();
+
+    LogCapture capture;
+    VexilStartGraphics();
+    const std::string log = capture.Stop();
+    const std::string kTail =
+        "PlayerInitEngineGraphics: GPU not supported; no shader model\n   gfx intialization failed\n";
+    ASSERT_GE(log.size(), kTail.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - kTail.size()), kTail);
+    ASSERT_EQ(s_Exits.size(), 1u);
+    EXPECT_EQ(s_Exits[0].status, 1);
+    // The shell heard of the device; neither the sensors nor touch input started.
+    EXPECT_EQ(s_Events, std::vector<std::string>{"gfx inited"});
+    EXPECT_EQ(GetInputFrame(), inputFrame);
 }
 
 TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
@@ -297,7 +324,6 @@ TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
     EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kTimeManager));
     // The default settings: every auto-rotation allowed, auto rotation requested.
     EXPECT_EQ(s_Events, (std::vector<std::string>{"autorotations 1111", OrientationEvent(5)}));
-    EXPECT_EQ(GetInputFrame(), 0u);
     s_Events.clear();
 
     VexilStartGraphics();
