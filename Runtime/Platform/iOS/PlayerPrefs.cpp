@@ -35,7 +35,10 @@ LabeledString GetPreferenceText(const char* key, const char* defaultValue)
     return LabeledString(text.data(), text.size());
 }
 
-void SetPreferenceText(const char* key, const char* value) { PlayerPrefs::SetString(key ? key : "", value ? value : ""); }
+void SetPreferenceText(const char* key, const char* value)
+{
+    PlayerPrefs::SetString(key ? key : "", value ? value : "");
+}
 
 void SyncPreferences() { PlayerPrefs::Sync(); }
 
