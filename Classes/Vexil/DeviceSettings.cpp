@@ -230,7 +230,9 @@ StoredRead ReadStoredText(const std::string& path, std::string& text)
 {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
-        return errno == ENOENT ? StoredRead::Missing : StoredRead::Failed;
+        // A file in place of a folder on the way means there is no identifier either; making one tells why
+        // it can't be kept.
+        return errno == ENOENT || errno == ENOTDIR ? StoredRead::Missing : StoredRead::Failed;
     struct stat info;
     const bool described = fstat(file, &info) == 0;
     if (!described || !S_ISREG(info.st_mode)) {

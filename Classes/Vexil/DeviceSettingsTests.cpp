@@ -347,13 +347,14 @@ TEST_F(DeviceQueriesTest, VendorIdentifierThatCannotBeKeptIsAskedAgain)
     SetDeviceQuerySources(sources);
 
     // No random bytes: nothing is made or kept.
-    s_RandomFailures = 1;
+    s_RandomFailures = 2;
     {
         LogCapture log;
         EXPECT_EQ(GetVendorIdentifier(), nullptr);
-        EXPECT_EQ(GetDeviceIdentifier(), nullptr);
-        EXPECT_NE(log.Stop().find("Can't make a vendor identifier"), std::string::npos);
+        EXPECT_EQ(GetDeviceIdentifier(), nullptr);  // asks the vendor identifier again
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Can't make a vendor identifier"), 2);
     }
+    EXPECT_EQ(s_RandomCalls, 2);
     EXPECT_FALSE(std::filesystem::exists(LibraryFile()));
 
     // A file where the Library folder should be: the identifier can't be stored, so none is given out.
