@@ -338,8 +338,6 @@ bool ReadOrMakeVendorIdentifier(std::string& identifier)
 
 void SetDeviceSettings(const DeviceSettings& settings) { State().settings = settings; }
 
-DeviceSettings GetDeviceSettings() { return State().settings; }
-
 void SetDeviceQuerySources(const DeviceQuerySources& sources)
 {
     DeviceQuerySources& kept = State().sources;

@@ -7,6 +7,7 @@
 //
 // The Library folder and the backup mark are ApplicationFolders' GetLibraryPath and SetExcludedFromBackup as
 // they stand; the generation code is the platform layer's GetDeviceGeneration (see InstallDeviceQueryHooks).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,6 @@ struct DeviceSettings {
 
 // Read by the next query that has nothing kept; answers already kept stay (see ResetDeviceQueryCaches).
 void SetDeviceSettings(const DeviceSettings& settings);
-DeviceSettings GetDeviceSettings();
 
 // Where the answers of the system come from; tests put in failing or counting ones. Null entries keep the
 // defaults (uname's machine field, the online processor count of sysconf, getrandom).

@@ -43,8 +43,11 @@ std::string CallStackText()
     const int count = backtrace(frames, kMaxFrames);
     std::string text;
     for (int i = 0; i < count; ++i) {
+        // Beyond the first, each frame is a return address: the byte after its call, which lies past the
+        // function's end when the call is its last instruction (a call that never returns).
+        const char* address = static_cast<const char*>(frames[i]) - (i > 0 ? 1 : 0);
         Dl_info info;
-        const bool found = dladdr(frames[i], &info) != 0;
+        const bool found = dladdr(address, &info) != 0;
         const char* module = found && info.dli_fname != nullptr ? BaseName(info.dli_fname) : "???";
         const std::string function = found && info.dli_sname != nullptr ? Demangled(info.dli_sname) : "???";
         text += FormatString("%-3d %s %s\n", i, module, function.c_str());

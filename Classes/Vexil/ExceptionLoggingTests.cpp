@@ -70,11 +70,12 @@ struct NoReason {};
 [[noreturn]] __attribute__((noinline)) void ThrowRuntimeError() { throw std::runtime_error("disk on fire"); }
 [[noreturn]] __attribute__((noinline)) void ThrowNoReason() { throw NoReason(); }
 
-namespace {
-
 // An exception leaving a noexcept function reaches terminate with the exception still current, as one that
-// leaves a thread's or the run loop's outermost frame does.
-void EscapeNoexcept(void (*thrower)()) noexcept { thrower(); }
+// leaves a thread's or the run loop's outermost frame does. Whether the stack still holds the throwing frame
+// then depends on the compiler; this frame it holds.
+__attribute__((noinline)) void EscapeNoexcept(void (*thrower)()) noexcept { thrower(); }
+
+namespace {
 
 bool HasCodeAddress(const std::string& text) { return std::regex_search(text, std::regex("0x[0-9A-Fa-f]+")); }
 
@@ -91,9 +92,9 @@ TEST(UncaughtExceptionHandler, LogsTypeReasonAndStackThenCallsTheEarlierHandler)
     EXPECT_EQ(result.exitCode, 3) << result.output;
     const size_t logged = result.output.find("Uncaught exception: std::runtime_error: disk on fire\n");
     ASSERT_NE(logged, std::string::npos) << result.output;
-    // The stack follows, down to the throw, naming the frames by module and function; the earlier handler
-    // comes after the log.
-    EXPECT_NE(result.output.find("ShellTests ThrowRuntimeError()", logged), std::string::npos) << result.output;
+    // The stack follows, naming the frames by module and function; the earlier handler comes after the log.
+    EXPECT_NE(result.output.find("ShellTests EscapeNoexcept(void (*)())", logged), std::string::npos)
+        << result.output;
     EXPECT_NE(result.output.find(" main\n", logged), std::string::npos) << result.output;
     EXPECT_GT(result.output.find("earlier handler ran"), logged) << result.output;
     EXPECT_FALSE(HasCodeAddress(result.output)) << result.output;
