@@ -11,8 +11,8 @@ presets=("$@")
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null  # also picks up folders added since the last configure
   targets=()
-  candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests)
-  labels='^(Foundation|Serialization|Objects|Player|Platform)$'
+  candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
@@ -20,8 +20,11 @@ for preset in "${presets[@]}"; do
   else
     exclude='^VexilPlayer\.'
   fi
+  # The list is read whole first: grep -q stopping early would kill ninja with SIGPIPE and, under pipefail,
+  # drop targets at random.
+  known=$(ninja -C "build/$preset" -t targets all 2>/dev/null)
   for t in "${candidates[@]}"; do
-    ninja -C "build/$preset" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
+    grep -q "^$t:" <<<"$known" && targets+=("$t")
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"
   ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L "$labels" -E "$exclude"

@@ -65,6 +65,9 @@ function(vexil_add_tests library label)
     return()
   endif()
   add_executable(${library}Tests ${tests})
+  # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
+  # the optimised library code they link.
+  target_compile_options(${library}Tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
   target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} vexil_test_support GTest::gtest GTest::gtest_main
                         GTest::gmock)
   gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)

@@ -4,7 +4,9 @@
 
 Semaphore::Semaphore() { Create(); }
 
-Semaphore::~Semaphore()
+Semaphore::~Semaphore() { Destroy(); }
+
+void Semaphore::Destroy()
 {
     if (m_Created)
         sem_destroy(&m_Semaphore);

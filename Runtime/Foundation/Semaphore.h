@@ -10,7 +10,8 @@ public:
     Semaphore& operator=(const Semaphore&) = delete;
 
     void Create();
-    void Reset();          // drops pending signals
+    void Destroy();        // no waiter may remain; Signal and WaitForSignal do nothing until Create
+    void Reset();          // drops pending signals; safe while threads wait (the semaphore stays)
     void Signal();         // count + 1, waking one waiter
     void WaitForSignal();  // waits until the count is positive, then count - 1
 
