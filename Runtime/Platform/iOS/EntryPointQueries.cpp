@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformStrings.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -89,3 +90,5 @@ SInt32 VexilGetDisplayLinkFrameRate()
 void VexilSetViewTouchPolicy(const TouchViewRef& view, SInt32 policy) { SetViewTouchPolicy(view, policy); }
 
 void VexilClearViewTouchPolicy(const TouchViewRef& view) { ClearViewTouchPolicy(view); }
+
+std::string VexilStringFromNSString(const std::string& platformString) { return StdStringFromNSString(platformString); }

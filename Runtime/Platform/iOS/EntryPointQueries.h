@@ -47,6 +47,9 @@ bool VexilIsLinearColorSpace();
 // The target frame rate for the display link: 30 when it is 0 or below, at most 60.
 SInt32 VexilGetDisplayLinkFrameRate();
 
+// The engine string of a platform string (the on-screen keyboard's text): its UTF-8 text, "" when it has none.
+std::string VexilStringFromNSString(const std::string& platformString);
+
 // Touches on the shell's own views: 0 ignored, 1 measured in the main view.
 void VexilSetViewTouchPolicy(const TouchViewRef& view, SInt32 policy);
 void VexilClearViewTouchPolicy(const TouchViewRef& view);

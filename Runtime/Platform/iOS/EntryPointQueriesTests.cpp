@@ -111,3 +111,15 @@ TEST(EntryPointQueryTest, DeviceTextsAndFoldersComeFromTheShellWithDefaultsWitho
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntryPointQueryTest, APlatformStringBecomesItsUTF8Text)
+{
+    EXPECT_EQ(VexilStringFromNSString("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(VexilStringFromNSString(""), "");
+    // Not UTF-8: the platform string has no UTF-8 form.
+    EXPECT_EQ(VexilStringFromNSString("\xC3"), "");
+}
+
+}  // namespace

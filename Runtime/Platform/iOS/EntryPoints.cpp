@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScriptMessageQueue.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/TouchToMouse.h"
@@ -32,11 +33,12 @@ void EndProcessWithFailure(const char* message)
 
 void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
 
-// The platform's clock, input shutdown, touch-to-mouse emulation, script message drain and the shell's
-// frame-rate callback, each keeping whatever else the tables hold.
+// The platform's clock, input shutdown, touch-to-mouse emulation, script message drain, preferences on the
+// user defaults and the shell's frame-rate callback, each keeping whatever else the tables hold.
 void InstallPlatformLayer()
 {
     InstallPlatformPlayerHooks();
+    InstallPlayerPrefsHooks();
     InstallTouchToMouseEmulation();
     InstallScriptMessageQueueDrain();
     PlayerPlatformHooks hooks = GetPlayerPlatformHooks();

@@ -1,6 +1,8 @@
 #include "Runtime/Platform/iOS/EntryPoints.h"
 
 #include "Platform/iOS/Application.h"
+#include "Platform/iOS/UserDefaults.h"
+#include "Runtime/Foundation/Preferences.h"
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/RuntimeApi.h"
 #include "Runtime/Foundation/StringUtilities.h"
@@ -14,6 +16,7 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -93,6 +96,8 @@ void RecordExit(int status)
 UInt64 s_Ticks = 0;
 UInt64 VirtualTicks() { return s_Ticks; }
 
+const char kPreferencesBundle[] = "com.vexil.entrypointtests";
+
 std::string OrientationEvent(SInt32 orientation) { return "orientation " + std::to_string(orientation); }
 
 class EntryPointTest : public PlayerEngineTest {
@@ -106,6 +111,7 @@ protected:
         EntryPointListener::s_LateUpdates = 0;
         EntryPointListener::s_QuitInUpdate = 0;
         iOS::SetExitHook(RecordExit);
+        iOS::UserDefaults::ConfigureStandard(kPreferencesBundle, m_Root);
         s_Ticks = 0;
         PlatformClock::SetTickSource(VirtualTicks, 1, 1);
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
@@ -132,6 +138,8 @@ protected:
         ResetPlayerHooks();
         ResetPlatformLayerHooks();
         iOS::SetExitHook(nullptr);
+        SetPreferenceHooks(nullptr);
+        iOS::UserDefaults::ConfigureStandard("com.vexil.player");
         PlatformClock::SetTickSource(nullptr, 1, 1);
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
     }
@@ -431,6 +439,21 @@ TEST_F(EntryPointTest, SetPausedWritesThePreferencesEveryTimeAndPausesOnce)
     VexilSetPaused(false);
     EXPECT_FALSE(VexilIsPlayerPaused());
     EXPECT_EQ(s_Syncs, 4);
+}
+
+TEST_F(EntryPointTest, PausingWritesThePreferencesToTheUserDefaults)
+{
+    WriteMainData(MainDataContents{});
+    ASSERT_TRUE(StartLikeTheShell());
+    const std::string file = m_Root + "/" + kPreferencesBundle + "/preferences.json";
+    ASSERT_TRUE(PlayerPrefs::SetInt("best@score", 120));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    VexilSetPaused(true);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // A new store on the same file sees the value.
+    iOS::UserDefaults::ConfigureStandard(kPreferencesBundle, m_Root);
+    EXPECT_EQ(PlayerPrefs::GetInt("best@score", 0), 120);
+    VexilSetPaused(false);
 }
 
 TEST_F(EntryPointTest, ResigningPausesOnlyWithBackgroundBehaviourZeroOrOne)
