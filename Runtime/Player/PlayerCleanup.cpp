@@ -124,7 +124,7 @@ bool PlayerCleanup(bool forceQuit)
     GetPlayerPlatformHooks().releaseHardwareStatsReport();
     // Started by InitializeEngine; its files are closed now that the persistent manager is gone.
     AsyncReadManager::Destroy();
-    SetPlayerPauseState(0);
+    ResetPlayerLoopAfterCleanup();
     return true;
 }
 

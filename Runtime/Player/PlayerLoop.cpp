@@ -360,6 +360,15 @@ void SetTargetFrameRate(SInt32 rate)
     GetPlayerPlatformHooks().frameRateChanged(rate);
 }
 
+void ResetPlayerLoopAfterCleanup()
+{
+    s_LoopActive = false;
+    s_FramePending = false;
+    s_PresentedOnce = false;
+    s_PauseState = 0;
+    s_TargetFrameRate = -1;
+}
+
 void ResetPlayerLoopState()
 {
     s_LoopActive = false;

@@ -36,6 +36,10 @@ bool HasPresentedOnce();
 // 0 running, 2 paused; 1 is accepted as a request while not paused. Nothing changes before the build settings
 // are loaded.
 void SetPlayerPauseState(SInt32 state);
+// After a clean-up: the loop's frame state, the pause state and the target frame rate back to their start
+// values, for an engine started again in the same process (the pause setter ignores everything once the build
+// settings are gone). The once-per-process focus decision stays.
+void ResetPlayerLoopAfterCleanup();
 SInt32 GetPlayerPauseState();
 
 // Sends "OnApplicationFocus" to every active game object, for builds of content newer than 2.6.1f3.

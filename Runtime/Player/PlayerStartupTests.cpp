@@ -192,6 +192,8 @@ TEST_F(StartupTest, AScriptCanRefuseTheQuitUnlessItIsForced)
     m_Running = false;
     EXPECT_EQ(QuitRefuser::s_Calls, 2);
     EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+    // Paused while it cleaned up; an engine started again in this process must not start paused.
+    EXPECT_EQ(GetPlayerPauseState(), 0);
 }
 
 TEST_F(StartupTest, CleanupDeletesThePlayerSettingsLastAndEmptiesTheContext)

@@ -152,21 +152,12 @@ protected:
         m_Running = true;
         if (!s_Exits.empty())
             return ::testing::AssertionFailure() << "init ended the process with " << s_Exits[0].status;
-        ClearPauseLeftByAnEarlierCleanup();
         VexilStartGraphics();
         if (!s_Exits.empty())
             return ::testing::AssertionFailure() << "graphics ended the process with " << s_Exits[0].status;
         if (firstLevel)
             VexilLoadFirstLevel();
         return ::testing::AssertionSuccess();
-    }
-
-    // The player's clean-up pauses the player and its final resume is dropped once the build settings are
-    // gone, so an engine started again in the same process would start paused.
-    static void ClearPauseLeftByAnEarlierCleanup()
-    {
-        if (GetPlayerPauseState() != 0)
-            SetPlayerPauseState(0);
     }
 
     // A listener on a new active game object of the running level.
@@ -324,7 +315,6 @@ TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
     VexilInitEngineFromBundle(m_Bundle.c_str());
     m_Running = true;
     ASSERT_TRUE(s_Exits.empty());
-    ClearPauseLeftByAnEarlierCleanup();
     const std::string managed = m_Bundle + "/Data/Managed";
     EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath1()), managed);
     EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath2()), managed);
