@@ -18,27 +18,39 @@ endif()
 
 # vexil_add_library(<name> [DEPS ...])
 # One static library per folder: every .cpp in the folder and its Internal/ sub-folder except *Tests.cpp.
+# FOLDERS spreads one library over several folders (each with its Internal/); the default is the current one.
 function(vexil_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
-       ${CMAKE_CURRENT_SOURCE_DIR}/Internal/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Internal/*.c)
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c ${folder}/Internal/*.cpp ${folder}/Internal/*.c)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX ".*Tests\\.cpp$")
   list(FILTER sources EXCLUDE REGEX ".*/TestSupport/.*")
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC vexil_options ${ARG_DEPS})
 endfunction()
 
-# vexil_add_tests(<library> <label> [DEPS ...])
-# Every *Tests.cpp beside the library's code becomes one test executable <library>Tests,
-# each test registered with CTest under <label>.
+# vexil_add_tests(<library> <label> [DEPS ...] [FOLDERS ...])
+# Every *Tests.cpp beside the library's code (and TestSupport/*.cpp) becomes one test executable
+# <library>Tests, each test registered with CTest under <label>. FOLDERS as for vexil_add_library.
 function(vexil_add_tests library label)
   if(NOT VEXIL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/Internal/*Tests.cpp ${CMAKE_CURRENT_SOURCE_DIR}/TestSupport/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(tests)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*Tests.cpp ${folder}/Internal/*Tests.cpp ${folder}/TestSupport/*.cpp)
+    list(APPEND tests ${found})
+  endforeach()
   if(VEXIL_TEST_SOURCES_REGEX)
     # A sanitizer pass that only needs some tests (the thread sanitizer: the ones that run threads) builds
     # only those files, plus the shared test support.
@@ -68,6 +80,8 @@ function(vexil_add_tests library label)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
   target_compile_options(${library}Tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  # The test framework's header is half of every test file's compile time: parsed once per executable.
+  target_precompile_headers(${library}Tests PRIVATE <gtest/gtest.h>)
   target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} vexil_test_support GTest::gtest GTest::gtest_main
                         GTest::gmock)
   gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
