@@ -299,38 +299,14 @@ void ExpectLayoutContents(Manager& manager)
     EXPECT_EQ(manager.GetMethodExecutionOrders(), List<SInt32>({0, 1}));
 }
 
-std::vector<UInt8> Write(Object& object)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-
+std::vector<UInt8> Write(Object& object) { return ObjectTest::WriteObject(object); }
 SInt64 Read(Object& object, const std::vector<UInt8>& bytes, bool swapped)
 {
-    MemoryCacheReader reader(bytes);
-    if (swapped) {
-        SwappedBinaryReadTransfer transfer(kSwapEndianess);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        object.VirtualRedirectTransfer(transfer);
-        return transfer.GetCache().AbsolutePosition();
-    }
-    BinaryReadTransfer transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
+    return ObjectTest::ReadObject(object, bytes, swapped);
 }
-
 void ReadChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored)
 {
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
+    ObjectTest::ReadObjectChecked(object, bytes, stored);
 }
 
 // One line per node: indentation by depth, type, name, byte size, and "align" for the 4-byte alignment flag.

@@ -44,31 +44,8 @@ std::vector<UInt8> FloatBytes(std::initializer_list<float> values, bool swapped)
     return bytes;
 }
 
-std::vector<UInt8> WriteObject(Object& object)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-
-SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, bool swapped)
-{
-    MemoryCacheReader reader(bytes);
-    if (swapped) {
-        SwappedBinaryReadTransfer transfer(kSwapEndianess);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        object.VirtualRedirectTransfer(transfer);
-        return transfer.GetCache().AbsolutePosition();
-    }
-    BinaryReadTransfer transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
-}
+using ObjectTest::ReadObject;
+using ObjectTest::WriteObject;
 
 // What older data stored: the fixed step and the maximum delta, no time scale.
 struct OldTimeManagerData {

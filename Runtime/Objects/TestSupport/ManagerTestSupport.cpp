@@ -92,40 +92,6 @@ StreamBuilder& StreamBuilder::Strings(const std::vector<std::string>& texts)
     return *this;
 }
 
-std::vector<UInt8> WriteObject(Object& object, UInt32 flags)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(flags, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-
-SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, bool swapped)
-{
-    MemoryCacheReader reader(bytes);
-    if (swapped) {
-        SwappedBinaryReadTransfer transfer(kSwapEndianess);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        object.VirtualRedirectTransfer(transfer);
-        return transfer.GetCache().AbsolutePosition();
-    }
-    BinaryReadTransfer transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
-}
-
-void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored)
-{
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-}
-
 std::vector<std::string> ChildNames(const TypeTree& tree, const char* path)
 {
     std::vector<std::string> names;

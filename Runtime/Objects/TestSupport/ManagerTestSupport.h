@@ -66,10 +66,9 @@ private:
     std::vector<UInt8> m_Bytes;
 };
 
-// Runs one transfer kind over an object (through its virtual transfers) and a byte buffer.
-std::vector<UInt8> WriteObject(Object& object, UInt32 flags = 0);
-SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, bool swapped);
-void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored);
+using ObjectTest::ReadObject;
+using ObjectTest::ReadObjectChecked;
+using ObjectTest::WriteObject;
 // The names of a node's children, in order.
 std::vector<std::string> ChildNames(const TypeTree& tree, const char* path);
 

@@ -3,7 +3,10 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Runtime/Serialization/TypeTree.h"
 
 namespace ObjectTest {
 
@@ -70,6 +73,40 @@ void ObjectSystemTest::TearDown()
     ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
+}
+
+std::vector<UInt8> WriteObject(Object& object, UInt32 flags)
+{
+    std::vector<UInt8> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer(flags, -2);
+    transfer.GetCache().Attach(writer);
+    object.VirtualRedirectTransfer(transfer);
+    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
+    return bytes;
+}
+
+SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, bool swapped)
+{
+    MemoryCacheReader reader(bytes);
+    if (swapped) {
+        SwappedBinaryReadTransfer transfer(kSwapEndianess);
+        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+        object.VirtualRedirectTransfer(transfer);
+        return transfer.GetCache().AbsolutePosition();
+    }
+    BinaryReadTransfer transfer(0);
+    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+    object.VirtualRedirectTransfer(transfer);
+    return transfer.GetCache().AbsolutePosition();
+}
+
+void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored)
+{
+    MemoryCacheReader reader(bytes);
+    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
+    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+    object.VirtualRedirectTransfer(transfer);
 }
 
 }  // namespace ObjectTest

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class TypeTree;
+
 namespace ObjectTest {
 
 // Class IDs the engine's table leaves free.
@@ -70,5 +72,10 @@ protected:
 };
 
 using ::LogCapture;
+
+// Runs one transfer kind over an object (through its virtual transfers) and a byte buffer.
+std::vector<UInt8> WriteObject(Object& object, UInt32 flags = 0);
+SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, bool swapped);
+void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored);
 
 }  // namespace ObjectTest

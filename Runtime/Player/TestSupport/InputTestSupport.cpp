@@ -43,36 +43,14 @@ InputManager* InputManagerTestBase::MakeManager()
     return static_cast<InputManager*>(MakeObject(InputManager::GetClassIDStatic()));
 }
 
-std::vector<UInt8> InputManagerTestBase::Write(Object& object)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
+std::vector<UInt8> InputManagerTestBase::Write(Object& object) { return ObjectTest::WriteObject(object); }
 
 SInt64 InputManagerTestBase::Read(Object& object, const std::vector<UInt8>& bytes, bool swapped)
 {
-    MemoryCacheReader reader(bytes);
-    if (swapped) {
-        SwappedBinaryReadTransfer transfer(kSwapEndianess);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        object.VirtualRedirectTransfer(transfer);
-        return transfer.GetCache().AbsolutePosition();
-    }
-    BinaryReadTransfer transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
+    return ObjectTest::ReadObject(object, bytes, swapped);
 }
 
 void InputManagerTestBase::ReadChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored)
 {
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
+    ObjectTest::ReadObjectChecked(object, bytes, stored);
 }
