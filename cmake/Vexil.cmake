@@ -80,8 +80,12 @@ function(vexil_add_tests library label)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
   target_compile_options(${library}Tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
-  # The test framework's header is half of every test file's compile time: parsed once per executable.
-  target_precompile_headers(${library}Tests PRIVATE <gtest/gtest.h>)
+  # The test framework's header is half of every test file's compile time: with clang (the sanitizer builds)
+  # it is parsed once per executable. g++'s precompiled header is so large that loading it costs more than
+  # the parse it saves when several compiles run at once.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${library}Tests PRIVATE <gtest/gtest.h>)
+  endif()
   target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} vexil_test_support GTest::gtest GTest::gtest_main
                         GTest::gmock)
   gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
