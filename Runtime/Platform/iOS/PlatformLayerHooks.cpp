@@ -38,13 +38,27 @@ const char* ApplicationCachesDirectory()
     return s_Path.c_str();
 }
 
+iOS::GLESContext* NoContext() { return nullptr; }
+void NoMainDisplay(SInt32* width, SInt32* height)
+{
+    *width = 0;
+    *height = 0;
+}
+float UnknownDPI() { return -1; }
+void NoKeyboard(SInt32, bool, bool, bool, bool, const char*, const char*) {}
+const char* NoKeyboardText() { return ""; }
+void IgnoreKeyboardText(const char*) {}
+void IgnoreFlag(bool) {}
+bool No() { return false; }
+
 const PlatformLayerHooks kDefaults = {
     Nothing,           Nothing,          NoMainView,         NoInfoPlistString,
     UnknownDeviceGeneration, IdleTimerDisabled, SetIdleTimerDisabledFlag, Nothing,
     IgnoreNotification, IgnoreNotification, IgnoreDeviceToken, IgnoreRegistrationError, Nothing,
     DropGUIInputEvent, Nothing, DropPresent, IgnoreFramerateChange, Nothing, Nothing, IgnoreAutorotations,
     IgnoreOrientationRequest, NoRenderingAPI, NoDeviceText, NoDeviceText, NoDeviceText, NoDeviceText,
-    ApplicationDocumentsDirectory, ApplicationCachesDirectory,
+    ApplicationDocumentsDirectory, ApplicationCachesDirectory, NoContext, NoMainDisplay, NoContext, UnknownDPI,
+    Nothing, NoKeyboard, Nothing, NoKeyboardText, IgnoreKeyboardText, IgnoreFlag, No, No, No,
 };
 PlatformLayerHooks s_Hooks = kDefaults;
 
@@ -88,6 +102,20 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     Pick(s_Hooks.getSystemVersion, hooks.getSystemVersion, kDefaults.getSystemVersion);
     Pick(s_Hooks.getDocumentsDirectory, hooks.getDocumentsDirectory, kDefaults.getDocumentsDirectory);
     Pick(s_Hooks.getCachesDirectory, hooks.getCachesDirectory, kDefaults.getCachesDirectory);
+    Pick(s_Hooks.getStartupEAGLContext, hooks.getStartupEAGLContext, kDefaults.getStartupEAGLContext);
+    Pick(s_Hooks.initMainDisplayRendering, hooks.initMainDisplayRendering, kDefaults.initMainDisplayRendering);
+    Pick(s_Hooks.getMainDisplayContextGLES, hooks.getMainDisplayContextGLES, kDefaults.getMainDisplayContextGLES);
+    Pick(s_Hooks.getDeviceDPI, hooks.getDeviceDPI, kDefaults.getDeviceDPI);
+    Pick(s_Hooks.attemptRotationToDeviceOrientation, hooks.attemptRotationToDeviceOrientation,
+         kDefaults.attemptRotationToDeviceOrientation);
+    Pick(s_Hooks.keyboardShow, hooks.keyboardShow, kDefaults.keyboardShow);
+    Pick(s_Hooks.keyboardHide, hooks.keyboardHide, kDefaults.keyboardHide);
+    Pick(s_Hooks.keyboardGetText, hooks.keyboardGetText, kDefaults.keyboardGetText);
+    Pick(s_Hooks.keyboardSetText, hooks.keyboardSetText, kDefaults.keyboardSetText);
+    Pick(s_Hooks.keyboardSetInputHidden, hooks.keyboardSetInputHidden, kDefaults.keyboardSetInputHidden);
+    Pick(s_Hooks.keyboardIsActive, hooks.keyboardIsActive, kDefaults.keyboardIsActive);
+    Pick(s_Hooks.keyboardIsDone, hooks.keyboardIsDone, kDefaults.keyboardIsDone);
+    Pick(s_Hooks.keyboardWasCanceled, hooks.keyboardWasCanceled, kDefaults.keyboardWasCanceled);
 }
 
 void ResetPlatformLayerHooks()

@@ -12,6 +12,9 @@
 struct GUIEventRecord;
 class TouchView;
 struct VexilFrameStats;
+namespace iOS {
+class GLESContext;
+}
 
 struct PlatformLayerHooks {
     // Closing an input frame: the first three active touches as mouse buttons, then the gamepads.
@@ -63,6 +66,26 @@ struct PlatformLayerHooks {
     const char* (*getSystemVersion)();
     const char* (*getDocumentsDirectory)();
     const char* (*getCachesDirectory)();
+    // The shell's rendering set-up, for the OpenGL ES device's start: the context made when OpenGL ES was
+    // selected (null: none); the main display's rendering started, with its size in pixels (the default
+    // answers 0 x 0); the context of the main display's surface (null while it has none).
+    iOS::GLESContext* (*getStartupEAGLContext)();
+    void (*initMainDisplayRendering)(SInt32* width, SInt32* height);
+    iOS::GLESContext* (*getMainDisplayContextGLES)();
+    // The device's screen density in dots per inch; -1 when unknown.
+    float (*getDeviceDPI)();
+    // The enabled orientations changed: the shell asks the platform to re-evaluate the device orientation.
+    void (*attemptRotationToDeviceOrientation)();
+    // The shell's on-screen keyboard (the default: none; never active, done or cancelled, text "").
+    void (*keyboardShow)(SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert,
+                         const char* text, const char* placeholder);
+    void (*keyboardHide)();
+    const char* (*keyboardGetText)();  // valid until the next keyboard call
+    void (*keyboardSetText)(const char* text);
+    void (*keyboardSetInputHidden)(bool hidden);
+    bool (*keyboardIsActive)();
+    bool (*keyboardIsDone)();
+    bool (*keyboardWasCanceled)();
 };
 
 const PlatformLayerHooks& GetPlatformLayerHooks();
