@@ -190,6 +190,27 @@ void Application::HandleEvent(const PlatformEvent& event) {
     }
 }
 
+void Application::DeliverLocalNotification(const void* notification) {
+    m_Delegate.DidReceiveLocalNotification(*this, notification);
+}
+
+void Application::DeliverRemoteNotification(const void* dictionary) {
+    m_Delegate.DidReceiveRemoteNotification(*this, dictionary);
+}
+
+void Application::DeliverDeviceToken(const void* token, size_t length) {
+    m_Delegate.DidRegisterForRemoteNotifications(*this, token, length);
+}
+
+void Application::DeliverRegistrationError(const char* error) {
+    m_Delegate.DidFailToRegisterForRemoteNotifications(*this, error);
+}
+
+bool Application::OpenURL(const char* url, const char* sourceApplication, const void* annotation) {
+    if (url == nullptr) return false;
+    return m_Delegate.OpenURL(*this, url, sourceApplication, annotation);
+}
+
 void Application::Inject(const PlatformEvent& event) { m_Injected->events.push_back(event); }
 
 void Application::PumpEvents(double waitSeconds) {

@@ -4,6 +4,8 @@
 // the process is asked to exit. Life-cycle changes reach the delegate and then the notification centre.
 #include "Platform/iOS/RunLoop.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +14,7 @@ namespace iOS {
 class Application;
 struct PlatformEvent;
 class TouchTracker;
+class Window;
 
 // What the shell's application controller answers. Every method runs on the main thread.
 class ApplicationDelegate {
@@ -25,6 +28,18 @@ public:
     virtual void WillEnterForeground(Application& app) {}
     virtual void WillTerminate(Application& app) {}
     virtual void DidReceiveMemoryWarning(Application& app) {}
+    // Notifications and opened URLs, delivered through the application's Deliver* and OpenURL below. The
+    // pointers are the poster's (a notification record, a dictionary) and live only for the call.
+    virtual void DidReceiveLocalNotification(Application& app, const void* notification) {}
+    virtual void DidReceiveRemoteNotification(Application& app, const void* dictionary) {}
+    virtual void DidRegisterForRemoteNotifications(Application& app, const void* token, size_t length) {}
+    virtual void DidFailToRegisterForRemoteNotifications(Application& app, const char* error) {}
+    // sourceApplication and annotation may be null.
+    virtual bool OpenURL(Application& app, const char* url, const char* sourceApplication, const void* annotation) {
+        return false;
+    }
+    // The interface orientation mask the window may take (bit 1 << orientation); all four by default.
+    virtual unsigned SupportedInterfaceOrientationsForWindow(Application& app, Window* window) { return 30; }
 };
 
 // Posted after the matching delegate method, with the application as object.
@@ -51,6 +66,10 @@ struct ApplicationConfig {
     // Headless runs use the virtual clock unless free-running is asked for; windowed runs use the timed refresh.
     bool freeRunning = false;
     double refreshInterval = 1.0 / 60.0;
+    // What the application was launched for (null: a plain launch): the launch options' local and remote
+    // notifications.
+    const void* launchLocalNotification = nullptr;
+    const void* launchRemoteNotification = nullptr;
 };
 
 enum class ApplicationState { Active, Inactive, Background };
@@ -87,6 +106,20 @@ public:
 
     TouchTracker& Touches() { return *m_Touches; }
 
+    const void* LaunchLocalNotification() const { return m_Config.launchLocalNotification; }
+    const void* LaunchRemoteNotification() const { return m_Config.launchRemoteNotification; }
+
+    // The interface orientation of the status bar (1 portrait until set).
+    void SetStatusBarOrientation(int64_t orientation) { m_StatusBarOrientation = orientation; }
+    int64_t StatusBarOrientation() const { return m_StatusBarOrientation; }
+
+    // What the system hands the application, straight to the delegate (tests and the event pump drive them).
+    void DeliverLocalNotification(const void* notification);
+    void DeliverRemoteNotification(const void* dictionary);
+    void DeliverDeviceToken(const void* token, size_t length);
+    void DeliverRegistrationError(const char* error);
+    bool OpenURL(const char* url, const char* sourceApplication = nullptr, const void* annotation = nullptr);
+
 private:
     friend void ExitProcess(int status);
     Application(ApplicationDelegate& delegate, const ApplicationConfig& config);
@@ -109,6 +142,7 @@ private:
     bool m_IdleTimerDisabled = false;
     bool m_Exiting = false;
     int m_ExitStatus = 0;
+    int64_t m_StatusBarOrientation = 1;
 };
 
 // Launch, run the main run loop until ExitProcess, shut down; answers the exit status (1 when launching failed).

@@ -23,6 +23,11 @@ Screen::Screen(int widthPixels, int heightPixels, double scale, void* nativeWind
       m_Scale(scale),
       m_NativeWindow(nativeWindow) {}
 
+void Screen::SwapAxes() {
+    m_Bounds.size = Size{m_Bounds.size.height, m_Bounds.size.width};
+    m_Mode.size = Size{m_Mode.size.height, m_Mode.size.width};
+}
+
 Screen* Screen::Main() { return g_Screens.empty() ? nullptr : g_Screens.front(); }
 
 const std::vector<Screen*>& Screen::Screens() { return g_Screens; }

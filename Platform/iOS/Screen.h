@@ -36,6 +36,9 @@ public:
     void SetOverscanCompensation(int mode) { m_Overscan = mode; }
     int OverscanCompensation() const { return m_Overscan; }
 
+    // The interface turned between portrait and landscape: bounds and mode swap width and height.
+    void SwapAxes();
+
     bool IsVirtual() const { return m_NativeWindow == nullptr; }
     bool IsConnected() const { return m_Connected; }
     void* NativeWindow() const { return m_NativeWindow; }  // the SDL window, null for a virtual screen

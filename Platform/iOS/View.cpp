@@ -13,7 +13,11 @@ namespace iOS {
 namespace {
 std::vector<Window*> g_Windows;
 Window* g_KeyWindow = nullptr;
+bool g_AnimationsEnabled = true;
 }  // namespace
+
+void View::SetAnimationsEnabled(bool enabled) { g_AnimationsEnabled = enabled; }
+bool View::AreAnimationsEnabled() { return g_AnimationsEnabled; }
 
 Rect Layer::Bounds() const { return m_View.Bounds(); }
 
@@ -116,6 +120,7 @@ void View::LayoutIfNeeded() {
 Window::Window(const Rect& frame) : View(frame), m_Screen(Screen::Main()) { g_Windows.push_back(this); }
 
 Window::~Window() {
+    m_RootController = nullptr;
     std::erase(g_Windows, this);
     if (g_KeyWindow == this) g_KeyWindow = nullptr;
 }

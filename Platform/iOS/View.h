@@ -2,8 +2,10 @@
 // Views, their layers and windows. A view has a frame in its superview, bounds, a content scale and subviews;
 // it receives the touches that start on it. Views do not own each other: whoever made a view destroys it, and a
 // destroyed view leaves its superview and its subviews' superview pointers.
+#include "Platform/iOS/AffineTransform.h"
 #include "Platform/iOS/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@ class Screen;
 class Touch;
 class TouchEvent;
 class View;
+class ViewController;
 class Window;
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
 
@@ -62,6 +65,17 @@ public:
     bool IsUserInteractionEnabled() const { return m_UserInteraction; }
     void SetUserInteractionEnabled(bool enabled) { m_UserInteraction = enabled; }
 
+    // Kept for whoever reads them; nothing here draws, so neither moves the view.
+    AffineTransform Transform() const { return m_Transform; }
+    void SetTransform(const AffineTransform& transform) { m_Transform = transform; }
+    unsigned AutoresizingMask() const { return m_AutoresizingMask; }  // 18: flexible width and height
+    void SetAutoresizingMask(unsigned mask) { m_AutoresizingMask = mask; }
+    bool AutoresizesSubviews() const { return m_AutoresizesSubviews; }
+    void SetAutoresizesSubviews(bool resizes) { m_AutoresizesSubviews = resizes; }
+    // The process-wide switch of view animations (on at start).
+    static void SetAnimationsEnabled(bool enabled);
+    static bool AreAnimationsEnabled();
+
     void AddSubview(View* view);  // moves it from its old superview; a view can't contain itself or an ancestor
     void RemoveFromSuperview();
     const std::vector<View*>& Subviews() const { return m_Subviews; }
@@ -95,6 +109,9 @@ private:
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
     Layer m_Layer;
+    AffineTransform m_Transform;
+    unsigned m_AutoresizingMask = 0;
+    bool m_AutoresizesSubviews = true;
     bool m_Hidden = false;
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
@@ -118,8 +135,17 @@ public:
     static const std::vector<Window*>& Windows();
     static void LayoutAll();  // the run loop's layout step: every window lays out what asked for it
 
+    // The root view controller and the interface orientation it gives the window (ViewController.h).
+    void SetRootViewController(ViewController* controller);
+    ViewController* RootViewController() const { return m_RootController; }
+    int64_t InterfaceOrientation() const;
+
 private:
+    friend class ViewController;
+    friend bool RotateDevice(int64_t deviceOrientation);
     Screen* m_Screen;
+    ViewController* m_RootController = nullptr;
+    int64_t m_InterfaceOrientation = 0;  // 0: not yet known (see InterfaceOrientation)
 };
 
 }  // namespace iOS

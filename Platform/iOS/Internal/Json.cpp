@@ -41,7 +41,8 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_Text(text) {}
+    explicit Parser(std::string_view text, std::map<std::string, std::vector<std::string>>* arrays = nullptr)
+        : m_Text(text), m_Arrays(arrays) {}
 
     bool Parse(std::map<std::string, DefaultsValue>& out, std::string& error) {
         SkipSpace();
@@ -57,6 +58,15 @@ public:
                 SkipSpace();
                 if (!Expect(':')) return Fail(error, "':' was expected");
                 SkipSpace();
+                if (m_Arrays != nullptr && Peek() == '[') {
+                    std::vector<std::string> items;
+                    if (!ParseStringArray(key, items)) return Fail(error, "an array was expected");
+                    (*m_Arrays)[key] = std::move(items);
+                    SkipSpace();
+                    if (Expect(',')) continue;
+                    if (Expect('}')) break;
+                    return Fail(error, "',' or '}' was expected");
+                }
                 DefaultsValue value;
                 bool kept = false;
                 if (!ParseValue(value, kept)) return Fail(error, "a value was expected");
@@ -258,8 +268,29 @@ private:
         return ParseNumber(value);
     }
 
+    // The strings of an array; other elements are skipped with a warning.
+    bool ParseStringArray(const std::string& key, std::vector<std::string>& items) {
+        if (!Expect('[')) return false;
+        SkipSpace();
+        if (Expect(']')) return true;
+        for (;;) {
+            SkipSpace();
+            DefaultsValue item;
+            bool kept = false;
+            if (!ParseValue(item, kept, 1)) return false;
+            if (kept && item.kind == DefaultsValue::Kind::String)
+                items.push_back(std::move(item.string));
+            else
+                LogWarning("An element of \"%s\" is not a string; skipped", key.c_str());
+            SkipSpace();
+            if (Expect(',')) continue;
+            return Expect(']');
+        }
+    }
+
     std::string_view m_Text;
     size_t m_Pos = 0;
+    std::map<std::string, std::vector<std::string>>* m_Arrays;
 };
 
 void WriteString(std::string& out, const std::string& text) {
@@ -289,6 +320,21 @@ bool ParseDefaultsJson(std::string_view text, std::map<std::string, DefaultsValu
         return false;
     }
     out = std::move(values);
+    return true;
+}
+
+bool ParseInfoJson(std::string_view text, std::map<std::string, DefaultsValue>& values,
+                   std::map<std::string, std::vector<std::string>>& arrays, std::string& error) {
+    std::map<std::string, DefaultsValue> parsedValues;
+    std::map<std::string, std::vector<std::string>> parsedArrays;
+    Parser parser(text, &parsedArrays);
+    if (!parser.Parse(parsedValues, error)) {
+        values.clear();
+        arrays.clear();
+        return false;
+    }
+    values = std::move(parsedValues);
+    arrays = std::move(parsedArrays);
     return true;
 }
 
