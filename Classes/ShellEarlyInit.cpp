@@ -1,0 +1,71 @@
+#include "Classes/ShellEarlyInit.h"
+
+#include "Classes/UI/VexilView.h"
+#include "Classes/VexilAppController.h"
+#include "Classes/Vexil/DeviceSettings.h"
+#include "Classes/Vexil/DisplayManager.h"
+#include "Classes/Vexil/ExceptionLogging.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The system log of a process whose standard output nobody reads; the engine's own output still follows.
+int ConsoleToSystemLog(int kind, const char* format, va_list arguments)
+{
+    va_list copy;
+    va_copy(copy, arguments);
+    std::vfprintf(stderr, format, copy);
+    va_end(copy);
+    return 1;
+}
+
+}  // namespace
+
+int CompareVersionsNumerically(const char* a, const char* b)
+{
+    const char* p = a != nullptr ? a : "";
+    const char* q = b != nullptr ? b : "";
+    while (*p != '\0' || *q != '\0') {
+        char* end = nullptr;
+        const unsigned long x = std::isdigit(static_cast<unsigned char>(*p)) ? std::strtoul(p, &end, 10) : 0;
+        p = end != nullptr ? end : p;
+        end = nullptr;
+        const unsigned long y = std::isdigit(static_cast<unsigned char>(*q)) ? std::strtoul(q, &end, 10) : 0;
+        q = end != nullptr ? end : q;
+        if (x != y)
+            return x < y ? -1 : 1;
+        // Past the separator (or whatever is not a number) to the next part.
+        while (*p != '\0' && !std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        while (*q != '\0' && !std::isdigit(static_cast<unsigned char>(*q)))
+            ++q;
+    }
+    return 0;
+}
+
+void ShellEarlyInit()
+{
+    InstallUncaughtExceptionHandler();
+
+    const char* version = GetSystemVersion();
+    isIOS7OrLater = CompareVersionsNumerically(version, "7.0") >= 0;
+    isIOS8OrLater = CompareVersionsNumerically(version, "8.0") >= 0;
+    isIOS81OrLater = CompareVersionsNumerically(version, "8.1") >= 0;
+    isIOS82OrLater = CompareVersionsNumerically(version, "8.2") >= 0;
+
+    std::fputc('\n', stdout);
+    if (std::ftell(stdout) == -1)
+        InstallConsoleHook(ConsoleToSystemLog, nullptr);
+
+    InstallDeviceQueryHooks();
+    InstallAppControllerHooks();
+    InstallRenderingHooks();
+    InstallViewHandlingHooks();
+    InstallVexilViewHooks();
+    InstallDisplayManagerHooks();
+}

@@ -1,0 +1,239 @@
+// The application controller's frames: the rendering API chosen at launch, the display link made at the first
+// activation, one repaint per tick, and the engine's three callbacks into the shell.
+#include "Classes/VexilAppController.h"
+
+#include "Classes/UI/VexilView.h"
+#include "Classes/Vexil/DisplayManager.h"
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Platform/iOS/AssertionHandler.h"
+#include "Platform/iOS/DisplayLink.h"
+#include "Platform/iOS/GLESContext.h"
+#include "Platform/iOS/RunLoop.h"
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
+#include "Runtime/Platform/iOS/EntryPoints.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
+
+#include <memory>
+
+namespace {
+
+int32_t s_SelectedAPI = 0;
+std::shared_ptr<iOS::GLESContext> s_StartupEAGLContext;
+
+}  // namespace
+
+int32_t VexilSelectedRenderingAPI() { return s_SelectedAPI; }
+
+// There is no Metal framework bundle here, so Metal is never chosen.
+bool TryCreateMetalDevice() { return false; }
+
+bool TryCreateEAGLContext(int32_t api)
+{
+    s_StartupEAGLContext.reset();
+    s_StartupEAGLContext = iOS::GLESContext::Create(api);
+    return s_StartupEAGLContext != nullptr;
+}
+
+iOS::GLESContext* GetStartupEAGLContext() { return s_StartupEAGLContext.get(); }
+void* GetMetalBundle() { return nullptr; }
+void* GetMetalDevice() { return nullptr; }
+
+void VexilAppController::SelectRenderingAPI()
+{
+    if (s_SelectedAPI != 0)
+        iOS::RaiseAssertion("[VexilAppController selectRenderingApi] called twice");
+    struct Candidate {
+        int32_t api;
+        bool tried;
+        bool (*create)(int32_t api);
+    };
+    const Candidate candidates[] = {
+        {apiMetal, isIOS8OrLater, [](int32_t) { return TryCreateMetalDevice(); }},
+        {apiOpenGLES3, isIOS7OrLater, TryCreateEAGLContext},
+        {apiOpenGLES2, true, TryCreateEAGLContext},
+    };
+    int32_t selected = 0;
+    for (const Candidate& candidate : candidates) {
+        // The setting is asked first, so that a refused API is never created.
+        if (candidate.tried && VexilIsRenderingAPIAllowed(candidate.api) && candidate.create(candidate.api)) {
+            selected = candidate.api;
+            break;
+        }
+    }
+    s_SelectedAPI = selected;
+}
+
+int32_t VexilAppController::RenderingAPI() const
+{
+    if (s_SelectedAPI == 0)
+        iOS::RaiseAssertion("[VexilAppController renderingAPI] called before [VexilAppController selectRenderingApi]");
+    return s_SelectedAPI;
+}
+
+void VexilAppController::CreateDisplayLink()
+{
+    const int32_t rate = VexilGetDisplayLinkFrameRate();
+    const int interval = static_cast<int>(60.0f / static_cast<float>(rate));
+    if (interval < 1)
+        iOS::RaiseAssertion("animationFrameInterval >= 1");
+    m_DisplayLink = std::make_unique<iOS::DisplayLink>([this](iOS::DisplayLink&) { RepaintDisplayLink(); });
+    m_DisplayLink->SetFrameInterval(interval);
+    m_DisplayLink->AddToRunLoop(iOS::RunLoop::Main());
+}
+
+void VexilAppController::RepaintDisplayLink()
+{
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetPaused(true);
+    // At most one repaint is queued: the link stays paused until it has run.
+    iOS::RunLoop::Main().Post([this] {
+        if (!resignedActive)
+            Repaint();
+        if (m_DisplayLink != nullptr)
+            m_DisplayLink->SetPaused(false);
+    });
+}
+
+void VexilAppController::Repaint()
+{
+    CheckOrientationRequest();
+    if (m_VexilView != nullptr)
+        m_VexilView->RecreateGLESSurfaceIfNeeded();
+    if (!VexilIsPlayerPaused())
+        RenderOneFrame();
+}
+
+void VexilAppController::CallbackGfxInited()
+{
+    // Metal is never selected here, so the OpenGL ES capabilities are the only ones.
+    InitRenderingGLES();
+    renderingReady = true;
+    ShouldAttachRenderDelegate();
+    if (m_RenderDelegate != nullptr && m_MainDisplay != nullptr)
+        m_RenderDelegate->MainDisplayInited(m_MainDisplay->Surface());
+    if (m_VexilView != nullptr)
+        m_VexilView->RecreateGLESSurface();
+    if (m_MainDisplay != nullptr && m_MainDisplay->Surface() != nullptr)
+        m_MainDisplay->Surface()->allowScreenshot = 1;
+}
+
+void VexilAppController::CallbackPresent(const VexilFrameStats* stats)
+{
+    if (suppressPresent || resignedActive)
+        return;
+    DisplayManager::Instance().Present();
+}
+
+void VexilAppController::CallbackFramerateChange(int32_t rate)
+{
+    int interval = rate < 1 ? 1 : static_cast<int>(60.0f / static_cast<float>(rate));
+    if (interval < 1)
+        interval = 1;
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetFrameInterval(interval);
+}
+
+void CallbackGfxInited()
+{
+    if (VexilAppController* controller = GetAppController())
+        controller->CallbackGfxInited();
+}
+
+void CallbackPresent(const VexilFrameStats* stats)
+{
+    if (VexilAppController* controller = GetAppController())
+        controller->CallbackPresent(stats);
+}
+
+void CallbackFramerateChange(int32_t rate)
+{
+    if (VexilAppController* controller = GetAppController())
+        controller->CallbackFramerateChange(rate);
+}
+
+void RenderOneFrame()
+{
+    VexilUpdateInput();
+    DisplayManager::Instance().PrepareFrameRendering();
+    VexilRunFrame();
+    DisplayManager::Instance().TeardownRendering();
+}
+
+void GetDefaultRenderingResolution(int32_t* width, int32_t* height)
+{
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    const iOS::Size size = main != nullptr ? main->ScreenSize() : iOS::Size();
+    const bool generation8 = GetDeviceGeneration() == 8;
+    double scale = 1.0;
+    int32_t w = 0, h = 0;
+    switch (VexilGetTargetResolution()) {
+    case 3:
+        scale = generation8 ? 0.6 : 0.75;
+        break;
+    case 4:
+        scale = generation8 ? 0.8 : 1.0;
+        break;
+    case 5:
+        w = 320, h = 480, scale = 0;
+        break;
+    case 6:
+        w = 640, h = 960, scale = 0;
+        break;
+    case 7:
+        w = 768, h = 1024, scale = 0;
+        break;
+    default:
+        break;
+    }
+    if (scale > 0) {
+        w = static_cast<int32_t>(size.width * scale);
+        h = static_cast<int32_t>(size.height * scale);
+    }
+    if (width != nullptr)
+        *width = w;
+    if (height != nullptr)
+        *height = h;
+}
+
+void InitMainDisplayRendering(int32_t* width, int32_t* height)
+{
+    int32_t w = 0, h = 0;
+    GetDefaultRenderingResolution(&w, &h);
+    RequestRenderingResolution(static_cast<UInt32>(w), static_cast<UInt32>(h));
+    VexilAppController* controller = GetAppController();
+    if (controller != nullptr && controller->MainDisplay() != nullptr)
+        controller->MainDisplay()->InitRendering();
+    if (width != nullptr)
+        *width = w;
+    if (height != nullptr)
+        *height = h;
+}
+
+void InstallRenderingHooks()
+{
+    PlatformLayerHooks hooks = GetPlatformLayerHooks();
+    hooks.callbackGfxInited = CallbackGfxInited;
+    hooks.callbackPresent = CallbackPresent;
+    hooks.callbackFramerateChange = [](SInt32 rate) { CallbackFramerateChange(rate); };
+    hooks.getSelectedRenderingAPI = [] { return static_cast<SInt32>(VexilSelectedRenderingAPI()); };
+    hooks.getStartupEAGLContext = GetStartupEAGLContext;
+    hooks.initMainDisplayRendering = [](SInt32* width, SInt32* height) {
+        int32_t w = 0, h = 0;
+        InitMainDisplayRendering(&w, &h);
+        if (width != nullptr)
+            *width = w;
+        if (height != nullptr)
+            *height = h;
+    };
+    SetPlatformLayerHooks(hooks);
+}
+
+void ResetShellState()
+{
+    isIOS7OrLater = isIOS8OrLater = isIOS81OrLater = isIOS82OrLater = false;
+    renderingReady = appReady = suppressPresent = resignedActive = startScheduled = false;
+    s_SelectedAPI = 0;
+    s_StartupEAGLContext.reset();
+}
