@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
+#include "Classes/Vexil/DisplayManager.h"
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 
 #include <cctype>
@@ -445,6 +447,30 @@ void InstallDeviceQueryHooks()
     hooks.getCachesDirectory = GetCachesPath;
     hooks.getDeviceDPI = GetDeviceDPI;
     SetPlatformLayerHooks(hooks);
+}
+
+void GetDefaultRenderingResolution(int* width, int* height)
+{
+    struct Fixed {
+        int32_t setting;
+        int width;
+        int height;
+    };
+    static const Fixed kFixed[] = {{5, 320, 480}, {6, 640, 960}, {7, 768, 1024}};
+    const int32_t setting = VexilGetTargetResolution();
+    for (const Fixed& fixed : kFixed) {
+        if (fixed.setting == setting) {
+            *width = fixed.width;
+            *height = fixed.height;
+            return;
+        }
+    }
+    const bool generation8 = ShellDeviceGeneration() == 8;
+    const float scale = setting == 3 ? (generation8 ? 0.6f : 0.75f) : setting == 4 && generation8 ? 0.8f : 1.0f;
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    const iOS::Size size = main != nullptr ? main->ScreenSize() : iOS::Size{};
+    *width = int(size.width * scale);
+    *height = int(size.height * scale);
 }
 
 void DisableGyroscopeUpdates() { State().gyroscopeUpdatesEnabled = false; }

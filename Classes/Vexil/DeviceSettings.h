@@ -60,6 +60,11 @@ int32_t GetProcessorCountSysctl();
 // iPod. The shell asks it there too. The engine's device texts, folders and density come from here as well.
 void InstallDeviceQueryHooks();
 
+// The size the main display renders at by default, by the player setting "targetResolution": a scale of the
+// main display's pixel size (3: 0.75, 4: 1.0; 0.6 and 0.8 on generation 8), a fixed size (5: 320 x 480,
+// 6: 640 x 960, 7: 768 x 1024, whatever the orientation), or the full size for any other value.
+void GetDefaultRenderingResolution(int* width, int* height);
+
 // Turns off, for the process, the switch that lets the shell's sensor start-up start gyroscope and
 // device-motion updates. Nothing turns it on again.
 void DisableGyroscopeUpdates();

@@ -96,7 +96,7 @@ protected:
     Texture* m_LowerResBlitTexture = nullptr;
 };
 
-// The instance the start-up made; null before and after.
+// The instance the start-up made; null before and after (GetScreenManager only while one exists).
 ScreenManager& GetScreenManager();
 ScreenManager* GetScreenManagerPtr();
 // Installs (or, with null, removes) the process-wide instance; the previous one is not destroyed.

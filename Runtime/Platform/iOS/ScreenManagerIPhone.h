@@ -19,6 +19,8 @@ public:
     void RequestOrientation(SInt32 orientation) override;
     SInt32 GetScreenOrientation() const override;
     void SetScreenOrientation(SInt32 orientation) override;
+    // The shell is asked to re-evaluate the device orientation against the new set.
+    void EnableOrientation(SInt32 orientationBit, bool enabled) override;
 
     // The view's pixel size and content orientation changed; answers the orientation kept (corrected to the
     // aspect: a portrait report of a wide surface is landscape).

@@ -1,0 +1,3 @@
+#include "Classes/Vexil/CVTextureCache.h"
+
+void* CreateCVTextureCache() { return nullptr; }

@@ -1,0 +1,351 @@
+#include "Classes/Vexil/DisplayManager.h"
+
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Platform/iOS/GLESContext.h"
+#include "Platform/iOS/NotificationCenter.h"
+#include "Platform/iOS/Screen.h"
+#include "Platform/iOS/View.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+std::unique_ptr<DisplayManager, void (*)(DisplayManager*)> s_Instance(nullptr, nullptr);
+
+void RaiseAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
+
+SInt32 SelectedAPI() { return GetPlatformLayerHooks().getSelectedRenderingAPI(); }
+
+DisplayConnection* ConnectionOf(void* screen)
+{
+    return DisplayManager::Instance().Display(static_cast<iOS::Screen*>(screen));
+}
+}  // namespace
+
+// ---- DisplayConnection
+
+DisplayConnection::DisplayConnection(iOS::Screen* screen) : m_Screen(screen)
+{
+    m_Screen->SetCurrentMode(m_Screen->PreferredMode());
+    m_Screen->SetOverscanCompensation(2);
+    m_ScreenSize = m_Screen->CurrentMode().size;
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    if (VexilDisplaySurfaceGLES* surface = m_Surface.get()) {
+        ReleaseSystemBuffersGLES(surface);
+        ReleaseTargetBuffersGLES(surface);
+        ReleaseDepthBufferGLES(surface);
+        ReleaseEngineSurfacesGLES(surface);
+        surface->layer = nullptr;
+        m_Surface.reset();
+    }
+    m_View = nullptr;
+    m_Window = nullptr;
+    m_OwnedView.reset();
+    m_OwnedWindow.reset();
+}
+
+void DisplayConnection::CreateWithWindowAndView(iOS::Window* window, iOS::View* view)
+{
+    if (m_OwnedView != nullptr && m_OwnedView.get() != view) m_OwnedView.reset();
+    if (m_OwnedWindow != nullptr && m_OwnedWindow.get() != window) m_OwnedWindow.reset();
+    m_Window = window;
+    m_View = view;
+    iOS::Rect bounds = view->GetLayer().Bounds();
+    double scale = view->ContentScaleFactor();
+    m_ScreenSize = iOS::Size{std::round(float(bounds.size.width)) * scale, std::round(float(bounds.size.height)) * scale};
+}
+
+void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
+{
+    if (m_Screen == iOS::Screen::Main()) {
+        RaiseAssertion("DisplayConnection for mainScreen should be created with createWithWindow:andView:", __LINE__);
+        return;
+    }
+    if (m_View != nullptr) return;
+    iOS::Rect bounds = m_Screen->Bounds();
+    auto window = std::make_unique<iOS::Window>(bounds);
+    window->SetScreen(m_Screen);
+    auto view = std::make_unique<iOS::View>(bounds, useForRendering ? iOS::LayerKind::GLES : iOS::LayerKind::Plain);
+    view->SetContentScaleFactor(m_Screen->NativeScale());
+    iOS::Window* windowPointer = window.get();
+    iOS::View* viewPointer = view.get();
+    CreateWithWindowAndView(windowPointer, viewPointer);
+    m_OwnedWindow = std::move(window);
+    m_OwnedView = std::move(view);
+    if (showRightAway) {
+        windowPointer->AddSubview(viewPointer);
+        windowPointer->MakeKeyAndVisible();
+    }
+}
+
+void DisplayConnection::ShouldShowWindow(bool show)
+{
+    if (m_Window == nullptr) return;
+    m_Window->SetHidden(!show);
+    m_Window->SetScreen(show ? m_Screen : nullptr);
+}
+
+void DisplayConnection::InitRendering()
+{
+    if (m_Surface != nullptr) return;
+    SInt32 api = SelectedAPI();
+    if (api == apiMetal) return;  // no Metal on this machine: no Metal surface record either
+    auto surface = std::make_unique<VexilDisplaySurfaceGLES>();
+    surface->layer = m_View != nullptr ? &m_View->GetLayer() : nullptr;
+    surface->context = CreateSharedEAGLContext(GetPlatformLayerHooks().getStartupEAGLContext(), 0);
+    surface->api = api;
+    m_Surface = std::move(surface);
+}
+
+void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
+{
+    InitRendering();
+    VexilDisplaySurfaceGLES* surface = m_Surface.get();
+    if (surface == nullptr) return;
+
+    float scale = float(m_Screen->NativeScale());
+    iOS::Size bounds = m_View != nullptr ? m_View->GetLayer().Bounds().size : iOS::Size{};
+    m_ScreenSize = iOS::Size{bounds.width * scale, bounds.height * scale};
+    uint32_t systemW = uint32_t(m_ScreenSize.width), systemH = uint32_t(m_ScreenSize.height);
+
+    bool sizeChanged = systemW != surface->systemW || systemH != surface->systemH;
+    bool msaaChanged = supportsMSAA && surface->msaaSamples != params.msaaSampleCount;
+    uint32_t targetW = params.renderW > 0 ? uint32_t(params.renderW) : systemW;
+    uint32_t targetH = params.renderH > 0 ? uint32_t(params.renderH) : systemH;
+    bool colorChanged, depthChanged;
+    if (sizeChanged || targetW != surface->targetW || targetH != surface->targetH) {
+        colorChanged = depthChanged = true;
+    } else {
+        colorChanged = msaaChanged || surface->useCVTextureCache != params.useCVTextureCache;
+        depthChanged = msaaChanged || surface->disableDepthAndStencil != params.disableDepthAndStencil;
+    }
+
+    surface->disableDepthAndStencil = params.disableDepthAndStencil;
+    surface->systemW = systemW;
+    surface->systemH = systemH;
+    surface->targetW = targetW;
+    surface->targetH = targetH;
+    surface->msaaSamples = supportsMSAA ? params.msaaSampleCount : 0;
+    surface->useCVTextureCache = params.useCVTextureCache;
+    surface->srgb = params.srgb;
+
+    bool systemRecreated = sizeChanged || surface->systemFB == 0;
+    if (systemRecreated) SetUpSystemBuffersGLES(surface);
+    if (colorChanged) SetUpTargetBuffersGLES(surface);
+    if (depthChanged) SetUpDepthBufferGLES(surface);
+    if (systemRecreated || colorChanged) BindEngineSurfacesGLES(surface);
+}
+
+void DisplayConnection::RequestRenderingResolution(iOS::Size size)
+{
+    m_RequestedRenderingSize = size;
+    m_NeedRecreateSurface = true;
+}
+
+void DisplayConnection::Present()
+{
+    VexilDisplaySurfaceGLES* surface = m_Surface.get();
+    if (surface == nullptr) return;
+    PreparePresentGLES(surface);
+    PresentGLES(surface);
+    if (!m_NeedRecreateSurface) return;
+    RenderingSurfaceParams params = {surface->msaaSamples,
+                                     int32_t(m_RequestedRenderingSize.width),
+                                     int32_t(m_RequestedRenderingSize.height),
+                                     surface->srgb,
+                                     surface->disableDepthAndStencil,
+                                     surface->cvTextureCache != nullptr ? 1 : 0};
+    RecreateSurface(params);
+    m_NeedRecreateSurface = false;
+    m_RequestedRenderingSize = iOS::Size{double(surface->targetW), double(surface->targetH)};
+}
+
+VexilDisplaySurfaceBase* DisplayConnection::Surface() const { return m_Surface.get(); }
+
+VexilDisplaySurfaceGLES* DisplayConnection::SurfaceGLES() const
+{
+    if (m_Surface != nullptr && m_Surface->api == apiMetal) {
+        RaiseAssertion("_surface->api != apiMetal", __LINE__);
+        std::abort();
+    }
+    return m_Surface.get();
+}
+
+// ---- DisplayManager
+
+void DisplayManager::Initialize()
+{
+    if (s_Instance != nullptr) {
+        RaiseAssertion("[DisplayManager Initialize] called after creating handler", __LINE__);
+        return;
+    }
+    s_Instance = {new DisplayManager(), [](DisplayManager* manager) { delete manager; }};
+}
+
+DisplayManager& DisplayManager::Instance()
+{
+    if (s_Instance == nullptr) Initialize();
+    return *s_Instance;
+}
+
+void DisplayManager::Destroy() { s_Instance.reset(); }
+
+DisplayManager::DisplayManager()
+{
+    iOS::NotificationCenter& center = iOS::NotificationCenter::Default();
+    center.AddObserver(this, iOS::kScreenDidConnectNotification,
+                       [this](const iOS::Notification& notification) { ScreenDidConnect(notification); });
+    center.AddObserver(this, iOS::kScreenDidDisconnectNotification,
+                       [this](const iOS::Notification& notification) { ScreenDidDisconnect(notification); });
+    for (iOS::Screen* screen : iOS::Screen::Screens())
+        RegisterScreen(screen);
+    m_MainDisplay = Display(iOS::Screen::Main());
+}
+
+DisplayManager::~DisplayManager()
+{
+    iOS::NotificationCenter::Default().RemoveObserver(this);
+    // The main display last: the others' contexts share its group.
+    m_MainDisplay = nullptr;
+    while (!m_Connections.empty())
+        m_Connections.pop_back();
+}
+
+void DisplayManager::RegisterScreen(iOS::Screen* screen)
+{
+    if (screen == nullptr) return;
+    auto connection = std::make_unique<DisplayConnection>(screen);
+    for (auto& entry : m_Connections) {
+        if (entry.first == screen) {
+            entry.second = std::move(connection);
+            return;
+        }
+    }
+    m_Connections.emplace_back(screen, std::move(connection));
+}
+
+DisplayConnection* DisplayManager::Display(iOS::Screen* screen) const
+{
+    for (const auto& entry : m_Connections)
+        if (entry.first == screen) return entry.second.get();
+    return nullptr;
+}
+
+void DisplayManager::EnumerateDisplaysWithBlock(const std::function<void(DisplayConnection&)>& block) const
+{
+    for (const auto& entry : m_Connections)
+        if (entry.second->Surface() != nullptr) block(*entry.second);
+}
+
+std::vector<iOS::Screen*> DisplayManager::UpdateDisplayListInVexil() const
+{
+    std::vector<iOS::Screen*> screens;
+    for (iOS::Screen* screen : iOS::Screen::Screens())
+        if (DisplayAvailable(screen)) screens.push_back(screen);
+    return screens;
+}
+
+void DisplayManager::PrepareFrameRendering()
+{
+    if (m_MainDisplay == nullptr) return;
+    if (VexilDisplaySurfaceGLES* surface = m_MainDisplay->SurfaceGLES()) PrepareFrameGLES(surface);
+}
+
+// The begin-frame, end-frame and teardown steps are Metal's; OpenGL ES has nothing to do in them.
+void DisplayManager::StartFrameRendering() {}
+
+void DisplayManager::TeardownRendering() {}
+
+void DisplayManager::Present()
+{
+    EnumerateDisplaysWithBlock([](DisplayConnection& connection) { connection.Present(); });
+}
+
+void DisplayManager::ScreenDidConnect(const iOS::Notification& notification)
+{
+    RegisterScreen(static_cast<iOS::Screen*>(notification.object));
+    UpdateDisplayListInVexil();
+}
+
+void DisplayManager::ScreenDidDisconnect(const iOS::Notification& notification)
+{
+    auto* screen = static_cast<iOS::Screen*>(notification.object);
+    auto found = std::find_if(m_Connections.begin(), m_Connections.end(),
+                              [screen](const auto& entry) { return entry.first == screen; });
+    if (found != m_Connections.end() && found->second.get() != m_MainDisplay) {
+        if (VexilDisplaySurfaceBase* surface = found->second->Surface())
+            DetachCamerasFromDisplay(surface->renderColorBuffer, surface->renderDepthBuffer);
+        m_Connections.erase(found);
+    }
+    UpdateDisplayListInVexil();
+}
+
+// ---- the engine's display functions
+
+int DisplayManagerGetDisplayCount() { return DisplayManager::Instance().DisplayCount(); }
+
+bool DisplayManagerIsDisplayAvailable(void* screen) { return ConnectionOf(screen) != nullptr; }
+
+void DisplayManagerGetSystemExtents(void* screen, int* width, int* height)
+{
+    DisplayConnection* connection = ConnectionOf(screen);
+    EnsureDisplayReady(connection);
+    VexilDisplaySurfaceBase* surface = connection != nullptr ? connection->Surface() : nullptr;
+    *width = surface != nullptr ? int(surface->systemW) : 0;
+    *height = surface != nullptr ? int(surface->systemH) : 0;
+}
+
+void DisplayManagerGetRenderBuffers(void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth)
+{
+    DisplayConnection* connection = ConnectionOf(screen);
+    EnsureDisplayReady(connection);
+    VexilDisplaySurfaceBase* surface = connection != nullptr ? connection->Surface() : nullptr;
+    if (color != nullptr) *color = surface != nullptr ? surface->renderColorBuffer : nullptr;
+    if (depth != nullptr) *depth = surface != nullptr ? surface->renderDepthBuffer : nullptr;
+}
+
+void DisplayManagerSetRenderingResolution(void* screen, int width, int height)
+{
+    DisplayConnection* connection = ConnectionOf(screen);
+    if (connection == nullptr) return;
+    EnsureDisplayReady(connection);
+    if (connection == DisplayManager::Instance().MainDisplay())
+        RequestRenderingResolution(UInt32(width), UInt32(height));
+    else
+        connection->RequestRenderingResolution(iOS::Size{double(width), double(height)});
+}
+
+void EnsureDisplayReady(DisplayConnection* connection)
+{
+    if (connection == nullptr) return;
+    if (connection->View() == nullptr) connection->CreateView(true);
+    VexilDisplaySurfaceGLES* surface = connection->SurfaceGLES();
+    if (surface != nullptr && surface->systemFB != 0) return;
+    RenderingSurfaceParams params = {0, -1, -1, 0, VexilDepthAndStencilDisabled() ? 1 : 0, 0};
+    connection->RecreateSurface(params);
+    SetCurrentEAGLContext(GetMainDisplayContextGLES());
+}
+
+iOS::GLESContext* GetMainDisplayContextGLES()
+{
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    VexilDisplaySurfaceGLES* surface = main != nullptr ? main->SurfaceGLES() : nullptr;
+    return surface != nullptr ? surface->context.get() : nullptr;
+}
+
+void StartFrameRenderingOnMainDisplay() { DisplayManager::Instance().StartFrameRendering(); }
+
+void InstallDisplayManagerHooks()
+{
+    PlatformLayerHooks hooks = GetPlatformLayerHooks();
+    hooks.getMainDisplayContextGLES = &GetMainDisplayContextGLES;
+    SetPlatformLayerHooks(hooks);
+}

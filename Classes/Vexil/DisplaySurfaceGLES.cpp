@@ -1,0 +1,336 @@
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
+
+#include "Classes/Vexil/CVTextureCache.h"
+#include "Classes/Vexil/DisplayManager.h"
+#include "Platform/iOS/GLESContext.h"
+#include "Platform/iOS/View.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/EntryPoints.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
+
+#include <GLES3/gl3.h>
+#include <cstring>
+
+bool supportsDiscard = false;
+bool supportsMSAA = false;
+bool supportsPackedDepthStencil = false;
+
+// Every GL call of the shell is followed by an error check that reports and goes on.
+#define GLES_CHK(call)                          \
+    do {                                        \
+        call;                                   \
+        CheckGLESError(__FILE__, __LINE__);     \
+    } while (0)
+
+namespace {
+void RaiseAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
+
+// The multisampled calls and the invalidation are the ES 3 ones: Mesa gives ES 3.2, and the ES 2 extensions
+// (APPLE multisample, EXT discard) it would stand for are not offered, so on ES 2 the flags that lead here
+// stay false.
+void RenderbufferStorage(GLsizei samples, GLenum format, GLsizei width, GLsizei height)
+{
+    if (samples > 1)
+        GLES_CHK(glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height));
+    else
+        GLES_CHK(glRenderbufferStorage(GL_RENDERBUFFER, format, width, height));
+}
+
+void Invalidate(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    GLES_CHK(glInvalidateFramebuffer(target, count, attachments));
+}
+
+bool MultisamplingOn(const VexilDisplaySurfaceGLES* surface) { return supportsMSAA && surface->msaaSamples > 1; }
+
+SInt32 ContextAPI(const VexilDisplaySurfaceGLES* surface)
+{
+    return surface->context != nullptr ? surface->context->API() : surface->api;
+}
+
+void DeleteFramebuffer(uint32_t& name)
+{
+    if (name == 0) return;
+    GLES_CHK(glDeleteFramebuffers(1, &name));
+    name = 0;
+}
+
+void DeleteRenderbuffer(uint32_t& name)
+{
+    if (name == 0) return;
+    GLES_CHK(glDeleteRenderbuffers(1, &name));
+    name = 0;
+}
+}  // namespace
+
+std::shared_ptr<iOS::GLESContext> CreateSharedEAGLContext(iOS::GLESContext* context, int api)
+{
+    if (context != nullptr) return iOS::GLESContext::Create(context->API(), context->Sharegroup());
+    return iOS::GLESContext::Create(api);
+}
+
+void SetCurrentEAGLContext(iOS::GLESContext* context) { iOS::GLESContext::SetCurrent(context); }
+
+EAGLCurrentContextScope::EAGLCurrentContextScope(iOS::GLESContext* context)
+    : m_Previous(iOS::GLESContext::Current()), m_Changed(context != m_Previous)
+{
+    if (m_Changed) iOS::GLESContext::SetCurrent(context);
+}
+
+EAGLCurrentContextScope::~EAGLCurrentContextScope()
+{
+    if (m_Changed) iOS::GLESContext::SetCurrent(m_Previous);
+}
+
+bool AttachDrawableStorageGLES(iOS::GLESContext* context, iOS::Layer* layer)
+{
+    return context != nullptr && context->RenderbufferStorageFromDrawable(layer);
+}
+
+bool DetachDrawableStorageGLES(iOS::GLESContext* context)
+{
+    return context != nullptr && context->RenderbufferStorageFromDrawable(nullptr);
+}
+
+void CheckGLESError(const char* file, int line)
+{
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    const char* slash = std::strrchr(file, '/');
+    ConsolePrintf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), slash != nullptr ? slash + 1 : file, line);
+}
+
+void InitRenderingGLES()
+{
+    SInt32 api = GetPlatformLayerHooks().getSelectedRenderingAPI();
+    if (api != apiOpenGLES2 && api != apiOpenGLES3) {
+        RaiseAssertion("api == apiOpenGLES2 || api == apiOpenGLES3", __LINE__);
+        return;
+    }
+    if (api == apiOpenGLES2) {
+        supportsDiscard = VexilHasGLExtension("GL_EXT_discard_framebuffer");
+        supportsMSAA = VexilHasGLExtension("GL_APPLE_framebuffer_multisample");
+        supportsPackedDepthStencil = VexilHasGLExtension("GL_OES_packed_depth_stencil");
+    } else {
+        supportsDiscard = supportsMSAA = supportsPackedDepthStencil = true;
+    }
+}
+
+void SetUpSystemBuffersGLES(VexilDisplaySurfaceGLES* surface)
+{
+    EAGLCurrentContextScope scope(surface->context.get());
+    ReleaseSystemBuffersGLES(surface);
+    // The drawable is opaque RGBA8 without retained backing: the stand-in's only kind.
+    if (surface->layer != nullptr) surface->layer->SetOpaque(true);
+    surface->colorFormat = GL_RGBA8;
+
+    GLES_CHK(glGenRenderbuffers(1, &surface->systemColorRB));
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRB));
+    AttachDrawableStorageGLES(surface->context.get(), surface->layer);
+
+    GLES_CHK(glGenFramebuffers(1, &surface->systemFB));
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFB));
+    GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->systemColorRB));
+}
+
+void ReleaseSystemBuffersGLES(VexilDisplaySurfaceGLES* surface)
+{
+    EAGLCurrentContextScope scope(surface->context.get());
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    if (surface->systemColorRB != 0) {
+        GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRB));
+        DetachDrawableStorageGLES(surface->context.get());
+        GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
+        DeleteRenderbuffer(surface->systemColorRB);
+    }
+    // Without a target or multisampled buffer the depth buffer hangs on the system framebuffer.
+    if (surface->targetFB == 0 && surface->msaaFB == 0) DeleteRenderbuffer(surface->depthRB);
+    DeleteFramebuffer(surface->systemFB);
+}
+
+void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
+{
+    EAGLCurrentContextScope scope(surface->context.get());
+    ReleaseTargetBuffersGLES(surface);
+
+    bool scaled = surface->targetW != surface->systemW || surface->targetH != surface->systemH;
+    if (scaled || surface->useCVTextureCache) {
+        if (surface->useCVTextureCache) surface->cvTextureCache = CreateCVTextureCache();
+        // No video texture cache here: the target is a plain texture (a cache would give the texture's name).
+        GLES_CHK(glGenTextures(1, &surface->targetColorRT));
+        GLES_CHK(glBindTexture(GL_TEXTURE_2D, surface->targetColorRT));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+        GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+        GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(surface->targetW), GLsizei(surface->targetH), 0,
+                              GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        GLES_CHK(glGenFramebuffers(1, &surface->targetFB));
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB));
+        GLES_CHK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorRT, 0));
+        GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
+    }
+
+    if (MultisamplingOn(surface)) {
+        GLES_CHK(glGenRenderbuffers(1, &surface->msaaColorRB));
+        GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRB));
+        GLES_CHK(glGenFramebuffers(1, &surface->msaaFB));
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFB));
+        RenderbufferStorage(surface->msaaSamples, surface->colorFormat, GLsizei(surface->targetW),
+                            GLsizei(surface->targetH));
+        GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRB));
+    }
+}
+
+void ReleaseTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
+{
+    EAGLCurrentContextScope scope(surface->context.get());
+    // A target from a video texture cache would be the cache's to free; here every target is our texture.
+    if (surface->targetColorRT != 0 && surface->cvTextureCacheTexture == nullptr)
+        GLES_CHK(glDeleteTextures(1, &surface->targetColorRT));
+    surface->targetColorRT = 0;
+    surface->cvTextureCacheTexture = nullptr;
+    surface->cvPixelBuffer = nullptr;
+    surface->cvTextureCache = nullptr;
+    DeleteFramebuffer(surface->targetFB);
+    DeleteRenderbuffer(surface->msaaColorRB);
+    DeleteFramebuffer(surface->msaaFB);
+}
+
+void SetUpDepthBufferGLES(VexilDisplaySurfaceGLES* surface)
+{
+    EAGLCurrentContextScope scope(surface->context.get());
+    ReleaseDepthBufferGLES(surface);
+    if (surface->disableDepthAndStencil) return;
+
+    surface->depthFormat = supportsPackedDepthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    GLES_CHK(glGenRenderbuffers(1, &surface->depthRB));
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->depthRB));
+    RenderbufferStorage(MultisamplingOn(surface) ? surface->msaaSamples : 1, surface->depthFormat,
+                        GLsizei(surface->targetW), GLsizei(surface->targetH));
+
+    uint32_t framebuffer = surface->msaaFB != 0 ? surface->msaaFB
+                           : surface->targetFB != 0 ? surface->targetFB
+                                                    : surface->systemFB;
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+    GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRB));
+    if (supportsPackedDepthStencil)
+        GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, surface->depthRB));
+}
+
+void ReleaseDepthBufferGLES(VexilDisplaySurfaceGLES* surface)
+{
+    EAGLCurrentContextScope scope(surface->context.get());
+    DeleteRenderbuffer(surface->depthRB);
+}
+
+void BindEngineSurfacesGLES(VexilDisplaySurfaceGLES* surface)
+{
+    uint32_t framebuffer = surface->systemFB, colorTexture = 0, colorRenderbuffer = surface->systemColorRB;
+    if (surface->msaaFB != 0) {
+        framebuffer = surface->msaaFB;
+        colorRenderbuffer = surface->msaaColorRB;
+    } else if (surface->targetFB != 0) {
+        framebuffer = surface->targetFB;
+        colorTexture = surface->targetColorRT;
+        colorRenderbuffer = 0;
+    }
+    const RenderSurfaceDesc target = {SInt32(surface->targetW), SInt32(surface->targetH), surface->msaaSamples, 1};
+    surface->renderColorBuffer = SurfaceFromGLBuffer(surface->renderColorBuffer, true, colorTexture,
+                                                     colorRenderbuffer, surface->colorFormat, target);
+    if (surface->depthRB != 0)
+        surface->renderDepthBuffer = SurfaceFromGLBuffer(surface->renderDepthBuffer, false, 0, surface->depthRB,
+                                                         surface->depthFormat, target);
+    else
+        surface->renderDepthBuffer = PlaceholderSurface(ContextAPI(surface), surface->renderDepthBuffer, false, target);
+    BindSurfacesToFramebufferGLES(surface->renderColorBuffer, surface->renderDepthBuffer, framebuffer);
+
+    if (surface->msaaFB != 0 || surface->targetFB != 0) {
+        const RenderSurfaceDesc system = {SInt32(surface->systemW), SInt32(surface->systemH), 1, 1};
+        surface->systemColorBuffer = SurfaceFromGLBuffer(surface->systemColorBuffer, true, 0, surface->systemColorRB,
+                                                         surface->colorFormat, system);
+        surface->systemDepthBuffer = PlaceholderSurface(ContextAPI(surface), surface->systemDepthBuffer, false, system);
+        BindSurfacesToFramebufferGLES(surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFB);
+    } else {
+        // The pair of an earlier target is the device's to free, or it would outlive every use.
+        DestroyRenderSurface(ContextAPI(surface), surface->systemColorBuffer);
+        DestroyRenderSurface(ContextAPI(surface), surface->systemDepthBuffer);
+        surface->systemColorBuffer = nullptr;
+        surface->systemDepthBuffer = nullptr;
+    }
+}
+
+void ReleaseEngineSurfacesGLES(VexilDisplaySurfaceGLES* surface)
+{
+    SInt32 api = ContextAPI(surface);
+    for (RenderSurfaceBase** handle : {&surface->renderColorBuffer, &surface->systemColorBuffer,
+                                       &surface->renderDepthBuffer, &surface->systemDepthBuffer}) {
+        DestroyRenderSurface(api, *handle);
+        *handle = nullptr;
+    }
+}
+
+void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
+{
+    {
+        EAGLCurrentContextScope scope(surface->context.get());
+        uint32_t resolved = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
+        if (MultisamplingOn(surface)) {
+            GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
+            GLES_CHK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved));
+            const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+            Invalidate(GL_READ_FRAMEBUFFER, 2, depthStencil);
+            GLint w = GLint(surface->targetW), h = GLint(surface->targetH);
+            GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+        }
+        if (surface->allowScreenshot && IsScreenshotPending()) {
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolved));
+            CaptureScreenshot();
+        }
+    }
+
+    if (surface->targetColorRT != 0) {
+        EAGLCurrentContextScope scope(GetMainDisplayContextGLES());
+        if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr) {
+            RaiseAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0", __LINE__);
+        } else {
+            SetBackBufferSurfaces(surface->systemColorBuffer, surface->systemDepthBuffer);
+            SetRenderTargetForPresent(surface->systemColorBuffer, surface->systemDepthBuffer);
+            BlitToSystemBuffersGLES(surface->targetColorRT, surface->targetW, surface->targetH, surface->systemW,
+                                    surface->systemH);
+        }
+    }
+
+    if (supportsDiscard) {
+        EAGLCurrentContextScope scope(surface->context.get());
+        const GLenum all[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        if (surface->msaaFB != 0) {
+            // Bound again: the blit over the drawable may have left the system framebuffer bound for reading,
+            // and discarding its colour would discard the frame.
+            GLES_CHK(glBindFramebuffer(GL_READ_FRAMEBUFFER, surface->msaaFB));
+            Invalidate(GL_READ_FRAMEBUFFER, 3, all);
+        }
+        if (surface->targetFB != 0) {
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB));
+            Invalidate(GL_FRAMEBUFFER, 3, all);
+        }
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFB));
+        Invalidate(GL_FRAMEBUFFER, 2, all + 1);
+    }
+}
+
+void PresentGLES(VexilDisplaySurfaceGLES* surface)
+{
+    if (surface->context == nullptr || surface->systemColorRB == 0) return;
+    EAGLCurrentContextScope scope(surface->context.get());
+    GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRB));
+    surface->context->PresentRenderbuffer();
+}
+
+void PrepareFrameGLES(VexilDisplaySurfaceGLES* surface)
+{
+    SetBackBufferSurfaces(surface->renderColorBuffer, surface->renderDepthBuffer);
+}

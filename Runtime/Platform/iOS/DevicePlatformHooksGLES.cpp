@@ -1,0 +1,72 @@
+#include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+
+#include "Platform/iOS/GLESContext.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Player/PlayerFrameCallbacks.h"
+
+namespace {
+iOS::GLESContext* s_StartupContext = nullptr;
+iOS::GLESContext* s_MainContext = nullptr;
+
+iOS::GLESContext* MainContext()
+{
+    if (s_MainContext == nullptr) s_MainContext = GetPlatformLayerHooks().getMainDisplayContextGLES();
+    return s_MainContext;
+}
+}  // namespace
+
+bool InitDeviceContextGLES(int apiLevel)
+{
+    const PlatformLayerHooks& shell = GetPlatformLayerHooks();
+    s_StartupContext = shell.getStartupEAGLContext();
+    SInt32 width = 0, height = 0;
+    shell.initMainDisplayRendering(&width, &height);
+    s_MainContext = shell.getMainDisplayContextGLES();
+    if (s_MainContext == nullptr) s_MainContext = shell.getMainDisplayContextGLES();
+    iOS::GLESContext::SetCurrent(s_MainContext);
+    const float window[4] = {0, 0, float(width), float(height)};
+    GetPlatformGfxDeviceHooks().setCameraWindowRect(window);
+    return s_StartupContext != nullptr;
+}
+
+bool AcquireContextGLES()
+{
+    iOS::GLESContext::SetCurrent(MainContext());
+    return true;
+}
+
+void ReleaseContextGLES() { iOS::GLESContext::SetCurrent(nullptr); }
+
+bool IsDeviceStateValidGLES() { return true; }
+
+bool QueryDeviceReloadGLES(bool* reloadNeeded)
+{
+    *reloadNeeded = false;
+    return true;
+}
+
+void DestroyDeviceHookGLES() {}
+
+void PresentFrameGLES()
+{
+    const FrameTimingStats& timing = GetFrameTimingStats();
+    VexilFrameStats stats{};
+    stats.fixedBehaviourTicks = timing.fixedBehaviourTicks;
+    stats.fixedPhysicsTicks = timing.fixedPhysicsTicks;
+    stats.behaviourTicks = timing.behaviourTicks;
+    stats.delayedCallTicks = timing.delayedCallTicks;
+    stats.skinningTicks = timing.skinningTicks;
+    stats.animationTicks = timing.animationTicks;
+    stats.renderTicks = timing.renderTicks;
+    stats.fixedStepCount = timing.fixedStepCount;
+    GetPlatformLayerHooks().callbackPresent(&stats);
+}
+
+iOS::GLESContext* GetStartupContextGLES() { return s_StartupContext; }
+
+void ResetDevicePlatformHooksGLES()
+{
+    s_StartupContext = nullptr;
+    s_MainContext = nullptr;
+}

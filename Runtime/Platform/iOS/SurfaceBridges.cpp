@@ -1,0 +1,162 @@
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
+
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+
+namespace {
+constexpr SInt32 kDimension2D = 2;
+
+bool IsGLESAPI(SInt32 api) { return api == 2 || api == 3; }
+bool IsMetalAPI(SInt32 api) { return api == 4; }
+}  // namespace
+
+RenderSurfaceBase* SurfaceFromGLBuffer(RenderSurfaceBase* handle, bool color, UInt32 glTexture,
+                                       UInt32 glRenderbuffer, UInt32 glFormat, const RenderSurfaceDesc& desc)
+{
+    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    // The handle's own ID first, so that a rebuilt buffer keeps the ID materials and cameras know it by.
+    SInt32 textureID = device.registerSurfaceTextureGLES(handle, glTexture);
+    return device.initRenderSurfaceGLES(handle, color, kDimension2D, textureID, glRenderbuffer, glFormat, 0, desc);
+}
+
+RenderSurfaceBase* SurfaceFromMetalTexture(RenderSurfaceBase* handle, bool color, void* texture,
+                                           const RenderSurfaceDesc& desc)
+{
+    return handle;  // no Metal device: nothing to register the texture with
+}
+
+RenderSurfaceBase* ColorSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* texture, void* resolveTexture,
+                                                 const RenderSurfaceDesc& desc)
+{
+    return SurfaceFromMetalTexture(handle, true, texture, desc);
+}
+
+RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* depthTexture,
+                                                 void* stencilTexture, const RenderSurfaceDesc& desc)
+{
+    return SurfaceFromMetalTexture(handle, false, depthTexture, desc);
+}
+
+RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, bool color,
+                                      const RenderSurfaceDesc& desc)
+{
+    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    if (handle != nullptr) {
+        if (IsGLESAPI(api)) device.resetToPlaceholderGLES(handle, color, desc);
+        return handle;
+    }
+    if (IsGLESAPI(api)) return device.newPlaceholderSurfaceGLES(color, desc);
+    return nullptr;  // Metal (no device here) and unknown APIs
+}
+
+void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle)
+{
+    if (IsGLESAPI(api)) GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(handle);
+}
+
+void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    device.finishRendering();
+    device.detachCamerasFromSurfaces(color, depth);
+}
+
+void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
+{
+    GetPlatformGfxDeviceHooks().cacheFramebufferForSurfacesGLES(color, depth, framebuffer);
+}
+
+void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI())) return;
+    GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(color, depth);
+}
+
+void SetRenderTargetForPresent(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI())) return;
+    GetPlatformGfxDeviceHooks().setRenderTargetsGLES(color, depth);
+}
+
+void BeginFrameMTL(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 frameNumber) {}
+
+void* CurrentCommandBufferMTL() { return nullptr; }
+
+void FrameCompletedMTL(UInt32 frameNumber) {}
+
+void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
+{
+    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    float kept[4];
+    device.getCameraWindowRect(kept);
+    const float system[4] = {0, 0, float(systemW), float(systemH)};
+    device.setCameraWindowRect(system);
+
+    SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, false);
+    device.registerTextureGLES(textureID, glTexture);
+    const float transparent[4] = {0, 0, 0, 0};
+    device.clear(kGfxClearColor, transparent, 1.0f, 0);
+    device.setDepthState(false, 0);
+    device.blitTexture(textureID);
+
+    device.setCameraWindowRect(kept);
+}
+
+void BlitToSystemBuffersMTL(void* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH) {}
+
+bool IsScreenshotPending() { return false; }  // the screenshot code does not exist yet
+
+void CaptureScreenshot() {}
+
+void RequestRenderingResolution(UInt32 width, UInt32 height)
+{
+    ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);
+    if (ScreenManager* screen = GetScreenManagerPtr()) screen->RequestResolution(SInt32(width), SInt32(height), 1, -1);
+}
+
+void InstallConsoleHook(ConsoleOutputHook hook, void* userData) { SetConsoleOutputHook(hook); }
+
+void GetRequestedRenderingSize(int* width, int* height)
+{
+    SInt32 w = 0, h = 0;
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone()) screen->GetRequestedRenderingSize(&w, &h);
+    *width = w;
+    *height = h;
+}
+
+bool IsOrientationEnabled(SInt32 orientation)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr && screen->IsOrientationEnabled(orientation);
+}
+
+SInt32 GetRequestedOrientation()
+{
+    ScreenManagerIPhone* screen = GetScreenManagerIPhone();
+    return screen != nullptr ? screen->GetRequestedOrientation() : 0;
+}
+
+bool IsAutorotating()
+{
+    ScreenManagerIPhone* screen = GetScreenManagerIPhone();
+    return screen != nullptr && screen->IsAutorotating();
+}
+
+SInt32 UpdateSurfaceSizeAndOrientation(UInt32 width, UInt32 height, SInt32 orientation)
+{
+    ScreenManagerIPhone* screen = GetScreenManagerIPhone();
+    if (screen == nullptr) return orientation;
+    return screen->SetSurfaceSizeAndOrientation(SInt32(width), SInt32(height), orientation);
+}
+
+void SetMainBackBufferAndScreenSize(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    SetBackBufferSurfaces(color, depth);
+    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    UInt32 width = 0, height = 0;
+    device.surfaceSize(color, &width, &height);
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone()) screen->SetScreenSize(SInt32(width), SInt32(height));
+    const float window[4] = {0, 0, float(width), float(height)};
+    device.setCameraWindowRect(window);
+}
