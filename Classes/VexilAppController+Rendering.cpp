@@ -3,6 +3,7 @@
 #include "Classes/VexilAppController.h"
 
 #include "Classes/UI/VexilView.h"
+#include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
 #include "Platform/iOS/AssertionHandler.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <memory>
@@ -159,42 +159,6 @@ void RenderOneFrame()
     DisplayManager::Instance().PrepareFrameRendering();
     VexilRunFrame();
     DisplayManager::Instance().TeardownRendering();
-}
-
-void GetDefaultRenderingResolution(int32_t* width, int32_t* height)
-{
-    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-    const iOS::Size size = main != nullptr ? main->ScreenSize() : iOS::Size();
-    const bool generation8 = GetDeviceGeneration() == 8;
-    double scale = 1.0;
-    int32_t w = 0, h = 0;
-    switch (VexilGetTargetResolution()) {
-    case 3:
-        scale = generation8 ? 0.6 : 0.75;
-        break;
-    case 4:
-        scale = generation8 ? 0.8 : 1.0;
-        break;
-    case 5:
-        w = 320, h = 480, scale = 0;
-        break;
-    case 6:
-        w = 640, h = 960, scale = 0;
-        break;
-    case 7:
-        w = 768, h = 1024, scale = 0;
-        break;
-    default:
-        break;
-    }
-    if (scale > 0) {
-        w = static_cast<int32_t>(size.width * scale);
-        h = static_cast<int32_t>(size.height * scale);
-    }
-    if (width != nullptr)
-        *width = w;
-    if (height != nullptr)
-        *height = h;
 }
 
 void InitMainDisplayRendering(int32_t* width, int32_t* height)

@@ -147,8 +147,6 @@ void CallbackFramerateChange(int32_t rate);
 void RenderOneFrame();
 // The main display's rendering started; its default rendering size in pixels.
 void InitMainDisplayRendering(int32_t* width, int32_t* height);
-// By the player setting targetResolution: a scale of the main display's size, or a fixed size.
-void GetDefaultRenderingResolution(int32_t* width, int32_t* height);
 iOS::GLESContext* GetStartupEAGLContext();
 void* GetMetalBundle();  // Metal is not on this platform: always null
 void* GetMetalDevice();
