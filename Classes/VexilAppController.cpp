@@ -199,8 +199,11 @@ unsigned VexilAppController::SupportedInterfaceOrientationsForWindow(iOS::Applic
 
 void VexilAppController::StartVexil(iOS::Application& app)
 {
-    if (appReady)
+    // Going on would start the engine's graphics a second time over the running game.
+    if (appReady) {
         iOS::RaiseAssertion("[VexilAppController startVexil:] called after Vexil has been initialized");
+        return;
+    }
     VexilStartGraphics();
     if (app.IsExiting())
         return;
