@@ -611,5 +611,132 @@ TEST_F(AppControllerTest, TouchesOnTheWindowReachTheEngineThroughTheGameView)
     EXPECT_TRUE(ended);
 }
 
+// The interface as the engine asked for it: the root controller, what it allows, the orientation applied.
+struct OrientationState {
+    unsigned mask;
+    int64_t orientation;
+    int64_t statusBar;
+    bool wide;  // the window is wider than high
+};
+
+OrientationState CurrentOrientation(VexilAppController& controller)
+{
+    return OrientationState{controller.RootViewController()->SupportedInterfaceOrientations(),
+                            controller.InterfaceOrientation(), iOS::Application::Shared()->StatusBarOrientation(),
+                            controller.Window()->Bounds().size.width > controller.Window()->Bounds().size.height};
+}
+
+TEST_F(AppControllerTest, EngineOrientationRequestsChooseTheRootControllerBeforeEachFrame)
+{
+    LaunchAndStart();
+    ScreenManagerIPhone* screen = GetScreenManagerIPhone();
+    ASSERT_NE(screen, nullptr);
+    for (SInt32 bit : {1, 2, 4, 8})
+        screen->EnableOrientation(bit, true);
+
+    struct Step {
+        SInt32 request;
+        unsigned mask;
+        int64_t orientation;
+        bool wide;
+    };
+    // Engine 3 is the platform's landscape right (mask 8), engine 4 its landscape left (mask 16).
+    const Step kSteps[] = {{3, 8, 3, true}, {1, 2, 1, false}, {2, 4, 2, false}, {4, 16, 4, true}, {3, 8, 3, true}};
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.request);
+        screen->RequestOrientation(step.request);
+        m_Controller->Repaint();
+        const OrientationState state = CurrentOrientation(*m_Controller);
+        EXPECT_EQ(state.mask, step.mask);
+        EXPECT_EQ(state.orientation, step.orientation);
+        EXPECT_EQ(state.statusBar, step.orientation);
+        EXPECT_EQ(state.wide, step.wide);
+        EXPECT_EQ(m_Controller->GetVexilView()->ContentOrientation(), step.request);
+        EXPECT_EQ(m_Controller->Window()->RootViewController(), m_Controller->RootViewController());
+        EXPECT_EQ(iOS::Transaction::Depth(), 0);
+        // The surface follows the view's new pixel size.
+        const VexilDisplaySurfaceBase* surface = m_Controller->MainDisplay()->Surface();
+        EXPECT_EQ(surface->targetW > surface->targetH, step.wide);
+    }
+
+    // The orientation already applied while a fixed controller is root: nothing is touched.
+    iOS::ViewController* fixed = m_Controller->RootViewController();
+    iOS::Application::Shared()->SetStatusBarOrientation(2);
+    m_Controller->Repaint();
+    EXPECT_EQ(m_Controller->RootViewController(), fixed);
+    EXPECT_EQ(iOS::Application::Shared()->StatusBarOrientation(), 2);
+
+    // Auto-rotation: the autorotating controller becomes root once and the device orientation is asked for;
+    // later repaints leave it alone.
+    iOS::Device::Current().SetOrientation(4);
+    screen->RequestOrientation(5);
+    m_Controller->Repaint();
+    iOS::ViewController* autorotating = m_Controller->RootViewController();
+    EXPECT_EQ(autorotating->SupportedInterfaceOrientations(), 30u);
+    EXPECT_EQ(m_Controller->InterfaceOrientation(), 4);
+    iOS::Device::Current().SetOrientation(1);
+    m_Controller->Repaint();
+    m_Controller->Repaint();
+    EXPECT_EQ(m_Controller->RootViewController(), autorotating);
+    EXPECT_EQ(m_Controller->InterfaceOrientation(), 4);
+
+    // Back to a fixed orientation equal to the current one: the fixed controller replaces the autorotating one.
+    screen->RequestOrientation(4);
+    m_Controller->Repaint();
+    EXPECT_NE(m_Controller->RootViewController(), autorotating);
+    EXPECT_EQ(m_Controller->RootViewController()->SupportedInterfaceOrientations(), 16u);
+
+    // Values the engine never means are portrait.
+    m_Controller->OrientVexil(7);
+    EXPECT_EQ(m_Controller->InterfaceOrientation(), 1);
+    EXPECT_EQ(m_Controller->RootViewController()->SupportedInterfaceOrientations(), 2u);
+    EXPECT_TRUE(s_Assertions.empty());
+}
+
+TEST_F(AppControllerTest, DeviceRotationReachesTheControllerWithNotificationsOnlyBeforeIOS8)
+{
+    static bool s_UseOSAutorotation;
+    for (bool iOS8 : {true, false}) {
+        SCOPED_TRACE(iOS8);
+        s_UseOSAutorotation = iOS8;
+        WriteMainDataWithSettings([](PlayerSettings& settings) {
+            settings.defaultScreenOrientation = 4;  // auto rotation
+            settings.allowedAutorotateToPortrait = true;
+            settings.allowedAutorotateToPortraitUpsideDown = true;
+            settings.allowedAutorotateToLandscapeRight = true;
+            settings.allowedAutorotateToLandscapeLeft = true;
+            settings.useOSAutorotation = s_UseOSAutorotation;
+        });
+        isIOS8OrLater = iOS8;
+        LaunchAndStart();
+        ASSERT_EQ(m_Controller->RootViewController()->SupportedInterfaceOrientations(), 30u);
+        std::vector<std::string> heard;
+        std::vector<bool> animations;
+        for (const char* name : {"kVexilInterfaceWillChangeOrientation", "kVexilInterfaceDidChangeOrientation"})
+            iOS::NotificationCenter::Default().AddObserver(&heard, name, [&heard, &animations](const iOS::Notification& n) {
+                heard.push_back(n.name);
+                animations.push_back(iOS::View::AreAnimationsEnabled());
+            });
+        const int framesBefore = s_EngineFrames;
+        ASSERT_TRUE(iOS::RotateDevice(1));
+        EXPECT_EQ(m_Controller->InterfaceOrientation(), 1);
+        EXPECT_EQ(m_Controller->GetVexilView()->ContentOrientation(), 1);
+        EXPECT_LT(m_Controller->Window()->Bounds().size.width, m_Controller->Window()->Bounds().size.height);
+        // The new size rebuilt the surface with a frame that is not presented, then one more that is.
+        EXPECT_EQ(s_EngineFrames - framesBefore, 2);
+        if (iOS8) {
+            EXPECT_TRUE(heard.empty());
+        } else {
+            EXPECT_EQ(heard, (std::vector<std::string>{"kVexilInterfaceWillChangeOrientation",
+                                                       "kVexilInterfaceDidChangeOrientation"}));
+            // Without the platform's rotation, views don't animate until the rotation is over.
+            EXPECT_EQ(animations, (std::vector<bool>{false, false}));
+        }
+        EXPECT_TRUE(iOS::View::AreAnimationsEnabled());
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
 }  // namespace PlayerStartupTest
