@@ -140,8 +140,10 @@ void RunLoop::Run() {
         if (m_Stopped || m_Config.mode != RefreshMode::Timed) continue;
         double wait = SecondsUntilNextEvent();
         if (wait <= 0) continue;
-        if (m_Pump)
-            m_Pump(wait);
+        // The pump waits in whole milliseconds, rounded up: it stops a millisecond short of the next refresh and
+        // the rest is slept precisely, so that ticks land on time.
+        if (m_Pump && wait > 0.002)
+            m_Pump(wait - 0.001);
         else
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
