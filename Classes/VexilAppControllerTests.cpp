@@ -738,5 +738,113 @@ TEST_F(AppControllerTest, DeviceRotationReachesTheControllerWithNotificationsOnl
     }
 }
 
+// Counts what a render plug-in hears, and asks for a smaller surface than the screen's.
+class CountingRenderDelegate : public RenderPluginDelegate {
+public:
+    void MainDisplayInited(VexilDisplaySurfaceBase* surface) override { inited.push_back(surface); }
+    void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) override
+    {
+        ++before;
+        if (halve) {
+            params->renderW /= 2;
+            params->renderH /= 2;
+        }
+    }
+    void OnAfterMainDisplaySurfaceRecreate() override { ++after; }
+    std::vector<VexilDisplaySurfaceBase*> inited;
+    int before = 0;
+    int after = 0;
+    bool halve = false;
+};
+
+class PluginController : public VexilAppController {
+public:
+    void ShouldAttachRenderDelegate() override { SetRenderDelegate(delegate); }
+    std::shared_ptr<CountingRenderDelegate> delegate = std::make_shared<CountingRenderDelegate>();
+};
+
+TEST_F(AppControllerTest, TheMainSurfaceIsRebuiltOnlyWhenSizeOrSettingsChange)
+{
+    WriteMainData(MainDataContents{});
+    iOS::ApplicationConfig config;
+    config.display = iOS::DisplayMode::Headless;
+    auto controller = std::make_unique<PluginController>();
+    std::shared_ptr<CountingRenderDelegate> delegate = controller->delegate;
+    delegate->halve = true;
+    m_Controller = std::move(controller);
+    m_Controller->Init();
+    ASSERT_TRUE(iOS::Application::Launch(*m_Controller, config));
+    m_Running = true;
+    Pass();
+    ASSERT_TRUE(appReady);
+    // Attached when graphics came up, before the first surface was built, and told of the main display.
+    ASSERT_EQ(delegate->inited.size(), 1u);
+    EXPECT_EQ(delegate->inited[0], m_Controller->MainDisplay()->Surface());
+    EXPECT_GE(delegate->before, 1);
+    EXPECT_EQ(delegate->before, delegate->after);
+    // The plug-in's change of the parameters took effect.
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetW, 568u);
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetH, 320u);
+
+    // Nothing changed: repaints and a layout of the same bounds rebuild nothing.
+    delegate->halve = false;
+    const int rebuilt = delegate->before;
+    Pass(6);
+    m_Controller->GetVexilView()->LayoutSubviews();
+    m_Controller->Repaint();
+    EXPECT_EQ(delegate->before, rebuilt + 1);  // the halved size no longer matches the request: once
+    m_Controller->Repaint();
+    Pass(4);
+    EXPECT_EQ(delegate->before, rebuilt + 1);
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetW, 1136u);
+
+    // A script asks for another resolution: the next repaint rebuilds the surface, once.
+    GetScreenManagerIPhone()->RequestResolution(800, 450, 1, -1);
+    Pass(4);
+    EXPECT_EQ(delegate->before, rebuilt + 2);
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetW, 800u);
+}
+
+TEST_F(AppControllerTest, BeforeGraphicsTheSurfaceIsNotBuilt)
+{
+    Launch();
+    VexilView* view = m_Controller->GetVexilView();
+    view->SetFrame(iOS::MakeRect(0, 0, 300, 200));
+    view->LayoutSubviews();  // a new size: the surface is due for rebuilding
+    view->RecreateGLESSurface();
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface(), nullptr);
+    EXPECT_FALSE(renderingReady);
+}
+
+// Records the view controllers' and the application's notifications it subscribed to.
+struct RecordingListener : ViewControllerListener, LifeCycleListener {
+    void ViewDidAppear(const void*) override { heard.push_back("view did appear"); }
+    void InterfaceWillChangeOrientation(const void*) override { heard.push_back("will change orientation"); }
+    void DidBecomeActive(const void*) override { heard.push_back("did become active"); }
+    void WillResignActive(const void*) override { heard.push_back("will resign active"); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(AppControllerTest, ListenersHearWhatTheySubscribedTo)
+{
+    LaunchAndStart();
+    RecordingListener listener;
+    AddViewControllerListener(&listener);
+    AddLifeCycleListener(&listener);
+    PostViewControllerNotification("kVexilViewDidAppear");
+    PostViewControllerNotification("kVexilInterfaceWillChangeOrientation");
+    Inject(iOS::EventType::FocusLost);
+    Inject(iOS::EventType::FocusGained);
+    Pass();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"view did appear", "will change orientation",
+                                                        "will resign active", "did become active"}));
+    listener.heard.clear();
+    RemoveViewControllerListener(&listener);
+    RemoveViewControllerListener(&listener);  // not added any more: harmless
+    PostViewControllerNotification("kVexilViewDidAppear");
+    EXPECT_TRUE(listener.heard.empty());
+    iOS::NotificationCenter::Default().RemoveObserver(&listener);
+}
+
 }  // namespace
 }  // namespace PlayerStartupTest
