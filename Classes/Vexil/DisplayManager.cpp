@@ -141,7 +141,9 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     if (systemRecreated) SetUpSystemBuffersGLES(surface);
     if (colorChanged) SetUpTargetBuffersGLES(surface);
     if (depthChanged) SetUpDepthBufferGLES(surface);
-    if (systemRecreated || colorChanged) BindEngineSurfacesGLES(surface);
+    // A new depth buffer needs new handles too: the old depth handle names a deleted renderbuffer (or is the
+    // placeholder of none), and the device's framebuffer record would keep it.
+    if (systemRecreated || colorChanged || depthChanged) BindEngineSurfacesGLES(surface);
 }
 
 void DisplayConnection::RequestRenderingResolution(iOS::Size size)
