@@ -107,7 +107,7 @@ void BM_HeadlessFrame(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-VEXIL_BENCHMARK_MIN_ITEMS_PER_SECOND("BM_HeadlessFrame", 300);
+VEXIL_BENCHMARK_MIN_ITEMS_PER_SECOND("BM_HeadlessFrame/real_time", 300);
 
 void BM_HeadlessFrame_BareGL(benchmark::State& state)
 {
