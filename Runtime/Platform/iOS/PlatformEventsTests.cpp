@@ -1,5 +1,9 @@
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Platform/iOS/EntryPointForwards.h"
+#include "Runtime/Platform/iOS/Internal/DisplayList.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 #include "TestSupport/LogCapture.h"
@@ -127,6 +131,48 @@ TEST(PlatformEvents, WithoutAScriptRuntimeFlagsAreClearedWithoutCalls)
     EXPECT_EQ(log.Stop(), "");
     const PlatformEventFlags& flags = GetPlatformEventFlags();
     EXPECT_EQ(flags.displaysUpdated + flags.bannerClicked + flags.bannerLoaded + flags.interstitialLoaded, 0);
+}
+
+}  // namespace PlatformEventsTest
+
+namespace PlatformEventsTest {
+
+TEST_F(PlatformEventsTest, TheAdForwardsRaiseTheirFlagsOnly)
+{
+    VexilNotifyBannerClicked(nullptr);
+    VexilNotifyBannerLoaded(nullptr);
+    VexilNotifyInterstitialLoaded(nullptr);
+    const PlatformEventFlags& flags = GetPlatformEventFlags();
+    EXPECT_EQ(flags.displaysUpdated, 0);
+    EXPECT_EQ(flags.bannerClicked, 1);
+    EXPECT_EQ(flags.bannerLoaded, 1);
+    EXPECT_EQ(flags.interstitialLoaded, 1);
+    EXPECT_TRUE(g_Calls.empty());
+}
+
+TEST_F(PlatformEventsTest, TheDisplayListHoldsTheAvailableScreensInOrder)
+{
+    // Screens are only passed on as native pointers, so stand-ins for them will do.
+    int screens[3] = {};
+    iOS::Screen* first = reinterpret_cast<iOS::Screen*>(&screens[0]);
+    iOS::Screen* third = reinterpret_cast<iOS::Screen*>(&screens[2]);
+    for (const std::vector<iOS::Screen*>& list : {std::vector<iOS::Screen*>{first}, {first, third}, {}}) {
+        SCOPED_TRACE(list.size());
+        ScriptingArrayPtr array = NewNativeDisplayArray(list);
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(ScriptingObjectGetClass(array),
+                  ScriptingArrayClassOf(m_Scripts->GetCommonClasses().m_System_IntPtr, 1));
+        ASSERT_EQ(ScriptingArrayLength(array), SInt32(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(*static_cast<iOS::Screen**>(ScriptingArrayElementAddress(array, SInt32(i), sizeof(void*))),
+                      list[i]);
+    }
+
+    // Without a launched application there are no screens: the scripts get an empty list, and the flag.
+    LogCapture log;
+    VexilUpdateDisplayList([](iOS::Screen*) { return true; });
+    EXPECT_EQ(log.Stop(), "");
+    EXPECT_EQ(GetPlatformEventFlags().displaysUpdated, 1);
 }
 
 }  // namespace PlatformEventsTest
