@@ -6,6 +6,7 @@
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
@@ -249,6 +250,7 @@ void DisplayManager::EnumerateDisplaysWithBlock(const std::function<void(Display
 
 std::vector<iOS::Screen*> DisplayManager::UpdateDisplayListInVexil() const
 {
+    VexilUpdateDisplayList([](iOS::Screen* screen) { return DisplayManager::Instance().DisplayAvailable(screen); });
     std::vector<iOS::Screen*> screens;
     for (iOS::Screen* screen : iOS::Screen::Screens())
         if (DisplayAvailable(screen)) screens.push_back(screen);

@@ -7,6 +7,7 @@
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 #include <GLES3/gl3.h>
@@ -113,8 +114,10 @@ TEST_F(DisplayManagerTest, AnExternalScreenGetsItsSurfaceOnFirstUseAndLosesItOnD
     DisplayManager& manager = DisplayManager::Instance();
     Recreate(-1, -1);
     SetCurrentEAGLContext(GetMainDisplayContextGLES());
+    GetPlatformEventFlags().displaysUpdated = 0;
     iOS::Screen* external = iOS::Screen::ConnectVirtualScreen(320, 240, 1);
     ASSERT_NE(external, nullptr);
+    EXPECT_EQ(GetPlatformEventFlags().displaysUpdated, 1) << "the engine is told of the new screen";
     EXPECT_EQ(DisplayManagerGetDisplayCount(), 2);
     EXPECT_TRUE(DisplayManagerIsDisplayAvailable(external));
     EXPECT_EQ(manager.UpdateDisplayListInVexil(), (std::vector<iOS::Screen*>{iOS::Screen::Main(), external}));
@@ -161,7 +164,9 @@ TEST_F(DisplayManagerTest, AnExternalScreenGetsItsSurfaceOnFirstUseAndLosesItOnD
 
     // Disconnecting detaches the cameras from its buffers and frees them.
     int live = m_Device->liveSurfaces;
+    GetPlatformEventFlags().displaysUpdated = 0;
     ASSERT_TRUE(iOS::Screen::DisconnectScreen(external));
+    EXPECT_EQ(GetPlatformEventFlags().displaysUpdated, 1);
     ASSERT_EQ(m_Device->detached.size(), 1u);
     EXPECT_EQ(m_Device->detached[0].first, color);
     EXPECT_EQ(m_Device->detached[0].second, depth);
