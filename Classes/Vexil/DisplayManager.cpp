@@ -6,6 +6,7 @@
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
@@ -141,7 +142,9 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     if (systemRecreated) SetUpSystemBuffersGLES(surface);
     if (colorChanged) SetUpTargetBuffersGLES(surface);
     if (depthChanged) SetUpDepthBufferGLES(surface);
-    if (systemRecreated || colorChanged) BindEngineSurfacesGLES(surface);
+    // A new depth buffer needs new handles too: the old depth handle names a deleted renderbuffer (or is the
+    // placeholder of none), and the device's framebuffer record would keep it.
+    if (systemRecreated || colorChanged || depthChanged) BindEngineSurfacesGLES(surface);
 }
 
 void DisplayConnection::RequestRenderingResolution(iOS::Size size)
@@ -247,6 +250,7 @@ void DisplayManager::EnumerateDisplaysWithBlock(const std::function<void(Display
 
 std::vector<iOS::Screen*> DisplayManager::UpdateDisplayListInVexil() const
 {
+    VexilUpdateDisplayList([](iOS::Screen* screen) { return DisplayManager::Instance().DisplayAvailable(screen); });
     std::vector<iOS::Screen*> screens;
     for (iOS::Screen* screen : iOS::Screen::Screens())
         if (DisplayAvailable(screen)) screens.push_back(screen);

@@ -92,7 +92,7 @@ public:
     bool DisplayAvailable(iOS::Screen* screen) const { return Display(screen) != nullptr; }
     // Every connection that has a surface, in connection order.
     void EnumerateDisplaysWithBlock(const std::function<void(DisplayConnection&)>& block) const;
-    // The screens to hand the engine: those of the platform's list that have a connection, in its order.
+    // Hands the engine the screens of the platform's list that have a connection, in its order; answers them.
     std::vector<iOS::Screen*> UpdateDisplayListInVexil() const;
 
     // Frame steps: before a player loop; the Metal device's frame start; after a player loop; the present.

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
@@ -35,7 +36,7 @@ void EndProcessWithFailure(const char* message)
 void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
 
 // The platform's clock, input shutdown, touch-to-mouse emulation, script message drain, preferences on the
-// user defaults, the screen manager and the shell's frame-rate callback, each keeping whatever else the
+// user defaults, the screen manager, the platform events for scripts and the shell's frame-rate callback, each keeping whatever else the
 // tables hold.
 void InstallPlatformLayer()
 {
@@ -44,6 +45,7 @@ void InstallPlatformLayer()
     InstallTouchToMouseEmulation();
     InstallScriptMessageQueueDrain();
     InstallScreenManager();
+    InstallPlatformEventProcessing();
     PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
     hooks.frameRateChanged = ForwardFramerateChange;
     SetPlayerPlatformHooks(hooks);

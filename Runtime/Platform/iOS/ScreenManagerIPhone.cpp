@@ -1,6 +1,7 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
@@ -118,14 +119,14 @@ void CreateScreenManagerIPhone()
 {
     if (GetScreenManagerPtr() != nullptr)
         return;
-    SetScreenManager(new ScreenManagerIPhone());
+    SetScreenManager(VexilNew<ScreenManagerIPhone>(kMemManager));
 }
 
 void DestroyScreenManagerIPhone()
 {
     ScreenManager* manager = GetScreenManagerPtr();
     SetScreenManager(nullptr);
-    delete manager;
+    VexilDelete(manager, kMemManager);
 }
 
 int ScreenWidth()

@@ -1,0 +1,235 @@
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
+
+#include "Classes/Vexil/DisplayManager.h"
+#include "Classes/Vexil/TestSupport/DisplayTestSupport.h"
+#include "Platform/iOS/GLESContext.h"
+#include "Platform/iOS/Screen.h"
+#include "Platform/iOS/View.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+namespace DisplayTest {
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+class SurfaceGLESTest : public DisplayFixture {
+protected:
+    VexilDisplaySurfaceGLES& Surface() { return *Main().SurfaceGLES(); }
+    // Clears what the engine draws into, as the device's frame start does.
+    void ClearEngineTarget(float r, float g, float b)
+    {
+        DisplayManager::Instance().PrepareFrameRendering();
+        const float color[4] = {r, g, b, 1};
+        GetPlatformGfxDeviceHooks().clear(kGfxClearColor | kGfxClearDepth, color, 1, 0);
+    }
+    GLint RenderbufferParameter(GLuint renderbuffer, GLenum name)
+    {
+        GLint value = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, name, &value);
+        return value;
+    }
+};
+
+TEST_F(SurfaceGLESTest, BuffersFollowTheTargetSizeMultisamplingAndDepthSettings)
+{
+    struct Case {
+        const char* name;
+        int32_t renderW, renderH, msaa, disableDepth;
+        bool target, multisampled, depth;
+    };
+    const Case kCases[] = {
+        {"equal sizes", -1, -1, 0, 0, false, false, true},
+        {"zero means the system size", 0, 0, 1, 0, false, false, true},
+        {"scaled target", 32, 24, 0, 0, true, false, true},
+        {"multisampled, equal sizes", 64, 48, 4, 0, false, true, true},
+        {"multisampled scaled target", 16, 12, 2, 0, true, true, true},
+        {"no depth and stencil", -1, -1, 0, 1, false, false, false},
+    };
+    ConsoleRecorder console;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Recreate(c.renderW, c.renderH, c.msaa, c.disableDepth);
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        VexilDisplaySurfaceGLES& s = Surface();
+        EXPECT_EQ(s.systemW, 64u);
+        EXPECT_EQ(s.systemH, 48u);
+        EXPECT_EQ(s.targetW, c.renderW > 0 ? uint32_t(c.renderW) : 64u);
+        EXPECT_NE(s.systemFB, 0u);
+        EXPECT_EQ(RenderbufferParameter(s.systemColorRB, GL_RENDERBUFFER_WIDTH), 64);
+        EXPECT_EQ(s.targetFB != 0, c.target);
+        EXPECT_EQ(s.targetColorRT != 0, c.target);
+        EXPECT_EQ(s.msaaFB != 0, c.multisampled);
+        EXPECT_EQ(s.depthRB != 0, c.depth);
+
+        FakeSurface* color = Fake(s.renderColorBuffer);
+        ASSERT_NE(color, nullptr);
+        EXPECT_EQ(color->desc.width, SInt32(s.targetW));
+        EXPECT_EQ(color->desc.backBuffer, 1);
+        if (c.multisampled) {
+            EXPECT_EQ(color->framebuffer, s.msaaFB);
+            EXPECT_EQ(color->renderbuffer, s.msaaColorRB);
+            // GL may give more samples than asked; colour and depth must agree to form one framebuffer.
+            GLint samples = RenderbufferParameter(s.msaaColorRB, GL_RENDERBUFFER_SAMPLES);
+            EXPECT_GE(samples, c.msaa);
+            EXPECT_EQ(RenderbufferParameter(s.depthRB, GL_RENDERBUFFER_SAMPLES), samples);
+        } else if (c.target) {
+            EXPECT_EQ(color->framebuffer, s.targetFB);
+            EXPECT_EQ(color->renderbuffer, 0u);
+            EXPECT_EQ(m_Device->textures[color->textureID], s.targetColorRT);
+        } else {
+            EXPECT_EQ(color->framebuffer, s.systemFB);
+            EXPECT_EQ(color->renderbuffer, s.systemColorRB);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, color->framebuffer);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+
+        FakeSurface* depth = Fake(s.renderDepthBuffer);
+        ASSERT_NE(depth, nullptr);
+        EXPECT_EQ(depth->placeholder, !c.depth);
+        EXPECT_EQ(depth->desc.width, SInt32(s.targetW));
+        if (c.depth) {
+            EXPECT_EQ(depth->renderbuffer, s.depthRB);
+            EXPECT_EQ(s.depthFormat, 0x88F0u) << "packed depth-stencil on ES 3";
+            GLint stencil = 0;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
+            EXPECT_EQ(GLuint(stencil), s.depthRB);
+        }
+
+        bool intermediate = c.target || c.multisampled;
+        ASSERT_EQ(s.systemColorBuffer != nullptr, intermediate);
+        EXPECT_EQ(s.systemDepthBuffer != nullptr, intermediate);
+        if (intermediate) {
+            EXPECT_EQ(Fake(s.systemColorBuffer)->renderbuffer, s.systemColorRB);
+            EXPECT_EQ(Fake(s.systemColorBuffer)->framebuffer, s.systemFB);
+            EXPECT_TRUE(Fake(s.systemDepthBuffer)->placeholder);
+            EXPECT_EQ(Fake(s.systemDepthBuffer)->desc.width, 64);
+        }
+        // The engine's handles live as long as the surface, whatever it was rebuilt into.
+        EXPECT_EQ(m_Device->liveSurfaces, intermediate ? 4 : 2);
+    }
+    EXPECT_FALSE(console.Contains("OpenGLES error")) << (console.Lines().empty() ? "" : console.Lines()[0]);
+}
+
+TEST_F(SurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStencil)
+{
+    supportsPackedDepthStencil = false;
+    Recreate(-1, -1);
+    SetCurrentEAGLContext(GetMainDisplayContextGLES());
+    EXPECT_EQ(Surface().depthFormat, 0x81A6u);
+    glBindFramebuffer(GL_FRAMEBUFFER, Surface().systemFB);
+    GLint type = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    EXPECT_EQ(type, GL_NONE);
+}
+
+TEST_F(SurfaceGLESTest, PresentShowsWhatTheEngineDrewWithOrWithoutATarget)
+{
+    struct Case {
+        const char* name;
+        int32_t renderW, renderH, msaa;
+        bool blit;
+    };
+    const Case kCases[] = {
+        {"equal sizes", -1, -1, 0, false},
+        {"scaled target", 16, 12, 0, true},
+        {"multisampled: resolved straight into the drawable", -1, -1, 4, false},
+        {"multisampled scaled target", 32, 24, 4, true},
+    };
+    ConsoleRecorder console;
+    iOS::Screen* screen = iOS::Screen::Main();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Recreate(c.renderW, c.renderH, c.msaa);
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        m_Device->calls.clear();
+        m_Device->windowRect = {1, 2, 3, 4};
+        uint64_t presents = screen->PresentCount();
+
+        ClearEngineTarget(0.2f, 0.4f, 0.6f);
+        DisplayManager::Instance().Present();
+
+        EXPECT_EQ(screen->PresentCount(), presents + 1);
+        EXPECT_EQ(m_Device->Count("blit"), c.blit ? 1u : 0u);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{31, 20}})
+            EXPECT_EQ(PixelOf(Surface().systemFB, x, y), (Pixel{51, 102, 153, 255})) << x << "," << y;
+        if (c.blit) {
+            // The target is drawn over the drawable with the camera window of the drawable's size, then the
+            // engine's window comes back.
+            const std::vector<std::string> expected = {"backbuffer", "target",   "windowrect", "blittexture", "register",
+                                                       "clear",      "depthstate", "blit",     "windowrect"};
+            std::vector<std::string> present(m_Device->calls.end() - expected.size(), m_Device->calls.end());
+            EXPECT_EQ(present, expected);
+            EXPECT_EQ(m_Device->windowRects.front(), (std::array<float, 4>{0, 0, 64, 48}));
+            EXPECT_EQ(m_Device->windowRect, (std::array<float, 4>{1, 2, 3, 4}));
+            EXPECT_EQ(m_Device->blitTextureSize, (std::array<UInt32, 2>{UInt32(c.renderW), UInt32(c.renderH)}));
+            EXPECT_EQ(m_Device->backColor, Surface().systemColorBuffer);
+        }
+        m_Device->windowRects.clear();
+    }
+    EXPECT_FALSE(console.Contains("OpenGLES error"));
+}
+
+TEST_F(SurfaceGLESTest, SurfaceFunctionsRestoreTheCurrentContext)
+{
+    auto other = iOS::GLESContext::Create(iOS::kGLESAPI3);
+    ASSERT_NE(other, nullptr);
+    SetCurrentEAGLContext(other.get());
+    Recreate(32, 24, 2);
+    DisplayManager::Instance().Present();
+    EXPECT_EQ(iOS::GLESContext::Current(), other.get());
+    {
+        EAGLCurrentContextScope scope(GetMainDisplayContextGLES());
+        EXPECT_EQ(iOS::GLESContext::Current(), GetMainDisplayContextGLES());
+    }
+    EXPECT_EQ(iOS::GLESContext::Current(), other.get());
+    EXPECT_EQ(GetMainDisplayContextGLES()->Sharegroup(), m_Startup->Sharegroup())
+        << "the surface's context shares the start-up context's objects";
+    SetCurrentEAGLContext(nullptr);
+}
+
+TEST_F(SurfaceGLESTest, AGLErrorIsPrintedWithTheUnitAndLineAndIgnored)
+{
+    SetCurrentEAGLContext(m_Startup.get());
+    ConsoleRecorder console;
+    CheckGLESError("Classes/Vexil/Somewhere.cpp", 12);
+    EXPECT_TRUE(console.Lines().empty());
+    glEnable(0xFFFF);  // GL_INVALID_ENUM
+    CheckGLESError("Classes/Vexil/Somewhere.cpp", 12);
+    ASSERT_EQ(console.Lines().size(), 1u);
+    EXPECT_EQ(console.Lines()[0], "OpenGLES error 0x0500 in Somewhere.cpp:12\n");
+    SetCurrentEAGLContext(nullptr);
+}
+
+TEST_F(SurfaceGLESTest, CapabilityFlagsFollowTheSelectedAPI)
+{
+    supportsDiscard = supportsMSAA = supportsPackedDepthStencil = false;
+    InitRenderingGLES();
+    EXPECT_TRUE(supportsDiscard && supportsMSAA && supportsPackedDepthStencil);
+
+    // ES 2 asks the device for the extensions, which the default device has none of.
+    PlatformLayerHooks hooks = GetPlatformLayerHooks();
+    hooks.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES2); };
+    SetPlatformLayerHooks(hooks);
+    InitRenderingGLES();
+    EXPECT_FALSE(supportsDiscard || supportsMSAA || supportsPackedDepthStencil);
+}
+
+TEST_F(SurfaceGLESTest, ATextureCacheTargetFallsBackToAPlainTexture)
+{
+    Main().RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 1});
+    EXPECT_EQ(Surface().cvTextureCache, nullptr);
+    EXPECT_NE(Surface().targetColorRT, 0u) << "a pixel-buffer target is a target even at the system size";
+    EXPECT_NE(Surface().systemColorBuffer, nullptr);
+    ReleaseTargetBuffersGLES(&Surface());
+    EXPECT_EQ(Surface().targetColorRT, 0u);
+    EXPECT_EQ(Surface().targetFB, 0u);
+}
+
+}  // namespace
+}  // namespace DisplayTest
