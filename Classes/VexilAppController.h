@@ -189,11 +189,13 @@ iOS::Window* GetMainWindow();
 VexilView* GetVexilView();
 int32_t VexilCurrentOrientation();
 
-// Installs the controller's entry of the platform layer's hooks: the Info dictionary's strings. (The rendering
-// entries are InstallRenderingHooks's, the orientation one InstallViewHandlingHooks's.)
-void InstallRenderingHooks();
-void InstallViewHandlingHooks();
+// The controller's entries of the platform layer's hooks, one install per file, all called by ShellEarlyInit:
+// the Info dictionary's strings;
 void InstallAppControllerHooks();
+// the three rendering callbacks, the selected API, the start-up context and the main display's start;
+void InstallRenderingHooks();
+// the re-evaluation of the device orientation.
+void InstallViewHandlingHooks();
 
 // Tests: the shell's flags, the selected API and the start-up context back to a process that launched nothing.
 void ResetShellState();
