@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <cstdarg>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -844,6 +845,31 @@ TEST_F(AppControllerTest, ListenersHearWhatTheySubscribedTo)
     PostViewControllerNotification("kVexilViewDidAppear");
     EXPECT_TRUE(listener.heard.empty());
     iOS::NotificationCenter::Default().RemoveObserver(&listener);
+}
+
+TEST_F(AppControllerTest, TheStatusBarFollowsTheInfoDictionary)
+{
+    struct Case {
+        const char* info;
+        bool hidden;
+        int style;
+    };
+    const Case kCases[] = {{"{}", true, 0},
+                           {R"({"UIStatusBarHidden": false, "UIStatusBarStyle": "UIStatusBarStyleBlackTranslucent"})",
+                            false, 1},
+                           {R"({"UIStatusBarHidden": "YES", "UIStatusBarStyle": "UIStatusBarStyleBlackOpaque"})", true,
+                            1},
+                           {R"({"UIStatusBarStyle": "UIStatusBarStyleLightContent"})", true, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.info);
+        std::ofstream(m_Bundle + "/Info.json") << c.info;
+        iOS::Bundle::Main().SetBundlePath(m_Bundle);
+        ResetStatusBarSettings();
+        VexilPortraitOnlyViewController controller;
+        EXPECT_EQ(controller.PrefersStatusBarHidden(), c.hidden);
+        EXPECT_EQ(controller.PreferredStatusBarStyle(), c.style);
+        EXPECT_TRUE(controller.ShouldAutorotate());
+    }
 }
 
 }  // namespace

@@ -5,8 +5,23 @@
 #include <png.h>
 
 #include <cstdio>
+#include <string>
 
 namespace iOS {
+
+namespace {
+
+// libpng's own handlers print to stderr; its messages go into the one error logged here instead.
+thread_local std::string t_PngMessage;
+
+void PngError(png_structp png, png_const_charp message) {
+    t_PngMessage = message != nullptr ? message : "";
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
 
 std::shared_ptr<Image> Image::ImageWithContentsOfFile(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -22,7 +37,7 @@ std::shared_ptr<Image> Image::ImageWithContentsOfFile(const std::string& path) {
         LogError("Not a PNG image: %s", path.c_str());
         return nullptr;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -34,7 +49,7 @@ std::shared_ptr<Image> Image::ImageWithContentsOfFile(const std::string& path) {
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        LogError("A damaged PNG image: %s", path.c_str());
+        LogError("A damaged PNG image: %s (%s)", path.c_str(), t_PngMessage.c_str());
         return nullptr;
     }
     png_init_io(png, file);
