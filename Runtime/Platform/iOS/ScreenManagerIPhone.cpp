@@ -149,6 +149,18 @@ bool ApplyPendingResolution()
 
 void HideKeyboard() { GetPlatformLayerHooks().keyboardHide(); }
 
+void SetCursorInsideWindow(bool inside)
+{
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->SetCursorInsideWindow(inside);
+}
+
+void ClearCursorFlags()
+{
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->ClearCursorFlags();
+}
+
 }  // namespace
 
 void InstallScreenManager()
@@ -158,6 +170,8 @@ void InstallScreenManager()
     hooks.destroyScreenManager = DestroyScreenManagerIPhone;
     hooks.screenWidth = ScreenWidth;
     hooks.screenHeight = ScreenHeight;
+    hooks.setCursorInsideWindow = SetCursorInsideWindow;
+    hooks.clearCursorFlags = ClearCursorFlags;
     hooks.applyPendingResolution = ApplyPendingResolution;
     hooks.hideKeyboard = HideKeyboard;
     SetPlayerScreenHooks(hooks);
