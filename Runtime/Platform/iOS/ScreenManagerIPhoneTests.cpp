@@ -244,10 +244,14 @@ TEST_F(ScreenManagerIPhoneTest, TheInstalledHooksDriveTheProcessWideInstance)
     hooks.setCursorInsideWindow(true);
     hooks.clearCursorFlags();
 
-    // A base-class instance installed by someone else is not the platform's.
+    // A base-class instance installed by someone else is not the platform's, and not the platform's to free.
     ScreenManager base;
     SetScreenManager(&base);
     EXPECT_EQ(GetScreenManagerIPhone(), nullptr);
+    hooks.createScreenManager();
+    EXPECT_EQ(GetScreenManagerPtr(), &base);
+    hooks.destroyScreenManager();
+    EXPECT_EQ(GetScreenManagerPtr(), &base);
     SetScreenManager(nullptr);
 }
 
