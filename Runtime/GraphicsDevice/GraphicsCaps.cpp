@@ -108,7 +108,8 @@ void InitGLESCaps(SInt32 deviceType, GraphicsCaps& caps)
     for (const std::string& extension : s_Extensions)
         ConsolePrintf("%s\n", extension.c_str());
 
-    const bool es3 = deviceType == kGfxRendererOpenGLES30;
+    // The 3.0 device needs a 3.0 context for its entry points; a lesser one is probed as 2.0.
+    const bool es3 = deviceType == kGfxRendererOpenGLES30 && caps.gles.majorVersion >= 3;
     bool shadowSamplers;
     if (es3) {
         caps.hasDepthTexture = true;

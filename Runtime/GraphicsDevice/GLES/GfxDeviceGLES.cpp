@@ -425,7 +425,7 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     if (m_Blit->failed)
         return;
     ApplyTargets();
-    const GLuint texture = BindTextureID(textureID, 2);
+    BindTextureID(textureID, 2);
     if (m_Blit->sampler != 0) {
         glBindSampler(0, m_Blit->sampler);
     } else {
@@ -433,7 +433,6 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    (void)texture;
     glDisable(GL_BLEND);
     glUseProgram(m_Blit->program);
     glUniform1f(m_Blit->flipLocation, flipVertically ? -1.0f : 1.0f);

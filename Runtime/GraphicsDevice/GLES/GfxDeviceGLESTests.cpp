@@ -156,6 +156,29 @@ TEST_F(GraphicsDeviceTest, TheFramebufferCacheBindsRegisteredFramebuffersAndBuil
     EXPECT_EQ(Device().GetPendingSetup().color[0], Device().GetBackBufferColorSurface());
 }
 
+TEST_F(GraphicsDeviceTest, AFramebufferRegisteredAfterTheBackBufferReplacesTheOneTheDeviceBuilt)
+{
+    TestFramebuffer fb(4, 4);
+    const RenderSurfaceDesc desc{4, 4, 1, 1};
+    RenderSurfaceBase* color = InitRenderSurfaceGLES(nullptr, true, 2, 0, fb.color, GL_RGBA8, 0, desc);
+    RenderSurfaceBase* depth = InitRenderSurfaceGLES(nullptr, false, 2, 0, fb.depth, GL_DEPTH24_STENCIL8, 0, desc);
+    SetBackBufferSurfacesGLES(color, depth);
+    const UInt32 built = Device().GetPendingFramebuffer();
+    EXPECT_NE(built, 0u);
+    EXPECT_NE(built, fb.framebuffer);
+    CacheFramebufferForSurfacesGLES(color, depth, fb.framebuffer);
+    EXPECT_FALSE(glIsFramebuffer(built));
+    GetPlayerGfxDeviceHooks().beginFrame();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+    FreeRenderSurfaceGLES(color);
+    FreeRenderSurfaceGLES(depth);
+    EXPECT_TRUE(glIsFramebuffer(fb.framebuffer));
+    // The back buffer still draws through the shell's framebuffer once the shell's handles are gone.
+    GetPlayerGfxDeviceHooks().endFrame();
+    GetPlayerGfxDeviceHooks().beginFrame();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+}
+
 TEST_F(GraphicsDeviceTest, FreeingHandlesNeverFreesTheShellsStorage)
 {
     TestFramebuffer fb(4, 4);

@@ -147,9 +147,20 @@ void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceB
     RenderTargetSetup setup;
     InitRenderTargetSetup(setup, color, depth);
     CachedFramebuffer& entry = m_FramebufferCache[setup];
-    if (entry.owned && entry.name != 0 && entry.name != framebuffer)
-        glDeleteFramebuffers(1, &entry.name);
+    const CachedFramebuffer old = entry;
     entry = CachedFramebuffer{framebuffer, false};
+    if (old.owned && old.name != 0 && old.name != framebuffer) {
+        // The device built one for this pair before the shell registered its own (the back buffer may be
+        // drawn through it): everything that used it now uses the shell's.
+        glDeleteFramebuffers(1, &old.name);
+        for (auto& other : m_FramebufferCache)
+            if (other.second.name == old.name)
+                other.second.name = framebuffer;
+        if (m_PendingFramebuffer == old.name) {
+            m_PendingFramebuffer = framebuffer;
+            m_TargetsApplied = false;
+        }
+    }
     if (!SetupLess()(setup, m_PendingSetup) && !SetupLess()(m_PendingSetup, setup)) {
         m_PendingFramebuffer = framebuffer;
         m_TargetsApplied = false;
