@@ -437,6 +437,13 @@ void InstallDeviceQueryHooks()
 {
     PlatformLayerHooks hooks = GetPlatformLayerHooks();
     hooks.getDeviceGeneration = ShellDeviceGeneration;
+    hooks.getDeviceModel = GetDeviceModel;
+    hooks.getDeviceUniqueIdentifier = GetDeviceIdentifier;
+    hooks.getSystemName = GetSystemName;
+    hooks.getSystemVersion = GetSystemVersion;
+    hooks.getDocumentsDirectory = GetDocumentsPath;
+    hooks.getCachesDirectory = GetCachesPath;
+    hooks.getDeviceDPI = GetDeviceDPI;
     SetPlatformLayerHooks(hooks);
 }
 

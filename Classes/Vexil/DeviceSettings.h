@@ -57,7 +57,7 @@ int32_t GetProcessorCountSysctl();
 
 // Makes the platform layer's GetDeviceGeneration (PlatformServices.h) answer the generation code of the
 // model, kept once the model is known: 0 for no known device, 10001 to 10003 for an unknown iPhone, iPad or
-// iPod. The shell asks it there too.
+// iPod. The shell asks it there too. The engine's device texts, folders and density come from here as well.
 void InstallDeviceQueryHooks();
 
 // Turns off, for the process, the switch that lets the shell's sensor start-up start gyroscope and

@@ -3,6 +3,7 @@
 #include "Classes/Vexil/DeviceSettings.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "TestSupport/LogCapture.h"
@@ -247,6 +248,19 @@ TEST_F(DeviceQueriesTest, FoldersAreTheApplicationFoldersKeptOnceKnown)
     Restart();
     EXPECT_STREQ(GetBundlePath(), "/elsewhere/Vexil.app");
     EXPECT_STREQ(bundle, (m_Root + "/Vexil.app").c_str());
+}
+
+TEST_F(DeviceQueriesTest, EngineQueriesAnswerWithTheShellsAnswers)
+{
+    SetDeviceSettings(DeviceSettings{"", "7.1", "iPhone7,2"});
+    Restart();
+    EXPECT_STREQ(VexilGetDeviceModel(), "iPhone7,2");
+    EXPECT_STREQ(VexilGetSystemName(), "iPhone OS");
+    EXPECT_EQ(VexilGetDocumentsDirectory(), m_Root + "/Documents");
+    EXPECT_EQ(VexilGetCachesDirectory(), m_Root + "/Library/Caches");
+    EXPECT_EQ(GetPlatformLayerHooks().getSystemVersion(), GetSystemVersion());
+    EXPECT_EQ(GetPlatformLayerHooks().getDeviceDPI(), GetDeviceDPI());
+    EXPECT_EQ(GetPlatformLayerHooks().getDeviceUniqueIdentifier(), GetDeviceIdentifier());
 }
 
 TEST_F(DeviceQueriesTest, FoldersAreAskedAgainWhileThereIsNoRoot)
