@@ -6,6 +6,9 @@
 
 #include <GLES3/gl3.h>
 
+static_assert(UInt32(kSurfaceCreateNeverUsed) == UInt32(kRenderSurfacePlaceholder),
+              "the platform layer marks placeholders with the device's flag");
+
 namespace {
 
 SInt32 ClampSamples(SInt32 requested)
