@@ -1,6 +1,13 @@
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 
+#include "Platform/iOS/Screen.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Platform/iOS/Internal/DisplayList.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
+#include "Runtime/Transil/ScriptingInvocation.h"
 #include "Runtime/Platform/iOS/SensorValues.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
@@ -17,6 +24,51 @@ void VexilDidRegisterForRemoteNotifications(const void* deviceToken, size_t leng
 void VexilDidFailToRegisterForRemoteNotifications(const char* localizedDescription)
 {
     HandleRemoteNotificationRegistrationError(localizedDescription);
+}
+
+void VexilNotifyBannerClicked(const void*) { GetPlatformEventFlags().bannerClicked = 1; }
+
+void VexilNotifyBannerLoaded(const void*) { GetPlatformEventFlags().bannerLoaded = 1; }
+
+void VexilNotifyInterstitialLoaded(const void*) { GetPlatformEventFlags().interstitialLoaded = 1; }
+
+ScriptingArrayPtr NewNativeDisplayArray(const std::vector<iOS::Screen*>& screens)
+{
+    TransilManager* manager = GetTransilManager();
+    if (manager == nullptr)
+        return nullptr;
+    ScriptingClassPtr intPtr = manager->GetCommonClasses().m_System_IntPtr;
+    if (intPtr == nullptr)
+        return nullptr;
+    ScriptingArrayPtr array = ScriptingArrayNew(intPtr, SInt32(screens.size()));
+    if (array == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < screens.size(); ++i)
+        *static_cast<iOS::Screen**>(ScriptingArrayElementAddress(array, SInt32(i), sizeof(void*))) = screens[i];
+    return array;
+}
+
+void VexilUpdateDisplayList(bool (*displayAvailable)(iOS::Screen* screen))
+{
+    GetPlatformEventFlags().displaysUpdated = 1;
+    // One pass: asking twice (once to count, once to fill) would overrun the array if an answer changed.
+    std::vector<iOS::Screen*> available;
+    for (iOS::Screen* screen : iOS::Screen::Screens()) {
+        if (displayAvailable == nullptr || displayAvailable(screen))
+            available.push_back(screen);
+    }
+    TransilManager* manager = GetTransilManager();
+    ScriptingArrayPtr displays = NewNativeDisplayArray(available);
+    if (manager == nullptr || displays == nullptr)
+        return;
+    ScriptingInvocation invocation = ScriptingInvocation::FromMethodName(
+        manager->FindClass("VexilEngine", "VexilEngine", "Display"), "RecreateDisplayList");
+    if (invocation.method == nullptr) {
+        ErrorString("No script method VexilEngine.Display.RecreateDisplayList for the display list");
+        return;
+    }
+    invocation.arguments.AddArray(displays);
+    invocation.Invoke();
 }
 
 void VexilSetJoystickAxis(SInt32 joystick, SInt32 axis, float value)

@@ -8,12 +8,27 @@
 #include <cstddef>
 #include <vector>
 
+namespace iOS {
+class Screen;
+}
+
 // Notifications: a copy goes to the notification records. The token is kept as bytes; a registration error
 // without a localized description is kept as "unknown error".
 void VexilDidReceiveLocalNotification(const void* notification);
 void VexilDidReceiveRemoteNotification(const void* dictionary);
 void VexilDidRegisterForRemoteNotifications(const void* deviceToken, size_t length);
 void VexilDidFailToRegisterForRemoteNotifications(const char* localizedDescription);
+
+// The ad delegates' events (the banner or interstitial itself is not needed): each raises its flag for the
+// next frame's scripts (PlatformEvents.h).
+void VexilNotifyBannerClicked(const void* banner);
+void VexilNotifyBannerLoaded(const void* banner);
+void VexilNotifyInterstitialLoaded(const void* interstitial);
+
+// The display manager's screens changed: raises the displays-updated flag, then hands the scripts' Display
+// class the native pointers of the platform's screens that the display manager reports available, in the
+// platform's order (every screen when the question is null).
+void VexilUpdateDisplayList(bool (*displayAvailable)(iOS::Screen* screen));
 
 // Joystick 1 is the first controller; cells outside the table are ignored.
 void VexilSetJoystickAxis(SInt32 joystick, SInt32 axis, float value);

@@ -7,10 +7,13 @@
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/TouchToMouse.h"
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
@@ -34,41 +37,34 @@ void EndProcessWithFailure(const char* message)
 void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
 
 // The platform's clock, input shutdown, touch-to-mouse emulation, script message drain, preferences on the
-// user defaults and the shell's frame-rate callback, each keeping whatever else the tables hold.
+// user defaults, the screen manager, the platform events for scripts, the keyboard's internal calls and the
+// shell's frame-rate callback, each keeping whatever else the tables hold.
 void InstallPlatformLayer()
 {
     InstallPlatformPlayerHooks();
     InstallPlayerPrefsHooks();
     InstallTouchToMouseEmulation();
     InstallScriptMessageQueueDrain();
+    InstallScreenManager();
+    InstallPlatformEventProcessing();
+    RegisterTouchScreenKeyboardInternalCalls();
     PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
     hooks.frameRateChanged = ForwardFramerateChange;
     SetPlayerPlatformHooks(hooks);
 }
 
-// defaultScreenOrientation 0 portrait, 1 portrait upside down, 2 landscape right, 3 landscape left, 4 auto
-// rotation, as the screen manager's orientation codes; -1 for a value outside the list (nothing requested).
-SInt32 StartOrientation(SInt32 defaultScreenOrientation)
-{
-    static const SInt32 kOrientations[] = {1, 2, 4, 3, 5};
-    if (defaultScreenOrientation < 0 || defaultScreenOrientation > 4)
-        return -1;
-    return kOrientations[defaultScreenOrientation];
-}
-
+// The allowed auto-rotations, then the start orientation: 0-3 name a fixed one, 4 asks for auto rotation.
 void ApplyOrientationSettings()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    if (settings == nullptr)
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (settings == nullptr || screen == nullptr)
         return;
-    const PlatformLayerHooks& hooks = GetPlatformLayerHooks();
-    hooks.setAllowedAutorotations(settings->allowedAutorotateToPortrait,
-                                  settings->allowedAutorotateToPortraitUpsideDown,
-                                  settings->allowedAutorotateToLandscapeRight,
-                                  settings->allowedAutorotateToLandscapeLeft);
-    const SInt32 orientation = StartOrientation(settings->defaultScreenOrientation);
-    if (orientation != -1)
-        hooks.requestOrientation(orientation);
+    screen->EnableOrientationsFromSettings();
+    if (settings->defaultScreenOrientation == 4)
+        screen->RequestOrientation(kAutoRotation);
+    else
+        screen->RequestOrientationFromSetting(settings->defaultScreenOrientation);
 }
 
 void SendApplicationPause(bool paused)

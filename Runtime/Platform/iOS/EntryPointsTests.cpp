@@ -17,6 +17,7 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -98,7 +99,18 @@ UInt64 VirtualTicks() { return s_Ticks; }
 
 const char kPreferencesBundle[] = "com.vexil.entrypointtests";
 
-std::string OrientationEvent(SInt32 orientation) { return "orientation " + std::to_string(orientation); }
+int s_RotationChecks = 0;
+
+// The screen manager's allowed orientations (bit 1 portrait, 2 upside down, 4 landscape left, 8 landscape
+// right) and its requested orientation.
+std::string OrientationState()
+{
+    ScreenManagerIPhone* screen = GetScreenManagerIPhone();
+    if (screen == nullptr)
+        return "no screen manager";
+    return "enabled " + std::to_string(screen->GetEnabledOrientations()) + " requested " +
+           std::to_string(screen->GetRequestedOrientationField());
+}
 
 class EntryPointTest : public PlayerEngineTest {
 protected:
@@ -121,11 +133,8 @@ protected:
         layer.callbackFramerateChange = [](SInt32 rate) { s_Events.push_back("frame rate " + std::to_string(rate)); };
         layer.startMotionSensors = [] { s_Events.push_back("motion start"); };
         layer.sampleMotion = [] { s_Events.push_back("motion sample"); };
-        layer.setAllowedAutorotations = [](bool portrait, bool upsideDown, bool right, bool left) {
-            s_Events.push_back(std::string("autorotations ") + (portrait ? "1" : "0") + (upsideDown ? "1" : "0") +
-                               (right ? "1" : "0") + (left ? "1" : "0"));
-        };
-        layer.requestOrientation = [](SInt32 orientation) { s_Events.push_back(OrientationEvent(orientation)); };
+        s_RotationChecks = 0;
+        layer.attemptRotationToDeviceOrientation = [] { ++s_RotationChecks; };
         SetPlatformLayerHooks(layer);
         PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
         gfx.beginFrameStats = [] { s_Events.push_back("frame stats begin"); };
@@ -320,8 +329,11 @@ TEST_F(EntryPointTest, StartsInTwoStagesLoadsTheFirstLevelAndRunsFrames)
     EXPECT_EQ(std::string(RuntimeApi::GetDirectoryPath2()), managed);
     EXPECT_TRUE(GetManagerContext().HasManager(ManagerContext::kPlayerSettings));
     EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kTimeManager));
-    // The default settings: every auto-rotation allowed, auto rotation requested.
-    EXPECT_EQ(s_Events, (std::vector<std::string>{"autorotations 1111", OrientationEvent(5)}));
+    // The default settings: every auto-rotation allowed, auto rotation requested; the shell re-checked the
+    // device orientation as each one was allowed.
+    EXPECT_TRUE(s_Events.empty());
+    EXPECT_EQ(OrientationState(), "enabled 15 requested 5");
+    EXPECT_EQ(s_RotationChecks, 4);
     s_Events.clear();
 
     VexilStartGraphics();
@@ -359,14 +371,14 @@ TEST_F(EntryPointTest, TheStartOrientationAndTheAutoRotationsComeFromThePlayerSe
 {
     struct Case {
         SInt32 defaultScreenOrientation;
-        std::vector<std::string> events;
+        const char* state;
     };
     // Portrait, portrait upside down, landscape right, landscape left, auto rotation; the settings' landscape
-    // right is the screen manager's landscape left (3) and the other way round.
+    // right is the screen manager's landscape right (4), listed before landscape left (3). Upside down and
+    // landscape left stay allowed: bits 2 and 4.
     const Case kCases[] = {
-        {0, {"autorotations 0101", OrientationEvent(1)}}, {1, {"autorotations 0101", OrientationEvent(2)}},
-        {2, {"autorotations 0101", OrientationEvent(4)}}, {3, {"autorotations 0101", OrientationEvent(3)}},
-        {4, {"autorotations 0101", OrientationEvent(5)}},
+        {0, "enabled 6 requested 1"}, {1, "enabled 6 requested 2"}, {2, "enabled 6 requested 4"},
+        {3, "enabled 6 requested 3"}, {4, "enabled 6 requested 5"}, {7, "enabled 6 requested 0"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.defaultScreenOrientation);
@@ -380,8 +392,9 @@ TEST_F(EntryPointTest, TheStartOrientationAndTheAutoRotationsComeFromThePlayerSe
         VexilInitEngineFromBundle(m_Bundle.c_str());
         m_Running = true;
         ASSERT_TRUE(s_Exits.empty());
-        EXPECT_EQ(s_Events, c.events);
+        EXPECT_EQ(OrientationState(), c.state);
         StopEngine();
+        EXPECT_EQ(GetScreenManagerPtr(), nullptr);
     }
 }
 

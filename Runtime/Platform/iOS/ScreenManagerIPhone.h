@@ -19,6 +19,8 @@ public:
     void RequestOrientation(SInt32 orientation) override;
     SInt32 GetScreenOrientation() const override;
     void SetScreenOrientation(SInt32 orientation) override;
+    // The shell is asked to re-evaluate the device orientation against the new set.
+    void EnableOrientation(SInt32 orientationBit, bool enabled) override;
 
     // The view's pixel size and content orientation changed; answers the orientation kept (corrected to the
     // aspect: a portrait report of a wide surface is landscape).
@@ -47,6 +49,10 @@ private:
 
 // The platform's instance when one is installed, else null.
 ScreenManagerIPhone* GetScreenManagerIPhone();
+// Makes the platform's screen manager the process-wide one (nothing when one is installed already);
+// releasing destroys the one made here and clears the process-wide one when it is that one.
+void CreateScreenManager();
+void ReleaseScreenManager();
 // Fills the player's screen hooks: creating and destroying the platform's screen manager, its size, the
 // pending resolution and the keyboard's hiding on level loads.
 void InstallScreenManager();
