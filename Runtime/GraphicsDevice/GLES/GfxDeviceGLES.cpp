@@ -5,20 +5,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
-#if __has_include("Runtime/Platform/iOS/DevicePlatformHooksGLES.h")
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
-#else
-// The platform layer's hooks for the OpenGL ES device (context, validity, present).
-namespace iOS { class GLESContext; }
-bool InitDeviceContextGLES(int apiLevel);
-bool AcquireContextGLES();
-void ReleaseContextGLES();
-bool IsDeviceStateValidGLES();
-bool QueryDeviceReloadGLES(bool* reloadNeeded);
-void DestroyDeviceHookGLES();
-void PresentFrameGLES();
-iOS::GLESContext* GetStartupContextGLES();
-#endif
 
 #include <GLES3/gl3.h>
 

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -405,9 +406,12 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
         EXPECT_NE(capture.Stop().find("no OpenGL ES context is current"), std::string::npos);
         EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGfxDevice());
     }
-    auto context = iOS::GLESContext::Create(iOS::kGLESAPI3);
-    ASSERT_NE(context, nullptr);
-    ASSERT_TRUE(iOS::GLESContext::SetCurrent(context.get()));
+    static std::shared_ptr<iOS::GLESContext> s_Context;
+    s_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
+    ASSERT_NE(s_Context, nullptr);
+    // The main display's context, which the device's start makes current.
+    layer.getMainDisplayContextGLES = [] { return s_Context.get(); };
+    SetPlatformLayerHooks(layer);
     for (SInt32 api : {0, 1, 4, 5}) {
         SCOPED_TRACE(api);
         s_API = api;
@@ -424,7 +428,9 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
     ResetPlayerHooks();
     ResetPlatformGfxDeviceHooks();
     ResetPlatformLayerHooks();
+    ResetDevicePlatformHooksGLES();
     iOS::GLESContext::SetCurrent(nullptr);
+    s_Context.reset();
 }
 
 }  // namespace

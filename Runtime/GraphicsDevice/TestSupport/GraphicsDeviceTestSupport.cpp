@@ -2,6 +2,7 @@
 
 #include "Platform/iOS/GLESContext.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -10,22 +11,8 @@
 
 namespace {
 int s_Presents = 0;
+iOS::GLESContext* s_TestContext = nullptr;
 }
-
-// The platform layer's hooks for the OpenGL ES device, as the tests need them: the context is the one the
-// test made current, always valid, and a present is only counted.
-bool InitDeviceContextGLES(int apiLevel) { return iOS::GLESContext::Current() != nullptr; }
-bool AcquireContextGLES() { return true; }
-void ReleaseContextGLES() {}
-bool IsDeviceStateValidGLES() { return true; }
-bool QueryDeviceReloadGLES(bool* reloadNeeded)
-{
-    *reloadNeeded = false;
-    return true;
-}
-void DestroyDeviceHookGLES() {}
-void PresentFrameGLES() { ++s_Presents; }
-iOS::GLESContext* GetStartupContextGLES() { return nullptr; }
 
 int GetTestPresentCount() { return s_Presents; }
 
@@ -58,7 +45,13 @@ void GraphicsDeviceTest::SetUp()
     ASSERT_NE(m_Context, nullptr);
     ASSERT_TRUE(iOS::GLESContext::SetCurrent(m_Context.get()));
     PlatformLayerHooks layer = GetPlatformLayerHooks();
+    // The shell's side of the device's start: the test's context is the start-up and the main display's
+    // context, and a present is only counted.
+    s_TestContext = m_Context.get();
     layer.getSelectedRenderingAPI = [] { return SInt32(3); };
+    layer.getStartupEAGLContext = [] { return s_TestContext; };
+    layer.getMainDisplayContextGLES = [] { return s_TestContext; };
+    layer.callbackPresent = [](const VexilFrameStats*) { ++s_Presents; };
     SetPlatformLayerHooks(layer);
     RegisterGraphicsDeviceModule();
     ASSERT_TRUE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
@@ -71,6 +64,8 @@ void GraphicsDeviceTest::TearDown()
     ResetPlayerHooks();
     ResetPlatformGfxDeviceHooks();
     ResetPlatformLayerHooks();
+    ResetDevicePlatformHooksGLES();
+    s_TestContext = nullptr;
     iOS::GLESContext::SetCurrent(nullptr);
     m_Context.reset();
 }
