@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
+#include "Runtime/Player/Screenshot.h"
 
 #include <GLES3/gl3.h>
 #include <cstring>

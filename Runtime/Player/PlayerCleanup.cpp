@@ -24,6 +24,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 
@@ -155,6 +156,7 @@ void CleanupEngine()
     UninstallLevelLoadHooks();
     // The survivor list names objects that are gone now; the next start begins with no level.
     ResetLevelState(-1);
+    GetPlayerGfxDeviceHooks().destroyGfxDevice();
     PlayerStartupState::ClearGraphicsInitialized();
 }
 
@@ -193,6 +195,7 @@ void CleanupAllObjects()
     context.SetManager(ManagerContext::kPlayerSettings, nullptr);
 
     moduleHooks.invalidateAllMaterialProperties();
+    WaitForScreenshotWriter();
     UnlockObjectMutex();
     if (persistentManager != nullptr)
         persistentManager->Unlock();

@@ -27,6 +27,8 @@ const char* GpuCapabilityErrorText() { return ""; }
 bool InitializeGfxDevice() { return true; }
 void BeginFrameStats() {}
 bool IsGLExtensionSupported(const char* name) { return false; }
+bool CaptureScreenshot(int x, int y, int width, int height, UInt8* rgba32) { return false; }
+void DestroyGfxDevice() {}
 }  // namespace GfxDeviceDefaults
 const PlayerGfxDeviceHooks kDefaultGfxDevice = {
     GfxDeviceDefaults::IsGfxDevice,
@@ -44,7 +46,9 @@ const PlayerGfxDeviceHooks kDefaultGfxDevice = {
     GfxDeviceDefaults::GpuCapabilityErrorText,
     GfxDeviceDefaults::InitializeGfxDevice,
     GfxDeviceDefaults::BeginFrameStats,
-    GfxDeviceDefaults::IsGLExtensionSupported
+    GfxDeviceDefaults::IsGLExtensionSupported,
+    GfxDeviceDefaults::CaptureScreenshot,
+    GfxDeviceDefaults::DestroyGfxDevice
 };
 PlayerGfxDeviceHooks s_GfxDevice = kDefaultGfxDevice;
 
@@ -106,6 +110,11 @@ void CleanupTextRendering() {}
 void UpdateWebArchiveStreams() {}
 void FinishPendingParticleUpdates() {}
 bool CurrentQualityAntiAliasing(SInt32& antiAliasing) { return false; }
+bool WriteImagePNG(const char* path, const UInt8* rgba32, int width, int height) { return false; }
+void GetCameraScreenRect(float rect[4]);
+void BeginSuperSizeCapture(int superSize) {}
+void PrepareSuperSizeTile(int superSize, int column, int row) {}
+void EndSuperSizeCapture() {}
 }  // namespace ModuleDefaults
 const PlayerModuleHooks kDefaultModule = {
     ModuleDefaults::InitializeShaderState,
@@ -142,7 +151,12 @@ const PlayerModuleHooks kDefaultModule = {
     ModuleDefaults::CleanupTextRendering,
     ModuleDefaults::UpdateWebArchiveStreams,
     ModuleDefaults::FinishPendingParticleUpdates,
-    ModuleDefaults::CurrentQualityAntiAliasing
+    ModuleDefaults::CurrentQualityAntiAliasing,
+    ModuleDefaults::WriteImagePNG,
+    ModuleDefaults::GetCameraScreenRect,
+    ModuleDefaults::BeginSuperSizeCapture,
+    ModuleDefaults::PrepareSuperSizeTile,
+    ModuleDefaults::EndSuperSizeCapture
 };
 PlayerModuleHooks s_Module = kDefaultModule;
 
@@ -172,6 +186,15 @@ const PlayerPlatformHooks kDefaultPlatform = {
 };
 PlayerPlatformHooks s_Platform = kDefaultPlatform;
 
+// Defined after the screen table it reads.
+void ModuleDefaults::GetCameraScreenRect(float rect[4])
+{
+    rect[0] = 0.0f;
+    rect[1] = 0.0f;
+    rect[2] = float(s_Screen.screenWidth());
+    rect[3] = float(s_Screen.screenHeight());
+}
+
 template <class Function>
 void Pick(Function& target, Function given, Function fallback)
 {
@@ -200,6 +223,8 @@ void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks)
     Pick(s_GfxDevice.initializeGfxDevice, hooks.initializeGfxDevice, kDefaultGfxDevice.initializeGfxDevice);
     Pick(s_GfxDevice.beginFrameStats, hooks.beginFrameStats, kDefaultGfxDevice.beginFrameStats);
     Pick(s_GfxDevice.isGLExtensionSupported, hooks.isGLExtensionSupported, kDefaultGfxDevice.isGLExtensionSupported);
+    Pick(s_GfxDevice.captureScreenshot, hooks.captureScreenshot, kDefaultGfxDevice.captureScreenshot);
+    Pick(s_GfxDevice.destroyGfxDevice, hooks.destroyGfxDevice, kDefaultGfxDevice.destroyGfxDevice);
 }
 
 const PlayerScreenHooks& GetPlayerScreenHooks() { return s_Screen; }
@@ -255,6 +280,11 @@ void SetPlayerModuleHooks(const PlayerModuleHooks& hooks)
     Pick(s_Module.updateWebArchiveStreams, hooks.updateWebArchiveStreams, kDefaultModule.updateWebArchiveStreams);
     Pick(s_Module.finishPendingParticleUpdates, hooks.finishPendingParticleUpdates, kDefaultModule.finishPendingParticleUpdates);
     Pick(s_Module.currentQualityAntiAliasing, hooks.currentQualityAntiAliasing, kDefaultModule.currentQualityAntiAliasing);
+    Pick(s_Module.writeImagePNG, hooks.writeImagePNG, kDefaultModule.writeImagePNG);
+    Pick(s_Module.getCameraScreenRect, hooks.getCameraScreenRect, kDefaultModule.getCameraScreenRect);
+    Pick(s_Module.beginSuperSizeCapture, hooks.beginSuperSizeCapture, kDefaultModule.beginSuperSizeCapture);
+    Pick(s_Module.prepareSuperSizeTile, hooks.prepareSuperSizeTile, kDefaultModule.prepareSuperSizeTile);
+    Pick(s_Module.endSuperSizeCapture, hooks.endSuperSizeCapture, kDefaultModule.endSuperSizeCapture);
 }
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks() { return s_Platform; }

@@ -29,6 +29,10 @@ struct PlayerGfxDeviceHooks {
     void (*beginFrameStats)();
     // Whether the current OpenGL ES context lists the extension (the default: no context, none listed).
     bool (*isGLExtensionSupported)(const char* name);
+    // Reads width x height pixels at (x, y) of the bound target as RGBA bytes, bottom row first; false when
+    // nothing could be read (the default: no device).
+    bool (*captureScreenshot)(int x, int y, int width, int height, UInt8* rgba32);
+    void (*destroyGfxDevice)();     // at engine clean-up; nothing when there is none
 };
 
 // The platform's screen manager (absent by default: a 0 x 0 screen).
@@ -91,6 +95,20 @@ struct PlayerModuleHooks {
     void (*finishPendingParticleUpdates)();
     // Quality settings: the current level's anti-aliasing; false when there are no quality settings.
     bool (*currentQualityAntiAliasing)(SInt32& antiAliasing);
+    // Textures: writes width x height RGBA pixels (bottom row first) to the path as a PNG of RGB pixels;
+    // false (logged) when it could not (the default: no encoder).
+    bool (*writeImagePNG)(const char* path, const UInt8* rgba32, int width, int height);
+    // Cameras: the camera manager's screen rect (x, y, width, height); the default is the whole screen of
+    // the screen manager.
+    void (*getCameraScreenRect)(float rect[4]);
+    // Super-sized screenshots: remember every screen camera's viewport, every texture's mip bias and the
+    // anisotropic limits and prepare them for tiles; set the cameras up for tile (column, row) of superSize x
+    // superSize (viewports to the full screen, projections shifted by the sub-pixel offset) before the screen
+    // cameras render it; restore everything. The defaults have no cameras: every tile is the target as it
+    // stands.
+    void (*beginSuperSizeCapture)(int superSize);
+    void (*prepareSuperSizeTile)(int superSize, int column, int row);
+    void (*endSuperSizeCapture)();
 };
 
 // The platform layer and the shell.

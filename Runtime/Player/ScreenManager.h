@@ -75,6 +75,11 @@ public:
     SInt32 GetRequestedOrientationField() const { return m_RequestedOrientation; }
     Resolution GetRequestedResolutionField() const;
     bool IsResolutionRequestPending() const;
+    // Whether the mouse was within the screen at the last frame's cursor update; cleared at quit and when the
+    // player pauses (this platform has no cursor lock to clear with it).
+    void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
+    bool IsCursorInsideWindow() const { return m_CursorInsideWindow; }
+    void ClearCursorFlags() { m_CursorInsideWindow = false; }
     // The texture the shell's scaled target is drawn over the screen with; made on first use (null while no
     // texture class exists).
     Texture* GetLowerResBlitTexture();
@@ -94,6 +99,7 @@ protected:
     SInt32 m_ScreenOrientation = kPortrait;
     SInt32 m_RequestedOrientation = 0;
     Texture* m_LowerResBlitTexture = nullptr;
+    bool m_CursorInsideWindow = false;
 };
 
 // The instance the start-up made; null before and after (GetScreenManager only while one exists).

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -20,6 +21,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::WaitForSeconds::StaticClass();
     VexilEngine::AnimationCurve::StaticClass();
     VexilEngine::StackTraceUtility::StaticClass();
+    VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();

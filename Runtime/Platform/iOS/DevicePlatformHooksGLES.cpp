@@ -46,7 +46,9 @@ bool QueryDeviceReloadGLES(bool* reloadNeeded)
     return true;
 }
 
-void DestroyDeviceHookGLES() {}
+// The two contexts are the device's references: a later device (the engine restarted in this process)
+// fetches them anew instead of using a context that may be gone.
+void DestroyDeviceHookGLES() { ResetDevicePlatformHooksGLES(); }
 
 void PresentFrameGLES()
 {

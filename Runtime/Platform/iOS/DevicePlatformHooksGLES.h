@@ -43,7 +43,7 @@ void ReleaseContextGLES();  // no context current
 bool IsDeviceStateValidGLES();  // always true
 // reloadNeeded := false: the device never reloads its resources here. Always true.
 bool QueryDeviceReloadGLES(bool* reloadNeeded);
-void DestroyDeviceHookGLES();  // nothing to do
+void DestroyDeviceHookGLES();  // forgets the two contexts
 // Fills a statistics record and hands it to the shell's present callback (read only during the call).
 void PresentFrameGLES();
 // The context made when OpenGL ES was selected, as remembered by InitDeviceContextGLES; null when none.

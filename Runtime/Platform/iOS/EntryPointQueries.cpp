@@ -1,6 +1,7 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformStrings.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -92,3 +93,18 @@ void VexilSetViewTouchPolicy(const TouchViewRef& view, SInt32 policy) { SetViewT
 void VexilClearViewTouchPolicy(const TouchViewRef& view) { ClearViewTouchPolicy(view); }
 
 std::string VexilStringFromNSString(const std::string& platformString) { return StdStringFromNSString(platformString); }
+
+PlatformStringDictionary VexilDictionaryFromHeaders(const std::map<std::string, std::string>& headers)
+{
+    PlatformStringDictionary dictionary;
+    for (const auto& [key, value] : headers) {
+        // A header that is no text would have no platform string to set: skipped rather than set as "" (which
+        // could also replace another header's entry).
+        if (!IsValidUTF8Text(key.data(), key.size()) || !IsValidUTF8Text(value.data(), value.size())) {
+            WarningString("A web request header that is not valid UTF-8 was left out");
+            continue;
+        }
+        dictionary[key] = value;
+    }
+    return dictionary;
+}

@@ -7,6 +7,7 @@
 
 #include "Runtime/Platform/iOS/TouchTable.h"
 
+#include <map>
 #include <string>
 
 struct RenderSurfaceBase;
@@ -49,6 +50,12 @@ SInt32 VexilGetDisplayLinkFrameRate();
 
 // The engine string of a platform string (the on-screen keyboard's text): its UTF-8 text, "" when it has none.
 std::string VexilStringFromNSString(const std::string& platformString);
+
+// A platform dictionary of platform strings (the web request's header fields).
+using PlatformStringDictionary = std::map<std::string, std::string>;
+// A new platform dictionary holding every header, set in map order. An entry whose key or value is not valid
+// UTF-8 has no platform string and is left out (logged).
+PlatformStringDictionary VexilDictionaryFromHeaders(const std::map<std::string, std::string>& headers);
 
 // Touches on the shell's own views: 0 ignored, 1 measured in the main view.
 void VexilSetViewTouchPolicy(const TouchViewRef& view, SInt32 policy);

@@ -5,6 +5,7 @@
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 
+#include "TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +121,17 @@ TEST(EntryPointQueryTest, APlatformStringBecomesItsUTF8Text)
     EXPECT_EQ(VexilStringFromNSString(""), "");
     // Not UTF-8: the platform string has no UTF-8 form.
     EXPECT_EQ(VexilStringFromNSString("\xC3"), "");
+}
+
+TEST(EntryPointQueryTest, HeadersBecomeADictionaryWithoutTheEntriesThatAreNoText)
+{
+    const std::map<std::string, std::string> headers = {
+        {"Accept", "*/*"}, {"X-Name", "Zo\xC3\xAB"}, {"X-Bad-Value", "\xFF"}, {"X-\xC3", "bad key"}, {"", ""}};
+    LogCapture log;
+    const PlatformStringDictionary dictionary = VexilDictionaryFromHeaders(headers);
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "not valid UTF-8"), 2);
+    EXPECT_EQ(dictionary, (PlatformStringDictionary{{"Accept", "*/*"}, {"X-Name", "Zo\xC3\xAB"}, {"", ""}}));
+    EXPECT_TRUE(VexilDictionaryFromHeaders({}).empty());
 }
 
 }  // namespace

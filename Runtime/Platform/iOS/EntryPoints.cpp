@@ -13,6 +13,7 @@
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/TouchToMouse.h"
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
@@ -36,8 +37,8 @@ void EndProcessWithFailure(const char* message)
 void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
 
 // The platform's clock, input shutdown, touch-to-mouse emulation, script message drain, preferences on the
-// user defaults, the screen manager, the platform events for scripts and the shell's frame-rate callback, each keeping whatever else the
-// tables hold.
+// user defaults, the screen manager, the platform events for scripts, the keyboard's internal calls and the
+// shell's frame-rate callback, each keeping whatever else the tables hold.
 void InstallPlatformLayer()
 {
     InstallPlatformPlayerHooks();
@@ -46,6 +47,7 @@ void InstallPlatformLayer()
     InstallScriptMessageQueueDrain();
     InstallScreenManager();
     InstallPlatformEventProcessing();
+    RegisterTouchScreenKeyboardInternalCalls();
     PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
     hooks.frameRateChanged = ForwardFramerateChange;
     SetPlayerPlatformHooks(hooks);

@@ -114,20 +114,29 @@ void ScreenManagerIPhone::FitRequestedResolution(SInt32 orientation)
 ScreenManagerIPhone* GetScreenManagerIPhone() { return dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr()); }
 
 namespace {
+// The instance CreateScreenManager made: only that one is ever freed here.
+ScreenManagerIPhone* s_Created = nullptr;
+}  // namespace
 
-void CreateScreenManagerIPhone()
+void CreateScreenManager()
 {
     if (GetScreenManagerPtr() != nullptr)
         return;
-    SetScreenManager(VexilNew<ScreenManagerIPhone>(kMemManager));
+    s_Created = VexilNew<ScreenManagerIPhone>(kMemManager);
+    SetScreenManager(s_Created);
 }
 
-void DestroyScreenManagerIPhone()
+void ReleaseScreenManager()
 {
-    ScreenManager* manager = GetScreenManagerPtr();
-    SetScreenManager(nullptr);
-    VexilDelete(manager, kMemManager);
+    if (s_Created == nullptr)
+        return;
+    if (GetScreenManagerPtr() == s_Created)
+        SetScreenManager(nullptr);
+    VexilDelete(s_Created, kMemManager);
+    s_Created = nullptr;
 }
+
+namespace {
 
 int ScreenWidth()
 {
@@ -149,15 +158,29 @@ bool ApplyPendingResolution()
 
 void HideKeyboard() { GetPlatformLayerHooks().keyboardHide(); }
 
+void SetCursorInsideWindow(bool inside)
+{
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->SetCursorInsideWindow(inside);
+}
+
+void ClearCursorFlags()
+{
+    if (ScreenManager* manager = GetScreenManagerPtr())
+        manager->ClearCursorFlags();
+}
+
 }  // namespace
 
 void InstallScreenManager()
 {
     PlayerScreenHooks hooks = GetPlayerScreenHooks();
-    hooks.createScreenManager = CreateScreenManagerIPhone;
-    hooks.destroyScreenManager = DestroyScreenManagerIPhone;
+    hooks.createScreenManager = CreateScreenManager;
+    hooks.destroyScreenManager = ReleaseScreenManager;
     hooks.screenWidth = ScreenWidth;
     hooks.screenHeight = ScreenHeight;
+    hooks.setCursorInsideWindow = SetCursorInsideWindow;
+    hooks.clearCursorFlags = ClearCursorFlags;
     hooks.applyPendingResolution = ApplyPendingResolution;
     hooks.hideKeyboard = HideKeyboard;
     SetPlayerScreenHooks(hooks);

@@ -49,6 +49,10 @@ private:
 
 // The platform's instance when one is installed, else null.
 ScreenManagerIPhone* GetScreenManagerIPhone();
+// Makes the platform's screen manager the process-wide one (nothing when one is installed already);
+// releasing destroys the one made here and clears the process-wide one when it is that one.
+void CreateScreenManager();
+void ReleaseScreenManager();
 // Fills the player's screen hooks: creating and destroying the platform's screen manager, its size, the
 // pending resolution and the keyboard's hiding on level loads.
 void InstallScreenManager();

@@ -232,16 +232,26 @@ TEST_F(ScreenManagerIPhoneTest, TheInstalledHooksDriveTheProcessWideInstance)
 
     hooks.hideKeyboard();
     EXPECT_EQ(s_Events, std::vector<std::string>{"keyboard hide"});
+    hooks.setCursorInsideWindow(true);
+    EXPECT_TRUE(screen->IsCursorInsideWindow());
+    hooks.clearCursorFlags();
+    EXPECT_FALSE(screen->IsCursorInsideWindow());
 
     hooks.destroyScreenManager();
     EXPECT_EQ(GetScreenManagerPtr(), nullptr);
     EXPECT_EQ(hooks.screenHeight(), 0);
     hooks.destroyScreenManager();  // twice: nothing left to free
+    hooks.setCursorInsideWindow(true);
+    hooks.clearCursorFlags();
 
-    // A base-class instance installed by someone else is not the platform's.
+    // A base-class instance installed by someone else is not the platform's, and not the platform's to free.
     ScreenManager base;
     SetScreenManager(&base);
     EXPECT_EQ(GetScreenManagerIPhone(), nullptr);
+    hooks.createScreenManager();
+    EXPECT_EQ(GetScreenManagerPtr(), &base);
+    hooks.destroyScreenManager();
+    EXPECT_EQ(GetScreenManagerPtr(), &base);
     SetScreenManager(nullptr);
 }
 

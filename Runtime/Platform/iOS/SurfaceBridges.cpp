@@ -105,13 +105,6 @@ void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, U
 
 void BlitToSystemBuffersMTL(void* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH) {}
 
-// The screenshot code (Runtime/Player/Screenshot.cpp) defines these two; until it is in the build, weak
-// stand-ins answer "nothing pending". Its definitions win wherever it is linked: a request can only come from it,
-// so it is always there when one is pending. Remove these once it has landed.
-__attribute__((weak)) bool IsScreenshotPending() { return false; }
-
-__attribute__((weak)) void CaptureScreenshot() {}
-
 void RequestRenderingResolution(UInt32 width, UInt32 height)
 {
     ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);

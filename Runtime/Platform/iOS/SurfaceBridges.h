@@ -44,9 +44,7 @@ void FrameCompletedMTL(UInt32 frameNumber);
 // filtered, after clearing it; the camera window is restored afterwards.
 void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH);
 void BlitToSystemBuffersMTL(void* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH);
-// The screenshot code's (a pending request is captured from the bound framebuffer).
-bool IsScreenshotPending();
-void CaptureScreenshot();
+// IsScreenshotPending and CaptureScreenshot are the screenshot code's own (Runtime/Player/Screenshot.h).
 // Prints "Requesting Resolution: WxH" and asks the screen manager for it, full screen, refresh rate -1.
 void RequestRenderingResolution(UInt32 width, UInt32 height);
 // Every console line passes through the hook first. The user value is not kept: the engine's hook has none.

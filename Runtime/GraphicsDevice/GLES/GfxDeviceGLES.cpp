@@ -1,0 +1,437 @@
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+
+#include "Platform/iOS/GLESContext.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+
+#include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+namespace {
+
+const GLenum kCompareFunctionsGL[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+
+GLenum TextureTarget(SInt32 dimension)
+{
+    switch (dimension) {
+    case 2: return GL_TEXTURE_2D;
+    case 3: return GL_TEXTURE_3D;
+    case 4: return GL_TEXTURE_CUBE_MAP;
+    default: return 0;
+    }
+}
+
+bool SameRect(const SInt32 a[4], const SInt32 b[4]) { return std::memcmp(a, b, sizeof(SInt32) * 4) == 0; }
+
+template <class Device>
+Device* CreateGLESDevice(int apiLevel, const char* message)
+{
+    InitDeviceContextGLES(apiLevel);
+    // Without a current context every GL call below would go nowhere; no device is better than a dead one.
+    if (iOS::GLESContext::Current() == nullptr) {
+        ErrorString("Could not create the OpenGL ES device: no OpenGL ES context is current");
+        return nullptr;
+    }
+    InitGLESCaps(apiLevel == 3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20, GetGraphicsCaps());
+    Device* device = new Device();
+    ConsolePrintf("%s", message);
+    return device;
+}
+
+}  // namespace
+
+// ---- The screen blit: one textured quad with a built-in program -------------------------------------------
+
+struct GfxDeviceGLES::BlitProgram {
+    GLuint program = 0;
+    GLuint vertexBuffer = 0;
+    GLuint sampler = 0;  // linear, clamped, whatever the texture's own parameters say (3.0 only)
+    GLint flipLocation = -1;
+    GLint textureLocation = -1;
+    bool failed = false;
+
+    ~BlitProgram()
+    {
+        if (program != 0)
+            glDeleteProgram(program);
+        if (vertexBuffer != 0)
+            glDeleteBuffers(1, &vertexBuffer);
+        if (sampler != 0)
+            glDeleteSamplers(1, &sampler);
+    }
+};
+
+namespace {
+
+const char kBlitVertexShader[] =
+    "#version 100\n"
+    "attribute vec2 _glesVertex;\n"
+    "uniform float _BlitFlip;\n"
+    "varying mediump vec2 v_uv;\n"
+    "void main() {\n"
+    "  v_uv = vec2(_glesVertex.x * 0.5 + 0.5, _BlitFlip * _glesVertex.y * 0.5 + 0.5);\n"
+    "  gl_Position = vec4(_glesVertex, 0.0, 1.0);\n"
+    "}\n";
+const char kBlitFragmentShader[] =
+    "#version 100\n"
+    "precision mediump float;\n"
+    "uniform sampler2D _MainTex;\n"
+    "varying mediump vec2 v_uv;\n"
+    "void main() { gl_FragColor = texture2D(_MainTex, v_uv); }\n";
+
+GLuint CompileShader(GLenum kind, const char* text)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        ErrorString(FormatString("Blit shader did not compile: %s", log).c_str());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+// ---- Construction -------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES::InitBackBufferRecord(RenderSurfaceBase& record, bool color)
+{
+    record = RenderSurfaceBase();
+    record.samples = 1;
+    record.flags = kSurfaceCreateNeverUsed;
+    record.colorSurface = color ? 1 : 0;
+    record.backBuffer = 1;
+}
+
+GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
+{
+    m_Renderer = renderer;
+    InitBackBufferRecord(m_BackBufferColorRecord, true);
+    InitBackBufferRecord(m_BackBufferDepthRecord, false);
+    SetBackBufferColorSurface(&m_BackBufferColorRecord);
+    SetBackBufferDepthSurface(&m_BackBufferDepthRecord);
+    InitRenderTargetSetup(m_BackBufferSetup, &m_BackBufferColorRecord, &m_BackBufferDepthRecord);
+    m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
+    MakeSetupPending(m_BackBufferSetup);
+    m_CurrentDepthState = CreateDepthState(GfxDepthStateDesc());
+    InvalidateState();
+}
+
+GfxDeviceGLES::~GfxDeviceGLES()
+{
+    m_Blit.reset();
+    // The framebuffers the device built go with it; registered ones stay their owner's.
+    for (auto& entry : m_FramebufferCache)
+        if (entry.second.owned && entry.second.name != 0)
+            glDeleteFramebuffers(1, &entry.second.name);
+    m_FramebufferCache.clear();
+    DestroyDeviceHookGLES();
+}
+
+GfxDeviceGLES20* CreateGfxDeviceGLES20()
+{
+    return CreateGLESDevice<GfxDeviceGLES20>(2, "Creating OpenGLES2.0 graphics device\n");
+}
+
+GfxDeviceGLES30* CreateGfxDeviceGLES30()
+{
+    return CreateGLESDevice<GfxDeviceGLES30>(3, "Creating OpenGL ES 3.0 graphics device\n");
+}
+
+GfxDeviceGLES* GetGfxDeviceGLES()
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return nullptr;
+    const SInt32 renderer = device->GetRenderer();
+    if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES30)
+        return nullptr;
+    return static_cast<GfxDeviceGLES*>(device);
+}
+
+// ---- State --------------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES::InvalidateState()
+{
+    // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
+    const DeviceDepthState* depth = m_CurrentDepthState;
+    m_CurrentDepthState = nullptr;
+    SetDepthState(depth);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (int i = 0; i < 4; ++i)
+        m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
+}
+
+const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
+{
+    const UInt16 key = UInt16(desc.depthWrite != 0 ? 1 : 0) | UInt16(desc.depthFunc) << 8;
+    std::unique_ptr<DeviceDepthState>& entry = m_DepthStates[key];
+    if (entry == nullptr) {
+        entry = std::make_unique<DeviceDepthState>();
+        entry->sourceState.depthWrite = desc.depthWrite != 0 ? 1 : 0;
+        entry->sourceState.depthFunc = desc.depthFunc;
+    }
+    return entry.get();
+}
+
+void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
+{
+    if (state == nullptr || state == m_CurrentDepthState)
+        return;
+    m_CurrentDepthState = state;
+    const UInt8 func = state->sourceState.depthFunc;
+    if (func == kGfxCompareDisabled) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(func <= kGfxCompareAlways ? kCompareFunctionsGL[func] : GL_ALWAYS);
+    }
+    glDepthMask(state->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GfxDeviceGLES::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
+{
+    const SInt32 rect[4] = {x, y, width, height};
+    std::memcpy(m_Viewport, rect, sizeof(rect));
+    std::memcpy(m_PendingViewport, rect, sizeof(rect));
+    if (m_TargetsApplied && !SameRect(m_AppliedViewport, m_PendingViewport)) {
+        glViewport(x, y, width, height);
+        std::memcpy(m_AppliedViewport, rect, sizeof(rect));
+    }
+}
+
+UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
+{
+    GLuint name = GLuint(GetRegisteredNativeTexture(textureID));
+    if (name == 0) {
+        glGenTextures(1, &name);
+        RegisterNativeTexture(textureID, name);
+    }
+    const GLenum target = TextureTarget(dimension);
+    if (target == 0)
+        return name;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(target, name);
+    return name;
+}
+
+void GfxDeviceGLES::SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 filter, SInt32 wrap,
+                                     SInt32 anisotropy, float mipBias, bool hasMipMaps, SInt32 colorSpace)
+{
+    BindTextureID(textureID, dimension);
+    const GLenum target = TextureTarget(dimension);
+    if (target == 0)
+        return;
+    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    if (gles.hasAnisoFilter) {
+        const float level = anisotropy < gles.maxAnisotropy ? float(anisotropy) : gles.maxAnisotropy;
+        glTexParameterf(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
+    }
+    const GLint wrapGL = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapGL);
+    if (filter == 2 && !hasMipMaps)
+        filter = 1;  // trilinear without mip maps is bilinear
+    const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
+    static const GLint kMipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
+    const GLint minify = hasMipMaps && filter >= 0 && filter <= 2 ? kMipFilters[filter] : magnify;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
+}
+
+// ---- Clearing -----------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES::Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
+{
+    ApplyTargets();
+    ClearBound(flags, color, depth, stencil);
+}
+
+void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil)
+{
+    const RenderSurfaceBase* color0 = m_BoundSetup.colorCount > 0 ? m_BoundSetup.color[0] : nullptr;
+    const RenderSurfaceBase* depthTarget = m_BoundSetup.depth;
+    GLbitfield mask = 0;
+    if ((flags & kGfxClearColor) != 0 && color0 != nullptr && !color0->IsPlaceholder()) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    const bool depthStorage = depthTarget != nullptr && !depthTarget->IsPlaceholder();
+    if ((flags & kGfxClearDepth) != 0 && depthStorage) {
+        // The depth state with writes on stays current after the clear.
+        GfxDepthStateDesc desc = m_CurrentDepthState->sourceState;
+        desc.depthWrite = 1;
+        SetDepthState(CreateDepthState(desc));
+        glClearDepthf(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if ((flags & kGfxClearStencil) != 0 && depthStorage) {
+        glStencilMask(0xFF);
+        glClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask != 0)
+        glClear(mask);
+}
+
+// ---- Frames -------------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES::BeginFrame()
+{
+    m_InsideFrame = true;
+    // Contents of the last frame are not needed: the back buffer starts each frame cleared.
+    m_BackBufferColorRecord.loadAction = 2;
+    m_BackBufferDepthRecord.loadAction = 2;
+    m_BackBufferSetup.colorLoadAction[0] = 2;
+    m_BackBufferSetup.depthLoadAction = 2;
+    MakeSetupPending(m_BackBufferSetup);
+    // Bound now rather than at the first draw: a frame with nothing to draw still shows a cleared screen.
+    ApplyTargets();
+}
+
+void GfxDeviceGLES::EndFrame()
+{
+    if (m_BoundSetup.depth == &m_BackBufferDepthRecord)
+        DiscardBoundDepth();
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES::DiscardBoundDepth()
+{
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || m_BoundSetup.depth == nullptr ||
+        m_BoundSetup.depth->IsPlaceholder())
+        return;
+    GLenum attachments[2];
+    if (m_BoundFramebuffer == 0) {
+        attachments[0] = GL_DEPTH;
+        attachments[1] = GL_STENCIL;
+    } else {
+        attachments[0] = GL_DEPTH_ATTACHMENT;
+        attachments[1] = GL_STENCIL_ATTACHMENT;
+    }
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+}
+
+void GfxDeviceGLES::PresentFrame() { PresentFrameGLES(); }
+
+bool GfxDeviceGLES::IsValidState() { return IsDeviceStateValidGLES(); }
+
+bool GfxDeviceGLES::HandleInvalidState()
+{
+    bool reloadNeeded = false;
+    if (!QueryDeviceReloadGLES(&reloadNeeded))
+        return false;
+    if (reloadNeeded) {
+        // The context's objects are gone: forget the names without deleting them.
+        m_FramebufferCache.clear();
+        m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
+        m_Blit.reset();
+        MakeSetupPending(m_BackBufferSetup);
+    }
+    InvalidateState();
+    return true;
+}
+
+void GfxDeviceGLES::FinishRendering() { glFinish(); }
+void GfxDeviceGLES::AcquireContext() { AcquireContextGLES(); }
+void GfxDeviceGLES::ReleaseContext() { ReleaseContextGLES(); }
+
+bool GfxDeviceGLES::CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 height, UInt8* rgba32)
+{
+    if (rgba32 == nullptr || width <= 0 || height <= 0)
+        return false;
+    // The pending target is what the caller means: bind it first, or the pixels come from the last one bound.
+    ApplyTargets();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return glGetError() == GL_NO_ERROR;
+}
+
+// ---- Blit -------------------------------------------------------------------------------------------------
+
+void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
+{
+    if (m_Blit == nullptr) {
+        m_Blit = std::make_unique<BlitProgram>();
+        const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kBlitVertexShader);
+        const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kBlitFragmentShader);
+        if (vertex != 0 && fragment != 0) {
+            m_Blit->program = glCreateProgram();
+            glAttachShader(m_Blit->program, vertex);
+            glAttachShader(m_Blit->program, fragment);
+            glBindAttribLocation(m_Blit->program, 0, "_glesVertex");
+            glLinkProgram(m_Blit->program);
+            GLint linked = 0;
+            glGetProgramiv(m_Blit->program, GL_LINK_STATUS, &linked);
+            if (!linked) {
+                ErrorString("Blit program did not link");
+                glDeleteProgram(m_Blit->program);
+                m_Blit->program = 0;
+            }
+        }
+        if (vertex != 0)
+            glDeleteShader(vertex);
+        if (fragment != 0)
+            glDeleteShader(fragment);
+        if (m_Blit->program == 0) {
+            m_Blit->failed = true;
+        } else {
+            m_Blit->flipLocation = glGetUniformLocation(m_Blit->program, "_BlitFlip");
+            m_Blit->textureLocation = glGetUniformLocation(m_Blit->program, "_MainTex");
+            static const GLfloat kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+            glGenBuffers(1, &m_Blit->vertexBuffer);
+            glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
+            if (GetGraphicsCaps().gles.majorVersion >= 3) {
+                glGenSamplers(1, &m_Blit->sampler);
+                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+        }
+    }
+    if (m_Blit->failed)
+        return;
+    ApplyTargets();
+    BindTextureID(textureID, 2);
+    if (m_Blit->sampler != 0) {
+        glBindSampler(0, m_Blit->sampler);
+    } else {
+        // Without sampler objects a render texture without mip maps must not ask for them, or it samples black.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(m_Blit->program);
+    glUniform1f(m_Blit->flipLocation, flipVertically ? -1.0f : 1.0f);
+    glUniform1i(m_Blit->textureLocation, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    if (m_Blit->sampler != 0)
+        glBindSampler(0, 0);
+    ++m_Stats.drawCalls;
+}

@@ -1,0 +1,436 @@
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+
+#include "Platform/iOS/GLESContext.h"
+#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "TestSupport/LogCapture.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+// The shell's pair of surfaces over a test framebuffer, registered as the back buffer.
+struct ShellSurfaces {
+    explicit ShellSurfaces(const TestFramebuffer& fb)
+    {
+        const RenderSurfaceDesc desc{fb.width, fb.height, 1, 1};
+        color = InitRenderSurfaceGLES(nullptr, true, 2, 0, fb.color, GL_RGBA8, 0, desc);
+        depth = InitRenderSurfaceGLES(nullptr, false, 2, 0, fb.depth, GL_DEPTH24_STENCIL8, 0, desc);
+        CacheFramebufferForSurfacesGLES(color, depth, fb.framebuffer);
+    }
+    ~ShellSurfaces()
+    {
+        FreeRenderSurfaceGLES(color);
+        FreeRenderSurfaceGLES(depth);
+    }
+    RenderSurfaceBase* color;
+    RenderSurfaceBase* depth;
+};
+
+std::vector<Pixel> Capture(GfxDevice& device, int width, int height)
+{
+    std::vector<uint8_t> bytes(size_t(width) * height * 4, 0xCD);
+    EXPECT_TRUE(device.CaptureScreenshot(0, 0, width, height, bytes.data()));
+    std::vector<Pixel> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = {bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]};
+    return pixels;
+}
+
+GLint BoundFramebuffer()
+{
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    return framebuffer;
+}
+
+TEST_F(GraphicsDeviceTest, BeginFrameBindsTheShellsFramebufferAndClearsItToOpaqueBlack)
+{
+    TestFramebuffer fb(8, 4);
+    ShellSurfaces shell(fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.framebuffer);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // last frame's contents
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    SetBackBufferSurfacesGLES(shell.color, shell.depth);
+    const PlayerGfxDeviceHooks& hooks = GetPlayerGfxDeviceHooks();
+    EXPECT_FALSE(hooks.isInsideFrame());
+    hooks.beginFrame();
+    EXPECT_TRUE(hooks.isInsideFrame());
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+    for (const Pixel& pixel : Capture(Device(), 8, 4))
+        EXPECT_EQ(pixel, (Pixel{0, 0, 0, 255}));
+
+    const int presents = GetTestPresentCount();
+    hooks.endFrame();
+    hooks.presentFrame();
+    EXPECT_FALSE(hooks.isInsideFrame());
+    EXPECT_EQ(GetTestPresentCount(), presents + 1);
+}
+
+TEST_F(GraphicsDeviceTest, ClearAndCaptureReadTheTargetExactlyWithTheBottomRowFirst)
+{
+    TestFramebuffer fb(8, 4);
+    ShellSurfaces shell(fb);
+    SetRenderTargetsGLES(shell.color, shell.depth);
+    const float blue[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    GetPlatformGfxDeviceHooks().clear(kGfxClearColor | kGfxClearDepth, blue, 1.0f, 0);
+    // The upper two rows red, drawn behind the device's back.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 2, 8, 2);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const std::vector<Pixel> pixels = Capture(Device(), 8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(pixels[size_t(y) * 8 + x], y < 2 ? (Pixel{51, 102, 153, 255}) : (Pixel{255, 0, 0, 255}));
+        }
+    // A sub-rectangle starts where asked.
+    std::vector<uint8_t> one(4);
+    ASSERT_TRUE(GetPlayerGfxDeviceHooks().captureScreenshot(7, 3, 1, 1, one.data()));
+    EXPECT_EQ((Pixel{one[0], one[1], one[2], one[3]}), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(GraphicsDeviceTest, CaptureOfAnIncompleteFramebufferFails)
+{
+    const RenderSurfaceDesc desc{4, 4, 1, 0};
+    // A renderbuffer name without storage: the framebuffer built for it is incomplete.
+    GLuint empty = 0;
+    glGenRenderbuffers(1, &empty);
+    glBindRenderbuffer(GL_RENDERBUFFER, empty);
+    RenderSurfaceBase* color = InitRenderSurfaceGLES(nullptr, true, 2, 0, empty, GL_RGBA8, 0, desc);
+    SetRenderTargetsGLES(color, nullptr);
+    std::vector<uint8_t> bytes(64);
+    EXPECT_FALSE(Device().CaptureScreenshot(0, 0, 4, 4, bytes.data()));
+    EXPECT_FALSE(Device().CaptureScreenshot(0, 0, 0, 4, bytes.data()));
+    FreeRenderSurfaceGLES(color);
+    glDeleteRenderbuffers(1, &empty);
+}
+
+TEST_F(GraphicsDeviceTest, TheFramebufferCacheBindsRegisteredFramebuffersAndBuildsEachOtherOnce)
+{
+    TestFramebuffer fb(4, 4);
+    ShellSurfaces shell(fb);
+    SetRenderTargetsGLES(shell.color, shell.depth);
+    Device().ApplyTargets();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+
+    // A pair nobody registered gets a framebuffer of the device's own, once.
+    TestFramebuffer other(4, 4);
+    const RenderSurfaceDesc desc{4, 4, 1, 0};
+    RenderSurfaceBase* color = InitRenderSurfaceGLES(nullptr, true, 2, 0, other.color, GL_RGBA8, 0, desc);
+    const size_t cached = Device().GetFramebufferCacheSize();
+    SetRenderTargetsGLES(color, nullptr);
+    const UInt32 built = Device().GetPendingFramebuffer();
+    EXPECT_NE(built, 0u);
+    EXPECT_NE(built, fb.framebuffer);
+    SetRenderTargetsGLES(shell.color, shell.depth);
+    SetRenderTargetsGLES(color, nullptr);
+    EXPECT_EQ(Device().GetPendingFramebuffer(), built);
+    EXPECT_EQ(Device().GetFramebufferCacheSize(), cached + 1);
+    const float green[4] = {0, 1, 0, 1};
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);
+    EXPECT_EQ(Capture(Device(), 4, 4)[5], (Pixel{0, 255, 0, 255}));
+
+    // Freeing the handle drops its framebuffer, so a later handle at the same address cannot find it; the
+    // target falls back to the back buffer with the logged warning.
+    LogCapture capture;
+    FreeRenderSurfaceGLES(color);
+    EXPECT_NE(capture.Stop().find("Destroying active render texture"), std::string::npos);
+    EXPECT_FALSE(glIsFramebuffer(built));
+    EXPECT_EQ(Device().GetFramebufferCacheSize(), cached);
+    EXPECT_EQ(Device().GetPendingSetup().color[0], Device().GetBackBufferColorSurface());
+}
+
+TEST_F(GraphicsDeviceTest, AFramebufferRegisteredAfterTheBackBufferReplacesTheOneTheDeviceBuilt)
+{
+    TestFramebuffer fb(4, 4);
+    const RenderSurfaceDesc desc{4, 4, 1, 1};
+    RenderSurfaceBase* color = InitRenderSurfaceGLES(nullptr, true, 2, 0, fb.color, GL_RGBA8, 0, desc);
+    RenderSurfaceBase* depth = InitRenderSurfaceGLES(nullptr, false, 2, 0, fb.depth, GL_DEPTH24_STENCIL8, 0, desc);
+    SetBackBufferSurfacesGLES(color, depth);
+    const UInt32 built = Device().GetPendingFramebuffer();
+    EXPECT_NE(built, 0u);
+    EXPECT_NE(built, fb.framebuffer);
+    CacheFramebufferForSurfacesGLES(color, depth, fb.framebuffer);
+    EXPECT_FALSE(glIsFramebuffer(built));
+    GetPlayerGfxDeviceHooks().beginFrame();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+    FreeRenderSurfaceGLES(color);
+    FreeRenderSurfaceGLES(depth);
+    EXPECT_TRUE(glIsFramebuffer(fb.framebuffer));
+    // The back buffer still draws through the shell's framebuffer once the shell's handles are gone.
+    GetPlayerGfxDeviceHooks().endFrame();
+    GetPlayerGfxDeviceHooks().beginFrame();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+}
+
+TEST_F(GraphicsDeviceTest, FreeingHandlesNeverFreesTheShellsStorage)
+{
+    TestFramebuffer fb(4, 4);
+    {
+        ShellSurfaces shell(fb);
+        SetBackBufferSurfacesGLES(shell.color, shell.depth);
+        GetPlayerGfxDeviceHooks().beginFrame();
+        EXPECT_TRUE(shell.color->backBuffer);
+    }
+    EXPECT_TRUE(glIsRenderbuffer(fb.color));
+    EXPECT_TRUE(glIsRenderbuffer(fb.depth));
+    EXPECT_TRUE(glIsFramebuffer(fb.framebuffer));
+    // The device's back-buffer records outlive the shell's handles.
+    EXPECT_EQ(Device().GetBackBufferColorSurface()->renderbuffer, fb.color);
+    EXPECT_TRUE(Device().GetBackBufferColorSurface()->backBuffer);
+
+    // A placeholder stands for the buffer: it owns nothing, and a clear leaves what is behind it.
+    const RenderSurfaceDesc desc{4, 4, 4, 1};
+    RenderSurfaceBase* placeholder = GetPlatformGfxDeviceHooks().newPlaceholderSurfaceGLES(false, desc);
+    EXPECT_EQ(placeholder->flags, UInt32(kRenderSurfacePlaceholder));
+    EXPECT_EQ(placeholder->samples, 1);
+    EXPECT_EQ(placeholder->width, 4);
+    EXPECT_TRUE(placeholder->backBuffer);
+    EXPECT_FALSE(placeholder->colorSurface);
+    RenderSurfaceBase* reset = InitRenderSurfaceGLES(nullptr, true, 2, 0, fb.color, GL_RGBA8, 0x40, desc);
+    EXPECT_TRUE(reset->IsPlaceholder());
+    EXPECT_EQ(reset->renderbuffer, 0u);
+    SetRenderTargetsGLES(reset, nullptr);
+    const float red[4] = {1, 0, 0, 1};
+    Device().Clear(kGfxClearColor, red, 1.0f, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.framebuffer);
+    EXPECT_EQ(PixelAt(1, 1), (Pixel{0, 0, 0, 255}));
+    GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(placeholder);
+    GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(reset);
+    GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(nullptr);
+    EXPECT_TRUE(glIsRenderbuffer(fb.color));
+}
+
+TEST_F(GraphicsDeviceTest, SampleCountsAreCutToTheDeviceMaximum)
+{
+    const SInt32 maximum = GetGraphicsCaps().gles.maxSamples;
+    ASSERT_GE(maximum, 1);
+    struct Case { SInt32 requested; SInt32 expected; };
+    const Case cases[] = {{0, 1}, {1, 1}, {maximum, maximum}, {maximum + 5, maximum}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        const RenderSurfaceDesc desc{4, 4, c.requested, 0};
+        RenderSurfaceBase* surface = InitRenderSurfaceGLES(nullptr, true, 2, 0, 0, GL_RGBA8, 0, desc);
+        EXPECT_EQ(surface->samples, c.expected);
+        FreeRenderSurfaceGLES(surface);
+    }
+}
+
+TEST_F(GraphicsDeviceTest, ReinitialisingAHandleKeepsItsTextureIDAndOnlyTheTableEntryChanges)
+{
+    GLuint textures[2] = {};
+    glGenTextures(2, textures);
+    const PlatformGfxDeviceHooks& hooks = GetPlatformGfxDeviceHooks();
+    EXPECT_EQ(hooks.registerSurfaceTextureGLES(nullptr, 0), 0);
+    const SInt32 id = hooks.registerSurfaceTextureGLES(nullptr, textures[0]);
+    ASSERT_NE(id, 0);
+    const RenderSurfaceDesc desc{4, 4, 1, 0};
+    RenderSurfaceBase* surface = hooks.initRenderSurfaceGLES(nullptr, true, 2, id, 0, GL_RGBA8, 0, desc);
+    EXPECT_EQ(GfxDevice::GetRegisteredNativeTexture(id), textures[0]);
+
+    EXPECT_EQ(hooks.registerSurfaceTextureGLES(surface, textures[1]), id);
+    EXPECT_EQ(hooks.initRenderSurfaceGLES(surface, true, 2, id, 0, GL_RGBA8, 0, desc), surface);
+    EXPECT_EQ(hooks.surfaceTextureID(surface), id);
+    EXPECT_EQ(GfxDevice::GetRegisteredNativeTexture(id), textures[1]);
+
+    // A texture-backed surface whose ID has no GL texture yet gets one.
+    const SInt32 fresh = hooks.allocateTextureID();
+    EXPECT_GT(fresh, id);
+    RenderSurfaceBase* generated = hooks.initRenderSurfaceGLES(nullptr, true, 2, fresh, 0, GL_RGBA8, 0, desc);
+    const GLuint name = GLuint(GfxDevice::GetRegisteredNativeTexture(fresh));
+    EXPECT_NE(name, 0u);
+    EXPECT_NE(name, textures[0]);
+    EXPECT_NE(name, textures[1]);
+    hooks.freeRenderSurfaceGLES(surface);
+    hooks.freeRenderSurfaceGLES(generated);
+    glDeleteTextures(2, textures);
+    glDeleteTextures(1, &name);
+}
+
+TEST_F(GraphicsDeviceTest, TheBlitDrawsATextureOverTheWholeTarget)
+{
+    // Four distinct texels; a 2 x 2 target samples each at its centre, so the copy is exact.
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    TestFramebuffer fb(2, 2);
+    ShellSurfaces shell(fb);
+    const PlatformGfxDeviceHooks& hooks = GetPlatformGfxDeviceHooks();
+    hooks.setRenderTargetsGLES(shell.color, shell.depth);
+
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped);
+        const SInt32 id = hooks.prepareScreenBlitTexture(2, 2, flipped);
+        ASSERT_NE(id, 0);
+        hooks.registerTextureGLES(id, texture);
+        const float none[4] = {0, 0, 0, 0};
+        hooks.clear(kGfxClearColor, none, 1.0f, 0);
+        hooks.setDepthState(false, 0);
+        hooks.blitTexture(id);
+        const std::vector<Pixel> pixels = Capture(Device(), 2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                const int row = flipped ? 1 - y : y;
+                const uint8_t* texel = texels + (row * 2 + x) * 4;
+                EXPECT_EQ(pixels[size_t(y) * 2 + x], (Pixel{texel[0], texel[1], texel[2], texel[3]}));
+            }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
+{
+    GfxDepthStateDesc off;
+    off.depthWrite = 0;
+    off.depthFunc = kGfxCompareDisabled;
+    const DeviceDepthState* a = Device().CreateDepthState(off);
+    EXPECT_EQ(Device().CreateDepthState(off), a);
+    GfxDepthStateDesc other = off;
+    other.depthFunc = kGfxCompareLess;
+    EXPECT_NE(Device().CreateDepthState(other), a);
+
+    Device().SetDepthState(a);
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_FALSE);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+
+    TestFramebuffer fb(2, 2);
+    ShellSurfaces shell(fb);
+    SetRenderTargetsGLES(shell.color, shell.depth);
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearDepth, black, 0.25f, 0);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_TRUE);
+}
+
+TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
+{
+    const SInt32 id = GfxDevice::AllocateTextureID();
+    struct Case { SInt32 filter; SInt32 wrap; bool mips; GLint mag; GLint min; GLint wrapGL; };
+    const Case cases[] = {
+        {0, 0, false, GL_NEAREST, GL_NEAREST, GL_REPEAT},
+        {2, 1, false, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE},  // trilinear without mips is bilinear
+        {2, 1, true, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP_TO_EDGE},
+        {1, 0, true, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.filter << " " << c.mips);
+        Device().SetTextureParams(id, 2, c.filter, c.wrap, 1, 0.0f, c.mips, 0);
+        GLint mag = 0, min = 0, wrap = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+        EXPECT_EQ(mag, c.mag);
+        EXPECT_EQ(min, c.min);
+        EXPECT_EQ(wrap, c.wrapGL);
+    }
+    const GLuint name = GLuint(GfxDevice::GetRegisteredNativeTexture(id));
+    EXPECT_TRUE(glIsTexture(name));
+    glDeleteTextures(1, &name);
+    GfxDevice::UnregisterNativeTexture(id);
+}
+
+TEST_F(GraphicsDeviceTest, CapabilitiesComeFromTheContext)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_FALSE(caps.renderer.empty());
+    EXPECT_FALSE(caps.vendor.empty());
+    EXPECT_EQ(caps.version.rfind("OpenGL ES ", 0), 0u) << caps.version;
+    EXPECT_EQ(caps.fullVersion, caps.version);
+    EXPECT_GE(caps.gles.majorVersion, 3);
+    EXPECT_TRUE(caps.hasDepthTexture);
+    EXPECT_TRUE(caps.hasNativeShadowMap);
+    EXPECT_GE(caps.gles.maxSamples, 1);
+    EXPECT_GT(caps.videoMemoryMB, 0.0f);
+    EXPECT_EQ(Device().GetRenderer(), kGfxRendererOpenGLES30);
+    EXPECT_TRUE(GetPlayerGfxDeviceHooks().isValidForRendering());
+    EXPECT_STREQ(GetPlayerGfxDeviceHooks().gpuCapabilityErrorText(), "");
+    EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported("GL_NOT_AN_EXTENSION"));
+    EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported(nullptr));
+}
+
+TEST(GraphicsCaps, VersionTextGivesTheMajorVersionAndTheDriverText)
+{
+    struct Case { const char* text; SInt32 major; const char* driver; };
+    const Case cases[] = {
+        {"OpenGL ES 3.2 Mesa 22.3.6", 3, "Mesa 22.3.6"},
+        {"OpenGL ES 2.0", 2, "n/a"},
+        {"OpenGL ES 3.0 Apple  A7 GPU - 27.10", 3, "Apple  A7 GPU - 27.10"},
+        {"OpenGL  ES 3.1 driver", 3, "driver"},
+        {"WebGL 2.0", 0, "n/a"},
+        {"OpenGL ES", 0, "n/a"},
+        {"", 0, "n/a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SInt32 major = -1;
+        std::string driver;
+        ParseGLESVersion(c.text, major, driver);
+        EXPECT_EQ(major, c.major);
+        EXPECT_EQ(driver, c.driver);
+    }
+}
+
+TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
+{
+    RegisterGraphicsDeviceModule();
+    static SInt32 s_API = 3;
+    PlatformLayerHooks layer = GetPlatformLayerHooks();
+    layer.getSelectedRenderingAPI = [] { return s_API; };
+    SetPlatformLayerHooks(layer);
+    ASSERT_EQ(iOS::GLESContext::Current(), nullptr);
+    {
+        LogCapture capture;
+        EXPECT_FALSE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
+        EXPECT_NE(capture.Stop().find("no OpenGL ES context is current"), std::string::npos);
+        EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGfxDevice());
+    }
+    static std::shared_ptr<iOS::GLESContext> s_Context;
+    s_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
+    ASSERT_NE(s_Context, nullptr);
+    // The main display's context, which the device's start makes current.
+    layer.getMainDisplayContextGLES = [] { return s_Context.get(); };
+    SetPlatformLayerHooks(layer);
+    for (SInt32 api : {0, 1, 4, 5}) {
+        SCOPED_TRACE(api);
+        s_API = api;
+        EXPECT_FALSE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
+        EXPECT_FALSE(IsGfxDevice());
+        EXPECT_FALSE(GetPlatformGfxDeviceHooks().prepareScreenBlitTexture(2, 2, false) == 0);
+    }
+    s_API = 2;
+    ASSERT_TRUE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
+    EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
+    GetPlayerGfxDeviceHooks().destroyGfxDevice();
+    EXPECT_FALSE(IsGfxDevice());
+    GetPlayerGfxDeviceHooks().destroyGfxDevice();  // nothing left: no effect
+    ResetPlayerHooks();
+    ResetPlatformGfxDeviceHooks();
+    ResetPlatformLayerHooks();
+    ResetDevicePlatformHooksGLES();
+    iOS::GLESContext::SetCurrent(nullptr);
+    s_Context.reset();
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+bool GfxDeviceGLES::SetupLess::operator()(const RenderTargetSetup& a, const RenderTargetSetup& b) const
+{
+    if (a.colorCount != b.colorCount)
+        return a.colorCount < b.colorCount;
+    for (int i = 0; i < a.colorCount && i < kMaxSupportedRenderTargets; ++i)
+        if (a.color[i] != b.color[i])
+            return a.color[i] < b.color[i];
+    if (a.depth != b.depth)
+        return a.depth < b.depth;
+    if (a.mipLevel != b.mipLevel)
+        return a.mipLevel < b.mipLevel;
+    return a.cubeFace < b.cubeFace;
+}
+
+void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
+{
+    // The set-up up to and including the reserved word decides whether anything changes.
+    if (std::memcmp(&setup, &m_PendingSetup, offsetof(RenderTargetSetup, flags)) == 0)
+        return;
+    ++m_Stats.renderTargetChanges;
+    MakeSetupPending(setup);
+}
+
+void GfxDeviceGLES::MakeSetupPending(const RenderTargetSetup& setup)
+{
+    m_PendingSetup = setup;
+    m_TargetsApplied = false;
+    const RenderSurfaceBase* color0 = setup.colorCount > 0 ? setup.color[0] : nullptr;
+    const RenderSurfaceBase* sized = color0 != nullptr ? color0 : setup.depth;
+    const SInt32 width = sized != nullptr ? sized->width : 0;
+    const SInt32 height = sized != nullptr ? sized->height : 0;
+    const SInt32 rect[4] = {0, 0, width, height};
+    std::memcpy(m_PendingViewport, rect, sizeof(rect));
+    std::memcpy(m_PendingScissor, rect, sizeof(rect));
+    m_PendingFramebuffer = FramebufferForSetup(setup);
+}
+
+void GfxDeviceGLES::ApplyTargets()
+{
+    if (m_TargetsApplied)
+        return;
+    m_BoundSetup = m_PendingSetup;
+    m_BoundFramebuffer = m_PendingFramebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+    if (GetGraphicsCaps().gles.majorVersion >= 3 && m_BoundFramebuffer != 0) {
+        GLenum buffers[kMaxSupportedRenderTargets];
+        const int count = m_BoundSetup.colorCount;
+        for (int i = 0; i < count; ++i)
+            buffers[i] = m_BoundSetup.color[i] != nullptr && !m_BoundSetup.color[i]->IsPlaceholder()
+                             ? GLenum(GL_COLOR_ATTACHMENT0 + i) : GLenum(GL_NONE);
+        if (count > 0)
+            glDrawBuffers(count, buffers);
+    }
+    if (std::memcmp(m_AppliedViewport, m_PendingViewport, sizeof(m_PendingViewport)) != 0) {
+        glViewport(m_PendingViewport[0], m_PendingViewport[1], m_PendingViewport[2], m_PendingViewport[3]);
+        std::memcpy(m_AppliedViewport, m_PendingViewport, sizeof(m_PendingViewport));
+    }
+    if (std::memcmp(m_AppliedScissor, m_PendingScissor, sizeof(m_PendingScissor)) != 0) {
+        glScissor(m_PendingScissor[0], m_PendingScissor[1], m_PendingScissor[2], m_PendingScissor[3]);
+        std::memcpy(m_AppliedScissor, m_PendingScissor, sizeof(m_PendingScissor));
+    }
+    // Load action set: the old contents are not wanted. A tiled GPU is told so by clearing, which is also
+    // what makes every frame start from opaque black.
+    const bool clearColor = m_BoundSetup.colorLoadAction[0] != 0;
+    const bool clearDepth = m_BoundSetup.depthLoadAction != 0;
+    if (clearColor || clearDepth) {
+        static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        const UInt32 flags = (clearColor ? kGfxClearColor : 0u) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0u);
+        ClearBound(flags, kBlack, 1.0f, 0);
+        m_BoundSetup.colorLoadAction[0] = 0;
+        m_BoundSetup.depthLoadAction = 0;
+        m_PendingSetup.colorLoadAction[0] = 0;
+        m_PendingSetup.depthLoadAction = 0;
+        if (m_BoundSetup.colorCount > 0 && m_BoundSetup.color[0] != nullptr)
+            m_BoundSetup.color[0]->loadAction = 0;
+        if (m_BoundSetup.depth != nullptr)
+            m_BoundSetup.depth->loadAction = 0;
+    }
+    m_TargetsApplied = true;
+}
+
+UInt32 GfxDeviceGLES::FramebufferForSetup(const RenderTargetSetup& setup)
+{
+    auto found = m_FramebufferCache.find(setup);
+    if (found != m_FramebufferCache.end())
+        return found->second.name;
+    const UInt32 name = BuildFramebuffer(setup);
+    m_FramebufferCache[setup] = CachedFramebuffer{name, true};
+    return name;
+}
+
+UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i) {
+        const RenderSurfaceBase* surface = setup.color[i];
+        if (surface == nullptr || surface->IsPlaceholder())
+            continue;
+        const GLenum attachment = GL_COLOR_ATTACHMENT0 + i;
+        const GLuint texture = GLuint(GetRegisteredNativeTexture(surface->textureID));
+        if (surface->textureID != 0 && texture != 0 && surface->glFormat != 0) {
+            GLenum target = GL_TEXTURE_2D;
+            if (surface->dimension == 4) {
+                const SInt32 face = setup.cubeFace < 0 ? 0 : (setup.cubeFace > 5 ? 5 : setup.cubeFace);
+                target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+            }
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, setup.mipLevel);
+        } else {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, surface->renderbuffer);
+        }
+    }
+    if (const RenderSurfaceBase* depth = setup.depth; depth != nullptr && !depth->IsPlaceholder()) {
+        const bool depthStencil = depth->glFormat == GL_DEPTH_STENCIL || depth->glFormat == GL_DEPTH24_STENCIL8 ||
+                                  depth->glFormat == GL_DEPTH32F_STENCIL8;
+        const GLuint texture = GLuint(GetRegisteredNativeTexture(depth->textureID));
+        if (depth->textureID != 0 && texture != 0) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthStencil ? texture : 0, 0);
+        } else {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->renderbuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      depthStencil ? depth->renderbuffer : 0);
+        }
+    }
+    // An incomplete framebuffer is kept: drawing into it follows GL's rules, read-back refuses it.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return framebuffer;
+}
+
+void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
+{
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, color, depth);
+    CachedFramebuffer& entry = m_FramebufferCache[setup];
+    const CachedFramebuffer old = entry;
+    entry = CachedFramebuffer{framebuffer, false};
+    if (old.owned && old.name != 0 && old.name != framebuffer) {
+        // The device built one for this pair before the shell registered its own (the back buffer may be
+        // drawn through it): everything that used it now uses the shell's.
+        glDeleteFramebuffers(1, &old.name);
+        for (auto& other : m_FramebufferCache)
+            if (other.second.name == old.name)
+                other.second.name = framebuffer;
+        if (m_PendingFramebuffer == old.name) {
+            m_PendingFramebuffer = framebuffer;
+            m_TargetsApplied = false;
+        }
+    }
+    if (!SetupLess()(setup, m_PendingSetup) && !SetupLess()(m_PendingSetup, setup)) {
+        m_PendingFramebuffer = framebuffer;
+        m_TargetsApplied = false;
+    }
+}
+
+void GfxDeviceGLES::SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    // The records keep standing for the back buffer (and are never freed), whatever the shell's surfaces say.
+    if (color != nullptr)
+        m_BackBufferColorRecord = *color;
+    else
+        InitBackBufferRecord(m_BackBufferColorRecord, true);
+    if (depth != nullptr)
+        m_BackBufferDepthRecord = *depth;
+    else
+        InitBackBufferRecord(m_BackBufferDepthRecord, false);
+    m_BackBufferColorRecord.backBuffer = 1;
+    m_BackBufferDepthRecord.backBuffer = 1;
+
+    RenderTargetSetup shellSetup;
+    InitRenderTargetSetup(shellSetup, color, depth);
+    m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{FramebufferForSetup(shellSetup), false};
+    MakeSetupPending(m_BackBufferSetup);
+}
+
+void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    auto uses = [surface](const RenderTargetSetup& setup) {
+        if (setup.depth == surface)
+            return true;
+        for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+            if (setup.color[i] == surface)
+                return true;
+        return false;
+    };
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    for (auto entry = m_FramebufferCache.begin(); entry != m_FramebufferCache.end();) {
+        if (!uses(entry->first)) {
+            ++entry;
+            continue;
+        }
+        const GLuint name = entry->second.name;
+        const bool owned = entry->second.owned;
+        entry = m_FramebufferCache.erase(entry);
+        if (!owned || name == 0)
+            continue;
+        if (GLint(name) == previous)
+            previous = 0;
+        glDeleteFramebuffers(1, &name);
+        // The back buffer may have been drawn through the framebuffer built for the shell's pair.
+        for (auto& other : m_FramebufferCache)
+            if (other.second.name == name)
+                other.second.name = 0;
+        if (m_PendingFramebuffer == name)
+            m_PendingFramebuffer = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (uses(m_PendingSetup)) {
+        ErrorString("RenderTexture warning: Destroying active render texture. Switching to main context.");
+        MakeSetupPending(m_BackBufferSetup);
+        if (uses(m_BoundSetup))
+            ApplyTargets();
+    } else if (uses(m_BoundSetup)) {
+        m_TargetsApplied = false;
+        ApplyTargets();
+    }
+}
+
+void CacheFramebufferForSurfacesGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, unsigned framebuffer)
+{
+    if (GfxDeviceGLES* device = GetGfxDeviceGLES())
+        device->RegisterFramebuffer(color, depth, framebuffer);
+}
+
+void SetBackBufferSurfacesGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (GfxDeviceGLES* device = GetGfxDeviceGLES())
+        device->SetBackBufferSurfaces(color, depth);
+}
+
+void SetRenderTargetsGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxDeviceGLES* device = GetGfxDeviceGLES();
+    if (device == nullptr)
+        return;
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, color, depth);
+    // The platform's set-up always takes effect: its framebuffer may have been rebuilt under the same pair.
+    device->MakeSetupPending(setup);
+}

@@ -1,0 +1,155 @@
+#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ScreenBlitTexture.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Textures/PixelImage.h"
+
+#include <cstring>
+
+namespace {
+
+// ---- Player ---------------------------------------------------------------------------------------------------
+
+bool HasDevice() { return IsGfxDevice(); }
+bool IsValidState() { return !IsGfxDevice() || GetGfxDevice().IsValidState(); }
+bool HandleInvalidState() { return !IsGfxDevice() || GetGfxDevice().HandleInvalidState(); }
+bool IsValidForRendering() { return IsGfxDevice() && GetGfxDevice().IsValidForRendering(); }
+bool IsInsideFrame() { return IsGfxDevice() && GetGfxDevice().IsInsideFrame(); }
+
+template <void (GfxDevice::*Operation)()>
+void OnDevice()
+{
+    if (IsGfxDevice())
+        (GetGfxDevice().*Operation)();
+}
+
+void InsertCPUFence()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().InsertCPUFence();
+}
+
+bool CaptureScreenshotHook(int x, int y, int width, int height, UInt8* rgba32)
+{
+    return IsGfxDevice() && GetGfxDevice().CaptureScreenshot(x, y, width, height, rgba32);
+}
+
+bool WriteImagePNG(const char* path, const UInt8* rgba32, int width, int height)
+{
+    PixelImage image(width, height, kPixelImageRGBA32);
+    if (image.IsEmpty() || rgba32 == nullptr || path == nullptr)
+        return false;
+    std::memcpy(image.GetData(), rgba32, size_t(width) * size_t(height) * 4);
+    return image.ConvertTo(kPixelImageRGB24).WritePNGToFile(path);
+}
+
+// ---- Platform -------------------------------------------------------------------------------------------------
+
+SInt32 SurfaceTextureID(const RenderSurfaceBase* handle) { return handle != nullptr ? handle->textureID : 0; }
+
+void SurfaceSize(const RenderSurfaceBase* handle, UInt32* width, UInt32* height)
+{
+    *width = handle != nullptr ? UInt32(handle->width) : 0;
+    *height = handle != nullptr ? UInt32(handle->height) : 0;
+}
+
+SInt32 AllocateTextureID() { return GfxDevice::AllocateTextureID(); }
+
+void RegisterTextureGLES(SInt32 textureID, UInt32 glTexture)
+{
+    if (textureID != 0)
+        GfxDevice::RegisterNativeTexture(textureID, glTexture);
+}
+
+SInt32 PrepareScreenBlitTexture(UInt32 width, UInt32 height, bool flipped)
+{
+    ScreenBlitTexture& texture = GetScreenBlitTexture();
+    texture.width = width;
+    texture.height = height;
+    texture.texelSize[0] = width != 0 ? 1.0f / float(width) : 0.0f;
+    texture.texelSize[1] = height != 0 ? (flipped ? -1.0f : 1.0f) / float(height) : 0.0f;
+    return texture.textureID;
+}
+
+void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
+{
+    if (IsGfxDevice())
+        GetGfxDevice().Clear(flags, color, depth, stencil);
+}
+
+void SetDepthState(bool write, SInt32 compare)
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDepthStateDesc desc;
+    desc.depthWrite = write ? 1 : 0;
+    desc.depthFunc = UInt8(compare);
+    GfxDevice& device = GetGfxDevice();
+    device.SetDepthState(device.CreateDepthState(desc));
+}
+
+void BlitTexture(SInt32 textureID)
+{
+    GfxDeviceGLES* device = GetGfxDeviceGLES();
+    if (device == nullptr)
+        return;
+    const ScreenBlitTexture& blit = GetScreenBlitTexture();
+    device->BlitTexture(textureID, textureID == blit.textureID && blit.texelSize[1] < 0.0f);
+}
+
+}  // namespace
+
+void RegisterGraphicsDeviceModule()
+{
+    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
+    gfx.isGfxDevice = HasDevice;
+    gfx.isValidState = IsValidState;
+    gfx.handleInvalidState = HandleInvalidState;
+    gfx.isValidForRendering = IsValidForRendering;
+    gfx.isInsideFrame = IsInsideFrame;
+    gfx.beginFrame = OnDevice<&GfxDevice::BeginFrame>;
+    gfx.endFrame = OnDevice<&GfxDevice::EndFrame>;
+    gfx.presentFrame = OnDevice<&GfxDevice::PresentFrame>;
+    gfx.resetFrameStats = OnDevice<&GfxDevice::ResetFrameStats>;
+    gfx.insertCPUFence = InsertCPUFence;
+    gfx.finishRendering = OnDevice<&GfxDevice::FinishRendering>;
+    gfx.invalidateState = OnDevice<&GfxDevice::InvalidateState>;
+    gfx.gpuCapabilityErrorText = GetGpuCapabilityErrorText;
+    gfx.initializeGfxDevice = InitializeGfxDevice;
+    gfx.beginFrameStats = OnDevice<&GfxDevice::BeginFrameStats>;
+    gfx.isGLExtensionSupported = IsGLExtensionSupported;
+    gfx.captureScreenshot = CaptureScreenshotHook;
+    gfx.destroyGfxDevice = DestroyGfxDevice;
+    SetPlayerGfxDeviceHooks(gfx);
+
+    PlayerModuleHooks modules = GetPlayerModuleHooks();
+    modules.writeImagePNG = WriteImagePNG;
+    SetPlayerModuleHooks(modules);
+
+    // The camera entries stay as they are: the camera code installs them.
+    PlatformGfxDeviceHooks platform = GetPlatformGfxDeviceHooks();
+    platform.initRenderSurfaceGLES = InitRenderSurfaceGLES;
+    platform.registerSurfaceTextureGLES = RegisterSurfaceTextureGLES;
+    platform.surfaceTextureID = SurfaceTextureID;
+    platform.newPlaceholderSurfaceGLES = NewPlaceholderSurfaceGLES;
+    platform.resetToPlaceholderGLES = ResetToPlaceholderSurfaceGLES;
+    platform.freeRenderSurfaceGLES = FreeRenderSurfaceGLES;
+    platform.cacheFramebufferForSurfacesGLES = CacheFramebufferForSurfacesGLES;
+    platform.setBackBufferSurfacesGLES = SetBackBufferSurfacesGLES;
+    platform.setRenderTargetsGLES = SetRenderTargetsGLES;
+    platform.surfaceSize = SurfaceSize;
+    platform.allocateTextureID = AllocateTextureID;
+    platform.registerTextureGLES = RegisterTextureGLES;
+    platform.prepareScreenBlitTexture = PrepareScreenBlitTexture;
+    platform.clear = Clear;
+    platform.setDepthState = SetDepthState;
+    platform.blitTexture = BlitTexture;
+    platform.finishRendering = OnDevice<&GfxDevice::FinishRendering>;
+    SetPlatformGfxDeviceHooks(platform);
+}

@@ -1,0 +1,94 @@
+#include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
+
+#include "Platform/Transil/InternalCall.h"
+#include "Platform/Transil/String.h"
+
+namespace VexilEngine {
+
+TRANSIL_DEFINE_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "VexilEngine",
+                      "TouchScreenKeyboard_InternalConstructorHelperArguments", "VexilEngine") {
+    TRANSIL_FIELD(keyboardType);
+    TRANSIL_FIELD(autocorrection);
+    TRANSIL_FIELD(multiline);
+    TRANSIL_FIELD(secure);
+    TRANSIL_FIELD(alert);
+}
+
+// The pointer is plain data to the collector: the state is engine memory.
+TRANSIL_DEFINE_CLASS(TouchScreenKeyboard, "VexilEngine", "TouchScreenKeyboard", "VexilEngine", Transil::Object) {
+    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Destroy);
+    TRANSIL_METHOD(get_text);
+    TRANSIL_METHOD(set_text);
+    TRANSIL_METHOD(set_hideInput);
+    TRANSIL_METHOD(get_active);
+    TRANSIL_METHOD(set_active);
+    TRANSIL_METHOD(get_done);
+    TRANSIL_METHOD(get_wasCanceled);
+    b.Finalizer<&TouchScreenKeyboard::Finalize>();
+}
+
+void TouchScreenKeyboard::Ctor(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline,
+                               bool secure, bool alert, Transil::String* textPlaceholder)
+{
+    TouchScreenKeyboard_InternalConstructorHelperArguments arguments{uint32_t(keyboardType), autocorrection ? 1u : 0u,
+                                                                      multiline ? 1u : 0u, secure ? 1u : 0u,
+                                                                      alert ? 1u : 0u};
+    TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*, TouchScreenKeyboard_InternalConstructorHelperArguments*,
+                               Transil::String*, Transil::String*),
+                          "VexilEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper")(
+        this, &arguments, text, textPlaceholder);
+}
+
+void TouchScreenKeyboard::Destroy()
+{
+    TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::Destroy")(this);
+}
+
+void TouchScreenKeyboard::Finalize()
+{
+    // A keyboard that never got its state owes the platform nothing (and may run where no platform is).
+    if (m_Ptr != nullptr)
+        Destroy();
+}
+
+Transil::String* TouchScreenKeyboard::get_text()
+{
+    return TRANSIL_INTERNAL_CALL(Transil::String*(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_text")(
+        this);
+}
+
+void TouchScreenKeyboard::set_text(Transil::String* value)
+{
+    TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*, Transil::String*), "VexilEngine.TouchScreenKeyboard::set_text")(
+        this, value);
+}
+
+void TouchScreenKeyboard::set_hideInput(bool value)
+{
+    TRANSIL_INTERNAL_CALL(void(bool), "VexilEngine.TouchScreenKeyboard::set_hideInput")(value);
+}
+
+bool TouchScreenKeyboard::get_active()
+{
+    return TRANSIL_INTERNAL_CALL(bool(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_active")(this);
+}
+
+void TouchScreenKeyboard::set_active(bool value)
+{
+    TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*, bool), "VexilEngine.TouchScreenKeyboard::set_active")(this, value);
+}
+
+bool TouchScreenKeyboard::get_done()
+{
+    return TRANSIL_INTERNAL_CALL(bool(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_done")(this);
+}
+
+bool TouchScreenKeyboard::get_wasCanceled()
+{
+    return TRANSIL_INTERNAL_CALL(bool(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_wasCanceled")(
+        this);
+}
+
+}  // namespace VexilEngine
