@@ -11,8 +11,9 @@ presets=("$@")
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null  # also picks up folders added since the last configure
   targets=()
-  candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell)$"
+  candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
+              TexturesTests GraphicsDeviceTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|GraphicsDevice)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
