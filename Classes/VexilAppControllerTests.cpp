@@ -222,38 +222,6 @@ protected:
         ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<ShellListener>(), &error), nullptr) << error;
     }
 
-    // A "mainData" of the managers with player settings of the test's choosing.
-    void WriteMainDataWithSettings(void (*customize)(PlayerSettings& settings))
-    {
-        RegisterObjectModelClassLifecycles();
-        RegisterPersistenceClassLifecycles();
-        RegisterTransilEngineClassLifecycles();
-        RegisterPlayerClassLifecycles();
-        InitializeClassRegistry();
-        const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
-                                         "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",
-                                         "TagManager",       "TransilManager",  "TimeManager"};
-        SerializedFileBuilder builder;
-        std::vector<Object*> made;
-        for (const char* className : kManagers) {
-            const int classID = ClassNameToID(className);
-            ASSERT_NE(classID, -1) << className;
-            Object* manager = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
-            manager->Reset();
-            if (classID == PlayerSettings::GetClassIDStatic())
-                customize(*static_cast<PlayerSettings*>(manager));
-            if (classID == TransilManager::GetClassIDStatic()) {
-                static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("VexilEngine.dll");
-                static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-            }
-            builder.AddObject(*manager, SInt64(made.size()) + 1);
-            made.push_back(manager);
-        }
-        EXPECT_TRUE(builder.WriteToFile(m_Data + "/mainData"));
-        for (Object* object : made)
-            DeleteObject(object);
-        RunClassCleanupCallbacks();
-    }
 
     // Ends a death test's child: status 0 when nothing failed in it, else what it saw on stderr.
     [[noreturn]] void EndChild()

@@ -208,39 +208,6 @@ protected:
     // Focus messages go to content built after 2.6.1f3 only; the fixture's data is older.
     static void MakeBuildNew() { GetBuildSettingsPtr()->versionNumber = SInt32(VersionStringToNumber("5.0.2p2")); }
 
-    // A "mainData" of the managers alone, with player settings of the test's choosing (the shared fixture
-    // writes the settings' defaults).
-    void WriteMainDataWithSettings(void (*customize)(PlayerSettings& settings))
-    {
-        RegisterObjectModelClassLifecycles();
-        RegisterPersistenceClassLifecycles();
-        RegisterTransilEngineClassLifecycles();
-        RegisterPlayerClassLifecycles();
-        InitializeClassRegistry();
-        const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
-                                         "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",
-                                         "TagManager",       "TransilManager",  "TimeManager"};
-        SerializedFileBuilder builder;
-        std::vector<Object*> made;
-        for (const char* className : kManagers) {
-            const int classID = ClassNameToID(className);
-            ASSERT_NE(classID, -1) << className;
-            Object* manager = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
-            manager->Reset();
-            if (classID == PlayerSettings::GetClassIDStatic())
-                customize(*static_cast<PlayerSettings*>(manager));
-            if (classID == TransilManager::GetClassIDStatic()) {
-                static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("VexilEngine.dll");
-                static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("Assembly-CSharp.dll");
-            }
-            builder.AddObject(*manager, SInt64(made.size()) + 1);
-            made.push_back(manager);
-        }
-        EXPECT_TRUE(builder.WriteToFile(m_Data + "/mainData"));
-        for (Object* object : made)
-            DeleteObject(object);
-        RunClassCleanupCallbacks();
-    }
 
     // Ends the death-test child: status 0 when nothing failed in it.
     [[noreturn]] void EndChild()

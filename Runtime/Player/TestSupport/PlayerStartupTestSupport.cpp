@@ -11,6 +11,7 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerRegistration.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
@@ -175,6 +176,38 @@ Object* PlayerEngineTest::FindGameObject(const char* name)
             return object;
     }
     return nullptr;
+}
+
+void PlayerEngineTest::WriteMainDataWithSettings(void (*customize)(PlayerSettings& settings))
+{
+    RegisterObjectModelClassLifecycles();
+    RegisterPersistenceClassLifecycles();
+    RegisterTransilEngineClassLifecycles();
+    RegisterPlayerClassLifecycles();
+    InitializeClassRegistry();
+    const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
+                                     "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",
+                                     "TagManager",       "TransilManager",  "TimeManager"};
+    SerializedFileBuilder builder;
+    std::vector<Object*> made;
+    for (const char* className : kManagers) {
+        const int classID = ClassNameToID(className);
+        ASSERT_NE(classID, -1) << className;
+        Object* manager = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        manager->Reset();
+        if (classID == PlayerSettings::GetClassIDStatic())
+            customize(*static_cast<PlayerSettings*>(manager));
+        if (classID == TransilManager::GetClassIDStatic()) {
+            static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("VexilEngine.dll");
+            static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+        }
+        builder.AddObject(*manager, SInt64(made.size()) + 1);
+        made.push_back(manager);
+    }
+    EXPECT_TRUE(builder.WriteToFile(m_Data + "/mainData"));
+    for (Object* object : made)
+        DeleteObject(object);
+    RunClassCleanupCallbacks();
 }
 
 }  // namespace PlayerStartupTest

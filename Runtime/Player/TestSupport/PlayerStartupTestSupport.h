@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 class Object;
+class PlayerSettings;
 
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ protected:
     void WriteDataFile(const std::string& name, const MainDataContents& contents);
     void WriteMainData(const MainDataContents& contents) { WriteDataFile("mainData", contents); }
     void WriteRawDataFile(const std::string& name, const std::vector<UInt8>& bytes);
+    // A "mainData" of the managers alone, with player settings of the test's choosing (WriteMainData writes
+    // the settings' defaults).
+    void WriteMainDataWithSettings(void (*customize)(PlayerSettings& settings));
     std::vector<UInt8> ReadDataFile(const std::string& name);
 
     // The script runtime, then both stages (or the first alone); false at the first stage that fails.
