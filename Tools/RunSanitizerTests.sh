@@ -6,6 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
+# The leak checker's list of system-library leaks (children the tests start inherit it).
+export LSAN_OPTIONS="suppressions=$root/Tools/LeakSuppressions.txt:print_suppressions=0"
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(asan tsan)
 for preset in "${presets[@]}"; do

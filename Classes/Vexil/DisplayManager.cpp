@@ -16,7 +16,9 @@
 #include <cstdlib>
 
 namespace {
-std::unique_ptr<DisplayManager, void (*)(DisplayManager*)> s_Instance(nullptr, nullptr);
+// Lives for the process and is never destroyed at exit: by then the notification centre, the screens and the
+// EGL display it would release into may already be gone. Tests destroy it explicitly.
+DisplayManager* s_Instance = nullptr;
 
 void RaiseAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
 
@@ -190,7 +192,7 @@ void DisplayManager::Initialize()
         RaiseAssertion("[DisplayManager Initialize] called after creating handler", __LINE__);
         return;
     }
-    s_Instance = {new DisplayManager(), [](DisplayManager* manager) { delete manager; }};
+    s_Instance = new DisplayManager();
 }
 
 DisplayManager& DisplayManager::Instance()
@@ -199,7 +201,12 @@ DisplayManager& DisplayManager::Instance()
     return *s_Instance;
 }
 
-void DisplayManager::Destroy() { s_Instance.reset(); }
+void DisplayManager::Destroy()
+{
+    DisplayManager* manager = s_Instance;
+    s_Instance = nullptr;
+    delete manager;
+}
 
 DisplayManager::DisplayManager()
 {

@@ -83,7 +83,7 @@ public:
     // Creates the instance; a second call asserts and keeps the first.
     static void Initialize();
     static DisplayManager& Instance();  // created on first use
-    // Destroys the instance and its connections (tests, process end).
+    // Destroys the instance and its connections (tests; the process never does).
     static void Destroy();
 
     DisplayConnection* MainDisplay() const { return m_MainDisplay; }
