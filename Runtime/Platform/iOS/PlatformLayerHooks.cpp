@@ -19,8 +19,6 @@ void IgnoreRegistrationError(const char*) {}
 void DropGUIInputEvent(const GUIEventRecord&) {}
 void DropPresent(const VexilFrameStats*) {}
 void IgnoreFramerateChange(SInt32) {}
-void IgnoreAutorotations(bool, bool, bool, bool) {}
-void IgnoreOrientationRequest(SInt32) {}
 SInt32 NoRenderingAPI() { return 0; }
 const char* NoDeviceText() { return ""; }
 // Read on every call: the application folders' root can change (tests), and the shell's own answers are
@@ -55,8 +53,8 @@ const PlatformLayerHooks kDefaults = {
     Nothing,           Nothing,          NoMainView,         NoInfoPlistString,
     UnknownDeviceGeneration, IdleTimerDisabled, SetIdleTimerDisabledFlag, Nothing,
     IgnoreNotification, IgnoreNotification, IgnoreDeviceToken, IgnoreRegistrationError, Nothing,
-    DropGUIInputEvent, Nothing, DropPresent, IgnoreFramerateChange, Nothing, Nothing, IgnoreAutorotations,
-    IgnoreOrientationRequest, NoRenderingAPI, NoDeviceText, NoDeviceText, NoDeviceText, NoDeviceText,
+    DropGUIInputEvent, Nothing, DropPresent, IgnoreFramerateChange, Nothing, Nothing,
+    NoRenderingAPI, NoDeviceText, NoDeviceText, NoDeviceText, NoDeviceText,
     ApplicationDocumentsDirectory, ApplicationCachesDirectory, NoContext, NoMainDisplay, NoContext, UnknownDPI,
     Nothing, NoKeyboard, Nothing, NoKeyboardText, IgnoreKeyboardText, IgnoreFlag, No, No, No,
 };
@@ -93,8 +91,6 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     Pick(s_Hooks.callbackFramerateChange, hooks.callbackFramerateChange, kDefaults.callbackFramerateChange);
     Pick(s_Hooks.startMotionSensors, hooks.startMotionSensors, kDefaults.startMotionSensors);
     Pick(s_Hooks.sampleMotion, hooks.sampleMotion, kDefaults.sampleMotion);
-    Pick(s_Hooks.setAllowedAutorotations, hooks.setAllowedAutorotations, kDefaults.setAllowedAutorotations);
-    Pick(s_Hooks.requestOrientation, hooks.requestOrientation, kDefaults.requestOrientation);
     Pick(s_Hooks.getSelectedRenderingAPI, hooks.getSelectedRenderingAPI, kDefaults.getSelectedRenderingAPI);
     Pick(s_Hooks.getDeviceModel, hooks.getDeviceModel, kDefaults.getDeviceModel);
     Pick(s_Hooks.getDeviceUniqueIdentifier, hooks.getDeviceUniqueIdentifier, kDefaults.getDeviceUniqueIdentifier);

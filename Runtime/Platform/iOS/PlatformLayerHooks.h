@@ -51,11 +51,6 @@ struct PlatformLayerHooks {
     // frequency), and take one sample per input step.
     void (*startMotionSensors)();
     void (*sampleMotion)();
-    // The screen manager: the orientations it may auto-rotate to (by the player settings' flags), and the
-    // start orientation (1 portrait, 2 portrait upside down, 3 landscape left, 4 landscape right, 5 auto).
-    void (*setAllowedAutorotations)(bool portrait, bool portraitUpsideDown, bool landscapeRight,
-                                    bool landscapeLeft);
-    void (*requestOrientation)(SInt32 orientation);
     // The rendering API the shell selected at launch: 2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal, 0 none yet.
     SInt32 (*getSelectedRenderingAPI)();
     // The shell's device texts and user folders, computed once and kept for the process. The device texts
