@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 // One key: the value at `time` and the curve's slopes arriving at it and leaving it. A slope of exactly
 // +infinity makes a step: the segment on that side holds its left key's value.
@@ -90,8 +89,8 @@ public:
     void SetPostInfinity(int32_t mode);
 
     // Stored as "AnimationCurve" version 2: "m_Curve" (vector of "Keyframe"), "m_PreInfinity",
-    // "m_PostInfinity". The keys go through a standard vector, so every read kind checks the stored count
-    // against the bytes left before anything grows. Reads end by invalidating the caches.
+    // "m_PostInfinity". The keys are read straight into the key array; every read kind checks the stored
+    // count against the bytes left before it grows. Reads end by invalidating the caches.
     static const char* GetTypeString() { return "AnimationCurve"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -118,13 +117,10 @@ void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
 {
     const uint32_t kFieldMetaFlags = 1;
     transfer.DeclareVersion(2);
-    std::vector<Keyframe> keys;
-    // Reads start from the current keys, so a checked read that finds no "m_Curve" keeps them.
-    if constexpr (TransferFunction::kIsReading || TransferFunction::kIsWriting)
-        keys.assign(m_Curve.begin(), m_Curve.end());
-    transfer.Transfer(keys, "m_Curve", kFieldMetaFlags);
+    // A checked read that finds no "m_Curve" keeps the current keys.
+    transfer.Transfer(m_Curve, "m_Curve", kFieldMetaFlags);
     transfer.Transfer(m_PreInfinity, "m_PreInfinity", kFieldMetaFlags);
     transfer.Transfer(m_PostInfinity, "m_PostInfinity", kFieldMetaFlags);
     if constexpr (TransferFunction::kIsReading)
-        Assign(keys.data(), keys.data() + keys.size());
+        InvalidateCache();
 }

@@ -44,8 +44,9 @@ public:
 
     template <class String>
     void VisitString(String& text);
-    template <class Element, class Allocator>
-    void TransferSTLArray(std::vector<Element, Allocator>& container);
+    // A std::vector or a dynamic_array.
+    template <class Container>
+    void TransferSTLArray(Container& container);
 
     // With an active resource image, an array's count and byte offset come from the stream and its data
     // from the image; the container is left as it is. False without an active image.
@@ -105,9 +106,10 @@ void BinaryReadTransferBase<Derived, kSwapped>::VisitString(String& text)
 }
 
 template <class Derived, bool kSwapped>
-template <class Element, class Allocator>
-void BinaryReadTransferBase<Derived, kSwapped>::TransferSTLArray(std::vector<Element, Allocator>& container)
+template <class Container>
+void BinaryReadTransferBase<Derived, kSwapped>::TransferSTLArray(Container& container)
 {
+    typedef typename Container::value_type Element;
     if (ConsumeResourceImage(sizeof(Element)))
         return;
     SInt32 count;
@@ -116,7 +118,7 @@ void BinaryReadTransferBase<Derived, kSwapped>::TransferSTLArray(std::vector<Ele
     ResizeExact(container, size_t(count));
     // Scalars lie in the stream as in memory (single bytes in either byte order): one bulk copy.
     if constexpr (kIsSerializeScalar<Element> && !std::is_same_v<Element, bool> && (!kSwapped || sizeof(Element) == 1)) {
-        m_Cache.ReadBytes(container.data(), SInt64(count) * SInt64(sizeof(Element)));
+        m_Cache.ReadBytes(container.data(), SInt64(container.size()) * SInt64(sizeof(Element)));
     } else {
         for (Element& element : container)
             Transfer(element, "data");

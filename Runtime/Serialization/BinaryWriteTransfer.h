@@ -34,8 +34,9 @@ public:
 
     template <class String>
     void VisitString(String& text);
-    template <class Element, class Allocator>
-    void TransferSTLArray(std::vector<Element, Allocator>& container);
+    // A std::vector or a dynamic_array.
+    template <class Container>
+    void TransferSTLArray(Container& container);
 
 private:
     UInt32 m_Flags;
@@ -67,9 +68,10 @@ void BinaryWriteTransfer::VisitString(String& text)
     m_Cache.WriteBytes(text.data(), length);
 }
 
-template <class Element, class Allocator>
-void BinaryWriteTransfer::TransferSTLArray(std::vector<Element, Allocator>& container)
+template <class Container>
+void BinaryWriteTransfer::TransferSTLArray(Container& container)
 {
+    typedef typename Container::value_type Element;
     const SInt32 count = static_cast<SInt32>(container.size());
     m_Cache.Write(count);
     if constexpr (kIsSerializeScalar<Element> && !std::is_same_v<Element, bool>) {

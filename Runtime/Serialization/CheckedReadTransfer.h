@@ -73,8 +73,9 @@ public:
     void TransferBasic(T& data, const char* name);
     template <class String>
     void VisitString(String& text);
-    template <class Element, class Allocator>
-    void TransferSTLArray(std::vector<Element, Allocator>& container);
+    // A std::vector or a dynamic_array.
+    template <class Container>
+    void TransferSTLArray(Container& container);
 
 private:
     // Below this many elements comparing the element layout costs more than it saves.
@@ -104,8 +105,8 @@ private:
     bool StoredElementMatches(SInt32 storedElement);
     // Reads count elements of a matching layout lying back to back at `first` with the binary read of the
     // data's byte order: the same bytes the per-field lookups would read, without the lookups.
-    template <class Element, class Allocator>
-    void ReadMatchingElements(std::vector<Element, Allocator>& container, SInt64 first, SInt64 size);
+    template <class Container>
+    void ReadMatchingElements(Container& container, SInt64 first, SInt64 size);
     // After the probe answered "direct": positions each element in turn at first + i x element size.
     void BeginDirectElement(SInt32 index, SInt64 first, SInt64 elementSize, SInt32 firstChild);
     // The stored count, or 0 (corrupted, logged once) when the elements cannot fit in the bytes left.
@@ -248,14 +249,16 @@ void CheckedReadTransfer::VisitString(String& text)
     LeaveArray();
 }
 
-template <class Element, class Allocator>
-void CheckedReadTransfer::TransferSTLArray(std::vector<Element, Allocator>& container)
+template <class Container>
+void CheckedReadTransfer::TransferSTLArray(Container& container)
 {
+    typedef typename Container::value_type Element;
     SInt32 count = static_cast<SInt32>(container.size());
     if (!EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), count))
         return;
     count = ValidateArrayCount(count);
     ResizeExact(container, size_t(count));
+    count = static_cast<SInt32>(container.size());  // 0 when memory ran out
     if (count != 0) {
         const char* elementType = SerializeTypeString<Element>();
         constexpr bool acceptAny = !kIsSerializeScalar<Element> && !kIsSerializeString<Element>;
@@ -310,8 +313,8 @@ bool CheckedReadTransfer::StoredElementMatches(SInt32 storedElement)
     return TypeTreesEqual(wanted.Root(), TypeTreeCursor(m_OldBaseType.GetTree(), storedElement));
 }
 
-template <class Element, class Allocator>
-void CheckedReadTransfer::ReadMatchingElements(std::vector<Element, Allocator>& container, SInt64 first, SInt64 size)
+template <class Container>
+void CheckedReadTransfer::ReadMatchingElements(Container& container, SInt64 first, SInt64 size)
 {
     CacheReaderBase* source = m_Cache.GetSource();
     // One block locked at a time: this reader lets go of its block while the element reader runs.
@@ -319,12 +322,12 @@ void CheckedReadTransfer::ReadMatchingElements(std::vector<Element, Allocator>& 
     if (m_Flags & kSwapEndianess) {
         SwappedBinaryReadTransfer elements(m_Flags, m_MemoryLabel);
         elements.GetCache().Attach(*source, first, size);
-        for (Element& element : container)
+        for (auto& element : container)
             elements.Transfer(element, "data");
     } else {
         BinaryReadTransfer elements(m_Flags, m_MemoryLabel);
         elements.GetCache().Attach(*source, first, size);
-        for (Element& element : container)
+        for (auto& element : container)
             elements.Transfer(element, "data");
     }
     // Continue where the per-field reads would have left the reader: after the last element.

@@ -1,7 +1,8 @@
 #pragma once
 // What a field walk needs to know of a field's C++ type: its stored type name, whether it is a scalar, a
-// string, a standard array or a record (a type with its own `Transfer` walk and `GetTypeString`), and the
+// string, an array (a standard vector or a dynamic_array) or a record (a type with its own `Transfer` walk and `GetTypeString`), and the
 // exact-capacity resize that every read kind applies to arrays.
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Serialization/CommonString.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
@@ -51,6 +52,8 @@ template <class Element, class Allocator>
 struct IsSerializeArray<std::vector<Element, Allocator>> : std::true_type {
     static_assert(!std::is_same_v<Element, bool>, "std::vector<bool> has no element storage to transfer");
 };
+template <class Element>
+struct IsSerializeArray<dynamic_array<Element>> : std::true_type {};
 
 template <class T>
 inline constexpr bool kIsSerializeString = IsSerializeString<T>::value;
@@ -118,6 +121,30 @@ void ResizeExact(std::vector<Element, Allocator>& container, size_t count)
         resized.push_back(std::move(container[i]));
     resized.resize(count);
     container.swap(resized);
+}
+
+// The same for the engine's array; it keeps its memory label. Borrowed storage is never read into: the
+// elements move to an owned block first. When memory runs out the array is left empty (the memory system
+// has reported it), so readers go by its size, not by the stored count.
+template <class Element>
+void ResizeExact(dynamic_array<Element>& container, size_t count)
+{
+    const size_t size = container.size();
+    const bool owned = container.owns_data();
+    if (count == size && owned)
+        return;
+    if (count > size && count == container.capacity() && owned) {
+        container.resize_initialized(count, Element{});
+        return;
+    }
+    dynamic_array<Element> resized(container.get_memory_label());
+    const size_t kept = count < size ? count : size;
+    if (count != 0 && (!resized.reserve(count) || !resized.assign(container.data(), container.data() + kept) ||
+                       !resized.resize_initialized(count, Element{}))) {
+        container.release();
+        return;
+    }
+    container = std::move(resized);
 }
 
 // Byte order reversal of one scalar (single bytes unchanged; 8-byte values reversed whole).

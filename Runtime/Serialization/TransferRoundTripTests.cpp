@@ -110,6 +110,38 @@ TEST(TransferRoundTrip, ResizeExactKeepsPrefixAndGrowsInPlaceAtCapacity)
     EXPECT_EQ(0, values[7]);
 }
 
+TEST(TransferRoundTrip, ResizeExactOfTheEngineArrayKeepsItsLabelAndNeverWritesBorrowedStorage)
+{
+    dynamic_array<int> values(kMemSerialization);
+    const int initial[] = {1, 2, 3, 4, 5};
+    values.assign(initial, initial + 5);
+    ResizeExact(values, 2);
+    ASSERT_EQ(2u, values.size());
+    EXPECT_EQ(2u, values.capacity());
+    EXPECT_EQ(1, values[0]);
+    EXPECT_EQ(2, values[1]);
+    EXPECT_EQ(kMemSerialization, values.get_memory_label());
+
+    values.reserve(8);
+    const int* storage = values.data();
+    ResizeExact(values, 8);  // larger and equal to the capacity: in place
+    EXPECT_EQ(storage, values.data());
+    ASSERT_EQ(8u, values.size());
+    EXPECT_EQ(2, values[1]);
+    EXPECT_EQ(0, values[7]);
+    ResizeExact(values, 0);
+    EXPECT_EQ(0u, values.capacity());
+
+    int borrowed[3] = {7, 8, 9};
+    values.AssignExternal(borrowed, borrowed + 3);
+    ResizeExact(values, 3);  // same size: the elements move out before a read could overwrite them
+    EXPECT_TRUE(values.owns_data());
+    EXPECT_NE(static_cast<const int*>(borrowed), values.data());
+    values[0] = 70;
+    EXPECT_EQ(7, borrowed[0]);
+    EXPECT_EQ(9, values[2]);
+}
+
 namespace {
 struct Sample {
     std::string name = "hello";
