@@ -1,7 +1,9 @@
 // Transform in world space: the chain walks, the world setters, the matrix cache and its bounded stack.
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 using namespace SceneTest;
 using Vexil::GameObject;
@@ -171,4 +173,43 @@ TEST_F(TransformWorldSpace, ReparentingKeepsTheWorldPoseAndCorrectsTheScale)
     v.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
     ASSERT_TRUE(v.SetParent(&father, kLocalPositionStays));
     ExpectNear(v.GetPosition(), Vector3f(12.0f, 0.0f, 0.0f));
+}
+
+// The world position is the documented walk to the last bit (callers compare positions exactly): the
+// fast path must round every product and sum as the scalar formula does, on unnormalized rotations,
+// mirrored and zero scales as well.
+TEST_F(TransformWorldSpace, WorldPositionIsTheChainWalkBitForBit)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+    for (int round = 0; round < 50; ++round) {
+        Transform* parent = nullptr;
+        std::vector<Transform*> chain;
+        for (int i = 0; i < 9; ++i) {
+            Transform& t = Node("Link", parent);
+            t.SetLocalPosition(Vector3f(value(random), value(random), value(random)) * (round % 5 == 0 ? 1e5f : 1.0f));
+            t.SetLocalRotation(Quaternionf(value(random), value(random), value(random), value(random)));
+            t.SetLocalScale(Vector3f(value(random), i == 3 ? 0.0f : value(random), value(random)));
+            chain.push_back(&t);
+            parent = &t;
+        }
+        for (size_t leaf = 0; leaf < chain.size(); ++leaf) {
+            Vector3f expected = chain[leaf]->GetLocalPosition();
+            for (size_t k = leaf; k-- > 0;) {
+                const Quaternionf& q = chain[k]->GetLocalRotation();
+                const Vector3f v = Scale(chain[k]->GetLocalScale(), expected);
+                const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+                const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+                const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+                const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+                expected = chain[k]->GetLocalPosition() +
+                           Vector3f((1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+                                    (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+                                    (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z);
+            }
+            const Vector3f actual = chain[leaf]->GetPosition();
+            SCOPED_TRACE(testing::Message() << "round " << round << ", depth " << leaf);
+            EXPECT_EQ(0, memcmp(&expected, &actual, sizeof(Vector3f)));
+        }
+    }
 }
