@@ -39,10 +39,26 @@ void KeepWindowRect(const float rect[4])
 }
 
 const PlatformGfxDeviceHooks kDefaults = {
-    NoSurface,     NoSurfaceTexture, NoTextureID, NoPlaceholder, NoReset,     NoFree,
-    NoFramebuffer, NoSurfaces,       NoSurfaces,  NoSize,        NoAllocation, NoTextureRegistration,
-    NoBlitTexture, NoClear,          NoDepthState, NoBlit,       Nothing,     KeptWindowRect,
-    KeepWindowRect, NoSurfaces,
+    .initRenderSurfaceGLES = NoSurface,
+    .registerSurfaceTextureGLES = NoSurfaceTexture,
+    .surfaceTextureID = NoTextureID,
+    .newPlaceholderSurfaceGLES = NoPlaceholder,
+    .resetToPlaceholderGLES = NoReset,
+    .freeRenderSurfaceGLES = NoFree,
+    .cacheFramebufferForSurfacesGLES = NoFramebuffer,
+    .setBackBufferSurfacesGLES = NoSurfaces,
+    .setRenderTargetsGLES = NoSurfaces,
+    .surfaceSize = NoSize,
+    .allocateTextureID = NoAllocation,
+    .registerTextureGLES = NoTextureRegistration,
+    .prepareScreenBlitTexture = NoBlitTexture,
+    .clear = NoClear,
+    .setDepthState = NoDepthState,
+    .blitTexture = NoBlit,
+    .finishRendering = Nothing,
+    .getCameraWindowRect = KeptWindowRect,
+    .setCameraWindowRect = KeepWindowRect,
+    .detachCamerasFromSurfaces = NoSurfaces,
 };
 PlatformGfxDeviceHooks s_Hooks = kDefaults;
 
