@@ -1,5 +1,7 @@
 #include "Runtime/Objects/ComponentScriptHooks.h"
 
+#include "Runtime/Foundation/HookTable.h"
+
 namespace {
 void NoCloneScript(Object&, Object&) {}
 bool NoWillDestroy(Object&) { return false; }
@@ -14,25 +16,20 @@ const ComponentScriptHooks kDefaultHooks = {NoCloneScript,  NoWillDestroy,  NoSc
                                             SameScriptClass, NoScriptByName, NoScriptRules, NoScriptToAssign};
 ComponentScriptHooks s_Hooks = kDefaultHooks;
 
-template <class F>
-void Take(F& into, F given, F fallback)
-{
-    into = given != nullptr ? given : fallback;
-}
 }  // namespace
 
 const ComponentScriptHooks& GetComponentScriptHooks() { return s_Hooks; }
 
 void SetComponentScriptHooks(const ComponentScriptHooks& hooks)
 {
-    Take(s_Hooks.setupCloneScript, hooks.setupCloneScript, kDefaultHooks.setupCloneScript);
-    Take(s_Hooks.willDestroyHasRun, hooks.willDestroyHasRun, kDefaultHooks.willDestroyHasRun);
-    Take(s_Hooks.scriptClassName, hooks.scriptClassName, kDefaultHooks.scriptClassName);
-    Take(s_Hooks.scriptFullClassName, hooks.scriptFullClassName, kDefaultHooks.scriptFullClassName);
-    Take(s_Hooks.sameScriptClass, hooks.sameScriptClass, kDefaultHooks.sameScriptClass);
-    Take(s_Hooks.findScriptClassByName, hooks.findScriptClassByName, kDefaultHooks.findScriptClassByName);
-    Take(s_Hooks.canAddScriptBehaviour, hooks.canAddScriptBehaviour, kDefaultHooks.canAddScriptBehaviour);
-    Take(s_Hooks.assignScript, hooks.assignScript, kDefaultHooks.assignScript);
+    PickHook(s_Hooks.setupCloneScript, hooks.setupCloneScript, kDefaultHooks.setupCloneScript);
+    PickHook(s_Hooks.willDestroyHasRun, hooks.willDestroyHasRun, kDefaultHooks.willDestroyHasRun);
+    PickHook(s_Hooks.scriptClassName, hooks.scriptClassName, kDefaultHooks.scriptClassName);
+    PickHook(s_Hooks.scriptFullClassName, hooks.scriptFullClassName, kDefaultHooks.scriptFullClassName);
+    PickHook(s_Hooks.sameScriptClass, hooks.sameScriptClass, kDefaultHooks.sameScriptClass);
+    PickHook(s_Hooks.findScriptClassByName, hooks.findScriptClassByName, kDefaultHooks.findScriptClassByName);
+    PickHook(s_Hooks.canAddScriptBehaviour, hooks.canAddScriptBehaviour, kDefaultHooks.canAddScriptBehaviour);
+    PickHook(s_Hooks.assignScript, hooks.assignScript, kDefaultHooks.assignScript);
 }
 
 void ResetComponentScriptHooks() { s_Hooks = kDefaultHooks; }

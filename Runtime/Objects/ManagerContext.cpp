@@ -1,5 +1,6 @@
 #include "Runtime/Objects/ManagerContext.h"
 
+#include "Runtime/Foundation/HookTable.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -40,12 +41,6 @@ void NoReserve() {}
 
 const ManagerLoadingHooks kDefaultLoadingHooks = {NoLock, NoLock, NoPersistentManager, NoResolve, NoReserve};
 ManagerLoadingHooks s_LoadingHooks = kDefaultLoadingHooks;
-
-template <class Function>
-void Pick(Function& target, Function given, Function fallback)
-{
-    target = given != nullptr ? given : fallback;
-}
 
 std::string NoPersistentManagerError(const char* path)
 {
@@ -112,11 +107,11 @@ const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_LoadingHooks; }
 void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks)
 {
     const ManagerLoadingHooks& d = kDefaultLoadingHooks;
-    Pick(s_LoadingHooks.lock, hooks.lock, d.lock);
-    Pick(s_LoadingHooks.unlock, hooks.unlock, d.unlock);
-    Pick(s_LoadingHooks.loadFileObjectIDs, hooks.loadFileObjectIDs, d.loadFileObjectIDs);
-    Pick(s_LoadingHooks.resolveFileObjectID, hooks.resolveFileObjectID, d.resolveFileObjectID);
-    Pick(s_LoadingHooks.reserveManagerInstanceIDs, hooks.reserveManagerInstanceIDs, d.reserveManagerInstanceIDs);
+    PickHook(s_LoadingHooks.lock, hooks.lock, d.lock);
+    PickHook(s_LoadingHooks.unlock, hooks.unlock, d.unlock);
+    PickHook(s_LoadingHooks.loadFileObjectIDs, hooks.loadFileObjectIDs, d.loadFileObjectIDs);
+    PickHook(s_LoadingHooks.resolveFileObjectID, hooks.resolveFileObjectID, d.resolveFileObjectID);
+    PickHook(s_LoadingHooks.reserveManagerInstanceIDs, hooks.reserveManagerInstanceIDs, d.reserveManagerInstanceIDs);
 }
 
 void ResetManagerLoadingHooks() { s_LoadingHooks = kDefaultLoadingHooks; }

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/ObjectHooks.h"
 
+#include "Runtime/Foundation/HookTable.h"
+
 namespace {
 UInt32 NoGCHandleNew(ScriptingObjectPtr) { return 0; }
 void NoGCHandleFree(UInt32) {}
@@ -23,11 +25,6 @@ bool CannotLoad(SInt32) { return false; }
 const PersistentManagerHooks kDefaultPersistentHooks = {NoDetachObject, NoObject, NoObject, NoObject, CannotLoad};
 PersistentManagerHooks s_PersistentHooks = kDefaultPersistentHooks;
 
-template <class Function>
-void Pick(Function& target, Function given, Function fallback)
-{
-    target = given != nullptr ? given : fallback;
-}
 }  // namespace
 
 const ScriptingBridgeHooks& GetScriptingBridgeHooks() { return s_ScriptingHooks; }
@@ -35,11 +32,11 @@ const ScriptingBridgeHooks& GetScriptingBridgeHooks() { return s_ScriptingHooks;
 void SetScriptingBridgeHooks(const ScriptingBridgeHooks& hooks)
 {
     const ScriptingBridgeHooks& d = kDefaultScriptingHooks;
-    Pick(s_ScriptingHooks.gcHandleNew, hooks.gcHandleNew, d.gcHandleNew);
-    Pick(s_ScriptingHooks.gcHandleFree, hooks.gcHandleFree, d.gcHandleFree);
-    Pick(s_ScriptingHooks.objectSetCachedPtr, hooks.objectSetCachedPtr, d.objectSetCachedPtr);
-    Pick(s_ScriptingHooks.objectSetInstanceID, hooks.objectSetInstanceID, d.objectSetInstanceID);
-    Pick(s_ScriptingHooks.scriptInstanceData, hooks.scriptInstanceData, d.scriptInstanceData);
+    PickHook(s_ScriptingHooks.gcHandleNew, hooks.gcHandleNew, d.gcHandleNew);
+    PickHook(s_ScriptingHooks.gcHandleFree, hooks.gcHandleFree, d.gcHandleFree);
+    PickHook(s_ScriptingHooks.objectSetCachedPtr, hooks.objectSetCachedPtr, d.objectSetCachedPtr);
+    PickHook(s_ScriptingHooks.objectSetInstanceID, hooks.objectSetInstanceID, d.objectSetInstanceID);
+    PickHook(s_ScriptingHooks.scriptInstanceData, hooks.scriptInstanceData, d.scriptInstanceData);
 }
 
 void ResetScriptingBridgeHooks() { s_ScriptingHooks = kDefaultScriptingHooks; }
@@ -49,11 +46,11 @@ const PersistentManagerHooks& GetPersistentManagerHooks() { return s_PersistentH
 void SetPersistentManagerHooks(const PersistentManagerHooks& hooks)
 {
     const PersistentManagerHooks& d = kDefaultPersistentHooks;
-    Pick(s_PersistentHooks.detachObject, hooks.detachObject, d.detachObject);
-    Pick(s_PersistentHooks.loadObjectByInstanceID, hooks.loadObjectByInstanceID, d.loadObjectByInstanceID);
-    Pick(s_PersistentHooks.loadObjectThreaded, hooks.loadObjectThreaded, d.loadObjectThreaded);
-    Pick(s_PersistentHooks.findPendingObject, hooks.findPendingObject, d.findPendingObject);
-    Pick(s_PersistentHooks.canLoadObject, hooks.canLoadObject, d.canLoadObject);
+    PickHook(s_PersistentHooks.detachObject, hooks.detachObject, d.detachObject);
+    PickHook(s_PersistentHooks.loadObjectByInstanceID, hooks.loadObjectByInstanceID, d.loadObjectByInstanceID);
+    PickHook(s_PersistentHooks.loadObjectThreaded, hooks.loadObjectThreaded, d.loadObjectThreaded);
+    PickHook(s_PersistentHooks.findPendingObject, hooks.findPendingObject, d.findPendingObject);
+    PickHook(s_PersistentHooks.canLoadObject, hooks.canLoadObject, d.canLoadObject);
 }
 
 void ResetPersistentManagerHooks() { s_PersistentHooks = kDefaultPersistentHooks; }

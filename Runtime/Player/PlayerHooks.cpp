@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerHooks.h"
 
+#include "Runtime/Foundation/HookTable.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
 
 namespace {
@@ -195,112 +196,106 @@ void ModuleDefaults::GetCameraScreenRect(float rect[4])
     rect[3] = float(s_Screen.screenHeight());
 }
 
-template <class Function>
-void Pick(Function& target, Function given, Function fallback)
-{
-    target = given != nullptr ? given : fallback;
-}
-
 }  // namespace
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks() { return s_GfxDevice; }
 
 void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks)
 {
-    Pick(s_GfxDevice.isGfxDevice, hooks.isGfxDevice, kDefaultGfxDevice.isGfxDevice);
-    Pick(s_GfxDevice.isValidState, hooks.isValidState, kDefaultGfxDevice.isValidState);
-    Pick(s_GfxDevice.handleInvalidState, hooks.handleInvalidState, kDefaultGfxDevice.handleInvalidState);
-    Pick(s_GfxDevice.isValidForRendering, hooks.isValidForRendering, kDefaultGfxDevice.isValidForRendering);
-    Pick(s_GfxDevice.isInsideFrame, hooks.isInsideFrame, kDefaultGfxDevice.isInsideFrame);
-    Pick(s_GfxDevice.beginFrame, hooks.beginFrame, kDefaultGfxDevice.beginFrame);
-    Pick(s_GfxDevice.endFrame, hooks.endFrame, kDefaultGfxDevice.endFrame);
-    Pick(s_GfxDevice.presentFrame, hooks.presentFrame, kDefaultGfxDevice.presentFrame);
-    Pick(s_GfxDevice.resetFrameStats, hooks.resetFrameStats, kDefaultGfxDevice.resetFrameStats);
-    Pick(s_GfxDevice.insertCPUFence, hooks.insertCPUFence, kDefaultGfxDevice.insertCPUFence);
-    Pick(s_GfxDevice.finishRendering, hooks.finishRendering, kDefaultGfxDevice.finishRendering);
-    Pick(s_GfxDevice.invalidateState, hooks.invalidateState, kDefaultGfxDevice.invalidateState);
-    Pick(s_GfxDevice.gpuCapabilityErrorText, hooks.gpuCapabilityErrorText, kDefaultGfxDevice.gpuCapabilityErrorText);
-    Pick(s_GfxDevice.initializeGfxDevice, hooks.initializeGfxDevice, kDefaultGfxDevice.initializeGfxDevice);
-    Pick(s_GfxDevice.beginFrameStats, hooks.beginFrameStats, kDefaultGfxDevice.beginFrameStats);
-    Pick(s_GfxDevice.isGLExtensionSupported, hooks.isGLExtensionSupported, kDefaultGfxDevice.isGLExtensionSupported);
-    Pick(s_GfxDevice.captureScreenshot, hooks.captureScreenshot, kDefaultGfxDevice.captureScreenshot);
-    Pick(s_GfxDevice.destroyGfxDevice, hooks.destroyGfxDevice, kDefaultGfxDevice.destroyGfxDevice);
+    PickHook(s_GfxDevice.isGfxDevice, hooks.isGfxDevice, kDefaultGfxDevice.isGfxDevice);
+    PickHook(s_GfxDevice.isValidState, hooks.isValidState, kDefaultGfxDevice.isValidState);
+    PickHook(s_GfxDevice.handleInvalidState, hooks.handleInvalidState, kDefaultGfxDevice.handleInvalidState);
+    PickHook(s_GfxDevice.isValidForRendering, hooks.isValidForRendering, kDefaultGfxDevice.isValidForRendering);
+    PickHook(s_GfxDevice.isInsideFrame, hooks.isInsideFrame, kDefaultGfxDevice.isInsideFrame);
+    PickHook(s_GfxDevice.beginFrame, hooks.beginFrame, kDefaultGfxDevice.beginFrame);
+    PickHook(s_GfxDevice.endFrame, hooks.endFrame, kDefaultGfxDevice.endFrame);
+    PickHook(s_GfxDevice.presentFrame, hooks.presentFrame, kDefaultGfxDevice.presentFrame);
+    PickHook(s_GfxDevice.resetFrameStats, hooks.resetFrameStats, kDefaultGfxDevice.resetFrameStats);
+    PickHook(s_GfxDevice.insertCPUFence, hooks.insertCPUFence, kDefaultGfxDevice.insertCPUFence);
+    PickHook(s_GfxDevice.finishRendering, hooks.finishRendering, kDefaultGfxDevice.finishRendering);
+    PickHook(s_GfxDevice.invalidateState, hooks.invalidateState, kDefaultGfxDevice.invalidateState);
+    PickHook(s_GfxDevice.gpuCapabilityErrorText, hooks.gpuCapabilityErrorText, kDefaultGfxDevice.gpuCapabilityErrorText);
+    PickHook(s_GfxDevice.initializeGfxDevice, hooks.initializeGfxDevice, kDefaultGfxDevice.initializeGfxDevice);
+    PickHook(s_GfxDevice.beginFrameStats, hooks.beginFrameStats, kDefaultGfxDevice.beginFrameStats);
+    PickHook(s_GfxDevice.isGLExtensionSupported, hooks.isGLExtensionSupported, kDefaultGfxDevice.isGLExtensionSupported);
+    PickHook(s_GfxDevice.captureScreenshot, hooks.captureScreenshot, kDefaultGfxDevice.captureScreenshot);
+    PickHook(s_GfxDevice.destroyGfxDevice, hooks.destroyGfxDevice, kDefaultGfxDevice.destroyGfxDevice);
 }
 
 const PlayerScreenHooks& GetPlayerScreenHooks() { return s_Screen; }
 
 void SetPlayerScreenHooks(const PlayerScreenHooks& hooks)
 {
-    Pick(s_Screen.createScreenManager, hooks.createScreenManager, kDefaultScreen.createScreenManager);
-    Pick(s_Screen.destroyScreenManager, hooks.destroyScreenManager, kDefaultScreen.destroyScreenManager);
-    Pick(s_Screen.screenWidth, hooks.screenWidth, kDefaultScreen.screenWidth);
-    Pick(s_Screen.screenHeight, hooks.screenHeight, kDefaultScreen.screenHeight);
-    Pick(s_Screen.setCursorInsideWindow, hooks.setCursorInsideWindow, kDefaultScreen.setCursorInsideWindow);
-    Pick(s_Screen.clearCursorFlags, hooks.clearCursorFlags, kDefaultScreen.clearCursorFlags);
-    Pick(s_Screen.applyPendingResolution, hooks.applyPendingResolution, kDefaultScreen.applyPendingResolution);
-    Pick(s_Screen.hideKeyboard, hooks.hideKeyboard, kDefaultScreen.hideKeyboard);
+    PickHook(s_Screen.createScreenManager, hooks.createScreenManager, kDefaultScreen.createScreenManager);
+    PickHook(s_Screen.destroyScreenManager, hooks.destroyScreenManager, kDefaultScreen.destroyScreenManager);
+    PickHook(s_Screen.screenWidth, hooks.screenWidth, kDefaultScreen.screenWidth);
+    PickHook(s_Screen.screenHeight, hooks.screenHeight, kDefaultScreen.screenHeight);
+    PickHook(s_Screen.setCursorInsideWindow, hooks.setCursorInsideWindow, kDefaultScreen.setCursorInsideWindow);
+    PickHook(s_Screen.clearCursorFlags, hooks.clearCursorFlags, kDefaultScreen.clearCursorFlags);
+    PickHook(s_Screen.applyPendingResolution, hooks.applyPendingResolution, kDefaultScreen.applyPendingResolution);
+    PickHook(s_Screen.hideKeyboard, hooks.hideKeyboard, kDefaultScreen.hideKeyboard);
 }
 
 const PlayerModuleHooks& GetPlayerModuleHooks() { return s_Module; }
 
 void SetPlayerModuleHooks(const PlayerModuleHooks& hooks)
 {
-    Pick(s_Module.initializeShaderState, hooks.initializeShaderState, kDefaultModule.initializeShaderState);
-    Pick(s_Module.releaseShaderState, hooks.releaseShaderState, kDefaultModule.releaseShaderState);
-    Pick(s_Module.loadErrorShader, hooks.loadErrorShader, kDefaultModule.loadErrorShader);
-    Pick(s_Module.preloadAlwaysIncludedShaders, hooks.preloadAlwaysIncludedShaders, kDefaultModule.preloadAlwaysIncludedShaders);
-    Pick(s_Module.processPendingShaderChecks, hooks.processPendingShaderChecks, kDefaultModule.processPendingShaderChecks);
-    Pick(s_Module.setBuiltinTimeAndColorSpaceParams, hooks.setBuiltinTimeAndColorSpaceParams, kDefaultModule.setBuiltinTimeAndColorSpaceParams);
-    Pick(s_Module.invalidateAllMaterialProperties, hooks.invalidateAllMaterialProperties, kDefaultModule.invalidateAllMaterialProperties);
-    Pick(s_Module.updateProceduralMaterials, hooks.updateProceduralMaterials, kDefaultModule.updateProceduralMaterials);
-    Pick(s_Module.createTemporaryRenderTexturePool, hooks.createTemporaryRenderTexturePool, kDefaultModule.createTemporaryRenderTexturePool);
-    Pick(s_Module.destroyTemporaryRenderTexturePool, hooks.destroyTemporaryRenderTexturePool, kDefaultModule.destroyTemporaryRenderTexturePool);
-    Pick(s_Module.releaseTemporaryRenderTextures, hooks.releaseTemporaryRenderTextures, kDefaultModule.releaseTemporaryRenderTextures);
-    Pick(s_Module.updateRendererVisibility, hooks.updateRendererVisibility, kDefaultModule.updateRendererVisibility);
-    Pick(s_Module.endOfFrameRenderers, hooks.endOfFrameRenderers, kDefaultModule.endOfFrameRenderers);
-    Pick(s_Module.updateAllRenderers, hooks.updateAllRenderers, kDefaultModule.updateAllRenderers);
-    Pick(s_Module.renderOffscreenCameras, hooks.renderOffscreenCameras, kDefaultModule.renderOffscreenCameras);
-    Pick(s_Module.renderCameras, hooks.renderCameras, kDefaultModule.renderCameras);
-    Pick(s_Module.updateSkinnedMeshes, hooks.updateSkinnedMeshes, kDefaultModule.updateSkinnedMeshes);
-    Pick(s_Module.applyCurrentQualityLevel, hooks.applyCurrentQualityLevel, kDefaultModule.applyCurrentQualityLevel);
-    Pick(s_Module.releaseSharedLightingBuffers, hooks.releaseSharedLightingBuffers, kDefaultModule.releaseSharedLightingBuffers);
-    Pick(s_Module.mergeAdditiveLightmaps, hooks.mergeAdditiveLightmaps, kDefaultModule.mergeAdditiveLightmaps);
-    Pick(s_Module.isGIPresent, hooks.isGIPresent, kDefaultModule.isGIPresent);
-    Pick(s_Module.cleanupGIRuntimeManagers, hooks.cleanupGIRuntimeManagers, kDefaultModule.cleanupGIRuntimeManagers);
-    Pick(s_Module.loadLevelGIData, hooks.loadLevelGIData, kDefaultModule.loadLevelGIData);
-    Pick(s_Module.physicsAfterLoad, hooks.physicsAfterLoad, kDefaultModule.physicsAfterLoad);
-    Pick(s_Module.createGUIManager, hooks.createGUIManager, kDefaultModule.createGUIManager);
-    Pick(s_Module.destroyGUIManager, hooks.destroyGUIManager, kDefaultModule.destroyGUIManager);
-    Pick(s_Module.handleQueuedGUIEvents, hooks.handleQueuedGUIEvents, kDefaultModule.handleQueuedGUIEvents);
-    Pick(s_Module.repaintGUI, hooks.repaintGUI, kDefaultModule.repaintGUI);
-    Pick(s_Module.guiMouseUsed, hooks.guiMouseUsed, kDefaultModule.guiMouseUsed);
-    Pick(s_Module.clearGUIEventQueue, hooks.clearGUIEventQueue, kDefaultModule.clearGUIEventQueue);
-    Pick(s_Module.setDefaultGUIFont, hooks.setDefaultGUIFont, kDefaultModule.setDefaultGUIFont);
-    Pick(s_Module.cleanupTextRendering, hooks.cleanupTextRendering, kDefaultModule.cleanupTextRendering);
-    Pick(s_Module.updateWebArchiveStreams, hooks.updateWebArchiveStreams, kDefaultModule.updateWebArchiveStreams);
-    Pick(s_Module.finishPendingParticleUpdates, hooks.finishPendingParticleUpdates, kDefaultModule.finishPendingParticleUpdates);
-    Pick(s_Module.currentQualityAntiAliasing, hooks.currentQualityAntiAliasing, kDefaultModule.currentQualityAntiAliasing);
-    Pick(s_Module.writeImagePNG, hooks.writeImagePNG, kDefaultModule.writeImagePNG);
-    Pick(s_Module.getCameraScreenRect, hooks.getCameraScreenRect, kDefaultModule.getCameraScreenRect);
-    Pick(s_Module.beginSuperSizeCapture, hooks.beginSuperSizeCapture, kDefaultModule.beginSuperSizeCapture);
-    Pick(s_Module.prepareSuperSizeTile, hooks.prepareSuperSizeTile, kDefaultModule.prepareSuperSizeTile);
-    Pick(s_Module.endSuperSizeCapture, hooks.endSuperSizeCapture, kDefaultModule.endSuperSizeCapture);
+    PickHook(s_Module.initializeShaderState, hooks.initializeShaderState, kDefaultModule.initializeShaderState);
+    PickHook(s_Module.releaseShaderState, hooks.releaseShaderState, kDefaultModule.releaseShaderState);
+    PickHook(s_Module.loadErrorShader, hooks.loadErrorShader, kDefaultModule.loadErrorShader);
+    PickHook(s_Module.preloadAlwaysIncludedShaders, hooks.preloadAlwaysIncludedShaders, kDefaultModule.preloadAlwaysIncludedShaders);
+    PickHook(s_Module.processPendingShaderChecks, hooks.processPendingShaderChecks, kDefaultModule.processPendingShaderChecks);
+    PickHook(s_Module.setBuiltinTimeAndColorSpaceParams, hooks.setBuiltinTimeAndColorSpaceParams, kDefaultModule.setBuiltinTimeAndColorSpaceParams);
+    PickHook(s_Module.invalidateAllMaterialProperties, hooks.invalidateAllMaterialProperties, kDefaultModule.invalidateAllMaterialProperties);
+    PickHook(s_Module.updateProceduralMaterials, hooks.updateProceduralMaterials, kDefaultModule.updateProceduralMaterials);
+    PickHook(s_Module.createTemporaryRenderTexturePool, hooks.createTemporaryRenderTexturePool, kDefaultModule.createTemporaryRenderTexturePool);
+    PickHook(s_Module.destroyTemporaryRenderTexturePool, hooks.destroyTemporaryRenderTexturePool, kDefaultModule.destroyTemporaryRenderTexturePool);
+    PickHook(s_Module.releaseTemporaryRenderTextures, hooks.releaseTemporaryRenderTextures, kDefaultModule.releaseTemporaryRenderTextures);
+    PickHook(s_Module.updateRendererVisibility, hooks.updateRendererVisibility, kDefaultModule.updateRendererVisibility);
+    PickHook(s_Module.endOfFrameRenderers, hooks.endOfFrameRenderers, kDefaultModule.endOfFrameRenderers);
+    PickHook(s_Module.updateAllRenderers, hooks.updateAllRenderers, kDefaultModule.updateAllRenderers);
+    PickHook(s_Module.renderOffscreenCameras, hooks.renderOffscreenCameras, kDefaultModule.renderOffscreenCameras);
+    PickHook(s_Module.renderCameras, hooks.renderCameras, kDefaultModule.renderCameras);
+    PickHook(s_Module.updateSkinnedMeshes, hooks.updateSkinnedMeshes, kDefaultModule.updateSkinnedMeshes);
+    PickHook(s_Module.applyCurrentQualityLevel, hooks.applyCurrentQualityLevel, kDefaultModule.applyCurrentQualityLevel);
+    PickHook(s_Module.releaseSharedLightingBuffers, hooks.releaseSharedLightingBuffers, kDefaultModule.releaseSharedLightingBuffers);
+    PickHook(s_Module.mergeAdditiveLightmaps, hooks.mergeAdditiveLightmaps, kDefaultModule.mergeAdditiveLightmaps);
+    PickHook(s_Module.isGIPresent, hooks.isGIPresent, kDefaultModule.isGIPresent);
+    PickHook(s_Module.cleanupGIRuntimeManagers, hooks.cleanupGIRuntimeManagers, kDefaultModule.cleanupGIRuntimeManagers);
+    PickHook(s_Module.loadLevelGIData, hooks.loadLevelGIData, kDefaultModule.loadLevelGIData);
+    PickHook(s_Module.physicsAfterLoad, hooks.physicsAfterLoad, kDefaultModule.physicsAfterLoad);
+    PickHook(s_Module.createGUIManager, hooks.createGUIManager, kDefaultModule.createGUIManager);
+    PickHook(s_Module.destroyGUIManager, hooks.destroyGUIManager, kDefaultModule.destroyGUIManager);
+    PickHook(s_Module.handleQueuedGUIEvents, hooks.handleQueuedGUIEvents, kDefaultModule.handleQueuedGUIEvents);
+    PickHook(s_Module.repaintGUI, hooks.repaintGUI, kDefaultModule.repaintGUI);
+    PickHook(s_Module.guiMouseUsed, hooks.guiMouseUsed, kDefaultModule.guiMouseUsed);
+    PickHook(s_Module.clearGUIEventQueue, hooks.clearGUIEventQueue, kDefaultModule.clearGUIEventQueue);
+    PickHook(s_Module.setDefaultGUIFont, hooks.setDefaultGUIFont, kDefaultModule.setDefaultGUIFont);
+    PickHook(s_Module.cleanupTextRendering, hooks.cleanupTextRendering, kDefaultModule.cleanupTextRendering);
+    PickHook(s_Module.updateWebArchiveStreams, hooks.updateWebArchiveStreams, kDefaultModule.updateWebArchiveStreams);
+    PickHook(s_Module.finishPendingParticleUpdates, hooks.finishPendingParticleUpdates, kDefaultModule.finishPendingParticleUpdates);
+    PickHook(s_Module.currentQualityAntiAliasing, hooks.currentQualityAntiAliasing, kDefaultModule.currentQualityAntiAliasing);
+    PickHook(s_Module.writeImagePNG, hooks.writeImagePNG, kDefaultModule.writeImagePNG);
+    PickHook(s_Module.getCameraScreenRect, hooks.getCameraScreenRect, kDefaultModule.getCameraScreenRect);
+    PickHook(s_Module.beginSuperSizeCapture, hooks.beginSuperSizeCapture, kDefaultModule.beginSuperSizeCapture);
+    PickHook(s_Module.prepareSuperSizeTile, hooks.prepareSuperSizeTile, kDefaultModule.prepareSuperSizeTile);
+    PickHook(s_Module.endSuperSizeCapture, hooks.endSuperSizeCapture, kDefaultModule.endSuperSizeCapture);
 }
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks() { return s_Platform; }
 
 void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks)
 {
-    Pick(s_Platform.getTimeSinceStartup, hooks.getTimeSinceStartup, kDefaultPlatform.getTimeSinceStartup);
-    Pick(s_Platform.platformInit, hooks.platformInit, kDefaultPlatform.platformInit);
-    Pick(s_Platform.shutdownInput, hooks.shutdownInput, kDefaultPlatform.shutdownInput);
-    Pick(s_Platform.syncPreferences, hooks.syncPreferences, kDefaultPlatform.syncPreferences);
-    Pick(s_Platform.sendHardwareStatsReport, hooks.sendHardwareStatsReport, kDefaultPlatform.sendHardwareStatsReport);
-    Pick(s_Platform.releaseHardwareStatsReport, hooks.releaseHardwareStatsReport, kDefaultPlatform.releaseHardwareStatsReport);
-    Pick(s_Platform.processPlatformEvents, hooks.processPlatformEvents, kDefaultPlatform.processPlatformEvents);
-    Pick(s_Platform.drainScriptMessages, hooks.drainScriptMessages, kDefaultPlatform.drainScriptMessages);
-    Pick(s_Platform.processGameCenterCallbacks, hooks.processGameCenterCallbacks, kDefaultPlatform.processGameCenterCallbacks);
-    Pick(s_Platform.frameRateChanged, hooks.frameRateChanged, kDefaultPlatform.frameRateChanged);
+    PickHook(s_Platform.getTimeSinceStartup, hooks.getTimeSinceStartup, kDefaultPlatform.getTimeSinceStartup);
+    PickHook(s_Platform.platformInit, hooks.platformInit, kDefaultPlatform.platformInit);
+    PickHook(s_Platform.shutdownInput, hooks.shutdownInput, kDefaultPlatform.shutdownInput);
+    PickHook(s_Platform.syncPreferences, hooks.syncPreferences, kDefaultPlatform.syncPreferences);
+    PickHook(s_Platform.sendHardwareStatsReport, hooks.sendHardwareStatsReport, kDefaultPlatform.sendHardwareStatsReport);
+    PickHook(s_Platform.releaseHardwareStatsReport, hooks.releaseHardwareStatsReport, kDefaultPlatform.releaseHardwareStatsReport);
+    PickHook(s_Platform.processPlatformEvents, hooks.processPlatformEvents, kDefaultPlatform.processPlatformEvents);
+    PickHook(s_Platform.drainScriptMessages, hooks.drainScriptMessages, kDefaultPlatform.drainScriptMessages);
+    PickHook(s_Platform.processGameCenterCallbacks, hooks.processGameCenterCallbacks, kDefaultPlatform.processGameCenterCallbacks);
+    PickHook(s_Platform.frameRateChanged, hooks.frameRateChanged, kDefaultPlatform.frameRateChanged);
 }
 
 void ResetPlayerHooks()

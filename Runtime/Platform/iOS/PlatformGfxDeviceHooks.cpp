@@ -1,5 +1,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
+#include "Runtime/Foundation/HookTable.h"
+
 namespace {
 RenderSurfaceBase* NoSurface(RenderSurfaceBase*, bool, SInt32, SInt32, UInt32, UInt32, UInt32,
                              const RenderSurfaceDesc&)
@@ -62,38 +64,33 @@ const PlatformGfxDeviceHooks kDefaults = {
 };
 PlatformGfxDeviceHooks s_Hooks = kDefaults;
 
-template <class Function>
-void Pick(Function& target, Function given, Function fallback)
-{
-    target = given != nullptr ? given : fallback;
-}
 }  // namespace
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks() { return s_Hooks; }
 
 void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks)
 {
-    Pick(s_Hooks.initRenderSurfaceGLES, hooks.initRenderSurfaceGLES, kDefaults.initRenderSurfaceGLES);
-    Pick(s_Hooks.registerSurfaceTextureGLES, hooks.registerSurfaceTextureGLES, kDefaults.registerSurfaceTextureGLES);
-    Pick(s_Hooks.surfaceTextureID, hooks.surfaceTextureID, kDefaults.surfaceTextureID);
-    Pick(s_Hooks.newPlaceholderSurfaceGLES, hooks.newPlaceholderSurfaceGLES, kDefaults.newPlaceholderSurfaceGLES);
-    Pick(s_Hooks.resetToPlaceholderGLES, hooks.resetToPlaceholderGLES, kDefaults.resetToPlaceholderGLES);
-    Pick(s_Hooks.freeRenderSurfaceGLES, hooks.freeRenderSurfaceGLES, kDefaults.freeRenderSurfaceGLES);
-    Pick(s_Hooks.cacheFramebufferForSurfacesGLES, hooks.cacheFramebufferForSurfacesGLES,
+    PickHook(s_Hooks.initRenderSurfaceGLES, hooks.initRenderSurfaceGLES, kDefaults.initRenderSurfaceGLES);
+    PickHook(s_Hooks.registerSurfaceTextureGLES, hooks.registerSurfaceTextureGLES, kDefaults.registerSurfaceTextureGLES);
+    PickHook(s_Hooks.surfaceTextureID, hooks.surfaceTextureID, kDefaults.surfaceTextureID);
+    PickHook(s_Hooks.newPlaceholderSurfaceGLES, hooks.newPlaceholderSurfaceGLES, kDefaults.newPlaceholderSurfaceGLES);
+    PickHook(s_Hooks.resetToPlaceholderGLES, hooks.resetToPlaceholderGLES, kDefaults.resetToPlaceholderGLES);
+    PickHook(s_Hooks.freeRenderSurfaceGLES, hooks.freeRenderSurfaceGLES, kDefaults.freeRenderSurfaceGLES);
+    PickHook(s_Hooks.cacheFramebufferForSurfacesGLES, hooks.cacheFramebufferForSurfacesGLES,
          kDefaults.cacheFramebufferForSurfacesGLES);
-    Pick(s_Hooks.setBackBufferSurfacesGLES, hooks.setBackBufferSurfacesGLES, kDefaults.setBackBufferSurfacesGLES);
-    Pick(s_Hooks.setRenderTargetsGLES, hooks.setRenderTargetsGLES, kDefaults.setRenderTargetsGLES);
-    Pick(s_Hooks.surfaceSize, hooks.surfaceSize, kDefaults.surfaceSize);
-    Pick(s_Hooks.allocateTextureID, hooks.allocateTextureID, kDefaults.allocateTextureID);
-    Pick(s_Hooks.registerTextureGLES, hooks.registerTextureGLES, kDefaults.registerTextureGLES);
-    Pick(s_Hooks.prepareScreenBlitTexture, hooks.prepareScreenBlitTexture, kDefaults.prepareScreenBlitTexture);
-    Pick(s_Hooks.clear, hooks.clear, kDefaults.clear);
-    Pick(s_Hooks.setDepthState, hooks.setDepthState, kDefaults.setDepthState);
-    Pick(s_Hooks.blitTexture, hooks.blitTexture, kDefaults.blitTexture);
-    Pick(s_Hooks.finishRendering, hooks.finishRendering, kDefaults.finishRendering);
-    Pick(s_Hooks.getCameraWindowRect, hooks.getCameraWindowRect, kDefaults.getCameraWindowRect);
-    Pick(s_Hooks.setCameraWindowRect, hooks.setCameraWindowRect, kDefaults.setCameraWindowRect);
-    Pick(s_Hooks.detachCamerasFromSurfaces, hooks.detachCamerasFromSurfaces, kDefaults.detachCamerasFromSurfaces);
+    PickHook(s_Hooks.setBackBufferSurfacesGLES, hooks.setBackBufferSurfacesGLES, kDefaults.setBackBufferSurfacesGLES);
+    PickHook(s_Hooks.setRenderTargetsGLES, hooks.setRenderTargetsGLES, kDefaults.setRenderTargetsGLES);
+    PickHook(s_Hooks.surfaceSize, hooks.surfaceSize, kDefaults.surfaceSize);
+    PickHook(s_Hooks.allocateTextureID, hooks.allocateTextureID, kDefaults.allocateTextureID);
+    PickHook(s_Hooks.registerTextureGLES, hooks.registerTextureGLES, kDefaults.registerTextureGLES);
+    PickHook(s_Hooks.prepareScreenBlitTexture, hooks.prepareScreenBlitTexture, kDefaults.prepareScreenBlitTexture);
+    PickHook(s_Hooks.clear, hooks.clear, kDefaults.clear);
+    PickHook(s_Hooks.setDepthState, hooks.setDepthState, kDefaults.setDepthState);
+    PickHook(s_Hooks.blitTexture, hooks.blitTexture, kDefaults.blitTexture);
+    PickHook(s_Hooks.finishRendering, hooks.finishRendering, kDefaults.finishRendering);
+    PickHook(s_Hooks.getCameraWindowRect, hooks.getCameraWindowRect, kDefaults.getCameraWindowRect);
+    PickHook(s_Hooks.setCameraWindowRect, hooks.setCameraWindowRect, kDefaults.setCameraWindowRect);
+    PickHook(s_Hooks.detachCamerasFromSurfaces, hooks.detachCamerasFromSurfaces, kDefaults.detachCamerasFromSurfaces);
 }
 
 void ResetPlatformGfxDeviceHooks()

@@ -1,6 +1,7 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/HookTable.h"
 
 #include <string>
 
@@ -92,58 +93,53 @@ const PlatformLayerHooks kDefaults = {
 };
 PlatformLayerHooks s_Hooks = kDefaults;
 
-template <class Function>
-void Pick(Function& target, Function given, Function fallback)
-{
-    target = given != nullptr ? given : fallback;
-}
 }  // namespace
 
 const PlatformLayerHooks& GetPlatformLayerHooks() { return s_Hooks; }
 
 void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
 {
-    Pick(s_Hooks.emulateMouseFromTouches, hooks.emulateMouseFromTouches, kDefaults.emulateMouseFromTouches);
-    Pick(s_Hooks.pollGamepads, hooks.pollGamepads, kDefaults.pollGamepads);
-    Pick(s_Hooks.getMainView, hooks.getMainView, kDefaults.getMainView);
-    Pick(s_Hooks.getInfoPlistString, hooks.getInfoPlistString, kDefaults.getInfoPlistString);
-    Pick(s_Hooks.getDeviceGeneration, hooks.getDeviceGeneration, kDefaults.getDeviceGeneration);
-    Pick(s_Hooks.isIdleTimerDisabled, hooks.isIdleTimerDisabled, kDefaults.isIdleTimerDisabled);
-    Pick(s_Hooks.setIdleTimerDisabled, hooks.setIdleTimerDisabled, kDefaults.setIdleTimerDisabled);
-    Pick(s_Hooks.endOrientationNotifications, hooks.endOrientationNotifications,
+    PickHook(s_Hooks.emulateMouseFromTouches, hooks.emulateMouseFromTouches, kDefaults.emulateMouseFromTouches);
+    PickHook(s_Hooks.pollGamepads, hooks.pollGamepads, kDefaults.pollGamepads);
+    PickHook(s_Hooks.getMainView, hooks.getMainView, kDefaults.getMainView);
+    PickHook(s_Hooks.getInfoPlistString, hooks.getInfoPlistString, kDefaults.getInfoPlistString);
+    PickHook(s_Hooks.getDeviceGeneration, hooks.getDeviceGeneration, kDefaults.getDeviceGeneration);
+    PickHook(s_Hooks.isIdleTimerDisabled, hooks.isIdleTimerDisabled, kDefaults.isIdleTimerDisabled);
+    PickHook(s_Hooks.setIdleTimerDisabled, hooks.setIdleTimerDisabled, kDefaults.setIdleTimerDisabled);
+    PickHook(s_Hooks.endOrientationNotifications, hooks.endOrientationNotifications,
          kDefaults.endOrientationNotifications);
-    Pick(s_Hooks.addLocalNotification, hooks.addLocalNotification, kDefaults.addLocalNotification);
-    Pick(s_Hooks.addRemoteNotification, hooks.addRemoteNotification, kDefaults.addRemoteNotification);
-    Pick(s_Hooks.setDeviceToken, hooks.setDeviceToken, kDefaults.setDeviceToken);
-    Pick(s_Hooks.setRegistrationError, hooks.setRegistrationError, kDefaults.setRegistrationError);
-    Pick(s_Hooks.enginePreInit, hooks.enginePreInit, kDefaults.enginePreInit);
-    Pick(s_Hooks.pushGUIInputEvent, hooks.pushGUIInputEvent, kDefaults.pushGUIInputEvent);
-    Pick(s_Hooks.callbackGfxInited, hooks.callbackGfxInited, kDefaults.callbackGfxInited);
-    Pick(s_Hooks.callbackPresent, hooks.callbackPresent, kDefaults.callbackPresent);
-    Pick(s_Hooks.callbackFramerateChange, hooks.callbackFramerateChange, kDefaults.callbackFramerateChange);
-    Pick(s_Hooks.startMotionSensors, hooks.startMotionSensors, kDefaults.startMotionSensors);
-    Pick(s_Hooks.sampleMotion, hooks.sampleMotion, kDefaults.sampleMotion);
-    Pick(s_Hooks.getSelectedRenderingAPI, hooks.getSelectedRenderingAPI, kDefaults.getSelectedRenderingAPI);
-    Pick(s_Hooks.getDeviceModel, hooks.getDeviceModel, kDefaults.getDeviceModel);
-    Pick(s_Hooks.getDeviceUniqueIdentifier, hooks.getDeviceUniqueIdentifier, kDefaults.getDeviceUniqueIdentifier);
-    Pick(s_Hooks.getSystemName, hooks.getSystemName, kDefaults.getSystemName);
-    Pick(s_Hooks.getSystemVersion, hooks.getSystemVersion, kDefaults.getSystemVersion);
-    Pick(s_Hooks.getDocumentsDirectory, hooks.getDocumentsDirectory, kDefaults.getDocumentsDirectory);
-    Pick(s_Hooks.getCachesDirectory, hooks.getCachesDirectory, kDefaults.getCachesDirectory);
-    Pick(s_Hooks.getStartupEAGLContext, hooks.getStartupEAGLContext, kDefaults.getStartupEAGLContext);
-    Pick(s_Hooks.initMainDisplayRendering, hooks.initMainDisplayRendering, kDefaults.initMainDisplayRendering);
-    Pick(s_Hooks.getMainDisplayContextGLES, hooks.getMainDisplayContextGLES, kDefaults.getMainDisplayContextGLES);
-    Pick(s_Hooks.getDeviceDPI, hooks.getDeviceDPI, kDefaults.getDeviceDPI);
-    Pick(s_Hooks.attemptRotationToDeviceOrientation, hooks.attemptRotationToDeviceOrientation,
+    PickHook(s_Hooks.addLocalNotification, hooks.addLocalNotification, kDefaults.addLocalNotification);
+    PickHook(s_Hooks.addRemoteNotification, hooks.addRemoteNotification, kDefaults.addRemoteNotification);
+    PickHook(s_Hooks.setDeviceToken, hooks.setDeviceToken, kDefaults.setDeviceToken);
+    PickHook(s_Hooks.setRegistrationError, hooks.setRegistrationError, kDefaults.setRegistrationError);
+    PickHook(s_Hooks.enginePreInit, hooks.enginePreInit, kDefaults.enginePreInit);
+    PickHook(s_Hooks.pushGUIInputEvent, hooks.pushGUIInputEvent, kDefaults.pushGUIInputEvent);
+    PickHook(s_Hooks.callbackGfxInited, hooks.callbackGfxInited, kDefaults.callbackGfxInited);
+    PickHook(s_Hooks.callbackPresent, hooks.callbackPresent, kDefaults.callbackPresent);
+    PickHook(s_Hooks.callbackFramerateChange, hooks.callbackFramerateChange, kDefaults.callbackFramerateChange);
+    PickHook(s_Hooks.startMotionSensors, hooks.startMotionSensors, kDefaults.startMotionSensors);
+    PickHook(s_Hooks.sampleMotion, hooks.sampleMotion, kDefaults.sampleMotion);
+    PickHook(s_Hooks.getSelectedRenderingAPI, hooks.getSelectedRenderingAPI, kDefaults.getSelectedRenderingAPI);
+    PickHook(s_Hooks.getDeviceModel, hooks.getDeviceModel, kDefaults.getDeviceModel);
+    PickHook(s_Hooks.getDeviceUniqueIdentifier, hooks.getDeviceUniqueIdentifier, kDefaults.getDeviceUniqueIdentifier);
+    PickHook(s_Hooks.getSystemName, hooks.getSystemName, kDefaults.getSystemName);
+    PickHook(s_Hooks.getSystemVersion, hooks.getSystemVersion, kDefaults.getSystemVersion);
+    PickHook(s_Hooks.getDocumentsDirectory, hooks.getDocumentsDirectory, kDefaults.getDocumentsDirectory);
+    PickHook(s_Hooks.getCachesDirectory, hooks.getCachesDirectory, kDefaults.getCachesDirectory);
+    PickHook(s_Hooks.getStartupEAGLContext, hooks.getStartupEAGLContext, kDefaults.getStartupEAGLContext);
+    PickHook(s_Hooks.initMainDisplayRendering, hooks.initMainDisplayRendering, kDefaults.initMainDisplayRendering);
+    PickHook(s_Hooks.getMainDisplayContextGLES, hooks.getMainDisplayContextGLES, kDefaults.getMainDisplayContextGLES);
+    PickHook(s_Hooks.getDeviceDPI, hooks.getDeviceDPI, kDefaults.getDeviceDPI);
+    PickHook(s_Hooks.attemptRotationToDeviceOrientation, hooks.attemptRotationToDeviceOrientation,
          kDefaults.attemptRotationToDeviceOrientation);
-    Pick(s_Hooks.keyboardShow, hooks.keyboardShow, kDefaults.keyboardShow);
-    Pick(s_Hooks.keyboardHide, hooks.keyboardHide, kDefaults.keyboardHide);
-    Pick(s_Hooks.keyboardGetText, hooks.keyboardGetText, kDefaults.keyboardGetText);
-    Pick(s_Hooks.keyboardSetText, hooks.keyboardSetText, kDefaults.keyboardSetText);
-    Pick(s_Hooks.keyboardSetInputHidden, hooks.keyboardSetInputHidden, kDefaults.keyboardSetInputHidden);
-    Pick(s_Hooks.keyboardIsActive, hooks.keyboardIsActive, kDefaults.keyboardIsActive);
-    Pick(s_Hooks.keyboardIsDone, hooks.keyboardIsDone, kDefaults.keyboardIsDone);
-    Pick(s_Hooks.keyboardWasCanceled, hooks.keyboardWasCanceled, kDefaults.keyboardWasCanceled);
+    PickHook(s_Hooks.keyboardShow, hooks.keyboardShow, kDefaults.keyboardShow);
+    PickHook(s_Hooks.keyboardHide, hooks.keyboardHide, kDefaults.keyboardHide);
+    PickHook(s_Hooks.keyboardGetText, hooks.keyboardGetText, kDefaults.keyboardGetText);
+    PickHook(s_Hooks.keyboardSetText, hooks.keyboardSetText, kDefaults.keyboardSetText);
+    PickHook(s_Hooks.keyboardSetInputHidden, hooks.keyboardSetInputHidden, kDefaults.keyboardSetInputHidden);
+    PickHook(s_Hooks.keyboardIsActive, hooks.keyboardIsActive, kDefaults.keyboardIsActive);
+    PickHook(s_Hooks.keyboardIsDone, hooks.keyboardIsDone, kDefaults.keyboardIsDone);
+    PickHook(s_Hooks.keyboardWasCanceled, hooks.keyboardWasCanceled, kDefaults.keyboardWasCanceled);
 }
 
 void ResetPlatformLayerHooks()
