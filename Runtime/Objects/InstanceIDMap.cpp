@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/Thread.h"
 
 #include <linux/membarrier.h>
 #include <sys/syscall.h>
@@ -18,6 +19,7 @@ struct InstanceIDMapBucket {
 
 struct alignas(16) InstanceIDMap::Table {
     size_t bucketCount;  // a power of two
+    UInt32 bucketShift;  // 64 - log2(bucketCount): HomeBucket keeps the product's top bits
     Table* nextRetired;
     UInt64 retireEpoch;  // readers that announced this epoch or an older one may still read the table
     InstanceIDMapBucket* Buckets() { return reinterpret_cast<InstanceIDMapBucket*>(this + 1); }
@@ -78,6 +80,33 @@ void WriterFence()
 
 thread_local ReaderSlot* t_ReaderSlot = nullptr;
 thread_local bool t_ReaderSlotReleased = false;
+
+// The main thread makes most look-ups, so it reads without announcing: it is a reader with quiescent states
+// instead. A look-up never changes a map, so whenever the main thread changes one it is inside no look-up;
+// each of its changes records the current epoch here, and a table retired before that record is out of its
+// reach. All ones until the main thread first makes a map: no constraint.
+std::atomic<UInt64> s_MainReaderEpoch{~UInt64(0)};
+std::atomic<bool> s_MainReaderTaken{false};
+thread_local bool t_MainReader = false;
+
+void BecomeMainReaderIfMainThread()
+{
+    if (t_MainReader || !CurrentThreadIsMainThread())
+        return;
+    bool expected = false;
+    if (!s_MainReaderTaken.compare_exchange_strong(expected, true, std::memory_order_acq_rel))
+        return;  // the main thread changed and the role is taken: this thread announces like any other
+    s_MainReaderEpoch.store(s_Epoch.load(std::memory_order_acquire), std::memory_order_release);
+    t_MainReader = true;
+}
+
+// Called by the writers before they free anything (under the object mutex, which orders the record with
+// the other writers' reads of it).
+void RecordMainReaderQuiescent()
+{
+    if (t_MainReader)
+        s_MainReaderEpoch.store(s_Epoch.load(std::memory_order_acquire), std::memory_order_release);
+}
 
 struct ReaderSlotOwner {
     ReaderSlot* slot = nullptr;
@@ -145,7 +174,7 @@ private:
 // The oldest epoch any reader announced; all ones when none is reading.
 UInt64 OldestAnnouncedEpoch()
 {
-    UInt64 oldest = ~UInt64(0);
+    UInt64 oldest = s_MainReaderEpoch.load(std::memory_order_acquire);
     for (const ReaderSlot& slot : s_ReaderSlots) {
         const UInt64 epoch = slot.epoch.load(std::memory_order_acquire);
         if (epoch != 0 && epoch < oldest)
@@ -166,7 +195,7 @@ InstanceIDMap::Table* AllocateTable(size_t bucketCount)
 {
     const size_t bytes = sizeof(InstanceIDMap::Table) + bucketCount * sizeof(InstanceIDMapBucket);
     void* memory = MallocWithLabel(bytes, 16, kMemSTL, 0, __FILE__, __LINE__);
-    InstanceIDMap::Table* table = new (memory) InstanceIDMap::Table{bucketCount, nullptr, 0};
+    InstanceIDMap::Table* table = new (memory) InstanceIDMap::Table{bucketCount, InstanceIDMap::BucketShift(bucketCount), nullptr, 0};
     InstanceIDMapBucket* buckets = table->Buckets();
     for (size_t i = 0; i < bucketCount; ++i) {
         new (&buckets[i].key) std::atomic<SInt32>(InstanceIDMap::kEmptyKey);
@@ -180,6 +209,11 @@ void FreeTable(InstanceIDMap::Table* table) { FreeWithLabel(table, kMemSTL); }
 
 static_assert(sizeof(InstanceIDMapBucket) == 16, "a bucket is {int32 key; pointer value}");
 static_assert(sizeof(InstanceIDMap::Table) % 16 == 0, "buckets follow the header on a 16-byte boundary");
+
+UInt32 InstanceIDMap::BucketShift(size_t bucketCount)
+{
+    return UInt32(64 - __builtin_ctzll(UInt64(bucketCount)));
+}
 
 UInt32 InstanceIDMap::Hash(SInt32 instanceID)
 {
@@ -204,6 +238,7 @@ InstanceIDMap::InstanceIDMap(size_t wantedMinimumBuckets)
       m_Retired(nullptr)
 {
     RegisterProcessBarrier();
+    BecomeMainReaderIfMainThread();
     const size_t buckets = MinimumBucketsFor(0, wantedMinimumBuckets);
     m_Table.store(AllocateTable(buckets), std::memory_order_release);
     SetThresholds(buckets);
@@ -239,7 +274,7 @@ InstanceIDMap::Probe InstanceIDMap::FindBucket(const Table& table, SInt32 instan
 {
     const InstanceIDMapBucket* buckets = table.Buckets();
     const size_t mask = table.bucketCount - 1;
-    size_t bucket = Hash(instanceID) & mask;
+    size_t bucket = HomeBucket(instanceID, table.bucketShift);
     ptrdiff_t firstDeleted = -1;
     for (size_t step = 1;; ++step) {
         const SInt32 key = buckets[bucket].key.load(std::memory_order_relaxed);
@@ -341,7 +376,7 @@ void InstanceIDMap::Rebuild(size_t wantedMinimumBuckets)
         const SInt32 key = from[i].key.load(std::memory_order_relaxed);
         if (key == kEmptyKey || key == kDeletedKey)
             continue;
-        size_t bucket = Hash(key) & mask;
+        size_t bucket = HomeBucket(key, rebuilt->bucketShift);
         for (size_t step = 1; to[bucket].key.load(std::memory_order_relaxed) != kEmptyKey; ++step)
             bucket = (bucket + step) & mask;
         to[bucket].value.store(from[i].value.load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -363,6 +398,7 @@ bool InstanceIDMap::ReleaseRetiredTables()
 {
     if (m_Retired == nullptr)
         return true;
+    RecordMainReaderQuiescent();
     // A table retired at epoch R may be read by readers that announced R or less. A first look without
     // the barrier: announcements seen are real, so when they keep every table, nothing more is needed.
     UInt64 oldestReader = OldestAnnouncedEpoch();
@@ -394,33 +430,27 @@ bool InstanceIDMap::Find(SInt32 instanceID, Object*& object) const
     object = nullptr;
     if (m_LiveCount.load(std::memory_order_relaxed) == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey)
         return false;
+    if (t_MainReader)
+        return FindInTable(*m_Table.load(std::memory_order_acquire), instanceID, object);
     ReadSection section;
-    const Table* table = m_Table.load(std::memory_order_acquire);
-    const InstanceIDMapBucket* buckets = table->Buckets();
-    const size_t mask = table->bucketCount - 1;
-    // The first two places of the probe path are tested together and the bucket is chosen by arithmetic,
-    // not by a branch: at most half full, nearly every present key sits in one of them, so the single
-    // branch below is predicted, and a lookup never waits on its own memory load to know where it goes
-    // (a mispredicted branch on a missed cache line would cost a whole memory latency per lookup).
-    const size_t home = Hash(instanceID) & mask;
-    const size_t second = (home + 1) & mask;
-    const SInt32 homeKey = buckets[home].key.load(std::memory_order_acquire);
-    const SInt32 secondKey = buckets[second].key.load(std::memory_order_acquire);
-    const size_t notAtHome = size_t(homeKey != instanceID);
-    size_t bucket = home ^ ((home ^ second) & (size_t(0) - notAtHome));
-    const bool hit = (homeKey == instanceID) | ((homeKey != kEmptyKey) & (secondKey == instanceID));
-    if (__builtin_expect(!hit, 0)) {
-        if (homeKey == kEmptyKey || secondKey == kEmptyKey)
+    return FindInTable(*m_Table.load(std::memory_order_acquire), instanceID, object);
+}
+
+bool InstanceIDMap::FindInTable(const Table& table, SInt32 instanceID, Object*& object)
+{
+    const InstanceIDMapBucket* buckets = table.Buckets();
+    const size_t mask = table.bucketCount - 1;
+    // Consecutive IDs land on distinct home buckets (see HomeBucket), so nearly every present ID sits at
+    // home and the loop's exit branch is predicted: a mispredicted branch on a missed cache line would
+    // cost a whole memory latency per lookup.
+    size_t bucket = HomeBucket(instanceID, table.bucketShift);
+    for (size_t step = 1;; ++step) {
+        const SInt32 key = buckets[bucket].key.load(std::memory_order_acquire);
+        if (__builtin_expect(key == instanceID, 1))
+            break;
+        if (key == kEmptyKey)
             return false;
-        bucket = second;
-        for (size_t step = 2;; ++step) {
-            bucket = (bucket + step) & mask;  // offsets 1, 3, 6, 10 ... from the home bucket
-            const SInt32 key = buckets[bucket].key.load(std::memory_order_acquire);
-            if (key == kEmptyKey)
-                return false;
-            if (key == instanceID)
-                break;
-        }
+        bucket = (bucket + step) & mask;  // offsets 1, 3, 6, 10 ... from the home bucket
     }
     // The bucket may have been erased and taken by another ID between the two loads: the key is read
     // again after the value, and a changed key means this ID was erased meanwhile.

@@ -10,8 +10,11 @@
 //   keep a consistent snapshot of whichever array they loaded, and no array is written after it is replaced;
 // - a replaced array is retired, not freed: each reader thread announces the epoch it started in (one store
 //   in a slot of its own, no shared counter), and a writer frees a retired array only once no reader that
-//   could have loaded it is still reading. So a lookup costs a thread-local store and a fence besides the
-//   probe, never a lock, and no reader ever sees a rebuild in progress or a freed array.
+//   could have loaded it is still reading. The main thread announces nothing: it records the epoch each
+//   time it changes a map, when it cannot be inside a look-up (the first thread to make a map while it is
+//   the main thread takes that role for the process). So a look-up costs the probe alone on the main
+//   thread and a thread-local store besides on others, never a lock, and no reader ever sees a rebuild in
+//   progress or a freed array.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <atomic>
@@ -35,7 +38,8 @@ public:
     // are refused.
     bool Insert(SInt32 instanceID, Object* object);
     bool Erase(SInt32 instanceID);
-    // Frees the retired bucket arrays no reader can still be reading; true when none is left.
+    // Frees the retired bucket arrays no reader can still be reading; true when none is left. On the main
+    // thread the call is itself a point where it reads nothing.
     bool ReleaseRetiredTables();
 
     // Readers, any thread, no lock. Find: whether the ID is present, and its object.
@@ -54,7 +58,17 @@ public:
     size_t DeletedCount() const { return m_DeletedCount; }
     size_t RetiredTableCount() const;
 
-    static UInt32 Hash(SInt32 instanceID);  // Robert Jenkins' 32-bit integer hash
+    // Robert Jenkins' 32-bit integer hash: the hash of the engine's other tables keyed by instance ID.
+    static UInt32 Hash(SInt32 instanceID);
+    // Home bucket of an ID in a table of 2^(64 - shift) buckets: the ID's half (IDs are handed out in steps
+    // of 2) times 2^64 over the golden ratio, top bits. That spreads a run of consecutive IDs evenly, none
+    // sharing a bucket up to about 40 % load, so present IDs sit at home and a lookup needs no second
+    // probe; a mixing hash puts a fifth of them elsewhere at that load, each one a mispredicted branch.
+    static size_t HomeBucket(SInt32 instanceID, UInt32 shift)
+    {
+        return size_t((UInt64(UInt32(instanceID) >> 1) * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    static UInt32 BucketShift(size_t bucketCount);
 
     struct Table;
 
@@ -64,6 +78,7 @@ private:
         size_t insertAt;    // first deleted bucket on the path, else the empty bucket that ended it
     };
     Probe FindBucket(const Table& table, SInt32 instanceID) const;
+    static bool FindInTable(const Table& table, SInt32 instanceID, Object*& object);
     void MakeRoomForOne();
     void MaybeShrink();
     void Rebuild(size_t wantedMinimumBuckets);

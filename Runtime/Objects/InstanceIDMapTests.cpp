@@ -1,5 +1,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 
+#include "Runtime/Foundation/Thread.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +19,10 @@ Object* FakeObject(SInt32 id) { return reinterpret_cast<Object*>(uintptr_t(0x100
 std::vector<SInt32> CollidingKeys(size_t buckets, size_t count)
 {
     std::vector<SInt32> keys;
-    const UInt32 home = InstanceIDMap::Hash(-12) & UInt32(buckets - 1);
+    const UInt32 shift = InstanceIDMap::BucketShift(buckets);
+    const size_t home = InstanceIDMap::HomeBucket(-12, shift);
     for (SInt32 id = -12; keys.size() < count; id -= 2) {
-        if ((InstanceIDMap::Hash(id) & UInt32(buckets - 1)) == home)
+        if (InstanceIDMap::HomeBucket(id, shift) == home)
             keys.push_back(id);
     }
     return keys;
@@ -193,4 +196,36 @@ TEST(InstanceIDMap, ReadersNeverSeeARebuildInProgress)
     EXPECT_FALSE(failed.load());
     EXPECT_EQ(map.Size(), size_t(kCount));
     EXPECT_TRUE(map.ReleaseRetiredTables());
+}
+
+// The main thread reads without announcing itself, so the tables another thread's growth retires must wait
+// for the main thread's next change of a map: freeing them earlier could pull a table from under its reads
+// (the address sanitizer sees that).
+TEST(InstanceIDMap, TablesRetiredWhileTheMainThreadReadsWaitForItsNextChange)
+{
+    ASSERT_TRUE(CurrentThreadIsMainThread());
+    InstanceIDMap map;
+    constexpr SInt32 kCount = 20000;
+    std::atomic<SInt32> published{0};
+    std::thread writer([&] {
+        for (SInt32 i = 1; i <= kCount; ++i) {
+            map.Insert(2 * i, FakeObject(2 * i));
+            published.store(i, std::memory_order_release);
+        }
+    });
+    std::mt19937 random(99);
+    bool failed = false;
+    for (SInt32 limit = 0; limit < kCount; limit = published.load(std::memory_order_acquire)) {
+        if (limit == 0)
+            continue;
+        const SInt32 i = SInt32(random() % UInt32(limit)) + 1;
+        failed |= map.FindObject(2 * i) != FakeObject(2 * i);
+        failed |= map.FindObject(2 * i + 1) != nullptr;
+    }
+    writer.join();
+    EXPECT_FALSE(failed);
+    EXPECT_GT(map.BucketCount(), 2 * size_t(kCount));
+    EXPECT_GT(map.RetiredTableCount(), 0u);
+    EXPECT_TRUE(map.ReleaseRetiredTables());
+    EXPECT_EQ(map.RetiredTableCount(), 0u);
 }
