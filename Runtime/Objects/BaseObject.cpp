@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/Internal/ObjectStoragePool.h"
 
 namespace {
 FixedBlockPool* s_EventPool = nullptr;
@@ -205,7 +206,8 @@ void DeleteObjectBackgroundPart(Object* object)
         return;
     const MemoryLabel label = object->GetMemoryLabel();
     object->~Object();
-    FreeWithLabel(object, label);
+    if (!FreePooledObjectMemory(object))
+        FreeWithLabel(object, label);
 }
 
 void DestroyObjectByInstanceID(SInt32 instanceID)

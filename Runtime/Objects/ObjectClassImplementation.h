@@ -8,6 +8,7 @@
 // - the binary kinds and the reference remap: the class's walk with nothing around it.
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Internal/ObjectStoragePool.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
@@ -17,15 +18,31 @@
 
 #include <new>
 
-// Concrete classes allocate with NewWithLabel under the caller's label (alignment 16); abstract ones
-// produce nothing.
+// A class that declares kPooledStorage true (and the classes derived from it) keeps its objects in an
+// ObjectStoragePool of their size. Not in the sanitizer builds, where every object is a heap block of its own.
+template <class ClassName>
+constexpr bool UsesPooledStorage()
+{
+#if VEXIL_MALLOC_PASSTHROUGH
+    return false;
+#else
+    if constexpr (requires { ClassName::kPooledStorage; })
+        return ClassName::kPooledStorage;
+    else
+        return false;
+#endif
+}
+
+// Concrete classes allocate with NewWithLabel under the caller's label (alignment 16), or from their
+// pool; abstract ones produce nothing.
 template <class ClassName, bool kAbstract>
 Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
 {
     if constexpr (kAbstract) {
         return nullptr;
     } else {
-        void* memory = NewWithLabel(sizeof(ClassName), label, 0, 16, __FILE__, __LINE__);
+        void* memory = UsesPooledStorage<ClassName>() ? AllocatePooledObjectMemory(sizeof(ClassName))
+                                                      : NewWithLabel(sizeof(ClassName), label, 0, 16, __FILE__, __LINE__);
         if (memory == nullptr)
             return nullptr;
         return new (memory) ClassName(label, mode);

@@ -49,6 +49,8 @@ class Transform : public Vexil::Component {
     VEXIL_DECLARE_OBJECT_CLASS(Transform, Vexil::Component)
 public:
     typedef dynamic_array<Transform*> TransformComList;
+    // Transforms are packed together, apart from the other objects (see ObjectStoragePool).
+    static constexpr bool kPooledStorage = true;
 
     Transform(MemoryLabel label, ObjectCreationMode mode);
     ~Transform() override;
