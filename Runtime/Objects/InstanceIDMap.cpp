@@ -428,7 +428,7 @@ bool InstanceIDMap::ReleaseRetiredTables()
 bool InstanceIDMap::Find(SInt32 instanceID, Object*& object) const
 {
     object = nullptr;
-    if (m_LiveCount.load(std::memory_order_relaxed) == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey)
+    if (instanceID == kEmptyKey || instanceID == kDeletedKey)
         return false;
     if (t_MainReader)
         return FindInTable(*m_Table.load(std::memory_order_acquire), instanceID, object);
@@ -436,13 +436,15 @@ bool InstanceIDMap::Find(SInt32 instanceID, Object*& object) const
     return FindInTable(*m_Table.load(std::memory_order_acquire), instanceID, object);
 }
 
-bool InstanceIDMap::FindInTable(const Table& table, SInt32 instanceID, Object*& object)
+// Inlined into both readers: the hottest look-up of the engine pays no call beyond its own.
+__attribute__((always_inline)) inline bool InstanceIDMap::FindInTable(const Table& table, SInt32 instanceID,
+                                                                       Object*& object)
 {
     const InstanceIDMapBucket* buckets = table.Buckets();
     const size_t mask = table.bucketCount - 1;
     // Consecutive IDs land on distinct home buckets (see HomeBucket), so nearly every present ID sits at
     // home and the loop's exit branch is predicted: a mispredicted branch on a missed cache line would
-    // cost a whole memory latency per lookup.
+    // cost a whole memory latency per lookup. An empty map answers at its first bucket.
     size_t bucket = HomeBucket(instanceID, table.bucketShift);
     for (size_t step = 1;; ++step) {
         const SInt32 key = buckets[bucket].key.load(std::memory_order_acquire);
@@ -463,8 +465,15 @@ bool InstanceIDMap::FindInTable(const Table& table, SInt32 instanceID, Object*& 
 
 Object* InstanceIDMap::FindObject(SInt32 instanceID) const
 {
-    Object* object;
-    Find(instanceID, object);
+    Object* object = nullptr;
+    if (instanceID == kEmptyKey || instanceID == kDeletedKey)
+        return nullptr;
+    if (t_MainReader) {
+        FindInTable(*m_Table.load(std::memory_order_acquire), instanceID, object);
+        return object;
+    }
+    ReadSection section;
+    FindInTable(*m_Table.load(std::memory_order_acquire), instanceID, object);
     return object;
 }
 
