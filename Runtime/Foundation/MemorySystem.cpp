@@ -109,12 +109,33 @@ void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, i
     return AllocateRouted(size, alignment, label, options, file, line);
 }
 
+// The common request (a built-in label other than TempAlloc, at most 16-byte alignment, a size that needs no
+// adjusting) goes straight to its allocator; the full routing is entered only when that allocator fails or
+// the request is of another kind.
 void* MemorySystem::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
-    return Get().AllocateRouted(size, alignment, label, options, file, line);
+    MemorySystem& memory = Get();
+    if (__builtin_expect(uint32_t(label) < uint32_t(kMemLabelCount) && label != kMemTempAlloc && alignment <= 16 && size != 0 && memory.IsInitialized(), 1)) {
+        if (void* pointer = memory.m_Labels[label].allocator->Allocate(size, 16))
+            return pointer;
+    }
+    return memory.AllocateRouted(size, alignment, label, options, file, line);
 }
 
-void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label) { Get().DeallocateRouted(pointer, label); }
+void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label)
+{
+    MemorySystem& memory = Get();
+    if (__builtin_expect(uint32_t(label) < uint32_t(kMemLabelCount) && label != kMemTempAlloc && pointer != nullptr && memory.IsInitialized(), 1)) {
+        const LabelEntry& entry = memory.m_Labels[label];
+        if (entry.flags & kLabelDirectFree) {
+            entry.allocator->Deallocate(pointer);
+            return;
+        }
+        if (entry.allocator->DeallocateIfOwned(pointer))
+            return;
+    }
+    memory.DeallocateRouted(pointer, label);
+}
 
 void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
