@@ -82,9 +82,23 @@ struct ThreadsafeLinearAllocator::ThreadRun {
 namespace {
 constinit thread_local ThreadsafeLinearAllocator::ThreadRun t_Run{};
 
-void* PlaceInRun(ThreadsafeLinearAllocator::ThreadRun& run, size_t size, size_t alignment);
-
 void Bump(std::atomic<int64_t>& counter) { counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
+__attribute__((always_inline)) inline void* PlaceInRun(ThreadsafeLinearAllocator::ThreadRun& run, size_t size, size_t alignment)
+{
+    char* start = run.cursor.load(std::memory_order_relaxed);
+    const uintptr_t raw = reinterpret_cast<uintptr_t>(start) + sizeof(LinearHeader);
+    char* user = reinterpret_cast<char*>((raw + alignment - 1) & ~uintptr_t(alignment - 1));
+    if (user > run.end || size_t(run.end - user) < size)
+        return nullptr;
+    LinearHeader* header = HeaderOf(user);
+    header->size = size;
+    header->info = (uint32_t(user - start) << 9) | (uint32_t(run.block) << 1);
+    header->guard = kLiveGuard;
+    run.cursor.store(user + size, std::memory_order_relaxed);
+    Bump(run.allocations);
+    return user;
+}
 
 // Closes the thread's run at thread exit; armed by the first run the thread opens.
 struct RunCloser {
@@ -300,22 +314,6 @@ RunCloser::~RunCloser()
 {
     t_Run.exited = true;
     ThreadsafeLinearAllocator::CloseCallingThreadRun();
-}
-
-void* PlaceInRun(ThreadsafeLinearAllocator::ThreadRun& run, size_t size, size_t alignment)
-{
-    char* start = run.cursor.load(std::memory_order_relaxed);
-    const uintptr_t raw = reinterpret_cast<uintptr_t>(start) + sizeof(LinearHeader);
-    char* user = reinterpret_cast<char*>((raw + alignment - 1) & ~uintptr_t(alignment - 1));
-    if (user > run.end || size_t(run.end - user) < size)
-        return nullptr;
-    LinearHeader* header = HeaderOf(user);
-    header->size = size;
-    header->info = (uint32_t(user - start) << 9) | (uint32_t(run.block) << 1);
-    header->guard = kLiveGuard;
-    run.cursor.store(user + size, std::memory_order_relaxed);
-    Bump(run.allocations);
-    return user;
 }
 }  // namespace
 
