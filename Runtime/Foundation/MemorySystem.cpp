@@ -109,32 +109,36 @@ void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, i
     return AllocateRouted(size, alignment, label, options, file, line);
 }
 
-// The common request (a built-in label other than TempAlloc, at most 16-byte alignment, a size that needs no
-// adjusting) goes straight to its allocator; the full routing is entered only when that allocator fails or
-// the request is of another kind.
 void* MemorySystem::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {
-    MemorySystem& memory = Get();
-    if (__builtin_expect(uint32_t(label) < uint32_t(kMemLabelCount) && label != kMemTempAlloc && alignment <= 16 && size != 0 && memory.IsInitialized(), 1)) {
-        if (void* pointer = memory.m_Labels[label].allocator->Allocate(size, 16))
-            return pointer;
-    }
-    return memory.AllocateRouted(size, alignment, label, options, file, line);
+    return Get().AllocateRouted(size, alignment, label, options, file, line);
 }
 
-void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label)
+void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label) { Get().DeallocateRouted(pointer, label); }
+
+// The common request (a built-in label other than TempAlloc, at most 16-byte alignment, a size that needs no
+// adjusting) goes straight to its allocator with a tail call; null sends it through the full routing, which
+// also reports a failure.
+void* MemorySystem::AllocateDirect(size_t size, size_t alignment, MemoryLabel label)
 {
     MemorySystem& memory = Get();
-    if (__builtin_expect(uint32_t(label) < uint32_t(kMemLabelCount) && label != kMemTempAlloc && pointer != nullptr && memory.IsInitialized(), 1)) {
-        const LabelEntry& entry = memory.m_Labels[label];
-        if (entry.flags & kLabelDirectFree) {
-            entry.allocator->Deallocate(pointer);
-            return;
-        }
-        if (entry.allocator->DeallocateIfOwned(pointer))
-            return;
-    }
-    memory.DeallocateRouted(pointer, label);
+    if (uint32_t(label) >= uint32_t(kMemLabelCount) || label == kMemTempAlloc || alignment > 16 || size == 0 || !memory.IsInitialized())
+        return nullptr;
+    return memory.m_Labels[label].allocator->Allocate(size, 16);
+}
+
+// False sends the free through the full routing: another label, or a block this label's allocator does not
+// own (freed under a wrong label).
+bool MemorySystem::DeallocateDirect(void* pointer, MemoryLabel label)
+{
+    MemorySystem& memory = Get();
+    if (uint32_t(label) >= uint32_t(kMemLabelCount) || label == kMemTempAlloc || pointer == nullptr || !memory.IsInitialized())
+        return false;
+    const LabelEntry& entry = memory.m_Labels[label];
+    if ((entry.flags & kLabelDirectFree) == 0)
+        return entry.allocator->DeallocateIfOwned(pointer);
+    entry.allocator->Deallocate(pointer);
+    return true;
 }
 
 void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)

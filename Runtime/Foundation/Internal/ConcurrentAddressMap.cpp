@@ -3,9 +3,6 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/LowLevelAllocator.h"
 
-struct ConcurrentAddressMap::Leaf {
-    std::atomic<uint8_t> marks[512];
-};
 namespace {
 struct Level3 {
     std::atomic<ConcurrentAddressMap::Leaf*> children[32];
@@ -19,19 +16,7 @@ struct ConcurrentAddressMap::Root {
 };
 
 namespace {
-constexpr int kLeafShift = 13;
-uint32_t MarkIndex(uint64_t address) { return (uint32_t(address) >> 4) & 511; }
-
 std::atomic<uint64_t> s_NextIdentity{1};
-
-// The leaf of the calling thread's last lookup: blocks allocated together mostly share one, and the walk to
-// it is four dependent loads.
-struct LeafCache {
-    uint64_t identity;
-    uint64_t key;
-    ConcurrentAddressMap::Leaf* leaf;
-};
-constinit thread_local LeafCache t_LeafCache{0, 0, nullptr};
 
 template <class Node>
 Node* NewNode(std::atomic<size_t>& bookkeeping)
@@ -79,12 +64,9 @@ ConcurrentAddressMap::~ConcurrentAddressMap()
     }
 }
 
-ConcurrentAddressMap::Leaf* ConcurrentAddressMap::FindLeaf(uint64_t address) const
+ConcurrentAddressMap::Leaf* ConcurrentAddressMap::WalkToLeaf(uint64_t address) const
 {
-    LeafCache& cache = t_LeafCache;
     const uint64_t key = address >> kLeafShift;
-    if (cache.identity == m_Identity && cache.key == key)
-        return cache.leaf;
     const uint32_t highWord = uint32_t(address >> 32);
     const int count = m_WindowCount.load(std::memory_order_acquire);
     const Root* root = nullptr;
@@ -105,7 +87,7 @@ ConcurrentAddressMap::Leaf* ConcurrentAddressMap::FindLeaf(uint64_t address) con
         return nullptr;
     Leaf* leaf = level3->children[(low >> 13) & 31].load(std::memory_order_acquire);
     if (leaf != nullptr)
-        cache = {m_Identity, key, leaf};
+        t_LeafCache = {m_Identity, key, leaf};
     return leaf;
 }
 
@@ -136,16 +118,6 @@ ConcurrentAddressMap::Leaf* ConcurrentAddressMap::AddLeaf(uint64_t address)
     return level3 ? ChildOrNew<Leaf>(level3, (low >> 13) & 31, m_BookkeepingBytes) : nullptr;
 }
 
-bool ConcurrentAddressMap::Mark(const void* pointer)
-{
-    const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
-    Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr && (leaf = AddLeaf(address)) == nullptr)
-        return false;
-    leaf->marks[MarkIndex(address)].store(1, std::memory_order_relaxed);
-    return true;
-}
-
 void ConcurrentAddressMap::Clear(const void* pointer)
 {
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
@@ -160,16 +132,4 @@ bool ConcurrentAddressMap::Test(const void* pointer) const
         return false;  // block starts are 16-byte aligned; anything else is inside a block or foreign
     const Leaf* leaf = FindLeaf(address);
     return leaf != nullptr && leaf->marks[MarkIndex(address)].load(std::memory_order_relaxed) != 0;
-}
-
-bool ConcurrentAddressMap::TestAndClear(const void* pointer)
-{
-    const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
-    if ((address & 15) != 0)
-        return false;
-    Leaf* leaf = FindLeaf(address);
-    if (leaf == nullptr || leaf->marks[MarkIndex(address)].load(std::memory_order_relaxed) == 0)
-        return false;
-    leaf->marks[MarkIndex(address)].store(0, std::memory_order_relaxed);
-    return true;
 }

@@ -19,20 +19,58 @@ public:
     ConcurrentAddressMap& operator=(const ConcurrentAddressMap&) = delete;
 
     // False when a node could not be had (or the windows are used up); the map is then unchanged.
-    bool Mark(const void* pointer);
+    bool Mark(const void* pointer)
+    {
+        const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
+        Leaf* leaf = FindLeaf(address);
+        if (leaf == nullptr && (leaf = AddLeaf(address)) == nullptr)
+            return false;
+        leaf->marks[MarkIndex(address)].store(1, std::memory_order_relaxed);
+        return true;
+    }
     void Clear(const void* pointer);
     bool Test(const void* pointer) const;
     // Test and, when marked, Clear: one lookup for a free. Two threads freeing one block at once is a
     // double free of the caller's; the map does not arbitrate it.
-    bool TestAndClear(const void* pointer);
+    bool TestAndClear(const void* pointer)
+    {
+        const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
+        if ((address & 15) != 0)
+            return false;
+        Leaf* leaf = FindLeaf(address);
+        if (leaf == nullptr || leaf->marks[MarkIndex(address)].load(std::memory_order_relaxed) == 0)
+            return false;
+        leaf->marks[MarkIndex(address)].store(0, std::memory_order_relaxed);
+        return true;
+    }
     size_t GetBookkeepingBytes() const { return m_BookkeepingBytes.load(std::memory_order_relaxed); }
 
     static constexpr int kMaxWindows = 64;
     struct Root;
-    struct Leaf;
+    struct Leaf {
+        std::atomic<uint8_t> marks[512];
+    };
 
 private:
-    Leaf* FindLeaf(uint64_t address) const;
+    // The leaf of the calling thread's last lookup: blocks allocated together mostly share one, and the walk
+    // to it is four dependent loads.
+    struct LeafCache {
+        uint64_t identity;
+        uint64_t key;
+        Leaf* leaf;
+    };
+    static inline constinit thread_local LeafCache t_LeafCache{0, 0, nullptr};
+    static constexpr int kLeafShift = 13;
+    static uint32_t MarkIndex(uint64_t address) { return (uint32_t(address) >> 4) & 511; }
+
+    Leaf* FindLeaf(uint64_t address) const
+    {
+        const LeafCache& cache = t_LeafCache;
+        if (__builtin_expect(cache.identity == m_Identity && cache.key == (address >> kLeafShift), 1))
+            return cache.leaf;
+        return WalkToLeaf(address);
+    }
+    Leaf* WalkToLeaf(uint64_t address) const;
     Leaf* AddLeaf(uint64_t address);
 
     struct Window {
