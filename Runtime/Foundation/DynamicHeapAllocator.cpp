@@ -632,9 +632,10 @@ void DynamicHeapAllocator::ThreadCleanup()
     }
 }
 
+// Under the registry's lock and then the heap's, so that no flush moves blocks between the caches and the
+// pools while both are read.
 void DynamicHeapAllocator::SumThreadCaches(int64_t* bytes, int64_t* blocks)
 {
-    CacheRegistryLock registry;
     *bytes = 0;
     *blocks = 0;
     for (ThreadCache* cache = m_ThreadCaches; cache != nullptr; cache = cache->next) {
@@ -646,16 +647,18 @@ void DynamicHeapAllocator::SumThreadCaches(int64_t* bytes, int64_t* blocks)
 // Cached blocks are free: they are taken off the pools' figures.
 size_t DynamicHeapAllocator::GetAllocatedMemorySize()
 {
+    CacheRegistryLock registry;
+    ConditionalLock lock(m_Mutex, LocksQueries());
     int64_t bytes = 0, blocks = 0;
     SumThreadCaches(&bytes, &blocks);
-    ConditionalLock lock(m_Mutex, LocksQueries());
     return m_TotalAllocatedBytes - size_t(bytes);
 }
 
 int DynamicHeapAllocator::GetNumberOfAllocations()
 {
+    CacheRegistryLock registry;
+    ConditionalLock lock(m_Mutex, LocksQueries());
     int64_t bytes = 0, blocks = 0;
     SumThreadCaches(&bytes, &blocks);
-    ConditionalLock lock(m_Mutex, LocksQueries());
     return m_NumAllocations - int(blocks);
 }

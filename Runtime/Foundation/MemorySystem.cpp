@@ -323,6 +323,7 @@ void MemorySystem::ReleaseThreadTempAllocator()
 {
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->ThreadCleanup();
+    m_FallbackAllocator->ThreadCleanup();
     if (m_ThreadTempAllocator == nullptr)
         return;
     m_ThreadTempAllocator->ThreadCleanup();
