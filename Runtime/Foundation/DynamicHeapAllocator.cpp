@@ -662,3 +662,22 @@ int DynamicHeapAllocator::GetNumberOfAllocations()
     SumThreadCaches(&bytes, &blocks);
     return m_NumAllocations - int(blocks);
 }
+
+size_t DynamicHeapAllocator::GetReservedMemorySize()
+{
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    return m_TotalReservedBytes;
+}
+
+// Counted at the pools, so a block that waited in a cache when the peak was reached is counted in it.
+size_t DynamicHeapAllocator::GetPeakAllocatedMemorySize()
+{
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    return m_PeakAllocatedBytes;
+}
+
+size_t DynamicHeapAllocator::GetBookkeepingMemorySize()
+{
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    return m_BookKeepingMemoryUsage;
+}

@@ -22,7 +22,11 @@ public:
     size_t GetPtrSize(const void* pointer) override;
     bool CheckIntegrity() override;
 
+    // The figures are read under the heap's lock (when it takes one): other threads change them under it.
     size_t GetAllocatedMemorySize() override;
+    size_t GetReservedMemorySize() override;
+    size_t GetPeakAllocatedMemorySize() override;
+    size_t GetBookkeepingMemorySize() override;
     int GetNumberOfAllocations() override;
     // Gives the calling thread's cached blocks back to the pools.
     void ThreadCleanup() override;
