@@ -212,13 +212,11 @@ char* ThreadsafeLinearAllocator::ReserveSlice(size_t need, int* blockIndex)
     }
 }
 
+// The run's hit is kept free of calls other than the tail call to the miss, so that it needs no stack frame.
 void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
 {
-    const size_t extra = alignment + 15;
-    const size_t need = size > SIZE_MAX - extra ? 0 : size + extra;
-    if (need == 0 || need >= size_t(m_BlockSize))
-        return AllocateOverflow(size, alignment, need);
-    if (need <= size_t(m_RunLimit)) {
+    const size_t need = size + alignment + 15;
+    if (__builtin_expect(need > size && need <= size_t(m_RunLimit), 1)) {
         ThreadRun& run = t_Run;
         // A run whose block is no longer current is closed at the next request, so that a block that
         // filled up is not kept from reuse by runs of threads that have moved on.
@@ -226,6 +224,17 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
             if (void* pointer = PlaceInRun(run, size, alignment))
                 return pointer;
         }
+    }
+    return AllocateMiss(size, alignment);
+}
+
+void* ThreadsafeLinearAllocator::AllocateMiss(size_t size, size_t alignment)
+{
+    const size_t extra = alignment + 15;
+    const size_t need = size > SIZE_MAX - extra ? 0 : size + extra;
+    if (need == 0 || need >= size_t(m_BlockSize))
+        return AllocateOverflow(size, alignment, need);
+    if (need <= size_t(m_RunLimit)) {
         if (void* pointer = AllocateInNewRun(size, alignment))
             return pointer;
     }
@@ -324,6 +333,22 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
     LinearHeader* header = HeaderOf(pointer);
     header->guard = kFreedGuard;
     const uint32_t info = header->info;
+    // The calling thread's open run keeps its block from reuse, so a free in that block can wait for the
+    // run's close to be counted. An overflow block's bit 0 keeps it from matching a run's block.
+    ThreadRun& run = t_Run;
+    if (run.owner.load(std::memory_order_relaxed) == this && uint32_t(run.block) << 1 == (info & 0x1FF)) {
+        // The run's newest allocation gives its bytes back, so that allocate-free pairs do not use up runs.
+        char* start = static_cast<char*>(pointer) - (info >> 9);
+        if (static_cast<char*>(pointer) + header->size == run.cursor.load(std::memory_order_relaxed) && start >= run.begin)
+            run.cursor.store(start, std::memory_order_relaxed);
+        Bump(run.frees);
+        return;
+    }
+    DeallocateMiss(pointer, info);
+}
+
+void ThreadsafeLinearAllocator::DeallocateMiss(void* pointer, uint32_t info)
+{
     if (info & kOverflowBit) {
         {
             AutoLock lock(m_Mutex);
@@ -333,19 +358,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
         m_OverflowCount.fetch_sub(1, std::memory_order_acq_rel);
         return;
     }
-    const int index = int((info >> 1) & 0xFF);
-    // The calling thread's open run keeps its block from reuse, so a free in that block can wait for the
-    // run's close to be counted.
-    ThreadRun& run = t_Run;
-    if (run.owner.load(std::memory_order_relaxed) == this && run.block == index) {
-        // The run's newest allocation gives its bytes back, so that allocate-free pairs do not use up runs.
-        char* start = static_cast<char*>(pointer) - (info >> 9);
-        if (static_cast<char*>(pointer) + header->size == run.cursor.load(std::memory_order_relaxed) && start >= run.begin)
-            run.cursor.store(start, std::memory_order_relaxed);
-        Bump(run.frees);
-        return;
-    }
-    AddUsers(index, -1);
+    AddUsers(int((info >> 1) & 0xFF), -1);
 }
 
 bool ThreadsafeLinearAllocator::DeallocateIfOwned(void* pointer)

@@ -48,6 +48,8 @@ private:
     void* AllocateOverflow(size_t size, size_t alignment, size_t need);
     // A slice of `need` bytes of the current block with one user taken; null when no block is current.
     char* ReserveSlice(size_t need, int* blockIndex);
+    void* AllocateMiss(size_t size, size_t alignment);
+    void DeallocateMiss(void* pointer, uint32_t info);
     void* AllocateInNewRun(size_t size, size_t alignment);
     void AddUsers(int blockIndex, int64_t users);
     static void CloseRun(ThreadRun& run);
