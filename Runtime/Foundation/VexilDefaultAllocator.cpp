@@ -38,7 +38,7 @@ VexilDefaultAllocator::~VexilDefaultAllocator()
     }
 }
 
-bool VexilDefaultAllocator::Register(void* user, size_t size)
+__attribute__((always_inline)) inline bool VexilDefaultAllocator::Register(void* user, size_t size)
 {
     if (m_AddressMap == nullptr || !m_AddressMap->Mark(user))
         return false;
@@ -46,7 +46,7 @@ bool VexilDefaultAllocator::Register(void* user, size_t size)
     return true;
 }
 
-void VexilDefaultAllocator::Unregister(void* user, size_t size)
+__attribute__((always_inline)) inline void VexilDefaultAllocator::Unregister(void* user, size_t size)
 {
     m_AddressMap->Clear(user);
     m_Counters->Add(-int64_t(size), -1);
