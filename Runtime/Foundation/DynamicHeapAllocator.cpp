@@ -6,7 +6,9 @@
 #include "Runtime/Foundation/LowLevelAllocator.h"
 #include "Runtime/Foundation/Thread.h"
 
+#include <atomic>
 #include <cstring>
+#include <pthread.h>
 
 struct DynamicHeapAllocator::PoolRecord {
     PoolRecord* previous;
@@ -14,7 +16,8 @@ struct DynamicHeapAllocator::PoolRecord {
     tlsf_t control;
     char* memory;
     size_t size;
-    int32_t liveBlocks;
+    int32_t liveBlocks;   // written under the heap's lock with atomic stores; thread caches read it
+    uint64_t generation;  // raised when the pool is returned, so that thread caches drop it
 };
 
 struct DynamicHeapAllocator::LargeBlockRecord {
@@ -62,6 +65,68 @@ size_t RoundRequest(size_t size, size_t alignment)
 }
 }  // namespace
 
+namespace {
+// Class k (1 to 16) holds blocks of 16k to 16k + 15 usable bytes and serves requests of up to 16k bytes.
+constexpr int kCacheClasses = 17;
+constexpr size_t kLargestCachedBlock = kCacheClasses * 16 - 1;
+constexpr uint8_t kCachePerClass = 8;
+constexpr int64_t kCacheBytes = 8 * 1024;
+constexpr int kCachesPerThread = 4;
+}  // namespace
+
+// One thread's cache for one heap; written by its thread alone (the byte and block counts are atomics so
+// that the heap's figures can read them from other threads).
+struct DynamicHeapAllocator::ThreadCache {
+    std::atomic<DynamicHeapAllocator*> heap;  // null: a free slot, or its heap is gone
+    int32_t heapIdentity;
+    ThreadCache* previous;  // in the heap's list, under the registry's lock
+    ThreadCache* next;
+    // Only blocks of this one pool are cached, so that the pool's live count less the cached blocks tells
+    // whether the pool would be empty without them.
+    PoolRecord* hotPool;
+    uint64_t hotGeneration;
+    uintptr_t hotMemory;
+    size_t hotSize;
+    bool hotInSmallList;
+    void* lists[kCacheClasses];  // linked through each block's first word
+    uint8_t counts[kCacheClasses];
+    std::atomic<int64_t> bytes;  // usable bytes of the cached blocks
+    std::atomic<int64_t> blocks;
+};
+
+namespace {
+struct ThreadCaches {
+    DynamicHeapAllocator::ThreadCache slots[kCachesPerThread];
+    bool exited;  // past the thread's exit clean-up: nothing more is cached
+};
+constinit thread_local ThreadCaches t_Caches{};
+
+// Guards every heap's list of thread caches and the caches' heap fields against a heap's destruction; a
+// plain mutex with a static initialiser, never taken while a heap's own lock is held.
+pthread_mutex_t s_CacheRegistryMutex = PTHREAD_MUTEX_INITIALIZER;
+
+class CacheRegistryLock {
+public:
+    CacheRegistryLock() { pthread_mutex_lock(&s_CacheRegistryMutex); }
+    ~CacheRegistryLock() { pthread_mutex_unlock(&s_CacheRegistryMutex); }
+    CacheRegistryLock(const CacheRegistryLock&) = delete;
+    CacheRegistryLock& operator=(const CacheRegistryLock&) = delete;
+};
+
+void AddTo(std::atomic<int64_t>& counter, int64_t delta)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+int32_t LiveBlocks(const DynamicHeapAllocator::PoolRecord* pool) { return __atomic_load_n(&pool->liveBlocks, __ATOMIC_RELAXED); }
+void SetLiveBlocks(DynamicHeapAllocator::PoolRecord* pool, int32_t count) { __atomic_store_n(&pool->liveBlocks, count, __ATOMIC_RELAXED); }
+
+// Gives the thread's caches back at its exit; armed by the first cache the thread takes.
+struct CacheCloser {
+    ~CacheCloser();
+};
+}  // namespace
+
 DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, void* spare, const char* name)
     : BaseAllocator(name), m_Spare(spare), m_SplitSize(splitSize), m_UseLocking(useLocking), m_PoolSize(poolSize)
 {
@@ -69,9 +134,21 @@ DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bo
 
 DynamicHeapAllocator::~DynamicHeapAllocator()
 {
+    {
+        // Threads' caches of this heap are dropped with the pools; their slots are free again.
+        CacheRegistryLock registry;
+        for (ThreadCache* cache = m_ThreadCaches; cache != nullptr; cache = cache->next)
+            cache->heap.store(nullptr, std::memory_order_relaxed);
+        m_ThreadCaches = nullptr;
+    }
     AutoLock lock(m_Mutex);
     ReleaseAllPools(m_SmallPools);
     ReleaseAllPools(m_LargePools);
+    while (m_SpareRecords != nullptr) {
+        PoolRecord* record = m_SpareRecords;
+        m_SpareRecords = record->next;
+        LowLevelAllocator::Free(record, sizeof(PoolRecord));
+    }
     while (m_LargeBlocks != nullptr) {
         LargeBlockRecord* record = m_LargeBlocks;
         m_LargeBlocks = record->next;
@@ -169,23 +246,34 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord*& 
             return nullptr;
         memory = LowLevelAllocator::Malloc(poolSize);
     }
-    PoolRecord* pool = static_cast<PoolRecord*>(LowLevelAllocator::Malloc(sizeof(PoolRecord)));
+    PoolRecord* pool = m_SpareRecords;
+    uint64_t generation = 0;
+    if (pool != nullptr) {
+        m_SpareRecords = pool->next;
+        generation = pool->generation;
+    } else {
+        pool = static_cast<PoolRecord*>(LowLevelAllocator::Malloc(sizeof(PoolRecord)));
+    }
     tlsf_t control = pool ? tlsf_create(memory, poolSize) : nullptr;
     if (control == nullptr) {
-        LowLevelAllocator::Free(pool, sizeof(PoolRecord));
+        if (pool != nullptr) {
+            pool->next = m_SpareRecords;
+            m_SpareRecords = pool;
+        }
         LowLevelAllocator::Free(memory, poolSize);
         return nullptr;
     }
+    __atomic_store_n(&pool->generation, generation, __ATOMIC_RELAXED);
     m_TotalReservedBytes += poolSize;
     pool->control = control;
     pool->memory = static_cast<char*>(memory);
     pool->size = poolSize;
-    pool->liveBlocks = 0;
+    SetLiveBlocks(pool, 0);
     LinkFront(list, pool);
     return pool;
 }
 
-void* DynamicHeapAllocator::AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment)
+void* DynamicHeapAllocator::AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment, PoolRecord** usedPool)
 {
     PoolRecord* pool = nullptr;
     void* pointer = nullptr;
@@ -212,8 +300,9 @@ void* DynamicHeapAllocator::AllocateFromPools(PoolRecord*& list, size_t size, si
     }
     if (pointer == nullptr)
         return nullptr;
-    ++pool->liveBlocks;
+    SetLiveBlocks(pool, pool->liveBlocks + 1);
     m_TotalAllocatedBytes += tlsf_block_size(pointer);
+    *usedPool = pool;
     return pointer;
 }
 
@@ -244,11 +333,29 @@ void* DynamicHeapAllocator::AllocateLargeBlock(size_t size, size_t alignment)
 
 void* DynamicHeapAllocator::Allocate(size_t size, size_t alignment)
 {
+    const bool cacheable = alignment <= 16 && size - 1 < kLargestCachedBlock / 16 * 16;
+    ThreadCache* cache = nullptr;
+    if (cacheable && (cache = FindThreadCache()) != nullptr) {
+        const size_t index = (size + 15) >> 4;
+        if (void* block = cache->lists[index]) {
+            cache->lists[index] = *static_cast<void**>(block);
+            --cache->counts[index];
+            AddTo(cache->bytes, -int64_t(tlsf_block_size(block)));
+            AddTo(cache->blocks, -1);
+            return block;
+        }
+    }
+    if (cacheable && cache == nullptr)
+        cache = AttachThreadCache();
     ConditionalLock lock(m_Mutex, m_UseLocking);
     void* pointer = nullptr;
     if (size < kLargestRoundedRequest) {
         const size_t roundedSize = RoundRequest(size, alignment);
-        pointer = AllocateFromPools(roundedSize < m_SplitSize ? m_SmallPools : m_LargePools, size, roundedSize, alignment);
+        const bool inSmallList = roundedSize < m_SplitSize;
+        PoolRecord* pool = nullptr;
+        pointer = AllocateFromPools(inSmallList ? m_SmallPools : m_LargePools, size, roundedSize, alignment, &pool);
+        if (pointer != nullptr && cache != nullptr)
+            SetHotPool(*cache, pool, inSmallList);
     }
     if (pointer == nullptr)
         pointer = AllocateLargeBlock(size, alignment);
@@ -262,22 +369,60 @@ void* DynamicHeapAllocator::Allocate(size_t size, size_t alignment)
 
 void DynamicHeapAllocator::Deallocate(void* pointer) { DeallocateIfOwned(pointer); }
 
+// Returns the pool when this was its last block; the record is kept for reuse with a new generation.
+bool DynamicHeapAllocator::FreeInPool(PoolRecord* pool, bool inSmallList, void* pointer)
+{
+    m_TotalAllocatedBytes -= tlsf_block_size(pointer);
+    --m_NumAllocations;
+    tlsf_free(pool->control, pointer);
+    SetLiveBlocks(pool, pool->liveBlocks - 1);
+    if (pool->liveBlocks != 0)
+        return false;
+    Unlink(inSmallList ? m_SmallPools : m_LargePools, pool);
+    tlsf_destroy(pool->control);
+    __atomic_store_n(&pool->generation, pool->generation + 1, __ATOMIC_RELEASE);
+    LowLevelAllocator::Free(pool->memory, pool->size);
+    m_TotalReservedBytes -= pool->size;
+    pool->next = m_SpareRecords;
+    m_SpareRecords = pool;
+    return true;
+}
+
 bool DynamicHeapAllocator::DeallocateIfOwned(void* pointer)
 {
     if (pointer == nullptr)
         return true;
+    ThreadCache* cache = FindThreadCache();
+    if (cache != nullptr && uintptr_t(pointer) - cache->hotMemory < cache->hotSize && (uintptr_t(pointer) & 15) == 0 &&
+        __atomic_load_n(&cache->hotPool->generation, __ATOMIC_ACQUIRE) == cache->hotGeneration) {
+        // Inside the cache's live pool, so a block of this heap; the pool cannot go while this block lives.
+        const size_t blockSize = tlsf_block_size(pointer);
+        const size_t index = blockSize >> 4;
+        const int64_t cachedBlocks = cache->blocks.load(std::memory_order_relaxed);
+        if (index >= 1 && index < size_t(kCacheClasses) && cache->counts[index] < kCachePerClass &&
+            cache->bytes.load(std::memory_order_relaxed) + int64_t(blockSize) <= kCacheBytes &&
+            LiveBlocks(cache->hotPool) - cachedBlocks > 1) {
+            *static_cast<void**>(pointer) = cache->lists[index];
+            cache->lists[index] = pointer;
+            ++cache->counts[index];
+            AddTo(cache->bytes, int64_t(blockSize));
+            AddTo(cache->blocks, 1);
+            return true;
+        }
+    }
+    if (cache == nullptr)
+        cache = AttachThreadCache();
     ConditionalLock lock(m_Mutex, m_UseLocking);
     bool inSmallList = false;
     if (PoolRecord* pool = FindPool(pointer, &inSmallList)) {
-        m_TotalAllocatedBytes -= tlsf_block_size(pointer);
-        --m_NumAllocations;
-        tlsf_free(pool->control, pointer);
-        if (--pool->liveBlocks == 0) {
-            Unlink(inSmallList ? m_SmallPools : m_LargePools, pool);
-            tlsf_destroy(pool->control);
-            LowLevelAllocator::Free(pool->memory, pool->size);
-            m_TotalReservedBytes -= pool->size;
-            LowLevelAllocator::Free(pool, sizeof(PoolRecord));
+        const bool small = tlsf_block_size(pointer) <= kLargestCachedBlock;
+        const bool released = FreeInPool(pool, inSmallList, pointer);
+        if (cache != nullptr && cache->hotPool == pool && !released) {
+            // Only this thread's cached blocks keep the pool: they go back so that it can be returned.
+            if (LiveBlocks(pool) <= cache->blocks.load(std::memory_order_relaxed))
+                FlushThreadCache(*cache);
+        } else if (cache != nullptr && small && !released) {
+            SetHotPool(*cache, pool, inSmallList);
         }
         return true;
     }
@@ -370,4 +515,169 @@ bool DynamicHeapAllocator::CheckIntegrity()
         } while (pool != list);
     }
     return true;
+}
+
+DynamicHeapAllocator::ThreadCache* DynamicHeapAllocator::FindThreadCache()
+{
+    for (ThreadCache& cache : t_Caches.slots) {
+        if (cache.heapIdentity == m_AllocatorIdentifier && cache.heap.load(std::memory_order_relaxed) == this)
+            return &cache;
+    }
+    return nullptr;
+}
+
+// A free slot of the calling thread becomes this heap's cache; none is taken after the thread's exit
+// clean-up, or when the thread already caches for as many heaps as it has slots.
+DynamicHeapAllocator::ThreadCache* DynamicHeapAllocator::AttachThreadCache()
+{
+    if (t_Caches.exited)
+        return nullptr;
+    for (ThreadCache& cache : t_Caches.slots) {
+        if (cache.heap.load(std::memory_order_relaxed) != nullptr)
+            continue;
+        static thread_local CacheCloser closer;
+        (void)closer;
+        // A slot whose heap is gone still holds that heap's blocks, which went with its pools.
+        for (int i = 0; i < kCacheClasses; ++i) {
+            cache.lists[i] = nullptr;
+            cache.counts[i] = 0;
+        }
+        cache.hotPool = nullptr;
+        cache.hotMemory = 0;
+        cache.hotSize = 0;
+        cache.bytes.store(0, std::memory_order_relaxed);
+        cache.blocks.store(0, std::memory_order_relaxed);
+        cache.heapIdentity = m_AllocatorIdentifier;
+        // Only tried: a reallocation reaches here holding the heap's lock, and a thread's exit takes the
+        // registry's lock before the heap's. Without it the request is served uncached this once.
+        if (pthread_mutex_trylock(&s_CacheRegistryMutex) != 0)
+            return nullptr;
+        cache.previous = nullptr;
+        cache.next = m_ThreadCaches;
+        if (m_ThreadCaches != nullptr)
+            m_ThreadCaches->previous = &cache;
+        m_ThreadCaches = &cache;
+        cache.heap.store(this, std::memory_order_relaxed);
+        pthread_mutex_unlock(&s_CacheRegistryMutex);
+        return &cache;
+    }
+    return nullptr;
+}
+
+// Under the heap's lock when locking is on. The cache moves to the pool its thread works in now.
+void DynamicHeapAllocator::SetHotPool(ThreadCache& cache, PoolRecord* pool, bool inSmallList)
+{
+    if (cache.hotPool == pool && cache.hotGeneration == pool->generation)
+        return;
+    FlushThreadCache(cache);
+    cache.hotPool = pool;
+    cache.hotGeneration = pool->generation;
+    cache.hotMemory = uintptr_t(pool->memory);
+    cache.hotSize = pool->size;
+    cache.hotInSmallList = inSmallList;
+}
+
+void DynamicHeapAllocator::FlushThreadCache(ThreadCache& cache)
+{
+    if (cache.blocks.load(std::memory_order_relaxed) == 0)
+        return;
+    ConditionalLock lock(m_Mutex, m_UseLocking);
+    for (int i = 0; i < kCacheClasses; ++i) {
+        void* block = cache.lists[i];
+        while (block != nullptr) {
+            void* next = *static_cast<void**>(block);
+            FreeInPool(cache.hotPool, cache.hotInSmallList, block);
+            block = next;
+        }
+        cache.lists[i] = nullptr;
+        cache.counts[i] = 0;
+    }
+    cache.bytes.store(0, std::memory_order_relaxed);
+    cache.blocks.store(0, std::memory_order_relaxed);
+}
+
+// Under the registry's lock: the cache's blocks go back and its slot is free again.
+void DynamicHeapAllocator::DetachThreadCache(ThreadCache& cache)
+{
+    DynamicHeapAllocator* heap = cache.heap.load(std::memory_order_relaxed);
+    if (heap == nullptr)
+        return;
+    heap->FlushThreadCache(cache);
+    (cache.previous ? cache.previous->next : heap->m_ThreadCaches) = cache.next;
+    if (cache.next != nullptr)
+        cache.next->previous = cache.previous;
+    cache.heap.store(nullptr, std::memory_order_relaxed);
+}
+
+void DynamicHeapAllocator::ReleaseCallingThreadCaches()
+{
+    CacheRegistryLock registry;
+    for (ThreadCache& cache : t_Caches.slots)
+        DetachThreadCache(cache);
+}
+
+namespace {
+CacheCloser::~CacheCloser()
+{
+    t_Caches.exited = true;
+    DynamicHeapAllocator::ReleaseCallingThreadCaches();
+}
+}  // namespace
+
+void DynamicHeapAllocator::ThreadCleanup()
+{
+    if (ThreadCache* cache = FindThreadCache()) {
+        CacheRegistryLock registry;
+        DetachThreadCache(*cache);
+    }
+}
+
+// Under the registry's lock and then the heap's, so that no flush moves blocks between the caches and the
+// pools while both are read.
+void DynamicHeapAllocator::SumThreadCaches(int64_t* bytes, int64_t* blocks)
+{
+    *bytes = 0;
+    *blocks = 0;
+    for (ThreadCache* cache = m_ThreadCaches; cache != nullptr; cache = cache->next) {
+        *bytes += cache->bytes.load(std::memory_order_relaxed);
+        *blocks += cache->blocks.load(std::memory_order_relaxed);
+    }
+}
+
+// Cached blocks are free: they are taken off the pools' figures.
+size_t DynamicHeapAllocator::GetAllocatedMemorySize()
+{
+    CacheRegistryLock registry;
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    int64_t bytes = 0, blocks = 0;
+    SumThreadCaches(&bytes, &blocks);
+    return m_TotalAllocatedBytes - size_t(bytes);
+}
+
+int DynamicHeapAllocator::GetNumberOfAllocations()
+{
+    CacheRegistryLock registry;
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    int64_t bytes = 0, blocks = 0;
+    SumThreadCaches(&bytes, &blocks);
+    return m_NumAllocations - int(blocks);
+}
+
+size_t DynamicHeapAllocator::GetReservedMemorySize()
+{
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    return m_TotalReservedBytes;
+}
+
+// Counted at the pools, so a block that waited in a cache when the peak was reached is counted in it.
+size_t DynamicHeapAllocator::GetPeakAllocatedMemorySize()
+{
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    return m_PeakAllocatedBytes;
+}
+
+size_t DynamicHeapAllocator::GetBookkeepingMemorySize()
+{
+    ConditionalLock lock(m_Mutex, LocksQueries());
+    return m_BookKeepingMemoryUsage;
 }

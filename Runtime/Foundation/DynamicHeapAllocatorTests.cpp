@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <atomic>
+#include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -146,5 +149,150 @@ TEST_F(DynamicHeap, ThreadsShareTheLockedHeap)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+}
+
+// Freed small blocks wait in the freeing thread's cache; they count as free, and a pool that only cached
+// blocks keep is still returned when its last block goes, in whatever order the blocks are freed.
+TEST_F(DynamicHeap, CachedBlocksCountAsFreeAndDoNotKeepAPool)
+{
+    const std::vector<std::vector<int>> kOrders = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {0, 2, 1}};
+    for (const std::vector<int>& order : kOrders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        void* blocks[3] = {m_Heap.Allocate(64, 16), m_Heap.Allocate(100, 16), m_Heap.Allocate(64, 8)};
+        const size_t allocated = m_Heap.GetAllocatedMemorySize();
+        m_Heap.Deallocate(blocks[order[0]]);
+        EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 2);
+        EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), allocated - m_Heap.GetPtrSize(blocks[order[0]]));
+        EXPECT_TRUE(m_Heap.Contains(blocks[order[0]]));  // still pool memory, as any freed pool block
+        m_Heap.Deallocate(blocks[order[1]]);
+        m_Heap.Deallocate(blocks[order[2]]);
+        EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
+        EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    }
+}
+
+// A cached block serves the next request of its class on the same thread, whatever size within the class.
+TEST_F(DynamicHeap, ACachedBlockServesItsSizeClass)
+{
+    void* anchor = m_Heap.Allocate(16, 16);
+    void* p = m_Heap.Allocate(100, 16);
+    const size_t blockSize = m_Heap.GetPtrSize(p);
+    m_Heap.Deallocate(p);
+    void* q = m_Heap.Allocate(blockSize / 16 * 16, 16);
+    EXPECT_EQ(q, p);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 2);
+    EXPECT_TRUE(m_Heap.CheckIntegrity());
+    m_Heap.Deallocate(q);
+    m_Heap.Deallocate(anchor);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+}
+
+// Blocks cached by a thread go back to the pool when the thread exits or cleans up, so that the pool can be
+// returned when the last block another thread holds is freed.
+TEST_F(DynamicHeap, AThreadsCachedBlocksGoBackAtItsExitAndCleanUp)
+{
+    for (bool cleanUp : {false, true}) {
+        SCOPED_TRACE(cleanUp);
+        void* held = m_Heap.Allocate(64, 16);
+        std::atomic<bool> cached{false}, release{false};
+        std::thread thread([&] {
+            void* a = m_Heap.Allocate(64, 16);
+            void* b = m_Heap.Allocate(32, 16);
+            m_Heap.Deallocate(a);
+            m_Heap.Deallocate(b);
+            if (cleanUp)
+                m_Heap.ThreadCleanup();
+            cached = true;
+            while (!release)
+                std::this_thread::yield();
+        });
+        while (!cached)
+            std::this_thread::yield();
+        if (!cleanUp) {
+            release = true;
+            thread.join();
+        }
+        EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 1);
+        m_Heap.Deallocate(held);
+        EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+        if (cleanUp) {
+            release = true;
+            thread.join();
+        }
+    }
+}
+
+// A heap's blocks in a thread's cache go with the heap; a later heap, even at the same address, must not be
+// handed them.
+TEST(DynamicHeapCache, ACacheDoesNotOutliveItsHeap)
+{
+    alignas(DynamicHeapAllocator) unsigned char storage[sizeof(DynamicHeapAllocator)];
+    auto* first = new (storage) DynamicHeapAllocator(kPoolSize, 0, true, nullptr, "first");
+    void* anchor = first->Allocate(64, 16);
+    first->Deallocate(first->Allocate(64, 16));  // cached
+    (void)anchor;
+    first->~DynamicHeapAllocator();
+    auto* second = new (storage) DynamicHeapAllocator(kPoolSize, 0, true, nullptr, "second");
+    void* p = second->Allocate(64, 16);
+    EXPECT_TRUE(second->Contains(p));
+    EXPECT_EQ(second->GetNumberOfAllocations(), 1);
+    second->Deallocate(p);
+    EXPECT_EQ(second->GetReservedMemorySize(), 0u);
+    second->~DynamicHeapAllocator();
+}
+
+// Blocks made on some threads are freed into other threads' caches while figures are read; when the
+// threads are gone every block is back and every pool returned.
+TEST_F(DynamicHeap, BlocksFreedIntoOtherThreadsCachesAllComeBack)
+{
+    constexpr int kBlocks = 4000;
+    std::mutex mutex;
+    std::vector<void*> queue;
+    std::atomic<int> producing{2};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kBlocks; ++i) {
+                auto* p = static_cast<unsigned char*>(m_Heap.Allocate(size_t(8 + (i * 7 + t) % 250), 16));
+                p[0] = 1;
+                std::lock_guard<std::mutex> lock(mutex);
+                queue.push_back(p);
+            }
+            --producing;
+        });
+        threads.emplace_back([&] {
+            for (;;) {
+                void* p = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!queue.empty()) {
+                        p = queue.back();
+                        queue.pop_back();
+                    }
+                }
+                if (p != nullptr)
+                    m_Heap.Deallocate(p);
+                else if (producing.load() == 0)
+                    break;
+                // Each consumer also allocates, so that it takes from its own cache.
+                m_Heap.Deallocate(m_Heap.Allocate(48, 16));
+            }
+        });
+    }
+    std::thread reader([&] {
+        while (!stop.load()) {
+            EXPECT_GE(m_Heap.GetNumberOfAllocations(), 0);
+            EXPECT_LE(m_Heap.GetAllocatedMemorySize(), m_Heap.GetReservedMemorySize() + 4u * kPoolSize);
+        }
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
 }

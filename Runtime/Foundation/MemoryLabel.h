@@ -219,6 +219,10 @@ void  FreeWithLabel(void* pointer, MemoryLabel label);
 #else
 void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
 void FreeWithLabelRouted(void* pointer, MemoryLabel label);
+// Other labels' common requests, straight to the label's allocator: three arguments and a tail call, so that
+// nothing has to be kept for the full routing, which a null (false) result falls back to.
+void* MallocWithLabelDirect(size_t size, size_t alignment, MemoryLabel label);
+bool FreeWithLabelDirect(void* pointer, MemoryLabel label);
 
 inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "", int line = 0)
 {
@@ -230,6 +234,8 @@ inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, i
             if (__builtin_expect(user + size <= stack->end, 1))
                 return PushAt(stack, user, size);
         }
+    } else if (void* pointer = MallocWithLabelDirect(size, alignment, label)) {
+        return pointer;
     }
     return MallocWithLabelRouted(size, alignment, label, options, file, line);
 }
@@ -245,6 +251,8 @@ inline void FreeWithLabel(void* pointer, MemoryLabel label)
             Pop(stack, pointer);
             return;
         }
+    } else if (FreeWithLabelDirect(pointer, label)) {
+        return;
     }
     FreeWithLabelRouted(pointer, label);
 }

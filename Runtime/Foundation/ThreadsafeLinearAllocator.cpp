@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <new>
+#include <pthread.h>
 
 namespace {
 // usage word: users in bits 40-63, used bytes in bits 0-39. Adds that overshoot a full block leave the used
@@ -35,6 +36,22 @@ LinearHeader* HeaderOf(const void* pointer)
     return reinterpret_cast<LinearHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - sizeof(LinearHeader));
 }
 
+// Guards every allocator's list of open runs and the runs' links and owners. A plain mutex with a static
+// initialiser: runs are opened from the first allocations of static initialisation on.
+pthread_mutex_t s_RunRegistryMutex = PTHREAD_MUTEX_INITIALIZER;
+
+class RunRegistryLock {
+public:
+    RunRegistryLock() { pthread_mutex_lock(&s_RunRegistryMutex); }
+    ~RunRegistryLock() { pthread_mutex_unlock(&s_RunRegistryMutex); }
+    RunRegistryLock(const RunRegistryLock&) = delete;
+    RunRegistryLock& operator=(const RunRegistryLock&) = delete;
+};
+
+// Runs are a sixteenth of a block, at most 16 KiB, so that a few threads share a block; requests above a
+// quarter of a run take their own slice, which keeps the run tails that a switch wastes small.
+constexpr int kLargestRunSize = 16 * 1024;
+
 char* PlaceUser(char* start, size_t size, size_t alignment, uint32_t tag)
 {
     const uintptr_t raw = reinterpret_cast<uintptr_t>(start) + sizeof(LinearHeader);
@@ -47,12 +64,56 @@ char* PlaceUser(char* start, size_t size, size_t alignment, uint32_t tag)
 }
 }  // namespace
 
+// Written by its thread alone; the counters and the cursor are atomics only so that the statistics may read
+// them from other threads under the registry's lock (plain loads and stores, never a read-modify-write).
+struct ThreadsafeLinearAllocator::ThreadRun {
+    std::atomic<ThreadsafeLinearAllocator*> owner;  // null while closed; cleared by a destroyed allocator
+    ThreadRun* previous;
+    ThreadRun* next;
+    int block;
+    char* begin;
+    std::atomic<char*> cursor;
+    char* end;
+    std::atomic<int64_t> allocations;  // made in this run
+    std::atomic<int64_t> frees;        // of any block of the run's block, made while the run was open
+    bool exited;                       // the thread is past its thread-exit clean-up: no more runs
+};
+
+namespace {
+constinit thread_local ThreadsafeLinearAllocator::ThreadRun t_Run{};
+
+void Bump(std::atomic<int64_t>& counter) { counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
+__attribute__((always_inline)) inline void* PlaceInRun(ThreadsafeLinearAllocator::ThreadRun& run, size_t size, size_t alignment)
+{
+    char* start = run.cursor.load(std::memory_order_relaxed);
+    const uintptr_t raw = reinterpret_cast<uintptr_t>(start) + sizeof(LinearHeader);
+    char* user = reinterpret_cast<char*>((raw + alignment - 1) & ~uintptr_t(alignment - 1));
+    if (user > run.end || size_t(run.end - user) < size)
+        return nullptr;
+    LinearHeader* header = HeaderOf(user);
+    header->size = size;
+    header->info = (uint32_t(user - start) << 9) | (uint32_t(run.block) << 1);
+    header->guard = kLiveGuard;
+    run.cursor.store(user + size, std::memory_order_relaxed);
+    Bump(run.allocations);
+    return user;
+}
+
+// Closes the thread's run at thread exit; armed by the first run the thread opens.
+struct RunCloser {
+    ~RunCloser();
+};
+}  // namespace
+
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlocks, const char* name)
     : BaseAllocator(name),
       m_Blocks(static_cast<Block*>(LowLevelAllocator::Calloc(size_t(maxBlocks > 0 ? maxBlocks : 1), sizeof(Block)))),
       m_CurrentBlock(-1),
       m_BlockSize(blockSize < kLargestBlockSize ? blockSize : kLargestBlockSize),
       m_MaxBlocks(m_Blocks == nullptr ? 0 : maxBlocks < kLargestBlockCount ? maxBlocks : kLargestBlockCount),
+      m_RunSize((m_BlockSize / 16 < kLargestRunSize ? m_BlockSize / 16 : kLargestRunSize) & ~15),
+      m_RunLimit(m_RunSize / 4),
       m_OverflowBlocks(nullptr)
 {
     if (void* memory = LowLevelAllocator::Malloc(sizeof(AddressMap)))
@@ -65,6 +126,13 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
 
 ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
 {
+    {
+        // Threads that still hold runs here forget them: this address may be another allocator's next.
+        RunRegistryLock registry;
+        for (ThreadRun* run = m_Runs; run != nullptr; run = run->next)
+            run->owner.store(nullptr, std::memory_order_relaxed);
+        m_Runs = nullptr;
+    }
     AutoLock lock(m_Mutex);
     const int count = m_NumBlocks.load();
     for (int i = 0; i < count; ++i)
@@ -122,21 +190,19 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t alignment,
     return user;
 }
 
-void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
+char* ThreadsafeLinearAllocator::ReserveSlice(size_t need, int* blockIndex)
 {
-    const size_t extra = alignment + 15;
-    const size_t need = size > SIZE_MAX - extra ? 0 : size + extra;
-    if (need == 0 || need >= size_t(m_BlockSize))
-        return AllocateOverflow(size, alignment, need);
     for (;;) {
         const int current = m_CurrentBlock.load(std::memory_order_acquire);
         if (current < 0)
-            return AllocateOverflow(size, alignment, need);
+            return nullptr;
         Block& block = m_Blocks[current];
         const uint64_t usage = block.usage.fetch_add(kOneUser + need, std::memory_order_acq_rel) + kOneUser + need;
         const uint64_t used = usage & kUsedMask;
-        if (used <= uint64_t(m_BlockSize))
-            return PlaceUser(block.memory + (used - need), size, alignment, uint32_t(current) << 1);
+        if (used <= uint64_t(m_BlockSize)) {
+            *blockIndex = current;
+            return block.memory + (used - need);
+        }
         block.usage.fetch_sub(kOneUser, std::memory_order_acq_rel);
         AutoLock lock(m_Mutex);
         if (m_CurrentBlock.load(std::memory_order_acquire) == current && !SelectBlock(current)) {
@@ -146,6 +212,120 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
     }
 }
 
+// The run's hit is kept free of calls other than the tail call to the miss, so that it needs no stack frame.
+void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
+{
+    const size_t need = size + alignment + 15;
+    if (__builtin_expect(need > size && need <= size_t(m_RunLimit), 1)) {
+        ThreadRun& run = t_Run;
+        // A run whose block is no longer current is closed at the next request, so that a block that
+        // filled up is not kept from reuse by runs of threads that have moved on.
+        if (run.owner.load(std::memory_order_relaxed) == this && run.block == m_CurrentBlock.load(std::memory_order_relaxed)) {
+            if (void* pointer = PlaceInRun(run, size, alignment))
+                return pointer;
+        }
+    }
+    return AllocateMiss(size, alignment);
+}
+
+void* ThreadsafeLinearAllocator::AllocateMiss(size_t size, size_t alignment)
+{
+    const size_t extra = alignment + 15;
+    const size_t need = size > SIZE_MAX - extra ? 0 : size + extra;
+    if (need == 0 || need >= size_t(m_BlockSize))
+        return AllocateOverflow(size, alignment, need);
+    if (need <= size_t(m_RunLimit)) {
+        if (void* pointer = AllocateInNewRun(size, alignment))
+            return pointer;
+    }
+    int index = -1;
+    char* slice = ReserveSlice(need, &index);
+    if (slice == nullptr)
+        return AllocateOverflow(size, alignment, need);
+    return PlaceUser(slice, size, alignment, uint32_t(index) << 1);
+}
+
+void* ThreadsafeLinearAllocator::AllocateInNewRun(size_t size, size_t alignment)
+{
+    ThreadRun& run = t_Run;
+    if (run.exited || m_RunSize == 0)
+        return nullptr;
+    static thread_local RunCloser closer;
+    (void)closer;
+    CloseRun(run);
+    int index = -1;
+    char* slice = ReserveSlice(size_t(m_RunSize), &index);
+    if (slice == nullptr)
+        return nullptr;
+    run.block = index;
+    run.begin = slice;
+    run.cursor.store(slice, std::memory_order_relaxed);
+    run.end = slice + m_RunSize;
+    run.allocations.store(0, std::memory_order_relaxed);
+    run.frees.store(0, std::memory_order_relaxed);
+    {
+        RunRegistryLock registry;
+        run.previous = nullptr;
+        run.next = m_Runs;
+        if (m_Runs != nullptr)
+            m_Runs->previous = &run;
+        m_Runs = &run;
+        run.owner.store(this, std::memory_order_relaxed);
+    }
+    // The fresh run holds any request that is allowed into runs.
+    return PlaceInRun(run, size, alignment);
+}
+
+// Adds users (negative: removes them) to a block; the first block to empty while none is current becomes
+// current again.
+void ThreadsafeLinearAllocator::AddUsers(int blockIndex, int64_t users)
+{
+    Block& block = m_Blocks[blockIndex];
+    const uint64_t delta = uint64_t(users) * kOneUser;
+    const uint64_t usage = block.usage.fetch_add(delta, std::memory_order_acq_rel) + delta;
+    if (Users(usage) == 0 && m_CurrentBlock.load(std::memory_order_acquire) == -1) {
+        AutoLock lock(m_Mutex);
+        if (m_CurrentBlock.load(std::memory_order_acquire) == -1) {
+            uint64_t expected = block.usage.load(std::memory_order_acquire);
+            if (Users(expected) == 0 && block.usage.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
+                m_CurrentBlock.store(blockIndex, std::memory_order_release);
+        }
+    }
+}
+
+// Publishes the run's count of live allocations to its block and gives up the run's own user.
+void ThreadsafeLinearAllocator::CloseRun(ThreadRun& run)
+{
+    if (run.owner.load(std::memory_order_relaxed) == nullptr)
+        return;
+    RunRegistryLock registry;
+    ThreadsafeLinearAllocator* owner = run.owner.load(std::memory_order_relaxed);
+    if (owner == nullptr)
+        return;
+    (run.previous ? run.previous->next : owner->m_Runs) = run.next;
+    if (run.next != nullptr)
+        run.next->previous = run.previous;
+    run.owner.store(nullptr, std::memory_order_relaxed);
+    const int64_t live = run.allocations.load(std::memory_order_relaxed) - run.frees.load(std::memory_order_relaxed);
+    owner->AddUsers(run.block, live - 1);
+}
+
+void ThreadsafeLinearAllocator::ThreadCleanup()
+{
+    if (t_Run.owner.load(std::memory_order_relaxed) == this)
+        CloseRun(t_Run);
+}
+
+void ThreadsafeLinearAllocator::CloseCallingThreadRun() { CloseRun(t_Run); }
+
+namespace {
+RunCloser::~RunCloser()
+{
+    t_Run.exited = true;
+    ThreadsafeLinearAllocator::CloseCallingThreadRun();
+}
+}  // namespace
+
 void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
@@ -153,6 +333,22 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
     LinearHeader* header = HeaderOf(pointer);
     header->guard = kFreedGuard;
     const uint32_t info = header->info;
+    // The calling thread's open run keeps its block from reuse, so a free in that block can wait for the
+    // run's close to be counted. An overflow block's bit 0 keeps it from matching a run's block.
+    ThreadRun& run = t_Run;
+    if (run.owner.load(std::memory_order_relaxed) == this && uint32_t(run.block) << 1 == (info & 0x1FF)) {
+        // The run's newest allocation gives its bytes back, so that allocate-free pairs do not use up runs.
+        char* start = static_cast<char*>(pointer) - (info >> 9);
+        if (static_cast<char*>(pointer) + header->size == run.cursor.load(std::memory_order_relaxed) && start >= run.begin)
+            run.cursor.store(start, std::memory_order_relaxed);
+        Bump(run.frees);
+        return;
+    }
+    DeallocateMiss(pointer, info);
+}
+
+void ThreadsafeLinearAllocator::DeallocateMiss(void* pointer, uint32_t info)
+{
     if (info & kOverflowBit) {
         {
             AutoLock lock(m_Mutex);
@@ -162,18 +358,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
         m_OverflowCount.fetch_sub(1, std::memory_order_acq_rel);
         return;
     }
-    const int index = int((info >> 1) & 0xFF);
-    Block& block = m_Blocks[index];
-    const uint64_t usage = block.usage.fetch_sub(kOneUser, std::memory_order_acq_rel) - kOneUser;
-    // With every block full, the first one to empty becomes current again.
-    if (Users(usage) == 0 && m_CurrentBlock.load(std::memory_order_acquire) == -1) {
-        AutoLock lock(m_Mutex);
-        if (m_CurrentBlock.load(std::memory_order_acquire) == -1) {
-            uint64_t expected = block.usage.load(std::memory_order_acquire);
-            if (Users(expected) == 0 && block.usage.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
-                m_CurrentBlock.store(index, std::memory_order_release);
-        }
-    }
+    AddUsers(int((info >> 1) & 0xFF), -1);
 }
 
 bool ThreadsafeLinearAllocator::DeallocateIfOwned(void* pointer)
@@ -214,15 +399,27 @@ bool ThreadsafeLinearAllocator::Contains(const void* pointer)
 
 size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return size_t(HeaderOf(pointer)->size); }
 
+// Used bytes of the blocks with live allocations. The open runs' counts are added to their blocks' users in
+// place of the runs' own users, and their unused tails are not counted as used.
 size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize()
 {
+    RunRegistryLock registry;
     size_t total = 0;
     const int count = m_NumBlocks.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i) {
         const uint64_t usage = m_Blocks[i].usage.load(std::memory_order_acquire);
-        if (Users(usage) != 0) {
+        int64_t live = int64_t(Users(usage));
+        size_t tails = 0;
+        for (ThreadRun* run = m_Runs; run != nullptr; run = run->next) {
+            if (run->block != i)
+                continue;
+            live += run->allocations.load(std::memory_order_relaxed) - run->frees.load(std::memory_order_relaxed) - 1;
+            tails += size_t(run->end - run->cursor.load(std::memory_order_relaxed));
+        }
+        if (live > 0) {
             const uint64_t used = usage & kUsedMask;
-            total += size_t(used < uint64_t(m_BlockSize) ? used : uint64_t(m_BlockSize));
+            const size_t inBlock = size_t(used < uint64_t(m_BlockSize) ? used : uint64_t(m_BlockSize));
+            total += inBlock > tails ? inBlock - tails : 0;
         }
     }
     return total;

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -188,4 +190,123 @@ TEST_F(LinearAllocator, TempJobAllocIsFreedOnOtherThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(memory.GetAllocatorForLabel(kMemTempJobAlloc)->GetAllocatedMemorySize(), 0u);
+}
+
+// Small requests come from the thread's run and are counted by the thread until the run closes; the counts
+// must still reach the block, or it is never reused.
+TEST_F(LinearAllocator, RunAllocationsCountWhileTheRunIsOpen)
+{
+    ThreadsafeLinearAllocator allocator(64 * 1024, 4, "test");
+    std::vector<void*> live;
+    for (int i = 0; i < 20; ++i)
+        live.push_back(allocator.Allocate(64, 16));
+    EXPECT_GE(allocator.GetAllocatedMemorySize(), 20u * 64);
+    EXPECT_LT(allocator.GetAllocatedMemorySize(), 20u * 128);  // the run's unused tail is not in use
+    // A free out of order leaves its bytes in the run; the newest block's bytes come back at once.
+    for (void* p : live)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    // Pairs reuse the run's newest bytes, so they never fill a block.
+    for (int i = 0; i < 100000; ++i)
+        allocator.Deallocate(allocator.Allocate(64, 16));
+    EXPECT_EQ(allocator.GetBlockCount(), 1);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
+// A thread that fills every block and exits leaves its run's counts behind; the blocks must still empty and
+// come back when another thread frees the allocations.
+TEST_F(LinearAllocator, AnExitedThreadsRunsAreCountedAndTheirBlocksReused)
+{
+    ThreadsafeLinearAllocator allocator(4096, 2, "test");
+    std::vector<void*> blocks;
+    std::thread([&] {
+        for (;;) {
+            void* p = allocator.Allocate(48, 16);
+            if (allocator.GetOverflowCount() != 0) {
+                allocator.Deallocate(p);
+                break;
+            }
+            blocks.push_back(p);
+        }
+    }).join();
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), -1);
+    EXPECT_GT(allocator.GetAllocatedMemorySize(), 0u);
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+    EXPECT_NE(allocator.GetCurrentBlockIndex(), -1);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    void* p = allocator.Allocate(48, 16);
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    allocator.Deallocate(p);
+}
+
+// A run of a destroyed allocator must be forgotten: a new allocator may take the same address, and the old
+// run's block and cursor are not its memory.
+TEST_F(LinearAllocator, ARunDoesNotOutliveItsAllocator)
+{
+    auto* first = new ThreadsafeLinearAllocator(64 * 1024, 2, "first");
+    void* p = first->Allocate(32, 16);
+    first->Deallocate(p);
+    first->~ThreadsafeLinearAllocator();
+    auto* second = new (first) ThreadsafeLinearAllocator(64 * 1024, 2, "second");
+    void* q = second->Allocate(32, 16);
+    EXPECT_TRUE(second->Contains(q));
+    EXPECT_GT(second->GetAllocatedMemorySize(), 0u);
+    second->Deallocate(q);
+    EXPECT_EQ(second->GetAllocatedMemorySize(), 0u);
+    second->ThreadCleanup();
+    delete second;
+}
+
+// Producers hand small blocks to consumers through a queue while a reader sums the statistics; every block
+// is freed on a thread other than its maker's, and runs close as the threads exit.
+TEST_F(LinearAllocator, BlocksMadeInRunsAreFreedOnOtherThreadsWhileStatisticsAreRead)
+{
+    ThreadsafeLinearAllocator allocator(16 * 1024, 4, "test");
+    constexpr int kPairs = 2;
+    constexpr int kBlocks = 20000;
+    std::mutex mutex;
+    std::vector<void*> queue;
+    std::atomic<int> producersDone{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kPairs; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kBlocks; ++i) {
+                auto* p = static_cast<unsigned char*>(allocator.Allocate(size_t(16 + i % 100), 16));
+                p[0] = static_cast<unsigned char>(t);
+                std::lock_guard<std::mutex> lock(mutex);
+                queue.push_back(p);
+            }
+            ++producersDone;
+        });
+        threads.emplace_back([&] {
+            for (;;) {
+                void* p = nullptr;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (!queue.empty()) {
+                        p = queue.back();
+                        queue.pop_back();
+                    }
+                }
+                if (p != nullptr)
+                    allocator.Deallocate(p);
+                else if (producersDone.load() == kPairs)
+                    break;
+            }
+        });
+    }
+    std::thread reader([&] {
+        while (!stop.load()) {
+            const size_t allocated = allocator.GetAllocatedMemorySize();  // first: blocks are only added
+            EXPECT_LE(allocated, allocator.GetReservedMemorySize());
+        }
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(allocator.GetOverflowCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
 }

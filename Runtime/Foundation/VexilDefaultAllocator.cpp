@@ -1,7 +1,8 @@
 #include "Runtime/Foundation/VexilDefaultAllocator.h"
 
-#include "Runtime/Foundation/Internal/AddressMap.h"
+#include "Runtime/Foundation/Internal/ConcurrentAddressMap.h"
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
+#include "Runtime/Foundation/Internal/ThreadCounters.h"
 #include "Runtime/Foundation/LowLevelAllocator.h"
 
 #include <new>
@@ -14,35 +15,41 @@ constexpr size_t kBlockOverhead = 23;
 size_t MapAlignment(size_t alignment) { return alignment < 16 ? 16 : alignment; }
 }  // namespace
 
-VexilDefaultAllocator::VexilDefaultAllocator(const char* name) : BaseAllocator(name)
+VexilDefaultAllocator::VexilDefaultAllocator(const char* name) : BaseAllocator(name), m_AddressMap(nullptr), m_Counters(nullptr)
 {
-    void* memory = LowLevelAllocator::Malloc(sizeof(AddressMap));
-    m_AddressMap = memory ? new (memory) AddressMap() : nullptr;
+    void* map = LowLevelAllocator::Malloc(sizeof(ConcurrentAddressMap));
+    void* counters = LowLevelAllocator::Malloc(sizeof(ThreadCounters));
+    if (map != nullptr && counters != nullptr) {
+        m_AddressMap = new (map) ConcurrentAddressMap();
+        m_Counters = new (counters) ThreadCounters();
+    } else {
+        LowLevelAllocator::Free(map);
+        LowLevelAllocator::Free(counters);
+    }
 }
 
 VexilDefaultAllocator::~VexilDefaultAllocator()
 {
     if (m_AddressMap != nullptr) {
-        m_AddressMap->~AddressMap();
+        m_AddressMap->~ConcurrentAddressMap();
         LowLevelAllocator::Free(m_AddressMap);
+        m_Counters->~ThreadCounters();
+        LowLevelAllocator::Free(m_Counters);
     }
 }
 
-bool VexilDefaultAllocator::Register(void* user, size_t size)
+__attribute__((always_inline)) inline bool VexilDefaultAllocator::Register(void* user, size_t size)
 {
-    AutoLock lock(m_Mutex);
     if (m_AddressMap == nullptr || !m_AddressMap->Mark(user))
         return false;
-    RegisterAllocationData(size, kBlockOverhead);
-    m_TotalReservedBytes += size + kBlockOverhead;
+    m_Counters->Add(int64_t(size), 1);
     return true;
 }
 
-void VexilDefaultAllocator::Unregister(void* user, size_t size)
+__attribute__((always_inline)) inline void VexilDefaultAllocator::Unregister(void* user, size_t size)
 {
     m_AddressMap->Clear(user);
-    RegisterDeallocationData(size, kBlockOverhead);
-    m_TotalReservedBytes -= size + kBlockOverhead;
+    m_Counters->Add(-int64_t(size), -1);
 }
 
 void* VexilDefaultAllocator::Allocate(size_t size, size_t alignment)
@@ -76,10 +83,7 @@ void* VexilDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
     // The user bytes sit at the old offset until they are moved, which can lie beyond the new raw size
     // (a block going from a large alignment to a small one): the raw block must hold them there first.
     const size_t reallocSize = rawSize > oldOffset + keptBytes ? rawSize : oldOffset + keptBytes;
-    {
-        AutoLock lock(m_Mutex);
-        Unregister(pointer, oldSize);
-    }
+    Unregister(pointer, oldSize);
     void* raw = LowLevelAllocator::Realloc(oldRaw, reallocSize, oldSize);
     if (raw == nullptr) {
         Register(pointer, oldSize);  // the old block stays; its map nodes remain, so this cannot fail
@@ -103,58 +107,38 @@ void VexilDefaultAllocator::Deallocate(void* pointer)
     if (pointer == nullptr)
         return;
     const size_t size = AlignedBlockSize(pointer);
-    {
-        AutoLock lock(m_Mutex);
-        Unregister(pointer, size);
-    }
+    Unregister(pointer, size);
     LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
 }
 
 bool VexilDefaultAllocator::DeallocateIfOwned(void* pointer)
 {
-    size_t size;
-    {
-        AutoLock lock(m_Mutex);
-        if (m_AddressMap == nullptr || !m_AddressMap->TestAndClear(pointer))
-            return false;
-        size = AlignedBlockSize(pointer);
-        RegisterDeallocationData(size, kBlockOverhead);
-        m_TotalReservedBytes -= size + kBlockOverhead;
-    }
+    if (m_AddressMap == nullptr || !m_AddressMap->TestAndClear(pointer))
+        return false;
+    const size_t size = AlignedBlockSize(pointer);
+    m_Counters->Add(-int64_t(size), -1);
     LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
     return true;
 }
 
-bool VexilDefaultAllocator::Contains(const void* pointer)
-{
-    AutoLock lock(m_Mutex);
-    return m_AddressMap != nullptr && m_AddressMap->Test(pointer);
-}
+bool VexilDefaultAllocator::Contains(const void* pointer) { return m_AddressMap != nullptr && m_AddressMap->Test(pointer); }
 
 size_t VexilDefaultAllocator::GetPtrSize(const void* pointer) { return AlignedBlockSize(pointer); }
 
-size_t VexilDefaultAllocator::GetAllocatedMemorySize()
-{
-    AutoLock lock(m_Mutex);
-    return m_TotalAllocatedBytes;
-}
+// Reserved bytes and bookkeeping follow from the live bytes and blocks: every block costs its header and
+// alignment slack on top of its size.
+size_t VexilDefaultAllocator::GetAllocatedMemorySize() { return m_Counters ? size_t(m_Counters->GetBytes()) : 0; }
+
 size_t VexilDefaultAllocator::GetReservedMemorySize()
 {
-    AutoLock lock(m_Mutex);
-    return m_TotalReservedBytes;
+    return m_Counters ? size_t(m_Counters->GetBytes() + m_Counters->GetBlocks() * int64_t(kBlockOverhead)) : 0;
 }
-size_t VexilDefaultAllocator::GetPeakAllocatedMemorySize()
-{
-    AutoLock lock(m_Mutex);
-    return m_PeakAllocatedBytes;
-}
+
+size_t VexilDefaultAllocator::GetPeakAllocatedMemorySize() { return m_Counters ? size_t(m_Counters->GetPeakBytes()) : 0; }
+
 size_t VexilDefaultAllocator::GetBookkeepingMemorySize()
 {
-    AutoLock lock(m_Mutex);
-    return m_BookKeepingMemoryUsage + (m_AddressMap ? m_AddressMap->GetBookkeepingBytes() : 0);
+    return m_Counters ? size_t(m_Counters->GetBlocks()) * kBlockOverhead + m_AddressMap->GetBookkeepingBytes() : 0;
 }
-int VexilDefaultAllocator::GetNumberOfAllocations()
-{
-    AutoLock lock(m_Mutex);
-    return m_NumAllocations;
-}
+
+int VexilDefaultAllocator::GetNumberOfAllocations() { return m_Counters ? int(m_Counters->GetBlocks()) : 0; }

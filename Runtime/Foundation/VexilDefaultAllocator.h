@@ -1,10 +1,11 @@
 #pragma once
 // The general allocator behind almost every label: system-heap blocks with a size header, and an address
-// map that answers whether any pointer is one of its blocks.
+// map that answers whether any pointer is one of its blocks. Neither the map nor the counters take a lock or
+// an atomic read-modify-write on the common path: marks are byte stores and counts are per thread.
 #include "Runtime/Foundation/BaseAllocator.h"
-#include "Runtime/Foundation/Mutex.h"
 
-class AddressMap;
+class ConcurrentAddressMap;
+class ThreadCounters;
 
 class VexilDefaultAllocator final : public BaseAllocator {
 public:
@@ -28,6 +29,8 @@ private:
     bool Register(void* user, size_t size);
     void Unregister(void* user, size_t size);
 
-    AddressMap* m_AddressMap;  // null only when the system had no memory for it at construction
-    Mutex m_Mutex;             // guards the counters and the address map
+    // Both null only when the system had no memory for them at construction; the allocator then fails
+    // every request.
+    ConcurrentAddressMap* m_AddressMap;
+    ThreadCounters* m_Counters;
 };

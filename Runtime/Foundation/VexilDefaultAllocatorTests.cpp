@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -181,6 +182,110 @@ TEST(VexilDefaultAllocator, ThreadsShareOneAllocator)
         thread.join();
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+}
+
+// Counts are kept per thread and summed when read: blocks made on some threads and freed on others, by
+// threads that have exited before the read, must still add up to nothing.
+TEST(VexilDefaultAllocator, CountsAddUpAcrossThreadsThatFreeEachOthersBlocks)
+{
+    VexilDefaultAllocator allocator("test");
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 3000;
+    std::vector<std::vector<void*>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kBlocks; ++i)
+                made[size_t(t)].push_back(allocator.Allocate(size_t(16 + i % 50), 16));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    size_t expected = 0;
+    for (int i = 0; i < kBlocks; ++i)
+        expected += size_t(16 + i % 50);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), kThreads * expected);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), kThreads * kBlocks);
+    EXPECT_GE(allocator.GetPeakAllocatedMemorySize(), kThreads * expected);
+    // Each thread frees another's blocks; ownership marks made on one thread are seen on the other.
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (void* p : made[size_t((t + 1) % kThreads)]) {
+                EXPECT_TRUE(allocator.Contains(p));
+                EXPECT_TRUE(allocator.DeallocateIfOwned(p));
+                EXPECT_FALSE(allocator.Contains(p));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+}
+
+// The peak is checked only when a thread's own bytes pass the headroom it was granted; a new high on any
+// thread, or one reached after frees on another, must still be recorded.
+TEST(VexilDefaultAllocator, PeakFollowsNewHighsOnEveryThread)
+{
+    VexilDefaultAllocator allocator("test");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 10; ++i)
+        blocks.push_back(allocator.Allocate(1000, 16));
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+    blocks.clear();
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 10000u);
+    for (int i = 0; i < 5; ++i)
+        blocks.push_back(allocator.Allocate(1000, 16));
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 10000u);
+    std::thread([&allocator] {
+        std::vector<void*> mine;
+        for (int i = 0; i < 8; ++i)
+            mine.push_back(allocator.Allocate(1000, 16));
+        for (void* p : mine)
+            allocator.Deallocate(p);
+    }).join();
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 13000u);
+    // Frees on another thread leave this thread's own count above the total: its next high still counts.
+    std::thread([&] {
+        for (void* p : blocks)
+            allocator.Deallocate(p);
+    }).join();
+    blocks.clear();
+    for (int i = 0; i < 14; ++i)
+        blocks.push_back(allocator.Allocate(1000, 16));
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 14000u);
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+}
+
+// Readers sum other threads' counts while those threads count: no torn or negative totals, and no race.
+TEST(VexilDefaultAllocator, CountsCanBeReadWhileOtherThreadsAllocate)
+{
+    VexilDefaultAllocator allocator("test");
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&allocator] {
+            for (int i = 0; i < 20000; ++i)
+                allocator.Deallocate(allocator.Allocate(64, 16));
+        });
+    }
+    std::thread reader([&] {
+        while (!done.load()) {
+            EXPECT_LE(allocator.GetAllocatedMemorySize(), 3u * 64);
+            EXPECT_LE(allocator.GetNumberOfAllocations(), 3);
+            EXPECT_GE(allocator.GetNumberOfAllocations(), 0);
+        }
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_LE(allocator.GetPeakAllocatedMemorySize(), 3u * 64);
 }
 
 // The system heap cannot say whether a pointer is its own without reading foreign memory, so ownership

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void* AlignAndWriteHeader(void* raw, size_t size, size_t alignment)
+void* AlignAndWriteAnyHeader(void* raw, size_t size, size_t alignment)
 {
     char* base = static_cast<char*>(raw);
     const size_t pad = (alignment - 1) & (0 - reinterpret_cast<uintptr_t>(base) - kAlignedBlockHeaderSize);

@@ -17,7 +17,20 @@ inline size_t AlignedBlockRawSize(size_t size, size_t alignment)
 }
 
 // Writes padding and header into `raw` (at least 8-byte aligned) and returns the aligned user pointer.
-void* AlignAndWriteHeader(void* raw, size_t size, size_t alignment);
+void* AlignAndWriteAnyHeader(void* raw, size_t size, size_t alignment);
+
+// The common block, 16-byte aligned from a 16-byte aligned system block, has 8 bytes of padding (four of
+// 0xAA, then the pad count) written as one word.
+inline void* AlignAndWriteHeader(void* raw, size_t size, size_t alignment)
+{
+    if (alignment == 16 && (reinterpret_cast<uintptr_t>(raw) & 15) == 0) {
+        uint64_t* words = static_cast<uint64_t*>(raw);
+        words[0] = 0xAAAAAAAAull | (uint64_t(8) << 32);
+        words[1] = (uint64_t(size) << 1) | 1u;
+        return words + 2;
+    }
+    return AlignAndWriteAnyHeader(raw, size, alignment);
+}
 
 inline size_t AlignedBlockSize(const void* user)
 {

@@ -55,15 +55,21 @@ constexpr size_t kMinimumPoolBytes = sizeof(Control) + kPoolOverhead + kBlockSiz
 int Ffs(uint32_t word) { return __builtin_ctz(word); }
 int Fls(size_t size) { return 63 - __builtin_clzll(size); }
 
-size_t BlockSize(const BlockHeader* block) { return block->size & ~(kBlockFreeBit | kBlockPrevFreeBit); }
-void BlockSetSize(BlockHeader* block, size_t size) { block->size = size | (block->size & (kBlockFreeBit | kBlockPrevFreeBit)); }
+// The size word of a used block is read by the owning heap's per-thread caches without the heap's lock
+// while a neighbour's free or split under the lock changes its previous-free flag (never its size), so it
+// is read and written as a relaxed atomic: plain moves, and no torn or racing access.
+size_t LoadSize(const BlockHeader* block) { return __atomic_load_n(&block->size, __ATOMIC_RELAXED); }
+void StoreSize(BlockHeader* block, size_t size) { __atomic_store_n(&block->size, size, __ATOMIC_RELAXED); }
+
+size_t BlockSize(const BlockHeader* block) { return LoadSize(block) & ~(kBlockFreeBit | kBlockPrevFreeBit); }
+void BlockSetSize(BlockHeader* block, size_t size) { StoreSize(block, size | (LoadSize(block) & (kBlockFreeBit | kBlockPrevFreeBit))); }
 bool BlockIsLast(const BlockHeader* block) { return BlockSize(block) == 0; }
-bool BlockIsFree(const BlockHeader* block) { return (block->size & kBlockFreeBit) != 0; }
-void BlockSetFree(BlockHeader* block) { block->size |= kBlockFreeBit; }
-void BlockSetUsed(BlockHeader* block) { block->size &= ~kBlockFreeBit; }
-bool BlockIsPrevFree(const BlockHeader* block) { return (block->size & kBlockPrevFreeBit) != 0; }
-void BlockSetPrevFree(BlockHeader* block) { block->size |= kBlockPrevFreeBit; }
-void BlockSetPrevUsed(BlockHeader* block) { block->size &= ~kBlockPrevFreeBit; }
+bool BlockIsFree(const BlockHeader* block) { return (LoadSize(block) & kBlockFreeBit) != 0; }
+void BlockSetFree(BlockHeader* block) { StoreSize(block, LoadSize(block) | kBlockFreeBit); }
+void BlockSetUsed(BlockHeader* block) { StoreSize(block, LoadSize(block) & ~kBlockFreeBit); }
+bool BlockIsPrevFree(const BlockHeader* block) { return (LoadSize(block) & kBlockPrevFreeBit) != 0; }
+void BlockSetPrevFree(BlockHeader* block) { StoreSize(block, LoadSize(block) | kBlockPrevFreeBit); }
+void BlockSetPrevUsed(BlockHeader* block) { StoreSize(block, LoadSize(block) & ~kBlockPrevFreeBit); }
 
 BlockHeader* BlockFromPtr(const void* pointer)
 {
@@ -213,7 +219,7 @@ TLSF_INLINE BlockHeader* BlockSplit(BlockHeader* block, size_t size)
 {
     BlockHeader* remaining = OffsetToBlock(BlockToPtr(block), ptrdiff_t(size) - ptrdiff_t(kBlockHeaderOverhead));
     size_t remainSize = BlockSize(block) - (size + kBlockHeaderOverhead);
-    remaining->size = remainSize;
+    StoreSize(remaining, remainSize);
     BlockSetSize(block, size);
     BlockMarkAsFree(remaining);
     return remaining;
@@ -221,7 +227,7 @@ TLSF_INLINE BlockHeader* BlockSplit(BlockHeader* block, size_t size)
 
 TLSF_INLINE BlockHeader* BlockAbsorb(BlockHeader* prev, BlockHeader* block)
 {
-    prev->size += BlockSize(block) + kBlockHeaderOverhead;
+    StoreSize(prev, LoadSize(prev) + BlockSize(block) + kBlockHeaderOverhead);
     BlockLinkNext(prev);
     return prev;
 }
@@ -349,10 +355,10 @@ TLSF_INLINE void* Allocate16(Control* control, size_t adjust, bool* misplaced)
     if (blockSize >= adjust + sizeof(BlockHeader)) {
         // A free block's successor is already marked previous-free; the remainder inherits that.
         BlockHeader* remaining = OffsetToBlock(user, ptrdiff_t(adjust) - ptrdiff_t(kBlockHeaderOverhead));
-        remaining->size = (blockSize - adjust - kBlockHeaderOverhead) | kBlockFreeBit;
+        StoreSize(remaining, (blockSize - adjust - kBlockHeaderOverhead) | kBlockFreeBit);
         remaining->prevPhysical = block;
         BlockNext(remaining)->prevPhysical = remaining;
-        block->size = adjust | (block->size & kBlockPrevFreeBit);
+        StoreSize(block, adjust | (LoadSize(block) & kBlockPrevFreeBit));
         int rfl, rsl;
         MappingInsert(BlockSize(remaining), &rfl, &rsl);
         if (rfl == fl && rsl == sl) {
@@ -397,12 +403,12 @@ tlsf_t tlsf_create(void* memory, size_t bytes)
     // The first block's previous-physical field overlaps the last list head; it is never read, because the
     // first block never has a free predecessor.
     BlockHeader* block = FirstBlock(control);
-    block->size = poolBytes;
+    StoreSize(block, poolBytes);
     BlockSetFree(block);
     BlockSetPrevUsed(block);
     BlockInsert(control, block);
     BlockHeader* sentinel = BlockLinkNext(block);
-    sentinel->size = 0;
+    StoreSize(sentinel, 0);
     BlockSetUsed(sentinel);
     BlockSetPrevFree(sentinel);
     return control;
@@ -462,7 +468,7 @@ void tlsf_free(tlsf_t tlsf, void* pointer)
     if (BlockIsPrevFree(block)) {
         BlockHeader* prev = block->prevPhysical;
         BlockRemove(control, prev);
-        prev->size += BlockSize(block) + kBlockHeaderOverhead;
+        StoreSize(prev, LoadSize(prev) + BlockSize(block) + kBlockHeaderOverhead);
         block = prev;
     }
     if (BlockIsFree(next)) {
@@ -470,7 +476,7 @@ void tlsf_free(tlsf_t tlsf, void* pointer)
         // heads the list, the merged block takes its place.
         int nfl, nsl;
         MappingInsert(BlockSize(next), &nfl, &nsl);
-        block->size += BlockSize(next) + kBlockHeaderOverhead;
+        StoreSize(block, LoadSize(block) + BlockSize(next) + kBlockHeaderOverhead);
         BlockHeader* after = BlockNext(block);
         after->prevPhysical = block;
         BlockSetFree(block);

@@ -18,7 +18,7 @@ void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t alignment, size_t size);
 // 0 for null. Inline because the owning heap asks it on every allocation and free.
 inline size_t tlsf_block_size(const void* pointer)
 {
-    return pointer ? static_cast<const size_t*>(pointer)[-1] & ~size_t(3) : 0;
+    return pointer ? __atomic_load_n(static_cast<const size_t*>(pointer) - 1, __ATOMIC_RELAXED) & ~size_t(3) : 0;
 }
 
 // 0 when consistent, else minus the number of failed checks.
