@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,22 +32,55 @@ std::vector<Throughput>& Throughputs()
     return throughputs;
 }
 
-// Collects per-iteration times while the console reporter prints as usual.
+// Collects per-iteration times while the console reporter prints as usual. With repetitions a benchmark's
+// figure is its median, so one disturbed repetition on a shared machine does not decide a goal.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> itemsPerSecond;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> itemsPerSecond;
+    std::map<std::string, double> medianTimes;  // from the median aggregate, when only aggregates are shown
+    std::map<std::string, double> medianItemsPerSecond;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
             const auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end())
-                itemsPerSecond[run.benchmark_name()] = items->second.value;
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+                if (items != run.counters.end())
+                    itemsPerSecond[run.benchmark_name()].push_back(items->second.value);
+            } else if (run.aggregate_name == "median") {
+                medianTimes[run.run_name.str()] = run.GetAdjustedRealTime();
+                if (items != run.counters.end())
+                    medianItemsPerSecond[run.run_name.str()] = items->second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    bool Time(const std::string& name, double& time) const { return Figure(times, medianTimes, name, time); }
+    bool ItemsPerSecond(const std::string& name, double& items) const
+    {
+        return Figure(itemsPerSecond, medianItemsPerSecond, name, items);
+    }
+
+private:
+    static bool Figure(const std::map<std::string, std::vector<double>>& samples,
+                       const std::map<std::string, double>& medians, const std::string& name, double& figure)
+    {
+        const auto found = samples.find(name);
+        if (found != samples.end() && !found->second.empty()) {
+            std::vector<double> sorted = found->second;
+            std::sort(sorted.begin(), sorted.end());
+            const size_t n = sorted.size();
+            figure = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+            return true;
+        }
+        const auto median = medians.find(name);
+        if (median == medians.end())
+            return false;
+        figure = median->second;
+        return true;
     }
 };
 }  // namespace
@@ -75,12 +109,13 @@ int main(int argc, char** argv)
     if (!Ratios().empty())
         std::printf("\n%-44s %-28s %10s %10s\n", "candidate", "baseline", "ratio", "goal");
     for (const Ratio& r : Ratios()) {
-        auto c = reporter.times.find(r.candidate);
-        auto b = reporter.times.find(r.baseline);
-        if (c == reporter.times.end() || b == reporter.times.end() || b->second <= 0.0)
+        double candidate = 0.0;
+        double baseline = 0.0;
+        if (!reporter.Time(r.candidate, candidate) || !reporter.Time(r.baseline, baseline) || baseline <= 0.0 ||
+            candidate <= 0.0)
             continue;
         // ratio = candidate time / baseline time; for speed-ups (higherIsBetter) baseline / candidate.
-        double ratio = r.higherIsBetter ? b->second / c->second : c->second / b->second;
+        double ratio = r.higherIsBetter ? baseline / candidate : candidate / baseline;
         bool met = r.higherIsBetter ? ratio >= r.goal : ratio <= r.goal;
         std::printf("%-44s %-28s %9.2fx %s%8.2fx %s\n", r.candidate.c_str(), r.baseline.c_str(), ratio,
                     r.higherIsBetter ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
@@ -88,11 +123,10 @@ int main(int argc, char** argv)
     if (!Throughputs().empty())
         std::printf("\n%-44s %16s %16s\n", "benchmark", "items/s", "goal");
     for (const Throughput& t : Throughputs()) {
-        auto found = reporter.itemsPerSecond.find(t.benchmark);
-        if (found == reporter.itemsPerSecond.end())
+        double items = 0.0;
+        if (!reporter.ItemsPerSecond(t.benchmark, items))
             continue;
-        std::printf("%-44s %16.0f >=%14.0f %s\n", t.benchmark.c_str(), found->second, t.goal,
-                    found->second >= t.goal ? "met" : "MISSED");
+        std::printf("%-44s %16.0f >=%14.0f %s\n", t.benchmark.c_str(), items, t.goal, items >= t.goal ? "met" : "MISSED");
     }
     return 0;
 }

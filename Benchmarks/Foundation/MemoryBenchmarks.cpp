@@ -33,7 +33,9 @@ public:
     EngineThreadScope& operator=(const EngineThreadScope&) = delete;
 };
 
-void LabelPair(benchmark::State& state, MemoryLabel label)
+// The label is a constant, as at the engine's call sites, so the front end's choice of path folds away.
+template <MemoryLabel label>
+void LabelPair(benchmark::State& state)
 {
     EngineThreadScope thread;
     if (!s_EngineMemoryReady)
@@ -80,15 +82,15 @@ static void BM_Malloc_Pair(benchmark::State& state)
 BENCHMARK(BM_Malloc_Pair)->Arg(64);
 BENCHMARK(BM_Malloc_Pair)->Arg(64)->Threads(8);
 
-static void BM_TempAlloc_Pair(benchmark::State& state) { LabelPair(state, kMemTempAlloc); }
+static void BM_TempAlloc_Pair(benchmark::State& state) { LabelPair<kMemTempAlloc>(state); }
 BENCHMARK(BM_TempAlloc_Pair)->Arg(64);
 BENCHMARK(BM_TempAlloc_Pair)->Arg(64)->Threads(8);
 
-static void BM_TempJobAlloc_Pair(benchmark::State& state) { LabelPair(state, kMemTempJobAlloc); }
+static void BM_TempJobAlloc_Pair(benchmark::State& state) { LabelPair<kMemTempJobAlloc>(state); }
 BENCHMARK(BM_TempJobAlloc_Pair)->Arg(64);
 BENCHMARK(BM_TempJobAlloc_Pair)->Arg(64)->Threads(8);
 
-static void BM_DefaultAlloc_Pair(benchmark::State& state) { LabelPair(state, kMemDefault); }
+static void BM_DefaultAlloc_Pair(benchmark::State& state) { LabelPair<kMemDefault>(state); }
 BENCHMARK(BM_DefaultAlloc_Pair)->Arg(64);
 
 static void BM_TLSF_Pair(benchmark::State& state) { TlsfPair(state, 1); }

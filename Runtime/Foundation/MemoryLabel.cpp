@@ -112,9 +112,6 @@ void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, in
 
 void FreeWithLabelRouted(void* pointer, MemoryLabel label) { MemorySystem::DeallocateSlow(pointer, label); }
 
-void* MallocWithLabelDirect(size_t size, size_t alignment, MemoryLabel label) { return MemorySystem::AllocateDirect(size, alignment, label); }
-
-bool FreeWithLabelDirect(void* pointer, MemoryLabel label) { return MemorySystem::DeallocateDirect(pointer, label); }
 
 void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
 {

@@ -1,5 +1,7 @@
 #pragma once
 // Memory labels and the labelled allocation API every engine allocation goes through.
+#include "Runtime/Foundation/BaseAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -219,10 +221,18 @@ void  FreeWithLabel(void* pointer, MemoryLabel label);
 #else
 void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
 void FreeWithLabelRouted(void* pointer, MemoryLabel label);
-// Other labels' common requests, straight to the label's allocator: three arguments and a tail call, so that
-// nothing has to be kept for the full routing, which a null (false) result falls back to.
-void* MallocWithLabelDirect(size_t size, size_t alignment, MemoryLabel label);
-bool FreeWithLabelDirect(void* pointer, MemoryLabel label);
+
+// Other labels' common requests (alignment up to 16) go from the call site straight to the label's
+// allocator: one virtual call, nothing else to keep for the full routing, which a null result falls back to.
+namespace LabelFastPath {
+struct Entry {
+    BaseAllocator* allocator;  // null: the full routing (not set up yet, or TempAlloc)
+    bool directFree;           // frees skip the ownership test
+};
+// Written by the memory system on the main thread when it sets up and tears down its allocators, before
+// any other thread allocates and after the last has.
+inline constinit Entry g_Entries[kMemLabelCount] = {};
+}  // namespace LabelFastPath
 
 inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "", int line = 0)
 {
@@ -234,8 +244,11 @@ inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, i
             if (__builtin_expect(user + size <= stack->end, 1))
                 return PushAt(stack, user, size);
         }
-    } else if (void* pointer = MallocWithLabelDirect(size, alignment, label)) {
-        return pointer;
+    } else if (uint32_t(label) < uint32_t(kMemLabelCount) && alignment <= 16 && size != 0) {
+        if (BaseAllocator* allocator = LabelFastPath::g_Entries[label].allocator) {
+            if (void* pointer = allocator->Allocate(size, 16))
+                return pointer;
+        }
     }
     return MallocWithLabelRouted(size, alignment, label, options, file, line);
 }
@@ -251,8 +264,17 @@ inline void FreeWithLabel(void* pointer, MemoryLabel label)
             Pop(stack, pointer);
             return;
         }
-    } else if (FreeWithLabelDirect(pointer, label)) {
-        return;
+    } else if (uint32_t(label) < uint32_t(kMemLabelCount) && pointer != nullptr) {
+        const LabelFastPath::Entry& entry = LabelFastPath::g_Entries[label];
+        if (entry.allocator != nullptr) {
+            if (entry.directFree) {
+                entry.allocator->Deallocate(pointer);
+                return;
+            }
+            // A block this label's allocator does not own was freed under a wrong label: the routing finds it.
+            if (entry.allocator->DeallocateIfOwned(pointer))
+                return;
+        }
     }
     FreeWithLabelRouted(pointer, label);
 }

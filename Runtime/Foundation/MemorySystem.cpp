@@ -116,31 +116,17 @@ void* MemorySystem::AllocateSlow(size_t size, size_t alignment, MemoryLabel labe
 
 void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label) { Get().DeallocateRouted(pointer, label); }
 
-// The common request (a built-in label other than TempAlloc, at most 16-byte alignment, a size that needs no
-// adjusting) goes straight to its allocator with a tail call; null sends it through the full routing, which
-// also reports a failure.
-// Before the memory system exists (the very first allocation) the full routing builds it, so that this
-// path makes no call of its own besides the tail call.
-void* MemorySystem::AllocateDirect(size_t size, size_t alignment, MemoryLabel label)
+// The labels' direct paths (MemoryLabel.h) serve the engine's one instance: an instance made for a test
+// keeps to its own calls.
+void MemorySystem::PublishDirectLabels(bool enabled)
 {
-    MemorySystem* memory = __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE);
-    if (memory == nullptr || uint32_t(label) >= uint32_t(kMemLabelCount) || label == kMemTempAlloc || alignment > 16 || size == 0 || !memory->IsInitialized())
-        return nullptr;
-    return memory->m_Labels[label].allocator->Allocate(size, 16);
-}
-
-// False sends the free through the full routing: another label, or a block this label's allocator does not
-// own (freed under a wrong label).
-bool MemorySystem::DeallocateDirect(void* pointer, MemoryLabel label)
-{
-    MemorySystem* memory = __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE);
-    if (memory == nullptr || uint32_t(label) >= uint32_t(kMemLabelCount) || label == kMemTempAlloc || pointer == nullptr || !memory->IsInitialized())
-        return false;
-    const LabelEntry& entry = memory->m_Labels[label];
-    if ((entry.flags & kLabelDirectFree) == 0)
-        return entry.allocator->DeallocateIfOwned(pointer);
-    entry.allocator->Deallocate(pointer);
-    return true;
+    if (this != __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE))
+        return;
+    for (int label = 0; label < kMemLabelCount; ++label) {
+        const bool direct = enabled && label != kMemTempAlloc;
+        LabelFastPath::g_Entries[label] = {direct ? m_Labels[label].allocator : nullptr,
+                                           (m_Labels[label].flags & kLabelDirectFree) != 0};
+    }
 }
 
 void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
@@ -299,6 +285,7 @@ void MemorySystem::CreateAllocators()
         m_Labels[label].allocator = profiler;
 
     m_AllocatorsCreated = true;
+    PublishDirectLabels(true);
     __atomic_store_n(&TempAllocFastPath::g_Enabled, true, __ATOMIC_RELAXED);
 }
 
@@ -337,6 +324,7 @@ void MemorySystem::ReleaseThreadTempAllocator()
     TLSAllocator* threadTemp = m_ThreadTempAllocator;
     m_ThreadTempAllocator = nullptr;
     __atomic_store_n(&TempAllocFastPath::g_Enabled, false, __ATOMIC_RELAXED);
+    PublishDirectLabels(false);
     threadTemp->~TLSAllocator();
     for (int i = m_NumAllocators - 1; i >= 0; --i) {
         m_Allocators[i]->~BaseAllocator();

@@ -52,15 +52,12 @@ private:
     // API and the front end: null / false when the request needs the general routing.
     friend void* MallocWithLabelRouted(size_t, size_t, MemoryLabel, int32_t, const char*, int);
     friend void FreeWithLabelRouted(void*, MemoryLabel);
-    friend void* MallocWithLabelDirect(size_t, size_t, MemoryLabel);
-    friend bool FreeWithLabelDirect(void*, MemoryLabel);
     inline void* TryAllocateTemp(size_t size, size_t alignment, MemoryLabel label);
     inline bool TryDeallocateTemp(void* pointer, MemoryLabel label);
     // The rest of the labelled API's work, reached by a plain jump from the hot path.
     static void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
     static void DeallocateSlow(void* pointer, MemoryLabel label);
-    static void* AllocateDirect(size_t size, size_t alignment, MemoryLabel label);
-    static bool DeallocateDirect(void* pointer, MemoryLabel label);
+    void PublishDirectLabels(bool enabled);
 
     MemorySystem();
     ~MemorySystem() = delete;  // lives in the static area for the whole process
