@@ -120,6 +120,7 @@ void MemorySystem::DeallocateSlow(void* pointer, MemoryLabel label) { Get().Deal
 // keeps to its own calls.
 void MemorySystem::PublishDirectLabels(bool enabled)
 {
+#if !VEXIL_MALLOC_PASSTHROUGH
     if (this != __atomic_load_n(&s_Instance, __ATOMIC_ACQUIRE))
         return;
     for (int label = 0; label < kMemLabelCount; ++label) {
@@ -127,6 +128,9 @@ void MemorySystem::PublishDirectLabels(bool enabled)
         LabelFastPath::g_Entries[label] = {direct ? m_Labels[label].allocator : nullptr,
                                            (m_Labels[label].flags & kLabelDirectFree) != 0};
     }
+#else
+    (void)enabled;  // every request goes to malloc
+#endif
 }
 
 void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
