@@ -30,8 +30,6 @@ const char* const kMemoryLabelNames[kMemLabelCount] = {
 };
 static_assert(sizeof(kMemoryLabelNames) / sizeof(kMemoryLabelNames[0]) == kMemLabelCount, "one name per label");
 
-constexpr size_t kNewDeleteAlignment = 16;
-
 #if VEXIL_MALLOC_PASSTHROUGH
 // Every block is a real system block, so that the sanitizers see each allocation on its own.
 size_t RoundAlignment(size_t alignment) { return alignment == 0 ? 16 : ((alignment - 1) | 15) + 1; }
@@ -54,12 +52,14 @@ void* PassthroughAllocate(size_t size, size_t alignment, MemoryLabel label, int3
         MemorySystem::Get().ReportOutOfMemory(size, alignment, label, line, file);
     return pointer;
 }
-#endif
+#else
+constexpr size_t kNewDeleteAlignment = 16;
 
 void* NewDeleteAllocate(size_t size, size_t alignment, const char* file)
 {
     return MallocWithLabel(size, alignment, kMemNewDelete, kAllocateOptionNone, file, 0);
 }
+#endif
 }  // namespace
 
 const char* GetMemoryLabelName(MemoryLabel label)

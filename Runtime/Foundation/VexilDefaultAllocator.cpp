@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Internal/ConcurrentAddressMap.h"
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
+#include "Runtime/Foundation/Internal/ThreadBlockCache.h"
 #include "Runtime/Foundation/Internal/ThreadCounters.h"
 #include "Runtime/Foundation/LowLevelAllocator.h"
 
@@ -13,6 +14,21 @@ constexpr size_t kBlockOverhead = 23;
 
 // The address map has one bit per 16-byte granule, so every block starts on a 16-byte boundary.
 size_t MapAlignment(size_t alignment) { return alignment < 16 ? 16 : alignment; }
+
+// A small block gets the room of its whole size class (a larger alignment gives it that room anyway), so
+// that once freed it can serve any request of its class from the thread's cache.
+size_t RawSizeFor(size_t size, size_t alignment)
+{
+    const int c = ThreadBlockCache::ClassOf(size);
+    return c != 0 && alignment == 16 ? ThreadBlockCache::ClassRawSize(c) : AlignedBlockRawSize(size, alignment);
+}
+
+void ReleaseRaw(void* raw, size_t size)
+{
+    const int c = ThreadBlockCache::ClassOf(size);
+    if (c == 0 || !ThreadBlockCache::Keep(raw, c))
+        LowLevelAllocator::Free(raw, size);
+}
 }  // namespace
 
 VexilDefaultAllocator::VexilDefaultAllocator(const char* name) : BaseAllocator(name), m_AddressMap(nullptr), m_Counters(nullptr)
@@ -55,14 +71,18 @@ __attribute__((always_inline)) inline void VexilDefaultAllocator::Unregister(voi
 void* VexilDefaultAllocator::Allocate(size_t size, size_t alignment)
 {
     alignment = MapAlignment(alignment);
-    const size_t rawSize = AlignedBlockRawSize(size, alignment);
-    void* raw = rawSize ? LowLevelAllocator::Malloc(rawSize) : nullptr;
-    if (raw == nullptr)
-        return nullptr;
+    const int c = ThreadBlockCache::ClassOf(size);
+    void* raw = c != 0 && alignment == 16 ? ThreadBlockCache::Take(c) : nullptr;
+    if (raw == nullptr) {
+        const size_t rawSize = RawSizeFor(size, alignment);
+        raw = rawSize ? LowLevelAllocator::Malloc(rawSize) : nullptr;
+        if (raw == nullptr)
+            return nullptr;
+    }
     void* user = AlignAndWriteHeader(raw, size, alignment);
     // A block the map cannot record could never be freed soundly: give it back instead.
     if (!Register(user, size)) {
-        LowLevelAllocator::Free(raw, rawSize);
+        ReleaseRaw(raw, size);
         return nullptr;
     }
     return user;
@@ -73,7 +93,7 @@ void* VexilDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
     if (pointer == nullptr)
         return Allocate(size, alignment);
     alignment = MapAlignment(alignment);
-    const size_t rawSize = AlignedBlockRawSize(size, alignment);
+    const size_t rawSize = RawSizeFor(size, alignment);
     if (rawSize == 0)
         return nullptr;
     const size_t oldSize = AlignedBlockSize(pointer);
@@ -108,7 +128,7 @@ void VexilDefaultAllocator::Deallocate(void* pointer)
         return;
     const size_t size = AlignedBlockSize(pointer);
     Unregister(pointer, size);
-    LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
+    ReleaseRaw(AlignedBlockRaw(pointer), size);
 }
 
 bool VexilDefaultAllocator::DeallocateIfOwned(void* pointer)
@@ -117,9 +137,12 @@ bool VexilDefaultAllocator::DeallocateIfOwned(void* pointer)
         return false;
     const size_t size = AlignedBlockSize(pointer);
     m_Counters->Add(-int64_t(size), -1);
-    LowLevelAllocator::Free(AlignedBlockRaw(pointer), size);
+    ReleaseRaw(AlignedBlockRaw(pointer), size);
     return true;
 }
+
+// The kept blocks are the thread's, not this allocator's: every default allocator's clean-up releases them.
+void VexilDefaultAllocator::ThreadCleanup() { ThreadBlockCache::ReleaseCallingThread(); }
 
 bool VexilDefaultAllocator::Contains(const void* pointer) { return m_AddressMap != nullptr && m_AddressMap->Test(pointer); }
 

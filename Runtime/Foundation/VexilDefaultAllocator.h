@@ -1,7 +1,8 @@
 #pragma once
 // The general allocator behind almost every label: system-heap blocks with a size header, and an address
 // map that answers whether any pointer is one of its blocks. Neither the map nor the counters take a lock or
-// an atomic read-modify-write on the common path: marks are byte stores and counts are per thread.
+// an atomic read-modify-write on the common path: marks are byte stores and counts are per thread. Freed small
+// blocks stay with the freeing thread for its next requests (Internal/ThreadBlockCache.h).
 #include "Runtime/Foundation/BaseAllocator.h"
 
 class ConcurrentAddressMap;
@@ -18,6 +19,7 @@ public:
     bool DeallocateIfOwned(void* pointer) override;
     bool Contains(const void* pointer) override;
     size_t GetPtrSize(const void* pointer) override;
+    void ThreadCleanup() override;
 
     size_t GetAllocatedMemorySize() override;
     size_t GetReservedMemorySize() override;

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/IphoneNewLabelAllocator.h"
 #include "Runtime/Foundation/Internal/AddressMap.h"
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
+#include "Runtime/Foundation/Internal/ThreadBlockCache.h"
 #include "Runtime/Foundation/VexilDefaultAllocator.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,102 @@ TEST(VexilDefaultAllocator, CountsCanBeReadWhileOtherThreadsAllocate)
 
 // The system heap cannot say whether a pointer is its own without reading foreign memory, so ownership
 // must come from the allocator's own record.
+// A freed small block stays with the thread and serves its next request of the class, whatever alignment or
+// size it was made with: every such block must have room for the largest request of its class.
+TEST(VexilDefaultAllocator, FreedSmallBlocksServeTheThreadsNextRequestsOfTheirClass)
+{
+    VexilDefaultAllocator allocator("test");
+    ThreadBlockCache::ReleaseCallingThread();
+    struct Case {
+        size_t size;
+        size_t alignment;
+        size_t reallocatedTo;  // 0: not reallocated
+    };
+    const Case cases[] = {{1, 16, 0}, {64, 16, 0}, {100, 32, 0}, {200, 64, 0}, {256, 16, 0},
+                          {1000, 16, 40}, {8, 64, 250}, {33, 16, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " alignment " << c.alignment << " to " << c.reallocatedTo);
+        void* made = allocator.Allocate(c.size, c.alignment);
+        ASSERT_NE(made, nullptr);
+        if (c.reallocatedTo != 0) {
+            made = allocator.Reallocate(made, c.reallocatedTo, c.alignment);
+            ASSERT_NE(made, nullptr);
+        }
+        const size_t size = c.reallocatedTo != 0 ? c.reallocatedTo : c.size;
+        allocator.Deallocate(made);
+        EXPECT_FALSE(allocator.Contains(made));
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(ThreadBlockCache::CallingThreadBlocks(), 1);
+
+        const size_t largestOfClass = (size + 15) / 16 * 16;
+        void* again = allocator.Allocate(largestOfClass, 16);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(ThreadBlockCache::CallingThreadBlocks(), 0);
+        EXPECT_TRUE(allocator.Contains(again));
+        EXPECT_EQ(allocator.GetPtrSize(again), largestOfClass);
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), largestOfClass);
+        EXPECT_TRUE(IsAligned(again, 16));
+        memset(again, 0x5C, largestOfClass);  // the sanitizer build catches a block short of its class
+        allocator.Deallocate(again);
+        ThreadBlockCache::ReleaseCallingThread();
+    }
+}
+
+TEST(VexilDefaultAllocator, ThreadKeepsABoundedNumberOfBlocksUntilItsCleanUp)
+{
+    VexilDefaultAllocator allocator("test");
+    ThreadBlockCache::ReleaseCallingThread();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3 * ThreadBlockCache::kBlocksPerClass; ++i)
+        blocks.push_back(allocator.Allocate(48, 16));
+    void* large = allocator.Allocate(4096, 16);
+    blocks.push_back(large);
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+    EXPECT_EQ(ThreadBlockCache::CallingThreadBlocks(), ThreadBlockCache::kBlocksPerClass);  // the large block went back
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+
+    allocator.ThreadCleanup();
+    EXPECT_EQ(ThreadBlockCache::CallingThreadBlocks(), 0);
+    allocator.Deallocate(allocator.Allocate(48, 16));
+    EXPECT_EQ(ThreadBlockCache::CallingThreadBlocks(), 1);  // kept again after the clean-up
+    ThreadBlockCache::ReleaseCallingThread();
+}
+
+// Kept blocks belong to the thread, not to the allocator that freed them: another allocator reuses them after
+// the first is gone, and a thread's exit gives them back (the leak checker of the sanitizer build sees it).
+TEST(VexilDefaultAllocator, KeptBlocksOutliveTheirAllocatorAndGoBackAtThreadExit)
+{
+    ThreadBlockCache::ReleaseCallingThread();
+    void* freedByFirst = nullptr;
+    {
+        VexilDefaultAllocator first("first");
+        freedByFirst = first.Allocate(64, 16);
+        first.Deallocate(freedByFirst);
+    }
+    VexilDefaultAllocator second("second");
+    void* reused = second.Allocate(64, 16);
+    EXPECT_EQ(reused, freedByFirst);
+    EXPECT_TRUE(second.Contains(reused));
+    EXPECT_EQ(second.GetNumberOfAllocations(), 1);
+    second.Deallocate(reused);
+    ThreadBlockCache::ReleaseCallingThread();
+
+    int keptAtExit = 0;
+    std::thread worker([&] {
+        std::vector<void*> blocks;
+        for (size_t size = 1; size <= 256; size += 5)
+            blocks.push_back(second.Allocate(size, 16));
+        for (void* p : blocks)
+            second.Deallocate(p);
+        keptAtExit = ThreadBlockCache::CallingThreadBlocks();
+    });
+    worker.join();
+    EXPECT_GT(keptAtExit, 0);
+    EXPECT_EQ(second.GetAllocatedMemorySize(), 0u);
+}
+
 TEST(IphoneNewLabelAllocator, OwnershipComesFromItsOwnRecord)
 {
     IphoneNewLabelAllocator allocator("test");

@@ -162,8 +162,9 @@ TEST_F(StartupTest, TheVersionLineIsPrintedOncePerProcess)
         ASSERT_TRUE(started) << log;
         const int count = LogCapture::CountOccurrences(log, "Initialize engine version: 5.0.2p2 (");
         EXPECT_LE(count, 1);
-        if (run == 1)
+        if (run == 1) {
             EXPECT_EQ(count, 0);
+        }
         printed += count;
         StopEngine();
     }
