@@ -29,8 +29,23 @@ void StackAllocator::SetBlock(char* block, size_t blockSize)
 {
     m_State.block = block;
     m_State.blockSize = blockSize;
-    m_State.end = (uintptr_t(block) + blockSize) & ~uintptr_t(15);
+    m_State.end = m_Closed ? 0 : (uintptr_t(block) + blockSize) & ~uintptr_t(15);
     m_TotalReservedBytes = blockSize;
+}
+
+void StackAllocator::Close()
+{
+    m_Closed = true;
+    __atomic_store_n(&m_State.end, uintptr_t(0), __ATOMIC_RELAXED);
+}
+
+char* TempAllocFastPath::PopMarkedBlocks(Stack* stack, char* top)
+{
+    while (top != nullptr && (HeaderOf(top)->word & 1) != 0) {
+        top = HeaderOf(top)->previousTop;
+        --stack->markedBlocks;
+    }
+    return top;
 }
 
 char* StackAllocator::FreePosition() const
@@ -40,11 +55,11 @@ char* StackAllocator::FreePosition() const
     return m_State.top + (HeaderOf(m_State.top)->word >> 1);
 }
 
-size_t StackAllocator::GetAllocatedMemorySize() { return size_t(m_State.usage >> TempAllocFastPath::kCountBits); }
+size_t StackAllocator::GetAllocatedMemorySize() { return size_t(Usage() >> TempAllocFastPath::kCountBits); }
 size_t StackAllocator::GetPeakAllocatedMemorySize() { return size_t(m_State.peakUsage >> TempAllocFastPath::kCountBits); }
 int StackAllocator::GetNumberOfAllocations()
 {
-    return int(m_State.usage & ((uint64_t(1) << TempAllocFastPath::kCountBits) - 1));
+    return int(Usage() & ((uint64_t(1) << TempAllocFastPath::kCountBits) - 1));
 }
 size_t StackAllocator::GetBookkeepingMemorySize() { return size_t(GetNumberOfAllocations()) * kHeaderSize; }
 
@@ -115,10 +130,10 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         const size_t freeBytes = freeStart < end ? size_t(end - freeStart) : 0;
         if (size < oldSize + freeBytes) {
             header->word = (uint32_t(size) << 1) | (header->word & 1);
-            m_State.usage += uint64_t(size) << TempAllocFastPath::kCountBits;
-            m_State.usage -= uint64_t(oldSize) << TempAllocFastPath::kCountBits;
-            if (m_State.usage > m_State.peakUsage)
-                m_State.peakUsage = m_State.usage;
+            if (size > oldSize)
+                TempAllocFastPath::AddUsage(&m_State, uint64_t(size - oldSize) << TempAllocFastPath::kCountBits);
+            else
+                TempAllocFastPath::RemoveUsage(&m_State, uint64_t(oldSize - size) << TempAllocFastPath::kCountBits);
             return user;
         }
     }

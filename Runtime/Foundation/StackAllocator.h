@@ -46,10 +46,15 @@ private:
     char* FreePosition() const;
     void* AllocateOverflow(size_t size, size_t alignment);
     void SetBlock(char* block, size_t blockSize);
+    // Refuses every later push for good (the memory system shut down); frees still work. Called from the
+    // thread that shuts the memory system down, when no other thread allocates any more.
+    void Close();
+    uint64_t Usage() const { return m_State.peakUsage - m_State.headroom; }
 
     // Block, top and the live-block counters, laid out for the inlined TempAlloc paths of MemoryLabel.h.
     TempAllocFastPath::Stack m_State = {};
     size_t m_OverflowBytes = 0;
     size_t m_PeakOverflowBytes = 0;
     int32_t m_OverflowBlocks = 0;  // live overflow blocks (a block of 0 bytes adds no overflow bytes)
+    bool m_Closed = false;
 };

@@ -73,12 +73,13 @@ void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {
     StackAllocator* stack = static_cast<StackAllocator*>(allocator);
     t_ThreadTempStack = stack;
-    TempAllocFastPath::t_Stack = &stack->m_State;
     AutoLock lock(m_RegistryMutex);
-    // A full registry leaves the stack usable; it is only missing from the totals.
+    // A full registry leaves the stack usable through the routed path; it is only missing from the totals.
     for (StackAllocator*& slot : m_Registry) {
         if (slot == nullptr) {
             slot = stack;
+            if (__atomic_load_n(&TempAllocFastPath::g_Enabled, __ATOMIC_RELAXED))
+                TempAllocFastPath::t_Stack = &stack->m_State;
             break;
         }
     }
@@ -90,7 +91,7 @@ void TLSAllocator::ThreadCleanup()
     if (stack == nullptr)
         return;
     t_ThreadTempStack = nullptr;
-    TempAllocFastPath::t_Stack = nullptr;
+    TempAllocFastPath::t_Stack = const_cast<TempAllocFastPath::Stack*>(&TempAllocFastPath::kNoStack);
     AutoLock lock(m_RegistryMutex);
     for (StackAllocator*& slot : m_Registry) {
         if (slot == stack)
@@ -98,6 +99,15 @@ void TLSAllocator::ThreadCleanup()
     }
     stack->~StackAllocator();
     FreeWithLabel(stack, kMemManager);
+}
+
+void TLSAllocator::CloseThreadStacks()
+{
+    AutoLock lock(m_RegistryMutex);
+    for (StackAllocator* stack : m_Registry) {
+        if (stack != nullptr)
+            stack->Close();
+    }
 }
 
 void TLSAllocator::FrameMaintenance(bool cleanup)

@@ -32,16 +32,9 @@ __attribute__((always_inline)) inline void* StackAllocator::TryAllocate(size_t s
     const size_t headerArea = AlignUp(kHeaderSize, alignment);
     if (candidate >= end || size_t(end - candidate) < AlignUp(size + headerArea, alignment))
         return nullptr;
-    char* user = candidate + headerArea;
-    TempAllocFastPath::Header* header = HeaderOf(user);
-    header->previousTop = m_State.top;
-    header->word = uint32_t(size) << 1;
-    m_State.top = user;
-    const uint64_t usage = m_State.usage + TempAllocFastPath::UsageOf(size);
-    m_State.usage = usage;
-    if (usage > m_State.peakUsage)
-        m_State.peakUsage = usage;
-    return user;
+    if (m_State.end == 0)
+        return nullptr;  // closed: no pushes at all
+    return TempAllocFastPath::PushAt(&m_State, uintptr_t(candidate + headerArea), size);
 }
 
 inline bool StackAllocator::TryFree(void* pointer)
