@@ -150,9 +150,6 @@ struct Stack {
     // subtraction keeps the usage and the peak together (the bytes dominate the comparison).
     uint64_t peakUsage;
     uint64_t headroom;
-    // Blocks freed below the top and not yet popped; while there are none, a pop needs nothing but the top's
-    // own header.
-    uint32_t markedBlocks;
 };
 constexpr int kCountBits = 30;
 // Sizes are kept in 31 bits; a stack block of at most 16 GiB holds fewer than 2^29 blocks of 32 bytes and at
@@ -160,17 +157,16 @@ constexpr int kCountBits = 30;
 constexpr size_t kLargestSize = (size_t(1) << 31) - 1;
 constexpr size_t kLargestBlock = size_t(1) << 34;
 
-// The stack of every thread that has none of its own: no block and no room, so the inlined paths miss on
-// their own tests (nothing fits, nothing is the top or inside the block) and never write to it.
-inline constexpr Stack kNoStack = {};
-
 // Through an integer, so that the compiler does not take the header for an access before some array.
 inline Header* HeaderOf(const void* user) { return reinterpret_cast<Header*>(uintptr_t(user) - sizeof(Header)); }
 
 inline uint64_t UsageOf(size_t size) { return (uint64_t(size) << kCountBits) + 1; }
 
-// The calling thread's stack; kNoStack without one. Constant-initialised, so usable from the first allocation.
-inline constinit thread_local Stack* t_Stack = const_cast<Stack*>(&kNoStack);
+// The calling thread's stack state, kept in the thread's own storage so that the inlined paths reach it
+// without loading a pointer first. A thread without a stack keeps it all zero: no block and no room, so the
+// inlined paths miss on their own tests (nothing fits, nothing is the top or inside the block) and never
+// write to it. Constant-initialised, so usable from the first allocation.
+inline constinit thread_local Stack t_Stack = {};
 // Whether the memory system is initialised. The inlined paths do not read it: a thread gets a stack only
 // once it is set, and its clearing closes every stack.
 inline constinit bool g_Enabled = false;
@@ -200,10 +196,11 @@ inline void RemoveUsage(Stack* stack, uint64_t usage) { stack->headroom += usage
 __attribute__((always_inline)) inline void* PushAt(Stack* stack, uintptr_t user, size_t size)
 {
     Header* header = HeaderOf(reinterpret_cast<void*>(user));
+    const uint64_t usage = UsageOf(size);
     header->previousTop = stack->top;
-    header->word = uint32_t(size) << 1;
+    header->word = uint32_t(usage >> (kCountBits - 1));  // size << 1: one value to keep per size, not two
     stack->top = reinterpret_cast<char*>(user);
-    AddUsage(stack, UsageOf(size));
+    AddUsage(stack, usage);
     return reinterpret_cast<void*>(user);
 }
 
@@ -214,8 +211,9 @@ __attribute__((always_inline)) inline void* Push(Stack* stack, size_t size)
     return user + size <= stack->end ? PushAt(stack, user, size) : nullptr;
 }
 
-// The top under a popped block when freed blocks wait below it: pops every freed block it comes to.
-char* PopMarkedBlocks(Stack* stack, char* top);
+// Makes top, the block under a popped one, the stack's top once every freed block from it down is popped too.
+// Out of line and the last step of a pop, so that the inlined pop keeps nothing across the call.
+void PopFreedBlocks(Stack* stack, char* top);
 
 // Frees the top block (pointer == stack->top, not null) and with it every freed block right below.
 __attribute__((always_inline)) inline void PopTop(Stack* stack, void* pointer)
@@ -224,9 +222,10 @@ __attribute__((always_inline)) inline void PopTop(Stack* stack, void* pointer)
     // A live block's bit 0 is clear, so the word is the size << 1 as it stands.
     RemoveUsage(stack, (uint64_t(header->word) << (kCountBits - 1)) + 1);
     char* top = header->previousTop;
-    if (__builtin_expect(stack->markedBlocks != 0, 0))
-        top = PopMarkedBlocks(stack, top);
-    stack->top = top;
+    if (__builtin_expect(top != nullptr && (HeaderOf(top)->word & 1) != 0, 0))
+        PopFreedBlocks(stack, top);
+    else
+        stack->top = top;
 }
 
 // Frees a live block below the top: it stays in the chain, marked, until the blocks above it go.
@@ -235,7 +234,6 @@ inline void MarkFreed(Stack* stack, void* pointer)
     Header* header = HeaderOf(pointer);
     RemoveUsage(stack, UsageOf(header->word >> 1));
     header->word |= 1;
-    ++stack->markedBlocks;
 }
 
 inline bool InBlock(const Stack* stack, const void* pointer)
@@ -276,7 +274,7 @@ inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, i
 {
     using namespace TempAllocFastPath;
     if (label == kMemTempAlloc && alignment <= 16 && size - 1 < kLargestSize) {
-        Stack* stack = t_Stack;
+        Stack* stack = &t_Stack;
         const uintptr_t user = NextUser(stack);
         if (__builtin_expect(user + size <= stack->end, 1))
             return PushAt(stack, user, size);
@@ -295,7 +293,7 @@ inline void FreeWithLabel(void* pointer, MemoryLabel label)
     // A block inside the caller's stack block goes back to that stack, initialised or not: only the stack
     // can take it. The top first: it is the common free and needs no range test.
     if (label == kMemTempAlloc) {
-        Stack* stack = t_Stack;
+        Stack* stack = &t_Stack;
         if (__builtin_expect(pointer == stack->top && pointer != nullptr, 1)) {
             PopTop(stack, pointer);
             return;

@@ -33,6 +33,8 @@ public:
     void FrameMaintenance(bool cleanup) override;
     // Refuses every later push on every registered stack; the memory system shuts down.
     void CloseThreadStacks();
+    // Moves the calling thread's stack state out of the thread's storage (the thread ends).
+    void DetachCurrentThreadStack();
 
     static StackAllocator* GetCurrentThreadStack();
 
