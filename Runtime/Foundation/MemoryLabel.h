@@ -167,8 +167,8 @@ inline uint64_t UsageOf(size_t size) { return (uint64_t(size) << kCountBits) + 1
 // inlined paths miss on their own tests (nothing fits, nothing is the top or inside the block) and never
 // write to it. Constant-initialised, so usable from the first allocation.
 inline constinit thread_local Stack t_Stack = {};
-// Whether the memory system is initialised. The inlined paths do not read it: a thread gets a stack only
-// once it is set, and its clearing closes every stack.
+// Whether the memory system is initialised. The inlined paths do not read it: a stack serves them only once
+// it is set, and the shutdown that clears it closes every stack.
 inline constinit bool g_Enabled = false;
 
 // Where the next 16-aligned block would start: 16 bytes of header past the end of the top, rounded up to 16.

@@ -94,8 +94,11 @@ size_t TLSAllocator::GetBookkeepingMemorySize() { return SumOverStacks(&StackAll
 void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {
     StackAllocator* stack = static_cast<StackAllocator*>(allocator);
-    t_ThreadTempStack = stack;
     AutoLock lock(m_RegistryMutex);
+    // The thread's storage holds one stack's state: a stack handed over before it gives it back.
+    if (StackAllocator* previous = t_ThreadTempStack)
+        previous->DetachFromThread();
+    t_ThreadTempStack = stack;
     // A full registry leaves the stack usable through the routed path; it is only missing from the totals.
     for (StackAllocator*& slot : m_Registry) {
         if (slot == nullptr) {
