@@ -141,16 +141,19 @@ struct Header {
 struct Stack {
     char* block;
     size_t blockSize;
-    uintptr_t end;  // block + blockSize rounded down to 16: no 16-aligned block reaches past it
-    char* top;      // user pointer of the newest live block; null when the stack is empty
-    // Requested bytes of the live blocks << kCountBits | number of live blocks, so that one add keeps both
-    // and one compare keeps the peak (the bytes dominate the comparison).
-    uint64_t usage;
+    // block + blockSize rounded down to 16: no 16-aligned block reaches past it. 0 while the stack takes no
+    // pushes (the memory system shut down), so the fit test alone refuses them.
+    uintptr_t end;
+    char* top;  // user pointer of the newest live block; null when the stack is empty
+    // The live blocks' usage, requested bytes << kCountBits | number of blocks, is peakUsage - headroom. A push
+    // takes its usage out of the headroom and only a push that finds too little raises the peak: one
+    // subtraction keeps the usage and the peak together (the bytes dominate the comparison).
     uint64_t peakUsage;
+    uint64_t headroom;
 };
 constexpr int kCountBits = 30;
 // Sizes are kept in 31 bits; a stack block of at most 16 GiB holds fewer than 2^29 blocks of 32 bytes and at
-// most 2^34 requested bytes, so usage never carries out of either field.
+// most 2^34 requested bytes, so the usage never carries out of either field.
 constexpr size_t kLargestSize = (size_t(1) << 31) - 1;
 constexpr size_t kLargestBlock = size_t(1) << 34;
 
@@ -159,30 +162,45 @@ inline Header* HeaderOf(const void* user) { return reinterpret_cast<Header*>(uin
 
 inline uint64_t UsageOf(size_t size) { return (uint64_t(size) << kCountBits) + 1; }
 
-// The calling thread's stack; null without one. Constant-initialised, so usable from the first allocation.
-inline constinit thread_local Stack* t_Stack = nullptr;
-// Whether the memory system is initialised: only then are thread stacks in service.
+// The calling thread's stack state, kept in the thread's own storage so that the inlined paths reach it
+// without loading a pointer first. A thread without a stack keeps it all zero: no block and no room, so the
+// inlined paths miss on their own tests (nothing fits, nothing is the top or inside the block) and never
+// write to it. Constant-initialised, so usable from the first allocation.
+inline constinit thread_local Stack t_Stack = {};
+// Whether the memory system is initialised. The inlined paths do not read it: a stack serves them only once
+// it is set, and the shutdown that clears it closes every stack.
 inline constinit bool g_Enabled = false;
 
-// Where the next 16-aligned block would start.
+// Where the next 16-aligned block would start: 16 bytes of header past the end of the top, rounded up to 16.
 __attribute__((always_inline)) inline uintptr_t NextUser(const Stack* stack)
 {
     char* top = stack->top;
     const uintptr_t freePosition = top ? uintptr_t(top) + (HeaderOf(top)->word >> 1) : uintptr_t(stack->block);
-    return ((freePosition + 15) & ~uintptr_t(15)) + sizeof(Header);
+    return (freePosition + sizeof(Header) + 15) & ~uintptr_t(15);
 }
 
-// Puts a block of size bytes (1 to kLargestSize) at user = NextUser(stack), which the caller has checked to fit.
+__attribute__((always_inline)) inline void AddUsage(Stack* stack, uint64_t usage)
+{
+    uint64_t headroom;
+    if (__builtin_expect(__builtin_sub_overflow(stack->headroom, usage, &headroom), 0)) {
+        stack->peakUsage -= headroom;  // headroom wrapped to minus the excess over the old peak
+        headroom = 0;
+    }
+    stack->headroom = headroom;
+}
+
+inline void RemoveUsage(Stack* stack, uint64_t usage) { stack->headroom += usage; }
+
+// Puts a block of size bytes (1 to kLargestSize) at user, its header right below, which the caller has checked
+// to fit (16-aligned blocks go at NextUser(stack)).
 __attribute__((always_inline)) inline void* PushAt(Stack* stack, uintptr_t user, size_t size)
 {
     Header* header = HeaderOf(reinterpret_cast<void*>(user));
+    const uint64_t usage = UsageOf(size);
     header->previousTop = stack->top;
-    header->word = uint32_t(size) << 1;
+    header->word = uint32_t(usage >> (kCountBits - 1));  // size << 1: one value to keep per size, not two
     stack->top = reinterpret_cast<char*>(user);
-    const uint64_t usage = stack->usage + UsageOf(size);
-    stack->usage = usage;
-    if (usage > stack->peakUsage)
-        stack->peakUsage = usage;
+    AddUsage(stack, usage);
     return reinterpret_cast<void*>(user);
 }
 
@@ -193,25 +211,43 @@ __attribute__((always_inline)) inline void* Push(Stack* stack, size_t size)
     return user + size <= stack->end ? PushAt(stack, user, size) : nullptr;
 }
 
-// Frees a block inside the stack block: the top pops (with every freed block below it), any other is marked.
-__attribute__((always_inline)) inline void Pop(Stack* stack, void* pointer)
+// Makes top, the block under a popped one, the stack's top once every freed block from it down is popped too.
+// Out of line and the last step of a pop, so that the inlined pop keeps nothing across the call.
+void PopFreedBlocks(Stack* stack, char* top);
+
+// Frees the top block (pointer == stack->top, not null) and with it every freed block right below.
+__attribute__((always_inline)) inline void PopTop(Stack* stack, void* pointer)
 {
     Header* header = HeaderOf(pointer);
-    const uint32_t word = header->word;
-    stack->usage -= UsageOf(word >> 1);
-    if (__builtin_expect(pointer != stack->top, 0)) {
-        header->word = word | 1;  // reclaimed once the blocks above it are gone
-        return;
-    }
+    // A live block's bit 0 is clear, so the word is the size << 1 as it stands.
+    RemoveUsage(stack, (uint64_t(header->word) << (kCountBits - 1)) + 1);
     char* top = header->previousTop;
-    while (top != nullptr && (HeaderOf(top)->word & 1) != 0)
-        top = HeaderOf(top)->previousTop;
-    stack->top = top;
+    if (__builtin_expect(top != nullptr && (HeaderOf(top)->word & 1) != 0, 0))
+        PopFreedBlocks(stack, top);
+    else
+        stack->top = top;
+}
+
+// Frees a live block below the top: it stays in the chain, marked, until the blocks above it go.
+inline void MarkFreed(Stack* stack, void* pointer)
+{
+    Header* header = HeaderOf(pointer);
+    RemoveUsage(stack, UsageOf(header->word >> 1));
+    header->word |= 1;
 }
 
 inline bool InBlock(const Stack* stack, const void* pointer)
 {
     return uintptr_t(pointer) - uintptr_t(stack->block) < stack->blockSize;
+}
+
+// Frees a live block inside the stack block: the top pops, any other is marked.
+inline void Pop(Stack* stack, void* pointer)
+{
+    if (pointer == stack->top)
+        PopTop(stack, pointer);
+    else
+        MarkFreed(stack, pointer);
 }
 }  // namespace TempAllocFastPath
 
@@ -238,12 +274,10 @@ inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, i
 {
     using namespace TempAllocFastPath;
     if (label == kMemTempAlloc && alignment <= 16 && size - 1 < kLargestSize) {
-        Stack* stack = t_Stack;
-        if (__builtin_expect(stack != nullptr && __atomic_load_n(&g_Enabled, __ATOMIC_RELAXED), 1)) {
-            const uintptr_t user = NextUser(stack);
-            if (__builtin_expect(user + size <= stack->end, 1))
-                return PushAt(stack, user, size);
-        }
+        Stack* stack = &t_Stack;
+        const uintptr_t user = NextUser(stack);
+        if (__builtin_expect(user + size <= stack->end, 1))
+            return PushAt(stack, user, size);
     } else if (uint32_t(label) < uint32_t(kMemLabelCount) && alignment <= 16 && size != 0) {
         if (BaseAllocator* allocator = LabelFastPath::g_Entries[label].allocator) {
             if (void* pointer = allocator->Allocate(size, 16))
@@ -257,11 +291,15 @@ inline void FreeWithLabel(void* pointer, MemoryLabel label)
 {
     using namespace TempAllocFastPath;
     // A block inside the caller's stack block goes back to that stack, initialised or not: only the stack
-    // can take it.
+    // can take it. The top first: it is the common free and needs no range test.
     if (label == kMemTempAlloc) {
-        Stack* stack = t_Stack;
-        if (__builtin_expect(stack != nullptr && InBlock(stack, pointer), 1)) {
-            Pop(stack, pointer);
+        Stack* stack = &t_Stack;
+        if (__builtin_expect(pointer == stack->top && pointer != nullptr, 1)) {
+            PopTop(stack, pointer);
+            return;
+        }
+        if (InBlock(stack, pointer)) {
+            MarkFreed(stack, pointer);
             return;
         }
     } else if (uint32_t(label) < uint32_t(kMemLabelCount) && pointer != nullptr) {

@@ -327,6 +327,8 @@ void MemorySystem::ReleaseThreadTempAllocator()
     // frees that find no owner from now on are ignored.
     TLSAllocator* threadTemp = m_ThreadTempAllocator;
     m_ThreadTempAllocator = nullptr;
+    // The inlined TempAlloc paths read no flag: the stacks of threads still alive stop taking pushes.
+    threadTemp->CloseThreadStacks();
     __atomic_store_n(&TempAllocFastPath::g_Enabled, false, __ATOMIC_RELAXED);
     PublishDirectLabels(false);
     threadTemp->~TLSAllocator();

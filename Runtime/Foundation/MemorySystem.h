@@ -81,7 +81,7 @@ private:
     int32_t m_NumAllocators = 0;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     bool m_AllocatorsCreated = false;
-    // The initialised flag is TempAllocFastPath::g_Enabled, which the inlined TempAlloc paths read.
+    // The initialised flag is TempAllocFastPath::g_Enabled (MemoryLabel.h).
     TLSAllocator* m_ThreadTempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
     // A slot value of kCustomAllocatorSlots or less is the 1-based number of the next free slot.

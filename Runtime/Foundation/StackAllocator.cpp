@@ -23,28 +23,56 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocat
     SetBlock(block, block ? blockSize : 0);
 }
 
-StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_State.block, m_State.blockSize); }
+StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_State->block, m_State->blockSize); }
 
 void StackAllocator::SetBlock(char* block, size_t blockSize)
 {
-    m_State.block = block;
-    m_State.blockSize = blockSize;
-    m_State.end = (uintptr_t(block) + blockSize) & ~uintptr_t(15);
+    m_State->block = block;
+    m_State->blockSize = blockSize;
+    m_State->end = m_Closed ? 0 : (uintptr_t(block) + blockSize) & ~uintptr_t(15);
     m_TotalReservedBytes = blockSize;
+}
+
+void StackAllocator::AttachToThread()
+{
+    TempAllocFastPath::t_Stack = m_OwnState;
+    m_State = &TempAllocFastPath::t_Stack;
+}
+
+void StackAllocator::DetachFromThread()
+{
+    if (m_State == &m_OwnState)
+        return;
+    m_OwnState = *m_State;
+    m_State = &m_OwnState;
+    TempAllocFastPath::t_Stack = {};
+}
+
+void StackAllocator::Close()
+{
+    m_Closed = true;
+    __atomic_store_n(&m_State->end, uintptr_t(0), __ATOMIC_RELAXED);
+}
+
+void TempAllocFastPath::PopFreedBlocks(Stack* stack, char* top)
+{
+    while (top != nullptr && (HeaderOf(top)->word & 1) != 0)
+        top = HeaderOf(top)->previousTop;
+    stack->top = top;
 }
 
 char* StackAllocator::FreePosition() const
 {
-    if (m_State.top == nullptr)
-        return m_State.block;
-    return m_State.top + (HeaderOf(m_State.top)->word >> 1);
+    if (m_State->top == nullptr)
+        return m_State->block;
+    return m_State->top + (HeaderOf(m_State->top)->word >> 1);
 }
 
-size_t StackAllocator::GetAllocatedMemorySize() { return size_t(m_State.usage >> TempAllocFastPath::kCountBits); }
-size_t StackAllocator::GetPeakAllocatedMemorySize() { return size_t(m_State.peakUsage >> TempAllocFastPath::kCountBits); }
+size_t StackAllocator::GetAllocatedMemorySize() { return size_t(Usage() >> TempAllocFastPath::kCountBits); }
+size_t StackAllocator::GetPeakAllocatedMemorySize() { return size_t(m_State->peakUsage >> TempAllocFastPath::kCountBits); }
 int StackAllocator::GetNumberOfAllocations()
 {
-    return int(m_State.usage & ((uint64_t(1) << TempAllocFastPath::kCountBits) - 1));
+    return int(Usage() & ((uint64_t(1) << TempAllocFastPath::kCountBits) - 1));
 }
 size_t StackAllocator::GetBookkeepingMemorySize() { return size_t(GetNumberOfAllocations()) * kHeaderSize; }
 
@@ -109,16 +137,16 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     TempAllocFastPath::Header* header = HeaderOf(user);
     const size_t oldSize = header->word >> 1;
     const bool aligned = (reinterpret_cast<uintptr_t>(user) & (alignment - 1)) == 0;
-    if ((user == m_State.top || size <= oldSize) && aligned && size <= TempAllocFastPath::kLargestSize) {
-        char* end = m_State.block + m_State.blockSize;
+    if ((user == m_State->top || size <= oldSize) && aligned && size <= TempAllocFastPath::kLargestSize) {
+        char* end = m_State->block + m_State->blockSize;
         char* freeStart = AlignPtr(FreePosition(), alignment);
         const size_t freeBytes = freeStart < end ? size_t(end - freeStart) : 0;
         if (size < oldSize + freeBytes) {
             header->word = (uint32_t(size) << 1) | (header->word & 1);
-            m_State.usage += uint64_t(size) << TempAllocFastPath::kCountBits;
-            m_State.usage -= uint64_t(oldSize) << TempAllocFastPath::kCountBits;
-            if (m_State.usage > m_State.peakUsage)
-                m_State.peakUsage = m_State.usage;
+            if (size > oldSize)
+                TempAllocFastPath::AddUsage(m_State, uint64_t(size - oldSize) << TempAllocFastPath::kCountBits);
+            else
+                TempAllocFastPath::RemoveUsage(m_State, uint64_t(oldSize - size) << TempAllocFastPath::kCountBits);
             return user;
         }
     }
@@ -132,9 +160,9 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
 
 bool StackAllocator::Contains(const void* pointer)
 {
-    if (pointer != nullptr && pointer == m_State.top)
+    if (pointer != nullptr && pointer == m_State->top)
         return true;
-    if (m_State.top != nullptr && InBlock(pointer))
+    if (m_State->top != nullptr && InBlock(pointer))
         return true;
     return OverflowAllocator()->Contains(pointer);
 }
@@ -148,22 +176,22 @@ size_t StackAllocator::GetPtrSize(const void* pointer)
 
 bool StackAllocator::SetBlockSize(size_t blockSize)
 {
-    if (m_State.top != nullptr || m_OverflowBlocks != 0 || blockSize > TempAllocFastPath::kLargestBlock)
+    if (m_State->top != nullptr || m_OverflowBlocks != 0 || blockSize > TempAllocFastPath::kLargestBlock)
         return false;
     // The new block is taken before the old one goes, so a failure leaves a working stack.
     char* block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
     if (block == nullptr)
         return false;
-    LowLevelAllocator::Free(m_State.block, m_State.blockSize);
+    LowLevelAllocator::Free(m_State->block, m_State->blockSize);
     SetBlock(block, blockSize);
     return true;
 }
 
 void StackAllocator::FrameMaintenance(bool)
 {
-    if (m_State.top != nullptr || m_OverflowBlocks != 0 || m_PeakOverflowBytes == 0)
+    if (m_State->top != nullptr || m_OverflowBlocks != 0 || m_PeakOverflowBytes == 0)
         return;
-    const size_t wanted = m_State.blockSize + m_PeakOverflowBytes;
+    const size_t wanted = m_State->blockSize + m_PeakOverflowBytes;
     size_t newSize = 1;
     while (newSize < wanted && newSize < TempAllocFastPath::kLargestBlock)
         newSize = newSize <= kGrowthStep ? newSize * 2 : newSize + kGrowthStep;

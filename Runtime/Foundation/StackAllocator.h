@@ -8,6 +8,8 @@ class StackAllocator final : public BaseAllocator {
 public:
     StackAllocator(size_t blockSize, const char* name);
     ~StackAllocator() override;
+    StackAllocator(const StackAllocator&) = delete;
+    StackAllocator& operator=(const StackAllocator&) = delete;
 
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* pointer, size_t size, size_t alignment) override;
@@ -26,14 +28,11 @@ public:
     // the new block cannot be had. Blocks are at most 16 GiB, which keeps the packed usage counter exact.
     bool SetBlockSize(size_t blockSize);
 
-    bool IsEmpty() const { return m_State.top == nullptr; }
-    size_t GetBlockSize() const { return m_State.blockSize; }
+    bool IsEmpty() const { return m_State->top == nullptr; }
+    size_t GetBlockSize() const { return m_State->blockSize; }
     size_t GetOverflowBytes() const { return m_OverflowBytes; }
     size_t GetPeakOverflowBytes() const { return m_PeakOverflowBytes; }
-    bool InBlock(const void* pointer) const
-    {
-        return uintptr_t(pointer) - uintptr_t(m_State.block) < m_State.blockSize;
-    }
+    bool InBlock(const void* pointer) const { return TempAllocFastPath::InBlock(m_State, pointer); }
 
 private:
     friend class MemorySystem;
@@ -46,10 +45,21 @@ private:
     char* FreePosition() const;
     void* AllocateOverflow(size_t size, size_t alignment);
     void SetBlock(char* block, size_t blockSize);
+    // Refuses every later push for good (the memory system shut down); frees still work. Called from the
+    // thread that shuts the memory system down, when no other thread allocates any more.
+    void Close();
+    uint64_t Usage() const { return m_State->peakUsage - m_State->headroom; }
+    // On the calling thread, which the stack serves: its state moves into the thread's t_Stack, where the
+    // inlined TempAlloc paths find it, and back.
+    void AttachToThread();
+    void DetachFromThread();
 
-    // Block, top and the live-block counters, laid out for the inlined TempAlloc paths of MemoryLabel.h.
-    TempAllocFastPath::Stack m_State = {};
+    // Block, top and the live-block counters, laid out for the inlined TempAlloc paths of MemoryLabel.h:
+    // m_OwnState, or the serving thread's t_Stack while attached to it.
+    TempAllocFastPath::Stack* m_State = &m_OwnState;
+    TempAllocFastPath::Stack m_OwnState = {};
     size_t m_OverflowBytes = 0;
     size_t m_PeakOverflowBytes = 0;
     int32_t m_OverflowBlocks = 0;  // live overflow blocks (a block of 0 bytes adds no overflow bytes)
+    bool m_Closed = false;
 };

@@ -5,10 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace {
+#if VEXIL_MALLOC_PASSTHROUGH
+constexpr bool kPassthrough = true;
+#else
+constexpr bool kPassthrough = false;
+#endif
+
 // Stacks overflow into the engine's TempJobAlloc allocator, so the engine's allocators must exist.
 class Stack : public ::testing::Test {
 protected:
@@ -225,4 +234,153 @@ TEST_F(Stack, LabelledTempAllocKeepsTheStackCounters)
     EXPECT_TRUE(stack->IsEmpty());
     EXPECT_EQ(stack->GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(stack->GetNumberOfAllocations(), 0);
+}
+
+// The usage is kept as a peak and the headroom below it; every way a block comes and goes must leave the
+// counters exact, and only a rise past the old peak may move the peak.
+TEST_F(Stack, CountersStayExactThroughPushesPopsAndResizes)
+{
+    StackAllocator stack(4096, "test");
+    char* a = nullptr;
+    char* c = nullptr;
+    char* d = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        size_t allocated;
+        int count;
+        size_t peak;
+    };
+    const Step kSteps[] = {
+        {"push a", [&] { a = static_cast<char*>(stack.Allocate(100, 16)); }, 100, 1, 100},
+        {"push and pop b", [&] { stack.Deallocate(stack.Allocate(50, 16)); }, 100, 1, 150},
+        {"push c below the peak", [&] { c = static_cast<char*>(stack.Allocate(30, 16)); }, 130, 2, 150},
+        {"grow the top c in place", [&] { EXPECT_EQ(stack.Reallocate(c, 80, 16), c); }, 180, 2, 180},
+        {"shrink a below the top", [&] { EXPECT_EQ(stack.Reallocate(a, 40, 16), a); }, 120, 2, 180},
+        {"push d", [&] { d = static_cast<char*>(stack.Allocate(70, 16)); }, 190, 3, 190},
+        {"free a out of order", [&] { stack.Deallocate(a); }, 150, 2, 190},
+        {"pop d", [&] { stack.Deallocate(d); }, 80, 1, 190},
+        {"pop c and the freed a", [&] { stack.Deallocate(c); }, 0, 0, 190},
+        {"push past the peak", [&] { stack.Deallocate(stack.Allocate(300, 64)); }, 0, 0, 300},
+    };
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(stack.GetAllocatedMemorySize(), step.allocated);
+        EXPECT_EQ(stack.GetNumberOfAllocations(), step.count);
+        EXPECT_EQ(stack.GetBookkeepingMemorySize(), 16u * step.count);
+        EXPECT_EQ(stack.GetPeakAllocatedMemorySize(), step.peak);
+    }
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.Allocate(10, 16), a);  // everything was reclaimed: back at the block's start
+    stack.Deallocate(a);
+}
+
+// A thread without a stack of its own, and a free of null on an empty stack (whose top is null too), must
+// miss the inlined paths and reach the routing.
+TEST_F(Stack, LabelledTempAllocWithoutAStackGoesToDefault)
+{
+    if (kPassthrough)
+        GTEST_SKIP() << "the labelled API goes straight to malloc in this build";
+    MemorySystem& memory = MemorySystem::Get();
+    BaseAllocator* defaultAllocator = memory.GetAllocatorForLabel(kMemDefault);
+    StackAllocator* mainStack = TLSAllocator::GetCurrentThreadStack();
+    ASSERT_TRUE(mainStack->IsEmpty());
+    const size_t peakBefore = mainStack->GetPeakAllocatedMemorySize();
+    FreeWithLabel(nullptr, kMemTempAlloc);
+    EXPECT_TRUE(mainStack->IsEmpty());
+    EXPECT_EQ(mainStack->GetNumberOfAllocations(), 0);
+    EXPECT_EQ(mainStack->GetPeakAllocatedMemorySize(), peakBefore);
+
+    std::thread([&] {
+        ASSERT_EQ(TLSAllocator::GetCurrentThreadStack(), nullptr);
+        const int liveBefore = defaultAllocator->GetNumberOfAllocations();
+        void* p = MallocWithLabel(64, 16, kMemTempAlloc);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(defaultAllocator->Contains(p));
+        EXPECT_FALSE(mainStack->InBlock(p));
+        FreeWithLabel(p, kMemTempAlloc);
+        FreeWithLabel(nullptr, kMemTempAlloc);
+        EXPECT_EQ(defaultAllocator->GetNumberOfAllocations(), liveBefore);
+    }).join();
+}
+
+// Shutdown closes the stacks of threads still alive: their pushes go to the fallback allocator from then on,
+// while the blocks already on a stack still pop from it. Run in a child process: the shutdown is for good.
+TEST(TLSAllocatorShutdown, ClosesTheStacksOfLiveThreads)
+{
+    if (kPassthrough)
+        GTEST_SKIP() << "the labelled API goes straight to malloc in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MemorySystem& memory = MemorySystem::Get();
+            memory.InitializeThreadTempAllocator(0);
+            std::promise<void> pushed;
+            std::promise<void> shutDown;
+            bool ok = false;
+            std::thread worker([&] {
+                memory.InitializeThreadTempAllocator(0);
+                StackAllocator* stack = TLSAllocator::GetCurrentThreadStack();
+                void* early = MallocWithLabel(64, 16, kMemTempAlloc);
+                bool fine = stack != nullptr && stack->InBlock(early);
+                pushed.set_value();
+                shutDown.get_future().wait();
+                BaseAllocator* fallback = memory.GetFallbackAllocator();
+                void* late = MallocWithLabel(64, 16, kMemTempAlloc);
+                void* lateAligned = MallocWithLabel(64, 64, kMemTempAlloc);
+                fine = fine && !stack->InBlock(late) && fallback->Contains(late) && !stack->InBlock(lateAligned) &&
+                       stack->GetNumberOfAllocations() == 1;
+                FreeWithLabel(late, kMemTempAlloc);
+                FreeWithLabel(lateAligned, kMemTempAlloc);
+                FreeWithLabel(early, kMemTempAlloc);
+                ok = fine && stack->IsEmpty() && stack->GetAllocatedMemorySize() == 0;
+            });
+            pushed.get_future().wait();
+            memory.EndOfFrame(1);
+            memory.ReleaseThreadTempAllocator();
+            shutDown.set_value();
+            worker.join();
+            std::_Exit(ok && !memory.IsInitialized() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A thread that ends without releasing its stack leaves the stack behind, still counted in the totals: its
+// state must not stay in the ended thread's storage, which the next thread is given.
+TEST(TLSAllocator, AStackLeftBehindByAnEndedThreadStillCounts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MemorySystem& memory = MemorySystem::Get();
+            memory.InitializeThreadTempAllocator(0);
+            BaseAllocator* threadTemp = memory.GetAllocatorForLabel(kMemTempAlloc);
+            const size_t allocatedBefore = threadTemp->GetAllocatedMemorySize();
+            const size_t reservedBefore = threadTemp->GetReservedMemorySize();
+            std::thread([&] {
+                memory.InitializeThreadTempAllocator(0);
+                threadTemp->Allocate(100, 16);
+            }).join();
+            bool ok = threadTemp->GetAllocatedMemorySize() == allocatedBefore + 100 &&
+                      threadTemp->GetReservedMemorySize() == reservedBefore + 64 * 1024;
+            std::promise<void> pushed;
+            std::promise<void> counted;
+            std::thread next([&] {
+                memory.InitializeThreadTempAllocator(0);
+                void* p = threadTemp->Allocate(7, 16);
+                pushed.set_value();
+                counted.get_future().wait();
+                threadTemp->Deallocate(p);
+                memory.ReleaseThreadTempAllocator();
+            });
+            pushed.get_future().wait();
+            ok = ok && threadTemp->GetAllocatedMemorySize() == allocatedBefore + 107 &&
+                 threadTemp->GetReservedMemorySize() == reservedBefore + 128 * 1024;
+            counted.set_value();
+            next.join();
+            ok = ok && threadTemp->GetAllocatedMemorySize() == allocatedBefore + 100;
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -9,6 +9,21 @@
 
 namespace {
 std::atomic<int> s_InstanceCount{0};
+// The first instance, while it lives: the one whose stacks a thread's exit may still have to detach.
+std::atomic<TLSAllocator*> s_LiveInstance{nullptr};
+
+// A stack attached to its thread keeps its state in the thread's storage, which goes with the thread. A
+// thread that ends without releasing its stack leaves the stack behind (as any thread would), so its state
+// moves back into the stack first: the registry's readers must never reach the dead thread's storage.
+struct ThreadExitDetach {
+    TLSAllocator* owner = nullptr;
+    ~ThreadExitDetach()
+    {
+        if (owner != nullptr && owner == s_LiveInstance.load(std::memory_order_acquire))
+            owner->DetachCurrentThreadStack();
+    }
+};
+thread_local ThreadExitDetach t_ExitDetach;
 }  // namespace
 
 TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name)
@@ -16,9 +31,16 @@ TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name)
     // Every instance would share the one thread-local slot.
     if (s_InstanceCount.fetch_add(1) != 0)
         LogMessage("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "", __LINE__, kLogModeError);
+    TLSAllocator* none = nullptr;
+    s_LiveInstance.compare_exchange_strong(none, this);
 }
 
-TLSAllocator::~TLSAllocator() { s_InstanceCount.fetch_sub(1); }
+TLSAllocator::~TLSAllocator()
+{
+    TLSAllocator* self = this;
+    s_LiveInstance.compare_exchange_strong(self, nullptr);
+    s_InstanceCount.fetch_sub(1);
+}
 
 StackAllocator* TLSAllocator::GetCurrentThreadStack() { return t_ThreadTempStack; }
 
@@ -72,13 +94,19 @@ size_t TLSAllocator::GetBookkeepingMemorySize() { return SumOverStacks(&StackAll
 void TLSAllocator::ThreadInitialize(BaseAllocator* allocator)
 {
     StackAllocator* stack = static_cast<StackAllocator*>(allocator);
-    t_ThreadTempStack = stack;
-    TempAllocFastPath::t_Stack = &stack->m_State;
     AutoLock lock(m_RegistryMutex);
-    // A full registry leaves the stack usable; it is only missing from the totals.
+    // The thread's storage holds one stack's state: a stack handed over before it gives it back.
+    if (StackAllocator* previous = t_ThreadTempStack)
+        previous->DetachFromThread();
+    t_ThreadTempStack = stack;
+    // A full registry leaves the stack usable through the routed path; it is only missing from the totals.
     for (StackAllocator*& slot : m_Registry) {
         if (slot == nullptr) {
             slot = stack;
+            if (__atomic_load_n(&TempAllocFastPath::g_Enabled, __ATOMIC_RELAXED)) {
+                stack->AttachToThread();
+                t_ExitDetach.owner = this;
+            }
             break;
         }
     }
@@ -90,14 +118,31 @@ void TLSAllocator::ThreadCleanup()
     if (stack == nullptr)
         return;
     t_ThreadTempStack = nullptr;
-    TempAllocFastPath::t_Stack = nullptr;
+    t_ExitDetach.owner = nullptr;
     AutoLock lock(m_RegistryMutex);
     for (StackAllocator*& slot : m_Registry) {
         if (slot == stack)
             slot = nullptr;
     }
+    stack->DetachFromThread();
     stack->~StackAllocator();
     FreeWithLabel(stack, kMemManager);
+}
+
+void TLSAllocator::DetachCurrentThreadStack()
+{
+    AutoLock lock(m_RegistryMutex);
+    if (StackAllocator* stack = t_ThreadTempStack)
+        stack->DetachFromThread();
+}
+
+void TLSAllocator::CloseThreadStacks()
+{
+    AutoLock lock(m_RegistryMutex);
+    for (StackAllocator* stack : m_Registry) {
+        if (stack != nullptr)
+            stack->Close();
+    }
 }
 
 void TLSAllocator::FrameMaintenance(bool cleanup)

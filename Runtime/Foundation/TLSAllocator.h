@@ -24,11 +24,17 @@ public:
     size_t GetReservedMemorySize() override;
     size_t GetBookkeepingMemorySize() override;
 
-    // Gives the calling thread `allocator` (a StackAllocator) as its stack and registers it.
+    // Gives the calling thread `allocator` (a StackAllocator) as its stack and registers it. Only a registered
+    // stack of an initialised memory system serves the inlined TempAlloc paths (only those can be closed);
+    // any other serves through the routed path alone.
     void ThreadInitialize(BaseAllocator* allocator) override;
     // Destroys the calling thread's stack (allocated under label Manager) and clears its slot.
     void ThreadCleanup() override;
     void FrameMaintenance(bool cleanup) override;
+    // Refuses every later push on every registered stack; the memory system shuts down.
+    void CloseThreadStacks();
+    // Moves the calling thread's stack state out of the thread's storage (the thread ends).
+    void DetachCurrentThreadStack();
 
     static StackAllocator* GetCurrentThreadStack();
 

@@ -26,28 +26,21 @@ __attribute__((always_inline)) inline void* StackAllocator::TryAllocate(size_t s
     if (size - 1 >= TempAllocFastPath::kLargestSize)
         return nullptr;  // 0 (the front end makes it 1) or too large for the 31-bit size
     if (alignment <= 16)
-        return TempAllocFastPath::Push(&m_State, size);
+        return TempAllocFastPath::Push(m_State, size);
     char* candidate = AlignPtr(FreePosition(), alignment);
-    char* end = m_State.block + m_State.blockSize;
+    char* end = m_State->block + m_State->blockSize;
     const size_t headerArea = AlignUp(kHeaderSize, alignment);
     if (candidate >= end || size_t(end - candidate) < AlignUp(size + headerArea, alignment))
         return nullptr;
-    char* user = candidate + headerArea;
-    TempAllocFastPath::Header* header = HeaderOf(user);
-    header->previousTop = m_State.top;
-    header->word = uint32_t(size) << 1;
-    m_State.top = user;
-    const uint64_t usage = m_State.usage + TempAllocFastPath::UsageOf(size);
-    m_State.usage = usage;
-    if (usage > m_State.peakUsage)
-        m_State.peakUsage = usage;
-    return user;
+    if (m_State->end == 0)
+        return nullptr;  // closed: no pushes at all
+    return TempAllocFastPath::PushAt(m_State, uintptr_t(candidate + headerArea), size);
 }
 
 inline bool StackAllocator::TryFree(void* pointer)
 {
     if (!InBlock(pointer))
         return false;
-    TempAllocFastPath::Pop(&m_State, pointer);
+    TempAllocFastPath::Pop(m_State, pointer);
     return true;
 }
