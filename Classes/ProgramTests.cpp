@@ -45,9 +45,9 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("vexil-program-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Folder =
+            std::filesystem::temp_directory_path() / ("vexil-program-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Folder);
     }
     void TearDown() override
@@ -66,7 +66,8 @@ protected:
         EXPECT_EQ(image.height, 640);
         size_t differing = 0;
         for (size_t i = 0; i < image.rgba.size(); i += 4)
-            differing += image.rgba[i] != 0 || image.rgba[i + 1] != 0 || image.rgba[i + 2] != 0 || image.rgba[i + 3] != 255;
+            differing +=
+                image.rgba[i] != 0 || image.rgba[i + 1] != 0 || image.rgba[i + 2] != 0 || image.rgba[i + 3] != 255;
         EXPECT_EQ(differing, 0u);
     }
 

@@ -32,8 +32,10 @@ bool startScheduled = false;
 
 namespace {
 
-const char* const kViewControllerNotifications[] = {"kVexilViewDidDisappear", "kVexilViewWillDisappear",
-                                                    "kVexilViewDidAppear", "kVexilViewWillAppear",
+const char* const kViewControllerNotifications[] = {"kVexilViewDidDisappear",
+                                                    "kVexilViewWillDisappear",
+                                                    "kVexilViewDidAppear",
+                                                    "kVexilViewWillAppear",
                                                     "kVexilInterfaceWillChangeOrientation",
                                                     "kVexilInterfaceDidChangeOrientation"};
 
@@ -84,8 +86,8 @@ bool VexilAppController::DidFinishLaunching(iOS::Application& app)
 
     SelectRenderingAPI();
     VexilRenderingView::InitializeForAPI(RenderingAPI());
-    m_Window = std::make_unique<iOS::Window>(iOS::Screen::Main() != nullptr ? iOS::Screen::Main()->Bounds()
-                                                                            : iOS::Rect());
+    m_Window =
+        std::make_unique<iOS::Window>(iOS::Screen::Main() != nullptr ? iOS::Screen::Main()->Bounds() : iOS::Rect());
     m_VexilView.reset(CreateVexilView());
     DisplayManager::Initialize();
     m_MainDisplay = DisplayManager::Instance().MainDisplay();

@@ -108,7 +108,7 @@ public:
     void CallbackFramerateChange(int32_t rate);
 
     // View handling (interface orientations unless said otherwise).
-    virtual VexilView* CreateVexilView();  // the controller owns the result
+    virtual VexilView* CreateVexilView();                                  // the controller owns the result
     virtual iOS::ViewController* CreateAutorotatingVexilViewController();  // likewise
     virtual iOS::ViewController* CreateVexilViewControllerForOrientation(int64_t orientation);  // likewise
     iOS::ViewController* CreateRootViewControllerForOrientation(int64_t orientation);

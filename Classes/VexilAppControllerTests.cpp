@@ -72,7 +72,8 @@ struct ShellListener : VexilEngine::TransilBehaviour {
 };
 int ShellListener::s_Updates = 0;
 int ShellListener::s_QuitInUpdate = 0;
-TRANSIL_DEFINE_CLASS(ShellListener, "Game", "ShellListener", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(ShellListener, "Game", "ShellListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(OnApplicationPause);
     TRANSIL_METHOD(OnApplicationQuit);
     TRANSIL_METHOD(Update);
@@ -221,7 +222,6 @@ protected:
         std::string error;
         ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<ShellListener>(), &error), nullptr) << error;
     }
-
 
     // Ends a death test's child: status 0 when nothing failed in it, else what it saw on stderr.
     [[noreturn]] void EndChild()
@@ -430,7 +430,7 @@ TEST_F(AppControllerTest, FrameIntervalsFollowTheTargetFrameRate)
         int atCreation;
         int onChange;
     };
-    const Case kCases[] = {{-1, 2, 1}, {0, 2, 1},   {60, 1, 1},  {45, 1, 1}, {30, 2, 2},
+    const Case kCases[] = {{-1, 2, 1}, {0, 2, 1},  {60, 1, 1},  {45, 1, 1}, {30, 2, 2},
                            {25, 2, 2}, {20, 3, 3}, {1, 60, 60}, {100, 1, 1}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.rate);
@@ -489,10 +489,9 @@ TEST_F(AppControllerTest, NotificationsAreRepostedAndAnOpenedURLListsOnlyWhatItH
     Launch();
     std::vector<std::string> heard;
     OpenURLDictionary lastURL;
-    for (const char* name :
-         {"kVexilDidReceiveLocalNotification", "kVexilDidReceiveRemoteNotification",
-          "kVexilDidRegisterForRemoteNotificationsWithDeviceToken",
-          "kVexilDidFailToRegisterForRemoteNotificationsWithError", "kVexilOnOpenURL"}) {
+    for (const char* name : {"kVexilDidReceiveLocalNotification", "kVexilDidReceiveRemoteNotification",
+                             "kVexilDidRegisterForRemoteNotificationsWithDeviceToken",
+                             "kVexilDidFailToRegisterForRemoteNotificationsWithError", "kVexilOnOpenURL"}) {
         iOS::NotificationCenter::Default().AddObserver(&heard, name, [&, name](const iOS::Notification& n) {
             EXPECT_EQ(n.object, m_Controller.get());
             heard.push_back(name);
@@ -545,10 +544,9 @@ TEST_F(AppControllerTest, WithdrawnCustomisationPointsRaiseAssertions)
 {
     OldStyleController controller;
     controller.Init();
-    EXPECT_EQ(s_Assertions,
-              (std::vector<std::string>{
-                  "createVexilViewImpl is deprecated and will not be called. Override createVexilView",
-                  "createViewHierarchy is deprecated and will not be implemented. Use createUI"}));
+    EXPECT_EQ(s_Assertions, (std::vector<std::string>{
+                                "createVexilViewImpl is deprecated and will not be called. Override createVexilView",
+                                "createViewHierarchy is deprecated and will not be implemented. Use createUI"}));
 }
 
 TEST_F(AppControllerTest, TouchesOnTheWindowReachTheEngineThroughTheGameView)
@@ -682,10 +680,11 @@ TEST_F(AppControllerTest, DeviceRotationReachesTheControllerWithNotificationsOnl
         std::vector<std::string> heard;
         std::vector<bool> animations;
         for (const char* name : {"kVexilInterfaceWillChangeOrientation", "kVexilInterfaceDidChangeOrientation"})
-            iOS::NotificationCenter::Default().AddObserver(&heard, name, [&heard, &animations](const iOS::Notification& n) {
-                heard.push_back(n.name);
-                animations.push_back(iOS::View::AreAnimationsEnabled());
-            });
+            iOS::NotificationCenter::Default().AddObserver(&heard, name,
+                                                           [&heard, &animations](const iOS::Notification& n) {
+                                                               heard.push_back(n.name);
+                                                               animations.push_back(iOS::View::AreAnimationsEnabled());
+                                                           });
         const int framesBefore = s_EngineFrames;
         ASSERT_TRUE(iOS::RotateDevice(1));
         EXPECT_EQ(m_Controller->InterfaceOrientation(), 1);
@@ -822,12 +821,11 @@ TEST_F(AppControllerTest, TheStatusBarFollowsTheInfoDictionary)
         bool hidden;
         int style;
     };
-    const Case kCases[] = {{"{}", true, 0},
-                           {R"({"UIStatusBarHidden": false, "UIStatusBarStyle": "UIStatusBarStyleBlackTranslucent"})",
-                            false, 1},
-                           {R"({"UIStatusBarHidden": "YES", "UIStatusBarStyle": "UIStatusBarStyleBlackOpaque"})", true,
-                            1},
-                           {R"({"UIStatusBarStyle": "UIStatusBarStyleLightContent"})", true, 0}};
+    const Case kCases[] = {
+        {"{}", true, 0},
+        {R"({"UIStatusBarHidden": false, "UIStatusBarStyle": "UIStatusBarStyleBlackTranslucent"})", false, 1},
+        {R"({"UIStatusBarHidden": "YES", "UIStatusBarStyle": "UIStatusBarStyleBlackOpaque"})", true, 1},
+        {R"({"UIStatusBarStyle": "UIStatusBarStyleLightContent"})", true, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.info);
         std::ofstream(m_Bundle + "/Info.json") << c.info;

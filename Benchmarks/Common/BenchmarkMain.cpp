@@ -126,7 +126,8 @@ int main(int argc, char** argv)
         double items = 0.0;
         if (!reporter.ItemsPerSecond(t.benchmark, items))
             continue;
-        std::printf("%-44s %16.0f >=%14.0f %s\n", t.benchmark.c_str(), items, t.goal, items >= t.goal ? "met" : "MISSED");
+        std::printf("%-44s %16.0f >=%14.0f %s\n", t.benchmark.c_str(), items, t.goal,
+                    items >= t.goal ? "met" : "MISSED");
     }
     return 0;
 }

@@ -24,7 +24,10 @@ class CounterBehaviour : public Behaviour {
 public:
     CounterBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_Node(this) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
     void Update() override { s_Counter += m_Step; }
     void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, 0); }
     void RemoveFromManager() override { m_Node.RemoveFromList(); }

@@ -44,7 +44,8 @@ std::vector<float> MakeForwardTimes(const std::vector<Keyframe>& keys)
 // The cacheless way: a binary search for the segment and the Hermite form, every sample.
 float EvaluateBySearch(const std::vector<Keyframe>& keys, float t)
 {
-    auto above = std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe& key) { return time < key.time; });
+    auto above =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe& key) { return time < key.time; });
     const size_t rhs = std::min(size_t(above - keys.begin()), keys.size() - 1);
     const size_t lhs = rhs == 0 ? 0 : rhs - 1;
     const Keyframe& a = keys[lhs];

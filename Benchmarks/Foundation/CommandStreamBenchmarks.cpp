@@ -42,7 +42,8 @@ static void BM_CommandStream_Throughput(benchmark::State& state)
     uint64_t checksum = 0;
     for (auto _ : state) {
         for (uint32_t i = 0; i < kCommandsPerIteration; ++i) {
-            const Command* command = static_cast<const Command*>(stream.GetReadDataPointer(kCommandSize, alignof(Command)));
+            const Command* command =
+                static_cast<const Command*>(stream.GetReadDataPointer(kCommandSize, alignof(Command)));
             checksum += command->sequence + command->payload[i % sizeof(command->payload)];
             if (i % kCommandsPerSubmit == kCommandsPerSubmit - 1)
                 stream.ReadRelease();

@@ -60,8 +60,8 @@ static void BM_JobScheduler_Overhead(benchmark::State& state)
         WaitForJobGroup(ref);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kOverheadJobs);
-    state.counters["time_per_job"] = benchmark::Counter(kOverheadJobs, benchmark::Counter::kIsIterationInvariantRate |
-                                                                           benchmark::Counter::kInvert);
+    state.counters["time_per_job"] =
+        benchmark::Counter(kOverheadJobs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["workers"] = GetJobScheduler()->GetWorkerCount();
     DestroyJobScheduler();
 }

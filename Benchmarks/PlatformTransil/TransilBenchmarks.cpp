@@ -25,13 +25,16 @@ struct Adder : Object {
     int32_t m_Spare[6];  // 48 bytes in all
     int32_t Add(int32_t a, int32_t b) { return a + b + m_Bias; }
 };
-TRANSIL_DEFINE_CLASS(Adder, "Benchmarks", "Adder", "Benchmarks", Object) {
+TRANSIL_DEFINE_CLASS(Adder, "Benchmarks", "Adder", "Benchmarks", Object)
+{
     TRANSIL_FIELD(m_Bias);
     TRANSIL_METHOD(Add);
 }
 
-Enumerator Forever() {
-    for (int32_t i = 0;; ++i) co_yield nullptr;
+Enumerator Forever()
+{
+    for (int32_t i = 0;; ++i)
+        co_yield nullptr;
 }
 
 struct VirtualAdder {
@@ -46,7 +49,8 @@ struct ConcreteAdder final : VirtualAdder {
 
 }  // namespace
 
-static void BM_GCMallocRaw(benchmark::State& state) {
+static void BM_GCMallocRaw(benchmark::State& state)
+{
     for (auto _ : state) {
         void* block = GC_MALLOC(sizeof(Adder));
         benchmark::DoNotOptimize(block);
@@ -54,7 +58,8 @@ static void BM_GCMallocRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_GCMallocRaw);
 
-static void BM_NewObject(benchmark::State& state) {
+static void BM_NewObject(benchmark::State& state)
+{
     Class* klass = Adder::StaticClass();
     NewObject(klass);  // warm-up: record set up, static initialiser run
     for (auto _ : state) {
@@ -65,7 +70,8 @@ static void BM_NewObject(benchmark::State& state) {
 BENCHMARK(BM_NewObject);
 VEXIL_BENCHMARK_RATIO("BM_NewObject", "BM_GCMallocRaw", 1.3);
 
-static void BM_DirectVirtualCall(benchmark::State& state) {
+static void BM_DirectVirtualCall(benchmark::State& state)
+{
     ConcreteAdder concrete;
     VirtualAdder* adder = &concrete;
     int32_t a = 1, b = 2;
@@ -77,7 +83,8 @@ static void BM_DirectVirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectVirtualCall);
 
-static void BM_InvokeThunk(benchmark::State& state) {
+static void BM_InvokeThunk(benchmark::State& state)
+{
     Adder* adder = static_cast<Adder*>(NewObject(Adder::StaticClass()));
     const Method* add = Adder::StaticClass()->FindMethod("Add", 2);
     int32_t a = 1, b = 2;
@@ -94,7 +101,8 @@ VEXIL_BENCHMARK_RATIO("BM_InvokeThunk", "BM_DirectVirtualCall", 3.0);
 
 // One coroutine step the way the engine makes it: MoveNext found through the interface, invoked
 // through its record, the bool result unboxed.
-static void BM_CoroutineStep(benchmark::State& state) {
+static void BM_CoroutineStep(benchmark::State& state)
+{
     Iterator* iterator = Forever();
     const Method* moveNext = GetVirtualMethod(iterator, IEnumerator::StaticClass()->FindMethod("MoveNext"));
     for (auto _ : state) {
@@ -106,9 +114,11 @@ static void BM_CoroutineStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CoroutineStep);
 
-static void BM_StringFromUtf8(benchmark::State& state) {
+static void BM_StringFromUtf8(benchmark::State& state)
+{
     std::string text;
-    for (int64_t i = 0; i < state.range(0); ++i) text += static_cast<char>('a' + i % 26);
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += static_cast<char>('a' + i % 26);
     for (auto _ : state) {
         String* string = String::New(text.data(), text.size());
         benchmark::DoNotOptimize(string);

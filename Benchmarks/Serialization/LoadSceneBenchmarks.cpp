@@ -51,8 +51,8 @@ struct SceneFile {
         SerializedFileBuilder builder(options);
         std::vector<Transform*> transforms;
         for (int i = 0; i < nodes; ++i) {
-            auto* gameObject = static_cast<Vexil::GameObject*>(
-                CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+            auto* gameObject = static_cast<Vexil::GameObject*>(CreateObjectFromClassID(
+                Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
             gameObject->SetName("Node");
             auto* transform = static_cast<Transform*>(
                 CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));

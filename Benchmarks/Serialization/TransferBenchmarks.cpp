@@ -31,7 +31,10 @@ struct Vector3Array {
     std::vector<Vector3> m_Vertices;
     static const char* GetTypeString() { return "Vector3Array"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Vertices, "m_Vertices"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Vertices, "m_Vertices");
+    }
 };
 
 constexpr size_t kCount = size_t(1) << 20;

@@ -34,9 +34,11 @@ public:
         config.screenWidth = kWidth;
         config.screenHeight = kHeight;
         config.screenScale = 1;
-        if (!iOS::Application::Launch(m_Delegate, config)) return false;
+        if (!iOS::Application::Launch(m_Delegate, config))
+            return false;
         s_Startup = iOS::GLESContext::Create(iOS::kGLESAPI3);
-        if (s_Startup == nullptr) return false;
+        if (s_Startup == nullptr)
+            return false;
         PlatformLayerHooks hooks = GetPlatformLayerHooks();
         hooks.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); };
         hooks.getStartupEAGLContext = [] { return s_Startup.get(); };

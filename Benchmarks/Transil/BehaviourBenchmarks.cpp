@@ -30,7 +30,8 @@ struct Counter : VexilEngine::TransilBehaviour {
     int32_t m_Step;
     void Update() { s_ScriptCounter += m_Step + 1; }
 };
-TRANSIL_DEFINE_CLASS(Counter, "BehaviourBench", "Counter", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Counter, "BehaviourBench", "Counter", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Step);
     TRANSIL_METHOD(Update);
 }

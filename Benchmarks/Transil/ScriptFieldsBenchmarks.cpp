@@ -48,17 +48,30 @@ struct Fields : Behaviour {
     Vector3 m_Position;
 };
 
-TRANSIL_DEFINE_STRUCT(Vector3, "FieldBench", "Vector3", "FieldBench") {
+TRANSIL_DEFINE_STRUCT(Vector3, "FieldBench", "Vector3", "FieldBench")
+{
     TRANSIL_FIELD(x);
     TRANSIL_FIELD(y);
     TRANSIL_FIELD(z);
 }
 TRANSIL_DEFINE_CLASS(Behaviour, "FieldBench", "Behaviour", "FieldBench", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(Fields, "FieldBench", "Fields", "FieldBench", Behaviour) {
-    TRANSIL_FIELD(m_F0); TRANSIL_FIELD(m_F1); TRANSIL_FIELD(m_F2); TRANSIL_FIELD(m_F3);
-    TRANSIL_FIELD(m_F4); TRANSIL_FIELD(m_F5); TRANSIL_FIELD(m_F6); TRANSIL_FIELD(m_F7);
-    TRANSIL_FIELD(m_I0); TRANSIL_FIELD(m_I1); TRANSIL_FIELD(m_I2); TRANSIL_FIELD(m_I3);
-    TRANSIL_FIELD(m_Name); TRANSIL_FIELD(m_Tag); TRANSIL_FIELD(m_Position);
+TRANSIL_DEFINE_CLASS(Fields, "FieldBench", "Fields", "FieldBench", Behaviour)
+{
+    TRANSIL_FIELD(m_F0);
+    TRANSIL_FIELD(m_F1);
+    TRANSIL_FIELD(m_F2);
+    TRANSIL_FIELD(m_F3);
+    TRANSIL_FIELD(m_F4);
+    TRANSIL_FIELD(m_F5);
+    TRANSIL_FIELD(m_F6);
+    TRANSIL_FIELD(m_F7);
+    TRANSIL_FIELD(m_I0);
+    TRANSIL_FIELD(m_I1);
+    TRANSIL_FIELD(m_I2);
+    TRANSIL_FIELD(m_I3);
+    TRANSIL_FIELD(m_Name);
+    TRANSIL_FIELD(m_Tag);
+    TRANSIL_FIELD(m_Position);
 }
 
 }  // namespace FieldBench
@@ -176,7 +189,8 @@ void ReadAll(benchmark::State& state)
                 if constexpr (kKind == ReadKind::kHandWritten)
                     ReadHandWritten(transfer, *fields);
                 else
-                    TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common, &IsBenchImage);
+                    TransferScriptInstance(transfer, fields, Transil::ClassOf<Fields>(), &setup.cache, setup.common,
+                                           &IsBenchImage);
             }
             benchmark::DoNotOptimize(fields);
         }

@@ -70,8 +70,8 @@ void AlignViewToOrientation(iOS::ViewController* controller, iOS::View* view, in
 {
     const int32_t current =
         ScreenOrientationFromInterfaceOrientation(controller != nullptr ? controller->InterfaceOrientation() : 0);
-    const iOS::AffineTransform target = isIOS8OrLater ? TransformBetweenOrientations(current, orientation)
-                                                      : TransformForOrientation(orientation);
+    const iOS::AffineTransform target =
+        isIOS8OrLater ? TransformBetweenOrientations(current, orientation) : TransformForOrientation(orientation);
     if (view == nullptr)
         return;
     const iOS::Size size = view->Bounds().size;

@@ -65,9 +65,9 @@ TEST_F(OrientationSupportTest, TransformsLeadToTheOrientationOfTheirAngle)
         int32_t after[5];  // from 0 to 4
     };
     const Case kCases[] = {
-        {&quarterCCW, {0, 3, 4, 2, 1}},   {&quarterCW, {0, 4, 3, 1, 2}},
-        {&half, {0, 2, 1, 4, 3}},         {&halfAsMinus180, {0, 2, 1, 4, 3}},
-        {&identity, {0, 1, 2, 3, 4}},     {nullptr, {0, 1, 2, 3, 4}},  // no transform: zero, no turn
+        {&quarterCCW, {0, 3, 4, 2, 1}}, {&quarterCW, {0, 4, 3, 1, 2}},
+        {&half, {0, 2, 1, 4, 3}},       {&halfAsMinus180, {0, 2, 1, 4, 3}},
+        {&identity, {0, 1, 2, 3, 4}},   {nullptr, {0, 1, 2, 3, 4}},  // no transform: zero, no turn
     };
     for (const Case& c : kCases) {
         for (int32_t from = 1; from <= 4; ++from)
@@ -82,13 +82,14 @@ TEST_F(OrientationSupportTest, TransformsLeadToTheOrientationOfTheirAngle)
     // Angles the platform never produces are programming errors.
     const iOS::AffineTransform eighth = iOS::AffineTransformMakeRotation(M_PI / 4);
     EXPECT_EQ(OrientationAfterTransform(1, &eighth), 1);
-    EXPECT_EQ(s_Assertions,
-              std::vector<std::string>{"rotDeg == 0 || rotDeg == 90 || rotDeg == -90 || rotDeg == 180 || rotDeg == -180"});
+    EXPECT_EQ(s_Assertions, std::vector<std::string>{
+                                "rotDeg == 0 || rotDeg == 90 || rotDeg == -90 || rotDeg == 180 || rotDeg == -180"});
 }
 
 TEST_F(OrientationSupportTest, TransformsBetweenOrientationsUndoTheFirstThenApplyTheSecond)
 {
-    EXPECT_TRUE(iOS::AffineTransformEqualToTransform(TransformBetweenOrientations(1, 1), iOS::AffineTransformIdentity()));
+    EXPECT_TRUE(
+        iOS::AffineTransformEqualToTransform(TransformBetweenOrientations(1, 1), iOS::AffineTransformIdentity()));
     const iOS::AffineTransform toRight = TransformBetweenOrientations(1, 3);
     EXPECT_NEAR(std::atan2(toRight.b, toRight.a), M_PI / 2, 1e-12);
     // Every pair leads from the first orientation to the second.

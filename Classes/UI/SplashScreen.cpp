@@ -101,10 +101,11 @@ void SplashWillTransition(iOS::ViewController& self, iOS::Size size, iOS::Transi
         s_Splash->UpdateOrientation(target);
     if (coordinator != nullptr) {
         iOS::ViewController* held = &self;
-        coordinator->AnimateAlongsideTransition([] {}, [held] {
-            if (!s_State.orientable)
-                AlignViewToOrientation(held, s_Splash.get(), 1);
-        });
+        coordinator->AnimateAlongsideTransition([] {},
+                                                [held] {
+                                                    if (!s_State.orientable)
+                                                        AlignViewToOrientation(held, s_Splash.get(), 1);
+                                                });
     }
     self.iOS::ViewController::ViewWillTransitionToSize(size, coordinator);
 }
@@ -223,7 +224,9 @@ void SplashScreenController::Create(iOS::Window* window)
     const int32_t orientation = ScreenOrientationFromInterfaceOrientation(InterfaceOrientation());
     s_Splash->UpdateOrientation(orientation);
     AlignViewToOrientation(this, s_Splash.get(),
-                           s_State.orientable ? orientation : s_State.landscapeLaunchScreen ? 3 : 1);
+                           s_State.orientable              ? orientation
+                           : s_State.landscapeLaunchScreen ? 3
+                                                           : 1);
 }
 
 void ActivityIndicator::Show(iOS::View* parent)

@@ -17,8 +17,8 @@ class Window;
 struct SplashImageQuery {
     bool phone = true;
     bool iOS7OrLater = false;
-    double scale = 1;         // the main screen's
-    iOS::Size bounds;         // the main screen's, points
+    double scale = 1;              // the main screen's
+    iOS::Size bounds;              // the main screen's, points
     const char* orientation = "";  // "", "-Portrait" or "-Landscape"
 };
 // "LaunchImage<version><orientation><size><scale>" for a phone, "LaunchImage<version><orientation><scale>~ipad"

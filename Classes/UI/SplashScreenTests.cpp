@@ -33,13 +33,13 @@ TEST(SplashImageName, FollowsScreenScaleVersionAndOrientation)
         const char* name;
     };
     const Case kCases[] = {
-        {true, true, 2, 320, 568, "", "LaunchImage-700-568h@2x"},          // 4-inch phone
-        {true, true, 2, 568, 320, "", "LaunchImage-700-568h@2x"},          // the same turned
-        {true, true, 2, 375, 667, "", "LaunchImage-800-667h@2x"},          // 4.7-inch phone
-        {true, true, 3, 375, 667, "", "LaunchImage-800-667h@2x"},          // display zoom keeps @2x
+        {true, true, 2, 320, 568, "", "LaunchImage-700-568h@2x"},  // 4-inch phone
+        {true, true, 2, 568, 320, "", "LaunchImage-700-568h@2x"},  // the same turned
+        {true, true, 2, 375, 667, "", "LaunchImage-800-667h@2x"},  // 4.7-inch phone
+        {true, true, 3, 375, 667, "", "LaunchImage-800-667h@2x"},  // display zoom keeps @2x
         {true, true, 3, 414, 736, "-Portrait", "LaunchImage-800-Portrait-736h@3x"},
         {true, true, 3, 736, 414, "-Landscape", "LaunchImage-800-Landscape-736h@3x"},
-        {true, true, 2, 320, 480, "", "LaunchImage-700@2x"},               // 3.5-inch phone
+        {true, true, 2, 320, 480, "", "LaunchImage-700@2x"},  // 3.5-inch phone
         {true, false, 1, 320, 480, "", "LaunchImage"},
         {false, true, 2, 1024, 768, "-Landscape", "LaunchImage-700-Landscape@2x~ipad"},
         {false, true, 3, 1024, 768, "-Portrait", "LaunchImage-700-Portrait@2x~ipad"},  // never @3x
@@ -84,11 +84,12 @@ void WritePng(const std::string& path, uint32_t width, uint32_t height)
     PutBigEndian(file, 13);
     file.insert(file.end(), header.begin(), header.end());
     PutBigEndian(file, Crc32(header.data(), header.size()));
-    const unsigned char rest[] = {0x00, 0x00, 0x00, 0x0A, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00,
-                                  0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 'I',  'E',  'N',
-                                  'D',  0xAE, 0x42, 0x60, 0x82};
+    const unsigned char rest[] = {0x00, 0x00, 0x00, 0x0A, 'I',  'D',  'A',  'T',  0x78, 0x9C, 0x63, 0x00,
+                                  0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00,
+                                  0x00, 0x00, 'I',  'E',  'N',  'D',  0xAE, 0x42, 0x60, 0x82};
     file.insert(file.end(), std::begin(rest), std::end(rest));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 // A headless application on a phone screen of the given pixels and scale, and a bundle with an Info.json.
@@ -213,7 +214,8 @@ TEST_F(SplashScreenTest, ALandscapeLaunchScreenAllowsLandscapeRightOnly)
             ShowSplashScreen(m_Window.get());
             SplashScreenController* controller = SplashScreenController::Instance();
             const bool ok = controller != nullptr && controller->SupportedInterfaceOrientations() == 8u &&
-                            controller->InterfaceOrientation() == 3 && SplashScreen::Instance()->ImageView() == nullptr &&
+                            controller->InterfaceOrientation() == 3 &&
+                            SplashScreen::Instance()->ImageView() == nullptr &&
                             std::fabs(std::atan2(SplashScreen::Instance()->Transform().b,
                                                  SplashScreen::Instance()->Transform().a)) < 1e-9;
             std::_Exit(ok ? 0 : 1);

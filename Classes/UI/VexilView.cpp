@@ -114,8 +114,8 @@ void VexilView::OnUpdateSurfaceSize(iOS::Size size)
     m_SurfaceSize = size;
     const double w = ContentScaleFactor() * size.width;
     const double h = ContentScaleFactor() * size.height;
-    m_CurOrientation = UpdateSurfaceSizeAndOrientation(static_cast<UInt32>(w), static_cast<UInt32>(h),
-                                                       ContentOrientation());
+    m_CurOrientation =
+        UpdateSurfaceSizeAndOrientation(static_cast<UInt32>(w), static_cast<UInt32>(h), ContentOrientation());
 }
 
 void VexilView::LayoutSubviews()

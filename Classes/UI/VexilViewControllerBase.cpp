@@ -28,9 +28,9 @@ const StatusBarSettings& GetStatusBarSettings()
         const iOS::Bundle& bundle = iOS::Bundle::Main();
         const iOS::InfoValue* hidden = bundle.ObjectForInfoDictionaryKey("UIStatusBarHidden");
         const iOS::InfoValue* style = bundle.ObjectForInfoDictionaryKey("UIStatusBarStyle");
-        const bool light = style != nullptr && style->kind == iOS::InfoValue::Kind::String &&
-                           (style->string == "UIStatusBarStyleBlackOpaque" ||
-                            style->string == "UIStatusBarStyleBlackTranslucent");
+        const bool light =
+            style != nullptr && style->kind == iOS::InfoValue::Kind::String &&
+            (style->string == "UIStatusBarStyleBlackOpaque" || style->string == "UIStatusBarStyleBlackTranslucent");
         s_StatusBar = StatusBarSettings{hidden != nullptr ? hidden->BoolValue() : true, light ? 1 : 0};
     }
     return *s_StatusBar;
@@ -68,13 +68,15 @@ void ViewWillTransitionToSize(iOS::ViewController& self, iOS::Size size, iOS::Tr
         controller->InterfaceWillChangeOrientationTo(InterfaceOrientationFromScreenOrientation(target));
     if (coordinator != nullptr) {
         iOS::ViewController* held = &self;
-        coordinator->AnimateAlongsideTransition([] {}, [held, current] {
-            if (iOS::View* view = held->GetView())
-                view->LayoutSubviews();
-            if (VexilAppController* controller = GetAppController())
-                controller->InterfaceDidChangeOrientationFrom(InterfaceOrientationFromScreenOrientation(current));
-            iOS::View::SetAnimationsEnabled(true);
-        });
+        coordinator->AnimateAlongsideTransition(
+            [] {},
+            [held, current] {
+                if (iOS::View* view = held->GetView())
+                    view->LayoutSubviews();
+                if (VexilAppController* controller = GetAppController())
+                    controller->InterfaceDidChangeOrientationFrom(InterfaceOrientationFromScreenOrientation(current));
+                iOS::View::SetAnimationsEnabled(true);
+            });
     }
     self.iOS::ViewController::ViewWillTransitionToSize(size, coordinator);
 }

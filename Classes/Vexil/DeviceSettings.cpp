@@ -160,14 +160,29 @@ int32_t GenerationOfModel(const char* m)
 float DotsPerInchOfGeneration(int32_t code)
 {
     switch (code) {
-    case 3: case 15:
+    case 3:
+    case 15:
         return 163.0f;
-    case 8: case 9: case 11: case 13: case 14: case 17: case 18: case 20: case 21: case 23: case 10001:
+    case 8:
+    case 9:
+    case 11:
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+    case 20:
+    case 21:
+    case 23:
+    case 10001:
     case 10003:
         return 326.0f;
     case 10:
         return 132.0f;
-    case 12: case 16: case 19: case 24: case 10002:
+    case 12:
+    case 16:
+    case 19:
+    case 24:
+    case 10002:
         return 264.0f;
     case 22:
         return 401.0f;
@@ -311,8 +326,8 @@ bool ReadOrMakeVendorIdentifier(std::string& identifier)
             return true;
         }
         // Nothing of worth is lost: a damaged identifier identifies nothing.
-        WarningString(FormatString("The vendor identifier in '%s' is not a UUID; a new one replaces it", path.c_str())
-                          .c_str());
+        WarningString(
+            FormatString("The vendor identifier in '%s' is not a UUID; a new one replaces it", path.c_str()).c_str());
         break;
     case StoredRead::Missing:
         break;
@@ -343,10 +358,12 @@ void SetDeviceSettings(const DeviceSettings& settings) { State().settings = sett
 void SetDeviceQuerySources(const DeviceQuerySources& sources)
 {
     DeviceQuerySources& kept = State().sources;
-    kept.readMachineName = sources.readMachineName != nullptr ? sources.readMachineName : kDefaultSources.readMachineName;
+    kept.readMachineName =
+        sources.readMachineName != nullptr ? sources.readMachineName : kDefaultSources.readMachineName;
     kept.readProcessorCount =
         sources.readProcessorCount != nullptr ? sources.readProcessorCount : kDefaultSources.readProcessorCount;
-    kept.readRandomBytes = sources.readRandomBytes != nullptr ? sources.readRandomBytes : kDefaultSources.readRandomBytes;
+    kept.readRandomBytes =
+        sources.readRandomBytes != nullptr ? sources.readRandomBytes : kDefaultSources.readRandomBytes;
 }
 
 void ResetDeviceQueryCaches()

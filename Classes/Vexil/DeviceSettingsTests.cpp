@@ -181,12 +181,12 @@ TEST_F(DeviceQueriesTest, GenerationAndDensityOfModels)
         float dpi;
     };
     const Case kCases[] = {
-        {"iPhone2,1", 3, 163},   {"iPhone2,10", 10001, 326}, {"iPhone3,3", 8, 326},   {"iPhone4,1", 11, 326},
-        {"iPhone5,2", 13, 326},  {"iPhone5,3", 17, 326},     {"iPhone6,2", 18, 326},  {"iPhone7,2", 21, 326},
-        {"iPhone7,1", 22, 401},  {"iPhone8,1", 10001, 326},  {"iPod4,1", 9, 326},     {"iPod4,2", 10003, 326},
-        {"iPod5,1", 14, 326},    {"iPad2,4", 10, 132},       {"iPad2,5", 15, 163},    {"iPad3,3", 12, 264},
-        {"iPad3,4", 16, 264},    {"iPad4,3", 19, 264},       {"iPad4,6", 20, 326},    {"iPad4,7", 23, 326},
-        {"iPad5,1", 10002, 264}, {"iPad5,3", 24, 264},       {"AppleTV2,1", 0, -1},   {"x86_64", 0, -1},
+        {"iPhone2,1", 3, 163},   {"iPhone2,10", 10001, 326}, {"iPhone3,3", 8, 326},  {"iPhone4,1", 11, 326},
+        {"iPhone5,2", 13, 326},  {"iPhone5,3", 17, 326},     {"iPhone6,2", 18, 326}, {"iPhone7,2", 21, 326},
+        {"iPhone7,1", 22, 401},  {"iPhone8,1", 10001, 326},  {"iPod4,1", 9, 326},    {"iPod4,2", 10003, 326},
+        {"iPod5,1", 14, 326},    {"iPad2,4", 10, 132},       {"iPad2,5", 15, 163},   {"iPad3,3", 12, 264},
+        {"iPad3,4", 16, 264},    {"iPad4,3", 19, 264},       {"iPad4,6", 20, 326},   {"iPad4,7", 23, 326},
+        {"iPad5,1", 10002, 264}, {"iPad5,3", 24, 264},       {"AppleTV2,1", 0, -1},  {"x86_64", 0, -1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.model);

@@ -57,13 +57,16 @@ DisplayConnection::~DisplayConnection()
 
 void DisplayConnection::CreateWithWindowAndView(iOS::Window* window, iOS::View* view)
 {
-    if (m_OwnedView != nullptr && m_OwnedView.get() != view) m_OwnedView.reset();
-    if (m_OwnedWindow != nullptr && m_OwnedWindow.get() != window) m_OwnedWindow.reset();
+    if (m_OwnedView != nullptr && m_OwnedView.get() != view)
+        m_OwnedView.reset();
+    if (m_OwnedWindow != nullptr && m_OwnedWindow.get() != window)
+        m_OwnedWindow.reset();
     m_Window = window;
     m_View = view;
     iOS::Rect bounds = view->GetLayer().Bounds();
     double scale = view->ContentScaleFactor();
-    m_ScreenSize = iOS::Size{std::round(float(bounds.size.width)) * scale, std::round(float(bounds.size.height)) * scale};
+    m_ScreenSize =
+        iOS::Size{std::round(float(bounds.size.width)) * scale, std::round(float(bounds.size.height)) * scale};
 }
 
 void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
@@ -72,7 +75,8 @@ void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
         RaiseAssertion("DisplayConnection for mainScreen should be created with createWithWindow:andView:", __LINE__);
         return;
     }
-    if (m_View != nullptr) return;
+    if (m_View != nullptr)
+        return;
     iOS::Rect bounds = m_Screen->Bounds();
     auto window = std::make_unique<iOS::Window>(bounds);
     window->SetScreen(m_Screen);
@@ -91,16 +95,19 @@ void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
 
 void DisplayConnection::ShouldShowWindow(bool show)
 {
-    if (m_Window == nullptr) return;
+    if (m_Window == nullptr)
+        return;
     m_Window->SetHidden(!show);
     m_Window->SetScreen(show ? m_Screen : nullptr);
 }
 
 void DisplayConnection::InitRendering()
 {
-    if (m_Surface != nullptr) return;
+    if (m_Surface != nullptr)
+        return;
     SInt32 api = SelectedAPI();
-    if (api == apiMetal) return;  // no Metal on this machine: no Metal surface record either
+    if (api == apiMetal)
+        return;  // no Metal on this machine: no Metal surface record either
     auto surface = std::make_unique<VexilDisplaySurfaceGLES>();
     surface->layer = m_View != nullptr ? &m_View->GetLayer() : nullptr;
     surface->context = CreateSharedEAGLContext(GetPlatformLayerHooks().getStartupEAGLContext(), 0);
@@ -112,7 +119,8 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
 {
     InitRendering();
     VexilDisplaySurfaceGLES* surface = m_Surface.get();
-    if (surface == nullptr) return;
+    if (surface == nullptr)
+        return;
 
     float scale = float(m_Screen->NativeScale());
     iOS::Size bounds = m_View != nullptr ? m_View->GetLayer().Bounds().size : iOS::Size{};
@@ -141,12 +149,16 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     surface->srgb = params.srgb;
 
     bool systemRecreated = sizeChanged || surface->systemFB == 0;
-    if (systemRecreated) SetUpSystemBuffersGLES(surface);
-    if (colorChanged) SetUpTargetBuffersGLES(surface);
-    if (depthChanged) SetUpDepthBufferGLES(surface);
+    if (systemRecreated)
+        SetUpSystemBuffersGLES(surface);
+    if (colorChanged)
+        SetUpTargetBuffersGLES(surface);
+    if (depthChanged)
+        SetUpDepthBufferGLES(surface);
     // A new depth buffer needs new handles too: the old depth handle names a deleted renderbuffer (or is the
     // placeholder of none), and the device's framebuffer record would keep it.
-    if (systemRecreated || colorChanged || depthChanged) BindEngineSurfacesGLES(surface);
+    if (systemRecreated || colorChanged || depthChanged)
+        BindEngineSurfacesGLES(surface);
 }
 
 void DisplayConnection::RequestRenderingResolution(iOS::Size size)
@@ -158,16 +170,15 @@ void DisplayConnection::RequestRenderingResolution(iOS::Size size)
 void DisplayConnection::Present()
 {
     VexilDisplaySurfaceGLES* surface = m_Surface.get();
-    if (surface == nullptr) return;
+    if (surface == nullptr)
+        return;
     PreparePresentGLES(surface);
     PresentGLES(surface);
-    if (!m_NeedRecreateSurface) return;
-    RenderingSurfaceParams params = {surface->msaaSamples,
-                                     int32_t(m_RequestedRenderingSize.width),
-                                     int32_t(m_RequestedRenderingSize.height),
-                                     surface->srgb,
-                                     surface->disableDepthAndStencil,
-                                     surface->cvTextureCache != nullptr ? 1 : 0};
+    if (!m_NeedRecreateSurface)
+        return;
+    RenderingSurfaceParams params = {
+        surface->msaaSamples, int32_t(m_RequestedRenderingSize.width), int32_t(m_RequestedRenderingSize.height),
+        surface->srgb,        surface->disableDepthAndStencil,         surface->cvTextureCache != nullptr ? 1 : 0};
     RecreateSurface(params);
     m_NeedRecreateSurface = false;
     m_RequestedRenderingSize = iOS::Size{double(surface->targetW), double(surface->targetH)};
@@ -197,7 +208,8 @@ void DisplayManager::Initialize()
 
 DisplayManager& DisplayManager::Instance()
 {
-    if (s_Instance == nullptr) Initialize();
+    if (s_Instance == nullptr)
+        Initialize();
     return *s_Instance;
 }
 
@@ -231,7 +243,8 @@ DisplayManager::~DisplayManager()
 
 void DisplayManager::RegisterScreen(iOS::Screen* screen)
 {
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     auto connection = std::make_unique<DisplayConnection>(screen);
     for (auto& entry : m_Connections) {
         if (entry.first == screen) {
@@ -245,14 +258,16 @@ void DisplayManager::RegisterScreen(iOS::Screen* screen)
 DisplayConnection* DisplayManager::Display(iOS::Screen* screen) const
 {
     for (const auto& entry : m_Connections)
-        if (entry.first == screen) return entry.second.get();
+        if (entry.first == screen)
+            return entry.second.get();
     return nullptr;
 }
 
 void DisplayManager::EnumerateDisplaysWithBlock(const std::function<void(DisplayConnection&)>& block) const
 {
     for (const auto& entry : m_Connections)
-        if (entry.second->Surface() != nullptr) block(*entry.second);
+        if (entry.second->Surface() != nullptr)
+            block(*entry.second);
 }
 
 std::vector<iOS::Screen*> DisplayManager::UpdateDisplayListInVexil() const
@@ -260,14 +275,17 @@ std::vector<iOS::Screen*> DisplayManager::UpdateDisplayListInVexil() const
     VexilUpdateDisplayList([](iOS::Screen* screen) { return DisplayManager::Instance().DisplayAvailable(screen); });
     std::vector<iOS::Screen*> screens;
     for (iOS::Screen* screen : iOS::Screen::Screens())
-        if (DisplayAvailable(screen)) screens.push_back(screen);
+        if (DisplayAvailable(screen))
+            screens.push_back(screen);
     return screens;
 }
 
 void DisplayManager::PrepareFrameRendering()
 {
-    if (m_MainDisplay == nullptr) return;
-    if (VexilDisplaySurfaceGLES* surface = m_MainDisplay->SurfaceGLES()) PrepareFrameGLES(surface);
+    if (m_MainDisplay == nullptr)
+        return;
+    if (VexilDisplaySurfaceGLES* surface = m_MainDisplay->SurfaceGLES())
+        PrepareFrameGLES(surface);
 }
 
 // The begin-frame, end-frame and teardown steps are Metal's; OpenGL ES has nothing to do in them.
@@ -319,14 +337,17 @@ void DisplayManagerGetRenderBuffers(void* screen, RenderSurfaceBase** color, Ren
     DisplayConnection* connection = ConnectionOf(screen);
     EnsureDisplayReady(connection);
     VexilDisplaySurfaceBase* surface = connection != nullptr ? connection->Surface() : nullptr;
-    if (color != nullptr) *color = surface != nullptr ? surface->renderColorBuffer : nullptr;
-    if (depth != nullptr) *depth = surface != nullptr ? surface->renderDepthBuffer : nullptr;
+    if (color != nullptr)
+        *color = surface != nullptr ? surface->renderColorBuffer : nullptr;
+    if (depth != nullptr)
+        *depth = surface != nullptr ? surface->renderDepthBuffer : nullptr;
 }
 
 void DisplayManagerSetRenderingResolution(void* screen, int width, int height)
 {
     DisplayConnection* connection = ConnectionOf(screen);
-    if (connection == nullptr) return;
+    if (connection == nullptr)
+        return;
     EnsureDisplayReady(connection);
     if (connection == DisplayManager::Instance().MainDisplay())
         RequestRenderingResolution(UInt32(width), UInt32(height));
@@ -336,10 +357,13 @@ void DisplayManagerSetRenderingResolution(void* screen, int width, int height)
 
 void EnsureDisplayReady(DisplayConnection* connection)
 {
-    if (connection == nullptr) return;
-    if (connection->View() == nullptr) connection->CreateView(true);
+    if (connection == nullptr)
+        return;
+    if (connection->View() == nullptr)
+        connection->CreateView(true);
     VexilDisplaySurfaceGLES* surface = connection->SurfaceGLES();
-    if (surface != nullptr && surface->systemFB != 0) return;
+    if (surface != nullptr && surface->systemFB != 0)
+        return;
     RenderingSurfaceParams params = {0, -1, -1, 0, VexilDepthAndStencilDisabled() ? 1 : 0, 0};
     connection->RecreateSurface(params);
     SetCurrentEAGLContext(GetMainDisplayContextGLES());

@@ -19,10 +19,10 @@ bool supportsMSAA = false;
 bool supportsPackedDepthStencil = false;
 
 // Every GL call of the shell is followed by an error check that reports and goes on.
-#define GLES_CHK(call)                          \
-    do {                                        \
-        call;                                   \
-        CheckGLESError(__FILE__, __LINE__);     \
+#define GLES_CHK(call)                      \
+    do {                                    \
+        call;                               \
+        CheckGLESError(__FILE__, __LINE__); \
     } while (0)
 
 namespace {
@@ -53,14 +53,16 @@ SInt32 ContextAPI(const VexilDisplaySurfaceGLES* surface)
 
 void DeleteFramebuffer(uint32_t& name)
 {
-    if (name == 0) return;
+    if (name == 0)
+        return;
     GLES_CHK(glDeleteFramebuffers(1, &name));
     name = 0;
 }
 
 void DeleteRenderbuffer(uint32_t& name)
 {
-    if (name == 0) return;
+    if (name == 0)
+        return;
     GLES_CHK(glDeleteRenderbuffers(1, &name));
     name = 0;
 }
@@ -68,7 +70,8 @@ void DeleteRenderbuffer(uint32_t& name)
 
 std::shared_ptr<iOS::GLESContext> CreateSharedEAGLContext(iOS::GLESContext* context, int api)
 {
-    if (context != nullptr) return iOS::GLESContext::Create(context->API(), context->Sharegroup());
+    if (context != nullptr)
+        return iOS::GLESContext::Create(context->API(), context->Sharegroup());
     return iOS::GLESContext::Create(api);
 }
 
@@ -77,12 +80,14 @@ void SetCurrentEAGLContext(iOS::GLESContext* context) { iOS::GLESContext::SetCur
 EAGLCurrentContextScope::EAGLCurrentContextScope(iOS::GLESContext* context)
     : m_Previous(iOS::GLESContext::Current()), m_Changed(context != m_Previous)
 {
-    if (m_Changed) iOS::GLESContext::SetCurrent(context);
+    if (m_Changed)
+        iOS::GLESContext::SetCurrent(context);
 }
 
 EAGLCurrentContextScope::~EAGLCurrentContextScope()
 {
-    if (m_Changed) iOS::GLESContext::SetCurrent(m_Previous);
+    if (m_Changed)
+        iOS::GLESContext::SetCurrent(m_Previous);
 }
 
 bool AttachDrawableStorageGLES(iOS::GLESContext* context, iOS::Layer* layer)
@@ -98,7 +103,8 @@ bool DetachDrawableStorageGLES(iOS::GLESContext* context)
 void CheckGLESError(const char* file, int line)
 {
     GLenum error = glGetError();
-    if (error == GL_NO_ERROR) return;
+    if (error == GL_NO_ERROR)
+        return;
     const char* slash = std::strrchr(file, '/');
     ConsolePrintf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), slash != nullptr ? slash + 1 : file, line);
 }
@@ -124,7 +130,8 @@ void SetUpSystemBuffersGLES(VexilDisplaySurfaceGLES* surface)
     EAGLCurrentContextScope scope(surface->context.get());
     ReleaseSystemBuffersGLES(surface);
     // The drawable is opaque RGBA8 without retained backing: the stand-in's only kind.
-    if (surface->layer != nullptr) surface->layer->SetOpaque(true);
+    if (surface->layer != nullptr)
+        surface->layer->SetOpaque(true);
     surface->colorFormat = GL_RGBA8;
 
     GLES_CHK(glGenRenderbuffers(1, &surface->systemColorRB));
@@ -148,7 +155,8 @@ void ReleaseSystemBuffersGLES(VexilDisplaySurfaceGLES* surface)
         DeleteRenderbuffer(surface->systemColorRB);
     }
     // Without a target or multisampled buffer the depth buffer hangs on the system framebuffer.
-    if (surface->targetFB == 0 && surface->msaaFB == 0) DeleteRenderbuffer(surface->depthRB);
+    if (surface->targetFB == 0 && surface->msaaFB == 0)
+        DeleteRenderbuffer(surface->depthRB);
     DeleteFramebuffer(surface->systemFB);
 }
 
@@ -159,7 +167,8 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
 
     bool scaled = surface->targetW != surface->systemW || surface->targetH != surface->systemH;
     if (scaled || surface->useCVTextureCache) {
-        if (surface->useCVTextureCache) surface->cvTextureCache = CreateCVTextureCache();
+        if (surface->useCVTextureCache)
+            surface->cvTextureCache = CreateCVTextureCache();
         // No video texture cache here: the target is a plain texture (a cache would give the texture's name).
         GLES_CHK(glGenTextures(1, &surface->targetColorRT));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, surface->targetColorRT));
@@ -171,7 +180,8 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
                               GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
         GLES_CHK(glGenFramebuffers(1, &surface->targetFB));
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB));
-        GLES_CHK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorRT, 0));
+        GLES_CHK(
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorRT, 0));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
     }
 
@@ -182,7 +192,8 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFB));
         RenderbufferStorage(surface->msaaSamples, surface->colorFormat, GLsizei(surface->targetW),
                             GLsizei(surface->targetH));
-        GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRB));
+        GLES_CHK(
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRB));
     }
 }
 
@@ -205,7 +216,8 @@ void SetUpDepthBufferGLES(VexilDisplaySurfaceGLES* surface)
 {
     EAGLCurrentContextScope scope(surface->context.get());
     ReleaseDepthBufferGLES(surface);
-    if (surface->disableDepthAndStencil) return;
+    if (surface->disableDepthAndStencil)
+        return;
 
     surface->depthFormat = supportsPackedDepthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
     GLES_CHK(glGenRenderbuffers(1, &surface->depthRB));
@@ -213,7 +225,7 @@ void SetUpDepthBufferGLES(VexilDisplaySurfaceGLES* surface)
     RenderbufferStorage(MultisamplingOn(surface) ? surface->msaaSamples : 1, surface->depthFormat,
                         GLsizei(surface->targetW), GLsizei(surface->targetH));
 
-    uint32_t framebuffer = surface->msaaFB != 0 ? surface->msaaFB
+    uint32_t framebuffer = surface->msaaFB != 0     ? surface->msaaFB
                            : surface->targetFB != 0 ? surface->targetFB
                                                     : surface->systemFB;
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
@@ -240,11 +252,11 @@ void BindEngineSurfacesGLES(VexilDisplaySurfaceGLES* surface)
         colorRenderbuffer = 0;
     }
     const RenderSurfaceDesc target = {SInt32(surface->targetW), SInt32(surface->targetH), surface->msaaSamples, 1};
-    surface->renderColorBuffer = SurfaceFromGLBuffer(surface->renderColorBuffer, true, colorTexture,
-                                                     colorRenderbuffer, surface->colorFormat, target);
+    surface->renderColorBuffer = SurfaceFromGLBuffer(surface->renderColorBuffer, true, colorTexture, colorRenderbuffer,
+                                                     surface->colorFormat, target);
     if (surface->depthRB != 0)
-        surface->renderDepthBuffer = SurfaceFromGLBuffer(surface->renderDepthBuffer, false, 0, surface->depthRB,
-                                                         surface->depthFormat, target);
+        surface->renderDepthBuffer =
+            SurfaceFromGLBuffer(surface->renderDepthBuffer, false, 0, surface->depthRB, surface->depthFormat, target);
     else
         surface->renderDepthBuffer = PlaceholderSurface(ContextAPI(surface), surface->renderDepthBuffer, false, target);
     BindSurfacesToFramebufferGLES(surface->renderColorBuffer, surface->renderDepthBuffer, framebuffer);
@@ -325,7 +337,8 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
 
 void PresentGLES(VexilDisplaySurfaceGLES* surface)
 {
-    if (surface->context == nullptr || surface->systemColorRB == 0) return;
+    if (surface->context == nullptr || surface->systemColorRB == 0)
+        return;
     EAGLCurrentContextScope scope(surface->context.get());
     GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRB));
     surface->context->PresentRenderbuffer();

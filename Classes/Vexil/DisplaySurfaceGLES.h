@@ -40,13 +40,13 @@ struct VexilDisplaySurfaceBase {
 };
 
 struct VexilDisplaySurfaceGLES : VexilDisplaySurfaceBase {
-    iOS::Layer* layer = nullptr;                  // the view's layer (the view keeps it)
-    std::shared_ptr<iOS::GLESContext> context;    // in the start-up context's share group
-    uint32_t systemFB = 0;       // framebuffer of the drawable's renderbuffer
-    uint32_t systemColorRB = 0;  // renderbuffer backed by the layer's drawable
-    uint32_t targetFB = 0;       // framebuffer of the target texture; 0 without a target
-    uint32_t targetColorRT = 0;  // target colour texture
-    uint32_t msaaFB = 0;         // multisampled framebuffer; 0 without multisampling
+    iOS::Layer* layer = nullptr;                // the view's layer (the view keeps it)
+    std::shared_ptr<iOS::GLESContext> context;  // in the start-up context's share group
+    uint32_t systemFB = 0;                      // framebuffer of the drawable's renderbuffer
+    uint32_t systemColorRB = 0;                 // renderbuffer backed by the layer's drawable
+    uint32_t targetFB = 0;                      // framebuffer of the target texture; 0 without a target
+    uint32_t targetColorRT = 0;                 // target colour texture
+    uint32_t msaaFB = 0;                        // multisampled framebuffer; 0 without multisampling
     uint32_t msaaColorRB = 0;
     uint32_t depthRB = 0;  // depth (or packed depth-stencil); 0 when depth and stencil are disabled
     uint32_t colorFormat = 0;

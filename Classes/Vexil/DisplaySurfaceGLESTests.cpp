@@ -123,8 +123,8 @@ TEST_F(SurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStencil)
     EXPECT_EQ(Surface().depthFormat, 0x81A6u);
     glBindFramebuffer(GL_FRAMEBUFFER, Surface().systemFB);
     GLint type = -1;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
     EXPECT_EQ(type, GL_NONE);
 }
 
@@ -161,8 +161,9 @@ TEST_F(SurfaceGLESTest, PresentShowsWhatTheEngineDrewWithOrWithoutATarget)
         if (c.blit) {
             // The target is drawn over the drawable with the camera window of the drawable's size, then the
             // engine's window comes back.
-            const std::vector<std::string> expected = {"backbuffer", "target",   "windowrect", "blittexture", "register",
-                                                       "clear",      "depthstate", "blit",     "windowrect"};
+            const std::vector<std::string> expected = {"backbuffer",  "target",   "windowrect",
+                                                       "blittexture", "register", "clear",
+                                                       "depthstate",  "blit",     "windowrect"};
             std::vector<std::string> present(m_Device->calls.end() - expected.size(), m_Device->calls.end());
             EXPECT_EQ(present, expected);
             EXPECT_EQ(m_Device->windowRects.front(), (std::array<float, 4>{0, 0, 64, 48}));

@@ -93,8 +93,7 @@ TEST(UncaughtExceptionHandler, LogsTypeReasonAndStackThenCallsTheEarlierHandler)
     const size_t logged = result.output.find("Uncaught exception: std::runtime_error: disk on fire\n");
     ASSERT_NE(logged, std::string::npos) << result.output;
     // The stack follows, naming the frames by module and function; the earlier handler comes after the log.
-    EXPECT_NE(result.output.find("ShellTests EscapeNoexcept(void (*)())", logged), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find("ShellTests EscapeNoexcept(void (*)())", logged), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(" main\n", logged), std::string::npos) << result.output;
     EXPECT_GT(result.output.find("earlier handler ran"), logged) << result.output;
     EXPECT_FALSE(HasCodeAddress(result.output)) << result.output;

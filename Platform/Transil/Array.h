@@ -32,7 +32,8 @@ struct ArrayBase : Object {
     void* Data() noexcept { return reinterpret_cast<char*>(this) + 32; }
     const void* Data() const noexcept { return reinterpret_cast<const char*>(this) + 32; }
     // Unchecked address of element i of the given size.
-    void* ElementAddress(int32_t index, int32_t elementSize) noexcept {
+    void* ElementAddress(int32_t index, int32_t elementSize) noexcept
+    {
         return static_cast<char*>(Data()) + static_cast<ptrdiff_t>(index) * elementSize;
     }
     void* CheckedAddress(int32_t index);
@@ -59,7 +60,8 @@ static_assert(offsetof(ArrayBase, m_Length) == 24 && sizeof(ArrayBase) == 32, "a
 // T[]: element type T is a primitive, a value struct, an enum or a script class pointer.
 template <class T>
 struct Array : ArrayBase {
-    static Class* StaticClass() noexcept {
+    static Class* StaticClass() noexcept
+    {
         static Class* s_Class = Class::ArrayClassOf(ClassOf<T>(), 1);
         return s_Class;
     }
@@ -68,12 +70,15 @@ struct Array : ArrayBase {
     T* Data() noexcept { return static_cast<T*>(ArrayBase::Data()); }
     // Bounds-checked. Stores of references through the returned slot skip the element-class check;
     // use Set on arrays that may be of a derived element class.
-    T& operator[](int32_t index) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length)) ThrowIndexOutOfRange();
+    T& operator[](int32_t index)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length))
+            ThrowIndexOutOfRange();
         return Data()[index];
     }
     T Get(int32_t index) { return (*this)[index]; }
-    void Set(int32_t index, T value) {
+    void Set(int32_t index, T value)
+    {
         if constexpr (kIsObjectPointer<T>)
             SetObject(index, value);
         else
@@ -86,15 +91,18 @@ struct Array : ArrayBase {
 // T[,]: two-dimensional, row-major.
 template <class T>
 struct Array2D : ArrayBase {
-    static Class* StaticClass() noexcept {
+    static Class* StaticClass() noexcept
+    {
         static Class* s_Class = Class::ArrayClassOf(ClassOf<T>(), 2);
         return s_Class;
     }
-    static Array2D* New(int32_t rows, int32_t columns) {
+    static Array2D* New(int32_t rows, int32_t columns)
+    {
         int32_t lengths[2] = {rows, columns};
         return static_cast<Array2D*>(NewMulti(ClassOf<T>(), lengths, 2));
     }
-    T& operator()(int32_t row, int32_t column) {
+    T& operator()(int32_t row, int32_t column)
+    {
         int32_t indices[2] = {row, column};
         return static_cast<T*>(Data())[FlatIndex(indices)];
     }

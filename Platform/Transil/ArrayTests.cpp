@@ -9,7 +9,8 @@ using namespace TestScripts;
 namespace {
 
 template <class F>
-Class* ThrownClass(F&& f) {
+Class* ThrownClass(F&& f)
+{
     try {
         f();
     } catch (ScriptException& e) {
@@ -20,12 +21,14 @@ Class* ThrownClass(F&& f) {
 
 }  // namespace
 
-TEST(Array, LayoutAndBoundsChecks) {
+TEST(Array, LayoutAndBoundsChecks)
+{
     Array<int32_t>* values = Array<int32_t>::New(5);
     EXPECT_EQ(5, values->Length());
     EXPECT_EQ(5, *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(values) + 24));
     EXPECT_EQ(reinterpret_cast<char*>(values) + 32, reinterpret_cast<char*>(&(*values)[0]));
-    for (int32_t v : *values) EXPECT_EQ(0, v);
+    for (int32_t v : *values)
+        EXPECT_EQ(0, v);
     (*values)[4] = 9;
     EXPECT_EQ(9, *static_cast<int32_t*>(values->ElementAddress(4, 4)));
     EXPECT_EQ(IndexOutOfRangeException::StaticClass(), ThrownClass([&] { (*values)[5]; }));
@@ -45,7 +48,8 @@ TEST(Array, LayoutAndBoundsChecks) {
     EXPECT_EQ(0, Array<int32_t>::New(0)->Length());
 }
 
-TEST(Array, ReferenceStoresAreTypeChecked) {
+TEST(Array, ReferenceStoresAreTypeChecked)
+{
     Array<Base*>* bases = Array<Base*>::New(2);
     Derived* derived = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     bases->SetObject(0, derived);
@@ -73,7 +77,8 @@ TEST(Array, ReferenceStoresAreTypeChecked) {
     EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { ArrayBase::Copy(strings, 0, objects, 2, 2); }));
 }
 
-TEST(Array, MultiDimensional) {
+TEST(Array, MultiDimensional)
+{
     Array2D<int32_t>* grid = Array2D<int32_t>::New(3, 4);
     EXPECT_EQ(12, grid->Length());
     EXPECT_EQ(2, grid->Rank());
@@ -88,10 +93,12 @@ TEST(Array, MultiDimensional) {
     EXPECT_EQ(IndexOutOfRangeException::StaticClass(), ThrownClass([&] { (*grid)(0, 4); }));
     EXPECT_EQ(IndexOutOfRangeException::StaticClass(), ThrownClass([&] { grid->GetLength(2); }));
     int32_t lengths[3] = {2, -1, 2};
-    EXPECT_EQ(OverflowException::StaticClass(), ThrownClass([&] { ArrayBase::NewMulti(ClassOf<int32_t>(), lengths, 3); }));
+    EXPECT_EQ(OverflowException::StaticClass(),
+              ThrownClass([&] { ArrayBase::NewMulti(ClassOf<int32_t>(), lengths, 3); }));
 }
 
-TEST(Boxing, EveryPrimitiveStructAndEnumRoundTrips) {
+TEST(Boxing, EveryPrimitiveStructAndEnumRoundTrips)
+{
     EXPECT_EQ(true, UnboxValue<bool>(BoxValue(true)));
     EXPECT_EQ(u'x', UnboxValue<char16_t>(BoxValue(u'x')));
     EXPECT_EQ(-5, UnboxValue<int8_t>(BoxValue<int8_t>(-5)));

@@ -18,11 +18,13 @@ namespace Transil {
 namespace {
 
 // Records are made at static initialisation and set up on first use, from any thread.
-std::recursive_mutex& SetupMutex() {
+std::recursive_mutex& SetupMutex()
+{
     static std::recursive_mutex mutex;
     return mutex;
 }
-std::recursive_mutex& StaticInitMutex() {
+std::recursive_mutex& StaticInitMutex()
+{
     static std::recursive_mutex mutex;
     return mutex;
 }
@@ -33,16 +35,20 @@ struct Registry {
     std::vector<Class*> classes;
     std::unordered_set<const void*> classSet;
 };
-Registry& GetRegistry() {
+Registry& GetRegistry()
+{
     static Registry* registry = new Registry();  // never destroyed: records outlive static destruction
     return *registry;
 }
 
-std::string ImageKey(const char* name) {
+std::string ImageKey(const char* name)
+{
     std::string key = name ? name : "";
     size_t slash = key.find_last_of("/\\");
-    if (slash != std::string::npos) key = key.substr(slash + 1);
-    if (key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0) key.resize(key.size() - 4);
+    if (slash != std::string::npos)
+        key = key.substr(slash + 1);
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0)
+        key.resize(key.size() - 4);
     return key;
 }
 
@@ -58,8 +64,10 @@ const PrimitiveKind kPrimitiveKinds[] = {
     {"Double", TypeKind::Double}, {"IntPtr", TypeKind::IntPtr},   {"UIntPtr", TypeKind::UIntPtr},
 };
 
-bool SameParameters(const Method* a, const Method* b) {
-    if (a->m_Parameters.size() != b->m_Parameters.size()) return false;
+bool SameParameters(const Method* a, const Method* b)
+{
+    if (a->m_Parameters.size() != b->m_Parameters.size())
+        return false;
     for (size_t i = 0; i < a->m_Parameters.size(); ++i)
         if (a->m_Parameters[i]->m_Class != b->m_Parameters[i]->m_Class ||
             a->m_Parameters[i]->m_ByRef != b->m_Parameters[i]->m_ByRef)
@@ -67,9 +75,11 @@ bool SameParameters(const Method* a, const Method* b) {
     return true;
 }
 
-bool EqualsIgnoreCase(const char* a, const char* b) {
+bool EqualsIgnoreCase(const char* a, const char* b)
+{
     for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
     return *a == *b;
 }
 
@@ -79,10 +89,12 @@ struct ClassInternals {
     static Class* New() { return new Class(); }
     static std::vector<Class*>& AllInterfaces(Class* klass);
     // Reads the declared lists directly: `klass` may be the class being set up.
-    static void CollectInterfaces(Class* klass, std::vector<Class*>& out) {
+    static void CollectInterfaces(Class* klass, std::vector<Class*>& out)
+    {
         for (Class* i : klass->m_Interfaces) {
             i->EnsureSetup();
-            if (std::find(out.begin(), out.end(), i) == out.end()) out.push_back(i);
+            if (std::find(out.begin(), out.end(), i) == out.end())
+                out.push_back(i);
             CollectInterfaces(i, out);
         }
     }
@@ -92,12 +104,14 @@ static void CollectInterfaces(Class* klass, std::vector<Class*>& out) { ClassInt
 
 // ---- images -----------------------------------------------------------------------------------
 
-Image* Image::Get(const char* name) {
+Image* Image::Get(const char* name)
+{
     std::string key = ImageKey(name);
     Registry& registry = GetRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     for (Image* image : registry.images)
-        if (image->m_Name == key) return image;
+        if (image->m_Name == key)
+            return image;
     Image* image = new Image(key);
     if (key == "mscorlib")
         registry.images.insert(registry.images.begin(), image);
@@ -106,49 +120,61 @@ Image* Image::Get(const char* name) {
     return image;
 }
 
-Image* Image::Find(const char* name) noexcept {
+Image* Image::Find(const char* name) noexcept
+{
     std::string key = ImageKey(name);
     Registry& registry = GetRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     for (Image* image : registry.images)
-        if (image->m_Name == key && !image->m_Classes.empty()) return image;
+        if (image->m_Name == key && !image->m_Classes.empty())
+            return image;
     return nullptr;
 }
 
-Image* Image::Core() noexcept {
+Image* Image::Core() noexcept
+{
     static Image* core = Get("mscorlib");
     return core;
 }
 
-std::vector<Image*> Image::All() {
+std::vector<Image*> Image::All()
+{
     Registry& registry = GetRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.images;
 }
 
-void Image::AddClass(Class* klass) {
+void Image::AddClass(Class* klass)
+{
     std::lock_guard<std::mutex> lock(GetRegistry().mutex);
     m_Classes.push_back(klass);
 }
 
-Class* Image::FindClass(const char* nameSpace, const char* name) const noexcept {
-    if (name == nullptr) return nullptr;
+Class* Image::FindClass(const char* nameSpace, const char* name) const noexcept
+{
+    if (name == nullptr)
+        return nullptr;
     const char* ns = nameSpace ? nameSpace : "";
     std::lock_guard<std::mutex> lock(GetRegistry().mutex);
     for (Class* klass : m_Classes)
-        if (klass->m_GenericDefinition == nullptr && klass->m_Rank == 0 && klass->m_Name == name && klass->m_Namespace == ns)
+        if (klass->m_GenericDefinition == nullptr && klass->m_Rank == 0 && klass->m_Name == name &&
+            klass->m_Namespace == ns)
             return klass;
     return nullptr;
 }
 
-Class* FindClass(const char* nameSpace, const char* name) noexcept {
+Class* FindClass(const char* nameSpace, const char* name) noexcept
+{
     for (Image* image : Image::All())
-        if (Class* klass = image->FindClass(nameSpace, name)) return klass;
+        if (Class* klass = image->FindClass(nameSpace, name))
+            return klass;
     return nullptr;
 }
 
-Class* FindClassByFullName(const char* fullName) noexcept {
-    if (fullName == nullptr) return nullptr;
+Class* FindClassByFullName(const char* fullName) noexcept
+{
+    if (fullName == nullptr)
+        return nullptr;
     std::string text = fullName;
     std::string assembly;
     size_t comma = text.find(',');
@@ -156,7 +182,8 @@ Class* FindClassByFullName(const char* fullName) noexcept {
         assembly = text.substr(comma + 1);
         text.resize(comma);
         size_t comma2 = assembly.find(',');  // version and culture parts are not consulted
-        if (comma2 != std::string::npos) assembly.resize(comma2);
+        if (comma2 != std::string::npos)
+            assembly.resize(comma2);
         assembly.erase(0, assembly.find_first_not_of(' '));
         assembly.erase(assembly.find_last_not_of(' ') + 1);
     }
@@ -174,7 +201,8 @@ Class* FindClassByFullName(const char* fullName) noexcept {
 
 // ---- registration -----------------------------------------------------------------------------
 
-Class* Class::Register(const ClassDesc& desc) {
+Class* Class::Register(const ClassDesc& desc)
+{
     Class* klass = ClassInternals::New();
     klass->m_Name = desc.m_Name;
     klass->m_Namespace = desc.m_Namespace ? desc.m_Namespace : "";
@@ -183,24 +211,25 @@ Class* Class::Register(const ClassDesc& desc) {
     klass->m_Describe = desc.m_Describe;
     TypeKind kind = TypeKind::Class;
     switch (desc.m_Kind) {
-        case ClassDesc::Kind::Reference:
-            klass->m_Parent = desc.m_Parent ? desc.m_Parent() : nullptr;
-            klass->m_InstanceSize = desc.m_Size;
-            break;
-        case ClassDesc::Kind::Interface:
-            klass->m_InstanceSize = desc.m_Size;
-            break;
-        case ClassDesc::Kind::Value:
-        case ClassDesc::Kind::Enum:
-            klass->m_IsValueType = true;
-            klass->m_IsEnum = desc.m_Kind == ClassDesc::Kind::Enum;
-            klass->m_ValueSize = desc.m_Size;
-            klass->m_InstanceSize = static_cast<int32_t>(sizeof(Object)) + desc.m_Size;
-            klass->m_Parent = desc.m_Parent ? desc.m_Parent()
-                                            : (klass->m_IsEnum ? Enum::StaticClass() : ValueType::StaticClass());
-            if (klass->m_IsEnum && desc.m_Underlying) klass->m_ElementClass = desc.m_Underlying();
-            kind = TypeKind::ValueType;
-            break;
+    case ClassDesc::Kind::Reference:
+        klass->m_Parent = desc.m_Parent ? desc.m_Parent() : nullptr;
+        klass->m_InstanceSize = desc.m_Size;
+        break;
+    case ClassDesc::Kind::Interface:
+        klass->m_InstanceSize = desc.m_Size;
+        break;
+    case ClassDesc::Kind::Value:
+    case ClassDesc::Kind::Enum:
+        klass->m_IsValueType = true;
+        klass->m_IsEnum = desc.m_Kind == ClassDesc::Kind::Enum;
+        klass->m_ValueSize = desc.m_Size;
+        klass->m_InstanceSize = static_cast<int32_t>(sizeof(Object)) + desc.m_Size;
+        klass->m_Parent =
+            desc.m_Parent ? desc.m_Parent() : (klass->m_IsEnum ? Enum::StaticClass() : ValueType::StaticClass());
+        if (klass->m_IsEnum && desc.m_Underlying)
+            klass->m_ElementClass = desc.m_Underlying();
+        kind = TypeKind::ValueType;
+        break;
     }
     if (klass->m_Image == Image::Core() && klass->m_Namespace == "System") {
         for (const PrimitiveKind& primitive : kPrimitiveKinds)
@@ -208,10 +237,13 @@ Class* Class::Register(const ClassDesc& desc) {
                 kind = primitive.kind;
                 klass->m_HasReferences = 0;
             }
-        if (klass->m_Name == "String") kind = TypeKind::String;
-        if (klass->m_Name == "Object") kind = TypeKind::Object;
+        if (klass->m_Name == "String")
+            kind = TypeKind::String;
+        if (klass->m_Name == "Object")
+            kind = TypeKind::Object;
     }
-    if (klass->m_Flags & kClassPointerFree) klass->m_HasReferences = 0;
+    if (klass->m_Flags & kClassPointerFree)
+        klass->m_HasReferences = 0;
     klass->m_IsGenericDefinition = (klass->m_Flags & kClassGenericDefinition) != 0;
     klass->m_Type = Type{kind, false, klass};
     klass->m_ByRefType = Type{kind, true, klass};
@@ -223,7 +255,8 @@ Class* Class::Register(const ClassDesc& desc) {
     return klass;
 }
 
-Class* Class::RegisterGenericInstance(Class* definition, const std::vector<Class*>& arguments, const ClassDesc& desc) {
+Class* Class::RegisterGenericInstance(Class* definition, const std::vector<Class*>& arguments, const ClassDesc& desc)
+{
     Class* klass = Register(desc);
     klass->m_GenericDefinition = definition;
     klass->m_GenericArguments = arguments;
@@ -232,13 +265,15 @@ Class* Class::RegisterGenericInstance(Class* definition, const std::vector<Class
     return klass;
 }
 
-std::vector<Class*> Class::AllClasses() {
+std::vector<Class*> Class::AllClasses()
+{
     Registry& registry = GetRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.classes;
 }
 
-bool Class::IsClassRecord(const void* pointer) noexcept {
+bool Class::IsClassRecord(const void* pointer) noexcept
+{
     Registry& registry = GetRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.classSet.count(pointer) != 0;
@@ -246,14 +281,17 @@ bool Class::IsClassRecord(const void* pointer) noexcept {
 
 // ---- setup ------------------------------------------------------------------------------------
 
-Field* ClassBuilderBase::AddField(const char* name, const Type* type, int32_t offset, void* staticAddress, uint32_t flags) {
+Field* ClassBuilderBase::AddField(const char* name, const Type* type, int32_t offset, void* staticAddress,
+                                  uint32_t flags)
+{
     Field* field = new Field{name, type, m_Class, offset, staticAddress, flags, 0, {}};
     m_Class->m_Fields.push_back(field);
     return field;
 }
 
 Method* ClassBuilderBase::AddMethod(const char* name, std::vector<const Type*> parameters, const Type* returnType,
-                                    uint32_t flags, InvokeThunk thunk, void* direct) {
+                                    uint32_t flags, InvokeThunk thunk, void* direct)
+{
     Method* method = new Method();
     method->m_Name = name;
     method->m_Class = m_Class;
@@ -266,43 +304,55 @@ Method* ClassBuilderBase::AddMethod(const char* name, std::vector<const Type*> p
     return method;
 }
 
-void ClassBuilderBase::AddInterface(Class* interfaceClass) {
-    if (interfaceClass) m_Class->m_Interfaces.push_back(interfaceClass);
+void ClassBuilderBase::AddInterface(Class* interfaceClass)
+{
+    if (interfaceClass)
+        m_Class->m_Interfaces.push_back(interfaceClass);
 }
 void ClassBuilderBase::AddAttribute(AttributeRecord record) { m_Class->m_Attributes.push_back(std::move(record)); }
-void ClassBuilderBase::AddFlags(uint32_t flags) {
+void ClassBuilderBase::AddFlags(uint32_t flags)
+{
     m_Class->m_Flags |= flags;
-    if (flags & kClassPointerFree) m_Class->m_HasReferences = 0;
+    if (flags & kClassPointerFree)
+        m_Class->m_HasReferences = 0;
 }
 void ClassBuilderBase::SetFinalizer(void (*finalizer)(Object*)) { m_Class->m_Finalizer = finalizer; }
 void ClassBuilderBase::SetStaticConstructor(void (*constructor)()) { m_Class->m_StaticConstructor = constructor; }
-void ClassBuilderBase::AddEnumValue(const char* name, int64_t value) {
+void ClassBuilderBase::AddEnumValue(const char* name, int64_t value)
+{
     Field* field = AddField(name, m_Class->GetType(), -1, nullptr, kFieldPublic | kFieldStatic | kFieldLiteral);
     field->m_Constant = value;
 }
 
-std::vector<Class*>& ClassInternals::AllInterfaces(Class* klass) {
+std::vector<Class*>& ClassInternals::AllInterfaces(Class* klass)
+{
     // Interfaces of the class and its bases, collected once at setup into m_InterfaceTables' keys.
     static thread_local std::vector<Class*> scratch;
     scratch.clear();
-    for (Class* c = klass; c; c = c->m_Parent) CollectInterfaces(c, scratch);
+    for (Class* c = klass; c; c = c->m_Parent)
+        CollectInterfaces(c, scratch);
     return scratch;
 }
 
-void Class::Setup() noexcept {
+void Class::Setup() noexcept
+{
     std::lock_guard<std::recursive_mutex> lock(SetupMutex());
-    if (m_SetupDone.load(std::memory_order_relaxed)) return;
-    if (m_Parent) m_Parent->EnsureSetup();
+    if (m_SetupDone.load(std::memory_order_relaxed))
+        return;
+    if (m_Parent)
+        m_Parent->EnsureSetup();
     if (m_Describe) {
         ClassBuilderBase builder(this);
         m_Describe(builder);
         m_Describe = nullptr;  // a describe function that re-enters setup must not run twice
     }
-    if (m_IsEnum && m_ElementClass == nullptr) m_ElementClass = ClassOf<int32_t>();
+    if (m_IsEnum && m_ElementClass == nullptr)
+        m_ElementClass = ClassOf<int32_t>();
     if (m_IsEnum) {
         // value__ comes first, as reflection of an enum lists it.
-        Field* value = new Field{"value__", m_ElementClass->GetType(), this, static_cast<int32_t>(sizeof(Object)), nullptr,
-                                 kFieldPublic | kFieldNotSerialized, 0, {}};
+        Field* value =
+            new Field{"value__", m_ElementClass->GetType(),          this, static_cast<int32_t>(sizeof(Object)),
+                      nullptr,   kFieldPublic | kFieldNotSerialized, 0,    {}};
         m_Fields.insert(m_Fields.begin(), value);
     }
     m_InstanceFinalizer = m_Finalizer ? m_Finalizer : (m_Parent ? m_Parent->m_InstanceFinalizer : nullptr);
@@ -314,10 +364,13 @@ void Class::Setup() noexcept {
     m_SetupDone.store(true, std::memory_order_release);
 }
 
-void Class::BuildVirtualTables() {
-    if (m_Parent) m_VTable = m_Parent->m_VTable;
+void Class::BuildVirtualTables()
+{
+    if (m_Parent)
+        m_VTable = m_Parent->m_VTable;
     for (Method* method : m_Methods) {
-        if (method->IsStatic() || method->IsOpenGeneric() || IsInterface()) continue;
+        if (method->IsStatic() || method->IsOpenGeneric() || IsInterface())
+            continue;
         int32_t slot = -1;
         for (size_t i = 0; i < m_VTable.size(); ++i)
             if (std::strcmp(m_VTable[i]->m_Name, method->m_Name) == 0 && SameParameters(m_VTable[i], method)) {
@@ -334,7 +387,8 @@ void Class::BuildVirtualTables() {
         }
     }
     if (IsInterface()) {
-        for (Method* method : m_Methods) method->m_Flags |= kMethodVirtual | kMethodAbstract;
+        for (Method* method : m_Methods)
+            method->m_Flags |= kMethodVirtual | kMethodAbstract;
         return;
     }
     std::vector<Class*> interfaces = ClassInternals::AllInterfaces(this);
@@ -356,27 +410,33 @@ void Class::BuildVirtualTables() {
     }
 }
 
-const std::vector<Class*>& Class::Interfaces() const noexcept {
+const std::vector<Class*>& Class::Interfaces() const noexcept
+{
     const_cast<Class*>(this)->EnsureSetup();
     return m_Interfaces;
 }
-const std::vector<Field*>& Class::Fields() noexcept {
+const std::vector<Field*>& Class::Fields() noexcept
+{
     EnsureSetup();
     return m_Fields;
 }
-const std::vector<Method*>& Class::Methods() noexcept {
+const std::vector<Method*>& Class::Methods() noexcept
+{
     EnsureSetup();
     return m_Methods;
 }
-const std::vector<AttributeRecord>& Class::Attributes() noexcept {
+const std::vector<AttributeRecord>& Class::Attributes() noexcept
+{
     EnsureSetup();
     return m_Attributes;
 }
 
-bool Class::HasReferences() noexcept {
+bool Class::HasReferences() noexcept
+{
     EnsureSetup();  // records may declare the class pointer-free
     int8_t known = m_HasReferences;
-    if (known >= 0) return known != 0;
+    if (known >= 0)
+        return known != 0;
     bool references = true;
     if (m_Rank > 0) {
         references = !m_ElementClass->IsValueType() || m_ElementClass->HasReferences();
@@ -384,36 +444,44 @@ bool Class::HasReferences() noexcept {
         EnsureSetup();
         references = false;
         for (Field* field : m_Fields) {
-            if (field->IsStatic()) continue;
+            if (field->IsStatic())
+                continue;
             Class* fieldClass = field->m_Type->m_Class;
-            if (fieldClass == this) continue;
-            if (!fieldClass->IsValueType() || fieldClass->HasReferences()) references = true;
+            if (fieldClass == this)
+                continue;
+            if (!fieldClass->IsValueType() || fieldClass->HasReferences())
+                references = true;
         }
     }
     m_HasReferences = references ? 1 : 0;
     return references;
 }
 
-Class::ObjectFinalizer Class::FinalizerFunction() noexcept {
+Class::ObjectFinalizer Class::FinalizerFunction() noexcept
+{
     EnsureSetup();
     return m_InstanceFinalizer;
 }
 
-bool Class::IsDelegate() const noexcept {
+bool Class::IsDelegate() const noexcept
+{
     static Class* multicast = FindClass("System", "MulticastDelegate");
     for (const Class* c = m_Parent; c; c = c->m_Parent)
-        if (c == multicast) return true;
+        if (c == multicast)
+            return true;
     return false;
 }
 
 bool Class::IsString() const noexcept { return m_Type.m_Kind == TypeKind::String; }
 
-std::string Class::FullName() const {
+std::string Class::FullName() const
+{
     std::string name = m_Namespace.empty() ? m_Name : m_Namespace + "." + m_Name;
     if (!m_GenericArguments.empty()) {
         name += "[";
         for (size_t i = 0; i < m_GenericArguments.size(); ++i) {
-            if (i) name += ",";
+            if (i)
+                name += ",";
             name += m_GenericArguments[i]->FullName();
         }
         name += "]";
@@ -423,12 +491,15 @@ std::string Class::FullName() const {
 
 // ---- type objects -----------------------------------------------------------------------------
 
-Object* Class::TypeObject() noexcept {
+Object* Class::TypeObject() noexcept
+{
     Object* existing = m_TypeObject.load(std::memory_order_acquire);
-    if (existing) return existing;
+    if (existing)
+        return existing;
     // Uncollectable: class records live outside the collected heap and keep their type object.
     auto* type = static_cast<Transil::TypeObject*>(Heap::AllocateUncollectable(sizeof(Transil::TypeObject)));
-    if (type == nullptr) return nullptr;
+    if (type == nullptr)
+        return nullptr;
     type->m_Class = Transil::TypeObject::StaticClass();
     type->m_Monitor = nullptr;
     type->m_ClassRecord = this;
@@ -439,17 +510,22 @@ Object* Class::TypeObject() noexcept {
     return type;
 }
 
-Class* Class::FromTypeObject(const Object* typeObject) noexcept {
-    if (typeObject == nullptr || typeObject->m_Class != Transil::TypeObject::StaticClass()) return nullptr;
+Class* Class::FromTypeObject(const Object* typeObject) noexcept
+{
+    if (typeObject == nullptr || typeObject->m_Class != Transil::TypeObject::StaticClass())
+        return nullptr;
     return static_cast<const Transil::TypeObject*>(typeObject)->m_ClassRecord;
 }
 
 // ---- relations --------------------------------------------------------------------------------
 
-bool Class::IsSubclassOf(const Class* base) const noexcept {
-    if (base == nullptr) return false;
+bool Class::IsSubclassOf(const Class* base) const noexcept
+{
+    if (base == nullptr)
+        return false;
     for (const Class* c = this; c; c = c->m_Parent)
-        if (c == base) return true;
+        if (c == base)
+            return true;
     if (base->IsInterface()) {
         const_cast<Class*>(this)->EnsureSetup();
         if (IsInterface()) {
@@ -458,7 +534,8 @@ bool Class::IsSubclassOf(const Class* base) const noexcept {
             return std::find(all.begin(), all.end(), base) != all.end();
         }
         for (const auto& table : m_InterfaceTables)
-            if (table.first == base) return true;
+            if (table.first == base)
+                return true;
         return false;
     }
     // Reference arrays are covariant: Derived[] is a Base[].
@@ -469,70 +546,101 @@ bool Class::IsSubclassOf(const Class* base) const noexcept {
 
 // ---- members ----------------------------------------------------------------------------------
 
-const Type* Method::ParameterType(int32_t index) const noexcept {
+const Type* Method::ParameterType(int32_t index) const noexcept
+{
     return index >= 0 && index < ParameterCount() ? m_Parameters[index] : nullptr;
 }
 
-static bool HasAttributeIn(const std::vector<AttributeRecord>& attributes, const Class* attributeClass) {
-    if (attributeClass == nullptr) return false;
+static bool HasAttributeIn(const std::vector<AttributeRecord>& attributes, const Class* attributeClass)
+{
+    if (attributeClass == nullptr)
+        return false;
     for (const AttributeRecord& record : attributes)
-        if (record.m_Class && record.m_Class->IsSubclassOf(attributeClass)) return true;
+        if (record.m_Class && record.m_Class->IsSubclassOf(attributeClass))
+            return true;
     return false;
 }
-bool Method::HasAttribute(const Class* attributeClass) const noexcept { return HasAttributeIn(m_Attributes, attributeClass); }
-bool Field::HasAttribute(const Class* attributeClass) const noexcept { return HasAttributeIn(m_Attributes, attributeClass); }
+bool Method::HasAttribute(const Class* attributeClass) const noexcept
+{
+    return HasAttributeIn(m_Attributes, attributeClass);
+}
+bool Field::HasAttribute(const Class* attributeClass) const noexcept
+{
+    return HasAttributeIn(m_Attributes, attributeClass);
+}
 bool Class::HasAttribute(const Class* attributeClass) noexcept { return HasAttributeIn(Attributes(), attributeClass); }
 
-Field* Class::FindField(const char* name) noexcept {
-    if (name == nullptr) return nullptr;
+Field* Class::FindField(const char* name) noexcept
+{
+    if (name == nullptr)
+        return nullptr;
     for (Class* c = this; c; c = c->m_Parent)
         for (Field* field : c->Fields())
-            if (std::strcmp(field->m_Name, name) == 0) return field;
+            if (std::strcmp(field->m_Name, name) == 0)
+                return field;
     return nullptr;
 }
 
-Method* Class::FindMethod(const char* name, int32_t argumentCount, uint32_t flags) noexcept {
-    if (name == nullptr) return nullptr;
+Method* Class::FindMethod(const char* name, int32_t argumentCount, uint32_t flags) noexcept
+{
+    if (name == nullptr)
+        return nullptr;
     bool filter = (flags & (kSearchInstanceOnly | kSearchStaticOnly | kSearchNoParameters)) != 0;
     for (Class* c = this; c; c = c->m_Parent) {
         for (Method* method : c->Methods()) {
-            if (std::strcmp(method->m_Name, name) != 0) continue;
-            if (argumentCount != -1 && method->ParameterCount() != argumentCount) continue;
-            if (method->IsOpenGeneric()) continue;
+            if (std::strcmp(method->m_Name, name) != 0)
+                continue;
+            if (argumentCount != -1 && method->ParameterCount() != argumentCount)
+                continue;
+            if (method->IsOpenGeneric())
+                continue;
             if (filter) {
-                if ((flags & kSearchInstanceOnly) && method->IsStatic()) continue;
-                if ((flags & kSearchStaticOnly) && method->IsInstance()) continue;
-                if ((flags & kSearchNoParameters) && method->ParameterCount() > 0) continue;
+                if ((flags & kSearchInstanceOnly) && method->IsStatic())
+                    continue;
+                if ((flags & kSearchStaticOnly) && method->IsInstance())
+                    continue;
+                if ((flags & kSearchNoParameters) && method->ParameterCount() > 0)
+                    continue;
             }
             return method;
         }
-        if (flags & kSearchThisClassOnly) break;
+        if (flags & kSearchThisClassOnly)
+            break;
     }
     return nullptr;
 }
 
-Method* Class::FindMethodByParameters(const char* name, const std::vector<Class*>& parameters) noexcept {
-    if (name == nullptr) return nullptr;
+Method* Class::FindMethodByParameters(const char* name, const std::vector<Class*>& parameters) noexcept
+{
+    if (name == nullptr)
+        return nullptr;
     for (Class* c = this; c; c = c->m_Parent)
         for (Method* method : c->Methods()) {
-            if (std::strcmp(method->m_Name, name) != 0 || method->m_Parameters.size() != parameters.size()) continue;
+            if (std::strcmp(method->m_Name, name) != 0 || method->m_Parameters.size() != parameters.size())
+                continue;
             bool same = true;
-            for (size_t i = 0; i < parameters.size() && same; ++i) same = method->m_Parameters[i]->m_Class == parameters[i];
-            if (same && !method->IsOpenGeneric()) return method;
+            for (size_t i = 0; i < parameters.size() && same; ++i)
+                same = method->m_Parameters[i]->m_Class == parameters[i];
+            if (same && !method->IsOpenGeneric())
+                return method;
         }
     return nullptr;
 }
 
-const Method* Class::ResolveVirtual(const Method* method) noexcept {
-    if (method == nullptr) return nullptr;
+const Method* Class::ResolveVirtual(const Method* method) noexcept
+{
+    if (method == nullptr)
+        return nullptr;
     EnsureSetup();
     Class* declaring = method->m_Class;
     if (declaring->IsInterface()) {
         for (const auto& table : m_InterfaceTables) {
-            if (table.first != declaring) continue;
+            if (table.first != declaring)
+                continue;
             const std::vector<Method*>& declared = declaring->m_Methods;
             for (size_t i = 0; i < declared.size(); ++i)
-                if (declared[i] == method) return table.second[i];
+                if (declared[i] == method)
+                    return table.second[i];
         }
         return method;
     }
@@ -541,13 +649,18 @@ const Method* Class::ResolveVirtual(const Method* method) noexcept {
     return method;
 }
 
-int64_t Class::EnumValue(const char* name, bool ignoreCase, bool* found) noexcept {
-    if (found) *found = false;
-    if (name == nullptr) return 0;
+int64_t Class::EnumValue(const char* name, bool ignoreCase, bool* found) noexcept
+{
+    if (found)
+        *found = false;
+    if (name == nullptr)
+        return 0;
     for (Field* field : Fields()) {
-        if (!(field->m_Flags & kFieldLiteral)) continue;
+        if (!(field->m_Flags & kFieldLiteral))
+            continue;
         if (ignoreCase ? EqualsIgnoreCase(field->m_Name, name) : std::strcmp(field->m_Name, name) == 0) {
-            if (found) *found = true;
+            if (found)
+                *found = true;
             return field->m_Constant;
         }
     }
@@ -556,11 +669,14 @@ int64_t Class::EnumValue(const char* name, bool ignoreCase, bool* found) noexcep
 
 // ---- arrays -----------------------------------------------------------------------------------
 
-Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept {
-    if (elementClass == nullptr || rank < 1 || rank > 32) return nullptr;
+Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
+{
+    if (elementClass == nullptr || rank < 1 || rank > 32)
+        return nullptr;
     std::lock_guard<std::recursive_mutex> lock(SetupMutex());
     for (const auto& entry : elementClass->m_ArrayClasses)
-        if (entry.first == rank) return entry.second;
+        if (entry.first == rank)
+            return entry.second;
     Class* klass = ClassInternals::New();
     klass->m_Name = elementClass->m_Name + "[" + std::string(rank - 1, ',') + "]";
     klass->m_Namespace = elementClass->m_Namespace;
@@ -569,7 +685,8 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept {
     klass->m_Flags = kClassPublic | kClassSealed | kClassSerializable;
     klass->m_Rank = rank;
     klass->m_ElementClass = elementClass;
-    klass->m_ElementSize = elementClass->IsValueType() ? elementClass->m_ValueSize : static_cast<int32_t>(sizeof(void*));
+    klass->m_ElementSize =
+        elementClass->IsValueType() ? elementClass->m_ValueSize : static_cast<int32_t>(sizeof(void*));
     klass->m_InstanceSize = static_cast<int32_t>(sizeof(ArrayBase));
     TypeKind kind = rank == 1 ? TypeKind::SzArray : TypeKind::Array;
     klass->m_Type = Type{kind, false, klass};
@@ -588,14 +705,17 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept {
 
 // ---- static initialisers ----------------------------------------------------------------------
 
-void Class::RunStaticInitializer() {
+void Class::RunStaticInitializer()
+{
     EnsureSetup();
-    if (m_StaticState.load(std::memory_order_acquire) == kStaticDone) return;
+    if (m_StaticState.load(std::memory_order_acquire) == kStaticDone)
+        return;
     // One lock for every initialiser: a thread waits while another runs one; the running thread
     // may use its own class again (the initialiser sees what it has set so far).
     std::lock_guard<std::recursive_mutex> lock(StaticInitMutex());
     uint8_t state = m_StaticState.load(std::memory_order_acquire);
-    if (state == kStaticDone || state == kStaticRunning) return;
+    if (state == kStaticDone || state == kStaticRunning)
+        return;
     std::string message = "The type initializer for '" + FullName() + "' threw an exception.";
     if (state == kStaticFailed) {
         Exception* inner = static_cast<Exception*>(GCHandleTarget(m_StaticExceptionHandle));
@@ -603,7 +723,8 @@ void Class::RunStaticInitializer() {
     }
     m_StaticState.store(kStaticRunning, std::memory_order_release);
     try {
-        if (m_StaticConstructor) m_StaticConstructor();
+        if (m_StaticConstructor)
+            m_StaticConstructor();
     } catch (ScriptException& exception) {
         m_StaticExceptionHandle = GCHandleNew(exception.Get());
         m_StaticState.store(kStaticFailed, std::memory_order_release);
@@ -615,40 +736,48 @@ void Class::RunStaticInitializer() {
 // ---- attributes -------------------------------------------------------------------------------
 
 AttributeArgument MakeAttributeArgument(int value) { return MakeAttributeArgument(static_cast<int64_t>(value)); }
-AttributeArgument MakeAttributeArgument(int64_t value) {
+AttributeArgument MakeAttributeArgument(int64_t value)
+{
     AttributeArgument argument{AttributeArgument::Kind::Int};
     argument.m_Int = value;
     return argument;
 }
-AttributeArgument MakeAttributeArgument(double value) {
+AttributeArgument MakeAttributeArgument(double value)
+{
     AttributeArgument argument{AttributeArgument::Kind::Double};
     argument.m_Double = value;
     return argument;
 }
-AttributeArgument MakeAttributeArgument(bool value) {
+AttributeArgument MakeAttributeArgument(bool value)
+{
     AttributeArgument argument{AttributeArgument::Kind::Bool};
     argument.m_Int = value ? 1 : 0;
     return argument;
 }
-AttributeArgument MakeAttributeArgument(const char* value) {
+AttributeArgument MakeAttributeArgument(const char* value)
+{
     AttributeArgument argument{AttributeArgument::Kind::String};
     argument.m_String = value;
     return argument;
 }
-AttributeArgument MakeAttributeArgument(Class* value) {
+AttributeArgument MakeAttributeArgument(Class* value)
+{
     AttributeArgument argument{AttributeArgument::Kind::Class};
     argument.m_Class = value;
     return argument;
 }
 
-Object* Class::CreateAttribute(const AttributeRecord& record) noexcept {
-    if (record.m_Class == nullptr) return nullptr;
+Object* Class::CreateAttribute(const AttributeRecord& record) noexcept
+{
+    if (record.m_Class == nullptr)
+        return nullptr;
     try {
         Object* attribute = NewObject(record.m_Class);
         int32_t count = static_cast<int32_t>(record.m_Arguments.size());
         Method* constructor = record.m_Class->FindMethod(".ctor", count, kSearchThisClassOnly);
         if (constructor == nullptr) {
-            if (count > 0) LogError("Attribute %s has no constructor taking %d arguments", record.m_Class->Name(), count);
+            if (count > 0)
+                LogError("Attribute %s has no constructor taking %d arguments", record.m_Class->Name(), count);
             return attribute;
         }
         uint64_t values[kMaxInvokeArguments] = {};
@@ -657,28 +786,31 @@ Object* Class::CreateAttribute(const AttributeRecord& record) noexcept {
             const AttributeArgument& argument = record.m_Arguments[i];
             TypeKind kind = constructor->m_Parameters[i]->m_Kind;
             switch (argument.m_Kind) {
-                case AttributeArgument::Kind::String: args[i] = String::New(argument.m_String); break;
-                case AttributeArgument::Kind::Class:
-                    args[i] = argument.m_Class ? argument.m_Class->TypeObject() : nullptr;
-                    break;
-                case AttributeArgument::Kind::Double:
-                    if (kind == TypeKind::Single) {
-                        float f = static_cast<float>(argument.m_Double);
-                        std::memcpy(&values[i], &f, sizeof(f));
-                    } else {
-                        std::memcpy(&values[i], &argument.m_Double, sizeof(double));
-                    }
-                    args[i] = &values[i];
-                    break;
-                default:  // integers and booleans: little-endian, so the low bytes hold narrower kinds
-                    values[i] = static_cast<uint64_t>(argument.m_Int);
-                    args[i] = &values[i];
-                    break;
+            case AttributeArgument::Kind::String:
+                args[i] = String::New(argument.m_String);
+                break;
+            case AttributeArgument::Kind::Class:
+                args[i] = argument.m_Class ? argument.m_Class->TypeObject() : nullptr;
+                break;
+            case AttributeArgument::Kind::Double:
+                if (kind == TypeKind::Single) {
+                    float f = static_cast<float>(argument.m_Double);
+                    std::memcpy(&values[i], &f, sizeof(f));
+                } else {
+                    std::memcpy(&values[i], &argument.m_Double, sizeof(double));
+                }
+                args[i] = &values[i];
+                break;
+            default:  // integers and booleans: little-endian, so the low bytes hold narrower kinds
+                values[i] = static_cast<uint64_t>(argument.m_Int);
+                args[i] = &values[i];
+                break;
             }
         }
         Object* exception = nullptr;
         Invoke(constructor, attribute, args, &exception);
-        if (exception) LogError("Constructing attribute %s threw %s", record.m_Class->Name(), record.m_Class->Name());
+        if (exception)
+            LogError("Constructing attribute %s threw %s", record.m_Class->Name(), record.m_Class->Name());
         return attribute;
     } catch (...) {
         return nullptr;

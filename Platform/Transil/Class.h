@@ -16,38 +16,74 @@ namespace Transil {
 
 // Element kinds of types, with the codes the engine's serializer switches on.
 enum class TypeKind : uint8_t {
-    Void = 1, Boolean = 2, Char = 3, SByte = 4, Byte = 5, Int16 = 6, UInt16 = 7, Int32 = 8, UInt32 = 9,
-    Int64 = 10, UInt64 = 11, Single = 12, Double = 13, String = 14, ValueType = 17, Class = 18,
-    Array = 20, GenericInstance = 21, IntPtr = 24, UIntPtr = 25, Object = 28, SzArray = 29,
+    Void = 1,
+    Boolean = 2,
+    Char = 3,
+    SByte = 4,
+    Byte = 5,
+    Int16 = 6,
+    UInt16 = 7,
+    Int32 = 8,
+    UInt32 = 9,
+    Int64 = 10,
+    UInt64 = 11,
+    Single = 12,
+    Double = 13,
+    String = 14,
+    ValueType = 17,
+    Class = 18,
+    Array = 20,
+    GenericInstance = 21,
+    IntPtr = 24,
+    UIntPtr = 25,
+    Object = 28,
+    SzArray = 29,
 };
 
 // A type as fields, parameters and results carry it: a kind and the class behind it.
 struct Type {
     TypeKind m_Kind;
-    bool m_ByRef;     // ref/out parameter
+    bool m_ByRef;  // ref/out parameter
     Class* m_Class;
 };
 
 // Field attribute bits.
 enum : uint32_t {
-    kFieldPrivate = 0x1, kFieldFamily = 0x4, kFieldPublic = 0x6, kFieldAccessMask = 0x7,
-    kFieldStatic = 0x10, kFieldInitOnly = 0x20, kFieldLiteral = 0x40, kFieldNotSerialized = 0x80,
+    kFieldPrivate = 0x1,
+    kFieldFamily = 0x4,
+    kFieldPublic = 0x6,
+    kFieldAccessMask = 0x7,
+    kFieldStatic = 0x10,
+    kFieldInitOnly = 0x20,
+    kFieldLiteral = 0x40,
+    kFieldNotSerialized = 0x80,
 };
 // Method attribute bits. kMethodOpenGeneric marks a generic method definition (never invoked).
 enum : uint32_t {
-    kMethodPrivate = 0x1, kMethodPublic = 0x6, kMethodStatic = 0x10, kMethodVirtual = 0x40,
-    kMethodAbstract = 0x400, kMethodSpecialName = 0x800, kMethodOpenGeneric = 0x1000000,
+    kMethodPrivate = 0x1,
+    kMethodPublic = 0x6,
+    kMethodStatic = 0x10,
+    kMethodVirtual = 0x40,
+    kMethodAbstract = 0x400,
+    kMethodSpecialName = 0x800,
+    kMethodOpenGeneric = 0x1000000,
 };
 // Class attribute bits.
 enum : uint32_t {
-    kClassPublic = 0x1, kClassInterface = 0x20, kClassAbstract = 0x80, kClassSealed = 0x100,
+    kClassPublic = 0x1,
+    kClassInterface = 0x20,
+    kClassAbstract = 0x80,
+    kClassSealed = 0x100,
     kClassSerializable = 0x2000,
-    kClassPointerFree = 0x40000000,  // instances hold no references: not scanned by the collector
+    kClassPointerFree = 0x40000000,        // instances hold no references: not scanned by the collector
     kClassGenericDefinition = 0x20000000,  // an open generic class (List`1 itself)
 };
 // Method search flags of FindMethod.
 enum : uint32_t {
-    kSearchInstanceOnly = 0x1, kSearchStaticOnly = 0x2, kSearchNoParameters = 0x4, kSearchThisClassOnly = 0x8,
+    kSearchInstanceOnly = 0x1,
+    kSearchStaticOnly = 0x2,
+    kSearchNoParameters = 0x4,
+    kSearchThisClassOnly = 0x8,
 };
 
 // One constructor argument of an attribute as a record declares it.
@@ -69,11 +105,11 @@ struct AttributeRecord {
 struct Field {
     const char* m_Name;
     const Type* m_Type;
-    Class* m_Parent;                 // declaring class
-    int32_t m_Offset;                // from the object start, header included; -1 for statics
-    void* m_StaticAddress;           // statics only
+    Class* m_Parent;        // declaring class
+    int32_t m_Offset;       // from the object start, header included; -1 for statics
+    void* m_StaticAddress;  // statics only
     uint32_t m_Flags;
-    int64_t m_Constant;              // literal fields (enum values)
+    int64_t m_Constant;  // literal fields (enum values)
     std::vector<AttributeRecord> m_Attributes;
 
     bool IsStatic() const noexcept { return (m_Flags & kFieldStatic) != 0; }
@@ -93,13 +129,13 @@ using InvokeThunk = Object* (*)(const Method* method, Object* self, void** args,
 
 struct Method {
     const char* m_Name;
-    Class* m_Class;                         // declaring class
+    Class* m_Class;  // declaring class
     std::vector<const Type*> m_Parameters;
     const Type* m_ReturnType;
     uint32_t m_Flags;
-    int32_t m_Slot = -1;                    // virtual-table slot of virtual methods
-    InvokeThunk m_Thunk = nullptr;          // null for abstract and open generic methods
-    void* m_Direct = nullptr;               // typed C++ entry: R(*)(Object* self, A...) or R(*)(A...)
+    int32_t m_Slot = -1;            // virtual-table slot of virtual methods
+    InvokeThunk m_Thunk = nullptr;  // null for abstract and open generic methods
+    void* m_Direct = nullptr;       // typed C++ entry: R(*)(Object* self, A...) or R(*)(A...)
     std::vector<AttributeRecord> m_Attributes;
 
     bool IsStatic() const noexcept { return (m_Flags & kMethodStatic) != 0; }
@@ -154,16 +190,18 @@ public:
     // Creates a class record (used by the record macros) and adds it to its image.
     static Class* Register(const ClassDesc& desc);
     // One class per instantiation of a generic definition.
-    static Class* RegisterGenericInstance(Class* definition, const std::vector<Class*>& arguments, const ClassDesc& desc);
+    static Class* RegisterGenericInstance(Class* definition, const std::vector<Class*>& arguments,
+                                          const ClassDesc& desc);
 
     // Names and relations.
     const char* Name() const noexcept { return m_Name.c_str(); }
     const char* Namespace() const noexcept { return m_Namespace.c_str(); }
-    std::string FullName() const;           // "System.Collections.Generic.List`1[System.Int32]"
+    std::string FullName() const;  // "System.Collections.Generic.List`1[System.Int32]"
     Image* GetImage() const noexcept { return m_Image; }
     Class* Parent() const noexcept { return m_Parent; }
     const std::vector<Class*>& Interfaces() const noexcept;  // declared ones
-    uint32_t Flags() const noexcept {  // records may add flags: complete the record first
+    uint32_t Flags() const noexcept
+    {  // records may add flags: complete the record first
         const_cast<Class*>(this)->EnsureSetup();
         return m_Flags;
     }
@@ -203,13 +241,13 @@ public:
     const std::vector<Field*>& Fields() noexcept;
     const std::vector<Method*>& Methods() noexcept;
     const std::vector<AttributeRecord>& Attributes() noexcept;
-    Field* FindField(const char* name) noexcept;                 // this class, then its bases
+    Field* FindField(const char* name) noexcept;  // this class, then its bases
     // First method of the name: argumentCount -1 takes any count; flags kSearch*. Open generic
     // methods never match. Without kSearchThisClassOnly the bases are searched after the class.
     Method* FindMethod(const char* name, int32_t argumentCount = -1, uint32_t flags = 0) noexcept;
     // By parameter types, the way bindings and delegates name a method.
     Method* FindMethodByParameters(const char* name, const std::vector<Class*>& parameters) noexcept;
-    bool HasAttribute(const Class* attributeClass) noexcept;     // declared on this class only
+    bool HasAttribute(const Class* attributeClass) noexcept;  // declared on this class only
     // A new attribute object built from the record (its constructor run); null when absent.
     static Object* CreateAttribute(const AttributeRecord& record) noexcept;
 
@@ -225,14 +263,18 @@ public:
 
     // Runs the static initialiser once; later calls return at once. A throwing initialiser makes
     // every use raise TypeInitializationException. May throw (script exceptions).
-    void EnsureStaticInitialized() {
-        if (m_StaticState.load(std::memory_order_acquire) != kStaticDone) RunStaticInitializer();
+    void EnsureStaticInitialized()
+    {
+        if (m_StaticState.load(std::memory_order_acquire) != kStaticDone)
+            RunStaticInitializer();
     }
     bool StaticInitialized() const noexcept { return m_StaticState.load(std::memory_order_acquire) == kStaticDone; }
 
     // Completes the record from its describe function (fields, methods, vtable). Idempotent.
-    void EnsureSetup() noexcept {
-        if (!m_SetupDone.load(std::memory_order_acquire)) Setup();
+    void EnsureSetup() noexcept
+    {
+        if (!m_SetupDone.load(std::memory_order_acquire))
+            Setup();
     }
 
     using ObjectFinalizer = void (*)(Object* object);

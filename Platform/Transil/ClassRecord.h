@@ -30,9 +30,9 @@ namespace Transil {
 template <class T>
 struct ClassTraits;
 
-#define TRANSIL_PRIMITIVE_TRAITS(T) \
-    template <>                     \
-    struct ClassTraits<T> {         \
+#define TRANSIL_PRIMITIVE_TRAITS(T)   \
+    template <>                       \
+    struct ClassTraits<T> {           \
         static Class* Get() noexcept; \
     }
 TRANSIL_PRIMITIVE_TRAITS(void);
@@ -53,11 +53,12 @@ TRANSIL_PRIMITIVE_TRAITS(void*);  // System.IntPtr
 
 template <class T>
 inline constexpr bool kIsObjectPointer =
-    std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>;
+    std::is_pointer_v<T>&& std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>;
 
 // The class of a C++ type: script class pointers and Ref<T> give the class of T.
 template <class T>
-Class* ClassOf() noexcept {
+Class* ClassOf() noexcept
+{
     using U = std::remove_cv_t<std::remove_reference_t<T>>;
     if constexpr (kIsObjectPointer<U>)
         return ClassOf<std::remove_cv_t<std::remove_pointer_t<U>>>();
@@ -73,7 +74,8 @@ Class* ClassOf() noexcept {
 
 // The type of a field, parameter or result; a non-const lvalue reference is a ref parameter.
 template <class T>
-const Type* TypeOf() noexcept {
+const Type* TypeOf() noexcept
+{
     if constexpr (std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>)
         return ClassOf<std::remove_reference_t<T>>()->GetByRefType();
     else
@@ -81,7 +83,8 @@ const Type* TypeOf() noexcept {
 }
 
 template <class T>
-Class* ParentClassOf() noexcept {
+Class* ParentClassOf() noexcept
+{
     return ClassOf<T>();
 }
 
@@ -98,7 +101,8 @@ struct PackElement<I, A0, A...> {
 };
 
 template <class C>
-inline C* SelfFrom(Object* self) noexcept {
+inline C* SelfFrom(Object* self) noexcept
+{
     if constexpr (std::is_base_of_v<Object, C>)
         return static_cast<C*>(self);
     else  // a value type's method receives the boxed value
@@ -115,7 +119,8 @@ struct FunctionTraitsBase {
     using Arg = typename PackElement<I, A...>::Type;
     static std::vector<const Type*> ParameterTypes() { return {TypeOf<A>()...}; }
     template <auto F>
-    static R Direct(Object* self, A... a) {
+    static R Direct(Object* self, A... a)
+    {
         return (SelfFrom<C>(self)->*F)(static_cast<A&&>(a)...);
     }
 };
@@ -123,17 +128,23 @@ struct FunctionTraitsBase {
 template <class F>
 struct FunctionTraits;
 template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...)> : FunctionTraitsBase<false, R, C, A...> {};
+struct FunctionTraits<R (C::*)(A...)> : FunctionTraitsBase<false, R, C, A...> {
+};
 template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const> : FunctionTraitsBase<false, R, C, A...> {};
+struct FunctionTraits<R (C::*)(A...) const> : FunctionTraitsBase<false, R, C, A...> {
+};
 template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) noexcept> : FunctionTraitsBase<false, R, C, A...> {};
+struct FunctionTraits<R (C::*)(A...) noexcept> : FunctionTraitsBase<false, R, C, A...> {
+};
 template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const noexcept> : FunctionTraitsBase<false, R, C, A...> {};
+struct FunctionTraits<R (C::*)(A...) const noexcept> : FunctionTraitsBase<false, R, C, A...> {
+};
 template <class R, class... A>
-struct FunctionTraits<R (*)(A...)> : FunctionTraitsBase<true, R, void, A...> {};
+struct FunctionTraits<R (*)(A...)> : FunctionTraitsBase<true, R, void, A...> {
+};
 template <class R, class... A>
-struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraitsBase<true, R, void, A...> {};
+struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraitsBase<true, R, void, A...> {
+};
 
 // ---- argument and result marshalling (type-erased helpers in Invoke.cpp) ------------------------
 // Unboxes a boxed argument into a parameter of `parameterClass` (exact, enum and widening
@@ -144,14 +155,17 @@ void CheckArgumentClass(Object* argument, Class* parameterClass);
 [[noreturn]] void ThrowMissingArgument();
 
 template <class A>
-decltype(auto) ArgumentFrom(void* argument, bool boxed) {
+decltype(auto) ArgumentFrom(void* argument, bool boxed)
+{
     using U = std::remove_cv_t<std::remove_reference_t<A>>;
     if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) {
-        if (argument == nullptr) ThrowMissingArgument();
+        if (argument == nullptr)
+            ThrowMissingArgument();
         return *static_cast<U*>(argument);  // ref and out parameters: a pointer to the caller's slot
     } else if constexpr (kIsObjectPointer<U> || IsRefType<U>::value) {
         Object* object = static_cast<Object*>(argument);
-        if (object != nullptr && object->m_Class != ClassOf<U>()) CheckArgumentClass(object, ClassOf<U>());
+        if (object != nullptr && object->m_Class != ClassOf<U>())
+            CheckArgumentClass(object, ClassOf<U>());
         if constexpr (IsRefType<U>::value)
             return U(static_cast<typename U::ElementType*>(object));
         else
@@ -164,18 +178,21 @@ decltype(auto) ArgumentFrom(void* argument, bool boxed) {
             UnboxArgument(static_cast<Object*>(argument), ClassOf<U>(), &value, sizeof(U));
             return value;
         }
-        if (argument == nullptr) ThrowMissingArgument();
+        if (argument == nullptr)
+            ThrowMissingArgument();
         return U(*static_cast<const U*>(argument));
     }
 }
 
 template <class U>
-__attribute__((noinline)) Object* BoxResult(U value) {
+__attribute__((noinline)) Object* BoxResult(U value)
+{
     return Box(ClassOf<U>(), &value);
 }
 
 template <class R>
-Object* ResultTo(R&& value, void* result) {
+Object* ResultTo(R&& value, void* result)
+{
     using U = std::remove_cv_t<std::remove_reference_t<R>>;
     if constexpr (kIsObjectPointer<U>)
         return const_cast<Object*>(static_cast<const Object*>(value));
@@ -193,7 +210,8 @@ Object* ResultTo(R&& value, void* result) {
 }
 
 template <auto F, bool boxed, class Traits, size_t... I>
-Object* CallWithArguments(Object* self, void** args, void* result, std::index_sequence<I...>) {
+Object* CallWithArguments(Object* self, void** args, void* result, std::index_sequence<I...>)
+{
     using R = typename Traits::Return;
     if constexpr (Traits::kStatic) {
         if constexpr (std::is_void_v<R>) {
@@ -203,7 +221,8 @@ Object* CallWithArguments(Object* self, void** args, void* result, std::index_se
             return ResultTo<R>(F(ArgumentFrom<typename Traits::template Arg<I>>(args[I], boxed)...), result);
         }
     } else {
-        if (self == nullptr) ThrowNullReference();
+        if (self == nullptr)
+            ThrowNullReference();
         auto* target = SelfFrom<typename Traits::Self>(self);
         if constexpr (std::is_void_v<R>) {
             (target->*F)(ArgumentFrom<typename Traits::template Arg<I>>(args[I], boxed)...);
@@ -215,12 +234,15 @@ Object* CallWithArguments(Object* self, void** args, void* result, std::index_se
 }
 
 template <auto F, bool boxed>
-__attribute__((noinline)) Object* MethodThunkOf(const Method* method, Object* self, void** args, void* result, Object** exception) noexcept {
+__attribute__((noinline)) Object* MethodThunkOf(const Method* method, Object* self, void** args, void* result,
+                                                Object** exception) noexcept
+{
     using Traits = FunctionTraits<decltype(F)>;
     FrameScope frame(method);
     try {
         if constexpr (Traits::kArity > 0)
-            if (args == nullptr) ThrowMissingArgument();
+            if (args == nullptr)
+                ThrowMissingArgument();
         return CallWithArguments<F, boxed, Traits>(self, args, result, std::make_index_sequence<Traits::kArity>{});
     } catch (...) {
         *exception = ExceptionObjectFromCurrent(frame.Depth());
@@ -233,8 +255,10 @@ __attribute__((noinline)) Object* MethodThunkOf(const Method* method, Object* se
 // pointer path short.
 template <auto F>
 Object* MethodThunk(const Method* method, Object* self, void** args, uint32_t mode, void* result,
-                    Object** exception) noexcept {
-    if (__builtin_expect(mode & kInvokeBoxed, 0)) return MethodThunkOf<F, true>(method, self, args, result, exception);
+                    Object** exception) noexcept
+{
+    if (__builtin_expect(mode & kInvokeBoxed, 0))
+        return MethodThunkOf<F, true>(method, self, args, result, exception);
     return MethodThunkOf<F, false>(method, self, args, result, exception);
 }
 
@@ -256,7 +280,8 @@ class MemberBuilder {
 public:
     explicit MemberBuilder(std::vector<AttributeRecord>* attributes) : m_Attributes(attributes) {}
     template <class A, class... Args>
-    MemberBuilder& Attribute(Args... args) {
+    MemberBuilder& Attribute(Args... args)
+    {
         m_Attributes->push_back(AttributeRecord{ClassOf<A>(), {MakeAttributeArgument(args)...}});
         return *this;
     }
@@ -269,11 +294,13 @@ class FieldBuilder : public MemberBuilder {
 public:
     explicit FieldBuilder(Field* field) : MemberBuilder(&field->m_Attributes), m_Field(field) {}
     template <class A, class... Args>
-    FieldBuilder& Attribute(Args... args) {
+    FieldBuilder& Attribute(Args... args)
+    {
         MemberBuilder::Attribute<A>(args...);
         return *this;
     }
-    FieldBuilder& Flags(uint32_t flags) {
+    FieldBuilder& Flags(uint32_t flags)
+    {
         m_Field->m_Flags = (m_Field->m_Flags & kFieldStatic) | flags;
         return *this;
     }
@@ -286,16 +313,19 @@ class MethodBuilder : public MemberBuilder {
 public:
     explicit MethodBuilder(Method* method) : MemberBuilder(&method->m_Attributes), m_Method(method) {}
     template <class A, class... Args>
-    MethodBuilder& Attribute(Args... args) {
+    MethodBuilder& Attribute(Args... args)
+    {
         MemberBuilder::Attribute<A>(args...);
         return *this;
     }
     // A virtual method: derived classes override it by declaring the same name and parameters.
-    MethodBuilder& Virtual() {
+    MethodBuilder& Virtual()
+    {
         m_Method->m_Flags |= kMethodVirtual;
         return *this;
     }
-    MethodBuilder& Flags(uint32_t flags) {
+    MethodBuilder& Flags(uint32_t flags)
+    {
         m_Method->m_Flags |= flags;
         return *this;
     }
@@ -330,7 +360,8 @@ public:
 
     // An instance field (pointer to member) or a static one (pointer to the variable).
     template <auto Member>
-    FieldBuilder Field(const char* name, uint32_t flags = kFieldPublic) {
+    FieldBuilder Field(const char* name, uint32_t flags = kFieldPublic)
+    {
         using M = decltype(Member);
         if constexpr (std::is_member_object_pointer_v<M>) {
             using FieldType = std::remove_reference_t<decltype(std::declval<T&>().*Member)>;
@@ -340,18 +371,21 @@ public:
             ptrdiff_t offset;
             M member = Member;
             std::memcpy(&offset, &member, sizeof(offset));
-            if constexpr (!std::is_base_of_v<Object, T>) offset += sizeof(Object);  // value types: header counted
+            if constexpr (!std::is_base_of_v<Object, T>)
+                offset += sizeof(Object);  // value types: header counted
             return FieldBuilder(AddField(name, TypeOf<FieldType>(), static_cast<int32_t>(offset), nullptr, flags));
         } else {
             static_assert(std::is_pointer_v<M>, "a field is a pointer to member or to a static variable");
             using FieldType = std::remove_pointer_t<M>;
-            return FieldBuilder(AddField(name, TypeOf<FieldType>(), -1, reinterpret_cast<void*>(Member), flags | kFieldStatic));
+            return FieldBuilder(
+                AddField(name, TypeOf<FieldType>(), -1, reinterpret_cast<void*>(Member), flags | kFieldStatic));
         }
     }
 
     // A method: member functions are instance methods, free and static member functions static.
     template <auto F>
-    MethodBuilder Method(const char* name, uint32_t flags = kMethodPublic) {
+    MethodBuilder Method(const char* name, uint32_t flags = kMethodPublic)
+    {
         using Traits = FunctionTraits<decltype(F)>;
         void* direct;
         if constexpr (Traits::kStatic) {
@@ -366,53 +400,63 @@ public:
         return MethodBuilder(method);
     }
     template <auto F>
-    MethodBuilder Constructor() {
+    MethodBuilder Constructor()
+    {
         return Method<F>(".ctor", kMethodPublic | kMethodSpecialName);
     }
     // A method known to reflection only (abstract or an open generic definition): never invoked.
     MethodBuilder Declaration(const char* name, std::vector<const Type*> parameters, const Type* returnType,
-                              uint32_t flags) {
+                              uint32_t flags)
+    {
         return MethodBuilder(AddMethod(name, std::move(parameters), returnType, flags, nullptr, nullptr));
     }
 
     template <class I>
-    ClassBuilder& Interface() {
+    ClassBuilder& Interface()
+    {
         AddInterface(ClassOf<I>());
         return *this;
     }
     template <class A, class... Args>
-    ClassBuilder& Attribute(Args... args) {
+    ClassBuilder& Attribute(Args... args)
+    {
         AddAttribute(AttributeRecord{ClassOf<A>(), {MakeAttributeArgument(args)...}});
         return *this;
     }
-    ClassBuilder& Flags(uint32_t flags) {
+    ClassBuilder& Flags(uint32_t flags)
+    {
         AddFlags(flags);
         return *this;
     }
     // A member function `void F()` run on the main thread once the object is unreachable.
     template <auto F>
-    ClassBuilder& Finalizer() {
+    ClassBuilder& Finalizer()
+    {
         SetFinalizer([](Object* object) { (static_cast<T*>(object)->*F)(); });
         return *this;
     }
-    ClassBuilder& StaticConstructor(void (*constructor)()) {
+    ClassBuilder& StaticConstructor(void (*constructor)())
+    {
         SetStaticConstructor(constructor);
         return *this;
     }
-    ClassBuilder& Value(const char* name, int64_t value) {
+    ClassBuilder& Value(const char* name, int64_t value)
+    {
         AddEnumValue(name, value);
         return *this;
     }
 };
 
 template <class T>
-void DescribeThunk(ClassBuilderBase& base) {
+void DescribeThunk(ClassBuilderBase& base)
+{
     ClassBuilder<T> builder(base);
     T::TransilDescribe(builder);
 }
 
 template <class E>
-void DescribeEnumThunk(ClassBuilderBase& base) {
+void DescribeEnumThunk(ClassBuilderBase& base)
+{
     ClassBuilder<E> builder(base);
     ClassTraits<E>::TransilDescribe(builder);
 }
@@ -425,21 +469,26 @@ struct ClassRegistrar {
 // Calls the override of a virtual method F for the object's class, directly (no boxing).
 [[noreturn]] void ThrowMissingMethod(const char* what);
 template <auto F, class... A>
-decltype(auto) CallVirtual(Object* self, A&&... args) {
+decltype(auto) CallVirtual(Object* self, A&&... args)
+{
     using Traits = FunctionTraits<decltype(F)>;
     static_assert(!Traits::kStatic, "static methods are not virtual");
-    if (self == nullptr) ThrowNullReference();
+    if (self == nullptr)
+        ThrowNullReference();
     const Method* declared = MethodRecordOf<F>::s_Method.load(std::memory_order_acquire);
     if (declared == nullptr) {
         ClassOf<typename Traits::Self>()->EnsureSetup();
         declared = MethodRecordOf<F>::s_Method.load(std::memory_order_acquire);
-        if (declared == nullptr) ThrowMissingMethod("the virtual method has no record");
+        if (declared == nullptr)
+            ThrowMissingMethod("the virtual method has no record");
     }
     const Method* target = self->m_Class->ResolveVirtual(declared);
-    return [&]<size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
+    return [&]<size_t... I>(std::index_sequence<I...>)->decltype(auto)
+    {
         using Entry = typename Traits::Return (*)(Object*, typename Traits::template Arg<I>...);
         return reinterpret_cast<Entry>(target->m_Direct)(self, std::forward<A>(args)...);
-    }(std::make_index_sequence<Traits::kArity>{});
+    }
+    (std::make_index_sequence<Traits::kArity>{});
 }
 
 }  // namespace Transil
@@ -448,20 +497,21 @@ decltype(auto) CallVirtual(Object* self, A&&... args) {
 #define TRANSIL_CONCAT(a, b) TRANSIL_CONCAT2(a, b)
 
 // Inside the C++ class: declares the record's two functions.
-#define TRANSIL_CLASS(T)                               \
-public:                                                \
-    using TransilSelf = T;                             \
-    static ::Transil::Class* StaticClass() noexcept;   \
+#define TRANSIL_CLASS(T)                             \
+public:                                              \
+    using TransilSelf = T;                           \
+    static ::Transil::Class* StaticClass() noexcept; \
     static void TransilDescribe(::Transil::ClassBuilder<T>& b)
 
-#define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                                          \
-    ::Transil::Class* T::StaticClass() noexcept {                                                                  \
-        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                        \
-            NS, NAME, IMAGE, PARENT_FN, static_cast<int32_t>(sizeof(T)), FLAGS, ::Transil::ClassDesc::Kind::KIND, \
-            &::Transil::DescribeThunk<T>});                                                                        \
-        return s_Class;                                                                                            \
-    }                                                                                                              \
-    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&T::StaticClass};             \
+#define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                              \
+    ::Transil::Class* T::StaticClass() noexcept                                                        \
+    {                                                                                                  \
+        static ::Transil::Class* s_Class = ::Transil::Class::Register(                                 \
+            ::Transil::ClassDesc{NS, NAME, IMAGE, PARENT_FN, static_cast<int32_t>(sizeof(T)), FLAGS,   \
+                                 ::Transil::ClassDesc::Kind::KIND, &::Transil::DescribeThunk<T>});     \
+        return s_Class;                                                                                \
+    }                                                                                                  \
+    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&T::StaticClass}; \
     void T::TransilDescribe([[maybe_unused]] ::Transil::ClassBuilder<T>& b)
 
 // In the .cpp, followed by the record's body: one line per member.
@@ -469,26 +519,27 @@ public:                                                \
     TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, &::Transil::ParentClassOf<PARENT>, Reference, ::Transil::kClassPublic)
 #define TRANSIL_DEFINE_STRUCT(T, NS, NAME, IMAGE) \
     TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, nullptr, Value, ::Transil::kClassPublic | ::Transil::kClassSealed)
-#define TRANSIL_DEFINE_INTERFACE(T, NS, NAME, IMAGE) \
+#define TRANSIL_DEFINE_INTERFACE(T, NS, NAME, IMAGE)              \
     TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, nullptr, Interface, \
                           ::Transil::kClassPublic | ::Transil::kClassInterface | ::Transil::kClassAbstract)
 
 // Enums cannot carry members: declare at global scope in the header, define in the .cpp.
-#define TRANSIL_DECLARE_ENUM(E)                   \
-    template <>                                   \
-    struct Transil::ClassTraits<E> {              \
-        static ::Transil::Class* Get() noexcept;  \
+#define TRANSIL_DECLARE_ENUM(E)                                     \
+    template <>                                                     \
+    struct Transil::ClassTraits<E> {                                \
+        static ::Transil::Class* Get() noexcept;                    \
         static void TransilDescribe(::Transil::ClassBuilder<E>& b); \
     }
-#define TRANSIL_DEFINE_ENUM(E, NS, NAME, IMAGE)                                                                       \
-    ::Transil::Class* Transil::ClassTraits<E>::Get() noexcept {                                                       \
-        static_assert(std::is_enum_v<E>);                                                                             \
-        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                           \
-            NS, NAME, IMAGE, nullptr, static_cast<int32_t>(sizeof(E)), ::Transil::kClassPublic | ::Transil::kClassSealed, \
-            ::Transil::ClassDesc::Kind::Enum, &::Transil::DescribeEnumThunk<E>,                                       \
-            &::Transil::ParentClassOf<std::underlying_type_t<E>>});                                                   \
-        return s_Class;                                                                                               \
-    }                                                                                                                 \
+#define TRANSIL_DEFINE_ENUM(E, NS, NAME, IMAGE)                                                                        \
+    ::Transil::Class* Transil::ClassTraits<E>::Get() noexcept                                                          \
+    {                                                                                                                  \
+        static_assert(std::is_enum_v<E>);                                                                              \
+        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                            \
+            NS, NAME, IMAGE, nullptr, static_cast<int32_t>(sizeof(E)),                                                 \
+            ::Transil::kClassPublic | ::Transil::kClassSealed, ::Transil::ClassDesc::Kind::Enum,                       \
+            &::Transil::DescribeEnumThunk<E>, &::Transil::ParentClassOf<std::underlying_type_t<E>>});                  \
+        return s_Class;                                                                                                \
+    }                                                                                                                  \
     static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&::Transil::ClassTraits<E>::Get}; \
     void Transil::ClassTraits<E>::TransilDescribe([[maybe_unused]] ::Transil::ClassBuilder<E>& b)
 

@@ -10,15 +10,18 @@ using namespace TestScripts;
 
 namespace {
 
-Field* FieldNamed(Class* klass, const char* name) {
+Field* FieldNamed(Class* klass, const char* name)
+{
     for (Field* field : klass->Fields())
-        if (std::strcmp(field->m_Name, name) == 0) return field;
+        if (std::strcmp(field->m_Name, name) == 0)
+            return field;
     return nullptr;
 }
 
 }  // namespace
 
-TEST(ClassRecord, NamesImagesAndParents) {
+TEST(ClassRecord, NamesImagesAndParents)
+{
     Class* derived = Derived::StaticClass();
     EXPECT_STREQ("Derived", derived->Name());
     EXPECT_STREQ("TestScripts", derived->Namespace());
@@ -42,23 +45,34 @@ TEST(ClassRecord, NamesImagesAndParents) {
     EXPECT_EQ("TestScripts.Derived", derived->FullName());
 }
 
-TEST(ClassRecord, KindsFlagsAndSizes) {
+TEST(ClassRecord, KindsFlagsAndSizes)
+{
     struct Case {
         Class* klass;
         TypeKind kind;
         bool valueType;
     };
     const Case kCases[] = {
-        {ClassOf<bool>(), TypeKind::Boolean, true},   {ClassOf<char16_t>(), TypeKind::Char, true},
-        {ClassOf<int8_t>(), TypeKind::SByte, true},   {ClassOf<uint8_t>(), TypeKind::Byte, true},
-        {ClassOf<int16_t>(), TypeKind::Int16, true},  {ClassOf<uint16_t>(), TypeKind::UInt16, true},
-        {ClassOf<int32_t>(), TypeKind::Int32, true},  {ClassOf<uint32_t>(), TypeKind::UInt32, true},
-        {ClassOf<int64_t>(), TypeKind::Int64, true},  {ClassOf<uint64_t>(), TypeKind::UInt64, true},
-        {ClassOf<float>(), TypeKind::Single, true},   {ClassOf<double>(), TypeKind::Double, true},
-        {ClassOf<void*>(), TypeKind::IntPtr, true},   {ClassOf<String*>(), TypeKind::String, false},
-        {ClassOf<Object*>(), TypeKind::Object, false}, {ClassOf<Base*>(), TypeKind::Class, false},
-        {ClassOf<Vector3>(), TypeKind::ValueType, true}, {ClassOf<Color>(), TypeKind::ValueType, true},
-        {ClassOf<Array<int32_t>*>(), TypeKind::SzArray, false}, {ClassOf<Array2D<float>*>(), TypeKind::Array, false},
+        {ClassOf<bool>(), TypeKind::Boolean, true},
+        {ClassOf<char16_t>(), TypeKind::Char, true},
+        {ClassOf<int8_t>(), TypeKind::SByte, true},
+        {ClassOf<uint8_t>(), TypeKind::Byte, true},
+        {ClassOf<int16_t>(), TypeKind::Int16, true},
+        {ClassOf<uint16_t>(), TypeKind::UInt16, true},
+        {ClassOf<int32_t>(), TypeKind::Int32, true},
+        {ClassOf<uint32_t>(), TypeKind::UInt32, true},
+        {ClassOf<int64_t>(), TypeKind::Int64, true},
+        {ClassOf<uint64_t>(), TypeKind::UInt64, true},
+        {ClassOf<float>(), TypeKind::Single, true},
+        {ClassOf<double>(), TypeKind::Double, true},
+        {ClassOf<void*>(), TypeKind::IntPtr, true},
+        {ClassOf<String*>(), TypeKind::String, false},
+        {ClassOf<Object*>(), TypeKind::Object, false},
+        {ClassOf<Base*>(), TypeKind::Class, false},
+        {ClassOf<Vector3>(), TypeKind::ValueType, true},
+        {ClassOf<Color>(), TypeKind::ValueType, true},
+        {ClassOf<Array<int32_t>*>(), TypeKind::SzArray, false},
+        {ClassOf<Array2D<float>*>(), TypeKind::Array, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.klass->FullName());
@@ -78,7 +92,8 @@ TEST(ClassRecord, KindsFlagsAndSizes) {
     EXPECT_FALSE(Derived::StaticClass()->IsEnum());
 }
 
-TEST(ClassRecord, FieldsInDeclarationOrderWithRealOffsets) {
+TEST(ClassRecord, FieldsInDeclarationOrderWithRealOffsets)
+{
     Derived* object = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     auto offsetOf = [&](const void* member) {
         return static_cast<int32_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(object));
@@ -126,7 +141,8 @@ TEST(ClassRecord, FieldsInDeclarationOrderWithRealOffsets) {
     EXPECT_EQ(24, FieldNamed(ClassOf<Vector3>(), "z")->m_Offset);
 }
 
-TEST(ClassRecord, EnumValues) {
+TEST(ClassRecord, EnumValues)
+{
     Class* color = ClassOf<Color>();
     ASSERT_FALSE(color->Fields().empty());
     EXPECT_STREQ("value__", color->Fields()[0]->m_Name);
@@ -138,7 +154,8 @@ TEST(ClassRecord, EnumValues) {
     EXPECT_FALSE(found);
 }
 
-TEST(ClassRecord, AttributesOnClassesFieldsAndMethods) {
+TEST(ClassRecord, AttributesOnClassesFieldsAndMethods)
+{
     Class* marker = MarkerAttribute::StaticClass();
     EXPECT_TRUE(Derived::StaticClass()->HasAttribute(marker));
     EXPECT_FALSE(Base::StaticClass()->HasAttribute(marker));  // declared, not inherited
@@ -156,7 +173,8 @@ TEST(ClassRecord, AttributesOnClassesFieldsAndMethods) {
     EXPECT_EQ(3, renamed->m_Version);
 }
 
-TEST(ClassRecord, SubclassTestsCountInterfaces) {
+TEST(ClassRecord, SubclassTestsCountInterfaces)
+{
     Class* derived = Derived::StaticClass();
     EXPECT_TRUE(derived->IsSubclassOf(derived));
     EXPECT_TRUE(derived->IsSubclassOf(Base::StaticClass()));
@@ -175,7 +193,8 @@ TEST(ClassRecord, SubclassTestsCountInterfaces) {
     EXPECT_TRUE(ClassOf<Vector3>()->IsSubclassOf(ValueType::StaticClass()));
 }
 
-TEST(ClassRecord, FindMethodSearchFlags) {
+TEST(ClassRecord, FindMethodSearchFlags)
+{
     Class* derived = Derived::StaticClass();
     // A method only the base declares is found through the base walk, not with flag 8.
     EXPECT_EQ(Base::StaticClass(), derived->FindMethod("OnlyInBase", -1, 0)->m_Class);
@@ -202,17 +221,19 @@ TEST(ClassRecord, FindMethodSearchFlags) {
     EXPECT_TRUE(describe->IsInstance());
     EXPECT_TRUE(derived->FindMethod("Swap")->ParameterType(0)->m_ByRef);
     EXPECT_EQ(derived->FindMethod("Describe"),
-              derived->FindMethodByParameters("Describe", {String::StaticClass(), ClassOf<int32_t>(), ClassOf<Vector3>(),
-                                                           ClassOf<Color>()}));
+              derived->FindMethodByParameters(
+                  "Describe", {String::StaticClass(), ClassOf<int32_t>(), ClassOf<Vector3>(), ClassOf<Color>()}));
 }
 
-TEST(ClassRecord, VirtualAndInterfaceDispatch) {
+TEST(ClassRecord, VirtualAndInterfaceDispatch)
+{
     Base* base = static_cast<Base*>(NewObject(Base::StaticClass()));
     Derived* derived = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     EXPECT_EQ(1, base->Area());
     EXPECT_EQ(2, derived->Area());
     Method* baseArea = Base::StaticClass()->FindMethod("Area");
-    EXPECT_EQ(Derived::StaticClass()->FindMethod("Area", -1, kSearchThisClassOnly), GetVirtualMethod(derived, baseArea));
+    EXPECT_EQ(Derived::StaticClass()->FindMethod("Area", -1, kSearchThisClassOnly),
+              GetVirtualMethod(derived, baseArea));
     EXPECT_EQ(baseArea, GetVirtualMethod(base, baseArea));
     // The interface method is implemented by the class's override.
     Method* shapeArea = IShape::StaticClass()->FindMethod("Area");
@@ -221,7 +242,8 @@ TEST(ClassRecord, VirtualAndInterfaceDispatch) {
     EXPECT_EQ(shapeArea, GetVirtualMethod(base, shapeArea));  // Base does not implement IShape
 }
 
-TEST(ClassRecord, NewObjectIsZeroedAndRunsTheStaticInitialiserOnce) {
+TEST(ClassRecord, NewObjectIsZeroedAndRunsTheStaticInitialiserOnce)
+{
     int32_t runs = Base::s_StaticInitRuns;
     Derived* a = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     Base* b = static_cast<Base*>(NewObject(Base::StaticClass()));
@@ -246,7 +268,8 @@ TEST(ClassRecord, NewObjectIsZeroedAndRunsTheStaticInitialiserOnce) {
     EXPECT_THROW(NewObject(nullptr), ScriptException);
 }
 
-TEST(ClassRecord, ThrowingStaticInitialiserFailsEveryUse) {
+TEST(ClassRecord, ThrowingStaticInitialiserFailsEveryUse)
+{
     Method* value = Broken::StaticClass()->FindMethod("Value");
     for (int attempt = 0; attempt < 2; ++attempt) {
         Object* exception = nullptr;
@@ -267,7 +290,8 @@ TEST(ClassRecord, ThrowingStaticInitialiserFailsEveryUse) {
     }
 }
 
-TEST(ClassRecord, TypeObjects) {
+TEST(ClassRecord, TypeObjects)
+{
     Object* type = Derived::StaticClass()->TypeObject();
     ASSERT_NE(nullptr, type);
     EXPECT_EQ(type, Derived::StaticClass()->TypeObject());  // one per class
@@ -293,7 +317,8 @@ struct Wrapper : EngineObjectLayout {
 TRANSIL_DEFINE_CLASS(Wrapper, "TestScripts", "Wrapper", "TestScripts", Object) { TRANSIL_FIELD(m_Extra); }
 }  // namespace
 
-TEST(Ref, NullChecksAndDestroyedWrappers) {
+TEST(Ref, NullChecksAndDestroyedWrappers)
+{
     Ref<Base> none;
     EXPECT_TRUE(none == nullptr);
     EXPECT_FALSE(static_cast<bool>(none));
@@ -327,14 +352,16 @@ struct GenericHolder : Object {
     TRANSIL_CLASS(GenericHolder);
     int32_t GetInt() { return 1; }
 };
-TRANSIL_DEFINE_CLASS(GenericHolder, "TestScripts", "GenericHolder", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(GenericHolder, "TestScripts", "GenericHolder", "TestScripts", Object)
+{
     // GetComponent<T>() as an open definition, then one inflated instance.
     b.Declaration("Get", {}, TypeOf<Object*>(), kMethodPublic | kMethodOpenGeneric);
     TRANSIL_METHOD_AS(GetInt, "Get");
 }
 }  // namespace
 
-TEST(ClassRecord, OpenGenericMethodsAreNeverFound) {
+TEST(ClassRecord, OpenGenericMethodsAreNeverFound)
+{
     Class* klass = GenericHolder::StaticClass();
     ASSERT_EQ(2u, klass->Methods().size());
     EXPECT_TRUE(klass->Methods()[0]->IsOpenGeneric());

@@ -27,9 +27,11 @@ int32_t NextCapacity(int32_t minimum) noexcept;
 // Equality and hashing as EqualityComparer<T>.Default: references through Equals/GetHashCode of
 // their class (strings by text), values by value.
 template <class T>
-bool ValueEquals(const T& a, const T& b) {
+bool ValueEquals(const T& a, const T& b)
+{
     if constexpr (kIsObjectPointer<T>)
-        return ObjectEquals(const_cast<Object*>(static_cast<const Object*>(a)), const_cast<Object*>(static_cast<const Object*>(b)));
+        return ObjectEquals(const_cast<Object*>(static_cast<const Object*>(a)),
+                            const_cast<Object*>(static_cast<const Object*>(b)));
     else if constexpr (IsRefType<T>::value)
         return ObjectEquals(a.Get(), b.Get());
     else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>)
@@ -40,7 +42,8 @@ bool ValueEquals(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 template <class T>
-int32_t ValueHash(const T& value) {
+int32_t ValueHash(const T& value)
+{
     if constexpr (kIsObjectPointer<T>) {
         return value ? ObjectGetHashCode(const_cast<Object*>(static_cast<const Object*>(value))) : 0;
     } else if constexpr (IsRefType<T>::value) {
@@ -48,7 +51,8 @@ int32_t ValueHash(const T& value) {
     } else {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
         uint32_t hash = 2166136261u;
-        for (size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 16777619u;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
         return static_cast<int32_t>(hash);
     }
 }
@@ -56,11 +60,12 @@ int32_t ValueHash(const T& value) {
 template <class T>
 struct List : Object {
     static inline Array<T>* s_EmptyArray = nullptr;  // static data: a collector root
-    Array<T>* m_Items;  // 16
-    int32_t m_Size;     // 24
-    int32_t m_Version;  // 28
+    Array<T>* m_Items;                               // 16
+    int32_t m_Size;                                  // 24
+    int32_t m_Version;                               // 28
 
-    static Class* StaticClass() noexcept {
+    static Class* StaticClass() noexcept
+    {
         static Class* s_Class = Class::RegisterGenericInstance(
             ListDefinition(), {ClassOf<T>()},
             ClassDesc{"System.Collections.Generic", "List`1", "mscorlib", &ParentClassOf<Object>,
@@ -68,7 +73,8 @@ struct List : Object {
                       &DescribeThunk<List>});
         return s_Class;
     }
-    static void TransilDescribe(ClassBuilder<List>& b) {
+    static void TransilDescribe(ClassBuilder<List>& b)
+    {
         b.template Field<&List::s_EmptyArray>("s_EmptyArray", kFieldPrivate);
         b.template Field<&List::m_Items>("m_Items", kFieldPrivate);
         b.template Field<&List::m_Size>("m_Size", kFieldPrivate);
@@ -84,9 +90,11 @@ struct List : Object {
         b.template Method<&List::ToArray>("ToArray");
     }
 
-    static List* New(int32_t capacity = 0) {
+    static List* New(int32_t capacity = 0)
+    {
         List* list = static_cast<List*>(NewObject(StaticClass()));
-        if (capacity < 0) ThrowArgumentOutOfRange("capacity");
+        if (capacity < 0)
+            ThrowArgumentOutOfRange("capacity");
         list->m_Items = capacity > 0 ? Array<T>::New(capacity) : EmptyArray();
         return list;
     }
@@ -95,70 +103,95 @@ struct List : Object {
     int32_t get_Count() const noexcept { return m_Size; }
     int32_t Count() const noexcept { return m_Size; }
     int32_t Capacity() const noexcept { return m_Items ? m_Items->Length() : 0; }
-    T get_Item(int32_t index) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Size)) ThrowListIndex();
+    T get_Item(int32_t index)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Size))
+            ThrowListIndex();
         return m_Items->Data()[index];
     }
-    void set_Item(int32_t index, T value) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Size)) ThrowListIndex();
+    void set_Item(int32_t index, T value)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Size))
+            ThrowListIndex();
         m_Items->Data()[index] = value;
         ++m_Version;
     }
     T operator[](int32_t index) { return get_Item(index); }
 
-    void Add(T value) {
-        if (m_Items == nullptr || m_Size == m_Items->Length()) Grow(m_Size + 1);
+    void Add(T value)
+    {
+        if (m_Items == nullptr || m_Size == m_Items->Length())
+            Grow(m_Size + 1);
         m_Items->Data()[m_Size++] = value;
         ++m_Version;
     }
-    void Insert(int32_t index, T value) {
-        if (static_cast<uint32_t>(index) > static_cast<uint32_t>(m_Size)) ThrowArgumentOutOfRange("index");
-        if (m_Items == nullptr || m_Size == m_Items->Length()) Grow(m_Size + 1);
+    void Insert(int32_t index, T value)
+    {
+        if (static_cast<uint32_t>(index) > static_cast<uint32_t>(m_Size))
+            ThrowArgumentOutOfRange("index");
+        if (m_Items == nullptr || m_Size == m_Items->Length())
+            Grow(m_Size + 1);
         T* data = m_Items->Data();
-        std::memmove(static_cast<void*>(data + index + 1), data + index, sizeof(T) * static_cast<size_t>(m_Size - index));
+        std::memmove(static_cast<void*>(data + index + 1), data + index,
+                     sizeof(T) * static_cast<size_t>(m_Size - index));
         data[index] = value;
         ++m_Size;
         ++m_Version;
     }
-    void RemoveAt(int32_t index) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Size)) ThrowListIndex();
+    void RemoveAt(int32_t index)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Size))
+            ThrowListIndex();
         T* data = m_Items->Data();
-        std::memmove(static_cast<void*>(data + index), data + index + 1, sizeof(T) * static_cast<size_t>(m_Size - index - 1));
+        std::memmove(static_cast<void*>(data + index), data + index + 1,
+                     sizeof(T) * static_cast<size_t>(m_Size - index - 1));
         --m_Size;
         std::memset(static_cast<void*>(data + m_Size), 0, sizeof(T));  // drop the reference
         ++m_Version;
     }
-    int32_t IndexOf(const T& value) {
+    int32_t IndexOf(const T& value)
+    {
         for (int32_t i = 0; i < m_Size; ++i)
-            if (ValueEquals(m_Items->Data()[i], value)) return i;
+            if (ValueEquals(m_Items->Data()[i], value))
+                return i;
         return -1;
     }
     bool Contains(const T& value) { return IndexOf(value) >= 0; }
-    bool Remove(const T& value) {
+    bool Remove(const T& value)
+    {
         int32_t index = IndexOf(value);
-        if (index < 0) return false;
+        if (index < 0)
+            return false;
         RemoveAt(index);
         return true;
     }
-    void Clear() {
-        if (m_Size > 0) m_Items->Clear(0, m_Size);
+    void Clear()
+    {
+        if (m_Size > 0)
+            m_Items->Clear(0, m_Size);
         m_Size = 0;
         ++m_Version;
     }
-    Array<T>* ToArray() {
+    Array<T>* ToArray()
+    {
         Array<T>* copy = Array<T>::New(m_Size);
-        if (m_Size > 0) std::memcpy(static_cast<void*>(copy->Data()), m_Items->Data(), sizeof(T) * static_cast<size_t>(m_Size));
+        if (m_Size > 0)
+            std::memcpy(static_cast<void*>(copy->Data()), m_Items->Data(), sizeof(T) * static_cast<size_t>(m_Size));
         return copy;
     }
-    void Reverse() {
-        if (m_Size > 0) std::reverse(m_Items->Data(), m_Items->Data() + m_Size);
+    void Reverse()
+    {
+        if (m_Size > 0)
+            std::reverse(m_Items->Data(), m_Items->Data() + m_Size);
         ++m_Version;
     }
     // Sort with a comparison (negative, zero, positive); stable.
     template <class Compare>
-    void Sort(Compare compare) {
+    void Sort(Compare compare)
+    {
         if (m_Size > 1)
-            std::stable_sort(m_Items->Data(), m_Items->Data() + m_Size, [&](const T& a, const T& b) { return compare(a, b) < 0; });
+            std::stable_sort(m_Items->Data(), m_Items->Data() + m_Size,
+                             [&](const T& a, const T& b) { return compare(a, b) < 0; });
         ++m_Version;
     }
 
@@ -167,13 +200,17 @@ struct List : Object {
     public:
         Iterator(List* list, int32_t index) : m_List(list), m_Index(index), m_Version(list->m_Version) {}
         T operator*() const { return m_List->m_Items->Data()[m_Index]; }
-        Iterator& operator++() {
-            if (m_Version != m_List->m_Version) ThrowCollectionModified();
+        Iterator& operator++()
+        {
+            if (m_Version != m_List->m_Version)
+                ThrowCollectionModified();
             ++m_Index;
             return *this;
         }
-        bool operator!=(const Iterator& other) const {
-            if (m_Version != m_List->m_Version) ThrowCollectionModified();
+        bool operator!=(const Iterator& other) const
+        {
+            if (m_Version != m_List->m_Version)
+                ThrowCollectionModified();
             return m_Index < m_List->m_Size && m_Index != other.m_Index;
         }
 
@@ -186,7 +223,8 @@ struct List : Object {
     Iterator end() { return Iterator(this, m_Size); }
 
 private:
-    static Array<T>* EmptyArray() {
+    static Array<T>* EmptyArray()
+    {
         Array<T>* empty = __atomic_load_n(&s_EmptyArray, __ATOMIC_ACQUIRE);
         if (empty == nullptr) {
             empty = Array<T>::New(0);
@@ -194,11 +232,14 @@ private:
         }
         return empty;
     }
-    void Grow(int32_t minimum) {
+    void Grow(int32_t minimum)
+    {
         int32_t capacity = Capacity() == 0 ? 4 : Capacity() * 2;
-        if (capacity < minimum) capacity = minimum;
+        if (capacity < minimum)
+            capacity = minimum;
         Array<T>* items = Array<T>::New(capacity);
-        if (m_Size > 0) std::memcpy(static_cast<void*>(items->Data()), m_Items->Data(), sizeof(T) * static_cast<size_t>(m_Size));
+        if (m_Size > 0)
+            std::memcpy(static_cast<void*>(items->Data()), m_Items->Data(), sizeof(T) * static_cast<size_t>(m_Size));
         m_Items = items;
     }
 };
@@ -220,7 +261,8 @@ struct Dictionary : Object {
     int32_t m_Version;          // 44
     int32_t m_Capacity;         // 48
 
-    static Class* StaticClass() noexcept {
+    static Class* StaticClass() noexcept
+    {
         static Class* s_Class = Class::RegisterGenericInstance(
             DictionaryDefinition(), {ClassOf<K>(), ClassOf<V>()},
             ClassDesc{"System.Collections.Generic", "Dictionary`2", "mscorlib", &ParentClassOf<Object>,
@@ -228,7 +270,8 @@ struct Dictionary : Object {
                       ClassDesc::Kind::Reference, &DescribeThunk<Dictionary>});
         return s_Class;
     }
-    static void TransilDescribe(ClassBuilder<Dictionary>& b) {
+    static void TransilDescribe(ClassBuilder<Dictionary>& b)
+    {
         b.template Field<&Dictionary::m_Buckets>("m_Buckets", kFieldPrivate);
         b.template Field<&Dictionary::m_Entries>("m_Entries", kFieldPrivate);
         b.template Field<&Dictionary::m_Count>("m_Count", kFieldPrivate);
@@ -246,11 +289,14 @@ struct Dictionary : Object {
         b.template Method<&Dictionary::Clear>("Clear");
     }
 
-    static Dictionary* New(int32_t capacity = 0) {
+    static Dictionary* New(int32_t capacity = 0)
+    {
         Dictionary* dictionary = static_cast<Dictionary*>(NewObject(StaticClass()));
         dictionary->Ctor();
-        if (capacity < 0) ThrowArgumentOutOfRange("capacity");
-        if (capacity > 0) dictionary->Resize(NextCapacity(capacity));
+        if (capacity < 0)
+            ThrowArgumentOutOfRange("capacity");
+        if (capacity > 0)
+            dictionary->Resize(NextCapacity(capacity));
         return dictionary;
     }
     void Ctor() { m_FreeList = -1; }
@@ -259,13 +305,16 @@ struct Dictionary : Object {
     int32_t Count() const noexcept { return get_Count(); }
 
     void Add(K key, V value) { Insert(key, value, true); }
-    V get_Item(K key) {
+    V get_Item(K key)
+    {
         int32_t index = Find(key);
-        if (index < 0) ThrowKeyNotFound();
+        if (index < 0)
+            ThrowKeyNotFound();
         return m_Entries[index].m_Value;
     }
     void set_Item(K key, V value) { Insert(key, value, false); }
-    bool TryGetValue(K key, V& value) {
+    bool TryGetValue(K key, V& value)
+    {
         int32_t index = Find(key);
         if (index < 0) {
             value = V{};
@@ -275,20 +324,25 @@ struct Dictionary : Object {
         return true;
     }
     bool ContainsKey(K key) { return Find(key) >= 0; }
-    bool ContainsValue(const V& value) {
+    bool ContainsValue(const V& value)
+    {
         for (int32_t i = 0; i < m_Count; ++i)
-            if (m_Entries[i].m_Hash >= 0 && ValueEquals(m_Entries[i].m_Value, value)) return true;
+            if (m_Entries[i].m_Hash >= 0 && ValueEquals(m_Entries[i].m_Value, value))
+                return true;
         return false;
     }
-    bool Remove(K key) {
+    bool Remove(K key)
+    {
         CheckKey(key);
-        if (m_Buckets == nullptr) return false;
+        if (m_Buckets == nullptr)
+            return false;
         int32_t hash = ValueHash(key) & 0x7FFFFFFF;
         int32_t* bucket = &m_Buckets->Data()[hash % m_Capacity];
         int32_t previous = -1;
         for (int32_t i = *bucket - 1; i >= 0; previous = i, i = m_Entries[i].m_Next) {
             Entry& entry = m_Entries[i];
-            if (entry.m_Hash != hash || !ValueEquals(entry.m_Key, key)) continue;
+            if (entry.m_Hash != hash || !ValueEquals(entry.m_Key, key))
+                continue;
             if (previous < 0)
                 *bucket = entry.m_Next + 1;
             else
@@ -303,7 +357,8 @@ struct Dictionary : Object {
         }
         return false;
     }
-    void Clear() {
+    void Clear()
+    {
         if (m_Count > 0) {
             m_Buckets->Clear(0, m_Buckets->Length());
             std::memset(static_cast<void*>(m_Entries), 0, sizeof(Entry) * static_cast<size_t>(m_Count));
@@ -319,20 +374,26 @@ struct Dictionary : Object {
     public:
         Iterator(Dictionary* d, int32_t index) : m_Dictionary(d), m_Index(index), m_Version(d->m_Version) { Skip(); }
         Entry& operator*() const { return m_Dictionary->m_Entries[m_Index]; }
-        Iterator& operator++() {
-            if (m_Version != m_Dictionary->m_Version) ThrowCollectionModified();
+        Iterator& operator++()
+        {
+            if (m_Version != m_Dictionary->m_Version)
+                ThrowCollectionModified();
             ++m_Index;
             Skip();
             return *this;
         }
-        bool operator!=(const Iterator& other) const {
-            if (m_Version != m_Dictionary->m_Version) ThrowCollectionModified();
+        bool operator!=(const Iterator& other) const
+        {
+            if (m_Version != m_Dictionary->m_Version)
+                ThrowCollectionModified();
             return m_Index != other.m_Index;
         }
 
     private:
-        void Skip() {
-            while (m_Index < m_Dictionary->m_Count && m_Dictionary->m_Entries[m_Index].m_Hash < 0) ++m_Index;
+        void Skip()
+        {
+            while (m_Index < m_Dictionary->m_Count && m_Dictionary->m_Entries[m_Index].m_Hash < 0)
+                ++m_Index;
         }
         Dictionary* m_Dictionary;
         int32_t m_Index;
@@ -342,25 +403,33 @@ struct Dictionary : Object {
     Iterator end() { return Iterator(this, m_Count); }
 
 private:
-    static void CheckKey(const K& key) {
+    static void CheckKey(const K& key)
+    {
         if constexpr (kIsObjectPointer<K> || IsRefType<K>::value)
-            if (key == nullptr) ThrowArgumentNull("key");
+            if (key == nullptr)
+                ThrowArgumentNull("key");
     }
-    int32_t Find(const K& key) {
+    int32_t Find(const K& key)
+    {
         CheckKey(key);
-        if (m_Buckets == nullptr) return -1;
+        if (m_Buckets == nullptr)
+            return -1;
         int32_t hash = ValueHash(key) & 0x7FFFFFFF;
         for (int32_t i = m_Buckets->Data()[hash % m_Capacity] - 1; i >= 0; i = m_Entries[i].m_Next)
-            if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key)) return i;
+            if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key))
+                return i;
         return -1;
     }
-    void Insert(const K& key, const V& value, bool adding) {
+    void Insert(const K& key, const V& value, bool adding)
+    {
         CheckKey(key);
-        if (m_Buckets == nullptr) Resize(NextCapacity(3));
+        if (m_Buckets == nullptr)
+            Resize(NextCapacity(3));
         int32_t hash = ValueHash(key) & 0x7FFFFFFF;
         for (int32_t i = m_Buckets->Data()[hash % m_Capacity] - 1; i >= 0; i = m_Entries[i].m_Next)
             if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key)) {
-                if (adding) ThrowDuplicateKey();
+                if (adding)
+                    ThrowDuplicateKey();
                 m_Entries[i].m_Value = value;
                 ++m_Version;
                 return;
@@ -371,7 +440,8 @@ private:
             m_FreeList = m_Entries[index].m_Next;
             --m_FreeCount;
         } else {
-            if (m_Count == m_Capacity) Resize(NextCapacity(m_Capacity * 2));
+            if (m_Count == m_Capacity)
+                Resize(NextCapacity(m_Capacity * 2));
             index = m_Count++;
         }
         int32_t* bucket = &m_Buckets->Data()[hash % m_Capacity];
@@ -383,12 +453,15 @@ private:
         *bucket = index + 1;
         ++m_Version;
     }
-    void Resize(int32_t capacity) {
+    void Resize(int32_t capacity)
+    {
         auto* entries = static_cast<Entry*>(AllocateScannedBlock(sizeof(Entry) * static_cast<size_t>(capacity)));
-        if (m_Count > 0) std::memcpy(static_cast<void*>(entries), m_Entries, sizeof(Entry) * static_cast<size_t>(m_Count));
+        if (m_Count > 0)
+            std::memcpy(static_cast<void*>(entries), m_Entries, sizeof(Entry) * static_cast<size_t>(m_Count));
         Array<int32_t>* buckets = Array<int32_t>::New(capacity);
         for (int32_t i = 0; i < m_Count; ++i) {
-            if (entries[i].m_Hash < 0) continue;
+            if (entries[i].m_Hash < 0)
+                continue;
             int32_t* bucket = &buckets->Data()[entries[i].m_Hash % capacity];
             entries[i].m_Next = *bucket - 1;
             *bucket = i + 1;

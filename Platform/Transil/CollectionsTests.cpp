@@ -14,7 +14,8 @@ using namespace TestScripts;
 
 namespace {
 
-Class* Thrown(const std::function<void()>& f) {
+Class* Thrown(const std::function<void()>& f)
+{
     try {
         f();
     } catch (ScriptException& e) {
@@ -25,7 +26,8 @@ Class* Thrown(const std::function<void()>& f) {
 
 }  // namespace
 
-TEST(List, RecordAndDeclaredFieldOrder) {
+TEST(List, RecordAndDeclaredFieldOrder)
+{
     Class* klass = ClassOf<List<int32_t>>();
     EXPECT_STREQ("List`1", klass->Name());
     EXPECT_STREQ("System.Collections.Generic", klass->Namespace());
@@ -57,9 +59,11 @@ TEST(List, RecordAndDeclaredFieldOrder) {
     EXPECT_EQ(5, (*static_cast<List<int32_t>*>(list))[0]);
 }
 
-TEST(List, Operations) {
+TEST(List, Operations)
+{
     List<int32_t>* list = List<int32_t>::New();
-    for (int32_t i = 0; i < 10; ++i) list->Add(i);
+    for (int32_t i = 0; i < 10; ++i)
+        list->Add(i);
     EXPECT_EQ(10, list->Count());
     EXPECT_GE(list->Capacity(), 10);
     list->Insert(0, -1);
@@ -67,7 +71,8 @@ TEST(List, Operations) {
     EXPECT_TRUE(list->Remove(9));
     EXPECT_FALSE(list->Remove(42));
     std::vector<int32_t> seen;
-    for (int32_t v : *list) seen.push_back(v);
+    for (int32_t v : *list)
+        seen.push_back(v);
     EXPECT_EQ((std::vector<int32_t>{-1, 0, 1, 2, 3, 5, 6, 7, 8}), seen);
     EXPECT_EQ(5, list->IndexOf(5));
     list->Sort([](int32_t a, int32_t b) { return b - a; });
@@ -80,7 +85,8 @@ TEST(List, Operations) {
     EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { list->Insert(11, 0); }));
     EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] {
                   for (int32_t v : *list)
-                      if (v == 3) list->Add(100);
+                      if (v == 3)
+                          list->Add(100);
               }));
     list->Clear();
     EXPECT_EQ(0, list->Count());
@@ -92,13 +98,16 @@ TEST(List, Operations) {
     EXPECT_EQ(1, strings->IndexOf(nullptr));
 }
 
-TEST(Dictionary, InsertionOrderUntilARemoval) {
+TEST(Dictionary, InsertionOrderUntilARemoval)
+{
     Dictionary<String*, int32_t>* d = Dictionary<String*, int32_t>::New();
     EXPECT_STREQ("Dictionary`2", d->m_Class->Name());
     const char* keys[] = {"zeta", "alpha", "mid", "beta", "omega", "kappa", "eps", "delta", "gamma", "iota"};
-    for (int32_t i = 0; i < 10; ++i) d->Add(String::New(keys[i]), i);
+    for (int32_t i = 0; i < 10; ++i)
+        d->Add(String::New(keys[i]), i);
     std::vector<int32_t> order;
-    for (auto& entry : *d) order.push_back(entry.m_Value);
+    for (auto& entry : *d)
+        order.push_back(entry.m_Value);
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), order);
     EXPECT_EQ(3, d->get_Item(String::New("beta")));
     EXPECT_EQ(KeyNotFoundException::StaticClass(), Thrown([&] { d->get_Item(String::New("none")); }));
@@ -109,7 +118,8 @@ TEST(Dictionary, InsertionOrderUntilARemoval) {
     EXPECT_FALSE(d->Remove(String::New("alpha")));
     d->Add(String::New("new"), 11);  // reuses the freed slot
     order.clear();
-    for (auto& entry : *d) order.push_back(entry.m_Value);
+    for (auto& entry : *d)
+        order.push_back(entry.m_Value);
     EXPECT_EQ((std::vector<int32_t>{0, 11, 20, 3, 4, 5, 6, 7, 8, 9}), order);
     int32_t value = 0;
     EXPECT_TRUE(d->TryGetValue(String::New("new"), value));
@@ -119,14 +129,16 @@ TEST(Dictionary, InsertionOrderUntilARemoval) {
     EXPECT_TRUE(d->ContainsValue(20));
     EXPECT_EQ(10, d->Count());
     EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] {
-                  for (auto& entry : *d) d->Remove(entry.m_Key);
+                  for (auto& entry : *d)
+                      d->Remove(entry.m_Key);
               }));
     d->Clear();
     EXPECT_EQ(0, d->Count());
     EXPECT_FALSE(d->ContainsKey(String::New("zeta")));
 }
 
-TEST(Dictionary, MatchesAReferenceMapUnderRandomChanges) {
+TEST(Dictionary, MatchesAReferenceMapUnderRandomChanges)
+{
     Dictionary<int32_t, Base*>* d = Dictionary<int32_t, Base*>::New();
     std::map<int32_t, int32_t> reference;
     std::mt19937 random(1234);
@@ -140,7 +152,8 @@ TEST(Dictionary, MatchesAReferenceMapUnderRandomChanges) {
             d->set_Item(key, b);
             reference[key] = step;
         }
-        if (step % 5000 == 0) Heap::Collect();
+        if (step % 5000 == 0)
+            Heap::Collect();
     }
     ASSERT_EQ(static_cast<int32_t>(reference.size()), d->Count());
     for (auto& [key, health] : reference) {

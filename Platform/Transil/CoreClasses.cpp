@@ -10,7 +10,8 @@ namespace Transil {
 
 // ---- System.Object ----------------------------------------------------------------------------
 
-TRANSIL_DEFINE_RECORD(Object, "System", "Object", "mscorlib", nullptr, Reference, kClassPublic | kClassSerializable) {
+TRANSIL_DEFINE_RECORD(Object, "System", "Object", "mscorlib", nullptr, Reference, kClassPublic | kClassSerializable)
+{
     b.Method<&Object::EqualsImpl>("Equals").Virtual();
     b.Method<&Object::GetHashCodeImpl>("GetHashCode").Virtual();
     b.Method<&Object::ToStringImpl>("ToString").Virtual();
@@ -18,7 +19,8 @@ TRANSIL_DEFINE_RECORD(Object, "System", "Object", "mscorlib", nullptr, Reference
 }
 
 bool Object::EqualsImpl(Object* other) { return this == other; }
-int32_t Object::GetHashCodeImpl() {
+int32_t Object::GetHashCodeImpl()
+{
     // Objects never move, so the address is a stable identity.
     uintptr_t address = reinterpret_cast<uintptr_t>(this);
     return static_cast<int32_t>((address >> 4) ^ (address >> 36));
@@ -26,41 +28,55 @@ int32_t Object::GetHashCodeImpl() {
 String* Object::ToStringImpl() { return String::New(m_Class->FullName().c_str()); }
 TypeObject* Object::GetType() { return static_cast<TypeObject*>(m_Class->TypeObject()); }
 
-bool ObjectEquals(Object* a, Object* b) {
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr) return false;
+bool ObjectEquals(Object* a, Object* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
     return CallVirtual<&Object::EqualsImpl>(a, b);
 }
-int32_t ObjectGetHashCode(Object* object) {
-    if (object == nullptr) ThrowNullReference();
+int32_t ObjectGetHashCode(Object* object)
+{
+    if (object == nullptr)
+        ThrowNullReference();
     return CallVirtual<&Object::GetHashCodeImpl>(object);
 }
-String* ObjectToString(Object* object) {
-    if (object == nullptr) return nullptr;
+String* ObjectToString(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
     return CallVirtual<&Object::ToStringImpl>(object);
 }
 
 // ---- value types ------------------------------------------------------------------------------
 
 TRANSIL_DEFINE_RECORD(ValueType, "System", "ValueType", "mscorlib", &ParentClassOf<Object>, Reference,
-                      kClassPublic | kClassAbstract | kClassSerializable) {
+                      kClassPublic | kClassAbstract | kClassSerializable)
+{
     b.Method<&ValueType::EqualsImpl>("Equals");
     b.Method<&ValueType::GetHashCodeImpl>("GetHashCode");
 }
 
-bool ValueType::EqualsImpl(Object* other) {
-    if (other == nullptr || other->m_Class != m_Class) return false;
+bool ValueType::EqualsImpl(Object* other)
+{
+    if (other == nullptr || other->m_Class != m_Class)
+        return false;
     return std::memcmp(UnboxAddress(this), UnboxAddress(other), static_cast<size_t>(m_Class->ValueSize())) == 0;
 }
-int32_t ValueType::GetHashCodeImpl() {
+int32_t ValueType::GetHashCodeImpl()
+{
     const auto* bytes = static_cast<const unsigned char*>(UnboxAddress(this));
     uint32_t hash = 2166136261u;
-    for (int32_t i = 0; i < m_Class->ValueSize(); ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    for (int32_t i = 0; i < m_Class->ValueSize(); ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
     return static_cast<int32_t>(hash);
 }
 
 TRANSIL_DEFINE_RECORD(Enum, "System", "Enum", "mscorlib", &ParentClassOf<ValueType>, Reference,
-                      kClassPublic | kClassAbstract | kClassSerializable) {}
+                      kClassPublic | kClassAbstract | kClassSerializable)
+{
+}
 
 namespace {
 
@@ -69,7 +85,8 @@ struct Primitive {
     T m_value;
 };
 template <class T>
-void DescribePrimitive(ClassBuilderBase& base) {
+void DescribePrimitive(ClassBuilderBase& base)
+{
     ClassBuilder<Primitive<T>> b(base);
     if constexpr (!std::is_void_v<T>) {
         Field* field = b.AddField("m_value", base.GetClass()->GetType(), static_cast<int32_t>(sizeof(Object)), nullptr,
@@ -79,9 +96,11 @@ void DescribePrimitive(ClassBuilderBase& base) {
 }
 
 template <class T>
-Class* RegisterPrimitive(const char* name) {
+Class* RegisterPrimitive(const char* name)
+{
     int32_t size = 0;
-    if constexpr (!std::is_void_v<T>) size = static_cast<int32_t>(sizeof(T));
+    if constexpr (!std::is_void_v<T>)
+        size = static_cast<int32_t>(sizeof(T));
     return Class::Register(ClassDesc{"System", name, "mscorlib", nullptr, size,
                                      kClassPublic | kClassSealed | kClassSerializable | kClassPointerFree,
                                      ClassDesc::Kind::Value, &DescribePrimitive<T>});
@@ -89,11 +108,12 @@ Class* RegisterPrimitive(const char* name) {
 
 }  // namespace
 
-#define TRANSIL_PRIMITIVE(T, NAME)                                  \
-    Class* ClassTraits<T>::Get() noexcept {                         \
-        static Class* s_Class = RegisterPrimitive<T>(NAME);         \
-        return s_Class;                                             \
-    }                                                               \
+#define TRANSIL_PRIMITIVE(T, NAME)                          \
+    Class* ClassTraits<T>::Get() noexcept                   \
+    {                                                       \
+        static Class* s_Class = RegisterPrimitive<T>(NAME); \
+        return s_Class;                                     \
+    }                                                       \
     static const ClassRegistrar TRANSIL_CONCAT(s_Primitive, __LINE__){&ClassTraits<T>::Get};
 TRANSIL_PRIMITIVE(void, "Void")
 TRANSIL_PRIMITIVE(bool, "Boolean")
@@ -113,7 +133,8 @@ TRANSIL_PRIMITIVE(void*, "IntPtr")
 
 // ---- System.Type ------------------------------------------------------------------------------
 
-TRANSIL_DEFINE_CLASS(TypeObject, "System", "Type", "mscorlib", Object) {
+TRANSIL_DEFINE_CLASS(TypeObject, "System", "Type", "mscorlib", Object)
+{
     TRANSIL_FIELD(m_ClassRecord).Flags(kFieldPrivate | kFieldNotSerialized);
     TRANSIL_METHOD(get_Name);
     TRANSIL_METHOD(get_Namespace);
@@ -132,7 +153,8 @@ TRANSIL_DEFINE_CLASS(TypeObject, "System", "Type", "mscorlib", Object) {
 String* TypeObject::get_Name() { return String::New(m_ClassRecord->Name()); }
 String* TypeObject::get_Namespace() { return String::New(m_ClassRecord->Namespace()); }
 String* TypeObject::get_FullName() { return String::New(m_ClassRecord->FullName().c_str()); }
-String* TypeObject::get_AssemblyQualifiedName() {
+String* TypeObject::get_AssemblyQualifiedName()
+{
     std::string name = m_ClassRecord->FullName() + ", " + m_ClassRecord->GetImage()->Name();
     return String::New(name.c_str());
 }
@@ -140,18 +162,26 @@ bool TypeObject::get_IsEnum() { return m_ClassRecord->IsEnum(); }
 bool TypeObject::get_IsValueType() { return m_ClassRecord->IsValueType(); }
 bool TypeObject::get_IsInterface() { return m_ClassRecord->IsInterface(); }
 bool TypeObject::get_IsAbstract() { return m_ClassRecord->IsAbstract(); }
-TypeObject* TypeObject::get_BaseType() {
+TypeObject* TypeObject::get_BaseType()
+{
     Class* parent = m_ClassRecord->Parent();
     return parent ? static_cast<TypeObject*>(parent->TypeObject()) : nullptr;
 }
-bool TypeObject::IsAssignableFrom(TypeObject* other) { return other && m_ClassRecord->IsAssignableFrom(other->m_ClassRecord); }
-bool TypeObject::IsSubclassOf(TypeObject* other) {
-    if (other == nullptr) ThrowArgumentNull("c");
+bool TypeObject::IsAssignableFrom(TypeObject* other)
+{
+    return other && m_ClassRecord->IsAssignableFrom(other->m_ClassRecord);
+}
+bool TypeObject::IsSubclassOf(TypeObject* other)
+{
+    if (other == nullptr)
+        ThrowArgumentNull("c");
     return m_ClassRecord != other->m_ClassRecord && !other->m_ClassRecord->IsInterface() &&
            m_ClassRecord->IsSubclassOf(other->m_ClassRecord);
 }
-TypeObject* TypeObject::GetType(String* name) {
-    if (name == nullptr) ThrowArgumentNull("typeName");
+TypeObject* TypeObject::GetType(String* name)
+{
+    if (name == nullptr)
+        ThrowArgumentNull("typeName");
     Class* klass = FindClassByFullName(String::ToUtf8(name).c_str());
     return klass ? static_cast<TypeObject*>(klass->TypeObject()) : nullptr;
 }
@@ -159,26 +189,33 @@ TypeObject* TypeObject::GetType(String* name) {
 // ---- attributes and interfaces ----------------------------------------------------------------
 
 TRANSIL_DEFINE_RECORD(Attribute, "System", "Attribute", "mscorlib", &ParentClassOf<Object>, Reference,
-                      kClassPublic | kClassAbstract | kClassSerializable) {}
+                      kClassPublic | kClassAbstract | kClassSerializable)
+{
+}
 
-TRANSIL_DEFINE_INTERFACE(IEnumerator, "System.Collections", "IEnumerator", "mscorlib") {
+TRANSIL_DEFINE_INTERFACE(IEnumerator, "System.Collections", "IEnumerator", "mscorlib")
+{
     b.Declaration("MoveNext", {}, TypeOf<bool>(), kMethodPublic);
     b.Declaration("get_Current", {}, TypeOf<Object*>(), kMethodPublic);
     b.Declaration("Reset", {}, TypeOf<void>(), kMethodPublic);
 }
 
-TRANSIL_DEFINE_INTERFACE(IDisposable, "System", "IDisposable", "mscorlib") {
+TRANSIL_DEFINE_INTERFACE(IDisposable, "System", "IDisposable", "mscorlib")
+{
     b.Declaration("Dispose", {}, TypeOf<void>(), kMethodPublic);
 }
 
 namespace {
 
-const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* name) {
-    if (self == nullptr) ThrowNullReference();
+const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* name)
+{
+    if (self == nullptr)
+        ThrowNullReference();
     Method* declared = interfaceClass->FindMethod(name, 0);
     const Method* target = self->m_Class->ResolveVirtual(declared);
     if (target == nullptr || target->m_Direct == nullptr) {
-        std::string message = self->m_Class->FullName() + " does not implement " + interfaceClass->FullName() + "." + name;
+        std::string message =
+            self->m_Class->FullName() + " does not implement " + interfaceClass->FullName() + "." + name;
         ThrowMissingMethod(message.c_str());
     }
     return target;
@@ -186,19 +223,23 @@ const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* n
 
 }  // namespace
 
-bool IEnumerator::MoveNext() {
+bool IEnumerator::MoveNext()
+{
     static Class* klass = StaticClass();
     return reinterpret_cast<bool (*)(Object*)>(InterfaceTarget(this, klass, "MoveNext")->m_Direct)(this);
 }
-Object* IEnumerator::get_Current() {
+Object* IEnumerator::get_Current()
+{
     static Class* klass = StaticClass();
     return reinterpret_cast<Object* (*)(Object*)>(InterfaceTarget(this, klass, "get_Current")->m_Direct)(this);
 }
-void IEnumerator::Reset() {
+void IEnumerator::Reset()
+{
     static Class* klass = StaticClass();
     reinterpret_cast<void (*)(Object*)>(InterfaceTarget(this, klass, "Reset")->m_Direct)(this);
 }
-void IDisposable::Dispose() {
+void IDisposable::Dispose()
+{
     static Class* klass = StaticClass();
     reinterpret_cast<void (*)(Object*)>(InterfaceTarget(this, klass, "Dispose")->m_Direct)(this);
 }

@@ -64,19 +64,22 @@ String* ObjectToString(Object* object);  // null gives null
 
 // Type object of a C++ type (`typeof`).
 template <class T>
-TypeObject* TypeObjectOf() {
+TypeObject* TypeObjectOf()
+{
     return static_cast<TypeObject*>(ClassOf<T>()->TypeObject());
 }
 
 // The object as an instance of T (`as`): null when it is not one.
 template <class T>
-T* As(Object* object) noexcept {
+T* As(Object* object) noexcept
+{
     return object != nullptr && object->m_Class->IsSubclassOf(ClassOf<T>()) ? static_cast<T*>(object) : nullptr;
 }
 // The object as an instance of T (a cast): InvalidCastException when it is not one; null stays null.
 [[noreturn]] void ThrowInvalidCast(const Class* from, const Class* to);
 template <class T>
-T* Cast(Object* object) {
+T* Cast(Object* object)
+{
     if (object == nullptr || object->m_Class == ClassOf<T>() || object->m_Class->IsSubclassOf(ClassOf<T>()))
         return static_cast<T*>(object);
     ThrowInvalidCast(object->m_Class, ClassOf<T>());
@@ -85,20 +88,24 @@ T* Cast(Object* object) {
 // A new object of script class T with its constructor (a `Ctor` member) run when it has one or
 // when arguments are given.
 template <class T, class... A>
-T* New(A&&... arguments) {
+T* New(A&&... arguments)
+{
     T* object = static_cast<T*>(NewObject(ClassOf<T>()));
-    if constexpr (sizeof...(A) > 0 || requires(T* p) { p->Ctor(); }) object->Ctor(std::forward<A>(arguments)...);
+    if constexpr (sizeof...(A) > 0 || requires(T * p) { p->Ctor(); })
+        object->Ctor(std::forward<A>(arguments)...);
     return object;
 }
 
 // Boxing and unboxing of a C++ value of a recorded value type.
 template <class T>
-Object* BoxValue(const T& value) {
+Object* BoxValue(const T& value)
+{
     static_assert(std::is_trivially_copyable_v<T>, "boxed values are plain data");
     return Box(ClassOf<T>(), &value);
 }
 template <class T>
-T UnboxValue(Object* boxed) {
+T UnboxValue(Object* boxed)
+{
     return *static_cast<T*>(Unbox(boxed, ClassOf<T>()));
 }
 

@@ -50,23 +50,27 @@ public:
         Enumerator get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        std::suspend_always yield_value(std::nullptr_t) noexcept {
+        std::suspend_always yield_value(std::nullptr_t) noexcept
+        {
             m_Iterator->m_Current = nullptr;
             return {};
         }
         template <class T>
-        std::suspend_always yield_value(T* object) noexcept {
+        std::suspend_always yield_value(T* object) noexcept
+        {
             static_assert(std::is_base_of_v<Object, T>, "yield script objects, null or values");
             m_Iterator->m_Current = object;
             return {};
         }
         template <class T>
-        std::suspend_always yield_value(const Ref<T>& object) noexcept {
+        std::suspend_always yield_value(const Ref<T>& object) noexcept
+        {
             m_Iterator->m_Current = object.Get();
             return {};
         }
         template <class T, class = std::enable_if_t<!std::is_pointer_v<T>>>
-        std::suspend_always yield_value(const T& value) {
+        std::suspend_always yield_value(const T& value)
+        {
             m_Iterator->m_Current = BoxValue(value);
             return {};
         }

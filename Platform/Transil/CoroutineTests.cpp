@@ -19,7 +19,8 @@ struct Walker : Object {
     TRANSIL_CLASS(Walker);
     int32_t m_Steps;
 
-    Enumerator Walk(int32_t count) {
+    Enumerator Walk(int32_t count)
+    {
         co_yield nullptr;
         for (int32_t i = 0; i < count; ++i) {
             ++m_Steps;
@@ -27,28 +28,33 @@ struct Walker : Object {
         }
         co_yield static_cast<Object*>(String::New("done"));
     }
-    Enumerator FailAfterOne() {
+    Enumerator FailAfterOne()
+    {
         co_yield nullptr;
         Raise<InvalidOperationException>("walk failed");
     }
-    Enumerator Guarded() {
+    Enumerator Guarded()
+    {
         CountsDestruction guard;
         co_yield nullptr;
         co_yield nullptr;
     }
-    Enumerator ReEnter(Iterator** self) {
+    Enumerator ReEnter(Iterator** self)
+    {
         (*self)->MoveNext();
         co_return;
     }
 };
-TRANSIL_DEFINE_CLASS(Walker, "TestScripts", "Walker", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(Walker, "TestScripts", "Walker", "TestScripts", Object)
+{
     TRANSIL_FIELD(m_Steps);
     TRANSIL_METHOD(Walk);
     TRANSIL_METHOD(FailAfterOne);
 }
 
 // Holds values made inside the coroutine, referenced from its frame only.
-Enumerator Hoard(int32_t count) {
+Enumerator Hoard(int32_t count)
+{
     Derived* chain = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         Derived* link = static_cast<Derived*>(NewObject(Derived::StaticClass()));
@@ -59,7 +65,8 @@ Enumerator Hoard(int32_t count) {
     co_yield nullptr;
     int32_t expected = count - 1;
     for (Base* b = chain; b; b = static_cast<Derived*>(b)->m_Target, --expected)
-        if (b->m_Health != expected) co_yield static_cast<Object*>(String::New("corrupted"));
+        if (b->m_Health != expected)
+            co_yield static_cast<Object*>(String::New("corrupted"));
     co_yield BoxValue(expected);
 }
 
@@ -67,7 +74,8 @@ Walker* NewWalker() { return static_cast<Walker*>(NewObject(Walker::StaticClass(
 
 }  // namespace
 
-TEST(Coroutine, YieldsNullObjectsAndBoxedValuesThenFinishes) {
+TEST(Coroutine, YieldsNullObjectsAndBoxedValuesThenFinishes)
+{
     Walker* walker = NewWalker();
     Iterator* it = walker->Walk(2);
     EXPECT_EQ(Iterator::StaticClass(), it->m_Class);
@@ -93,7 +101,8 @@ TEST(Coroutine, YieldsNullObjectsAndBoxedValuesThenFinishes) {
     EXPECT_FALSE(e->MoveNext());
 }
 
-TEST(Coroutine, TheEngineStepsItThroughRecords) {
+TEST(Coroutine, TheEngineStepsItThroughRecords)
+{
     Walker* walker = NewWalker();
     Method* walk = Walker::StaticClass()->FindMethod("Walk");
     ASSERT_NE(nullptr, walk);
@@ -110,7 +119,8 @@ TEST(Coroutine, TheEngineStepsItThroughRecords) {
     ASSERT_NE(nullptr, moveNext->m_Thunk);
     std::vector<Object*> seen;
     bool more = false;
-    while (Invoke(moveNext, it, nullptr, &exception, kInvokePointers, &more), more) seen.push_back(Invoke(current, it, nullptr, &exception));
+    while (Invoke(moveNext, it, nullptr, &exception, kInvokePointers, &more), more)
+        seen.push_back(Invoke(current, it, nullptr, &exception));
     ASSERT_EQ(3u, seen.size());
     EXPECT_EQ(nullptr, seen[0]);
     EXPECT_EQ(0, UnboxValue<int32_t>(seen[1]));
@@ -128,7 +138,8 @@ TEST(Coroutine, TheEngineStepsItThroughRecords) {
     EXPECT_FALSE(more);
 }
 
-TEST(Coroutine, DisposeAbandonAndReEntry) {
+TEST(Coroutine, DisposeAbandonAndReEntry)
+{
     Walker* walker = NewWalker();
     g_Destroyed = 0;
     Iterator* guarded = walker->Guarded();
@@ -156,7 +167,8 @@ TEST(Coroutine, DisposeAbandonAndReEntry) {
     }
 }
 
-TEST(Coroutine, FramesKeepTheirObjectsAcrossCollections) {
+TEST(Coroutine, FramesKeepTheirObjectsAcrossCollections)
+{
     uint32_t handle = 0;
     TestSupport::OnFreshThread([&] {
         Iterator* it = Hoard(500);
@@ -164,7 +176,8 @@ TEST(Coroutine, FramesKeepTheirObjectsAcrossCollections) {
         handle = GCHandleNew(it);
     });
     TestSupport::CollectFully();
-    for (int i = 0; i < 5000; ++i) NewObject(Derived::StaticClass());
+    for (int i = 0; i < 5000; ++i)
+        NewObject(Derived::StaticClass());
     Iterator* it = static_cast<Iterator*>(GCHandleTarget(handle));
     ASSERT_TRUE(it->MoveNext());
     ASSERT_EQ(ClassOf<int32_t>(), it->get_Current()->m_Class);

@@ -15,16 +15,19 @@ struct Recorder : Object {
     TRANSIL_CLASS(Recorder);
     String* m_Log;
     void Append(const char* text) { m_Log = String::Concat(m_Log, String::New(text)); }
-    int32_t OnScore(int32_t score) {
+    int32_t OnScore(int32_t score)
+    {
         Append(("m" + std::to_string(score)).c_str());
         return score * 10;
     }
-    int32_t ScoreImpl(int32_t score) {
+    int32_t ScoreImpl(int32_t score)
+    {
         Append("base");
         return score;
     }
     static int32_t s_Static;
-    static int32_t OnScoreStatic(int32_t score) {
+    static int32_t OnScoreStatic(int32_t score)
+    {
         s_Static += score;
         return -score;
     }
@@ -34,7 +37,8 @@ int32_t Recorder::s_Static = 0;
 
 struct LoudRecorder : Recorder {
     TRANSIL_CLASS(LoudRecorder);
-    int32_t ScoreImpl(int32_t score) {
+    int32_t ScoreImpl(int32_t score)
+    {
         Append("loud");
         return score * 2;
     }
@@ -49,17 +53,20 @@ struct Scoreboard : Object {
     Event<ScoreHandler> m_Scored;
 };
 
-TRANSIL_DEFINE_CLASS(Recorder, "TestScripts", "Recorder", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(Recorder, "TestScripts", "Recorder", "TestScripts", Object)
+{
     TRANSIL_FIELD(m_Log);
     TRANSIL_METHOD(OnScore);
     TRANSIL_METHOD_AS(ScoreImpl, "Score").Virtual();
     TRANSIL_METHOD(OnScoreStatic);
     TRANSIL_METHOD(Throwing);
 }
-TRANSIL_DEFINE_CLASS(LoudRecorder, "TestScripts", "LoudRecorder", "TestScripts", Recorder) {
+TRANSIL_DEFINE_CLASS(LoudRecorder, "TestScripts", "LoudRecorder", "TestScripts", Recorder)
+{
     TRANSIL_METHOD_AS(ScoreImpl, "Score");
 }
-TRANSIL_DEFINE_CLASS(ScoreHandler, "TestScripts", "ScoreHandler", "TestScripts", MulticastDelegate) {
+TRANSIL_DEFINE_CLASS(ScoreHandler, "TestScripts", "ScoreHandler", "TestScripts", MulticastDelegate)
+{
     TRANSIL_METHOD(Invoke);
 }
 TRANSIL_DEFINE_CLASS(Scoreboard, "TestScripts", "Scoreboard", "TestScripts", Object) { TRANSIL_FIELD(m_Scored); }
@@ -68,7 +75,8 @@ Recorder* NewRecorder() { return static_cast<Recorder*>(NewObject(Recorder::Stat
 
 }  // namespace
 
-TEST(Delegate, BindingsOfEveryKind) {
+TEST(Delegate, BindingsOfEveryKind)
+{
     Recorder* recorder = NewRecorder();
     ScoreHandler* member = NewDelegate<ScoreHandler, &Recorder::OnScore>(recorder);
     EXPECT_EQ(ScoreHandler::StaticClass(), member->m_Class);
@@ -97,20 +105,25 @@ TEST(Delegate, BindingsOfEveryKind) {
     EXPECT_EQ(Closure::StaticClass(), lambda->get_Target()->m_Class);
 
     // From a record: exact types go direct, others through the thunk.
-    ScoreHandler* fromRecord = NewDelegateFromMethod<ScoreHandler>(recorder, Recorder::StaticClass()->FindMethod("OnScore"));
+    ScoreHandler* fromRecord =
+        NewDelegateFromMethod<ScoreHandler>(recorder, Recorder::StaticClass()->FindMethod("OnScore"));
     EXPECT_EQ(reinterpret_cast<void*>(&ScoreHandler::CallDirect), fromRecord->m_Invoker);
     EXPECT_EQ(20, fromRecord->Invoke(2));
-    Action<int32_t>* reflected = NewDelegateFromMethod<Action<int32_t>>(recorder, Recorder::StaticClass()->FindMethod("OnScore"));
+    Action<int32_t>* reflected =
+        NewDelegateFromMethod<Action<int32_t>>(recorder, Recorder::StaticClass()->FindMethod("OnScore"));
     EXPECT_EQ(reinterpret_cast<void*>(&Action<int32_t>::CallReflected), reflected->m_Invoker);
     reflected->Invoke(9);
     EXPECT_EQ("m3lm2m9", String::ToUtf8(recorder->m_Log));
 
     EXPECT_THROW((NewDelegate<ScoreHandler, &Recorder::OnScore>(nullptr)), ScriptException);
-    EXPECT_THROW(NewDelegateFromMethod<ScoreHandler>(nullptr, Recorder::StaticClass()->FindMethod("OnScore")), ScriptException);
-    EXPECT_THROW(NewDelegateFromMethod<ScoreHandler>(recorder, Derived::StaticClass()->FindMethod("Swap")), ScriptException);
+    EXPECT_THROW(NewDelegateFromMethod<ScoreHandler>(nullptr, Recorder::StaticClass()->FindMethod("OnScore")),
+                 ScriptException);
+    EXPECT_THROW(NewDelegateFromMethod<ScoreHandler>(recorder, Derived::StaticClass()->FindMethod("Swap")),
+                 ScriptException);
 }
 
-TEST(Delegate, MulticastCallsEarlierFirstAndRemovesTheLastOccurrence) {
+TEST(Delegate, MulticastCallsEarlierFirstAndRemovesTheLastOccurrence)
+{
     Recorder* recorder = NewRecorder();
     ScoreHandler* a = NewDelegate<ScoreHandler, &Recorder::OnScore>(recorder);
     ScoreHandler* b = NewDelegateFromLambda<ScoreHandler>([recorder](int32_t s) {
@@ -135,19 +148,20 @@ TEST(Delegate, MulticastCallsEarlierFirstAndRemovesTheLastOccurrence) {
     EXPECT_TRUE(ObjectEquals(a, NewDelegate<ScoreHandler, &Recorder::OnScore>(recorder)));
     EXPECT_FALSE(ObjectEquals(a, NewDelegate<ScoreHandler, &Recorder::OnScore>(NewRecorder())));
 
-    auto* otherClass = reinterpret_cast<ScoreHandler*>(NewDelegate<Func<int32_t, int32_t>, &Recorder::OnScore>(recorder));
+    auto* otherClass =
+        reinterpret_cast<ScoreHandler*>(NewDelegate<Func<int32_t, int32_t>, &Recorder::OnScore>(recorder));
     EXPECT_THROW(Combine(a, otherClass), ScriptException);
 
     // A throwing handler stops the invocation; the exception reaches the caller.
-    ScoreHandler* throwing = NewDelegateFromLambda<ScoreHandler>([](int32_t) -> int32_t {
-        Raise<InvalidOperationException>("handler failed");
-    });
+    ScoreHandler* throwing = NewDelegateFromLambda<ScoreHandler>(
+        [](int32_t) -> int32_t { Raise<InvalidOperationException>("handler failed"); });
     recorder->m_Log = nullptr;
     EXPECT_THROW(Combine(throwing, a)->Invoke(1), ScriptException);
     EXPECT_EQ(nullptr, recorder->m_Log);
 }
 
-TEST(Delegate, EventsAndDynamicInvoke) {
+TEST(Delegate, EventsAndDynamicInvoke)
+{
     Scoreboard* board = static_cast<Scoreboard*>(NewObject(Scoreboard::StaticClass()));
     EXPECT_EQ(ScoreHandler::StaticClass(), Scoreboard::StaticClass()->FindField("m_Scored")->m_Type->m_Class);
     Recorder* recorder = NewRecorder();
@@ -169,7 +183,8 @@ TEST(Delegate, EventsAndDynamicInvoke) {
     EXPECT_THROW(handler->DynamicInvoke(nullptr), ScriptException);
 }
 
-TEST(Delegate, GenericDelegateClasses) {
+TEST(Delegate, GenericDelegateClasses)
+{
     Class* action = ClassOf<Action<int32_t>>();
     EXPECT_STREQ("Action`1", action->Name());
     EXPECT_TRUE(action->IsGeneric());
@@ -190,7 +205,8 @@ TEST(Delegate, GenericDelegateClasses) {
     EXPECT_EQ(1, action->FindMethod("Invoke")->ParameterCount());
 }
 
-TEST(Delegate, LambdaCapturesSurviveCollections) {
+TEST(Delegate, LambdaCapturesSurviveCollections)
+{
     ScoreHandler* handler = nullptr;
     uint32_t handle = 0;
     TestSupport::OnFreshThread([&] {
@@ -200,7 +216,8 @@ TEST(Delegate, LambdaCapturesSurviveCollections) {
         handle = GCHandleNew(handler);
     });
     TestSupport::CollectFully();
-    for (int i = 0; i < 2000; ++i) NewObject(Recorder::StaticClass());
+    for (int i = 0; i < 2000; ++i)
+        NewObject(Recorder::StaticClass());
     EXPECT_EQ(5, static_cast<ScoreHandler*>(GCHandleTarget(handle))->Invoke(1));
     GCHandleFree(handle);
 }

@@ -16,7 +16,8 @@ constinit thread_local FrameStack t_ScriptFrames = {};
 
 // ---- records ----------------------------------------------------------------------------------
 
-TRANSIL_DEFINE_CLASS(Exception, "System", "Exception", "mscorlib", Object) {
+TRANSIL_DEFINE_CLASS(Exception, "System", "Exception", "mscorlib", Object)
+{
     TRANSIL_FIELD(m_Message).Flags(kFieldPrivate);
     TRANSIL_FIELD(m_InnerException).Flags(kFieldPrivate);
     TRANSIL_FIELD(m_StackTraceText).Flags(kFieldPrivate | kFieldNotSerialized);
@@ -90,7 +91,8 @@ const DefaultMessage kDefaultMessages[] = {
 };
 
 // Thrown when even the exception object cannot be allocated. Uncollectable, made once.
-Exception* OutOfMemoryInstance() {
+Exception* OutOfMemoryInstance()
+{
     static Exception* instance = [] {
         Class* klass = OutOfMemoryException::StaticClass();
         klass->EnsureSetup();
@@ -102,14 +104,17 @@ Exception* OutOfMemoryInstance() {
     return instance;
 }
 
-void RecordFrames(Exception* exception) {
+void RecordFrames(Exception* exception)
+{
     const FrameStack& stack = t_ScriptFrames;
     int32_t recorded = std::min(stack.m_Depth, kMaxRecordedFrames);
     exception->m_Frames = nullptr;
     if (recorded > 0) {
-        auto** frames = static_cast<const Method**>(Heap::AllocateAtomic(sizeof(Method*) * static_cast<size_t>(recorded)));
+        auto** frames =
+            static_cast<const Method**>(Heap::AllocateAtomic(sizeof(Method*) * static_cast<size_t>(recorded)));
         if (frames)
-            for (int32_t i = 0; i < recorded; ++i) frames[i] = stack.m_Frames[recorded - 1 - i];
+            for (int32_t i = 0; i < recorded; ++i)
+                frames[i] = stack.m_Frames[recorded - 1 - i];
         exception->m_Frames = frames;
     }
     exception->m_FrameCount = exception->m_Frames ? recorded : 0;
@@ -118,9 +123,11 @@ void RecordFrames(Exception* exception) {
     exception->m_StackTraceText = nullptr;
 }
 
-std::string TypeName(const Type* type) {
+std::string TypeName(const Type* type)
+{
     std::string name = type && type->m_Class ? type->m_Class->Name() : "?";
-    if (type && type->m_ByRef) name += "&";
+    if (type && type->m_ByRef)
+        name += "&";
     return name;
 }
 
@@ -130,12 +137,14 @@ std::string TypeName(const Type* type) {
 
 void Exception::Ctor() {}
 void Exception::CtorMessage(String* message) { m_Message = message; }
-void Exception::CtorMessageInner(String* message, Exception* inner) {
+void Exception::CtorMessageInner(String* message, Exception* inner)
+{
     m_Message = message;
     m_InnerException = inner;
 }
 
-String* Exception::get_Message() {
+String* Exception::get_Message()
+{
     String* message = m_Message;
     if (message == nullptr) {
         for (const DefaultMessage& entry : kDefaultMessages)
@@ -155,36 +164,48 @@ String* Exception::get_Message() {
     return message;
 }
 
-String* Exception::get_StackTrace() {
-    if (m_ThrowDepth == 0) return nullptr;
+String* Exception::get_StackTrace()
+{
+    if (m_ThrowDepth == 0)
+        return nullptr;
     if (m_StackTraceText == nullptr) {
         std::vector<const Method*> frames;
         auto** block = static_cast<const Method**>(m_Frames);
-        for (int32_t i = 0; i < m_VisibleFrames && i < m_FrameCount && block; ++i) frames.push_back(block[i]);
+        for (int32_t i = 0; i < m_VisibleFrames && i < m_FrameCount && block; ++i)
+            frames.push_back(block[i]);
         m_StackTraceText = String::New(FormatStackFrames(frames).c_str());
     }
     return m_StackTraceText;
 }
 
-String* Exception::ToString() {
+String* Exception::ToString()
+{
     std::string text = DescribeException(this);
-    if (String* trace = get_StackTrace()) text += "\n" + String::ToUtf8(trace);
+    if (String* trace = get_StackTrace())
+        text += "\n" + String::ToUtf8(trace);
     return String::New(text.c_str());
 }
 
-std::string DescribeException(Exception* exception) {
-    if (exception == nullptr) return "(null exception)";
+std::string DescribeException(Exception* exception)
+{
+    if (exception == nullptr)
+        return "(null exception)";
     std::string text = exception->m_Class->FullName();
     std::string message = String::ToUtf8(exception->get_Message());
-    if (!message.empty()) text += ": " + message;
+    if (!message.empty())
+        text += ": " + message;
     return text;
 }
 
 // ---- the C++ carrier --------------------------------------------------------------------------
 
 ScriptException::ScriptException(Exception* exception) noexcept : m_Handle(GCHandleNew(exception)) {}
-ScriptException::ScriptException(const ScriptException& other) noexcept : std::exception(other), m_Handle(GCHandleNew(other.Get())) {}
-ScriptException& ScriptException::operator=(const ScriptException& other) noexcept {
+ScriptException::ScriptException(const ScriptException& other) noexcept
+    : std::exception(other), m_Handle(GCHandleNew(other.Get()))
+{
+}
+ScriptException& ScriptException::operator=(const ScriptException& other) noexcept
+{
     if (this != &other) {
         uint32_t handle = GCHandleNew(other.Get());
         GCHandleFree(m_Handle);
@@ -194,14 +215,16 @@ ScriptException& ScriptException::operator=(const ScriptException& other) noexce
 }
 ScriptException::~ScriptException() { GCHandleFree(m_Handle); }
 Exception* ScriptException::Get() const noexcept { return static_cast<Exception*>(GCHandleTarget(m_Handle)); }
-const char* ScriptException::what() const noexcept {
+const char* ScriptException::what() const noexcept
+{
     Exception* exception = Get();
     return exception ? exception->m_Class->Name() : "ScriptException";
 }
 
 // ---- making and throwing ----------------------------------------------------------------------
 
-Exception* NewException(Class* exceptionClass, const char* message, Exception* inner) {
+Exception* NewException(Class* exceptionClass, const char* message, Exception* inner)
+{
     if (exceptionClass == nullptr || !exceptionClass->IsSubclassOf(Exception::StaticClass()))
         exceptionClass = Exception::StaticClass();
     Exception* exception = static_cast<Exception*>(NewObject(exceptionClass));
@@ -210,19 +233,26 @@ Exception* NewException(Class* exceptionClass, const char* message, Exception* i
     return exception;
 }
 
-Exception* NewExceptionByName(const char* nameSpace, const char* name, const char* message) {
+Exception* NewExceptionByName(const char* nameSpace, const char* name, const char* message)
+{
     Class* klass = FindClass(nameSpace, name);
-    if (klass == nullptr) LogError("Exception class %s.%s not found; System.Exception is raised", nameSpace ? nameSpace : "", name ? name : "");
+    if (klass == nullptr)
+        LogError("Exception class %s.%s not found; System.Exception is raised", nameSpace ? nameSpace : "",
+                 name ? name : "");
     return NewException(klass, message);
 }
 
-void Throw(Exception* exception) {
-    if (exception == nullptr) ThrowNullReference();
-    if (exception->m_ThrowDepth == 0) RecordFrames(exception);
+void Throw(Exception* exception)
+{
+    if (exception == nullptr)
+        ThrowNullReference();
+    if (exception->m_ThrowDepth == 0)
+        RecordFrames(exception);
     throw ScriptException(exception);
 }
 
-void Raise(Class* exceptionClass, const char* message) {
+void Raise(Class* exceptionClass, const char* message)
+{
     Exception* exception;
     try {
         exception = NewException(exceptionClass, message);
@@ -232,7 +262,8 @@ void Raise(Class* exceptionClass, const char* message) {
     Throw(exception);
 }
 
-void RaiseFormat(Class* exceptionClass, const char* format, ...) {
+void RaiseFormat(Class* exceptionClass, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     int length = std::vsnprintf(nullptr, 0, format, args);
@@ -245,22 +276,29 @@ void RaiseFormat(Class* exceptionClass, const char* format, ...) {
 }
 
 void ThrowIndexOutOfRange() { Raise<IndexOutOfRangeException>(nullptr); }
-void ThrowArgument(const char* message, const char* paramName) {
+void ThrowArgument(const char* message, const char* paramName)
+{
     Exception* exception = NewException(ArgumentException::StaticClass(), message);
-    if (paramName) exception->m_ParamName = String::New(paramName);
+    if (paramName)
+        exception->m_ParamName = String::New(paramName);
     Throw(exception);
 }
-void ThrowArgumentNull(const char* paramName) {
+void ThrowArgumentNull(const char* paramName)
+{
     Exception* exception = NewException(ArgumentNullException::StaticClass(), nullptr);
-    if (paramName) exception->m_ParamName = String::New(paramName);
+    if (paramName)
+        exception->m_ParamName = String::New(paramName);
     Throw(exception);
 }
-void ThrowArgumentOutOfRange(const char* paramName, const char* message) {
+void ThrowArgumentOutOfRange(const char* paramName, const char* message)
+{
     Exception* exception = NewException(ArgumentOutOfRangeException::StaticClass(), message);
-    if (paramName) exception->m_ParamName = String::New(paramName);
+    if (paramName)
+        exception->m_ParamName = String::New(paramName);
     Throw(exception);
 }
-void ThrowInvalidCast(const Class* from, const Class* to) {
+void ThrowInvalidCast(const Class* from, const Class* to)
+{
     std::string message = "Cannot cast from source type '" + (from ? from->FullName() : std::string("null")) +
                           "' to destination type '" + (to ? to->FullName() : std::string("null")) + "'.";
     Raise<InvalidCastException>(message.c_str());
@@ -273,18 +311,22 @@ void ThrowOverflow() { Raise<OverflowException>(nullptr); }
 
 // ---- frames -----------------------------------------------------------------------------------
 
-std::vector<const Method*> CurrentStackFrames(int32_t skip) {
+std::vector<const Method*> CurrentStackFrames(int32_t skip)
+{
     const FrameStack& stack = t_ScriptFrames;
     std::vector<const Method*> frames;
     int32_t recorded = std::min(stack.m_Depth, kMaxRecordedFrames);
-    for (int32_t i = recorded - 1 - std::max(skip, 0); i >= 0; --i) frames.push_back(stack.m_Frames[i]);
+    for (int32_t i = recorded - 1 - std::max(skip, 0); i >= 0; --i)
+        frames.push_back(stack.m_Frames[i]);
     return frames;
 }
 
 int32_t CurrentStackDepth() noexcept { return t_ScriptFrames.m_Depth; }
 
-std::string FormatStackFrame(const Method* method) {
-    if (method == nullptr || method->m_Class == nullptr) return std::string();
+std::string FormatStackFrame(const Method* method)
+{
+    if (method == nullptr || method->m_Class == nullptr)
+        return std::string();
     std::string line;
     const char* nameSpace = method->m_Class->Namespace();
     if (nameSpace[0] != '\0') {
@@ -296,25 +338,29 @@ std::string FormatStackFrame(const Method* method) {
     line += method->m_Name;
     line += '(';
     for (size_t i = 0; i < method->m_Parameters.size(); ++i) {
-        if (i) line += ", ";
+        if (i)
+            line += ", ";
         line += TypeName(method->m_Parameters[i]);
     }
     line += ')';
     return line;
 }
 
-std::string FormatStackFrames(const std::vector<const Method*>& frames) {
+std::string FormatStackFrames(const std::vector<const Method*>& frames)
+{
     std::string text;
     text.reserve(255);
     for (const Method* method : frames) {
-        if (method == nullptr || method->m_Class == nullptr) continue;
+        if (method == nullptr || method->m_Class == nullptr)
+            continue;
         text += FormatStackFrame(method);
         text += '\n';
     }
     return text;
 }
 
-Object* ExceptionObjectFromCurrent(int32_t catchDepth) noexcept {
+Object* ExceptionObjectFromCurrent(int32_t catchDepth) noexcept
+{
     Exception* exception = nullptr;
     try {
         try {
@@ -331,7 +377,8 @@ Object* ExceptionObjectFromCurrent(int32_t catchDepth) noexcept {
     } catch (...) {
         exception = OutOfMemoryInstance();
     }
-    if (exception == nullptr) return nullptr;
+    if (exception == nullptr)
+        return nullptr;
     if (exception->m_ThrowDepth == 0) {
         // A native exception: the frames between its throw and here are gone; keep the catcher's.
         int32_t saved = t_ScriptFrames.m_Depth;

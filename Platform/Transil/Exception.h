@@ -27,7 +27,7 @@ struct Exception : Object {
     void CtorMessageInner(String* message, Exception* inner);
     // The message, or "Exception of type 'X' was thrown." when there is none.
     String* get_Message();
-    String* get_StackTrace();   // null when never thrown
+    String* get_StackTrace();  // null when never thrown
     Exception* get_InnerException() { return m_InnerException; }
     int32_t get_HResult() { return m_HResult; }
     String* ToString();
@@ -53,12 +53,12 @@ TRANSIL_EXCEPTION_CLASS(ArithmeticException, SystemException);
 TRANSIL_EXCEPTION_CLASS(OverflowException, ArithmeticException);
 TRANSIL_EXCEPTION_CLASS(DivideByZeroException, ArithmeticException);
 TRANSIL_EXCEPTION_CLASS(FormatException, SystemException);
-TRANSIL_EXCEPTION_CLASS(KeyNotFoundException, SystemException);         // System.Collections.Generic
+TRANSIL_EXCEPTION_CLASS(KeyNotFoundException, SystemException);  // System.Collections.Generic
 TRANSIL_EXCEPTION_CLASS(OutOfMemoryException, SystemException);
 TRANSIL_EXCEPTION_CLASS(TypeInitializationException, SystemException);
 TRANSIL_EXCEPTION_CLASS(MissingMemberException, SystemException);
 TRANSIL_EXCEPTION_CLASS(MissingMethodException, MissingMemberException);
-TRANSIL_EXCEPTION_CLASS(SecurityException, SystemException);            // System.Security
+TRANSIL_EXCEPTION_CLASS(SecurityException, SystemException);             // System.Security
 TRANSIL_EXCEPTION_CLASS(SynchronizationLockException, SystemException);  // System.Threading
 TRANSIL_EXCEPTION_CLASS(TimeoutException, SystemException);
 #undef TRANSIL_EXCEPTION_CLASS
@@ -88,12 +88,13 @@ Exception* NewExceptionByName(const char* nameSpace, const char* name, const cha
 [[noreturn]] void Raise(Class* exceptionClass, const char* message);
 [[noreturn]] void RaiseFormat(Class* exceptionClass, const char* format, ...) __attribute__((format(printf, 2, 3)));
 template <class E>
-[[noreturn]] void Raise(const char* message) {
+[[noreturn]] void Raise(const char* message)
+{
     Raise(ClassOf<E>(), message);
 }
 
 // The exceptions runtime code raises, with the texts script code expects.
-[[noreturn]] void ThrowIndexOutOfRange();                                  // "Index was outside the bounds of the array."
+[[noreturn]] void ThrowIndexOutOfRange();  // "Index was outside the bounds of the array."
 [[noreturn]] void ThrowArgument(const char* message, const char* paramName = nullptr);
 [[noreturn]] void ThrowArgumentNull(const char* paramName);
 [[noreturn]] void ThrowArgumentOutOfRange(const char* paramName, const char* message = nullptr);

@@ -16,14 +16,16 @@ struct GlobalThing : Object {
     String* Where(int32_t, String*, Vector3&) { return String::New(Trace().c_str()); }
     static String* Nothing() { return String::New(Trace().c_str()); }
 };
-TRANSIL_DEFINE_CLASS(GlobalThing, "", "GlobalThing", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(GlobalThing, "", "GlobalThing", "TestScripts", Object)
+{
     TRANSIL_METHOD(Where);
     TRANSIL_METHOD(Nothing);
 }
 
 }  // namespace
 
-TEST(ScriptException, KeepsTheExceptionObjectAliveWhileInFlight) {
+TEST(ScriptException, KeepsTheExceptionObjectAliveWhileInFlight)
+{
     // Thrown on a thread whose stack is gone before the catch: only the handle holds the object.
     std::exception_ptr saved;
     TestSupport::OnFreshThread([&] {
@@ -34,7 +36,8 @@ TEST(ScriptException, KeepsTheExceptionObjectAliveWhileInFlight) {
         }
     });
     TestSupport::CollectFully();
-    for (int i = 0; i < 1000; ++i) String::New("churn the heap so freed blocks are reused");
+    for (int i = 0; i < 1000; ++i)
+        String::New("churn the heap so freed blocks are reused");
     try {
         std::rethrow_exception(saved);
     } catch (ScriptException& e) {
@@ -47,7 +50,8 @@ TEST(ScriptException, KeepsTheExceptionObjectAliveWhileInFlight) {
     }
 }
 
-TEST(ScriptException, MessagesAndDescriptions) {
+TEST(ScriptException, MessagesAndDescriptions)
+{
     struct Case {
         const char* name;
         std::function<void()> raise;
@@ -56,7 +60,8 @@ TEST(ScriptException, MessagesAndDescriptions) {
     const Case kCases[] = {
         {"null reference", [] { ThrowNullReference(); },
          "System.NullReferenceException: Object reference not set to an instance of an object."},
-        {"index", [] { ThrowIndexOutOfRange(); }, "System.IndexOutOfRangeException: Index was outside the bounds of the array."},
+        {"index", [] { ThrowIndexOutOfRange(); },
+         "System.IndexOutOfRangeException: Index was outside the bounds of the array."},
         {"argument with parameter", [] { ThrowArgument("Bad value", "count"); },
          "System.ArgumentException: Bad value\nParameter name: count"},
         {"argument null", [] { ThrowArgumentNull("target"); },
@@ -64,13 +69,15 @@ TEST(ScriptException, MessagesAndDescriptions) {
         {"key", [] { ThrowKeyNotFound(); },
          "System.Collections.Generic.KeyNotFoundException: The given key was not present in the dictionary."},
         {"invalid cast", [] { ThrowInvalidCast(String::StaticClass(), ClassOf<int32_t>()); },
-         "System.InvalidCastException: Cannot cast from source type 'System.String' to destination type 'System.Int32'."},
+         "System.InvalidCastException: Cannot cast from source type 'System.String' to destination type "
+         "'System.Int32'."},
         {"formatted", [] { RaiseFormat(InvalidOperationException::StaticClass(), "%d items", 3); },
          "System.InvalidOperationException: 3 items"},
         {"empty message stays empty", [] { Raise<NullReferenceException>(""); }, "System.NullReferenceException"},
         {"by name", [] { Throw(NewExceptionByName("System.Security", "SecurityException", "denied")); },
          "System.Security.SecurityException: denied"},
-        {"unknown name falls back", [] { Throw(NewExceptionByName("Nowhere", "Nothing", "x")); }, "System.Exception: x"},
+        {"unknown name falls back", [] { Throw(NewExceptionByName("Nowhere", "Nothing", "x")); },
+         "System.Exception: x"},
         {"custom without message", [] { Raise<TimeoutException>(nullptr); },
          "System.TimeoutException: Exception of type 'System.TimeoutException' was thrown."},
     };
@@ -89,7 +96,8 @@ TEST(ScriptException, MessagesAndDescriptions) {
     EXPECT_EQ(nullptr, outer->get_StackTrace());  // never thrown
 }
 
-TEST(StackFrames, FormatOfFrames) {
+TEST(StackFrames, FormatOfFrames)
+{
     Object* exception = nullptr;
     GlobalThing* thing = static_cast<GlobalThing*>(NewObject(GlobalThing::StaticClass()));
     int32_t i = 0;

@@ -24,7 +24,8 @@ struct Pair {
     Derived* m_Object;
     int32_t m_Tag;
 };
-TRANSIL_DEFINE_STRUCT(Pair, "TestScripts", "Pair", "TestScripts") {
+TRANSIL_DEFINE_STRUCT(Pair, "TestScripts", "Pair", "TestScripts")
+{
     TRANSIL_FIELD(m_Object);
     TRANSIL_FIELD(m_Tag);
 }
@@ -34,18 +35,21 @@ struct Counter : Delegate<int32_t(int32_t)> {
 };
 TRANSIL_DEFINE_CLASS(Counter, "TestScripts", "Counter", "TestScripts", MulticastDelegate) { TRANSIL_METHOD(Invoke); }
 
-Derived* Tagged(int32_t tag) {
+Derived* Tagged(int32_t tag)
+{
     Derived* d = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     d->m_Health = tag;
     d->m_Name = String::New(("object " + std::to_string(tag)).c_str());
     return d;
 }
 
-bool Intact(const Base* b, int32_t tag) {
+bool Intact(const Base* b, int32_t tag)
+{
     return b != nullptr && b->m_Health == tag && String::ToUtf8(b->m_Name) == "object " + std::to_string(tag);
 }
 
-Enumerator ChainHolder(int32_t length, int32_t base) {
+Enumerator ChainHolder(int32_t length, int32_t base)
+{
     Derived* chain = nullptr;
     for (int32_t i = 0; i < length; ++i) {
         Derived* link = Tagged(base + i);
@@ -56,7 +60,8 @@ Enumerator ChainHolder(int32_t length, int32_t base) {
     int32_t ok = 1;
     int32_t expected = base + length - 1;
     for (Base* b = chain; b; b = static_cast<Derived*>(b)->m_Target, --expected)
-        if (!Intact(b, expected)) ok = 0;
+        if (!Intact(b, expected))
+            ok = 0;
     co_yield BoxValue(ok != 0 && expected == base - 1);
 }
 
@@ -69,7 +74,8 @@ struct Built {
 };
 
 // Everything reachable hangs off one array held by a strong handle.
-void Build(Built& built, int32_t base) {
+void Build(Built& built, int32_t base)
+{
     Array<Object*>* root = Array<Object*>::New(8);
     built.root = GCHandleNew(root, HandleKind::Strong);
     root->Set(0, ChainHolder(kObjects, base));
@@ -78,13 +84,16 @@ void Build(Built& built, int32_t base) {
     root->Set(1, NewDelegateFromLambda<Counter>([captured](int32_t x) { return captured->m_Health + x; }));
     root->Set(2, BoxValue(Pair{Tagged(base + 2000), 7}));
     Array<Pair>* pairs = Array<Pair>::New(kObjects);
-    for (int32_t i = 0; i < kObjects; ++i) (*pairs)[i] = Pair{Tagged(base + 3000 + i), i};
+    for (int32_t i = 0; i < kObjects; ++i)
+        (*pairs)[i] = Pair{Tagged(base + 3000 + i), i};
     root->Set(3, pairs);
     List<Derived*>* list = List<Derived*>::New();
-    for (int32_t i = 0; i < kObjects; ++i) list->Add(Tagged(base + 4000 + i));
+    for (int32_t i = 0; i < kObjects; ++i)
+        list->Add(Tagged(base + 4000 + i));
     root->Set(4, list);
     Dictionary<String*, Derived*>* map = Dictionary<String*, Derived*>::New();
-    for (int32_t i = 0; i < kObjects; ++i) map->Add(String::New(std::to_string(i).c_str()), Tagged(base + 5000 + i));
+    for (int32_t i = 0; i < kObjects; ++i)
+        map->Add(String::New(std::to_string(i).c_str()), Tagged(base + 5000 + i));
     root->Set(5, map);
     Object* handled = Tagged(base + 6000);
     built.liveWeak.push_back(GCHandleNew(handled, HandleKind::Weak));
@@ -97,7 +106,8 @@ void Build(Built& built, int32_t base) {
     }
 }
 
-void Verify(const Built& built, int32_t base) {
+void Verify(const Built& built, int32_t base)
+{
     auto* root = static_cast<Array<Object*>*>(GCHandleTarget(built.root));
     ASSERT_NE(nullptr, root);
     Iterator* iterator = static_cast<Iterator*>(root->Get(0));
@@ -116,18 +126,23 @@ void Verify(const Built& built, int32_t base) {
     }
     uint32_t strong = UnboxValue<uint32_t>(root->Get(6));
     EXPECT_TRUE(Intact(static_cast<Base*>(GCHandleTarget(strong)), base + 6000));
-    for (uint32_t weak : built.liveWeak) EXPECT_NE(nullptr, GCHandleTarget(weak));
+    for (uint32_t weak : built.liveWeak)
+        EXPECT_NE(nullptr, GCHandleTarget(weak));
     int32_t cleared = 0;
-    for (uint32_t weak : built.deadWeak) cleared += GCHandleTarget(weak) == nullptr;
+    for (uint32_t weak : built.deadWeak)
+        cleared += GCHandleTarget(weak) == nullptr;
     EXPECT_EQ(static_cast<int32_t>(built.deadWeak.size()), cleared);
 }
 
-void Release(const Built& built) {
+void Release(const Built& built)
+{
     auto* root = static_cast<Array<Object*>*>(GCHandleTarget(built.root));
     GCHandleFree(UnboxValue<uint32_t>(root->Get(6)));
     GCHandleFree(built.root);
-    for (uint32_t weak : built.liveWeak) GCHandleFree(weak);
-    for (uint32_t weak : built.deadWeak) GCHandleFree(weak);
+    for (uint32_t weak : built.liveWeak)
+        GCHandleFree(weak);
+    for (uint32_t weak : built.deadWeak)
+        GCHandleFree(weak);
 }
 
 class StressInterval {
@@ -138,19 +153,22 @@ public:
 
 }  // namespace
 
-TEST(GcStress, ReachableSurvivesUnreachableGoes) {
+TEST(GcStress, ReachableSurvivesUnreachableGoes)
+{
     StressInterval stress(7);
     uint64_t collections = Heap::CollectionCount();
     Built built;
     TestSupport::OnFreshThread([&] { Build(built, 100000); });
-    for (int i = 0; i < 2000; ++i) Tagged(-3);  // more garbage, more collections
+    for (int i = 0; i < 2000; ++i)
+        Tagged(-3);  // more garbage, more collections
     TestSupport::CollectFully();
     EXPECT_GT(Heap::CollectionCount(), collections + 100);
     Verify(built, 100000);
     Release(built);
 }
 
-TEST(GcStress, ThreadsBuildingAndCheckingAtOnce) {
+TEST(GcStress, ThreadsBuildingAndCheckingAtOnce)
+{
     StressInterval stress(23);
     constexpr int kThreads = 3;
     std::vector<Built> built(kThreads);
@@ -166,11 +184,16 @@ TEST(GcStress, ThreadsBuildingAndCheckingAtOnce) {
                 auto* root = static_cast<Array<Object*>*>(GCHandleTarget(local.root));
                 auto* list = static_cast<List<Derived*>*>(root->Get(4));
                 for (int32_t i = 0; i < kObjects; ++i)
-                    if (!Intact(list->get_Item(i), t * 10000000 + round * 100000 + 4000 + i)) ADD_FAILURE() << "lost";
-                if (round < 2) Release(local); else built[t] = local;
+                    if (!Intact(list->get_Item(i), t * 10000000 + round * 100000 + 4000 + i))
+                        ADD_FAILURE() << "lost";
+                if (round < 2)
+                    Release(local);
+                else
+                    built[t] = local;
             }
         });
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     TestSupport::CollectFully();
     for (int t = 0; t < kThreads; ++t) {
         SCOPED_TRACE(t);

@@ -28,7 +28,8 @@ struct ThreadState {
     bool isMain = false;
     // A thread that ends attached would stay in the collector's thread list, and the next
     // collection would try to stop a thread that no longer exists.
-    ~ThreadState() {
+    ~ThreadState()
+    {
         if (registeredByUs && attachCount > 0) {
             LogWarning("A thread ended while attached to the script runtime; it is detached now");
             GC_unregister_my_thread();
@@ -37,9 +38,11 @@ struct ThreadState {
 };
 thread_local ThreadState t_Thread;
 
-void StressTick() {
+void StressTick()
+{
     uint32_t interval = g_StressInterval.load(std::memory_order_relaxed);
-    if (interval != 0 && g_StressCounter.fetch_add(1, std::memory_order_relaxed) % interval == interval - 1) GC_gcollect();
+    if (interval != 0 && g_StressCounter.fetch_add(1, std::memory_order_relaxed) % interval == interval - 1)
+        GC_gcollect();
 }
 
 // ---- GC handles -------------------------------------------------------------------------------
@@ -63,18 +66,22 @@ HandleTable g_Tables[2];  // 0 weak, 1 strong
 
 HandleTable& TableFor(HandleKind kind) { return g_Tables[kind == HandleKind::Weak ? 0 : 1]; }
 
-Object** SlotOf(HandleTable& table, uint32_t index) {
+Object** SlotOf(HandleTable& table, uint32_t index)
+{
     Object** chunk = table.chunks[index >> kChunkBits].load(std::memory_order_acquire);
     return chunk ? chunk + (index & (kChunkSize - 1)) : nullptr;
 }
 
-bool DecodeHandle(uint32_t handle, HandleKind& kind, uint32_t& index) {
+bool DecodeHandle(uint32_t handle, HandleKind& kind, uint32_t& index)
+{
     uint32_t k = handle & 3u;
-    if (k != 1 && k != 2) return false;
+    if (k != 1 && k != 2)
+        return false;
     kind = static_cast<HandleKind>(k);
     index = handle >> 2;
     HandleTable& table = TableFor(kind);
-    if (index >= table.next) return false;
+    if (index >= table.next)
+        return false;
     return true;
 }
 
@@ -85,7 +92,8 @@ struct WeakRead {
 
 }  // namespace
 
-void SetMemoryFunctions(const MemoryFunctions& functions) noexcept {
+void SetMemoryFunctions(const MemoryFunctions& functions) noexcept
+{
     if (functions.allocate && functions.free && functions.allocateZeroed && functions.reallocate)
         g_Memory = functions;
     else
@@ -93,14 +101,18 @@ void SetMemoryFunctions(const MemoryFunctions& functions) noexcept {
 }
 void* NativeAllocate(size_t size) noexcept { return g_Memory.allocate(size); }
 void* NativeAllocateZeroed(size_t size) noexcept { return g_Memory.allocateZeroed(1, size); }
-void NativeFree(void* pointer) noexcept {
-    if (pointer) g_Memory.free(pointer);
+void NativeFree(void* pointer) noexcept
+{
+    if (pointer)
+        g_Memory.free(pointer);
 }
 
 namespace Heap {
 
-void Initialize() noexcept {
-    if (g_Initialized.load(std::memory_order_acquire)) return;
+void Initialize() noexcept
+{
+    if (g_Initialized.load(std::memory_order_acquire))
+        return;
     GC_INIT();
     GC_allow_register_threads();
     // Finalizers run only when the main thread asks, so they never interrupt engine code.
@@ -114,15 +126,18 @@ void Initialize() noexcept {
 bool IsInitialized() noexcept { return g_Initialized.load(std::memory_order_acquire); }
 bool IsMainThread() noexcept { return t_Thread.isMain; }
 
-void* Allocate(size_t size) noexcept {
+void* Allocate(size_t size) noexcept
+{
     StressTick();
     return GC_MALLOC(size);
 }
 
-void* AllocateAtomic(size_t size) noexcept {
+void* AllocateAtomic(size_t size) noexcept
+{
     StressTick();
     void* block = GC_MALLOC_ATOMIC(size);
-    if (block) std::memset(block, 0, size);
+    if (block)
+        std::memset(block, 0, size);
     return block;
 }
 
@@ -130,18 +145,23 @@ void* AllocateUncollectable(size_t size) noexcept { return GC_MALLOC_UNCOLLECTAB
 void FreeUncollectable(void* pointer) noexcept { GC_FREE(pointer); }
 void FreeEarly(void* pointer) noexcept { GC_FREE(pointer); }
 
-void Collect() noexcept {
+void Collect() noexcept
+{
     GC_gcollect();
-    if (IsMainThread()) RunPendingFinalizers();
+    if (IsMainThread())
+        RunPendingFinalizers();
 }
 
-int RunPendingFinalizers() noexcept {
-    if (!IsMainThread()) return 0;
+int RunPendingFinalizers() noexcept
+{
+    if (!IsMainThread())
+        return 0;
     int total = 0;
     // A finalizer can make more garbage finalizable only after another collection; one pass.
     while (GC_should_invoke_finalizers()) {
         int ran = GC_invoke_finalizers();
-        if (ran == 0) break;
+        if (ran == 0)
+            break;
         total += ran;
     }
     return total;
@@ -149,19 +169,26 @@ int RunPendingFinalizers() noexcept {
 
 size_t HeapSize() noexcept { return GC_get_heap_size(); }
 uint64_t CollectionCount() noexcept { return GC_get_gc_no(); }
-void SetStressInterval(uint32_t allocations) noexcept { g_StressInterval.store(allocations, std::memory_order_relaxed); }
+void SetStressInterval(uint32_t allocations) noexcept
+{
+    g_StressInterval.store(allocations, std::memory_order_relaxed);
+}
 
-void RegisterFinalizer(Object* object, Finalizer finalizer, void* data, bool unordered) noexcept {
-    if (object == nullptr) return;
+void RegisterFinalizer(Object* object, Finalizer finalizer, void* data, bool unordered) noexcept
+{
+    if (object == nullptr)
+        return;
     if (unordered)
         GC_REGISTER_FINALIZER_NO_ORDER(object, finalizer, data, nullptr, nullptr);
     else
         GC_REGISTER_FINALIZER_IGNORE_SELF(object, finalizer, data, nullptr, nullptr);
 }
 
-void AttachThread() noexcept {
+void AttachThread() noexcept
+{
     ThreadState& state = t_Thread;
-    if (state.attachCount++ > 0) return;
+    if (state.attachCount++ > 0)
+        return;
     if (!GC_thread_is_registered()) {
         GC_stack_base base;
         if (GC_get_stack_base(&base) != GC_SUCCESS) {
@@ -172,14 +199,18 @@ void AttachThread() noexcept {
     }
 }
 
-bool DetachThread() noexcept {
+bool DetachThread() noexcept
+{
     ThreadState& state = t_Thread;
-    if (state.attachCount == 0) return false;
+    if (state.attachCount == 0)
+        return false;
     if (--state.attachCount > 0 || state.isMain) {
-        if (state.isMain && state.attachCount == 0) state.attachCount = 1;  // the main thread stays registered
+        if (state.isMain && state.attachCount == 0)
+            state.attachCount = 1;  // the main thread stays registered
         return true;
     }
-    if (state.registeredByUs) GC_unregister_my_thread();
+    if (state.registeredByUs)
+        GC_unregister_my_thread();
     state.registeredByUs = false;
     return true;
 }
@@ -187,7 +218,8 @@ bool DetachThread() noexcept {
 bool IsThreadAttached() noexcept { return t_Thread.attachCount > 0; }
 uint32_t ThreadAttachCount() noexcept { return t_Thread.attachCount; }
 
-void WithCollectorLock(void (*function)(void* data), void* data) noexcept {
+void WithCollectorLock(void (*function)(void* data), void* data) noexcept
+{
     struct Call {
         void (*function)(void*);
         void* data;
@@ -202,13 +234,18 @@ void WithCollectorLock(void (*function)(void* data), void* data) noexcept {
 }
 
 void* BlockStart(const void* pointer) noexcept { return GC_base(const_cast<void*>(pointer)); }
-bool IsPointerFree(const void* blockStart) noexcept { return GC_get_kind_and_size(blockStart, nullptr) == 0 /* pointer-free kind */; }
+bool IsPointerFree(const void* blockStart) noexcept
+{
+    return GC_get_kind_and_size(blockStart, nullptr) == 0 /* pointer-free kind */;
+}
 size_t BlockSize(const void* blockStart) noexcept { return GC_size(blockStart); }
 
 }  // namespace Heap
 
-uint32_t GCHandleNew(Object* object, HandleKind kind) noexcept {
-    if (kind != HandleKind::Weak && kind != HandleKind::Strong) return 0;
+uint32_t GCHandleNew(Object* object, HandleKind kind) noexcept
+{
+    if (kind != HandleKind::Weak && kind != HandleKind::Strong)
+        return 0;
     std::lock_guard<std::mutex> lock(g_HandleMutex);
     HandleTable& table = TableFor(kind);
     uint32_t index;
@@ -245,12 +282,14 @@ uint32_t GCHandleNew(Object* object, HandleKind kind) noexcept {
     return (index << 2) | static_cast<uint32_t>(kind);
 }
 
-void GCHandleFree(uint32_t handle) noexcept {
+void GCHandleFree(uint32_t handle) noexcept
+{
     HandleKind kind;
     uint32_t index;
     std::lock_guard<std::mutex> lock(g_HandleMutex);
     if (!DecodeHandle(handle, kind, index)) {
-        if (handle != 0) LogError("GCHandleFree: %u is not a handle", handle);
+        if (handle != 0)
+            LogError("GCHandleFree: %u is not a handle", handle);
         return;
     }
     HandleTable& table = TableFor(kind);
@@ -260,20 +299,25 @@ void GCHandleFree(uint32_t handle) noexcept {
         return;
     }
     Object** slot = SlotOf(table, index);
-    if (kind == HandleKind::Weak) GC_unregister_disappearing_link(reinterpret_cast<void**>(slot));
+    if (kind == HandleKind::Weak)
+        GC_unregister_disappearing_link(reinterpret_cast<void**>(slot));
     *slot = nullptr;
     used = 0;
     --table.live;
     table.freeList.push_back(index);
 }
 
-Object* GCHandleTarget(uint32_t handle) noexcept {
+Object* GCHandleTarget(uint32_t handle) noexcept
+{
     HandleKind kind;
     uint32_t index;
-    if (!DecodeHandle(handle, kind, index)) return nullptr;
+    if (!DecodeHandle(handle, kind, index))
+        return nullptr;
     Object** slot = SlotOf(TableFor(kind), index);
-    if (slot == nullptr) return nullptr;
-    if (kind == HandleKind::Strong) return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
+    if (slot == nullptr)
+        return nullptr;
+    if (kind == HandleKind::Strong)
+        return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
     // The collector clears dead links after marking with the world running again; reading under
     // its lock keeps us from picking up an object it is about to free.
     WeakRead read{slot, nullptr};
@@ -287,15 +331,18 @@ Object* GCHandleTarget(uint32_t handle) noexcept {
     return read.result;
 }
 
-bool GCHandleIsValid(uint32_t handle) noexcept {
+bool GCHandleIsValid(uint32_t handle) noexcept
+{
     HandleKind kind;
     uint32_t index;
     std::lock_guard<std::mutex> lock(g_HandleMutex);
-    if (!DecodeHandle(handle, kind, index)) return false;
+    if (!DecodeHandle(handle, kind, index))
+        return false;
     return TableFor(kind).inUse[index >> kChunkBits][index & (kChunkSize - 1)] != 0;
 }
 
-uint32_t GCHandleCount() noexcept {
+uint32_t GCHandleCount() noexcept
+{
     std::lock_guard<std::mutex> lock(g_HandleMutex);
     return g_Tables[0].live + g_Tables[1].live;
 }

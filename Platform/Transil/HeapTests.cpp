@@ -19,15 +19,18 @@ struct Finalized : Object {
     int32_t m_Tag;
     static std::atomic<int32_t> s_Count;
     static std::atomic<int32_t> s_OffMainThread;
-    void Finalize() {
+    void Finalize()
+    {
         ++s_Count;
-        if (!Heap::IsMainThread()) ++s_OffMainThread;
+        if (!Heap::IsMainThread())
+            ++s_OffMainThread;
     }
 };
 std::atomic<int32_t> Finalized::s_Count{0};
 std::atomic<int32_t> Finalized::s_OffMainThread{0};
 
-TRANSIL_DEFINE_CLASS(Finalized, "TestScripts", "Finalized", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(Finalized, "TestScripts", "Finalized", "TestScripts", Object)
+{
     b.Finalizer<&Finalized::Finalize>();
     TRANSIL_FIELD(m_Tag);
 }
@@ -37,7 +40,8 @@ void CaptureLog(LogLevel, const char* message) { g_Logged.emplace_back(message);
 
 }  // namespace
 
-TEST(GCHandle, StrongKeepsAliveWeakClears) {
+TEST(GCHandle, StrongKeepsAliveWeakClears)
+{
     constexpr int kCount = 200;
     std::vector<uint32_t> strong, weak;
     TestSupport::OnFreshThread([&] {
@@ -57,11 +61,14 @@ TEST(GCHandle, StrongKeepsAliveWeakClears) {
         cleared += GCHandleTarget(weak[i]) == nullptr;
     }
     EXPECT_EQ(kCount, cleared);
-    for (uint32_t h : strong) GCHandleFree(h);
-    for (uint32_t h : weak) GCHandleFree(h);
+    for (uint32_t h : strong)
+        GCHandleFree(h);
+    for (uint32_t h : weak)
+        GCHandleFree(h);
 }
 
-TEST(GCHandle, WeakSeesLiveObjectAndHandlesAreValidatedOnFree) {
+TEST(GCHandle, WeakSeesLiveObjectAndHandlesAreValidatedOnFree)
+{
     Base* live = static_cast<Base*>(NewObject(Base::StaticClass()));
     uint32_t weak = GCHandleNew(live, HandleKind::Weak);
     uint32_t strong = GCHandleNew(live, HandleKind::Strong);
@@ -83,7 +90,7 @@ TEST(GCHandle, WeakSeesLiveObjectAndHandlesAreValidatedOnFree) {
     SetLogHook(&CaptureLog);
     GCHandleFree(strong);  // twice
     GCHandleFree(12345u << 2);
-    GCHandleFree(0);       // silently nothing
+    GCHandleFree(0);  // silently nothing
     SetLogHook(nullptr);
     ASSERT_EQ(2u, g_Logged.size());
     EXPECT_NE(std::string::npos, g_Logged[0].find("already freed"));
@@ -94,10 +101,12 @@ TEST(GCHandle, WeakSeesLiveObjectAndHandlesAreValidatedOnFree) {
     GCHandleFree(nullHandle);
 }
 
-TEST(Finalizers, RunOnTheMainThreadOnly) {
+TEST(Finalizers, RunOnTheMainThreadOnly)
+{
     int32_t before = Finalized::s_Count;
     TestSupport::OnFreshThread([] {
-        for (int i = 0; i < 50; ++i) NewObject(Finalized::StaticClass());
+        for (int i = 0; i < 50; ++i)
+            NewObject(Finalized::StaticClass());
         Heap::Collect();  // a collection on another thread queues them
         EXPECT_EQ(0, Heap::RunPendingFinalizers());
     });
@@ -107,10 +116,12 @@ TEST(Finalizers, RunOnTheMainThreadOnly) {
     EXPECT_EQ(0, Finalized::s_OffMainThread);
 }
 
-TEST(Finalizers, ObjectsReachableFromAFinalizableObjectSurviveUntilItRuns) {
+TEST(Finalizers, ObjectsReachableFromAFinalizableObjectSurviveUntilItRuns)
+{
     // The finalizer may still read what its object refers to.
     struct Holder {
-        static void Check(void* object, void* flag) {
+        static void Check(void* object, void* flag)
+        {
             Derived* derived = static_cast<Derived*>(object);
             *static_cast<bool*>(flag) = derived->m_Target != nullptr && derived->m_Target->m_Health == 42;
         }
@@ -126,7 +137,8 @@ TEST(Finalizers, ObjectsReachableFromAFinalizableObjectSurviveUntilItRuns) {
     EXPECT_TRUE(intact);
 }
 
-TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive) {
+TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive)
+{
     std::atomic<bool> ok{true};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -143,25 +155,30 @@ TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive) {
                 d->m_Target = chain;
                 d->m_Health = t * 10000 + i;
                 chain = d;
-                if (i % 500 == 0) Heap::Collect();
+                if (i % 500 == 0)
+                    Heap::Collect();
             }
             int count = 0;
             for (Base* b = chain; b; b = static_cast<Derived*>(b)->m_Target, ++count)
-                if (b->m_Health != t * 10000 + 1999 - count) ok = false;
-            if (count != 2000) ok = false;
+                if (b->m_Health != t * 10000 + 1999 - count)
+                    ok = false;
+            if (count != 2000)
+                ok = false;
             EXPECT_TRUE(Heap::DetachThread());
             EXPECT_TRUE(Heap::IsThreadAttached());
             EXPECT_TRUE(Heap::DetachThread());
             EXPECT_FALSE(Heap::IsThreadAttached());
             EXPECT_FALSE(Heap::DetachThread());
         });
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_TRUE(ok);
     EXPECT_TRUE(Heap::IsMainThread());
     EXPECT_TRUE(Heap::IsThreadAttached());
 }
 
-TEST(Threads, AThreadEndingAttachedIsDetached) {
+TEST(Threads, AThreadEndingAttachedIsDetached)
+{
     g_Logged.clear();
     SetLogHook(&CaptureLog);
     std::thread forgetful([] {

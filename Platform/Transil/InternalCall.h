@@ -23,10 +23,11 @@ void* ResolveInternalCallOrThrow(const char* name, std::atomic<void*>& slot);
 
 // The native function of an internal call, as a function pointer of the given signature:
 //   int32_t id = TRANSIL_INTERNAL_CALL(int32_t(Object*), "VexilEngine.Object::GetInstanceID()")(self);
-#define TRANSIL_INTERNAL_CALL(Signature, name)                                     \
-    ([]() -> std::add_pointer_t<Signature> {                                                          \
-        static std::atomic<void*> s_Slot{nullptr};                                 \
-        void* function = s_Slot.load(std::memory_order_relaxed);                   \
-        if (function == nullptr) function = ::Transil::ResolveInternalCallOrThrow(name, s_Slot); \
-        return reinterpret_cast<std::add_pointer_t<Signature>>(function);                             \
+#define TRANSIL_INTERNAL_CALL(Signature, name)                              \
+    ([]() -> std::add_pointer_t<Signature> {                                \
+        static std::atomic<void*> s_Slot{nullptr};                          \
+        void* function = s_Slot.load(std::memory_order_relaxed);            \
+        if (function == nullptr)                                            \
+            function = ::Transil::ResolveInternalCallOrThrow(name, s_Slot); \
+        return reinterpret_cast<std::add_pointer_t<Signature>>(function);   \
     }())

@@ -14,7 +14,8 @@ Class* ExceptionClass(Object* exception) { return exception ? exception->m_Class
 
 }  // namespace
 
-TEST(Invoke, PointerArgumentsAndResults) {
+TEST(Invoke, PointerArgumentsAndResults)
+{
     Derived* target = NewDerived();
     Method* add = Derived::StaticClass()->FindMethod("Add", 2);
     int32_t a = 40, b = 2;
@@ -44,10 +45,12 @@ TEST(Invoke, PointerArgumentsAndResults) {
     void* twiceArgs[] = {&value};
     EXPECT_EQ(42, UnboxValue<int32_t>(Invoke(twice, nullptr, twiceArgs, &exception)));
 
-    EXPECT_EQ(ClassOf<int32_t>(), Invoke(Derived::StaticClass()->FindMethod("MakeBoxed"), nullptr, twiceArgs, &exception)->m_Class);
+    EXPECT_EQ(ClassOf<int32_t>(),
+              Invoke(Derived::StaticClass()->FindMethod("MakeBoxed"), nullptr, twiceArgs, &exception)->m_Class);
 }
 
-TEST(Invoke, RefAndOutParameters) {
+TEST(Invoke, RefAndOutParameters)
+{
     Derived* target = NewDerived();
     int32_t a = 1, b = 2;
     void* args[] = {&a, &b};
@@ -61,7 +64,8 @@ TEST(Invoke, RefAndOutParameters) {
     EXPECT_EQ("assigned", String::ToUtf8(out));
 }
 
-TEST(Invoke, BoxedArgumentsConvert) {
+TEST(Invoke, BoxedArgumentsConvert)
+{
     Derived* target = NewDerived();
     Method* describe = Derived::StaticClass()->FindMethod("Describe");
     struct Case {
@@ -78,7 +82,8 @@ TEST(Invoke, BoxedArgumentsConvert) {
         {"null takes the default", nullptr, nullptr, nullptr, "q:0:6:0"},
         {"narrowing refused", BoxValue<int64_t>(5), BoxValue(Color::Red), ArgumentException::StaticClass(), nullptr},
         {"float to int refused", BoxValue(1.0f), BoxValue(Color::Red), ArgumentException::StaticClass(), nullptr},
-        {"reference for a value refused", String::New("5"), BoxValue(Color::Red), ArgumentException::StaticClass(), nullptr},
+        {"reference for a value refused", String::New("5"), BoxValue(Color::Red), ArgumentException::StaticClass(),
+         nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +103,8 @@ TEST(Invoke, BoxedArgumentsConvert) {
     EXPECT_EQ(ArgumentException::StaticClass(), ExceptionClass(exception));
 }
 
-TEST(Invoke, FailuresComeBackAsExceptionObjects) {
+TEST(Invoke, FailuresComeBackAsExceptionObjects)
+{
     Derived* target = NewDerived();
     Object* exception = nullptr;
     int32_t a = 1;
@@ -122,7 +128,8 @@ TEST(Invoke, FailuresComeBackAsExceptionObjects) {
     EXPECT_EQ(nullptr, Invoke(nullptr, target, nullptr, &exception));
 }
 
-TEST(Invoke, ExceptionThrownDeepCrossesThunksAsAnObject) {
+TEST(Invoke, ExceptionThrownDeepCrossesThunksAsAnObject)
+{
     Derived* target = NewDerived();
     Method* failDeep = Derived::StaticClass()->FindMethod("FailDeep");
     int32_t depth = 4;
@@ -142,6 +149,7 @@ TEST(Invoke, ExceptionThrownDeepCrossesThunksAsAnObject) {
     EXPECT_EQ("deep", String::ToUtf8(thrown->get_Message()));
     // Five FailDeep frames from the throw up to the outermost thunk, innermost first.
     std::string expected;
-    for (int i = 0; i < 5; ++i) expected += "TestScripts.Derived:FailDeep(Int32)\n";
+    for (int i = 0; i < 5; ++i)
+        expected += "TestScripts.Derived:FailDeep(Int32)\n";
     EXPECT_EQ(expected, String::ToUtf8(thrown->get_StackTrace()));
 }

@@ -7,14 +7,19 @@
 namespace Transil {
 namespace {
 
-void StderrHook(LogLevel level, const char* message) {
-    std::fprintf(stderr, "Transil %s: %s\n", level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info",
+void StderrHook(LogLevel level, const char* message)
+{
+    std::fprintf(stderr, "Transil %s: %s\n",
+                 level == LogLevel::Error     ? "error"
+                 : level == LogLevel::Warning ? "warning"
+                                              : "info",
                  message);
 }
 
 std::atomic<LogHook> g_Hook{&StderrHook};
 
-void LogV(LogLevel level, const char* format, va_list args) {
+void LogV(LogLevel level, const char* format, va_list args)
+{
     char buffer[2048];
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     g_Hook.load(std::memory_order_acquire)(level, buffer);
@@ -25,14 +30,16 @@ void LogV(LogLevel level, const char* format, va_list args) {
 void SetLogHook(LogHook hook) noexcept { g_Hook.store(hook ? hook : &StderrHook, std::memory_order_release); }
 LogHook GetLogHook() noexcept { return g_Hook.load(std::memory_order_acquire); }
 
-void LogError(const char* format, ...) noexcept {
+void LogError(const char* format, ...) noexcept
+{
     va_list args;
     va_start(args, format);
     LogV(LogLevel::Error, format, args);
     va_end(args);
 }
 
-void LogWarning(const char* format, ...) noexcept {
+void LogWarning(const char* format, ...) noexcept
+{
     va_list args;
     va_start(args, format);
     LogV(LogLevel::Warning, format, args);

@@ -13,7 +13,8 @@ using namespace TestScripts;
 
 namespace {
 
-Class* Thrown(const std::function<void()>& f) {
+Class* Thrown(const std::function<void()>& f)
+{
     try {
         f();
     } catch (ScriptException& e) {
@@ -24,7 +25,8 @@ Class* Thrown(const std::function<void()>& f) {
 
 }  // namespace
 
-TEST(Monitor, ExcludesOtherThreadsAndIsReentrant) {
+TEST(Monitor, ExcludesOtherThreadsAndIsReentrant)
+{
     Base* gate = static_cast<Base*>(NewObject(Base::StaticClass()));
     int64_t counter = 0;  // plain: only the monitor protects it
     std::vector<std::thread> threads;
@@ -35,15 +37,18 @@ TEST(Monitor, ExcludesOtherThreadsAndIsReentrant) {
                 Lock outer(gate);
                 Lock inner(gate);  // re-entry by the owner
                 ++counter;
-                if (i % 1000 == 0) Heap::Collect();  // collections while others wait on the lock
+                if (i % 1000 == 0)
+                    Heap::Collect();  // collections while others wait on the lock
             }
         });
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(20000, counter);
     EXPECT_FALSE(MonitorIsEntered(gate));
 }
 
-TEST(Monitor, MisuseRaises) {
+TEST(Monitor, MisuseRaises)
+{
     Base* gate = static_cast<Base*>(NewObject(Base::StaticClass()));
     EXPECT_EQ(SynchronizationLockException::StaticClass(), Thrown([&] { MonitorExit(gate); }));
     EXPECT_EQ(SynchronizationLockException::StaticClass(), Thrown([&] { MonitorPulse(gate); }));
@@ -61,7 +66,8 @@ TEST(Monitor, MisuseRaises) {
     MonitorExit(gate);
 }
 
-TEST(Monitor, WaitAndPulse) {
+TEST(Monitor, WaitAndPulse)
+{
     Base* gate = static_cast<Base*>(NewObject(Base::StaticClass()));
     bool ready = false;
     int32_t seen = 0;
@@ -69,7 +75,8 @@ TEST(Monitor, WaitAndPulse) {
         ThreadScope attached;
         Lock lock(gate);
         Lock again(gate);  // the recursion count is restored after the wait
-        while (!ready) MonitorWait(gate);
+        while (!ready)
+            MonitorWait(gate);
         seen = gate->m_Health;
         EXPECT_TRUE(MonitorIsEntered(gate));
     });
@@ -87,12 +94,15 @@ TEST(Monitor, WaitAndPulse) {
     EXPECT_TRUE(MonitorIsEntered(gate));
 }
 
-TEST(Monitor, PointerFreeObjectsKeepTheirRecord) {
+TEST(Monitor, PointerFreeObjectsKeepTheirRecord)
+{
     // Strings are not scanned: their lock record must not be collected while in use.
     String* text = String::New("lock me");
     MonitorEnter(text);
-    for (int i = 0; i < 3; ++i) Heap::Collect();
-    for (int i = 0; i < 10000; ++i) Heap::AllocateAtomic(64);
+    for (int i = 0; i < 3; ++i)
+        Heap::Collect();
+    for (int i = 0; i < 10000; ++i)
+        Heap::AllocateAtomic(64);
     EXPECT_TRUE(MonitorIsEntered(text));
     MonitorExit(text);
     EXPECT_FALSE(MonitorIsEntered(text));

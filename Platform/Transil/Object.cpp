@@ -10,10 +10,12 @@
 namespace Transil {
 namespace {
 
-void RunObjectFinalizer(void* block, void*) {
+void RunObjectFinalizer(void* block, void*)
+{
     Object* object = static_cast<Object*>(block);
     Class::ObjectFinalizer finalizer = object->m_Class ? object->m_Class->FinalizerFunction() : nullptr;
-    if (finalizer == nullptr) return;
+    if (finalizer == nullptr)
+        return;
     try {
         finalizer(object);
     } catch (ScriptException& exception) {
@@ -23,9 +25,11 @@ void RunObjectFinalizer(void* block, void*) {
     }
 }
 
-Object* AllocateInstance(Class* klass, size_t size) {
+Object* AllocateInstance(Class* klass, size_t size)
+{
     void* block = klass->HasReferences() ? Heap::Allocate(size) : Heap::AllocateAtomic(size);
-    if (block == nullptr) ThrowOutOfMemory();
+    if (block == nullptr)
+        ThrowOutOfMemory();
     Object* object = static_cast<Object*>(block);
     object->m_Class = klass;
     return object;
@@ -33,16 +37,20 @@ Object* AllocateInstance(Class* klass, size_t size) {
 
 }  // namespace
 
-Object* NewObject(Class* klass) {
-    if (klass == nullptr) ThrowArgumentNull("class");
+Object* NewObject(Class* klass)
+{
+    if (klass == nullptr)
+        ThrowArgumentNull("class");
     uint8_t info = klass->AllocationInfo();
     if (__builtin_expect(info & Class::kAllocationReady, 1)) {
         size_t size = static_cast<size_t>(klass->InstanceSize());
         void* block = (info & Class::kAllocationAtomic) ? Heap::AllocateAtomic(size) : Heap::Allocate(size);
-        if (block == nullptr) ThrowOutOfMemory();
+        if (block == nullptr)
+            ThrowOutOfMemory();
         Object* object = static_cast<Object*>(block);
         object->m_Class = klass;
-        if (info & Class::kAllocationFinalizer) Heap::RegisterFinalizer(object, &RunObjectFinalizer, nullptr);
+        if (info & Class::kAllocationFinalizer)
+            Heap::RegisterFinalizer(object, &RunObjectFinalizer, nullptr);
         return object;
     }
     klass->EnsureSetup();
@@ -51,9 +59,11 @@ Object* NewObject(Class* klass) {
         std::string message = "Cannot create an abstract class '" + klass->FullName() + "'.";
         Raise<MissingMethodException>(message.c_str());
     }
-    if (klass->IsArray() || klass->IsString()) ThrowArgument("Arrays and strings are made by their own functions");
+    if (klass->IsArray() || klass->IsString())
+        ThrowArgument("Arrays and strings are made by their own functions");
     Object* object = AllocateInstance(klass, static_cast<size_t>(klass->InstanceSize()));
-    if (klass->FinalizerFunction()) Heap::RegisterFinalizer(object, &RunObjectFinalizer, nullptr);
+    if (klass->FinalizerFunction())
+        Heap::RegisterFinalizer(object, &RunObjectFinalizer, nullptr);
     if (klass->StaticInitialized())
         klass->SetAllocationInfo(Class::kAllocationReady | (klass->HasReferences() ? 0 : Class::kAllocationAtomic) |
                                  (klass->FinalizerFunction() ? Class::kAllocationFinalizer : 0));
@@ -62,9 +72,12 @@ Object* NewObject(Class* klass) {
 
 Class* GetClass(const Object* object) noexcept { return object ? object->m_Class : nullptr; }
 
-Object* Box(Class* valueClass, const void* value) {
-    if (valueClass == nullptr) ThrowArgumentNull("class");
-    if (!valueClass->IsValueType()) return *static_cast<Object* const*>(value);  // references box to themselves
+Object* Box(Class* valueClass, const void* value)
+{
+    if (valueClass == nullptr)
+        ThrowArgumentNull("class");
+    if (!valueClass->IsValueType())
+        return *static_cast<Object* const*>(value);  // references box to themselves
     valueClass->EnsureSetup();
     valueClass->EnsureStaticInitialized();
     Object* object = AllocateInstance(valueClass, sizeof(Object) + static_cast<size_t>(valueClass->ValueSize()));
@@ -74,8 +87,10 @@ Object* Box(Class* valueClass, const void* value) {
 
 static Class* Underlying(Class* klass) { return klass->IsEnum() ? klass->ElementClass() : klass; }
 
-void* Unbox(Object* boxed, Class* valueClass) {
-    if (boxed == nullptr) ThrowNullReference();
+void* Unbox(Object* boxed, Class* valueClass)
+{
+    if (boxed == nullptr)
+        ThrowNullReference();
     Class* actual = boxed->m_Class;
     if (actual == valueClass || (valueClass && actual->IsValueType() && Underlying(actual) == Underlying(valueClass)))
         return UnboxAddress(boxed);

@@ -46,7 +46,8 @@ struct EngineObjectLayout : Object {
     int32_t m_InstanceID;  // 16
     void* m_CachedPtr;     // 24: the native object while it lives, null once destroyed
 
-    static bool IsNullRef(const EngineObjectLayout* object) noexcept {
+    static bool IsNullRef(const EngineObjectLayout* object) noexcept
+    {
         return object == nullptr || object->m_CachedPtr == nullptr;
     }
 };
@@ -85,16 +86,21 @@ public:
     Ref(std::nullptr_t) noexcept {}
     Ref(T* object) noexcept : m_Object(object) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) noexcept : m_Object(other.Get()) {}
+    Ref(const Ref<U>& other) noexcept : m_Object(other.Get())
+    {
+    }
 
-    T* operator->() const {
-        if (m_Object == nullptr) ThrowNullReference();
+    T* operator->() const
+    {
+        if (m_Object == nullptr)
+            ThrowNullReference();
         return m_Object;
     }
     T& operator*() const { return *operator->(); }
     T* Get() const noexcept { return m_Object; }
     operator T*() const noexcept { return m_Object; }
-    bool IsNull() const noexcept {
+    bool IsNull() const noexcept
+    {
         if constexpr (requires(const T* p) { T::IsNullRef(p); })
             return T::IsNullRef(m_Object);
         else
@@ -108,14 +114,18 @@ private:
 };
 
 template <class T>
-struct IsRefType : std::false_type {};
+struct IsRefType : std::false_type {
+};
 template <class T>
-struct IsRefType<Ref<T>> : std::true_type {};
+struct IsRefType<Ref<T>> : std::true_type {
+};
 
 // Raises NullReferenceException when the pointer is null, else gives it back.
 template <class T>
-inline T* CheckNull(T* object) {
-    if (object == nullptr) ThrowNullReference();
+inline T* CheckNull(T* object)
+{
+    if (object == nullptr)
+        ThrowNullReference();
     return object;
 }
 

@@ -30,36 +30,47 @@ std::vector<const char*> g_ArgumentPointers;
 std::string g_Path1, g_Path2;
 }  // namespace
 
-void SetMemoryFunctions(const MemoryFunctions* functions) noexcept {
-    if (functions == nullptr) return;
-    Transil::SetMemoryFunctions(Transil::MemoryFunctions{functions->allocate, functions->free, functions->allocateZeroed,
-                                                         functions->reallocate});
+void SetMemoryFunctions(const MemoryFunctions* functions) noexcept
+{
+    if (functions == nullptr)
+        return;
+    Transil::SetMemoryFunctions(Transil::MemoryFunctions{functions->allocate, functions->free,
+                                                         functions->allocateZeroed, functions->reallocate});
 }
 
-Domain* Initialize(const char* rootDomainName) noexcept {
-    if (g_RootDomain) return g_RootDomain;
+Domain* Initialize(const char* rootDomainName) noexcept
+{
+    if (g_RootDomain)
+        return g_RootDomain;
     Transil::Heap::Initialize();
     g_RootDomain = new Domain{rootDomainName ? rootDomainName : ""};
     return g_RootDomain;
 }
 
-void Shutdown() noexcept {
-    if (!g_RootDomain) return;
+void Shutdown() noexcept
+{
+    if (!g_RootDomain)
+        return;
     Transil::Heap::Collect();
 }
 
 bool IsInitialized() noexcept { return g_RootDomain != nullptr; }
 void SetRuntimeOption(int) noexcept {}
 
-void SetCommandLine(int argc, const char* const* argv) noexcept {
+void SetCommandLine(int argc, const char* const* argv) noexcept
+{
     g_Arguments.clear();
-    for (int i = 0; i < argc && argv; ++i) g_Arguments.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc && argv; ++i)
+        g_Arguments.emplace_back(argv[i] ? argv[i] : "");
     g_ArgumentPointers.clear();
-    for (const std::string& argument : g_Arguments) g_ArgumentPointers.push_back(argument.c_str());
+    for (const std::string& argument : g_Arguments)
+        g_ArgumentPointers.push_back(argument.c_str());
 }
 
-int GetCommandLine(const char* const** argv) noexcept {
-    if (argv) *argv = g_ArgumentPointers.data();
+int GetCommandLine(const char* const** argv) noexcept
+{
+    if (argv)
+        *argv = g_ArgumentPointers.data();
     return static_cast<int>(g_ArgumentPointers.size());
 }
 
@@ -74,15 +85,19 @@ const char* DomainGetName(Domain* domain) noexcept { return domain ? domain->nam
 
 void AddInternalCall(const char* name, const void* function) noexcept { Transil::RegisterInternalCall(name, function); }
 
-Transil::Image* OpenAssembly(Domain* domain, const char* name) noexcept {
-    if (name == nullptr || name[0] == '\0') return nullptr;
+Transil::Image* OpenAssembly(Domain* domain, const char* name) noexcept
+{
+    if (name == nullptr || name[0] == '\0')
+        return nullptr;
     (void)domain;
     Transil::Image* image = Transil::Image::Find(name);
-    if (image == nullptr) Transil::LogError("Assembly %s is not compiled into this program", name);
+    if (image == nullptr)
+        Transil::LogError("Assembly %s is not compiled into this program", name);
     return image;
 }
 
-Thread* AttachCurrentThread(Domain* domain) noexcept {
+Thread* AttachCurrentThread(Domain* domain) noexcept
+{
     if (g_RootDomain == nullptr || domain == nullptr) {
         Transil::LogError("AttachCurrentThread: the runtime is not started");
         return nullptr;
@@ -91,7 +106,8 @@ Thread* AttachCurrentThread(Domain* domain) noexcept {
     return &t_Thread;
 }
 
-void DetachThread(Thread* thread) noexcept {
+void DetachThread(Thread* thread) noexcept
+{
     if (thread != &t_Thread) {
         Transil::LogError("DetachThread: a thread detaches only itself");
         return;
@@ -107,7 +123,8 @@ void CollectGarbage() noexcept { Transil::Heap::Collect(); }
 namespace {
 
 template <class F>
-auto Contained(const char* what, F&& f) noexcept -> decltype(f()) {
+auto Contained(const char* what, F&& f) noexcept -> decltype(f())
+{
     try {
         return f();
     } catch (Transil::ScriptException& e) {
@@ -120,19 +137,24 @@ auto Contained(const char* what, F&& f) noexcept -> decltype(f()) {
 
 }  // namespace
 
-Transil::Object* ObjectNew(Transil::Class* klass) noexcept {
+Transil::Object* ObjectNew(Transil::Class* klass) noexcept
+{
     return Contained("ObjectNew", [&] { return Transil::NewObject(klass); });
 }
-Transil::ArrayBase* ArrayNew(Transil::Class* elementClass, int32_t length) noexcept {
+Transil::ArrayBase* ArrayNew(Transil::Class* elementClass, int32_t length) noexcept
+{
     return Contained("ArrayNew", [&] { return Transil::ArrayBase::New(elementClass, length); });
 }
-Transil::String* StringNew(const char* utf8) noexcept {
+Transil::String* StringNew(const char* utf8) noexcept
+{
     return Contained("StringNew", [&] { return Transil::String::New(utf8); });
 }
-Transil::String* StringNewWithLength(const char* utf8, size_t length) noexcept {
+Transil::String* StringNewWithLength(const char* utf8, size_t length) noexcept
+{
     return Contained("StringNewWithLength", [&] { return Transil::String::New(utf8, length); });
 }
-Transil::Exception* ExceptionNew(Transil::Class* exceptionClass, const char* message) noexcept {
+Transil::Exception* ExceptionNew(Transil::Class* exceptionClass, const char* message) noexcept
+{
     return Contained("ExceptionNew", [&] { return Transil::NewException(exceptionClass, message); });
 }
 void RaiseException(Transil::Exception* exception) { Transil::Throw(exception); }

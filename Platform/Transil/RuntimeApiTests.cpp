@@ -25,12 +25,16 @@ int32_t NativeOther(Object*) { return -1; }
 struct Bound : Object {
     TRANSIL_CLASS(Bound);
     int32_t m_Health;
-    int32_t DoubleHealth() { return TRANSIL_INTERNAL_CALL(int32_t(Object*), "TestScripts.Bound::DoubleHealth()")(this); }
+    int32_t DoubleHealth()
+    {
+        return TRANSIL_INTERNAL_CALL(int32_t(Object*), "TestScripts.Bound::DoubleHealth()")(this);
+    }
     int32_t Unbound() { return TRANSIL_INTERNAL_CALL(int32_t(Object*), "TestScripts.Bound::Unbound()")(this); }
     static Derived* s_Kept;
 };
 Derived* Bound::s_Kept = nullptr;
-TRANSIL_DEFINE_CLASS(Bound, "TestScripts", "Bound", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(Bound, "TestScripts", "Bound", "TestScripts", Object)
+{
     TRANSIL_FIELD(m_Health);
     TRANSIL_STATIC_FIELD(s_Kept);
     TRANSIL_METHOD(DoubleHealth);
@@ -43,20 +47,25 @@ void CaptureLog(LogLevel, const char* message) { g_Logged.emplace_back(message);
 std::vector<Object*> g_Reported;
 void Report(Object** objects, uint32_t count, void*) { g_Reported.insert(g_Reported.end(), objects, objects + count); }
 
-Enumerator Holding(Derived* held) {
+Enumerator Holding(Derived* held)
+{
     co_yield nullptr;
     held->m_Health = 1;
 }
 
 }  // namespace
 
-TEST(InternalCall, RegistrationAndResolution) {
+TEST(InternalCall, RegistrationAndResolution)
+{
     RuntimeApi::AddInternalCall("TestScripts.Table::Call", reinterpret_cast<const void*>(&NativeOther));
     EXPECT_EQ(reinterpret_cast<const void*>(&NativeOther), ResolveInternalCall("TestScripts.Table::Call"));
-    EXPECT_EQ(reinterpret_cast<const void*>(&NativeOther), ResolveInternalCall("TestScripts.Table::Call(System.Int32)"));
+    EXPECT_EQ(reinterpret_cast<const void*>(&NativeOther),
+              ResolveInternalCall("TestScripts.Table::Call(System.Int32)"));
     RegisterInternalCall("TestScripts.Table::Call(System.Int32)", reinterpret_cast<const void*>(&NativeHealth));
-    EXPECT_EQ(reinterpret_cast<const void*>(&NativeHealth), ResolveInternalCall("TestScripts.Table::Call(System.Int32)"));
-    EXPECT_EQ(reinterpret_cast<const void*>(&NativeOther), ResolveInternalCall("TestScripts.Table::Call(System.Single)"));
+    EXPECT_EQ(reinterpret_cast<const void*>(&NativeHealth),
+              ResolveInternalCall("TestScripts.Table::Call(System.Int32)"));
+    EXPECT_EQ(reinterpret_cast<const void*>(&NativeOther),
+              ResolveInternalCall("TestScripts.Table::Call(System.Single)"));
     EXPECT_EQ(nullptr, ResolveInternalCall("TestScripts.Table::Other()"));
     EXPECT_EQ(nullptr, ResolveInternalCall("TestScripts.Table::Cal"));
     EXPECT_EQ(nullptr, ResolveInternalCall(nullptr));
@@ -68,7 +77,8 @@ TEST(InternalCall, RegistrationAndResolution) {
     EXPECT_EQ(nullptr, ResolveInternalCall("TestScripts.Table::Null"));
 }
 
-TEST(InternalCall, CallSitesResolveOnceAndFailInOrder) {
+TEST(InternalCall, CallSitesResolveOnceAndFailInOrder)
+{
     RegisterInternalCall("TestScripts.Bound::DoubleHealth", reinterpret_cast<const void*>(&NativeHealth));
     Bound* bound = static_cast<Bound*>(NewObject(Bound::StaticClass()));
     bound->m_Health = 21;
@@ -87,7 +97,8 @@ TEST(InternalCall, CallSitesResolveOnceAndFailInOrder) {
     EXPECT_NE(std::string::npos, g_Logged[0].find("TestScripts.Bound::Unbound()"));
 }
 
-TEST(RuntimeApi, DomainAssembliesAndCommandLine) {
+TEST(RuntimeApi, DomainAssembliesAndCommandLine)
+{
     RuntimeApi::Domain* root = RuntimeApi::Initialize("ignored second name");
     EXPECT_EQ(root, RuntimeApi::GetRootDomain());
     EXPECT_STREQ("Transil Root Domain", RuntimeApi::DomainGetName(root));
@@ -108,7 +119,8 @@ TEST(RuntimeApi, DomainAssembliesAndCommandLine) {
     EXPECT_STREQ("/data/Managed", RuntimeApi::GetDirectoryPath1());
 }
 
-TEST(RuntimeApi, ThreadAttachAndDetach) {
+TEST(RuntimeApi, ThreadAttachAndDetach)
+{
     EXPECT_NE(nullptr, RuntimeApi::GetCurrentThread());  // the main thread
     std::thread worker([] {
         EXPECT_EQ(nullptr, RuntimeApi::GetCurrentThread());
@@ -129,7 +141,8 @@ TEST(RuntimeApi, ThreadAttachAndDetach) {
     worker.join();
 }
 
-TEST(RuntimeApi, ReachabilityScansReportReachableObjectsOfTheClass) {
+TEST(RuntimeApi, ReachabilityScansReportReachableObjectsOfTheClass)
+{
     Derived* root = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     Derived* direct = static_cast<Derived*>(NewObject(Derived::StaticClass()));
     Derived* inArray = static_cast<Derived*>(NewObject(Derived::StaticClass()));
@@ -139,10 +152,10 @@ TEST(RuntimeApi, ReachabilityScansReportReachableObjectsOfTheClass) {
     root->m_Target = direct;
     Array<Object*>* objects = Array<Object*>::New(3);
     objects->Set(0, inArray);
-    objects->Set(1, Holding(inFrame));  // only the coroutine frame refers to it
-    objects->Set(2, root);              // a cycle back to the root
+    objects->Set(1, Holding(inFrame));                    // only the coroutine frame refers to it
+    objects->Set(2, root);                                // a cycle back to the root
     direct->m_Target = reinterpret_cast<Base*>(objects);  // odd but legal for the scan: any reference counts
-    NewObject(Bound::StaticClass());  // initialise Bound
+    NewObject(Bound::StaticClass());                      // initialise Bound
     Bound::s_Kept = inStatic;
 
     Class* report[] = {Derived::StaticClass()};
@@ -165,30 +178,36 @@ TEST(RuntimeApi, ReachabilityScansReportReachableObjectsOfTheClass) {
 
 namespace {
 std::atomic<int> g_HookAllocations{0};
-void* CountingCalloc(size_t count, size_t size) {
+void* CountingCalloc(size_t count, size_t size)
+{
     ++g_HookAllocations;
     return std::calloc(count, size);
 }
-void* CountingMalloc(size_t size) {
+void* CountingMalloc(size_t size)
+{
     ++g_HookAllocations;
     return std::malloc(size);
 }
 }  // namespace
 
-TEST(RuntimeApi, OwnBookkeepingGoesThroughTheMemoryHooks) {
+TEST(RuntimeApi, OwnBookkeepingGoesThroughTheMemoryHooks)
+{
     RuntimeApi::MemoryFunctions hooks = {&CountingMalloc, &std::free, &CountingCalloc, &std::realloc};
     RuntimeApi::SetMemoryFunctions(&hooks);
     int before = g_HookAllocations;
     std::vector<uint32_t> handles;  // enough weak handles for a new chunk of the table
-    for (int i = 0; i < 5000; ++i) handles.push_back(GCHandleNew(nullptr, HandleKind::Weak));
+    for (int i = 0; i < 5000; ++i)
+        handles.push_back(GCHandleNew(nullptr, HandleKind::Weak));
     EXPECT_GT(g_HookAllocations, before);
-    for (uint32_t handle : handles) GCHandleFree(handle);
+    for (uint32_t handle : handles)
+        GCHandleFree(handle);
     RuntimeApi::MemoryFunctions defaults = {&std::malloc, &std::free, &std::calloc, &std::realloc};
     RuntimeApi::SetMemoryFunctions(&defaults);
 }
 
 namespace {
-int32_t RaisingNative(Object*) {
+int32_t RaisingNative(Object*)
+{
     RuntimeApi::RaiseException(RuntimeApi::ExceptionNew(ArgumentException::StaticClass(), "from the engine"));
 }
 struct Raiser : Object {
@@ -198,7 +217,8 @@ struct Raiser : Object {
 TRANSIL_DEFINE_CLASS(Raiser, "TestScripts", "Raiser", "TestScripts", Object) { TRANSIL_METHOD(Call); }
 }  // namespace
 
-TEST(RuntimeApi, EngineFacingCallsNeverThrow) {
+TEST(RuntimeApi, EngineFacingCallsNeverThrow)
+{
     g_Logged.clear();
     SetLogHook(&CaptureLog);
     EXPECT_EQ(nullptr, RuntimeApi::ObjectNew(IShape::StaticClass()));

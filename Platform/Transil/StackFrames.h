@@ -21,10 +21,12 @@ extern constinit thread_local FrameStack t_ScriptFrames;
 
 class FrameScope {
 public:
-    explicit FrameScope(const Method* method) noexcept {
+    explicit FrameScope(const Method* method) noexcept
+    {
         FrameStack& stack = t_ScriptFrames;
         m_Depth = stack.m_Depth++;
-        if (m_Depth < kMaxRecordedFrames) stack.m_Frames[m_Depth] = method;
+        if (m_Depth < kMaxRecordedFrames)
+            stack.m_Frames[m_Depth] = method;
     }
     ~FrameScope() { t_ScriptFrames.m_Depth = m_Depth; }
     FrameScope(const FrameScope&) = delete;

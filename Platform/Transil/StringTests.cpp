@@ -5,7 +5,8 @@
 
 using namespace Transil;
 
-TEST(String, FromUtf8) {
+TEST(String, FromUtf8)
+{
     struct Case {
         const char* name;
         std::string utf8;
@@ -37,11 +38,14 @@ TEST(String, FromUtf8) {
     EXPECT_EQ(2, String::New("ab\0cd")->Length());  // a C string stops at its NUL
 }
 
-TEST(String, ToUtf8) {
+TEST(String, ToUtf8)
+{
     EXPECT_EQ("", String::ToUtf8(nullptr));
     EXPECT_EQ("\xF0\x9F\x98\x80", String::ToUtf8(String::NewUtf16(u"\U0001F600", 2)));
     EXPECT_EQ("x\xEF\xBF\xBDy", String::ToUtf8(String::NewUtf16(u"x\xD800y", 3)));  // unpaired surrogate
-    std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 100";
+    std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC 100";
     EXPECT_EQ(text, String::New(text)->ToUtf8());
     // The length is the int32 after the header; units follow at byte 20.
     String* s = String::New("ab");
@@ -49,7 +53,8 @@ TEST(String, ToUtf8) {
     EXPECT_EQ(u'a', *reinterpret_cast<char16_t*>(reinterpret_cast<char*>(s) + 20));
 }
 
-TEST(String, ComparisonsAndOperations) {
+TEST(String, ComparisonsAndOperations)
+{
     String* a = String::New("abc");
     String* b = String::New("abc");
     EXPECT_NE(a, b);

@@ -6,14 +6,17 @@ namespace iOS {
 
 AffineTransform AffineTransformIdentity() { return AffineTransform(); }
 
-AffineTransform AffineTransformMakeRotation(double radians) {
+AffineTransform AffineTransformMakeRotation(double radians)
+{
     const double cosine = std::cos(radians), sine = std::sin(radians);
     return AffineTransform{cosine, sine, -sine, cosine, 0, 0};
 }
 
-AffineTransform AffineTransformInvert(const AffineTransform& t) {
+AffineTransform AffineTransformInvert(const AffineTransform& t)
+{
     const double determinant = t.a * t.d - t.b * t.c;
-    if (determinant == 0) return t;
+    if (determinant == 0)
+        return t;
     AffineTransform r;
     r.a = t.d / determinant;
     r.b = -t.b / determinant;
@@ -24,7 +27,8 @@ AffineTransform AffineTransformInvert(const AffineTransform& t) {
     return r;
 }
 
-AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTransform& t2) {
+AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTransform& t2)
+{
     AffineTransform r;
     r.a = t1.a * t2.a + t1.b * t2.c;
     r.b = t1.a * t2.b + t1.b * t2.d;
@@ -35,7 +39,8 @@ AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTra
     return r;
 }
 
-bool AffineTransformEqualToTransform(const AffineTransform& t1, const AffineTransform& t2) {
+bool AffineTransformEqualToTransform(const AffineTransform& t1, const AffineTransform& t2)
+{
     return t1.a == t2.a && t1.b == t2.b && t1.c == t2.c && t1.d == t2.d && t1.tx == t2.tx && t1.ty == t2.ty;
 }
 

@@ -35,16 +35,20 @@ struct Application::EventQueue {
 };
 
 Application::Application(ApplicationDelegate& delegate, const ApplicationConfig& config)
-    : m_Delegate(delegate), m_Config(config), m_Touches(new TouchTracker), m_Injected(new EventQueue) {}
+    : m_Delegate(delegate), m_Config(config), m_Touches(new TouchTracker), m_Injected(new EventQueue)
+{
+}
 
-Application::~Application() {
+Application::~Application()
+{
     delete m_Touches;
     delete m_Injected;
 }
 
 Application* Application::Shared() { return g_Application; }
 
-bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig& config) {
+bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig& config)
+{
     if (g_Application != nullptr) {
         LogError("The application is already launched");
         return false;
@@ -70,7 +74,8 @@ bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig&
     loop.mode = windowed ? RefreshMode::Timed : config.freeRunning ? RefreshMode::FreeRunning : RefreshMode::Virtual;
     RunLoop::Main().Reset(loop);
     RunLoop::Main().SetEventPump([](double wait) {
-        if (g_Application) g_Application->PumpEvents(wait);
+        if (g_Application)
+            g_Application->PumpEvents(wait);
     });
     if (windowed) {
         // A post from another thread ends the pump's wait for SDL events (SDL_PushEvent may be called from any
@@ -97,39 +102,50 @@ bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig&
     }
     NotificationCenter::Default().Post(kApplicationDidFinishLaunchingNotification, &app);
     // The platform makes a launched application active at once; a window's first focus event is then a repeat.
-    if (!app.m_Exiting) app.BecomeActive();
+    if (!app.m_Exiting)
+        app.BecomeActive();
     return true;
 }
 
-void Application::Shutdown() {
-    if (g_Application == nullptr) return;
+void Application::Shutdown()
+{
+    if (g_Application == nullptr)
+        return;
     RunLoop::Main().SetEventPump(nullptr);
     RunLoop::Main().SetWakeUp(nullptr);
     ScreenRegistry::DestroyAll();
-    if (g_Application->m_Windowed) StopVideo();
+    if (g_Application->m_Windowed)
+        StopVideo();
     delete g_Application;
     g_Application = nullptr;
 }
 
-void Application::SetIdleTimerDisabled(bool disabled) {
+void Application::SetIdleTimerDisabled(bool disabled)
+{
     m_IdleTimerDisabled = disabled;
-    if (!m_Windowed) return;
+    if (!m_Windowed)
+        return;
     if (disabled)
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
 }
 
-void Application::BecomeActive() {
-    if (m_State == ApplicationState::Active) return;
-    if (m_State == ApplicationState::Background) EnterForeground();
+void Application::BecomeActive()
+{
+    if (m_State == ApplicationState::Active)
+        return;
+    if (m_State == ApplicationState::Background)
+        EnterForeground();
     m_State = ApplicationState::Active;
     m_Delegate.DidBecomeActive(*this);
     NotificationCenter::Default().Post(kApplicationDidBecomeActiveNotification, this);
 }
 
-void Application::ResignActive() {
-    if (m_State != ApplicationState::Active) return;
+void Application::ResignActive()
+{
+    if (m_State != ApplicationState::Active)
+        return;
     m_State = ApplicationState::Inactive;
     // The platform takes the fingers away from an application that is interrupted.
     m_Touches->CancelAll(RunLoop::Main().Now());
@@ -137,83 +153,108 @@ void Application::ResignActive() {
     NotificationCenter::Default().Post(kApplicationWillResignActiveNotification, this);
 }
 
-void Application::EnterBackground() {
+void Application::EnterBackground()
+{
     ResignActive();
-    if (m_State == ApplicationState::Background) return;
+    if (m_State == ApplicationState::Background)
+        return;
     m_State = ApplicationState::Background;
     m_Delegate.DidEnterBackground(*this);
     NotificationCenter::Default().Post(kApplicationDidEnterBackgroundNotification, this);
 }
 
-void Application::EnterForeground() {
-    if (m_State != ApplicationState::Background) return;
+void Application::EnterForeground()
+{
+    if (m_State != ApplicationState::Background)
+        return;
     m_State = ApplicationState::Inactive;
     m_Delegate.WillEnterForeground(*this);
     NotificationCenter::Default().Post(kApplicationWillEnterForegroundNotification, this);
 }
 
-void Application::Terminate() {
-    if (m_Exiting) return;
+void Application::Terminate()
+{
+    if (m_Exiting)
+        return;
     ResignActive();
     m_Delegate.WillTerminate(*this);
     NotificationCenter::Default().Post(kApplicationWillTerminateNotification, this);
     ExitProcess(0);
 }
 
-void Application::HandleEvent(const PlatformEvent& event) {
-    if (m_Exiting) return;
+void Application::HandleEvent(const PlatformEvent& event)
+{
+    if (m_Exiting)
+        return;
     double now = RunLoop::Main().Now();
     switch (event.type) {
-        case EventType::FocusGained: BecomeActive(); break;
-        case EventType::FocusLost: ResignActive(); break;
-        case EventType::Minimized: EnterBackground(); break;
-        case EventType::Restored:
-            EnterForeground();
-            BecomeActive();
-            break;
-        case EventType::Quit: Terminate(); break;
-        case EventType::LowMemory:
-            m_Delegate.DidReceiveMemoryWarning(*this);
-            NotificationCenter::Default().Post(kApplicationDidReceiveMemoryWarningNotification, this);
-            break;
-        case EventType::FingerDown:
-        case EventType::FingerMove:
-        case EventType::FingerUp:
-        case EventType::FingerCancel:
-            // An application in the background sees no fingers.
-            if (m_State != ApplicationState::Background) m_Touches->Handle(event, now);
-            break;
-        case EventType::KeyDown:
-        case EventType::KeyUp:
-            if (m_KeyHandler && event.keyCode != 0) m_KeyHandler(event.keyCode, event.type == EventType::KeyDown);
-            break;
+    case EventType::FocusGained:
+        BecomeActive();
+        break;
+    case EventType::FocusLost:
+        ResignActive();
+        break;
+    case EventType::Minimized:
+        EnterBackground();
+        break;
+    case EventType::Restored:
+        EnterForeground();
+        BecomeActive();
+        break;
+    case EventType::Quit:
+        Terminate();
+        break;
+    case EventType::LowMemory:
+        m_Delegate.DidReceiveMemoryWarning(*this);
+        NotificationCenter::Default().Post(kApplicationDidReceiveMemoryWarningNotification, this);
+        break;
+    case EventType::FingerDown:
+    case EventType::FingerMove:
+    case EventType::FingerUp:
+    case EventType::FingerCancel:
+        // An application in the background sees no fingers.
+        if (m_State != ApplicationState::Background)
+            m_Touches->Handle(event, now);
+        break;
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+        if (m_KeyHandler && event.keyCode != 0)
+            m_KeyHandler(event.keyCode, event.type == EventType::KeyDown);
+        break;
     }
 }
 
-void Application::DeliverLocalNotification(const void* notification) {
+void Application::DeliverLocalNotification(const void* notification)
+{
     m_Delegate.DidReceiveLocalNotification(*this, notification);
 }
 
-void Application::DeliverRemoteNotification(const void* dictionary) {
+void Application::DeliverRemoteNotification(const void* dictionary)
+{
     m_Delegate.DidReceiveRemoteNotification(*this, dictionary);
 }
 
-void Application::DeliverDeviceToken(const void* token, size_t length) {
+void Application::DeliverDeviceToken(const void* token, size_t length)
+{
     m_Delegate.DidRegisterForRemoteNotifications(*this, token, length);
 }
 
-void Application::DeliverRegistrationError(const char* error) {
+void Application::DeliverRegistrationError(const char* error)
+{
     m_Delegate.DidFailToRegisterForRemoteNotifications(*this, error);
 }
 
-bool Application::OpenURL(const char* url, const char* sourceApplication, const void* annotation) {
-    if (url == nullptr) return false;
+bool Application::OpenURL(const char* url, const char* sourceApplication, const void* annotation)
+{
+    if (url == nullptr)
+        return false;
     return m_Delegate.OpenURL(*this, url, sourceApplication, annotation);
 }
 
 void Application::Inject(const PlatformEvent& event) { m_Injected->events.push_back(event); }
 
-void Application::PumpEvents(double waitSeconds) {
+void Application::PumpEvents(double waitSeconds)
+{
     if (m_Windowed) {
         Screen* main = Screen::Main();
         Size points = main ? main->Bounds().size : Size{};
@@ -223,7 +264,8 @@ void Application::PumpEvents(double waitSeconds) {
                                     : SDL_PollEvent(&event) != 0;
         while (have && !m_Exiting) {
             PlatformEvent translated;
-            if (TranslateSDLEvent(event, points, scale, translated)) HandleEvent(translated);
+            if (TranslateSDLEvent(event, points, scale, translated))
+                HandleEvent(translated);
             have = SDL_PollEvent(&event) != 0;
         }
     }
@@ -234,16 +276,20 @@ void Application::PumpEvents(double waitSeconds) {
         m_Injected->events.pop_front();
         HandleEvent(event);
     }
-    if (!m_Exiting) Window::LayoutAll();
+    if (!m_Exiting)
+        Window::LayoutAll();
 }
 
-void InjectEvent(const PlatformEvent& event) {
-    if (g_Application) g_Application->Inject(event);
+void InjectEvent(const PlatformEvent& event)
+{
+    if (g_Application)
+        g_Application->Inject(event);
 }
 
 void SetExitHook(ExitHook hook) { g_ExitHook = hook ? hook : &DefaultExit; }
 
-void ExitProcess(int status) {
+void ExitProcess(int status)
+{
     if (g_Application) {
         g_Application->m_Exiting = true;
         g_Application->m_ExitStatus = status;
@@ -252,9 +298,12 @@ void ExitProcess(int status) {
     RunLoop::Main().Stop();
 }
 
-int ApplicationMain(int argc, char** argv, ApplicationDelegate& delegate, const ApplicationConfig& config) {
-    if (!Application::Launch(delegate, config)) return 1;
-    if (!Application::Shared()->IsExiting()) RunLoop::Main().Run();
+int ApplicationMain(int argc, char** argv, ApplicationDelegate& delegate, const ApplicationConfig& config)
+{
+    if (!Application::Launch(delegate, config))
+        return 1;
+    if (!Application::Shared()->IsExiting())
+        RunLoop::Main().Run();
     int status = Application::Shared()->ExitStatus();
     Application::Shutdown();
     return status;

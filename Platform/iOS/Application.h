@@ -35,7 +35,8 @@ public:
     virtual void DidRegisterForRemoteNotifications(Application& app, const void* token, size_t length) {}
     virtual void DidFailToRegisterForRemoteNotifications(Application& app, const char* error) {}
     // sourceApplication and annotation may be null.
-    virtual bool OpenURL(Application& app, const char* url, const char* sourceApplication, const void* annotation) {
+    virtual bool OpenURL(Application& app, const char* url, const char* sourceApplication, const void* annotation)
+    {
         return false;
     }
     // The interface orientation mask the window may take (bit 1 << orientation); all four by default.
@@ -49,7 +50,8 @@ extern const char* const kApplicationWillResignActiveNotification;     // "UIApp
 extern const char* const kApplicationDidEnterBackgroundNotification;   // "UIApplicationDidEnterBackgroundNotification"
 extern const char* const kApplicationWillEnterForegroundNotification;  // "UIApplicationWillEnterForegroundNotification"
 extern const char* const kApplicationWillTerminateNotification;        // "UIApplicationWillTerminateNotification"
-extern const char* const kApplicationDidReceiveMemoryWarningNotification;  // "UIApplicationDidReceiveMemoryWarningNotification"
+extern const char* const
+    kApplicationDidReceiveMemoryWarningNotification;  // "UIApplicationDidReceiveMemoryWarningNotification"
 
 enum class DisplayMode {
     Automatic,  // a window when a display can be opened (DISPLAY set, X11 answers), else headless

@@ -16,18 +16,19 @@ using Strings = std::vector<std::string>;
 class ApplicationTest : public Testing::HeadlessAppTest {
 protected:
     // Records every application notification beside the delegate's calls, so their order shows too.
-    void ObserveNotifications() {
-        for (const char* name :
-             {kApplicationDidFinishLaunchingNotification, kApplicationDidBecomeActiveNotification,
-              kApplicationWillResignActiveNotification, kApplicationDidEnterBackgroundNotification,
-              kApplicationWillEnterForegroundNotification, kApplicationWillTerminateNotification,
-              kApplicationDidReceiveMemoryWarningNotification})
+    void ObserveNotifications()
+    {
+        for (const char* name : {kApplicationDidFinishLaunchingNotification, kApplicationDidBecomeActiveNotification,
+                                 kApplicationWillResignActiveNotification, kApplicationDidEnterBackgroundNotification,
+                                 kApplicationWillEnterForegroundNotification, kApplicationWillTerminateNotification,
+                                 kApplicationDidReceiveMemoryWarningNotification})
             NotificationCenter::Default().AddObserver(this, name, [this](const Notification& n) {
                 EXPECT_EQ(n.object, Application::Shared());
                 m_Delegate.calls.push_back("posted " + n.name.substr(std::string("UIApplication").size()));
             });
     }
-    void Send(EventType type) {
+    void Send(EventType type)
+    {
         PlatformEvent event;
         event.type = type;
         InjectEvent(event);
@@ -35,15 +36,17 @@ protected:
     }
 };
 
-TEST_F(ApplicationTest, LaunchFinishesLaunchingThenBecomesActiveOnAVirtualScreen) {
+TEST_F(ApplicationTest, LaunchFinishesLaunchingThenBecomesActiveOnAVirtualScreen)
+{
     ObserveNotifications();
     ApplicationConfig config;
     config.screenWidth = 1136;
     config.screenHeight = 640;
     config.screenScale = 2;
     Launch(config);
-    EXPECT_EQ(m_Delegate.calls, (Strings{"WillFinishLaunching", "DidFinishLaunching", "posted DidFinishLaunchingNotification",
-                                         "DidBecomeActive", "posted DidBecomeActiveNotification"}));
+    EXPECT_EQ(m_Delegate.calls,
+              (Strings{"WillFinishLaunching", "DidFinishLaunching", "posted DidFinishLaunchingNotification",
+                       "DidBecomeActive", "posted DidBecomeActiveNotification"}));
     EXPECT_EQ(Application::Shared()->State(), ApplicationState::Active);
     EXPECT_FALSE(Application::Shared()->IsWindowed());
     Screen* main = Screen::Main();
@@ -55,7 +58,8 @@ TEST_F(ApplicationTest, LaunchFinishesLaunchingThenBecomesActiveOnAVirtualScreen
     EXPECT_EQ(RunLoop::Main().Config().mode, RefreshMode::Virtual);
 }
 
-TEST_F(ApplicationTest, EventsDriveTheLifeCycleInThePlatformsOrder) {
+TEST_F(ApplicationTest, EventsDriveTheLifeCycleInThePlatformsOrder)
+{
     Launch(ApplicationConfig());
     ObserveNotifications();
     struct Case {
@@ -86,7 +90,8 @@ TEST_F(ApplicationTest, EventsDriveTheLifeCycleInThePlatformsOrder) {
          {"WillEnterForeground", "posted WillEnterForegroundNotification", "DidBecomeActive",
           "posted DidBecomeActiveNotification"},
          ApplicationState::Active},
-        {EventType::LowMemory, {"DidReceiveMemoryWarning", "posted DidReceiveMemoryWarningNotification"},
+        {EventType::LowMemory,
+         {"DidReceiveMemoryWarning", "posted DidReceiveMemoryWarningNotification"},
          ApplicationState::Active},
     };
     int step = 0;
@@ -99,7 +104,8 @@ TEST_F(ApplicationTest, EventsDriveTheLifeCycleInThePlatformsOrder) {
     }
 }
 
-TEST_F(ApplicationTest, QuitResignsTerminatesAndExitsWithStatusZeroThroughTheHook) {
+TEST_F(ApplicationTest, QuitResignsTerminatesAndExitsWithStatusZeroThroughTheHook)
+{
     Launch(ApplicationConfig());
     ObserveNotifications();
     m_Delegate.calls.clear();
@@ -114,9 +120,11 @@ TEST_F(ApplicationTest, QuitResignsTerminatesAndExitsWithStatusZeroThroughTheHoo
     EXPECT_EQ(ExitStatuses().size(), 1u) << "nothing is dispatched once the process exits";
 }
 
-TEST_F(ApplicationTest, ApplicationMainRunsUntilExitProcessAndAnswersItsStatus) {
+TEST_F(ApplicationTest, ApplicationMainRunsUntilExitProcessAndAnswersItsStatus)
+{
     struct Quitter : Testing::RecordingDelegate {
-        void DidBecomeActive(Application& app) override {
+        void DidBecomeActive(Application& app) override
+        {
             RecordingDelegate::DidBecomeActive(app);
             // As the shell's first activation does: later, from the run loop.
             RunLoop::Main().PostDelayed([] { ExitProcess(3); }, 0.1);
@@ -130,7 +138,8 @@ TEST_F(ApplicationTest, ApplicationMainRunsUntilExitProcessAndAnswersItsStatus) 
     EXPECT_GE(RunLoop::Main().Now(), 0.1);
 }
 
-TEST_F(ApplicationTest, ARefusedLaunchOrABadScreenLeavesNothingLaunched) {
+TEST_F(ApplicationTest, ARefusedLaunchOrABadScreenLeavesNothingLaunched)
+{
     Testing::LogRecorder log;
     m_Delegate.refuseLaunch = true;
     ApplicationConfig config;
@@ -145,7 +154,8 @@ TEST_F(ApplicationTest, ARefusedLaunchOrABadScreenLeavesNothingLaunched) {
     EXPECT_EQ(ApplicationMain(0, nullptr, m_Delegate, config), 1);
 }
 
-TEST_F(ApplicationTest, KeysReachTheKeyHandlerAsEngineKeyCodes) {
+TEST_F(ApplicationTest, KeysReachTheKeyHandlerAsEngineKeyCodes)
+{
     Launch(ApplicationConfig());
     std::vector<std::pair<int, bool>> keys;
     Application::Shared()->SetKeyHandler([&](int code, bool down) { keys.emplace_back(code, down); });
@@ -158,24 +168,26 @@ TEST_F(ApplicationTest, KeysReachTheKeyHandlerAsEngineKeyCodes) {
     up.type = SDL_KEYUP;
     for (const SDL_Event& sdl : {down, repeat, up}) {
         PlatformEvent event;
-        if (TranslateSDLEvent(sdl, Size{568, 320}, 2, event)) InjectEvent(event);
+        if (TranslateSDLEvent(sdl, Size{568, 320}, 2, event))
+            InjectEvent(event);
     }
     RunLoop::Main().RunOnePass();
     EXPECT_EQ(keys, (std::vector<std::pair<int, bool>>{{276, true}, {276, false}}));
 }
 
-TEST(KeyCodes, SDLKeysMapToTheEngineCodesAndUnmappedKeysToZero) {
+TEST(KeyCodes, SDLKeysMapToTheEngineCodesAndUnmappedKeysToZero)
+{
     struct Case {
         SDL_Keycode key;
         int code;
     };
     const Case kCases[] = {
-        {SDLK_a, 97},        {SDLK_z, 122},        {SDLK_SPACE, 32},     {SDLK_0, 48},        {SDLK_RETURN, 13},
-        {SDLK_ESCAPE, 27},   {SDLK_BACKSPACE, 8},  {SDLK_DELETE, 127},   {SDLK_UP, 273},      {SDLK_DOWN, 274},
-        {SDLK_RIGHT, 275},   {SDLK_LEFT, 276},     {SDLK_F1, 282},       {SDLK_F12, 293},     {SDLK_F15, 296},
-        {SDLK_RSHIFT, 303},  {SDLK_LSHIFT, 304},   {SDLK_RCTRL, 305},    {SDLK_LCTRL, 306},   {SDLK_RALT, 307},
-        {SDLK_LALT, 308},    {SDLK_RGUI, 309},     {SDLK_LGUI, 310},     {SDLK_KP_0, 256},    {SDLK_KP_9, 265},
-        {SDLK_KP_ENTER, 271}, {SDLK_PAGEDOWN, 281}, {SDLK_PERCENT, 0},    {SDLK_F16, 0},       {SDLK_AUDIOPLAY, 0},
+        {SDLK_a, 97},         {SDLK_z, 122},        {SDLK_SPACE, 32},   {SDLK_0, 48},      {SDLK_RETURN, 13},
+        {SDLK_ESCAPE, 27},    {SDLK_BACKSPACE, 8},  {SDLK_DELETE, 127}, {SDLK_UP, 273},    {SDLK_DOWN, 274},
+        {SDLK_RIGHT, 275},    {SDLK_LEFT, 276},     {SDLK_F1, 282},     {SDLK_F12, 293},   {SDLK_F15, 296},
+        {SDLK_RSHIFT, 303},   {SDLK_LSHIFT, 304},   {SDLK_RCTRL, 305},  {SDLK_LCTRL, 306}, {SDLK_RALT, 307},
+        {SDLK_LALT, 308},     {SDLK_RGUI, 309},     {SDLK_LGUI, 310},   {SDLK_KP_0, 256},  {SDLK_KP_9, 265},
+        {SDLK_KP_ENTER, 271}, {SDLK_PAGEDOWN, 281}, {SDLK_PERCENT, 0},  {SDLK_F16, 0},     {SDLK_AUDIOPLAY, 0},
         {SDLK_UNKNOWN, 0},
     };
     for (const Case& c : kCases) {
@@ -184,7 +196,8 @@ TEST(KeyCodes, SDLKeysMapToTheEngineCodesAndUnmappedKeysToZero) {
     }
 }
 
-TEST(SDLEvents, WindowEventsBecomeLifeCycleEventsAndOthersAreDropped) {
+TEST(SDLEvents, WindowEventsBecomeLifeCycleEventsAndOthersAreDropped)
+{
     struct Case {
         Uint32 type;
         Uint8 windowEvent;
@@ -214,7 +227,8 @@ TEST(SDLEvents, WindowEventsBecomeLifeCycleEventsAndOthersAreDropped) {
     }
 }
 
-TEST_F(ApplicationTest, ExternalVirtualScreensPostConnectAndDisconnect) {
+TEST_F(ApplicationTest, ExternalVirtualScreensPostConnectAndDisconnect)
+{
     Launch(ApplicationConfig());
     std::vector<std::pair<std::string, void*>> posted;
     for (const char* name : {kScreenDidConnectNotification, kScreenDidDisconnectNotification})

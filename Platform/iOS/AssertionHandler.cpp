@@ -8,7 +8,8 @@ namespace iOS {
 
 namespace {
 
-void DefaultHandler(const char* text) {
+void DefaultHandler(const char* text)
+{
     LogError("Assertion failure: %s", text);
     std::abort();
 }

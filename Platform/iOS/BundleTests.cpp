@@ -18,26 +18,30 @@ namespace {
 
 class BundleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char folderTemplate[] = "/tmp/vexil-bundle-XXXXXX";
         ASSERT_NE(mkdtemp(folderTemplate), nullptr);
         m_Folder = folderTemplate;
         m_Saved = Bundle::Main().BundlePath();
         Bundle::Main().SetBundlePath(m_Folder);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Bundle::Main().SetBundlePath(m_Saved);
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }
-    void WriteFile(const std::string& name, const std::string& bytes) {
+    void WriteFile(const std::string& name, const std::string& bytes)
+    {
         std::ofstream(m_Folder + "/" + name, std::ios::binary) << bytes;
     }
     std::string m_Folder;
     std::string m_Saved;
 };
 
-TEST_F(BundleTest, TheInfoDictionaryComesFromInfoJsonWithThePlatformsConversions) {
+TEST_F(BundleTest, TheInfoDictionaryComesFromInfoJsonWithThePlatformsConversions)
+{
     WriteFile("Info.json", R"({"UIStatusBarHidden": false, "Vexil_LoadingActivityIndicatorStyle": "2",
         "UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait", 3, "UIInterfaceOrientationLandscapeLeft"],
         "Count": 7.9, "Flag": "YES", "Zero": "0", "Name": "Vexil"})");
@@ -50,8 +54,8 @@ TEST_F(BundleTest, TheInfoDictionaryComesFromInfoJsonWithThePlatformsConversions
     ASSERT_NE(orientations, nullptr);
     EXPECT_EQ(orientations->kind, InfoValue::Kind::Array);
     // The number in the list is skipped, with a warning.
-    EXPECT_EQ(orientations->strings, (std::vector<std::string>{"UIInterfaceOrientationPortrait",
-                                                               "UIInterfaceOrientationLandscapeLeft"}));
+    EXPECT_EQ(orientations->strings,
+              (std::vector<std::string>{"UIInterfaceOrientationPortrait", "UIInterfaceOrientationLandscapeLeft"}));
     EXPECT_TRUE(log.Contains("UISupportedInterfaceOrientations"));
     EXPECT_EQ(bundle.ObjectForInfoDictionaryKey("Count")->IntValue(), 7);
     EXPECT_TRUE(bundle.ObjectForInfoDictionaryKey("Flag")->BoolValue());
@@ -60,7 +64,8 @@ TEST_F(BundleTest, TheInfoDictionaryComesFromInfoJsonWithThePlatformsConversions
     EXPECT_EQ(bundle.ObjectForInfoDictionaryKey("Absent"), nullptr);
 }
 
-TEST_F(BundleTest, AMissingOrMalformedInfoJsonIsAnEmptyDictionary) {
+TEST_F(BundleTest, AMissingOrMalformedInfoJsonIsAnEmptyDictionary)
+{
     EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Name"), nullptr);
     Testing::LogRecorder log;
     WriteFile("Info.json", R"({"Name": "Vexil",)");
@@ -69,7 +74,8 @@ TEST_F(BundleTest, AMissingOrMalformedInfoJsonIsAnEmptyDictionary) {
     EXPECT_TRUE(log.Contains("Info.json"));
 }
 
-TEST_F(BundleTest, ResourcesAreFilesInTheBundleOnly) {
+TEST_F(BundleTest, ResourcesAreFilesInTheBundleOnly)
+{
     WriteFile("LaunchImage.png", "x");
     EXPECT_EQ(Bundle::Main().PathForResource("LaunchImage", "png"), m_Folder + "/LaunchImage.png");
     EXPECT_EQ(Bundle::Main().PathForResource("LaunchImage", "jpg"), "");
@@ -78,7 +84,8 @@ TEST_F(BundleTest, ResourcesAreFilesInTheBundleOnly) {
     EXPECT_EQ(Bundle::Main().PathForResource("/etc/passwd", ""), "");
 }
 
-TEST_F(BundleTest, ImagesReadTheirSizeAndRefuseWhatIsNotAPng) {
+TEST_F(BundleTest, ImagesReadTheirSizeAndRefuseWhatIsNotAPng)
+{
     // A 1 x 1 RGBA PNG.
     const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
                                  0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
@@ -112,7 +119,8 @@ TEST_F(BundleTest, ImagesReadTheirSizeAndRefuseWhatIsNotAPng) {
 std::vector<std::string> g_Raised;
 void Record(const char* text) { g_Raised.push_back(text); }
 
-TEST(AssertionHandler, AnInstalledHandlerHearsTheTextAndTheDefaultAborts) {
+TEST(AssertionHandler, AnInstalledHandlerHearsTheTextAndTheDefaultAborts)
+{
     g_Raised.clear();
     SetAssertionHandler(Record);
     RaiseAssertion("bad UIInterfaceOrientation provided");
@@ -121,7 +129,8 @@ TEST(AssertionHandler, AnInstalledHandlerHearsTheTextAndTheDefaultAborts) {
     EXPECT_DEATH(RaiseAssertion("_window should be inited at this point"), "_window should be inited at this point");
 }
 
-TEST(Transaction, CommitsPairWithBeginsAndASpareCommitIsIgnored) {
+TEST(Transaction, CommitsPairWithBeginsAndASpareCommitIsIgnored)
+{
     Transaction::Begin();
     Transaction::Begin();
     EXPECT_EQ(Transaction::Depth(), 2);

@@ -2,7 +2,8 @@
 
 namespace iOS {
 
-Device& Device::Current() {
+Device& Device::Current()
+{
     static Device device;
     return device;
 }

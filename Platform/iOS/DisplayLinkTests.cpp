@@ -8,7 +8,8 @@ namespace iOS {
 namespace {
 
 // Runs passes and answers, per pass, whether the link ticked.
-std::vector<bool> TickPattern(RunLoop& loop, DisplayLink& link, int passes) {
+std::vector<bool> TickPattern(RunLoop& loop, DisplayLink& link, int passes)
+{
     std::vector<bool> pattern;
     for (int i = 0; i < passes; ++i) {
         unsigned long before = link.TickCount();
@@ -18,7 +19,8 @@ std::vector<bool> TickPattern(RunLoop& loop, DisplayLink& link, int passes) {
     return pattern;
 }
 
-TEST(DisplayLink, FrameIntervalTwoTicksOnEveryOtherRefreshOfTheVirtualClock) {
+TEST(DisplayLink, FrameIntervalTwoTicksOnEveryOtherRefreshOfTheVirtualClock)
+{
     RunLoop loop;
     loop.Reset(RunLoopConfig{RefreshMode::Virtual, 0.5});
     std::vector<double> stamps;
@@ -30,21 +32,24 @@ TEST(DisplayLink, FrameIntervalTwoTicksOnEveryOtherRefreshOfTheVirtualClock) {
     EXPECT_DOUBLE_EQ(link.Duration(), 0.5);
 }
 
-TEST(DisplayLink, RefreshesWhilePausedAreDroppedNotDeliveredLater) {
+TEST(DisplayLink, RefreshesWhilePausedAreDroppedNotDeliveredLater)
+{
     RunLoop loop;
     int ticks = 0;
     DisplayLink link([&](DisplayLink&) { ++ticks; });
     link.AddToRunLoop(loop);
     loop.RunOnePass();
     link.SetPaused(true);
-    for (int i = 0; i < 5; ++i) loop.RunOnePass();
+    for (int i = 0; i < 5; ++i)
+        loop.RunOnePass();
     EXPECT_EQ(ticks, 1);
     link.SetPaused(false);
     loop.RunOnePass();
     EXPECT_EQ(ticks, 2) << "one tick for one refresh, none for the five dropped";
 }
 
-TEST(DisplayLink, PausedRefreshesDoNotCountTowardTheInterval) {
+TEST(DisplayLink, PausedRefreshesDoNotCountTowardTheInterval)
+{
     RunLoop loop;
     DisplayLink link([](DisplayLink&) {});
     link.SetFrameInterval(3);
@@ -57,7 +62,8 @@ TEST(DisplayLink, PausedRefreshesDoNotCountTowardTheInterval) {
     EXPECT_EQ(TickPattern(loop, link, 3), (std::vector<bool>{false, true, false}));
 }
 
-TEST(DisplayLink, ATargetThatPausesItsLinkGetsNoTickUntilItUnpauses) {
+TEST(DisplayLink, ATargetThatPausesItsLinkGetsNoTickUntilItUnpauses)
+{
     // The shell's pattern: pause on the tick, un-pause from a task on the main queue.
     RunLoop loop;
     int ticks = 0;
@@ -67,12 +73,14 @@ TEST(DisplayLink, ATargetThatPausesItsLinkGetsNoTickUntilItUnpauses) {
         loop.Post([&] { l.SetPaused(false); });
     });
     link.AddToRunLoop(loop);
-    for (int i = 0; i < 4; ++i) loop.RunOnePass();
+    for (int i = 0; i < 4; ++i)
+        loop.RunOnePass();
     // Tick in pass 1, the task un-pauses at the end of pass 1, tick in pass 2, and so on.
     EXPECT_EQ(ticks, 4);
 }
 
-TEST(DisplayLink, IntervalsBelowOneAreIgnored) {
+TEST(DisplayLink, IntervalsBelowOneAreIgnored)
+{
     DisplayLink link([](DisplayLink&) {});
     link.SetFrameInterval(4);
     link.SetFrameInterval(0);
@@ -80,7 +88,8 @@ TEST(DisplayLink, IntervalsBelowOneAreIgnored) {
     EXPECT_EQ(link.FrameInterval(), 4);
 }
 
-TEST(DisplayLink, AnInvalidatedOrDestroyedLinkIsNeverCalledAgain) {
+TEST(DisplayLink, AnInvalidatedOrDestroyedLinkIsNeverCalledAgain)
+{
     RunLoop loop;
     int ticks = 0;
     DisplayLink link([&](DisplayLink&) { ++ticks; });
@@ -96,7 +105,8 @@ TEST(DisplayLink, AnInvalidatedOrDestroyedLinkIsNeverCalledAgain) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST(DisplayLink, FreeRunningTicksEveryPassOnTheMonotonicClock) {
+TEST(DisplayLink, FreeRunningTicksEveryPassOnTheMonotonicClock)
+{
     RunLoop loop;
     loop.Reset(RunLoopConfig{RefreshMode::FreeRunning, 1.0 / 60.0});
     DisplayLink link([](DisplayLink&) {});

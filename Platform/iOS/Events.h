@@ -27,10 +27,10 @@ constexpr int64_t kMouseFingerId = -1;
 
 struct PlatformEvent {
     EventType type = EventType::FocusGained;
-    int64_t finger = 0;   // finger events
-    Point location;       // finger events: in the main screen's points, origin top left
+    int64_t finger = 0;     // finger events
+    Point location;         // finger events: in the main screen's points, origin top left
     double timestamp = -1;  // seconds of the run-loop clock; negative: the time it is dispatched
-    int keyCode = 0;      // key events: the engine's key code
+    int keyCode = 0;        // key events: the engine's key code
 };
 
 // Queues an event for the next run-loop pass of the running application (dropped when none runs). Main thread.

@@ -24,28 +24,34 @@ struct Drawable {
 };
 std::vector<Drawable> g_Drawables;
 
-Drawable* FindDrawable(const ShareGroup* group, GLuint renderbuffer) {
+Drawable* FindDrawable(const ShareGroup* group, GLuint renderbuffer)
+{
     for (Drawable& d : g_Drawables)
-        if (d.group == group && d.renderbuffer == renderbuffer) return &d;
+        if (d.group == group && d.renderbuffer == renderbuffer)
+            return &d;
     return nullptr;
 }
 
 }  // namespace
 
-void ForgetDrawablesOfLayer(const Layer* layer) {
+void ForgetDrawablesOfLayer(const Layer* layer)
+{
     std::erase_if(g_Drawables, [layer](const Drawable& d) { return d.layer == layer; });
 }
 
-std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<ShareGroup>& group) {
+std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<ShareGroup>& group)
+{
     if (api != kGLESAPI2 && api != kGLESAPI3) {
         LogError("No OpenGL ES context of API %d", api);
         return nullptr;
     }
     EglState* egl = AcquireEgl();
-    if (egl == nullptr) return nullptr;
+    if (egl == nullptr)
+        return nullptr;
     eglBindAPI(EGL_OPENGL_ES_API);
     EGLContext share = EGL_NO_CONTEXT;
-    if (group && !group->m_Contexts.empty()) share = group->m_Contexts.front()->m_Context;
+    if (group && !group->m_Contexts.empty())
+        share = group->m_Contexts.front()->m_Context;
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, api, EGL_NONE};
     EGLContext context = eglCreateContext(egl->display, egl->config, share, attributes);
     if (context == EGL_NO_CONTEXT) {
@@ -63,15 +69,18 @@ std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<
     if (SetCurrent(result.get())) {
         GLint major = 0;
         glGetIntegerv(GL_MAJOR_VERSION, &major);
-        if (glGetError() != GL_NO_ERROR || major == 0) major = 2;  // an ES 2 context knows no GL_MAJOR_VERSION
+        if (glGetError() != GL_NO_ERROR || major == 0)
+            major = 2;  // an ES 2 context knows no GL_MAJOR_VERSION
         result->m_MajorVersion = major;
     }
     SetCurrent(previous);
     return result;
 }
 
-GLESContext::~GLESContext() {
-    if (t_Current == this) SetCurrent(nullptr);
+GLESContext::~GLESContext()
+{
+    if (t_Current == this)
+        SetCurrent(nullptr);
     EglState* egl = AcquireEgl();
     // A context outliving the window's display has nothing left to free: that display is terminated.
     bool displayAlive = egl != nullptr && egl->display == m_Display;
@@ -86,12 +95,15 @@ GLESContext::~GLESContext() {
     std::erase(m_Group->m_Contexts, this);
     if (m_Group->m_Contexts.empty())
         std::erase_if(g_Drawables, [this](const Drawable& d) { return d.group == m_Group.get(); });
-    if (displayAlive) eglDestroyContext(egl->display, m_Context);
+    if (displayAlive)
+        eglDestroyContext(egl->display, m_Context);
 }
 
-bool GLESContext::SetCurrent(GLESContext* context) {
+bool GLESContext::SetCurrent(GLESContext* context)
+{
     EglState* egl = AcquireEgl();
-    if (egl == nullptr) return context == nullptr;
+    if (egl == nullptr)
+        return context == nullptr;
     EGLBoolean ok = context ? eglMakeCurrent(egl->display, egl->surface, egl->surface, context->m_Context)
                             : eglMakeCurrent(egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (!ok) {
@@ -104,7 +116,8 @@ bool GLESContext::SetCurrent(GLESContext* context) {
 
 GLESContext* GLESContext::Current() { return t_Current; }
 
-bool GLESContext::RenderbufferStorageFromDrawable(Layer* layer) {
+bool GLESContext::RenderbufferStorageFromDrawable(Layer* layer)
+{
     if (t_Current != this) {
         LogError("Drawable storage asked of a context that is not current");
         return false;
@@ -115,8 +128,10 @@ bool GLESContext::RenderbufferStorageFromDrawable(Layer* layer) {
         LogError("Drawable storage without a bound renderbuffer");
         return false;
     }
-    std::erase_if(g_Drawables, [&](const Drawable& d) { return d.group == m_Group.get() && d.renderbuffer == GLuint(bound); });
-    if (layer == nullptr) return true;
+    std::erase_if(g_Drawables,
+                  [&](const Drawable& d) { return d.group == m_Group.get() && d.renderbuffer == GLuint(bound); });
+    if (layer == nullptr)
+        return true;
     if (layer->Kind() != LayerKind::GLES) {
         LogError("Drawable storage asked of a layer that is not an OpenGL ES layer");
         return false;
@@ -126,8 +141,7 @@ bool GLESContext::RenderbufferStorageFromDrawable(Layer* layer) {
         LogError("Drawable of the layer is empty (%dx%d)", width, height);
         return false;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         LogError("Drawable storage of %dx%d refused (GL error 0x%04X)", width, height, error);
@@ -137,7 +151,8 @@ bool GLESContext::RenderbufferStorageFromDrawable(Layer* layer) {
     return true;
 }
 
-bool GLESContext::PresentRenderbuffer() {
+bool GLESContext::PresentRenderbuffer()
+{
     if (t_Current != this) {
         LogError("Present asked of a context that is not current");
         return false;
@@ -151,10 +166,12 @@ bool GLESContext::PresentRenderbuffer() {
     }
     Window* window = drawable->layer->GetView().GetWindow();
     Screen* screen = window ? window->GetScreen() : nullptr;
-    if (screen == nullptr) return true;  // off screen: nothing to show
+    if (screen == nullptr)
+        return true;  // off screen: nothing to show
     ++screen->m_Presents;
     EglState* egl = AcquireEgl();
-    if (screen->IsVirtual() || egl == nullptr || !egl->windowed) return true;
+    if (screen->IsVirtual() || egl == nullptr || !egl->windowed)
+        return true;
     if (m_MajorVersion < 3) {
         LogError("Presenting on a window needs the framebuffer blit of OpenGL ES 3");
         return false;
@@ -164,17 +181,20 @@ bool GLESContext::PresentRenderbuffer() {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (m_PresentFramebuffer == 0) glGenFramebuffers(1, &m_PresentFramebuffer);
+    if (m_PresentFramebuffer == 0)
+        glGenFramebuffers(1, &m_PresentFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_PresentFramebuffer);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GLuint(bound));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (scissor) glDisable(GL_SCISSOR_TEST);
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
     int width = int(screen->NativeSize().width), height = int(screen->NativeSize().height);
     bool sameSize = width == drawable->width && height == drawable->height;
     glBlitFramebuffer(0, 0, drawable->width, drawable->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     GLenum error = glGetError();
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
     if (error != GL_NO_ERROR) {

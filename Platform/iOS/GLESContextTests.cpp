@@ -10,7 +10,8 @@ namespace iOS {
 namespace {
 
 // Reads the bound read framebuffer's pixel at (x, y) as RGBA bytes.
-std::array<uint8_t, 4> PixelAt(int x, int y) {
+std::array<uint8_t, 4> PixelAt(int x, int y)
+{
     std::array<uint8_t, 4> pixel{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return pixel;
@@ -19,13 +20,15 @@ std::array<uint8_t, 4> PixelAt(int x, int y) {
 struct Framebuffer {
     GLuint framebuffer = 0;
     GLuint renderbuffer = 0;
-    ~Framebuffer() {
+    ~Framebuffer()
+    {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &renderbuffer);
     }
 };
 
-TEST(GLESContext, HeadlessES3ClearsAFramebufferObjectToExactlyTheColourReadBack) {
+TEST(GLESContext, HeadlessES3ClearsAFramebufferObjectToExactlyTheColourReadBack)
+{
     auto context = GLESContext::Create(kGLESAPI3);
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->API(), kGLESAPI3);
@@ -52,7 +55,8 @@ TEST(GLESContext, HeadlessES3ClearsAFramebufferObjectToExactlyTheColourReadBack)
     EXPECT_EQ(GLESContext::Current(), nullptr);
 }
 
-TEST(GLESContext, ContextsOfOneShareGroupSeeEachOthersObjects) {
+TEST(GLESContext, ContextsOfOneShareGroupSeeEachOthersObjects)
+{
     auto first = GLESContext::Create(kGLESAPI3);
     ASSERT_NE(first, nullptr);
     auto second = GLESContext::Create(kGLESAPI3, first->Sharegroup());
@@ -77,7 +81,8 @@ TEST(GLESContext, ContextsOfOneShareGroupSeeEachOthersObjects) {
     EXPECT_EQ(GLESContext::Current(), nullptr) << "a destroyed current context is no longer current";
 }
 
-TEST(GLESContext, AnES2ContextCanBeMadeAndUnknownAPIsAreRefused) {
+TEST(GLESContext, AnES2ContextCanBeMadeAndUnknownAPIsAreRefused)
+{
     Testing::LogRecorder log;
     auto context = GLESContext::Create(kGLESAPI2);
     ASSERT_NE(context, nullptr);
@@ -90,7 +95,8 @@ TEST(GLESContext, AnES2ContextCanBeMadeAndUnknownAPIsAreRefused) {
 
 class DrawableTest : public Testing::HeadlessAppTest {};
 
-TEST_F(DrawableTest, ALayersDrawableBacksARenderbufferOfItsPixelSizeAndPresentsOnItsScreen) {
+TEST_F(DrawableTest, ALayersDrawableBacksARenderbufferOfItsPixelSizeAndPresentsOnItsScreen)
+{
     Launch(ApplicationConfig());
     auto context = GLESContext::Create(kGLESAPI3);
     ASSERT_NE(context, nullptr);

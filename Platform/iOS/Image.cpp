@@ -14,7 +14,8 @@ namespace {
 // libpng's own handlers print to stderr; its messages go into the one error logged here instead.
 thread_local std::string t_PngMessage;
 
-void PngError(png_structp png, png_const_charp message) {
+void PngError(png_structp png, png_const_charp message)
+{
     t_PngMessage = message != nullptr ? message : "";
     png_longjmp(png, 1);
 }
@@ -23,8 +24,10 @@ void PngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-std::shared_ptr<Image> Image::ImageWithContentsOfFile(const std::string& path) {
-    if (path.empty()) return nullptr;
+std::shared_ptr<Image> Image::ImageWithContentsOfFile(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         LogError("No image file %s", path.c_str());
@@ -64,18 +67,23 @@ std::shared_ptr<Image> Image::ImageWithContentsOfFile(const std::string& path) {
 }
 
 ImageView::ImageView(std::shared_ptr<Image> image)
-    : View(image ? MakeRect(0, 0, image->GetSize().width, image->GetSize().height) : Rect()),
-      m_Image(std::move(image)) {}
+    : View(image ? MakeRect(0, 0, image->GetSize().width, image->GetSize().height) : Rect()), m_Image(std::move(image))
+{
+}
 
 ActivityIndicatorView::ActivityIndicatorView(int style)
-    : View(style == 0 ? MakeRect(0, 0, 37, 37) : MakeRect(0, 0, 20, 20)), m_Style(style) {}
+    : View(style == 0 ? MakeRect(0, 0, 37, 37) : MakeRect(0, 0, 20, 20)), m_Style(style)
+{
+}
 
-Point ActivityIndicatorView::Center() const {
+Point ActivityIndicatorView::Center() const
+{
     Rect frame = Frame();
     return Point{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
 }
 
-void ActivityIndicatorView::SetCenter(Point center) {
+void ActivityIndicatorView::SetCenter(Point center)
+{
     Rect frame = Frame();
     SetFrame(MakeRect(center.x - frame.size.width / 2, center.y - frame.size.height / 2, frame.size.width,
                       frame.size.height));

@@ -59,9 +59,17 @@ TEST_F(PasteboardTest, NamesThatCouldLeaveTheFolderAreRefused)
         bool valid;
     };
     const Case kCases[] = {
-        {"QdehmPbtmnzMrgxwzxjcr", true}, {"a.b-c_d", true}, {"", false},    {".", false},
-        {"..", false},                   {"../x", false},   {"a/b", false}, {".hidden", false},
-        {"a\\b", false},                 {"a b", false},    {"ä", false},
+        {"QdehmPbtmnzMrgxwzxjcr", true},
+        {"a.b-c_d", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"a/b", false},
+        {".hidden", false},
+        {"a\\b", false},
+        {"a b", false},
+        {"ä", false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +122,8 @@ TEST_F(PasteboardTest, OversizedOrMalformedTextReadsAsNone)
         std::unique_ptr<Pasteboard> other = Pasteboard::WithName(m_Folder, "Other", true);
         ASSERT_TRUE(other->SetString("kept"));
         EXPECT_EQ(other->SetString(c.bytes), c.readable);
-        EXPECT_EQ(other->String(), c.readable ? std::optional<std::string>(c.bytes) : std::optional<std::string>("kept"));
+        EXPECT_EQ(other->String(),
+                  c.readable ? std::optional<std::string>(c.bytes) : std::optional<std::string>("kept"));
     }
 }
 

@@ -12,7 +12,8 @@
 namespace iOS {
 namespace {
 
-TEST(RunLoop, PostedTasksRunInOrderInTheNextPassAndTheirOwnPostsWaitForTheOneAfter) {
+TEST(RunLoop, PostedTasksRunInOrderInTheNextPassAndTheirOwnPostsWaitForTheOneAfter)
+{
     RunLoop loop;
     std::vector<std::string> ran;
     loop.Post([&] {
@@ -28,7 +29,8 @@ TEST(RunLoop, PostedTasksRunInOrderInTheNextPassAndTheirOwnPostsWaitForTheOneAft
     EXPECT_EQ(loop.PendingTaskCount(), 0u);
 }
 
-TEST(RunLoop, DelayedTasksRunWhenTheVirtualClockReachesThem) {
+TEST(RunLoop, DelayedTasksRunWhenTheVirtualClockReachesThem)
+{
     RunLoop loop;
     loop.Reset(RunLoopConfig{RefreshMode::Virtual, 0.25});
     std::vector<std::string> ran;
@@ -43,7 +45,8 @@ TEST(RunLoop, DelayedTasksRunWhenTheVirtualClockReachesThem) {
     EXPECT_DOUBLE_EQ(loop.Now(), 0.5);
 }
 
-TEST(RunLoop, ResetDropsTasksAndRestartsTheClock) {
+TEST(RunLoop, ResetDropsTasksAndRestartsTheClock)
+{
     RunLoop loop;
     bool ran = false;
     loop.Post([&] { ran = true; });
@@ -56,7 +59,8 @@ TEST(RunLoop, ResetDropsTasksAndRestartsTheClock) {
     EXPECT_DOUBLE_EQ(loop.Now(), 1.0 / 60.0);
 }
 
-TEST(RunLoop, RunReturnsAfterStopInsideATask) {
+TEST(RunLoop, RunReturnsAfterStopInsideATask)
+{
     RunLoop loop;
     int passes = 0;
     std::function<void()> tick = [&] {
@@ -70,7 +74,8 @@ TEST(RunLoop, RunReturnsAfterStopInsideATask) {
     EXPECT_EQ(passes, 3);
 }
 
-TEST(RunLoop, TheEventPumpRunsFirstInEveryPass) {
+TEST(RunLoop, TheEventPumpRunsFirstInEveryPass)
+{
     RunLoop loop;
     std::vector<std::string> order;
     loop.SetEventPump([&](double) { order.push_back("pump"); });
@@ -81,7 +86,8 @@ TEST(RunLoop, TheEventPumpRunsFirstInEveryPass) {
     EXPECT_EQ(order, (std::vector<std::string>{"pump", "tick", "task"}));
 }
 
-TEST(NotificationCenter, PostCallsMatchingObserversInOrderWithTheObjectAndUserInfo) {
+TEST(NotificationCenter, PostCallsMatchingObserversInOrderWithTheObjectAndUserInfo)
+{
     NotificationCenter center;
     int a = 0, b = 0, poster = 0, otherPoster = 0;  // their addresses are the identities
     std::vector<std::string> calls;
@@ -93,7 +99,8 @@ TEST(NotificationCenter, PostCallsMatchingObserversInOrderWithTheObjectAndUserIn
         seenObject = n.object;
         seenInfo = n.userInfo;
     });
-    center.AddObserver(&b, "Name", [&](const Notification&) { calls.push_back("b (poster only)"); }, &poster);
+    center.AddObserver(
+        &b, "Name", [&](const Notification&) { calls.push_back("b (poster only)"); }, &poster);
     center.AddObserver(&b, "Else", [&](const Notification&) { calls.push_back("wrong name"); });
     center.Post("Name", &poster, &info);
     EXPECT_EQ(calls, (std::vector<std::string>{"a (any poster)", "b (poster only)"}));
@@ -104,7 +111,8 @@ TEST(NotificationCenter, PostCallsMatchingObserversInOrderWithTheObjectAndUserIn
     EXPECT_EQ(calls, (std::vector<std::string>{"a (any poster)"}));
 }
 
-TEST(NotificationCenter, ObserversRemovedOrAddedDuringAPostAreNotCalledByIt) {
+TEST(NotificationCenter, ObserversRemovedOrAddedDuringAPostAreNotCalledByIt)
+{
     NotificationCenter center;
     int first = 0, second = 0, late = 0;
     std::vector<std::string> calls;
@@ -121,7 +129,8 @@ TEST(NotificationCenter, ObserversRemovedOrAddedDuringAPostAreNotCalledByIt) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
 }
 
-TEST(NotificationCenter, RemoveObserverByNameLeavesItsOtherNames) {
+TEST(NotificationCenter, RemoveObserverByNameLeavesItsOtherNames)
+{
     NotificationCenter center;
     int observer = 0;
     int count = 0;
@@ -140,15 +149,18 @@ TEST(NotificationCenter, RemoveObserverByNameLeavesItsOtherNames) {
 namespace iOS {
 namespace {
 
-TEST(RunLoop, TasksPostedFromOtherThreadsRunOnTheLoopInTheirOrderAndWakeIt) {
+TEST(RunLoop, TasksPostedFromOtherThreadsRunOnTheLoopInTheirOrderAndWakeIt)
+{
     RunLoop loop;
     std::atomic<int> wakes{0};
     loop.SetWakeUp([&] { ++wakes; });
     std::vector<int> ran;
     std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) loop.Post([&ran, i] { ran.push_back(i); });
+        for (int i = 0; i < 100; ++i)
+            loop.Post([&ran, i] { ran.push_back(i); });
     });
-    while (ran.size() < 100) loop.RunOnePass();
+    while (ran.size() < 100)
+        loop.RunOnePass();
     worker.join();
     std::vector<int> expected(100);
     std::iota(expected.begin(), expected.end(), 0);

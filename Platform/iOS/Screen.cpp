@@ -21,9 +21,12 @@ Screen::Screen(int widthPixels, int heightPixels, double scale, void* nativeWind
     : m_Bounds(MakeRect(0, 0, widthPixels / scale, heightPixels / scale)),
       m_Mode{Size{double(widthPixels), double(heightPixels)}},
       m_Scale(scale),
-      m_NativeWindow(nativeWindow) {}
+      m_NativeWindow(nativeWindow)
+{
+}
 
-void Screen::SwapAxes() {
+void Screen::SwapAxes()
+{
     m_Bounds.size = Size{m_Bounds.size.height, m_Bounds.size.width};
     m_Mode.size = Size{m_Mode.size.height, m_Mode.size.width};
 }
@@ -32,7 +35,8 @@ Screen* Screen::Main() { return g_Screens.empty() ? nullptr : g_Screens.front();
 
 const std::vector<Screen*>& Screen::Screens() { return g_Screens; }
 
-Screen* Screen::ConnectVirtualScreen(int widthPixels, int heightPixels, double scale) {
+Screen* Screen::ConnectVirtualScreen(int widthPixels, int heightPixels, double scale)
+{
     if (Main() == nullptr) {
         LogError("An external screen needs a launched application");
         return nullptr;
@@ -48,22 +52,26 @@ Screen* Screen::ConnectVirtualScreen(int widthPixels, int heightPixels, double s
     return screen;
 }
 
-bool Screen::DisconnectScreen(Screen* screen) {
-    if (screen == nullptr || screen == Main() || !screen->m_Connected) return false;
+bool Screen::DisconnectScreen(Screen* screen)
+{
+    if (screen == nullptr || screen == Main() || !screen->m_Connected)
+        return false;
     screen->m_Connected = false;
     std::erase(g_Screens, screen);
     NotificationCenter::Default().Post(kScreenDidDisconnectNotification, screen);
     return true;
 }
 
-Screen* ScreenRegistry::CreateMain(int widthPixels, int heightPixels, double scale, void* nativeWindow) {
+Screen* ScreenRegistry::CreateMain(int widthPixels, int heightPixels, double scale, void* nativeWindow)
+{
     DestroyAll();
     g_AllScreens.push_back(std::unique_ptr<Screen>(new Screen(widthPixels, heightPixels, scale, nativeWindow)));
     g_Screens.push_back(g_AllScreens.back().get());
     return g_Screens.back();
 }
 
-void ScreenRegistry::DestroyAll() {
+void ScreenRegistry::DestroyAll()
+{
     g_Screens.clear();
     g_AllScreens.clear();
 }

@@ -17,7 +17,7 @@ struct ScreenMode {
 
 class Screen {
 public:
-    static Screen* Main();                       // null unless the application is launched
+    static Screen* Main();                         // null unless the application is launched
     static const std::vector<Screen*>& Screens();  // the main screen first, then external ones in connection order
 
     // A virtual external screen; posts the connect notification. Sizes in pixels, scale in pixels per point.

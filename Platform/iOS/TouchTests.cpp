@@ -32,11 +32,19 @@ public:
     void TouchesCancelled(const TouchSet& t, const TouchEvent& e) override { Record("cancelled", t, e); }
 
 private:
-    void Record(const char* call, const TouchSet& touches, const TouchEvent& event) {
+    void Record(const char* call, const TouchSet& touches, const TouchEvent& event)
+    {
         for (const auto& touch : touches) {
-            Delivery d{call, touch, touch->Phase(), touch->LocationInView(this), touch->PreviousLocationInView(this),
-                       touch->TapCount(), touch->Timestamp(), {}};
-            for (const auto& any : event.AllTouches()) d.allPhases.push_back(any->Phase());
+            Delivery d{call,
+                       touch,
+                       touch->Phase(),
+                       touch->LocationInView(this),
+                       touch->PreviousLocationInView(this),
+                       touch->TapCount(),
+                       touch->Timestamp(),
+                       {}};
+            for (const auto& any : event.AllTouches())
+                d.allPhases.push_back(any->Phase());
             deliveries.push_back(d);
         }
     }
@@ -45,7 +53,8 @@ private:
 // A 568x320-point main screen (1136x640 pixels at scale 2) with a full-screen game view and a 40-point button.
 class TouchTest : public Testing::HeadlessAppTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         HeadlessAppTest::SetUp();
         Launch(ApplicationConfig());
         m_Window = std::make_unique<Window>(Screen::Main()->Bounds());
@@ -55,13 +64,15 @@ protected:
         m_Game->AddSubview(m_Button.get());
         m_Window->MakeKeyAndVisible();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_Button.reset();
         m_Game.reset();
         m_Window.reset();
         HeadlessAppTest::TearDown();
     }
-    void Finger(EventType type, int64_t finger, double x, double y, double time) {
+    void Finger(EventType type, int64_t finger, double x, double y, double time)
+    {
         PlatformEvent event;
         event.type = type;
         event.finger = finger;
@@ -71,9 +82,11 @@ protected:
         RunLoop::Main().RunOnePass();
     }
     // Feeds an SDL event through the translation, as the pump does.
-    bool Sdl(const SDL_Event& sdl) {
+    bool Sdl(const SDL_Event& sdl)
+    {
         PlatformEvent event;
-        if (!TranslateSDLEvent(sdl, Screen::Main()->Bounds().size, Screen::Main()->Scale(), event)) return false;
+        if (!TranslateSDLEvent(sdl, Screen::Main()->Bounds().size, Screen::Main()->Scale(), event))
+            return false;
         InjectEvent(event);
         RunLoop::Main().RunOnePass();
         return true;
@@ -84,7 +97,8 @@ protected:
     std::unique_ptr<RecordingView> m_Button;
 };
 
-TEST_F(TouchTest, SDLFingersGiveBeganMovedStationaryAndEndedWithLocationsInViewPoints) {
+TEST_F(TouchTest, SDLFingersGiveBeganMovedStationaryAndEndedWithLocationsInViewPoints)
+{
     SDL_Event down{};
     down.type = SDL_FINGERDOWN;
     down.tfinger.fingerId = 7;
@@ -116,7 +130,8 @@ TEST_F(TouchTest, SDLFingersGiveBeganMovedStationaryAndEndedWithLocationsInViewP
     EXPECT_EQ(d[1].previous, (Point{284, 240}));
     EXPECT_EQ(d[2].call, "began");
     EXPECT_EQ(d[2].location, (Point{497, 240}));
-    EXPECT_EQ(d[2].allPhases, (std::vector<P>{P::Stationary, P::Began})) << "the finger that did not move is stationary";
+    EXPECT_EQ(d[2].allPhases, (std::vector<P>{P::Stationary, P::Began}))
+        << "the finger that did not move is stationary";
     EXPECT_EQ(d[3].call, "ended");
     EXPECT_EQ(d[3].touch, d[0].touch) << "one touch object follows the finger from beginning to end";
     EXPECT_EQ(d[3].location, (Point{142, 160}));
@@ -125,7 +140,8 @@ TEST_F(TouchTest, SDLFingersGiveBeganMovedStationaryAndEndedWithLocationsInViewP
     EXPECT_EQ(Application::Shared()->Touches().ActiveCount(), 1u);
 }
 
-TEST_F(TouchTest, TheLeftMouseButtonIsOneTouchAndOtherMouseEventsAreNot) {
+TEST_F(TouchTest, TheLeftMouseButtonIsOneTouchAndOtherMouseEventsAreNot)
+{
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_LEFT;
@@ -165,8 +181,9 @@ TEST_F(TouchTest, TheLeftMouseButtonIsOneTouchAndOtherMouseEventsAreNot) {
     EXPECT_EQ(d[2].previous, (Point{210, 110}));
 }
 
-TEST_F(TouchTest, ATouchStaysWithTheViewItBeganOnAndIsMeasuredInAnyView) {
-    Finger(EventType::FingerDown, 1, 110, 60, 1.0);  // inside the button at (100, 50)
+TEST_F(TouchTest, ATouchStaysWithTheViewItBeganOnAndIsMeasuredInAnyView)
+{
+    Finger(EventType::FingerDown, 1, 110, 60, 1.0);   // inside the button at (100, 50)
     Finger(EventType::FingerMove, 1, 300, 200, 1.1);  // far outside it
     ASSERT_TRUE(m_Game->deliveries.empty());
     const auto& d = m_Button->deliveries;
@@ -182,7 +199,8 @@ TEST_F(TouchTest, ATouchStaysWithTheViewItBeganOnAndIsMeasuredInAnyView) {
     EXPECT_EQ(m_Game->deliveries.size(), 1u) << "a hidden view is not hit";
 }
 
-TEST_F(TouchTest, LosingTheFocusOrTheFingerCancelsTouches) {
+TEST_F(TouchTest, LosingTheFocusOrTheFingerCancelsTouches)
+{
     Finger(EventType::FingerDown, 1, 10, 10, 0);
     Finger(EventType::FingerDown, 2, 110, 60, 0);
     Finger(EventType::FingerDown, 3, 20, 20, 0);
@@ -207,7 +225,8 @@ TEST_F(TouchTest, LosingTheFocusOrTheFingerCancelsTouches) {
     EXPECT_EQ(m_Game->deliveries[5].location, (Point{10, 10})) << "a cancel keeps the last location";
 }
 
-TEST_F(TouchTest, TapsChainIntoATapCountWhenQuickAndNear) {
+TEST_F(TouchTest, TapsChainIntoATapCountWhenQuickAndNear)
+{
     struct Step {
         double x, time;
         int tapCount;
@@ -215,8 +234,8 @@ TEST_F(TouchTest, TapsChainIntoATapCountWhenQuickAndNear) {
     // Each tap is a down at (x, 10) and an up 0.05 s later.
     const Step kSteps[] = {
         {10, 0.0, 1}, {12, 0.3, 2}, {14, 0.6, 3},  // quick and near: 1, 2, 3
-        {80, 0.9, 1},                               // too far from the last
-        {80, 2.0, 1},                               // too late
+        {80, 0.9, 1},                              // too far from the last
+        {80, 2.0, 1},                              // too late
         {85, 2.3, 2},
     };
     for (const Step& s : kSteps) {
@@ -227,7 +246,8 @@ TEST_F(TouchTest, TapsChainIntoATapCountWhenQuickAndNear) {
     }
 }
 
-TEST_F(TouchTest, ABackgroundedApplicationOrADestroyedViewGetsNoTouches) {
+TEST_F(TouchTest, ABackgroundedApplicationOrADestroyedViewGetsNoTouches)
+{
     Finger(EventType::FingerDown, 1, 110, 60, 0);
     m_Button.reset();
     Finger(EventType::FingerMove, 1, 120, 60, 0.1);  // its view is gone: tracked, delivered nowhere

@@ -14,12 +14,17 @@
 
 namespace iOS {
 
-char DefaultsValue::TypeCode() const {
+char DefaultsValue::TypeCode() const
+{
     switch (kind) {
-        case Kind::Integer: return 'q';
-        case Kind::Real: return 'd';
-        case Kind::Boolean: return 'c';
-        case Kind::String: return 0;
+    case Kind::Integer:
+        return 'q';
+    case Kind::Real:
+        return 'd';
+    case Kind::Boolean:
+        return 'c';
+    case Kind::String:
+        return 0;
     }
     return 0;
 }
@@ -31,28 +36,35 @@ std::string g_Root;
 std::unique_ptr<UserDefaults> g_Standard;
 std::mutex g_StandardMutex;
 
-std::string ConfigRoot() {
-    if (!g_Root.empty()) return g_Root;
+std::string ConfigRoot()
+{
+    if (!g_Root.empty())
+        return g_Root;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return xdg;
+    if (xdg != nullptr && xdg[0] == '/')
+        return xdg;
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.config";
 }
 
-bool MakeDirectories(const std::string& path) {
+bool MakeDirectories(const std::string& path)
+{
     std::string partial;
     size_t position = 0;
     while (position != std::string::npos) {
         position = path.find('/', position + 1);
         partial = path.substr(0, position);
-        if (partial.empty()) continue;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (partial.empty())
+            continue;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
     }
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool ReadFile(const std::string& path, std::string& text, bool& missing) {
+bool ReadFile(const std::string& path, std::string& text, bool& missing)
+{
     missing = false;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -61,18 +73,22 @@ bool ReadFile(const std::string& path, std::string& text, bool& missing) {
     }
     char buffer[4096];
     size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, count);
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, count);
     bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, const std::string& text)
+{
     size_t written = 0;
     while (written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         written += size_t(n);
     }
     return true;
@@ -80,14 +96,16 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-UserDefaults& UserDefaults::Standard() {
+UserDefaults& UserDefaults::Standard()
+{
     std::lock_guard<std::mutex> lock(g_StandardMutex);
     if (!g_Standard)
         g_Standard = std::make_unique<UserDefaults>(ConfigRoot() + "/" + g_BundleIdentifier + "/preferences.json");
     return *g_Standard;
 }
 
-void UserDefaults::ConfigureStandard(const std::string& bundleIdentifier, const std::string& root) {
+void UserDefaults::ConfigureStandard(const std::string& bundleIdentifier, const std::string& root)
+{
     std::lock_guard<std::mutex> lock(g_StandardMutex);
     // The bundle identifier names a folder: it must not climb out of the root.
     if (bundleIdentifier.empty() || bundleIdentifier.find('/') != std::string::npos || bundleIdentifier == "." ||
@@ -102,24 +120,29 @@ void UserDefaults::ConfigureStandard(const std::string& bundleIdentifier, const 
 
 UserDefaults::UserDefaults(std::string filePath) : m_Path(std::move(filePath)) {}
 
-void UserDefaults::LoadIfNeeded() const {
-    if (m_Loaded) return;
+void UserDefaults::LoadIfNeeded() const
+{
+    if (m_Loaded)
+        return;
     m_Loaded = true;
     std::string text, error;
     bool missing = false;
     if (!ReadFile(m_Path, text, missing)) {
-        if (!missing) LogError("User defaults: could not read \"%s\": %s", m_Path.c_str(), std::strerror(errno));
+        if (!missing)
+            LogError("User defaults: could not read \"%s\": %s", m_Path.c_str(), std::strerror(errno));
         return;
     }
     if (!ParseDefaultsJson(text, m_Values, error)) {
-        LogError("User defaults: \"%s\" is not a valid preferences file (%s); starting empty, the file is kept as "
-                 "\"%s.bad\"",
-                 m_Path.c_str(), error.c_str(), m_Path.c_str());
+        LogError(
+            "User defaults: \"%s\" is not a valid preferences file (%s); starting empty, the file is kept as "
+            "\"%s.bad\"",
+            m_Path.c_str(), error.c_str(), m_Path.c_str());
         m_BadFileOnDisk = true;
     }
 }
 
-bool UserDefaults::SetInteger(const std::string& key, int64_t value) {
+bool UserDefaults::SetInteger(const std::string& key, int64_t value)
+{
     if (key.empty() || !IsValidUTF8(key)) {
         LogError("User defaults: a key must be non-empty UTF-8 text");
         return false;
@@ -134,7 +157,8 @@ bool UserDefaults::SetInteger(const std::string& key, int64_t value) {
     return true;
 }
 
-bool UserDefaults::SetString(const std::string& key, const std::string& value) {
+bool UserDefaults::SetString(const std::string& key, const std::string& value)
+{
     if (key.empty() || !IsValidUTF8(key)) {
         LogError("User defaults: a key must be non-empty UTF-8 text");
         return false;
@@ -153,43 +177,54 @@ bool UserDefaults::SetString(const std::string& key, const std::string& value) {
     return true;
 }
 
-std::optional<DefaultsValue> UserDefaults::ObjectForKey(const std::string& key) const {
+std::optional<DefaultsValue> UserDefaults::ObjectForKey(const std::string& key) const
+{
     std::lock_guard<std::mutex> lock(m_Mutex);
     LoadIfNeeded();
     auto it = m_Values.find(key);
-    if (it == m_Values.end()) return std::nullopt;
+    if (it == m_Values.end())
+        return std::nullopt;
     return it->second;
 }
 
-void UserDefaults::RemoveObject(const std::string& key) {
+void UserDefaults::RemoveObject(const std::string& key)
+{
     std::lock_guard<std::mutex> lock(m_Mutex);
     LoadIfNeeded();
-    if (m_Values.erase(key) > 0) m_Dirty = true;
+    if (m_Values.erase(key) > 0)
+        m_Dirty = true;
 }
 
-std::vector<std::string> UserDefaults::Keys() const {
+std::vector<std::string> UserDefaults::Keys() const
+{
     std::lock_guard<std::mutex> lock(m_Mutex);
     LoadIfNeeded();
     std::vector<std::string> keys;
-    for (const auto& entry : m_Values) keys.push_back(entry.first);
+    for (const auto& entry : m_Values)
+        keys.push_back(entry.first);
     return keys;
 }
 
-bool UserDefaults::HasUnsavedChanges() const {
+bool UserDefaults::HasUnsavedChanges() const
+{
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Dirty;
 }
 
-bool UserDefaults::Synchronize() {
+bool UserDefaults::Synchronize()
+{
     std::lock_guard<std::mutex> lock(m_Mutex);
     LoadIfNeeded();
-    if (!m_Dirty) return true;
-    if (!Write()) return false;
+    if (!m_Dirty)
+        return true;
+    if (!Write())
+        return false;
     m_Dirty = false;
     return true;
 }
 
-bool UserDefaults::Write() {
+bool UserDefaults::Write()
+{
     size_t slash = m_Path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : m_Path.substr(0, slash);
     if (!MakeDirectories(folder)) {

@@ -14,20 +14,23 @@ namespace {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/vexil-defaults-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
         m_Path = m_Root + "/prefs/preferences.json";
     }
     void TearDown() override { std::system(("rm -rf '" + m_Root + "'").c_str()); }
-    static std::string Read(const std::string& path) {
+    static std::string Read(const std::string& path)
+    {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    static void Write(const std::string& path, const std::string& text) {
+    static void Write(const std::string& path, const std::string& text)
+    {
         mkdir(path.substr(0, path.rfind('/')).c_str(), 0700);
         std::ofstream(path) << text;
     }
@@ -37,14 +40,16 @@ protected:
     std::string m_Path;
 };
 
-TEST_F(UserDefaultsTest, ValuesSurviveSynchronizeIntoANewStore) {
+TEST_F(UserDefaultsTest, ValuesSurviveSynchronizeIntoANewStore)
+{
     {
         UserDefaults defaults(m_Path);
         EXPECT_TRUE(defaults.SetInteger("VexilGraphicsQuality", 3));
         EXPECT_TRUE(defaults.SetInteger("minus one", -1));
         EXPECT_TRUE(defaults.SetInteger("big", INT64_MIN));
         EXPECT_TRUE(defaults.SetString("StatsDone", "yes"));
-        EXPECT_TRUE(defaults.SetString("tricky \"key\"\n", "quote \" backslash \\ tab \t bell \x07 \xC3\xA9 \xF0\x9F\x98\x80"));
+        EXPECT_TRUE(
+            defaults.SetString("tricky \"key\"\n", "quote \" backslash \\ tab \t bell \x07 \xC3\xA9 \xF0\x9F\x98\x80"));
         EXPECT_TRUE(defaults.SetString("empty", ""));
         EXPECT_TRUE(defaults.SetInteger("removed", 1));
         defaults.RemoveObject("removed");
@@ -68,7 +73,8 @@ TEST_F(UserDefaultsTest, ValuesSurviveSynchronizeIntoANewStore) {
     EXPECT_FALSE(Exists(m_Path + ".tmp"));
 }
 
-TEST_F(UserDefaultsTest, ReadsRealsAndBooleansOfTheFileWithTheirTypeCodes) {
+TEST_F(UserDefaultsTest, ReadsRealsAndBooleansOfTheFileWithTheirTypeCodes)
+{
     Write(m_Path, R"({"real": 1.5, "exp": 2e3, "yes": true, "no": false, "int": 42,
                     "escaped": "\u00e9\ud83d\ude00\/", "skipped": [1, {"a": null}], "null": null})");
     Testing::LogRecorder log;
@@ -93,7 +99,8 @@ TEST_F(UserDefaultsTest, ReadsRealsAndBooleansOfTheFileWithTheirTypeCodes) {
     EXPECT_EQ(again.ObjectForKey("yes")->TypeCode(), 'c');
 }
 
-TEST_F(UserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheStoreUnchanged) {
+TEST_F(UserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheStoreUnchanged)
+{
     Testing::LogRecorder log;
     UserDefaults defaults(m_Path);
     defaults.SetString("name", "old");
@@ -111,7 +118,8 @@ TEST_F(UserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheStoreUnchanged) {
     EXPECT_TRUE(log.Contains("is not UTF-8 text"));
 }
 
-TEST_F(UserDefaultsTest, AFailedWriteKeepsTheOldFileAndReportsIt) {
+TEST_F(UserDefaultsTest, AFailedWriteKeepsTheOldFileAndReportsIt)
+{
     UserDefaults defaults(m_Path);
     defaults.SetString("kept", "first");
     ASSERT_TRUE(defaults.Synchronize());
@@ -129,9 +137,17 @@ TEST_F(UserDefaultsTest, AFailedWriteKeepsTheOldFileAndReportsIt) {
     EXPECT_EQ(UserDefaults(m_Path).ObjectForKey("kept")->string, "second");
 }
 
-TEST_F(UserDefaultsTest, ABadFileReadsAsEmptyWithAnErrorAndIsKeptAsideAtTheNextWrite) {
-    const std::string kBadFiles[] = {"{\"a\": 1", "[1, 2]", "{\"a\": 01}", "{\"a\" 1}", "{\"a\": 1} trailing",
-                                     "{\"a\": \"\xFF\"}", "{\"a\": \"\\ud800\"}", "", "{\"a\": 1e999}"};
+TEST_F(UserDefaultsTest, ABadFileReadsAsEmptyWithAnErrorAndIsKeptAsideAtTheNextWrite)
+{
+    const std::string kBadFiles[] = {"{\"a\": 1",
+                                     "[1, 2]",
+                                     "{\"a\": 01}",
+                                     "{\"a\" 1}",
+                                     "{\"a\": 1} trailing",
+                                     "{\"a\": \"\xFF\"}",
+                                     "{\"a\": \"\\ud800\"}",
+                                     "",
+                                     "{\"a\": 1e999}"};
     for (const std::string& bad : kBadFiles) {
         SCOPED_TRACE(bad);
         Write(m_Path, bad);
@@ -146,7 +162,8 @@ TEST_F(UserDefaultsTest, ABadFileReadsAsEmptyWithAnErrorAndIsKeptAsideAtTheNextW
     }
 }
 
-TEST_F(UserDefaultsTest, AMissingFileIsAnEmptyStoreWithoutAnError) {
+TEST_F(UserDefaultsTest, AMissingFileIsAnEmptyStoreWithoutAnError)
+{
     Testing::LogRecorder log;
     UserDefaults defaults(m_Path);
     EXPECT_FALSE(defaults.HasKey("x"));
@@ -155,7 +172,8 @@ TEST_F(UserDefaultsTest, AMissingFileIsAnEmptyStoreWithoutAnError) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST_F(UserDefaultsTest, TheStandardStoreLivesUnderTheRootAndTheBundleIdentifier) {
+TEST_F(UserDefaultsTest, TheStandardStoreLivesUnderTheRootAndTheBundleIdentifier)
+{
     Testing::LogRecorder log;
     UserDefaults::ConfigureStandard("com.example.game", m_Root);
     EXPECT_EQ(UserDefaults::Standard().FilePath(), m_Root + "/com.example.game/preferences.json");

@@ -20,13 +20,16 @@ public:
     explicit RecordingController(unsigned mask = kInterfaceOrientationMaskAll) : m_Mask(mask) {}
     unsigned SupportedInterfaceOrientations() override { return m_Mask; }
     bool ShouldAutorotate() override { return autorotate; }
-    void WillRotateToInterfaceOrientation(int64_t to, double) override {
+    void WillRotateToInterfaceOrientation(int64_t to, double) override
+    {
         calls.push_back("will " + std::to_string(to) + " from " + std::to_string(InterfaceOrientation()));
     }
-    void DidRotateFromInterfaceOrientation(int64_t from) override {
+    void DidRotateFromInterfaceOrientation(int64_t from) override
+    {
         calls.push_back("did from " + std::to_string(from) + " now " + std::to_string(InterfaceOrientation()));
     }
-    void ViewWillTransitionToSize(Size size, TransitionCoordinator* coordinator) override {
+    void ViewWillTransitionToSize(Size size, TransitionCoordinator* coordinator) override
+    {
         const AffineTransform t = coordinator->TargetTransform();
         const long degrees = std::lround(std::atan2(t.b, t.a) * 180 / M_PI);
         calls.push_back("transition " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) +
@@ -43,14 +46,16 @@ private:
 
 class ViewControllerTest : public Testing::HeadlessAppTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         HeadlessAppTest::SetUp();
         Device::Current().Reset();
         Launch(ApplicationConfig());  // 568 x 320 points: landscape right at first
         m_Window = std::make_unique<Window>(Screen::Main()->Bounds());
         m_Window->MakeKeyAndVisible();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_Window.reset();
         Device::Current().Reset();
         HeadlessAppTest::TearDown();
@@ -58,7 +63,8 @@ protected:
     std::unique_ptr<Window> m_Window;
 };
 
-TEST_F(ViewControllerTest, ANewRootKeepsTheOrientationItAllowsElseTakesTheFirstItDoes) {
+TEST_F(ViewControllerTest, ANewRootKeepsTheOrientationItAllowsElseTakesTheFirstItDoes)
+{
     View view;
     RecordingController any;
     any.SetView(&view);
@@ -85,7 +91,8 @@ TEST_F(ViewControllerTest, ANewRootKeepsTheOrientationItAllowsElseTakesTheFirstI
     EXPECT_EQ(m_Window->Bounds().size.width, 568);
 }
 
-TEST_F(ViewControllerTest, TurningTheDeviceRotatesAnAllowingRootInThePlatformsOrder) {
+TEST_F(ViewControllerTest, TurningTheDeviceRotatesAnAllowingRootInThePlatformsOrder)
+{
     View view;
     RecordingController root;
     root.SetView(&view);
@@ -126,7 +133,8 @@ TEST_F(ViewControllerTest, TurningTheDeviceRotatesAnAllowingRootInThePlatformsOr
     }
 }
 
-TEST_F(ViewControllerTest, AttemptingRotationFollowsADeviceOrientationSetEarlier) {
+TEST_F(ViewControllerTest, AttemptingRotationFollowsADeviceOrientationSetEarlier)
+{
     RecordingController portraitOnly(2);
     m_Window->SetRootViewController(&portraitOnly);
     Device::Current().SetOrientation(3);
@@ -138,7 +146,10 @@ TEST_F(ViewControllerTest, AttemptingRotationFollowsADeviceOrientationSetEarlier
     ViewController::AttemptRotationToDeviceOrientation();
     EXPECT_EQ(m_Window->InterfaceOrientation(), 3);
     // A destroyed root leaves the window.
-    { RecordingController temporary; m_Window->SetRootViewController(&temporary); }
+    {
+        RecordingController temporary;
+        m_Window->SetRootViewController(&temporary);
+    }
     EXPECT_EQ(m_Window->RootViewController(), nullptr);
     EXPECT_FALSE(RotateDevice(1));
 }

@@ -22,13 +22,16 @@ namespace {
 
 class WindowTest : public Testing::HeadlessAppTest {
 protected:
-    void SetUp() override {
-        if (!Testing::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    void SetUp() override
+    {
+        if (!Testing::XvfbInstalled())
+            GTEST_SKIP() << "Xvfb is not installed";
         std::string why;
         ASSERT_TRUE(Testing::StartXvfb(why)) << why;
         HeadlessAppTest::SetUp();
     }
-    void LaunchWindowed(int width, int height, double scale) {
+    void LaunchWindowed(int width, int height, double scale)
+    {
         ApplicationConfig config;
         config.display = DisplayMode::Windowed;
         config.screenWidth = width;
@@ -38,15 +41,18 @@ protected:
     }
 
     // The window's pixel at (x, y) from the top left, as the X server shows it.
-    static std::array<int, 3> ScreenPixel(int x, int y) {
+    static std::array<int, 3> ScreenPixel(int x, int y)
+    {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         SDL_Window* window = static_cast<SDL_Window*>(Screen::Main()->NativeWindow());
-        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {-1, -1, -1};
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return {-1, -1, -1};
         Display* display = info.info.x11.display;
         XSync(display, False);
         XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr) return {-1, -1, -1};
+        if (image == nullptr)
+            return {-1, -1, -1};
         unsigned long pixel = XGetPixel(image, 0, 0);
         auto channel = [pixel](unsigned long mask) {
             int shift = __builtin_ctzl(mask);
@@ -58,18 +64,21 @@ protected:
     }
 
     // The X server draws what the swap sent on its own time: ask again, for a bounded while, until it shows.
-    static std::array<int, 3> WaitForPixel(int x, int y, std::array<int, 3> expected) {
+    static std::array<int, 3> WaitForPixel(int x, int y, std::array<int, 3> expected)
+    {
         std::array<int, 3> seen{};
         for (int attempt = 0; attempt < 100; ++attempt) {
             seen = ScreenPixel(x, y);
-            if (seen == expected) break;
+            if (seen == expected)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return seen;
     }
 };
 
-TEST_F(WindowTest, AWindowOfTheConfiguredSizePresentsTheClearColour) {
+TEST_F(WindowTest, AWindowOfTheConfiguredSizePresentsTheClearColour)
+{
     LaunchWindowed(320, 240, 2);
     ASSERT_TRUE(Application::Shared()->IsWindowed());
     Screen* main = Screen::Main();
@@ -118,7 +127,8 @@ TEST_F(WindowTest, AWindowOfTheConfiguredSizePresentsTheClearColour) {
     GLESContext::SetCurrent(nullptr);
 }
 
-TEST_F(WindowTest, TheEventPumpTurnsSDLsEventsIntoTheLifeCycle) {
+TEST_F(WindowTest, TheEventPumpTurnsSDLsEventsIntoTheLifeCycle)
+{
     LaunchWindowed(200, 100, 1);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what the window manager said while the window appeared
     m_Delegate.calls.clear();

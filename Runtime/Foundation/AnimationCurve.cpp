@@ -206,8 +206,8 @@ std::pair<int, int> AnimationCurveTpl<T>::FindIndexForSampling(const Cache& cach
             }
         }
     }
-    const Keyframe* above = std::upper_bound(keys, keys + count, t,
-                                             [](float time, const Keyframe& key) { return time < key.time; });
+    const Keyframe* above =
+        std::upper_bound(keys, keys + count, t, [](float time, const Keyframe& key) { return time < key.time; });
     const int k = static_cast<int>(above - keys);
     // A time before the first key (rounding in the wrap arithmetic, or keys stored out of order) still gets a
     // segment inside the array.

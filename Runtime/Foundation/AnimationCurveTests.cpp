@@ -115,8 +115,13 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys)
     };
     const Case kCases[] = {
         {kWrapClamp, kWrapClamp, {{9.0f, 1.0f}, {4.0f, 1.0f}, {-5.0f, 0.0f}, {-4.5f, 0.0f}, {-2000.0f, 0.0f}}},
-        {kWrapRepeat, kWrapRepeat,
-         {{4.5f, 0.15625f}, {4.6f, 0.216f}, {10.5f, 0.15625f}, {1.5f, 0.84375f}, {-2.5f, 0.84375f},
+        {kWrapRepeat,
+         kWrapRepeat,
+         {{4.5f, 0.15625f},
+          {4.6f, 0.216f},
+          {10.5f, 0.15625f},
+          {1.5f, 0.84375f},
+          {-2.5f, 0.84375f},
           {4.0f, 0.0f}}},  // exactly at the last key, repeat gives the first key's value
         {kWrapPingPong, kWrapPingPong, {{4.5f, 0.84375f}, {6.5f, 0.15625f}, {1.5f, 0.15625f}, {-0.5f, 0.84375f}}},
         // Unknown modes wrap like repeat, without the cache.
@@ -181,7 +186,8 @@ TEST(AnimationCurve, VectorAndQuaternionCurvesEvaluateEachComponentLikeAFloatCur
     for (size_t i = 0; i < 6; ++i) {
         const float time = components[0][i].time;
         auto get = [&](int c, float Keyframe::*field) { return components[c][i].*field; };
-        KeyframeTpl<Vector3f> v(time, Vector3f(get(0, &Keyframe::value), get(1, &Keyframe::value), get(2, &Keyframe::value)));
+        KeyframeTpl<Vector3f> v(time,
+                                Vector3f(get(0, &Keyframe::value), get(1, &Keyframe::value), get(2, &Keyframe::value)));
         v.inSlope = Vector3f(get(0, &Keyframe::inSlope), get(1, &Keyframe::inSlope), get(2, &Keyframe::inSlope));
         v.outSlope = Vector3f(get(0, &Keyframe::outSlope), get(1, &Keyframe::outSlope), get(2, &Keyframe::outSlope));
         vectors.AddKey(v);

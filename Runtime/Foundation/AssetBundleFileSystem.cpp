@@ -175,10 +175,7 @@ AssetBundleFileSystem* GetArchiveFileSystem()
 }
 
 namespace {
-void DestroyArchiveFileSystemHook(void*)
-{
-    DestroyArchiveFileSystem();
-}
+void DestroyArchiveFileSystemHook(void*) { DestroyArchiveFileSystem(); }
 // The redirector lives until the clean-up hooks run at shutdown.
 const bool s_ArchiveHookRegistered = RegisterInitCleanupHook(nullptr, nullptr, &DestroyArchiveFileSystemHook, 0);
 }  // namespace

@@ -29,8 +29,8 @@ protected:
 
 TEST_F(AssetBundleFileSystemTest, RegisteredNamesLeadToTheirTarget)
 {
-    ASSERT_TRUE(GetFileSystem()->GetMemoryFileSystem()->SetFileData("mem:/cab/abc", const_cast<char*>("bytes"), 5,
-                                                                    false));
+    ASSERT_TRUE(
+        GetFileSystem()->GetMemoryFileSystem()->SetFileData("mem:/cab/abc", const_cast<char*>("bytes"), 5, false));
     m_Archive->AddRedirect("archive:/abc", "mem:/cab/abc");
 
     FileEntry redirected("archive:/abc");

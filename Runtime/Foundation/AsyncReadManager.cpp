@@ -79,15 +79,9 @@ void AsyncReadManager::Destroy()
     delete manager;
 }
 
-AsyncReadManager* GetAsyncReadManager()
-{
-    return gAsyncReadManager.load(std::memory_order_acquire);
-}
+AsyncReadManager* GetAsyncReadManager() { return gAsyncReadManager.load(std::memory_order_acquire); }
 
-void DestroyAsyncReadManager()
-{
-    AsyncReadManager::Destroy();
-}
+void DestroyAsyncReadManager() { AsyncReadManager::Destroy(); }
 
 // ---------------------------------------------------------------------------------------------
 // AsyncReadManager: callers

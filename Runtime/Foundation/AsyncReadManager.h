@@ -23,7 +23,7 @@ enum : int32_t {
 // What a command asks of the reader thread.
 enum : int32_t {
     kAsyncReadFile = 0,
-    kAsyncReadCloseFile = 1,       // closes the cached file of m_Path
+    kAsyncReadCloseFile = 1,  // closes the cached file of m_Path
     kAsyncReadCloseAllFiles = 2,
 };
 

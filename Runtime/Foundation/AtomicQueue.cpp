@@ -17,7 +17,10 @@ AtomicPairValue* HeadPair(AtomicQueue* queue) { return reinterpret_cast<AtomicPa
 
 // Links and payload words of a node may be read by a consumer that lost the race for it, so the queue itself
 // always accesses them atomically.
-inline void StoreLink(AtomicQueueNode* node, AtomicQueueNode* next, int order) { __atomic_store_n(&node->next, next, order); }
+inline void StoreLink(AtomicQueueNode* node, AtomicQueueNode* next, int order)
+{
+    __atomic_store_n(&node->next, next, order);
+}
 
 }  // namespace
 

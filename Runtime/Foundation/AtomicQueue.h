@@ -12,13 +12,13 @@ struct AtomicQueueNode {
 };
 
 struct alignas(16) AtomicQueue {
-    AtomicQueueNode* head;   // the dummy
-    uint64_t counter;        // +1 on every successful Dequeue
-    AtomicQueueNode* tail;   // last node linked in
+    AtomicQueueNode* head;  // the dummy
+    uint64_t counter;       // +1 on every successful Dequeue
+    AtomicQueueNode* tail;  // last node linked in
 
-    static AtomicQueue* Create();                 // queue and its first dummy, label Thread; null when out of memory
-    static void Destroy(AtomicQueue* queue);      // frees the node at the tail (the dummy of an empty queue)
+    static AtomicQueue* Create();             // queue and its first dummy, label Thread; null when out of memory
+    static void Destroy(AtomicQueue* queue);  // frees the node at the tail (the dummy of an empty queue)
     void Enqueue(AtomicQueueNode* node);
     void EnqueueChain(AtomicQueueNode* first, AtomicQueueNode* last);  // first..last already linked through next
-    AtomicQueueNode* Dequeue();                   // null when empty
+    AtomicQueueNode* Dequeue();                                        // null when empty
 };

@@ -67,7 +67,6 @@ AtomicNode* AtomicStack::PopAll()
 {
     AtomicPairValue* head = HeadPair(this);
     AtomicPairValue expected = AtomicPairLoad(head);
-    while (!AtomicPairCompareExchange(head, expected, MakeAtomicPair(nullptr, AtomicPairCounter(expected) + 1))) {
-    }
+    while (!AtomicPairCompareExchange(head, expected, MakeAtomicPair(nullptr, AtomicPairCounter(expected) + 1))) {}
     return AtomicPairPointer<AtomicNode>(expected);
 }

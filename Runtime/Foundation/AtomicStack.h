@@ -13,10 +13,10 @@ struct alignas(16) AtomicStack {
     AtomicNode* top;
     uint64_t counter;
 
-    static AtomicStack* Create();                 // label Thread, 16-byte aligned; null when out of memory
-    static void Destroy(AtomicStack* stack);      // nodes still on the stack are not touched
+    static AtomicStack* Create();             // label Thread, 16-byte aligned; null when out of memory
+    static void Destroy(AtomicStack* stack);  // nodes still on the stack are not touched
     void Push(AtomicNode* node);
     void PushChain(AtomicNode* first, AtomicNode* last);  // first..last already linked through next
-    AtomicNode* Pop();                            // null when empty
-    AtomicNode* PopAll();                         // the whole chain in stack order; advances the counter
+    AtomicNode* Pop();                                    // null when empty
+    AtomicNode* PopAll();                                 // the whole chain in stack order; advances the counter
 };

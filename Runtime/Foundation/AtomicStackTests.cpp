@@ -10,9 +10,9 @@
 namespace {
 
 struct TestNode {
-    AtomicNode link;             // first word, as the stack requires
-    std::atomic<int> held{0};    // 1 while some thread owns the node: catches a node handed out twice
-    int visits = 0;              // written plainly by each owner: the stack must order the owners
+    AtomicNode link;           // first word, as the stack requires
+    std::atomic<int> held{0};  // 1 while some thread owns the node: catches a node handed out twice
+    int visits = 0;            // written plainly by each owner: the stack must order the owners
 };
 
 AtomicNode* AsLink(TestNode& node) { return &node.link; }

@@ -6,7 +6,10 @@ namespace {
 std::atomic<ActiveColorSpaceFunction> s_ActiveColorSpace{nullptr};
 }
 
-void SetActiveColorSpaceHook(ActiveColorSpaceFunction function) { s_ActiveColorSpace.store(function, std::memory_order_release); }
+void SetActiveColorSpaceHook(ActiveColorSpaceFunction function)
+{
+    s_ActiveColorSpace.store(function, std::memory_order_release);
+}
 
 int GetActiveColorSpace()
 {

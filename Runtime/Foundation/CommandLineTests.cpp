@@ -34,9 +34,13 @@ TEST_F(CommandLineTest, KeepsTheArgumentVectorAsGiven)
 
 TEST_F(CommandLineTest, SwitchNeedsOneHyphenAndIgnoresAsciiCase)
 {
-    struct Case { const char* argument; bool batchMode; };
+    struct Case {
+        const char* argument;
+        bool batchMode;
+    };
     const Case kCases[] = {
-        {"-batchmode", true}, {"-BatchMode", true}, {"--batchmode", false}, {"batchmode", false}, {"-batchmodex", false},
+        {"-batchmode", true}, {"-BatchMode", true},   {"--batchmode", false},
+        {"batchmode", false}, {"-batchmodex", false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.argument);

@@ -44,8 +44,7 @@ inline void BlockChunkLayout(uint32_t length, uint32_t alignment, uint32_t& padd
 }
 }  // namespace
 
-CommandStreamBuffer::CommandStreamBuffer()
-    : m_PublishedRead(0), m_PublishedWrite(0), m_Reader{}, m_Writer{}
+CommandStreamBuffer::CommandStreamBuffer() : m_PublishedRead(0), m_PublishedWrite(0), m_Reader{}, m_Writer{}
 {
     ResetConfiguration();
 }

@@ -36,7 +36,7 @@ public:
     void ResetPositions();
 
     void* GetBuffer() const { return m_Buffer; }
-    uint32_t GetDataSize() const;  // bytes recorded in growable mode, else the size
+    uint32_t GetDataSize() const;                     // bytes recorded in growable mode, else the size
     uint32_t HalfSize() const { return m_Size / 2; }  // the largest chunk users write at once
     CommandStreamMode GetMode() const { return m_Mode; }
 

@@ -163,7 +163,10 @@ TEST(CommandStreamBuffer, BlocksLargerThanTheRingArriveWhole)
     for (uint32_t i = 0; i < kSize; ++i)
         source[i] = static_cast<uint8_t>(i * 31 + 7);
 
-    struct Case { uint32_t alignment; bool skip; };
+    struct Case {
+        uint32_t alignment;
+        bool skip;
+    };
     const Case kCases[] = {{1, false}, {16, false}, {64, true}};
     std::thread writer([&] {
         for (const Case& c : kCases) {
@@ -198,11 +201,13 @@ TEST(CommandStreamBuffer, EmptyBlockWritesOnlyItsSizeAndSubmits)
 
 TEST(CommandStreamBuffer, RecordingGrowsToHoldEveryItem)
 {
-    struct Case { uint32_t initialSize, firstItem, secondItem, secondAlignment, expectedSize; };
+    struct Case {
+        uint32_t initialSize, firstItem, secondItem, secondAlignment, expectedSize;
+    };
     const Case kCases[] = {
-        {0, 100, 0, 1, 8192},           // a small item grows by the grow step
-        {0, 10000, 0, 1, 10000},        // a large item grows by its own size
-        {0, 10000, 10000, 64, 30000},   // aligned start past the old size: one step of 10000 would fall short
+        {0, 100, 0, 1, 8192},          // a small item grows by the grow step
+        {0, 10000, 0, 1, 10000},       // a large item grows by its own size
+        {0, 10000, 10000, 64, 30000},  // aligned start past the old size: one step of 10000 would fall short
         {100, 90, 10000, 64, 20100},
     };
     for (const Case& c : kCases) {
@@ -212,7 +217,8 @@ TEST(CommandStreamBuffer, RecordingGrowsToHoldEveryItem)
         uint32_t end = c.firstItem;
         if (c.secondItem != 0) {
             uint8_t* second = static_cast<uint8_t*>(stream.GetWriteDataPointer(c.secondItem, c.secondAlignment));
-            EXPECT_EQ(static_cast<uint32_t>(second - static_cast<uint8_t*>(stream.GetBuffer())) % c.secondAlignment, 0u);
+            EXPECT_EQ(static_cast<uint32_t>(second - static_cast<uint8_t*>(stream.GetBuffer())) % c.secondAlignment,
+                      0u);
             std::memset(second, 0xCD, c.secondItem);  // the whole item lies inside the buffer (ASan checks)
             end = (c.firstItem + c.secondAlignment - 1) / c.secondAlignment * c.secondAlignment + c.secondItem;
         }

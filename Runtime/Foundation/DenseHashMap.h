@@ -24,17 +24,17 @@ public:
     DenseHashMap(const DenseHashMap&) = delete;
     DenseHashMap& operator=(const DenseHashMap&) = delete;
 
-    void SetEmptyKey(const Key& key);    // allocates the table and fills every bucket with the key
+    void SetEmptyKey(const Key& key);  // allocates the table and fills every bucket with the key
     void SetDeletedKey(const Key& key);
 
-    Entry* Find(const Key& key);         // null when absent
+    Entry* Find(const Key& key);  // null when absent
     const Entry* Find(const Key& key) const { return const_cast<DenseHashMap*>(this)->Find(key); }
     // The existing entry (unchanged) and false, or the new one and true.
     std::pair<Entry*, bool> Insert(const Entry& entry);
-    bool Erase(const Key& key);          // leaves a deleted marker; the next growth may shrink the table
+    bool Erase(const Key& key);  // leaves a deleted marker; the next growth may shrink the table
     void Resize(size_t comingInsertions);
     void Swap(DenseHashMap& other);
-    void Destroy();                      // frees the table; set the empty key again to reuse the map
+    void Destroy();  // frees the table; set the empty key again to reuse the map
 
     size_t Size() const { return m_ElementCount - m_DeletedCount; }
     size_t BucketCount() const { return m_BucketCount; }
@@ -45,7 +45,12 @@ public:
         Iterator(const DenseHashMap* map, Entry* bucket) : m_Map(map), m_Bucket(bucket) { SkipUnused(); }
         Entry& operator*() const { return *m_Bucket; }
         Entry* operator->() const { return m_Bucket; }
-        Iterator& operator++() { ++m_Bucket; SkipUnused(); return *this; }
+        Iterator& operator++()
+        {
+            ++m_Bucket;
+            SkipUnused();
+            return *this;
+        }
         bool operator!=(const Iterator& other) const { return m_Bucket != other.m_Bucket; }
         bool operator==(const Iterator& other) const { return m_Bucket == other.m_Bucket; }
 
@@ -197,7 +202,8 @@ std::pair<ptrdiff_t, size_t> DenseHashMap<Key, Value, HashFunction, Label>::Find
 }
 
 template <class Key, class Value, class HashFunction, MemoryLabel Label>
-typename DenseHashMap<Key, Value, HashFunction, Label>::Entry* DenseHashMap<Key, Value, HashFunction, Label>::Find(const Key& key)
+typename DenseHashMap<Key, Value, HashFunction, Label>::Entry* DenseHashMap<Key, Value, HashFunction, Label>::Find(
+    const Key& key)
 {
     if (m_Buckets == nullptr || Size() == 0)
         return nullptr;

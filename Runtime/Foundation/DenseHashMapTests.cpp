@@ -59,7 +59,11 @@ TEST(DenseHashMap, GrowsAtHalfLoadAndKeepsEntries)
 
 TEST(DenseHashMap, SizingFollowsTheMinimumAndComingInsertions)
 {
-    struct Case { size_t minimum; size_t coming; size_t buckets; };
+    struct Case {
+        size_t minimum;
+        size_t coming;
+        size_t buckets;
+    };
     const Case kCases[] = {{0, 0, 32}, {33, 0, 64}, {0x20000, 0, 0x20000}, {0, 16, 32}, {0, 17, 64}, {0, 1000, 2048}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.minimum << "/" << c.coming);
@@ -142,7 +146,8 @@ TEST(DenseHashMap, StringKeysSwapAndReset)
     a.SetDeletedKey("<>");
     b.SetEmptyKey("");
     for (int i = 0; i < 100; ++i)
-        a.Insert({"key number " + std::to_string(i), "a long enough target path to leave the inline buffer " + std::to_string(i)});
+        a.Insert({"key number " + std::to_string(i),
+                  "a long enough target path to leave the inline buffer " + std::to_string(i)});
     a.Erase("key number 7");
     a.Swap(b);
     EXPECT_EQ(a.Size(), 0u);
@@ -170,7 +175,12 @@ TEST(ParticleCollisionCache, SharesEntriesPerCellAndDirectionClass)
     const float plusX[3] = {1.0f, 0.2f, -0.3f};
     ASSERT_TRUE(cache.InsertOrAssign(base, plusX, ParticleCollisionCacheRecord{{1, 2, 3, 4}}, 10, 20, s));
 
-    struct Case { float position[3]; float direction[3]; bool shared; const char* what; };
+    struct Case {
+        float position[3];
+        float direction[3];
+        bool shared;
+        const char* what;
+    };
     const Case kCases[] = {
         {{1.4f, 1.1f, 1.1f}, {2.0f, -1.0f, 1.0f}, true, "same cell, direction classed +x"},
         {{1.1f, 1.9f, 1.1f}, {1.0f, 1.0f, 0.0f}, true, "y within the tall cell; equal |dx| and |dy| is classed by x"},

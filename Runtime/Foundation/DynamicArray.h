@@ -46,8 +46,15 @@ public:
 
     dynamic_array() = default;
     explicit dynamic_array(MemoryLabel label) { m_Core.m_Label = label; }
-    dynamic_array(const dynamic_array& other) { m_Core.m_Label = other.m_Core.m_Label; assign(other.begin(), other.end()); }
-    dynamic_array(dynamic_array&& other) noexcept : m_Core(other.m_Core) { other.m_Core = DynamicArrayCore{nullptr, other.m_Core.m_Label, 0, 0}; }
+    dynamic_array(const dynamic_array& other)
+    {
+        m_Core.m_Label = other.m_Core.m_Label;
+        assign(other.begin(), other.end());
+    }
+    dynamic_array(dynamic_array&& other) noexcept : m_Core(other.m_Core)
+    {
+        other.m_Core = DynamicArrayCore{nullptr, other.m_Core.m_Label, 0, 0};
+    }
     ~dynamic_array() { m_Core.Release(); }
 
     dynamic_array& operator=(const dynamic_array& other)
@@ -125,7 +132,8 @@ public:
     bool resize_initialized(size_t count, const T& value = T(), bool geometric = false)
     {
         T copy = value;
-        bool ok = geometric ? m_Core.ReserveGeometric(count, sizeof(T), alignof(T)) : m_Core.Reserve(count, sizeof(T), alignof(T));
+        bool ok = geometric ? m_Core.ReserveGeometric(count, sizeof(T), alignof(T))
+                            : m_Core.Reserve(count, sizeof(T), alignof(T));
         if (!ok)
             return false;
         for (size_t i = m_Core.m_Size; i < count; ++i)

@@ -118,8 +118,14 @@ void AddTo(std::atomic<int64_t>& counter, int64_t delta)
     counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
 }
 
-int32_t LiveBlocks(const DynamicHeapAllocator::PoolRecord* pool) { return __atomic_load_n(&pool->liveBlocks, __ATOMIC_RELAXED); }
-void SetLiveBlocks(DynamicHeapAllocator::PoolRecord* pool, int32_t count) { __atomic_store_n(&pool->liveBlocks, count, __ATOMIC_RELAXED); }
+int32_t LiveBlocks(const DynamicHeapAllocator::PoolRecord* pool)
+{
+    return __atomic_load_n(&pool->liveBlocks, __ATOMIC_RELAXED);
+}
+void SetLiveBlocks(DynamicHeapAllocator::PoolRecord* pool, int32_t count)
+{
+    __atomic_store_n(&pool->liveBlocks, count, __ATOMIC_RELAXED);
+}
 
 // Gives the thread's caches back at its exit; armed by the first cache the thread takes.
 struct CacheCloser {
@@ -127,7 +133,8 @@ struct CacheCloser {
 };
 }  // namespace
 
-DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, void* spare, const char* name)
+DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, void* spare,
+                                           const char* name)
     : BaseAllocator(name), m_Spare(spare), m_SplitSize(splitSize), m_UseLocking(useLocking), m_PoolSize(poolSize)
 {
 }
@@ -273,7 +280,8 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord*& 
     return pool;
 }
 
-void* DynamicHeapAllocator::AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment, PoolRecord** usedPool)
+void* DynamicHeapAllocator::AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment,
+                                              PoolRecord** usedPool)
 {
     PoolRecord* pool = nullptr;
     void* pointer = nullptr;
@@ -499,7 +507,7 @@ size_t DynamicHeapAllocator::GetPtrSize(const void* pointer)
 
 namespace {
 void VisitBlock(void*, size_t, int, void*) {}
-}
+}  // namespace
 
 bool DynamicHeapAllocator::CheckIntegrity()
 {

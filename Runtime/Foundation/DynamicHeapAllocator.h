@@ -38,7 +38,8 @@ public:
 private:
     PoolRecord* FindPool(const void* pointer, bool* inSmallList) const;
     LargeBlockRecord* FindLargeBlock(const void* pointer) const;
-    void* AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment, PoolRecord** usedPool);
+    void* AllocateFromPools(PoolRecord*& list, size_t size, size_t roundedSize, size_t alignment,
+                            PoolRecord** usedPool);
     void* AllocateLargeBlock(size_t size, size_t alignment);
     PoolRecord* CreatePool(PoolRecord*& list, size_t minimumSize);
     void LinkFront(PoolRecord*& list, PoolRecord* pool);

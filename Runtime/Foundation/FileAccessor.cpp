@@ -88,10 +88,7 @@ bool FileAccessor::Close()
 
 File::File() : m_Entry(nullptr), m_Accessor(nullptr), m_Position(0) {}
 
-File::~File()
-{
-    Close();
-}
+File::~File() { Close(); }
 
 bool File::Open(const char* path, int32_t mode, int32_t flags)
 {
@@ -133,10 +130,7 @@ uint64_t File::Read(uint64_t position, void* buffer, uint64_t size)
     return count;
 }
 
-bool File::Write(const void* data, uint64_t size)
-{
-    return WriteAt(m_Position, data, size);
-}
+bool File::Write(const void* data, uint64_t size) { return WriteAt(m_Position, data, size); }
 
 bool File::WriteAt(uint64_t position, const void* data, uint64_t size)
 {

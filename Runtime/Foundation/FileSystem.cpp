@@ -75,7 +75,6 @@ bool EntriesNameSameFile(const FileEntry& a, const FileEntry& b)
     return false;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Handlers: the answers shared by every handler of this system
 
@@ -102,10 +101,7 @@ bool FileSystemHandler::IsRemote(const FileEntry&) const { return false; }
 // ---------------------------------------------------------------------------------------------
 // FileEntry
 
-FileEntry::FileEntry()
-{
-    Clear();
-}
+FileEntry::FileEntry() { Clear(); }
 
 FileEntry::FileEntry(const char* path)
 {
@@ -318,10 +314,7 @@ void DestroyFileSystemRegistry()
     VexilDelete(registry, kMemFile);
 }
 
-FileSystemRegistry* GetFileSystem()
-{
-    return s_Registry.load(std::memory_order_acquire);
-}
+FileSystemRegistry* GetFileSystem() { return s_Registry.load(std::memory_order_acquire); }
 
 FileSystemRegistry::FileSystemRegistry()
 {
@@ -437,10 +430,7 @@ bool FileSystemRegistry::CreateDirectoryRecursive(const char* path)
     return true;
 }
 
-std::string FileSystemRegistry::GetCurrentDirectory() const
-{
-    return GetLocalCurrentDirectory();
-}
+std::string FileSystemRegistry::GetCurrentDirectory() const { return GetLocalCurrentDirectory(); }
 
 std::string FileSystemRegistry::SetCurrentDirectory(const char* path)
 {

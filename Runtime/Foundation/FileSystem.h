@@ -21,7 +21,7 @@ enum : int32_t {
 // Open modes.
 enum : int32_t {
     kFileModeRead = 0,
-    kFileModeWrite = 1,      // created or emptied
+    kFileModeWrite = 1,  // created or emptied
     kFileModeReadWrite = 2,
     kFileModeAppend = 3,
 };
@@ -117,7 +117,7 @@ public:
     virtual bool IsLocalFileSystem() const;  // no caller; false
     virtual bool CopyFile(FileEntry& source, FileEntry& destination) = 0;
     virtual bool MoveFile(FileEntry& source, FileEntry& destination) = 0;
-    virtual FileSpaceInfo GetSpaceInfo(const FileEntry& entry) const;  // no caller; zeros
+    virtual FileSpaceInfo GetSpaceInfo(const FileEntry& entry) const;            // no caller; zeros
     virtual bool ExistsWithFlags(const FileEntry& entry, uint32_t flags) const;  // no caller; false
     // Appends one record per entry under the directory; true when the directory could be listed.
     virtual bool Enumerate(const FileEntry& entry, FileEntryInfoList& list, bool recursive, int32_t* context,

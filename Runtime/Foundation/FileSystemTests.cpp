@@ -56,12 +56,10 @@ TEST_F(FileSystemRegistryTest, PathsBindToTheirFileSystemByPrefix)
         const char* handler;
     };
     const Case kCases[] = {
-        {"mem:/a", "Memory"},
-        {"x/mem:/a", "Memory"},             // the memory prefix is claimed anywhere in the path
-        {"archive:/known", "Memory"},       // redirected
-        {"archive:/unknown", "Local"},      // no redirection: the local handler, whose opens fail
-        {"/tmp/plain", "Local"},
-        {"relative/plain", "Local"},
+        {"mem:/a", "Memory"},          {"x/mem:/a", "Memory"},  // the memory prefix is claimed anywhere in the path
+        {"archive:/known", "Memory"},                           // redirected
+        {"archive:/unknown", "Local"},                          // no redirection: the local handler, whose opens fail
+        {"/tmp/plain", "Local"},       {"relative/plain", "Local"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);

@@ -125,15 +125,9 @@ bool IsFileLocked(const char* path)
     return entry.IsLocked();
 }
 
-bool SetCurrentDirectory(const char* path)
-{
-    return SetLocalCurrentDirectory(path);
-}
+bool SetCurrentDirectory(const char* path) { return SetLocalCurrentDirectory(path); }
 
-void ResetCurrentDirectory()
-{
-    SetLocalCurrentDirectory("");
-}
+void ResetCurrentDirectory() { SetLocalCurrentDirectory(""); }
 
 // ---------------------------------------------------------------------------------------------
 // Folders and moves
@@ -173,8 +167,8 @@ bool MoveFileOrDirectory(const std::string& from, const std::string& to)
 std::string GetDataPath()
 {
     FileSystemRegistry* registry = GetFileSystem();
-    const std::string bundle = registry != nullptr ? registry->GetLocalFileSystem()->GetApplicationPath()
-                                                   : GetMainBundlePath();
+    const std::string bundle =
+        registry != nullptr ? registry->GetLocalFileSystem()->GetApplicationPath() : GetMainBundlePath();
     return JoinPath(bundle, "Data");
 }
 
@@ -185,12 +179,6 @@ static std::string MadeFolder(const std::string& folder)
     return folder;
 }
 
-std::string GetPersistentDataPath()
-{
-    return MadeFolder(GetDocumentsDirectoryPath());
-}
+std::string GetPersistentDataPath() { return MadeFolder(GetDocumentsDirectoryPath()); }
 
-std::string GetTemporaryCachePath()
-{
-    return MadeFolder(GetCachesDirectoryPath());
-}
+std::string GetTemporaryCachePath() { return MadeFolder(GetCachesDirectoryPath()); }

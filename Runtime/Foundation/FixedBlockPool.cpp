@@ -88,8 +88,9 @@ bool FixedBlockPool::AddBubble()
         m_Bubbles = static_cast<void**>(grown);
         m_BubbleCapacity = capacity;
     }
-    uint8_t* bubble = static_cast<uint8_t*>(MallocWithLabel(m_BubbleSize, static_cast<size_t>(m_Alignment), m_Label,
-                                                            kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    uint8_t* bubble =
+        static_cast<uint8_t*>(MallocWithLabel(m_BubbleSize, static_cast<size_t>(m_Alignment), m_Label,
+                                              kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
     if (bubble == nullptr) {
         LogMessage("out of memory!", 0, __FILE__, __LINE__, kLogModeError);
         return false;

@@ -64,7 +64,8 @@ TEST(FixedBlockPool, RegistryDestroysRegisteredPools)
 {
     InitializeFixedBlockPoolRegistry();
     for (int i = 0; i < 20; ++i) {
-        FixedBlockPool* pool = VexilNew<FixedBlockPool>(kMemPoolAlloc, false, "Registered", 16, 4096, kMemPoolAlloc, 16);
+        FixedBlockPool* pool =
+            VexilNew<FixedBlockPool>(kMemPoolAlloc, false, "Registered", 16, 4096, kMemPoolAlloc, 16);
         pool->AllocateBlock();
         RegisterFixedBlockPool(pool);
     }

@@ -51,6 +51,7 @@ int RandomRange(GlobalRandom& random, int min, int max)
         return min;
     uint32_t r = random.Next();
     if (min < max)
-        return static_cast<int>(static_cast<uint32_t>(min) + r % (static_cast<uint32_t>(max) - static_cast<uint32_t>(min)));
+        return static_cast<int>(static_cast<uint32_t>(min) +
+                                r % (static_cast<uint32_t>(max) - static_cast<uint32_t>(min)));
     return static_cast<int>(static_cast<uint32_t>(min) - r % (static_cast<uint32_t>(min) - static_cast<uint32_t>(max)));
 }

@@ -97,13 +97,27 @@ uint16_t Half(float value)
 
 TEST(HalfFloat, Conversions)
 {
-    struct Case { float value; uint16_t half; };
+    struct Case {
+        float value;
+        uint16_t half;
+    };
     const Case kCases[] = {
-        {65504.0f, 0x7BFF}, {65536.0f, 0x7C00}, {1.0f, 0x3C00}, {-2.0f, 0xC000}, {std::ldexp(1.0f, -24), 0x0001},
-        {std::ldexp(1.0f, -25), 0x0000}, {-0.0f, 0x8000}, {0.0f, 0x0000}, {std::ldexp(1.0f, -14), 0x0400},
-        {std::ldexp(1.0f, -15), 0x0200}, {1.0009765625f, 0x3C01}, {1.00048828125f, 0x3C00},  // truncated
-        {std::numeric_limits<float>::infinity(), 0x7C00}, {-std::numeric_limits<float>::infinity(), 0xFC00},
-        {1e30f, 0x7C00}, {-1e-30f, 0x8000},
+        {65504.0f, 0x7BFF},
+        {65536.0f, 0x7C00},
+        {1.0f, 0x3C00},
+        {-2.0f, 0xC000},
+        {std::ldexp(1.0f, -24), 0x0001},
+        {std::ldexp(1.0f, -25), 0x0000},
+        {-0.0f, 0x8000},
+        {0.0f, 0x0000},
+        {std::ldexp(1.0f, -14), 0x0400},
+        {std::ldexp(1.0f, -15), 0x0200},
+        {1.0009765625f, 0x3C01},
+        {1.00048828125f, 0x3C00},  // truncated
+        {std::numeric_limits<float>::infinity(), 0x7C00},
+        {-std::numeric_limits<float>::infinity(), 0xFC00},
+        {1e30f, 0x7C00},
+        {-1e-30f, 0x8000},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);

@@ -192,7 +192,8 @@ void Gradient::BuildOptimizedGradient(OptimizedGradient& out) const
                 // Two channels per 32-bit operation: g and a in the odd bytes, r and b in the even ones.
                 const uint32_t w = m_Keys[i].GetUInt32();
                 const uint32_t next = m_Keys[i + 1].GetUInt32();
-                const uint32_t ga = (w & 0xFF00FF00u) + fraction * (((next >> 8) & 0x00FF00FFu) - ((w >> 8) & 0x00FF00FFu));
+                const uint32_t ga =
+                    (w & 0xFF00FF00u) + fraction * (((next >> 8) & 0x00FF00FFu) - ((w >> 8) & 0x00FF00FFu));
                 const uint32_t rb = (w & 0x00FF00FFu) + ((((next & 0x00FF00FFu) - (w & 0x00FF00FFu)) * fraction) >> 8);
                 r = rb & 0xFF;
                 g = (ga >> 8) & 0xFF;
@@ -225,12 +226,14 @@ void Gradient::EnforceKeyCountsAfterRead()
 {
     if (m_NumColorKeys > kMaxKeys) {
         ErrorString(FormatString("Gradient data holds %d colour keys, more than %d: only the first %d are used",
-                                 int(m_NumColorKeys), kMaxKeys, kMaxKeys).c_str());
+                                 int(m_NumColorKeys), kMaxKeys, kMaxKeys)
+                        .c_str());
         m_NumColorKeys = kMaxKeys;
     }
     if (m_NumAlphaKeys > kMaxKeys) {
         ErrorString(FormatString("Gradient data holds %d alpha keys, more than %d: only the first %d are used",
-                                 int(m_NumAlphaKeys), kMaxKeys, kMaxKeys).c_str());
+                                 int(m_NumAlphaKeys), kMaxKeys, kMaxKeys)
+                        .c_str());
         m_NumAlphaKeys = kMaxKeys;
     }
     if (m_NumColorKeys < 2)

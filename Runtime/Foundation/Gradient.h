@@ -19,9 +19,9 @@ struct GradientAlphaKey {
 // The evaluation table particle code reads: colour and alpha keys merged into one sorted list of at most 16,
 // with the reciprocal of every segment's length pre-divided for 8.8 fixed-point interpolation.
 struct OptimizedGradient {
-    uint32_t m_Colors[16];          // packed r, g, b, a of each merged key (r the low byte)
-    uint32_t m_Times[16];           // 0..65535
-    uint32_t m_RcpTimeDeltas[16];   // [k] = 2^24 / (time[k] - time[k - 1]) + 1 for k >= 1; [0] is not written
+    uint32_t m_Colors[16];         // packed r, g, b, a of each merged key (r the low byte)
+    uint32_t m_Times[16];          // 0..65535
+    uint32_t m_RcpTimeDeltas[16];  // [k] = 2^24 / (time[k] - time[k - 1]) + 1 for k >= 1; [0] is not written
     uint32_t m_KeyCount;
 };
 

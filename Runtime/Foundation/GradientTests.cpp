@@ -10,7 +10,10 @@
 #include <vector>
 
 namespace {
-uint32_t Packed(int r, int g, int b, int a) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24; }
+uint32_t Packed(int r, int g, int b, int a)
+{
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
+}
 
 OptimizedGradient Build(const Gradient& gradient)
 {
@@ -71,12 +74,13 @@ TEST(Gradient, SettersQuantiseAndClampChannelsAndTimes)
         uint8_t channel;
         uint16_t time;
     };
-    const Case kCases[] = {{0.5f, 128, 32768}, {1.2f, 255, 65535}, {-0.3f, 0, 0},
+    const Case kCases[] = {{0.5f, 128, 32768}, {1.2f, 255, 65535},    {-0.3f, 0, 0},
                            {1.0f, 255, 65535}, {std::nanf(""), 0, 0}, {0.25f, 64, 16384}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);
         Gradient gradient;
-        const GradientColorKey colors[2] = {{ColorRGBAf(c.value, c.value, c.value, 0.0f), c.value}, {ColorRGBAf(0, 0, 0), 2.0f}};
+        const GradientColorKey colors[2] = {{ColorRGBAf(c.value, c.value, c.value, 0.0f), c.value},
+                                            {ColorRGBAf(0, 0, 0), 2.0f}};
         const GradientAlphaKey alphas[2] = {{c.value, c.value}, {0.0f, 2.0f}};
         gradient.SetKeys(colors, 2, alphas, 2);
         EXPECT_EQ(c.channel, gradient.m_Keys[0].r);
@@ -108,7 +112,8 @@ TEST(Gradient, KeysAreSortedByTimeAndAlphaBytesStayInTheirSlots)
     std::vector<std::pair<uint16_t, uint8_t>> expected;
     for (int i = 0; i < 8; ++i) {
         given.push_back({i / 7.0f, kTimes[i]});
-        expected.push_back({static_cast<uint16_t>(kTimes[i] * 65535.0f + 0.5f), static_cast<uint8_t>(i / 7.0f * 255.0f + 0.5f)});
+        expected.push_back(
+            {static_cast<uint16_t>(kTimes[i] * 65535.0f + 0.5f), static_cast<uint8_t>(i / 7.0f * 255.0f + 0.5f)});
     }
     std::stable_sort(expected.begin(), expected.end(), [](auto& x, auto& y) { return x.first < y.first; });
     gradient.SetAlphaKeys(given.data(), 8);

@@ -6,8 +6,8 @@ HandleAllocator::HandleAllocator(MemoryLabel label)
     : m_Entries(nullptr), m_EntryCount(0), m_EntryCapacity(0), m_Label(label), m_FreeHead(1)
 {
     m_EntryCapacity = 16;
-    m_Entries = static_cast<uint32_t*>(MallocWithLabel(m_EntryCapacity * sizeof(uint32_t), alignof(uint32_t), m_Label, 0,
-                                                       __FILE__, __LINE__));
+    m_Entries = static_cast<uint32_t*>(
+        MallocWithLabel(m_EntryCapacity * sizeof(uint32_t), alignof(uint32_t), m_Label, 0, __FILE__, __LINE__));
     m_Entries[0] = kIndexMask;
     m_EntryCount = 1;
 }

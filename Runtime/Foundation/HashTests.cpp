@@ -68,15 +68,17 @@ TEST(Crc32, FirstUseFromManyThreadsAgrees)
 
 TEST(MurmurHash, MatchesPublishedVerificationCodes)
 {
-    EXPECT_EQ(VerificationCode(4, [](const void* k, size_t n, uint32_t s, uint8_t* out) {
-                  uint32_t h = MurmurHash2(k, n, s);
-                  std::memcpy(out, &h, 4);
-              }),
+    EXPECT_EQ(VerificationCode(4,
+                               [](const void* k, size_t n, uint32_t s, uint8_t* out) {
+                                   uint32_t h = MurmurHash2(k, n, s);
+                                   std::memcpy(out, &h, 4);
+                               }),
               0x27864C1Eu);
-    EXPECT_EQ(VerificationCode(8, [](const void* k, size_t n, uint32_t s, uint8_t* out) {
-                  uint64_t h = MurmurHash64A(k, n, s);
-                  std::memcpy(out, &h, 8);
-              }),
+    EXPECT_EQ(VerificationCode(8,
+                               [](const void* k, size_t n, uint32_t s, uint8_t* out) {
+                                   uint64_t h = MurmurHash64A(k, n, s);
+                                   std::memcpy(out, &h, 8);
+                               }),
               0x1F0D3804u);
 }
 

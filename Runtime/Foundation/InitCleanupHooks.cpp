@@ -3,7 +3,8 @@
 #include "Runtime/Foundation/Internal/InitCleanupHookTable.h"
 #include "Runtime/Foundation/LogAssert.h"
 
-bool InitCleanupHookTable::Register(void* object, InitCleanupFunction initialize, InitCleanupFunction cleanup, int order)
+bool InitCleanupHookTable::Register(void* object, InitCleanupFunction initialize, InitCleanupFunction cleanup,
+                                    int order)
 {
     if (m_Count >= kCapacity) {
         // Only counted here: during static initialisation the log cannot be used yet.
@@ -32,7 +33,8 @@ void InitCleanupHookTable::ReportRefused()
     if (m_Refused == m_RefusedReported)
         return;
     ErrorString(FormatString("Initialisation and clean-up hook table is full (%d entries): %d registration(s) refused",
-                             kCapacity, m_Refused - m_RefusedReported).c_str());
+                             kCapacity, m_Refused - m_RefusedReported)
+                    .c_str());
     m_RefusedReported = m_Refused;
 }
 

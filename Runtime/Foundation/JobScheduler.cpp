@@ -21,7 +21,7 @@
 // done otherwise (also once it has been reused). Refs carry the low 32 bits; comparisons are modulo 2^32.
 
 struct JobInfo : AtomicNode {  // the link comes first, so records can live on an AtomicStack
-    union {  // the index's bit 31 tells which one is set
+    union {                    // the index's bit 31 tells which one is set
         JobFunc* function;
         JobForEachFunc* forEachFunction;
     };
@@ -89,8 +89,7 @@ inline JobInfo* LoadFirst(const JobGroup* group) { return __atomic_load_n(&group
 void StorePending(JobGroup* group, uint64_t tag, JobInfo* first)
 {
     AtomicPairValue expected = AtomicPairLoad(PendingPair(group));
-    while (!AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first))) {
-    }
+    while (!AtomicPairCompareExchange(PendingPair(group), expected, PackPending(tag, first))) {}
 }
 
 inline JobGroup* HolderGroup(AtomicQueueNode* holder) { return static_cast<JobGroup*>(holder->data[0]); }
@@ -280,7 +279,8 @@ JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int3
         holder = AsHolder(node);
         group = HolderGroup(holder);
     } else {
-        holder = static_cast<AtomicQueueNode*>(MallocWithLabel(sizeof(AtomicQueueNode), 16, kMemThread, 0, __FILE__, __LINE__));
+        holder = static_cast<AtomicQueueNode*>(
+            MallocWithLabel(sizeof(AtomicQueueNode), 16, kMemThread, 0, __FILE__, __LINE__));
         group = new (MallocWithLabel(sizeof(JobGroup), 16, kMemThread, 0, __FILE__, __LINE__)) JobGroup();
         group->pending = JobGroupPending{0, nullptr};
         group->count.store(0, std::memory_order_relaxed);
@@ -547,7 +547,8 @@ void WaitForJobGroup(JobGroupRef& ref)
     ref.Clear();
 }
 
-void ScheduleJobDepends(JobGroupRef& ref, JobFunc* function, void* userData, const JobGroupRef& dependency, int32_t flags)
+void ScheduleJobDepends(JobGroupRef& ref, JobFunc* function, void* userData, const JobGroupRef& dependency,
+                        int32_t flags)
 {
     JobScheduler& scheduler = Scheduler();
     WaitForJobGroup(ref);
@@ -609,7 +610,8 @@ struct JobBatchHeader {
     int32_t count;
     int32_t submitted;
 };
-const size_t kBatchEntriesOffset = (sizeof(JobBatchHeader) + alignof(JobBatchEntry) - 1) / alignof(JobBatchEntry) * alignof(JobBatchEntry);
+const size_t kBatchEntriesOffset =
+    (sizeof(JobBatchHeader) + alignof(JobBatchEntry) - 1) / alignof(JobBatchEntry) * alignof(JobBatchEntry);
 
 inline JobBatchEntry* BatchEntries(JobBatchHeader* header)
 {
@@ -715,7 +717,8 @@ int32_t SplitJobRanges(JobRange* ranges, size_t itemCount, size_t minimumItemsPe
     size_t jobs = 1;
     if (workers > 0) {
         const size_t byItems = minimumItemsPerJob == 0 ? 1 : itemCount / minimumItemsPerJob + 1;
-        jobs = std::min<size_t>({static_cast<size_t>(2 * workers + 2), byItems, static_cast<size_t>(kMaximumJobRanges)});
+        jobs =
+            std::min<size_t>({static_cast<size_t>(2 * workers + 2), byItems, static_cast<size_t>(kMaximumJobRanges)});
     }
     const size_t perJob = itemCount / jobs;
     size_t start = 0;

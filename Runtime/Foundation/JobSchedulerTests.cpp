@@ -132,8 +132,8 @@ TEST_P(JobSchedulerWorkers, DependentJobsRunInDependencyOrder)
 TEST_P(JobSchedulerWorkers, JobGroupRunsEachPairAndIgnoresAnEmptyList)
 {
     std::atomic<int> counters[3] = {{0}, {0}, {0}};
-    const JobFunctionAndData jobs[] = {{Increment, &counters[0]}, {Increment, &counters[1]}, {Increment, &counters[2]},
-                                       {Increment, &counters[1]}};
+    const JobFunctionAndData jobs[] = {
+        {Increment, &counters[0]}, {Increment, &counters[1]}, {Increment, &counters[2]}, {Increment, &counters[1]}};
     JobGroupRef ref;
     ScheduleJobGroup(ref, jobs, 4, kJobFlagKick);
     JobGroupRef kept = ref;
@@ -182,7 +182,9 @@ TEST_P(JobSchedulerWorkers, DispatcherRefsCompleteAfterKick)
 
 TEST(JobScheduler, WorkerCountIsProcessorsLessOneUpTo128)
 {
-    struct Case { int processors, workers; };
+    struct Case {
+        int processors, workers;
+    };
     const Case kCases[] = {{1, 0}, {2, 1}, {8, 7}, {200, 128}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.processors);
@@ -278,7 +280,7 @@ TEST(JobScheduler, DependencyNobodyStartedIsClaimedByTheDependentJob)
     OrderLog log;
     OrderedJob a{&log, 1}, b{&log, 2};
     JobGroupRef aRef, bRef;
-    ScheduleJob(aRef, RecordOrder, &a);                              // waits in the queue
+    ScheduleJob(aRef, RecordOrder, &a);                             // waits in the queue
     ScheduleJobDepends(bRef, RecordOrder, &b, aRef, kJobFlagKick);  // ready at once, but needs a
     WaitForJobGroup(bRef);
     ASSERT_EQ(log.order.size(), 2u);
@@ -312,7 +314,10 @@ TEST(JobScheduler, DispatcherSubmitsInRunsOfTheBatchSize)
 
 TEST(JobScheduler, SplitJobRangesCoversEveryItem)
 {
-    struct Case { int workers; size_t items, minimum, jobs, firstCount, lastCount; };
+    struct Case {
+        int workers;
+        size_t items, minimum, jobs, firstCount, lastCount;
+    };
     const Case kCases[] = {
         {4, 1000, 100, 10, 100, 100},  // min(10, 11, 16)
         {8, 1000, 10, 16, 62, 70},     // min(18, 101, 16)
@@ -350,13 +355,15 @@ TEST_P(JobSchedulerWorkers, StressFromSeveralThreads)
             const int flags = (round + seed) % 2 ? kJobFlagKick : 0;
             ForEachData data(1 + (round * 7 + seed) % 40);
             JobGroupRef forEach;
-            ScheduleJobForEach(forEach, CountRun, &data, static_cast<int32_t>(data.runs.size()), CheckAndCombine, flags);
+            ScheduleJobForEach(forEach, CountRun, &data, static_cast<int32_t>(data.runs.size()), CheckAndCombine,
+                               flags);
 
             OrderLog log;
             OrderedJob chain[4] = {{&log, 0}, {&log, 1}, {&log, 2}, {&log, 3}};
             JobGroupRef refs[4];
             for (int i = 0; i < 4; ++i)
-                ScheduleJobDepends(refs[i], RecordOrder, &chain[i], i ? refs[i - 1] : forEach, (i + round) % 2 ? kJobFlagKick : 0);
+                ScheduleJobDepends(refs[i], RecordOrder, &chain[i], i ? refs[i - 1] : forEach,
+                                   (i + round) % 2 ? kJobFlagKick : 0);
 
             std::atomic<int> dispatched{0};
             JobGroupRef single[3];

@@ -12,7 +12,10 @@ public:
 
     LabelledPtr(const LabelledPtr&) = delete;
     LabelledPtr& operator=(const LabelledPtr&) = delete;
-    LabelledPtr(LabelledPtr&& other) noexcept : m_Pointer(other.m_Pointer), m_Label(other.m_Label) { other.m_Pointer = nullptr; }
+    LabelledPtr(LabelledPtr&& other) noexcept : m_Pointer(other.m_Pointer), m_Label(other.m_Label)
+    {
+        other.m_Pointer = nullptr;
+    }
     LabelledPtr& operator=(LabelledPtr&& other) noexcept
     {
         if (this != &other) {

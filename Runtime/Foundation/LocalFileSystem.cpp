@@ -94,17 +94,17 @@ bool LocalFileSystemHandler::DeleteToTrash(const FileEntry& entry)
 // ---------------------------------------------------------------------------------------------
 // LocalFileSystemPosix: open files
 
-static FILE* StreamOf(const FileEntry& entry)
-{
-    return static_cast<FILE*>(entry.GetOpenFile());
-}
+static FILE* StreamOf(const FileEntry& entry) { return static_cast<FILE*>(entry.GetOpenFile()); }
 
 static int ToSeekOrigin(int32_t origin)
 {
     switch (origin) {
-    case kFileSeekCurrent: return SEEK_CUR;
-    case kFileSeekEnd: return SEEK_END;
-    default: return SEEK_SET;
+    case kFileSeekCurrent:
+        return SEEK_CUR;
+    case kFileSeekEnd:
+        return SEEK_END;
+    default:
+        return SEEK_SET;
     }
 }
 
@@ -154,7 +154,8 @@ bool LocalFileSystemPosix::Read(FileEntry& entry, uint64_t size, void* buffer, u
     return read > 0 && error == 0;
 }
 
-bool LocalFileSystemPosix::WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data, uint64_t* count)
+bool LocalFileSystemPosix::WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data,
+                                   uint64_t* count)
 {
     FILE* stream = StreamOf(entry);
     if (stream == nullptr || position > uint64_t(INT64_MAX) || fseeko(stream, off_t(position), SEEK_SET) != 0)
@@ -302,10 +303,7 @@ bool LocalFileSystemPosix::CreateFile(const FileEntry& entry)
     return stream != nullptr && fclose(stream) == 0;
 }
 
-bool LocalFileSystemPosix::CreateDirectory(const FileEntry& entry)
-{
-    return mkdir(entry.GetPath(), 0755) == 0;
-}
+bool LocalFileSystemPosix::CreateDirectory(const FileEntry& entry) { return mkdir(entry.GetPath(), 0755) == 0; }
 
 bool LocalFileSystemPosix::Delete(const FileEntry& entry, bool recursive)
 {
@@ -423,17 +421,15 @@ bool LocalFileSystemPosix::Enumerate(const FileEntry& entry, FileEntryInfoList& 
         list.push_back(info);
         if (recursive && isDirectory && !IsLinkToDirectory(childPath.c_str())) {
             FileEntry child;
-            ok = BindEntryToHandler(child, childPath.c_str(), this) && Enumerate(child, list, recursive, context, flags);
+            ok =
+                BindEntryToHandler(child, childPath.c_str(), this) && Enumerate(child, list, recursive, context, flags);
         }
     }
     closedir(directory);
     return ok;
 }
 
-bool LocalFileSystemPosix::Exists(const FileEntry& entry) const
-{
-    return access(entry.GetPath(), F_OK) == 0;
-}
+bool LocalFileSystemPosix::Exists(const FileEntry& entry) const { return access(entry.GetPath(), F_OK) == 0; }
 
 // ---------------------------------------------------------------------------------------------
 // LocalFileSystemiPhone

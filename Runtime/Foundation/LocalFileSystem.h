@@ -60,11 +60,11 @@ public:
     virtual std::string GetApplicationManagedPath() const;   // <data folder>/Managed
     virtual std::string GetApplicationDataPath() const;      // <bundle>/Data
     virtual std::string GetUserCachesPath() const;
-    virtual std::string GetUserAppDataPath() const;          // the user configuration folder
+    virtual std::string GetUserAppDataPath() const;  // the user configuration folder
     // $HOME/.config/vexil3d, created (mode 0700, last level only) when missing; empty without HOME.
     virtual std::string GetUserConfigPath() const;
-    virtual std::string GetLastErrorText() const;            // always empty
-    virtual int32_t GetPlatformErrorCode() const;            // always 0
+    virtual std::string GetLastErrorText() const;  // always empty
+    virtual int32_t GetPlatformErrorCode() const;  // always 0
 };
 
 // The local handler's current directory (empty at start): relative paths are made absolute against it.

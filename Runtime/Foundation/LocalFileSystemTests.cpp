@@ -206,7 +206,7 @@ TEST_F(LocalFileSystemTest, EnumerateFlagsDropKindsOfRecords)
         {0, true, {"f", ".h", "d/", "d/g", ".hd/", ".hd/x"}},
         {kEnumerateSkipHiddenFiles, false, {"f", "d/", ".hd/"}},
         {kEnumerateSkipHiddenDirectories, true, {"f", ".h", "d/", "d/g"}},  // a dropped folder is not descended
-        {kEnumerateSkipFiles, false, {".h", "d/", ".hd/"}},  // hidden files have a flag of their own
+        {kEnumerateSkipFiles, false, {".h", "d/", ".hd/"}},                 // hidden files have a flag of their own
         {kEnumerateSkipFiles | kEnumerateSkipHiddenFiles, true, {"d/", ".hd/"}},
         {kEnumerateSkipDirectories, true, {"f", ".h", ".hd/", ".hd/x"}},
         {kEnumerateSkipDotNames, false, {"f", "d/"}},
@@ -302,8 +302,8 @@ TEST_F(LocalFileSystemTest, ParentDirectoryAndFileName)
         const char* parent;
     };
     const Case kCases[] = {
-        {"/a/b/", true, "/a"}, {"a\\b\\c", true, "a/b"}, {"/a", true, ""}, {"abc", false, "untouched"},
-        {"a//", false, "untouched"},
+        {"/a/b/", true, "/a"},       {"a\\b\\c", true, "a/b"},    {"/a", true, ""},
+        {"abc", false, "untouched"}, {"a//", false, "untouched"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);
@@ -365,7 +365,12 @@ TEST_F(LocalFileSystemTest, CreateCopyAndMove)
     EXPECT_FALSE(Local()->CreateDirectory(orphan));  // one level only
     struct stat status;
     ASSERT_EQ(stat(Path("x").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0755u & ~[] { mode_t m = umask(0); umask(m); return m; }());
+    EXPECT_EQ(
+        status.st_mode & 0777, 0755u & ~[] {
+            mode_t m = umask(0);
+            umask(m);
+            return m;
+        }());
 
     std::string big(200000, '\0');
     for (size_t i = 0; i < big.size(); ++i)

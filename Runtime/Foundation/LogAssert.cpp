@@ -59,7 +59,9 @@ struct UtilityAllocator {
     typedef T value_type;
     UtilityAllocator() = default;
     template <class U>
-    UtilityAllocator(const UtilityAllocator<U>&) {}
+    UtilityAllocator(const UtilityAllocator<U>&)
+    {
+    }
     T* allocate(size_t count)
     {
         void* memory = MallocWithLabel(count * sizeof(T), alignof(T), kMemUtility);
@@ -69,7 +71,10 @@ struct UtilityAllocator {
     }
     void deallocate(T* pointer, size_t) { FreeWithLabel(pointer, kMemUtility); }
     template <class U>
-    bool operator==(const UtilityAllocator<U>&) const { return true; }
+    bool operator==(const UtilityAllocator<U>&) const
+    {
+        return true;
+    }
 };
 
 typedef std::set<OnceKey, OnceKeyLess, UtilityAllocator<OnceKey>> OnceSet;
@@ -82,7 +87,7 @@ Mutex& OnceMutex()
     return *mutex;
 }
 
-OnceSet* gOnceSet = nullptr;  // guarded by OnceMutex
+OnceSet* gOnceSet = nullptr;    // guarded by OnceMutex
 bool gOnceSetTornDown = false;  // after the clean-up hooks every once-message logs again
 
 void CreateOnceSet(void*)
@@ -162,7 +167,8 @@ void LogMessageCore(const char* message, const char* strippedTrace, const char* 
     text += OrEmpty(fullTrace);
     int kind = GetConsoleKindForMode(mode);
     if (errorNumber != 0)
-        ConsolePrintKind(kind, "%s \n(Error: %i Filename: %s Line: %i)\n\n", text.c_str(), errorNumber, OrEmpty(file), line);
+        ConsolePrintKind(kind, "%s \n(Error: %i Filename: %s Line: %i)\n\n", text.c_str(), errorNumber, OrEmpty(file),
+                         line);
     else
         ConsolePrintKind(kind, "%s \n(Filename: %s Line: %i)\n\n", text.c_str(), OrEmpty(file), line);
     tIsLogging = false;

@@ -15,13 +15,13 @@ enum : int32_t {
     kLogModeOnceError = 0x100,
     kLogModeWarning = 0x200,
     kLogModeScriptCacheReport = 0x804,
-    kLogModeDontAddFileAndLine = 0x4000,   // read by the scripting bridge's preprocessor
+    kLogModeDontAddFileAndLine = 0x4000,  // read by the scripting bridge's preprocessor
     kLogModeScriptError = 0x4100,
     kLogModeScriptWarning = 0x4200,
     kLogModeScriptLog = 0x4400,
     kLogModeOutOfMemory = 0x8011,
     kLogModeScriptException = 0x20104,
-    kLogModeNoStackTrace = 0x40000,        // read by the scripting bridge's preprocessor
+    kLogModeNoStackTrace = 0x40000,  // read by the scripting bridge's preprocessor
 };
 
 // Console kinds: the first argument of ConsolePrintV and of the output hook.
@@ -42,8 +42,8 @@ typedef void (*LogPreprocessor)(const std::string& message, std::string& strippe
 // Returns 0 to swallow the output, non-zero to let it through.
 typedef int (*ConsoleOutputHook)(int kind, const char* format, va_list arguments);
 
-void LogMessage(const char* message, int errorNumber, const char* file, int line, int32_t mode,
-                int32_t instanceID = 0, int32_t identifier = 0, void* extra = nullptr);
+void LogMessage(const char* message, int errorNumber, const char* file, int line, int32_t mode, int32_t instanceID = 0,
+                int32_t identifier = 0, void* extra = nullptr);
 void LogMessageCore(const char* message, const char* strippedTrace, const char* fullTrace, int errorNumber,
                     const char* file, int line, int32_t mode, int32_t instanceID, int32_t identifier, void* extra);
 void SetLogPreprocessor(LogPreprocessor preprocessor);

@@ -23,8 +23,8 @@ struct ConsoleLine {
 struct Console {
     std::mutex mutex;
     std::vector<ConsoleLine> lines;
-    int letThrough = 0;                                  // the hook's result
-    std::function<void(const ConsoleLine&)> onLine;      // runs inside the hook, after recording
+    int letThrough = 0;                              // the hook's result
+    std::function<void(const ConsoleLine&)> onLine;  // runs inside the hook, after recording
 
     std::vector<ConsoleLine> Lines()
     {
@@ -112,7 +112,8 @@ TEST(LogMessage, PrintsTheFixedLayoutOnStandardOutput)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.expected);
-        std::string output = CaptureStandardOutput([&] { LogMessage("Foo", c.errorNumber, c.file, 12, kLogModeError); });
+        std::string output =
+            CaptureStandardOutput([&] { LogMessage("Foo", c.errorNumber, c.file, 12, kLogModeError); });
         EXPECT_EQ(output, c.expected);
     }
 }
@@ -239,13 +240,11 @@ TEST_F(LogTest, LogMessageOnceLogsEachKeyOnceUntilCleared)
         bool logs;
     };
     const Case kCases[] = {
-        {"Missing", kLogModeOnceError, 10, true},
-        {"Missing", kLogModeOnceError, 10, false},
-        {"Missing", kLogModeOnceError, 11, true},    // another object
-        {"Missing", kLogModeWarning, 10, true},      // another mode
-        {"Missing!", kLogModeOnceError, 10, true},   // a longer text with the same start
-        {"Missin", kLogModeOnceError, 10, true},
-        {"Missing", kLogModeOnceError, 10, false},
+        {"Missing", kLogModeOnceError, 10, true},  {"Missing", kLogModeOnceError, 10, false},
+        {"Missing", kLogModeOnceError, 11, true},   // another object
+        {"Missing", kLogModeWarning, 10, true},     // another mode
+        {"Missing!", kLogModeOnceError, 10, true},  // a longer text with the same start
+        {"Missin", kLogModeOnceError, 10, true},   {"Missing", kLogModeOnceError, 10, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.text << " " << c.mode << " " << c.instanceID);
@@ -291,11 +290,11 @@ TEST_F(LogTest, ConsolePrintLinesSplitsAtBreaksAndWidth)
     const Case kCases[] = {
         {"\r\nab\n\ncd", -1, {"ab\n", "cd\n"}},
         {"abcdef", 4, {"abcd\n", "ef\n"}},
-        {"abcd\nef", 4, {"abcd\n", "ef\n"}},     // a cut exactly at a break makes no empty line
+        {"abcd\nef", 4, {"abcd\n", "ef\n"}},  // a cut exactly at a break makes no empty line
         {"ab\r\n\r\n", -1, {"ab\n"}},
         {"\n\r\n", -1, {}},
         {"", -1, {}},
-        {"xyz", 0, {"xyz\n"}},                   // no usable width: the default one
+        {"xyz", 0, {"xyz\n"}},  // no usable width: the default one
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" width " << c.width);

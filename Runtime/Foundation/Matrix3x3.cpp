@@ -5,10 +5,7 @@
 
 #include <cmath>
 
-Matrix3x3f& Matrix3x3f::SetIdentity()
-{
-    return SetScale(Vector3f(1.0f, 1.0f, 1.0f));
-}
+Matrix3x3f& Matrix3x3f::SetIdentity() { return SetScale(Vector3f(1.0f, 1.0f, 1.0f)); }
 
 Matrix3x3f& Matrix3x3f::SetScale(const Vector3f& scale)
 {
@@ -50,16 +47,23 @@ Matrix3x3f& Matrix3x3f::MultiplyInto(const Matrix3x3f& b)
     Matrix3x3f bb = b;
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row)
-            Get(row, column) = a.Get(row, 0) * bb.Get(0, column) + a.Get(row, 1) * bb.Get(1, column) + a.Get(row, 2) * bb.Get(2, column);
+            Get(row, column) = a.Get(row, 0) * bb.Get(0, column) + a.Get(row, 1) * bb.Get(1, column) +
+                               a.Get(row, 2) * bb.Get(2, column);
     return *this;
 }
 
 Matrix3x3f& Matrix3x3f::Transpose()
 {
     float t;
-    t = m_Data[1]; m_Data[1] = m_Data[3]; m_Data[3] = t;
-    t = m_Data[2]; m_Data[2] = m_Data[6]; m_Data[6] = t;
-    t = m_Data[5]; m_Data[5] = m_Data[7]; m_Data[7] = t;
+    t = m_Data[1];
+    m_Data[1] = m_Data[3];
+    m_Data[3] = t;
+    t = m_Data[2];
+    m_Data[2] = m_Data[6];
+    m_Data[6] = t;
+    t = m_Data[5];
+    m_Data[5] = m_Data[7];
+    m_Data[7] = t;
     return *this;
 }
 

@@ -66,7 +66,8 @@ Matrix4x4f& Matrix4x4f::SetBasisTransposed(const Vector3f& a, const Vector3f& b,
     return Transpose();
 }
 
-Matrix4x4f& Matrix4x4f::SetPositionAndAxes(const Vector3f& origin, const Vector3f& x, const Vector3f& y, const Vector3f& z)
+Matrix4x4f& Matrix4x4f::SetPositionAndAxes(const Vector3f& origin, const Vector3f& x, const Vector3f& y,
+                                           const Vector3f& z)
 {
     SetColumn(*this, 0, x, 0.0f);
     SetColumn(*this, 1, y, 0.0f);
@@ -197,7 +198,8 @@ void Matrix4x4f::TransformAffine(const Matrix4x4f& a, const Matrix4x4f& b, Matri
     Matrix4x4f result;
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 3; ++row) {
-            float sum = a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) + a.Get(row, 2) * b.Get(2, column);
+            float sum =
+                a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) + a.Get(row, 2) * b.Get(2, column);
             if (column == 3)
                 sum += a.Get(row, 3);
             result.Get(row, column) = sum;
@@ -268,7 +270,7 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& in, Matrix4x4f& out)
     Vector3f t(in.Get(0, 3), in.Get(1, 3), in.Get(2, 3));
 
     // Positive and negative terms are summed apart, which loses less to cancellation.
-    const float terms[6] = {m00 * m11 * m22, m01 * m12 * m20, m02 * m10 * m21,
+    const float terms[6] = {m00 * m11 * m22,  m01 * m12 * m20,  m02 * m10 * m21,
                             -m02 * m11 * m20, -m01 * m10 * m22, -m00 * m12 * m21};
     float positive = 0.0f, negative = 0.0f;
     for (float term : terms) {
@@ -371,7 +373,8 @@ void TransformDirections(const Matrix4x4f& m, const Vector3f* in, Vector3f* out,
 }
 
 // Strided vectors are copied in and out, so any alignment of the caller's vertex data is fine.
-void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride, size_t count)
+void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
+                                size_t count)
 {
     const unsigned char* source = static_cast<const unsigned char*>(in);
     unsigned char* destination = static_cast<unsigned char*>(out);
@@ -383,7 +386,8 @@ void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inSt
     }
 }
 
-void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride, size_t count)
+void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
+                            size_t count)
 {
     const unsigned char* source = static_cast<const unsigned char*>(in);
     unsigned char* destination = static_cast<unsigned char*>(out);

@@ -87,8 +87,10 @@ Matrix4x4f QuaternionToMatrix4x4(const Quaternionf& q);
 
 // Batch transforms of vector arrays; strides are in bytes between consecutive vectors.
 void TransformDirections(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, size_t count);
-void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride, size_t count);
-void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride, size_t count);
+void TransformDirectionsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
+                                size_t count);
+void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
+                            size_t count);
 
 // The 64 bytes of a 4x4 float matrix.
 void CopyMatrix4x4(const float* source, float* destination);

@@ -159,7 +159,10 @@ TEST(Matrix4x4f, SingularInverseIsFalseAndZero)
 
 TEST(Matrix4x4f, InvertAffineThreshold)
 {
-    struct Case { float scale; bool ok; };
+    struct Case {
+        float scale;
+        bool ok;
+    };
     const Case kCases[] = {{1e-7f, true}, {1e-13f, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.scale);
@@ -210,7 +213,10 @@ TEST(Matrix4x4f, DeterminantInDoublePrecision)
 
 TEST(Matrix4x4f, ScaleKind)
 {
-    struct Case { Vector3f scale; int kind; };
+    struct Case {
+        Vector3f scale;
+        int kind;
+    };
     const Case kCases[] = {
         {Vector3f(1, 1, 1.000005f), kNoScaleTransform}, {Vector3f(2, 2, 2), kUniformScaleTransform},
         {Vector3f(1, 2, 1), kNonUniformScaleTransform}, {Vector3f(1, 0, 1), kNonUniformScaleTransform},
@@ -274,8 +280,12 @@ TEST(Matrix4x4f, IdentityAndApproximateComparison)
 TEST(Matrix4x4f, StridedTransformsTouchOnlyTheirVectors)
 {
     // Interleaved vertices: a position then a colour word, 16 bytes apart.
-    struct Vertex { Vector3f position; uint32_t colour; };
-    Vertex in[3] = {{Vector3f(1, 0, 0), 0xAAAAAAAAu}, {Vector3f(0, 1, 0), 0xBBBBBBBBu}, {Vector3f(0, 0, 1), 0xCCCCCCCCu}};
+    struct Vertex {
+        Vector3f position;
+        uint32_t colour;
+    };
+    Vertex in[3] = {
+        {Vector3f(1, 0, 0), 0xAAAAAAAAu}, {Vector3f(0, 1, 0), 0xBBBBBBBBu}, {Vector3f(0, 0, 1), 0xCCCCCCCCu}};
     Vertex out[3];
     std::memset(out, 0xEE, sizeof out);
     Matrix4x4f m = SomeTRS();

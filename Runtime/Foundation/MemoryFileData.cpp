@@ -9,10 +9,7 @@
 MemoryFileData::~MemoryFileData() = default;
 
 // Positions past this would overflow position + size.
-static bool FitsInRange(uint64_t position, uint64_t size)
-{
-    return size <= UINT64_MAX - position;
-}
+static bool FitsInRange(uint64_t position, uint64_t size) { return size <= UINT64_MAX - position; }
 
 // ---------------------------------------------------------------------------------------------
 // MultiBlocksMemoryFileData
@@ -24,7 +21,12 @@ MultiBlocksMemoryFileData* MultiBlocksMemoryFileData::Create(MemoryLabel label)
 }
 
 MultiBlocksMemoryFileData::MultiBlocksMemoryFileData(MemoryLabel label)
-    : MemoryFileData(label), m_BlockSize(4096), m_Blocks(nullptr), m_BlockCount(0), m_BlockCapacity(0), m_Size(0),
+    : MemoryFileData(label),
+      m_BlockSize(4096),
+      m_Blocks(nullptr),
+      m_BlockCount(0),
+      m_BlockCapacity(0),
+      m_Size(0),
       m_LockedCopy(nullptr)
 {
     const uint64_t initialCapacity = 64;
@@ -85,8 +87,8 @@ void* MultiBlocksMemoryFileData::Lock()
     if (m_BlockCount == 0 || m_Blocks[0] == nullptr) {
         if (!GrowBlockTable(1))
             return nullptr;
-        m_Blocks[0] = static_cast<uint8_t*>(CallocWithLabel(1, size_t(m_BlockSize), 16, m_Label,
-                                                            kAllocateOptionReturnNullIfOutOfMemory));
+        m_Blocks[0] = static_cast<uint8_t*>(
+            CallocWithLabel(1, size_t(m_BlockSize), 16, m_Label, kAllocateOptionReturnNullIfOutOfMemory));
     }
     return m_Blocks[0];
 }
@@ -137,8 +139,8 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t size, cons
         const uint64_t chunk = std::min(m_BlockSize - offset, size - done);
         if (m_Blocks[index] == nullptr) {
             // Zero-filled: the bytes of a block this write does not cover must read as zeros.
-            m_Blocks[index] = static_cast<uint8_t*>(CallocWithLabel(1, size_t(m_BlockSize), 16, m_Label,
-                                                                    kAllocateOptionReturnNullIfOutOfMemory));
+            m_Blocks[index] = static_cast<uint8_t*>(
+                CallocWithLabel(1, size_t(m_BlockSize), 16, m_Label, kAllocateOptionReturnNullIfOutOfMemory));
             if (m_Blocks[index] == nullptr)
                 break;
         }
@@ -184,8 +186,7 @@ SingleBlockMemoryFileData* SingleBlockMemoryFileData::Create(MemoryLabel label, 
     return object != nullptr ? new (object) SingleBlockMemoryFileData(label, memory, size, takeOwnership) : nullptr;
 }
 
-SingleBlockMemoryFileData::SingleBlockMemoryFileData(MemoryLabel label, void* memory, uint64_t size,
-                                                     bool takeOwnership)
+SingleBlockMemoryFileData::SingleBlockMemoryFileData(MemoryLabel label, void* memory, uint64_t size, bool takeOwnership)
     : MemoryFileData(label), m_Data(nullptr), m_Size(0), m_Capacity(0), m_Owned(true)
 {
     if (memory != nullptr && size > 0) {
@@ -238,10 +239,7 @@ void* SingleBlockMemoryFileData::Lock()
     return m_Size > 0 ? m_Data : nullptr;
 }
 
-void SingleBlockMemoryFileData::Unlock(void*)
-{
-    m_Mutex.Unlock();
-}
+void SingleBlockMemoryFileData::Unlock(void*) { m_Mutex.Unlock(); }
 
 uint64_t SingleBlockMemoryFileData::Read(uint64_t position, uint64_t size, void* destination)
 {
@@ -316,10 +314,7 @@ MemoryFile::MemoryFile(MemoryFileData* data, int32_t mode, MemoryLabel label)
         m_Data->AddRef();
 }
 
-MemoryFile::~MemoryFile()
-{
-    Close();
-}
+MemoryFile::~MemoryFile() { Close(); }
 
 bool MemoryFile::IsValid() const { return m_Data != nullptr; }
 
@@ -343,10 +338,7 @@ bool MemoryFile::ReadAt(uint64_t position, uint64_t size, void* buffer, uint64_t
     return true;
 }
 
-bool MemoryFile::Read(uint64_t size, void* buffer, uint64_t* count)
-{
-    return ReadAt(m_Position, size, buffer, count);
-}
+bool MemoryFile::Read(uint64_t size, void* buffer, uint64_t* count) { return ReadAt(m_Position, size, buffer, count); }
 
 bool MemoryFile::WriteAt(uint64_t position, uint64_t size, const void* data, uint64_t* count)
 {

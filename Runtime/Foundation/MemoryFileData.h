@@ -125,7 +125,7 @@ public:
     ~MemoryFile() override;
 
     bool IsValid() const override;
-    bool Close() override;  // drops the data reference
+    bool Close() override;                                                                  // drops the data reference
     bool ReadAt(uint64_t position, uint64_t size, void* buffer, uint64_t* count) override;  // not in modes 1, 3
     bool Read(uint64_t size, void* buffer, uint64_t* count) override;
     bool WriteAt(uint64_t position, uint64_t size, const void* data, uint64_t* count) override;  // not in mode 0

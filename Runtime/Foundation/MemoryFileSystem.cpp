@@ -28,15 +28,14 @@ void ReleaseData(MemoryFileData* data)
         data->Release(data->GetLabel());
 }
 
-MemoryFile* OpenFileOf(const FileEntry& entry)
-{
-    return static_cast<MemoryFile*>(entry.GetOpenFile());
-}
+MemoryFile* OpenFileOf(const FileEntry& entry) { return static_cast<MemoryFile*>(entry.GetOpenFile()); }
 }  // namespace
 
 // Byte-wise key order: a directory's descendants follow it, after any sibling that only shares its prefix.
 struct MemoryFileSystem::NodeMap {
-    typedef std::map<FileString, Node, std::less<FileString>, FileLabelAllocator<std::pair<const FileString, Node>, kMemFile>> Map;
+    typedef std::map<FileString, Node, std::less<FileString>,
+                     FileLabelAllocator<std::pair<const FileString, Node>, kMemFile>>
+        Map;
     Map nodes;
 
     FileString KeyOf(const std::string& prefix, const char* path) const
@@ -200,15 +199,9 @@ uint64_t MemoryFileSystem::Size(FileEntry& entry)
 // ---------------------------------------------------------------------------------------------
 // Paths
 
-bool MemoryFileSystem::Claims(const char* path) const
-{
-    return strstr(path, m_Prefix.c_str()) != nullptr;
-}
+bool MemoryFileSystem::Claims(const char* path) const { return strstr(path, m_Prefix.c_str()) != nullptr; }
 
-std::string MemoryFileSystem::ToAbsolutePath(const char* path) const
-{
-    return JoinPath(m_Prefix, path);
-}
+std::string MemoryFileSystem::ToAbsolutePath(const char* path) const { return JoinPath(m_Prefix, path); }
 
 bool MemoryFileSystem::IsAbsolutePath(const char* path) const
 {

@@ -94,7 +94,9 @@ TEST(MultiBlocksMemoryFileData, BlocksAreMadeOnlyWhereWritten)
 
     EXPECT_EQ(ReadData(*data, 0, 10), std::string(10, '\0'));         // never written
     EXPECT_EQ(ReadData(*data, 4096, 4094), std::string(4094, '\0'));  // in a block, but not written
-    EXPECT_EQ(ReadData(*data, 8188, 100), std::string("\0\0" "0123456789", 12));  // clamped to the size
+    EXPECT_EQ(ReadData(*data, 8188, 100), std::string("\0\0"
+                                                      "0123456789",
+                                                      12));  // clamped to the size
     EXPECT_EQ(ReadData(*data, 8200, 1), "");
     EXPECT_EQ(data->Write(8200, 0, ""), 0u);
     EXPECT_EQ(data->Write(UINT64_MAX - 1, 4, "wrap"), 0u);  // would overflow: nothing written
@@ -208,9 +210,11 @@ TEST(MemoryFile, ModesSeekAndTruncate)
             uint64_t position;
         };
         const Case kCases[] = {
-            {7, kFileSeekBegin, true, 7},   {2, kFileSeekCurrent, true, 9},  {3, kFileSeekEnd, true, 7},
-            {10, kFileSeekBegin, true, 10}, {11, kFileSeekBegin, false, 10}, {-1, kFileSeekEnd, false, 10},
-            {-11, kFileSeekCurrent, false, 10}, {5, 0, true, 5},              {-1, kFileSeekBegin, false, 5},
+            {7, kFileSeekBegin, true, 7},       {2, kFileSeekCurrent, true, 9},
+            {3, kFileSeekEnd, true, 7},         {10, kFileSeekBegin, true, 10},
+            {11, kFileSeekBegin, false, 10},    {-1, kFileSeekEnd, false, 10},
+            {-11, kFileSeekCurrent, false, 10}, {5, 0, true, 5},
+            {-1, kFileSeekBegin, false, 5},
         };
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::to_string(c.offset) + " from " + std::to_string(c.origin));
@@ -433,8 +437,7 @@ TEST_F(MemoryFileSystemTest, EnumerateWalksKeysInOrder)
     EXPECT_EQ(Listed("mem:/", false), (std::set<std::string>{"mem:/a/", "mem:/ab", "mem:/a-b", "mem:/.dot"}));
     EXPECT_EQ(Listed("mem:/a", false), (std::set<std::string>{"mem:/a/x", "mem:/a/d/"}));
     EXPECT_EQ(Listed("mem:/a/", true), (std::set<std::string>{"mem:/a/x", "mem:/a/d/", "mem:/a/d/y"}));
-    EXPECT_EQ(Listed("mem:/", false, kEnumerateSkipDotNames | kEnumerateSkipFiles),
-              (std::set<std::string>{"mem:/a/"}));
+    EXPECT_EQ(Listed("mem:/", false, kEnumerateSkipDotNames | kEnumerateSkipFiles), (std::set<std::string>{"mem:/a/"}));
 
     // A request without the prefix lists bare keys.
     FileEntry relative;
@@ -462,8 +465,8 @@ TEST_F(MemoryFileSystemTest, SetFileDataHandsMemoryToANode)
     EXPECT_TRUE(m_Memory->SetFileData("mem:/b", handed, 5, true));  // replaces the old data
     EXPECT_EQ(Read("mem:/b"), "owned");
     EXPECT_FALSE(m_Memory->SetFileData("mem:/", borrowed, 14, false));  // the root stays a folder
-    EXPECT_FALSE(m_Memory->SetFileData(("mem:/" + std::string(kFileEntryMaxPathLength, 'x')).c_str(), borrowed, 14,
-                                       false));
+    EXPECT_FALSE(
+        m_Memory->SetFileData(("mem:/" + std::string(kFileEntryMaxPathLength, 'x')).c_str(), borrowed, 14, false));
     EXPECT_FALSE(m_Memory->IsEmpty());
     EXPECT_TRUE(GetFileSystem()->Delete("mem:/b", false));
     EXPECT_TRUE(m_Memory->IsEmpty());

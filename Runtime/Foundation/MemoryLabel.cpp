@@ -13,20 +13,109 @@ extern const int g_GlobalNewDeleteRoutedThroughLabels = 1;
 
 namespace {
 const char* const kMemoryLabelNames[kMemLabelCount] = {
-    "Default", "Permanent", "NewDelete", "MallocFree", "Thread", "PVS", "Manager", "DynamicGeometry", "VertexData",
-    "ImmediateGeometry", "Geometry", "BatchedGeometry", "Particles", "Texture", "Shader", "TextureCache", "GfxDevice",
-    "GfxThread", "Animation", "Audio", "AudioData", "AudioProcessing", "AudioTemp", "AudioEngine", "AudioEngineStream",
-    "AudioEngineSample", "AudioEngineExtraDSP", "Font", "Physics", "Physics2D", "Serialization", "Input", "IO", "IO2",
-    "ThreadStack", "JobScheduler", "TextAsset", "GarbageCollector", "GLib", "GLibImage", "Transil", "TransilCode",
-    "ScriptingNativeRuntime", "BaseObject", "Resource", "Renderer", "Transform", "File", "Network", "WebCam",
-    "Profiler", "MemoryProfiler", "MemoryProfilerString", "Culling", "Skinning", "Terrain", "TerrainPhysics",
-    "Shadow", "STL", "String", "StaticString", "DynamicArray", "UTF16String", "Utility", "Curl", "PoolAlloc", "AI",
-    "AssetServerCache", "TypeTree", "ScriptManager", "Substance", "Sprites", "GI", "NetworkTransport",
-    "MultiDisplayRenderer", "MultiDisplayInput", "GPUMemory", "EditorGui", "EditorUtility", "VersionControl",
-    "UndoBuffer", "Undo", "AssetDatabase", "StreamingManager", "PreviewImage", "AssetImporter", "FBXImporter",
-    "EditorGi", "Yaml", "CADImporter", "TempAlloc", "TempJobAlloc", "TempOverflow", "PS3VideoMemory",
-    "PS3RingBuffers", "PS3RSXBuffers", "PS3DelayedRelease", "PSP2GXMBuffers", "PSP2GXMVertexData", "WinRTTLS",
-    "XboxOneGpuMemory", "GIS", "InvalidAlloc",
+    "Default",
+    "Permanent",
+    "NewDelete",
+    "MallocFree",
+    "Thread",
+    "PVS",
+    "Manager",
+    "DynamicGeometry",
+    "VertexData",
+    "ImmediateGeometry",
+    "Geometry",
+    "BatchedGeometry",
+    "Particles",
+    "Texture",
+    "Shader",
+    "TextureCache",
+    "GfxDevice",
+    "GfxThread",
+    "Animation",
+    "Audio",
+    "AudioData",
+    "AudioProcessing",
+    "AudioTemp",
+    "AudioEngine",
+    "AudioEngineStream",
+    "AudioEngineSample",
+    "AudioEngineExtraDSP",
+    "Font",
+    "Physics",
+    "Physics2D",
+    "Serialization",
+    "Input",
+    "IO",
+    "IO2",
+    "ThreadStack",
+    "JobScheduler",
+    "TextAsset",
+    "GarbageCollector",
+    "GLib",
+    "GLibImage",
+    "Transil",
+    "TransilCode",
+    "ScriptingNativeRuntime",
+    "BaseObject",
+    "Resource",
+    "Renderer",
+    "Transform",
+    "File",
+    "Network",
+    "WebCam",
+    "Profiler",
+    "MemoryProfiler",
+    "MemoryProfilerString",
+    "Culling",
+    "Skinning",
+    "Terrain",
+    "TerrainPhysics",
+    "Shadow",
+    "STL",
+    "String",
+    "StaticString",
+    "DynamicArray",
+    "UTF16String",
+    "Utility",
+    "Curl",
+    "PoolAlloc",
+    "AI",
+    "AssetServerCache",
+    "TypeTree",
+    "ScriptManager",
+    "Substance",
+    "Sprites",
+    "GI",
+    "NetworkTransport",
+    "MultiDisplayRenderer",
+    "MultiDisplayInput",
+    "GPUMemory",
+    "EditorGui",
+    "EditorUtility",
+    "VersionControl",
+    "UndoBuffer",
+    "Undo",
+    "AssetDatabase",
+    "StreamingManager",
+    "PreviewImage",
+    "AssetImporter",
+    "FBXImporter",
+    "EditorGi",
+    "Yaml",
+    "CADImporter",
+    "TempAlloc",
+    "TempJobAlloc",
+    "TempOverflow",
+    "PS3VideoMemory",
+    "PS3RingBuffers",
+    "PS3RSXBuffers",
+    "PS3DelayedRelease",
+    "PSP2GXMBuffers",
+    "PSP2GXMVertexData",
+    "WinRTTLS",
+    "XboxOneGpuMemory",
+    "GIS",
+    "InvalidAlloc",
 };
 static_assert(sizeof(kMemoryLabelNames) / sizeof(kMemoryLabelNames[0]) == kMemLabelCount, "one name per label");
 
@@ -76,7 +165,8 @@ void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t 
 
 void FreeWithLabel(void* pointer, MemoryLabel) { free(pointer); }
 
-void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options,
+                       const char* file, int line)
 {
     if (pointer == nullptr)
         return PassthroughAllocate(size, alignment, label, options, file, line);
@@ -105,22 +195,24 @@ void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel
 
 // The inlined TempAlloc paths of MemoryLabel.h missed: the general routing, with the arguments untouched
 // (the very first call of the process builds the memory system here).
-void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                            int line)
 {
     return MemorySystem::AllocateSlow(size, alignment, label, options, file, line);
 }
 
 void FreeWithLabelRouted(void* pointer, MemoryLabel label) { MemorySystem::DeallocateSlow(pointer, label); }
 
-
-void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options,
+                       const char* file, int line)
 {
     return MemorySystem::Get().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
 #endif
 
-void* CallocWithLabel(size_t count, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* CallocWithLabel(size_t count, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                      int line)
 {
     size_t total;
     // An overflowing product asks for the impossible, so the request fails instead of allocating the remainder.
@@ -208,7 +300,13 @@ void operator delete(void* pointer, std::align_val_t) noexcept { FreeWithLabel(p
 void operator delete[](void* pointer, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
 void operator delete(void* pointer, size_t, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
 void operator delete[](void* pointer, size_t, std::align_val_t) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
-void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
-void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { FreeWithLabel(pointer, kMemNewDelete); }
+void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    FreeWithLabel(pointer, kMemNewDelete);
+}
+void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    FreeWithLabel(pointer, kMemNewDelete);
+}
 
 #endif  // !VEXIL_MALLOC_PASSTHROUGH

@@ -252,10 +252,12 @@ inline void Pop(Stack* stack, void* pointer)
 }  // namespace TempAllocFastPath
 
 #if VEXIL_MALLOC_PASSTHROUGH
-void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "", int line = 0);
-void  FreeWithLabel(void* pointer, MemoryLabel label);
+void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "",
+                      int line = 0);
+void FreeWithLabel(void* pointer, MemoryLabel label);
 #else
-void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+void* MallocWithLabelRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                            int line);
 void FreeWithLabelRouted(void* pointer, MemoryLabel label);
 
 // Other labels' common requests (alignment up to 16) go from the call site straight to the label's
@@ -270,7 +272,8 @@ struct Entry {
 inline constinit Entry g_Entries[kMemLabelCount] = {};
 }  // namespace LabelFastPath
 
-inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "", int line = 0)
+inline void* MallocWithLabel(size_t size, size_t alignment, MemoryLabel label, int32_t options = 0,
+                             const char* file = "", int line = 0)
 {
     using namespace TempAllocFastPath;
     if (label == kMemTempAlloc && alignment <= 16 && size - 1 < kLargestSize) {
@@ -317,10 +320,12 @@ inline void FreeWithLabel(void* pointer, MemoryLabel label)
     FreeWithLabelRouted(pointer, label);
 }
 #endif
-void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "", int line = 0);
-void* CallocWithLabel(size_t count, size_t size, size_t alignment, MemoryLabel label, int32_t options = 0, const char* file = "", int line = 0);
+void* ReallocWithLabel(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options = 0,
+                       const char* file = "", int line = 0);
+void* CallocWithLabel(size_t count, size_t size, size_t alignment, MemoryLabel label, int32_t options = 0,
+                      const char* file = "", int line = 0);
 void* NewWithLabel(size_t size, MemoryLabel label, int flag, size_t alignment, const char* file = "", int line = 0);
-void  DeleteWithLabel(void* pointer, MemoryLabel label) noexcept;
+void DeleteWithLabel(void* pointer, MemoryLabel label) noexcept;
 
 // Labelled object creation: memory from NewWithLabel, constructed in place.
 // Objects made this way are destroyed with VexilDelete under the same label.

@@ -26,7 +26,8 @@ namespace {
 constexpr size_t StaticSlot(size_t size) { return (size + 15) & ~size_t(15); }
 constexpr size_t kStaticAreaSize = StaticSlot(sizeof(MemorySystem)) + StaticSlot(sizeof(DynamicHeapAllocator)) +
                                    4 * StaticSlot(sizeof(VexilDefaultAllocator)) + StaticSlot(sizeof(TLSAllocator)) +
-                                   StaticSlot(sizeof(ThreadsafeLinearAllocator)) + StaticSlot(sizeof(IphoneNewLabelAllocator));
+                                   StaticSlot(sizeof(ThreadsafeLinearAllocator)) +
+                                   StaticSlot(sizeof(IphoneNewLabelAllocator));
 alignas(64) unsigned char s_StaticArea[kStaticAreaSize];
 size_t s_StaticAreaUsed = 0;
 
@@ -66,7 +67,8 @@ MemorySystem* MemorySystem::CreateInstance()
 
 MemorySystem::MemorySystem()
 {
-    m_FallbackAllocator = PlaceInStaticArea<DynamicHeapAllocator>(size_t(1024 * 1024), size_t(0), true, static_cast<void*>(nullptr), "ALLOC_FALLBACK");
+    m_FallbackAllocator = PlaceInStaticArea<DynamicHeapAllocator>(size_t(1024 * 1024), size_t(0), true,
+                                                                  static_cast<void*>(nullptr), "ALLOC_FALLBACK");
     for (int i = 0; i < kCustomAllocatorSlots; ++i)
         m_CustomAllocators[i] = uintptr_t(i + 1);
     for (LabelEntry& entry : m_Labels)
@@ -93,7 +95,8 @@ BaseAllocator* MemorySystem::GetAllocatorForLabel(MemoryLabel label)
     return m_Labels[kMemDefault].allocator;
 }
 
-void* MemorySystem::Failed(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* MemorySystem::Failed(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                           int line)
 {
     if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
         ReportOutOfMemory(size, alignment, label, line, file);
@@ -102,14 +105,16 @@ void* MemorySystem::Failed(size_t size, size_t alignment, MemoryLabel label, int
 
 // The TempAlloc hot path is kept apart from the general routing so that it runs without a stack frame: one
 // load of the thread's stack, a bump or a pop.
-void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* MemorySystem::Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                             int line)
 {
     if (void* pointer = TryAllocateTemp(size, alignment, label))
         return pointer;
     return AllocateRouted(size, alignment, label, options, file, line);
 }
 
-void* MemorySystem::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* MemorySystem::AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                                 int line)
 {
     return Get().AllocateRouted(size, alignment, label, options, file, line);
 }
@@ -133,7 +138,8 @@ void MemorySystem::PublishDirectLabels(bool enabled)
 #endif
 }
 
-void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                                   int line)
 {
     if (size == 0)
         size = 1;
@@ -182,7 +188,8 @@ void MemorySystem::DeallocateRouted(void* pointer, MemoryLabel label)
         DeallocateFromOwner(pointer);
 }
 
-void* MemorySystem::Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line)
+void* MemorySystem::Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options,
+                               const char* file, int line)
 {
     for (;;) {
         if (pointer == nullptr)
@@ -282,7 +289,8 @@ void MemorySystem::CreateAllocators()
     AddAllocator(gameObject);
     AddAllocator(gfx);
     AddAllocator(profiler);
-    for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
+    for (MemoryLabel label :
+         {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
         m_Labels[label].allocator = gfx;
     m_Labels[kMemBaseObject].allocator = gameObject;
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
@@ -368,7 +376,8 @@ void MemorySystem::PrintOverview(std::string& text)
     for (int i = 0; i < m_NumAllocators; ++i) {
         BaseAllocator* allocator = m_Allocators[i];
         snprintf(line, sizeof line, "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(),
-                 allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(), allocator->GetReservedMemorySize());
+                 allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(),
+                 allocator->GetReservedMemorySize());
         text += line;
     }
 }
@@ -383,7 +392,8 @@ void MemorySystem::ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel 
         std::string text;
         text.reserve(30720);
         text += "Could not allocate memory: System out of memory!\n";
-        snprintf(buffer, sizeof buffer, "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n", size, int(alignment), GetMemoryLabelName(label));
+        snprintf(buffer, sizeof buffer, "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n", size,
+                 int(alignment), GetMemoryLabelName(label));
         text += buffer;
         snprintf(buffer, sizeof buffer, "Allocation happend at: Line:%d in %s\n", line, file);
         text += buffer;
@@ -392,7 +402,8 @@ void MemorySystem::ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel 
         LogMessage(text.c_str(), 0, file, line, kLogModeOutOfMemory);
     } catch (const std::bad_alloc&) {
         snprintf(buffer, sizeof buffer,
-                 "Could not allocate memory: System out of memory!\nTrying to allocate: %zuB with %d alignment. MemoryLabel: %s\n",
+                 "Could not allocate memory: System out of memory!\nTrying to allocate: %zuB with %d alignment. "
+                 "MemoryLabel: %s\n",
                  size, int(alignment), GetMemoryLabelName(label));
         ConsolePrintf("%s", buffer);
     }

@@ -19,7 +19,8 @@ public:
 
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
     void Deallocate(void* pointer, MemoryLabel label);
-    void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+    void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                     int line);
     // Frees a block whose label is unknown or wrong; a pointer that no allocator owns is left alone.
     void DeallocateFromOwner(void* pointer);
     BaseAllocator* FindOwningAllocator(const void* pointer);
@@ -55,7 +56,8 @@ private:
     inline void* TryAllocateTemp(size_t size, size_t alignment, MemoryLabel label);
     inline bool TryDeallocateTemp(void* pointer, MemoryLabel label);
     // The rest of the labelled API's work, reached by a plain jump from the hot path.
-    static void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file, int line);
+    static void* AllocateSlow(size_t size, size_t alignment, MemoryLabel label, int32_t options, const char* file,
+                              int line);
     static void DeallocateSlow(void* pointer, MemoryLabel label);
     void PublishDirectLabels(bool enabled);
 

@@ -66,7 +66,8 @@ TEST_F(Memory, StaticInitialisationBlocksAreFreedByTheFallbackUnderAnyLabel)
 
 TEST_F(Memory, CreatesTheAllocatorsInOrder)
 {
-    const char* const kNames[] = {"ALLOC_DEFAULT", "ALLOC_TEMP_JOB", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"};
+    const char* const kNames[] = {"ALLOC_DEFAULT",    "ALLOC_TEMP_JOB", "IOS new_delete",
+                                  "ALLOC_GAMEOBJECT", "ALLOC_GFX",      "ALLOC_PROFILER"};
     ASSERT_EQ(m_Memory.GetAllocatorCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_STREQ(m_Memory.GetAllocator(i)->GetName(), kNames[i]);
@@ -96,11 +97,13 @@ TEST_F(Memory, EveryLabelIsServedByItsAllocator)
         const char* allocator;
     };
     const Case kCases[] = {
-        {kMemDefault, "ALLOC_DEFAULT"},         {kMemString, "ALLOC_DEFAULT"},        {kMemTempOverflow, "ALLOC_DEFAULT"},
-        {kMemNewDelete, "IOS new_delete"},      {kMemBaseObject, "ALLOC_GAMEOBJECT"}, {kMemTexture, "ALLOC_GFX"},
-        {kMemDynamicGeometry, "ALLOC_GFX"},     {kMemBatchedGeometry, "ALLOC_GFX"},   {kMemProfiler, "ALLOC_PROFILER"},
-        {kMemMemoryProfilerString, "ALLOC_PROFILER"}, {kMemTempJobAlloc, "ALLOC_TEMP_JOB"},
-        {kMemTempAlloc, "ALLOC_TEMP_THREAD"},   {MemoryLabel(200), "ALLOC_DEFAULT"},
+        {kMemDefault, "ALLOC_DEFAULT"},       {kMemString, "ALLOC_DEFAULT"},
+        {kMemTempOverflow, "ALLOC_DEFAULT"},  {kMemNewDelete, "IOS new_delete"},
+        {kMemBaseObject, "ALLOC_GAMEOBJECT"}, {kMemTexture, "ALLOC_GFX"},
+        {kMemDynamicGeometry, "ALLOC_GFX"},   {kMemBatchedGeometry, "ALLOC_GFX"},
+        {kMemProfiler, "ALLOC_PROFILER"},     {kMemMemoryProfilerString, "ALLOC_PROFILER"},
+        {kMemTempJobAlloc, "ALLOC_TEMP_JOB"}, {kMemTempAlloc, "ALLOC_TEMP_THREAD"},
+        {MemoryLabel(200), "ALLOC_DEFAULT"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -225,9 +228,11 @@ TEST_F(Memory, EndOfFrameGrowsTheMainStack)
 TEST_F(Memory, SilentFailuresReportNothing)
 {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(m_Memory.Allocate(kImpossibleSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0), nullptr);
+    EXPECT_EQ(m_Memory.Allocate(kImpossibleSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0),
+              nullptr);
     void* p = m_Memory.Allocate(16, 16, kMemDefault, 0, "", 0);
-    EXPECT_EQ(m_Memory.Reallocate(p, kImpossibleSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0), nullptr);
+    EXPECT_EQ(m_Memory.Reallocate(p, kImpossibleSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0),
+              nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     m_Memory.Deallocate(p, kMemDefault);
 }
@@ -244,7 +249,8 @@ TEST_F(Memory, OutOfMemoryIsReportedWithTheOverview)
         testing::internal::CaptureStdout();
         EXPECT_EQ(m_Memory.Allocate(kImpossibleSize, 8, c.label, 0, "", 0), nullptr);
         const std::string output = testing::internal::GetCapturedStdout();
-        const std::string trying = "Trying to allocate: " + std::to_string(kImpossibleSize) + "B with 16 alignment. MemoryLabel: " + c.name + "\n";
+        const std::string trying = "Trying to allocate: " + std::to_string(kImpossibleSize) +
+                                   "B with 16 alignment. MemoryLabel: " + c.name + "\n";
         const std::string expected = "Could not allocate memory: System out of memory!\n" + trying +
                                      "Allocation happend at: Line:0 in \nMemory overview\n\n[ ALLOC_DEFAULT ] used: ";
         EXPECT_NE(output.find(expected), std::string::npos) << output;
@@ -263,7 +269,8 @@ TEST_F(Memory, OverviewListsTheCreatedAllocators)
     BaseAllocator* profiler = Named("ALLOC_PROFILER");
     char expected[256];
     snprintf(expected, sizeof expected, "[ ALLOC_PROFILER ] used: %zuB | peak: %zuB | reserved: %zuB \n",
-             profiler->GetAllocatedMemorySize(), profiler->GetPeakAllocatedMemorySize(), profiler->GetReservedMemorySize());
+             profiler->GetAllocatedMemorySize(), profiler->GetPeakAllocatedMemorySize(),
+             profiler->GetReservedMemorySize());
     EXPECT_EQ(lines[5], expected);
     EXPECT_EQ(text.find("ALLOC_FALLBACK"), std::string::npos);
     EXPECT_EQ(text.find("ALLOC_TEMP_THREAD"), std::string::npos);
@@ -275,8 +282,8 @@ TEST(MemoryLabel, NamesByNumber)
         int label;
         const char* name;
     };
-    const Case kCases[] = {{0, "Default"}, {2, "NewDelete"},    {43, "BaseObject"}, {90, "TempAlloc"},
-                           {92, "TempOverflow"}, {102, "InvalidAlloc"}, {103, "Custom"}, {100000, "Custom"}};
+    const Case kCases[] = {{0, "Default"},       {2, "NewDelete"},      {43, "BaseObject"}, {90, "TempAlloc"},
+                           {92, "TempOverflow"}, {102, "InvalidAlloc"}, {103, "Custom"},    {100000, "Custom"}};
     for (const Case& c : kCases)
         EXPECT_STREQ(GetMemoryLabelName(MemoryLabel(c.label)), c.name);
 }
@@ -351,7 +358,8 @@ TEST_F(Memory, ThrowingNewThrowsAndNothrowNewReturnsNull)
     void* volatile quiet = ::operator new(kImpossibleSize, std::nothrow);
     EXPECT_EQ(quiet, nullptr);
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"), std::string::npos);
+    EXPECT_NE(output.find("MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"),
+              std::string::npos);
     EXPECT_NE(output.find("in Overloaded New[]\n"), std::string::npos);
 }
 

@@ -23,11 +23,15 @@ uint32_t MurmurHash2(const void* bytes, size_t length, uint32_t seed)
         length -= 4;
     }
     switch (length) {
-        case 3: h ^= uint32_t(p[2]) << 16; [[fallthrough]];
-        case 2: h ^= uint32_t(p[1]) << 8; [[fallthrough]];
-        case 1:
-            h ^= uint32_t(p[0]);
-            h *= m;
+    case 3:
+        h ^= uint32_t(p[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        h ^= uint32_t(p[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        h ^= uint32_t(p[0]);
+        h *= m;
     }
     h ^= h >> 13;
     h *= m;
@@ -51,15 +55,27 @@ uint64_t MurmurHash64A(const void* bytes, size_t length, uint64_t seed)
         h *= m;
     }
     switch (length & 7) {
-        case 7: h ^= uint64_t(p[6]) << 48; [[fallthrough]];
-        case 6: h ^= uint64_t(p[5]) << 40; [[fallthrough]];
-        case 5: h ^= uint64_t(p[4]) << 32; [[fallthrough]];
-        case 4: h ^= uint64_t(p[3]) << 24; [[fallthrough]];
-        case 3: h ^= uint64_t(p[2]) << 16; [[fallthrough]];
-        case 2: h ^= uint64_t(p[1]) << 8; [[fallthrough]];
-        case 1:
-            h ^= uint64_t(p[0]);
-            h *= m;
+    case 7:
+        h ^= uint64_t(p[6]) << 48;
+        [[fallthrough]];
+    case 6:
+        h ^= uint64_t(p[5]) << 40;
+        [[fallthrough]];
+    case 5:
+        h ^= uint64_t(p[4]) << 32;
+        [[fallthrough]];
+    case 4:
+        h ^= uint64_t(p[3]) << 24;
+        [[fallthrough]];
+    case 3:
+        h ^= uint64_t(p[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        h ^= uint64_t(p[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        h ^= uint64_t(p[0]);
+        h *= m;
     }
     h ^= h >> r;
     h *= m;

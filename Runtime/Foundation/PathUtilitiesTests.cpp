@@ -19,8 +19,8 @@ struct UnaryCase {
 TEST(PathUtilities, JoinPathPutsExactlyOneSlashBetween)
 {
     const BinaryCase kCases[] = {
-        {"a/", "/b", "a/b"}, {"a", "b", "a/b"},   {"", "b", "b"},    {"a", "", "a"},
-        {"a/", "b", "a/b"},  {"a", "/b", "a/b"},  {"/", "/x", "/x"}, {"mem:", "Data/x", "mem:/Data/x"},
+        {"a/", "/b", "a/b"}, {"a", "b", "a/b"},  {"", "b", "b"},    {"a", "", "a"},
+        {"a/", "b", "a/b"},  {"a", "/b", "a/b"}, {"/", "/x", "/x"}, {"mem:", "Data/x", "mem:/Data/x"},
     };
     for (const BinaryCase& c : kCases) {
         SCOPED_TRACE(std::string(c.a) + " + " + c.b);
@@ -88,9 +88,9 @@ TEST(PathUtilities, SkipPathPrefix)
     };
     const Case kCases[] = {
         {"mem:/Data/a", "mem:", true, "Data/a"},
-        {"//x", "mem:", true, "x"},             // an anchored prefix that does not match: only slashes go
+        {"//x", "mem:", true, "x"},  // an anchored prefix that does not match: only slashes go
         {"x/mem:/a", "mem:", true, "x/mem:/a"},
-        {"x/mem://a", "mem:", false, "a"},      // unanchored: after the first occurrence anywhere
+        {"x/mem://a", "mem:", false, "a"},  // unanchored: after the first occurrence anywhere
         {"/plain", "mem:", false, "plain"},
     };
     for (const Case& c : kCases) {

@@ -61,10 +61,7 @@ TEST(SystemCopyBuffer, SetterAssignsAndGetterCopies)
     EXPECT_EQ(GetSystemCopyBuffer(), "");
 }
 
-TEST(UserAuthorizationDialog, NoRequestMeansNoDialog)
-{
-    EXPECT_EQ(UpdateUserAuthorizationDialog(nullptr), nullptr);
-}
+TEST(UserAuthorizationDialog, NoRequestMeansNoDialog) { EXPECT_EQ(UpdateUserAuthorizationDialog(nullptr), nullptr); }
 
 namespace {
 int LinearPlayer() { return kLinearColorSpace; }

@@ -9,7 +9,4 @@ uint64_t GetProcessorTicks()
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
 }
 
-uint64_t TicksToNanoseconds(uint64_t ticks)
-{
-    return ticks;
-}
+uint64_t TicksToNanoseconds(uint64_t ticks) { return ticks; }

@@ -78,7 +78,8 @@ TEST(Quaternion, EulerOrderIsZThenXThenY)
 
 TEST(Quaternion, EulerRoundTripWrapsAngles)
 {
-    const Vector3f kCases[] = {Vector3f(0.3f, 1.0f, 2.0f), Vector3f(-0.5f, -2.0f, -0.1f), Vector3f(1.4f, 3.0f, 6.0f), Vector3f(0, 0, 0)};
+    const Vector3f kCases[] = {Vector3f(0.3f, 1.0f, 2.0f), Vector3f(-0.5f, -2.0f, -0.1f), Vector3f(1.4f, 3.0f, 6.0f),
+                               Vector3f(0, 0, 0)};
     for (const Vector3f& euler : kCases) {
         SCOPED_TRACE(euler.x);
         Quaternionf q = EulerToQuaternion(euler);
@@ -111,8 +112,12 @@ TEST(Quaternion, MatrixToQuaternionOnEveryBranch)
 {
     // Half turns have trace -1, exercising the largest-diagonal branches for x, y and z.
     const Quaternionf kCases[] = {
-        Quaternionf(1, 0, 0, 0), Quaternionf(0, 1, 0, 0), Quaternionf(0, 0, 1, 0), Normalize(Quaternionf(0.1f, 0.2f, 0.3f, 0.9f)),
-        Normalize(Quaternionf(0.7f, -0.6f, 0.1f, 0.05f)), Normalize(Quaternionf(-0.1f, 0.2f, 0.9f, -0.1f)),
+        Quaternionf(1, 0, 0, 0),
+        Quaternionf(0, 1, 0, 0),
+        Quaternionf(0, 0, 1, 0),
+        Normalize(Quaternionf(0.1f, 0.2f, 0.3f, 0.9f)),
+        Normalize(Quaternionf(0.7f, -0.6f, 0.1f, 0.05f)),
+        Normalize(Quaternionf(-0.1f, 0.2f, 0.9f, -0.1f)),
     };
     for (const Quaternionf& q : kCases) {
         SCOPED_TRACE(q.x);
@@ -136,7 +141,10 @@ TEST(Quaternion, LookRotation)
     ExpectVectorNear(m.MultiplyVector3(kZ), forward);
     EXPECT_NEAR(Dot(m.MultiplyVector3(kX), kY), 0.0f, 1e-6f);  // no roll: the side axis stays level
 
-    struct Case { Vector3f forward; Vector3f up; };
+    struct Case {
+        Vector3f forward;
+        Vector3f up;
+    };
     const Case kFailures[] = {{Vector3f(0, 0, 0), kY}, {Vector3f(0, 3, 0), kY}};
     for (const Case& c : kFailures) {
         m.SetScale(Vector3f(7, 7, 7));
@@ -230,11 +238,15 @@ TEST(Vector3f, OrthoNormalize)
 
 TEST(Vector3f, NormalizeRobust)
 {
-    struct Case { Vector3f in; Vector3f out; float inverseLength; };
+    struct Case {
+        Vector3f in;
+        Vector3f out;
+        float inverseLength;
+    };
     const Case kCases[] = {
         {Vector3f(0, 0, 0), Vector3f(0, 1, 0), 0.0f},
         {Vector3f(3, 0, 4), Vector3f(0.6f, 0, 0.8f), 0.2f},
-        {Vector3f(1e-6f, -1e-6f, 0), Vector3f(0, 1, 0), 0.0f},  // all below the threshold
+        {Vector3f(1e-6f, -1e-6f, 0), Vector3f(0, 1, 0), 0.0f},                    // all below the threshold
         {Vector3f(-2, 2, 0), Vector3f(-0.7071068f, 0.7071068f, 0), 0.35355339f},  // tie: x wins, sign kept
         {Vector3f(0, -5, 1e-6f), Vector3f(0, -1, 0), 0.2f},
     };

@@ -28,8 +28,7 @@ void Semaphore::Reset()
     }
     // Taking the pending signals gives the same fresh count of 0 as destroying and re-creating the semaphore,
     // without destroying it under a thread that may be waiting on it.
-    while (sem_trywait(&m_Semaphore) == 0 || errno == EINTR) {
-    }
+    while (sem_trywait(&m_Semaphore) == 0 || errno == EINTR) {}
 }
 
 void Semaphore::Signal()
@@ -43,6 +42,5 @@ void Semaphore::WaitForSignal()
     if (!m_Created)
         return;
     // A signal delivered to the thread interrupts the wait; it is not a timeout, so wait again.
-    while (sem_wait(&m_Semaphore) != 0 && errno == EINTR) {
-    }
+    while (sem_wait(&m_Semaphore) != 0 && errno == EINTR) {}
 }

@@ -4,7 +4,7 @@
 
 class Semaphore {
 public:
-    Semaphore();   // calls Create
+    Semaphore();  // calls Create
     ~Semaphore();
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;

@@ -21,7 +21,10 @@ void Basis(const Vector3f& d, double y[9])
 
 // Product quadrature on the sphere, exact for polynomials up to degree 7: 4 Gauss-Legendre nodes in z and
 // 8 even steps in longitude. The projections below integrate polynomials of degree 6.
-struct Node { Vector3f direction; double weight; };
+struct Node {
+    Vector3f direction;
+    double weight;
+};
 std::vector<Node> SphereQuadrature()
 {
     const double z[4] = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563, 0.8611363115940526};
@@ -30,7 +33,8 @@ std::vector<Node> SphereQuadrature()
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 8; ++j) {
             double phi = 2.0 * M_PI * j / 8, r = std::sqrt(1 - z[i] * z[i]);
-            nodes.push_back({Vector3f(float(r * std::cos(phi)), float(r * std::sin(phi)), float(z[i])), w[i] * 2.0 * M_PI / 8});
+            nodes.push_back(
+                {Vector3f(float(r * std::cos(phi)), float(r * std::sin(phi)), float(z[i])), w[i] * 2.0 * M_PI / 8});
         }
     return nodes;
 }

@@ -69,7 +69,10 @@ char* StackAllocator::FreePosition() const
 }
 
 size_t StackAllocator::GetAllocatedMemorySize() { return size_t(Usage() >> TempAllocFastPath::kCountBits); }
-size_t StackAllocator::GetPeakAllocatedMemorySize() { return size_t(m_State->peakUsage >> TempAllocFastPath::kCountBits); }
+size_t StackAllocator::GetPeakAllocatedMemorySize()
+{
+    return size_t(m_State->peakUsage >> TempAllocFastPath::kCountBits);
+}
 int StackAllocator::GetNumberOfAllocations()
 {
     return int(Usage() & ((uint64_t(1) << TempAllocFastPath::kCountBits) - 1));

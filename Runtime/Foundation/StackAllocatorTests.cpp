@@ -193,7 +193,8 @@ TEST(TLSAllocator, ASecondInstanceIsReported)
     {
         TLSAllocator second("second");
     }
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Only one instance of the TLS allocator is allowed because of TLS implementation"),
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "Only one instance of the TLS allocator is allowed because of TLS implementation"),
               std::string::npos);
 }
 
@@ -209,7 +210,7 @@ TEST_F(Stack, LabelledTempAllocKeepsTheStackCounters)
     ASSERT_TRUE(stack->IsEmpty());
     const size_t peakBefore = stack->GetPeakAllocatedMemorySize();
     char* a = static_cast<char*>(MallocWithLabel(100, 16, kMemTempAlloc));
-    char* b = static_cast<char*>(MallocWithLabel(0, 8, kMemTempAlloc));  // 0 bytes: a distinct block of 1
+    char* b = static_cast<char*>(MallocWithLabel(0, 8, kMemTempAlloc));    // 0 bytes: a distinct block of 1
     char* c = static_cast<char*>(MallocWithLabel(30, 64, kMemTempAlloc));  // the routed path, same stack
     ASSERT_TRUE(stack->InBlock(a) && stack->InBlock(b) && stack->InBlock(c));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);

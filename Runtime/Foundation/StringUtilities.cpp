@@ -6,7 +6,10 @@
 #include <cstring>
 
 namespace {
-inline unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c; }
+inline unsigned char LowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
@@ -177,13 +180,25 @@ uint32_t VersionStringToNumber(const char* text)
                 p += 2;
                 if (*p != 0) {
                     switch (LowerAscii(static_cast<unsigned char>(*p))) {
-                        case 'd': type = 2; break;
-                        case 'a': type = 4; break;
-                        case 'b': type = 6; break;
-                        case 'f':
-                        case 'r': type = 8; break;
-                        case 'p': type = 10; break;
-                        default: type = 0; break;
+                    case 'd':
+                        type = 2;
+                        break;
+                    case 'a':
+                        type = 4;
+                        break;
+                    case 'b':
+                        type = 6;
+                        break;
+                    case 'f':
+                    case 'r':
+                        type = 8;
+                        break;
+                    case 'p':
+                        type = 10;
+                        break;
+                    default:
+                        type = 0;
+                        break;
                     }
                     ++p;
                     for (int digits = 0; digits < 3 && IsDigit(*p); ++digits, ++p)

@@ -6,7 +6,7 @@
 
 namespace {
 int Sign(int v) { return (v > 0) - (v < 0); }
-}
+}  // namespace
 
 TEST(StringUtilities, CompareStringsIsByteWiseUnsigned)
 {
@@ -19,11 +19,20 @@ TEST(StringUtilities, CompareStringsIsByteWiseUnsigned)
 
 TEST(StringUtilities, CompareIgnoreCaseFoldsOnlyAsciiLetters)
 {
-    struct Case { const char* a; const char* b; int sign; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
     const Case kCases[] = {
-        {"Z", "z", 0}, {"Hello", "hELLO", 0}, {"a", "B", -1}, {"[", "{", -1},
+        {"Z", "z", 0},
+        {"Hello", "hELLO", 0},
+        {"a", "B", -1},
+        {"[", "{", -1},
         // '[' (0x5B) is not a letter and must not fold onto '{' (0x7B); 0xC4 vs 0xE4 stay distinct.
-        {"\xC4", "\xE4", -1}, {"abc", "ABCD", -1}, {"", "", 0},
+        {"\xC4", "\xE4", -1},
+        {"abc", "ABCD", -1},
+        {"", "", 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -65,11 +74,15 @@ TEST(StringUtilities, IntegerText)
 
 TEST(StringUtilities, StringToFloatReadsNoExponent)
 {
-    struct Case { const char* text; float value; int consumed; };
+    struct Case {
+        const char* text;
+        float value;
+        int consumed;
+    };
     const Case kCases[] = {
-        {"-1.5x", -1.5f, 4}, {"+2", 2.0f, 2}, {"3.25e2", 3.25f, 4}, {".5", 0.5f, 2},
-        {"7.", 7.0f, 2}, {"abc", 0.0f, 0}, {"", 0.0f, 0}, {"0.1", 0.1f, 3},
-        {"123456.789", 123456.789f, 10},
+        {"-1.5x", -1.5f, 4}, {"+2", 2.0f, 2},  {"3.25e2", 3.25f, 4},
+        {".5", 0.5f, 2},     {"7.", 7.0f, 2},  {"abc", 0.0f, 0},
+        {"", 0.0f, 0},       {"0.1", 0.1f, 3}, {"123456.789", 123456.789f, 10},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -103,13 +116,16 @@ TEST(StringUtilities, HexStringToBytesStopsAtTheEndOfShortText)
 
 TEST(StringUtilities, VersionStringToNumber)
 {
-    struct Case { const char* text; uint32_t value; };
+    struct Case {
+        const char* text;
+        uint32_t value;
+    };
     const Case kCases[] = {
-        {"5.0.2p2", 0x0502A002u}, {"5.0.2", 0x05028000u}, {"5.0.2f1", 0x05028001u}, {"5.0.2b3", 0x05026003u},
-        {"5.0.2a1", 0x05024001u}, {"5.0.2d4", 0x05022004u}, {"5.0.2r7", 0x05028007u}, {"5.0.2P2", 0x0502A002u},
-        {"5.0.2c1", 0x05020001u}, {"5.0.2x9", 0x05020009u}, {"5.0.2p123", 0x0502A123u}, {"5.0.2p1234", 0x0502A123u},
-        {"10.1.3f2", 0x10138002u}, {"5.1", 0x05108000u}, {"5", 0x05008000u}, {"", 0x00008000u},
-        {"4.6.9f1", 0x04698001u}, {"5.0.2p", 0x0502A000u},
+        {"5.0.2p2", 0x0502A002u},  {"5.0.2", 0x05028000u},   {"5.0.2f1", 0x05028001u},   {"5.0.2b3", 0x05026003u},
+        {"5.0.2a1", 0x05024001u},  {"5.0.2d4", 0x05022004u}, {"5.0.2r7", 0x05028007u},   {"5.0.2P2", 0x0502A002u},
+        {"5.0.2c1", 0x05020001u},  {"5.0.2x9", 0x05020009u}, {"5.0.2p123", 0x0502A123u}, {"5.0.2p1234", 0x0502A123u},
+        {"10.1.3f2", 0x10138002u}, {"5.1", 0x05108000u},     {"5", 0x05008000u},         {"", 0x00008000u},
+        {"4.6.9f1", 0x04698001u},  {"5.0.2p", 0x0502A000u},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);

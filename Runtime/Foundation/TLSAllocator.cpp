@@ -30,7 +30,8 @@ TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name)
 {
     // Every instance would share the one thread-local slot.
     if (s_InstanceCount.fetch_add(1) != 0)
-        LogMessage("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "", __LINE__, kLogModeError);
+        LogMessage("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "", __LINE__,
+                   kLogModeError);
     TLSAllocator* none = nullptr;
     s_LiveInstance.compare_exchange_strong(none, this);
 }

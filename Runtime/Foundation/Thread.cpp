@@ -54,8 +54,9 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         m_Handle = pthread_t{};
         m_HasHandle = false;
         m_Running.store(false, std::memory_order_seq_cst);
-        ErrorString(FormatString("Failed to create thread '%s': error %d (%s)", m_Name != nullptr ? m_Name : "",
-                                 error, strerror(error)).c_str());
+        ErrorString(FormatString("Failed to create thread '%s': error %d (%s)", m_Name != nullptr ? m_Name : "", error,
+                                 strerror(error))
+                        .c_str());
         return false;
     }
     m_HasHandle = true;
@@ -97,7 +98,8 @@ void Thread::WaitForExit(int signalFlags)
         m_QuitRequested.store(true, std::memory_order_seq_cst);
     if (m_HasHandle) {
         if (pthread_equal(m_Handle, pthread_self()))
-            ErrorString(FormatString("***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : "").c_str());
+            ErrorString(
+                FormatString("***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : "").c_str());
         int error = pthread_join(m_Handle, nullptr);
         if (error != 0)
             ErrorString(FormatString("Error joining threads: %d", error).c_str());
@@ -171,8 +173,7 @@ void SleepSeconds(double seconds)
 {
     timespec remaining = SleepDurationForSeconds(seconds);
     // A signal handler interrupts the sleep; the rest is slept out.
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {}
 }
 
 void MakeSystemThreadName(const char* name, char out[16])

@@ -2,10 +2,7 @@
 
 ThreadSharedObject::~ThreadSharedObject() = default;
 
-void ThreadSharedObject::AddRef()
-{
-    m_RefCount.fetch_add(1, std::memory_order_relaxed);
-}
+void ThreadSharedObject::AddRef() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
 
 void ThreadSharedObject::Release(MemoryLabel label)
 {
@@ -18,7 +15,4 @@ void ThreadSharedObject::Release(MemoryLabel label)
     FreeWithLabel(memory, label);
 }
 
-int32_t ThreadSharedObject::GetRefCount() const
-{
-    return m_RefCount.load(std::memory_order_acquire);
-}
+int32_t ThreadSharedObject::GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }

@@ -373,12 +373,7 @@ TEST(SleepSeconds, WholeSecondsPlusMicrosecondsTruncated)
     };
     const Case kCases[] = {
         {0.0000015, 0, 1000},  // the sub-microsecond part is dropped
-        {2.5, 2, 500000000},
-        {3.25, 3, 250000000},
-        {0.0000009, 0, 0},
-        {0.0, 0, 0},
-        {-1.0, 0, 0},
-        {std::nan(""), 0, 0},
+        {2.5, 2, 500000000},  {3.25, 3, 250000000}, {0.0000009, 0, 0}, {0.0, 0, 0}, {-1.0, 0, 0}, {std::nan(""), 0, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.seconds);

@@ -82,9 +82,13 @@ struct ThreadsafeLinearAllocator::ThreadRun {
 namespace {
 constinit thread_local ThreadsafeLinearAllocator::ThreadRun t_Run{};
 
-void Bump(std::atomic<int64_t>& counter) { counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+void Bump(std::atomic<int64_t>& counter)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 
-__attribute__((always_inline)) inline void* PlaceInRun(ThreadsafeLinearAllocator::ThreadRun& run, size_t size, size_t alignment)
+__attribute__((always_inline)) inline void* PlaceInRun(ThreadsafeLinearAllocator::ThreadRun& run, size_t size,
+                                                       size_t alignment)
 {
     char* start = run.cursor.load(std::memory_order_relaxed);
     const uintptr_t raw = reinterpret_cast<uintptr_t>(start) + sizeof(LinearHeader);
@@ -111,7 +115,9 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
       m_Blocks(static_cast<Block*>(LowLevelAllocator::Calloc(size_t(maxBlocks > 0 ? maxBlocks : 1), sizeof(Block)))),
       m_CurrentBlock(-1),
       m_BlockSize(blockSize < kLargestBlockSize ? blockSize : kLargestBlockSize),
-      m_MaxBlocks(m_Blocks == nullptr ? 0 : maxBlocks < kLargestBlockCount ? maxBlocks : kLargestBlockCount),
+      m_MaxBlocks(m_Blocks == nullptr              ? 0
+                  : maxBlocks < kLargestBlockCount ? maxBlocks
+                                                   : kLargestBlockCount),
       m_RunSize((m_BlockSize / 16 < kLargestRunSize ? m_BlockSize / 16 : kLargestRunSize) & ~15),
       m_RunLimit(m_RunSize / 4),
       m_OverflowBlocks(nullptr)
@@ -220,7 +226,8 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
         ThreadRun& run = t_Run;
         // A run whose block is no longer current is closed at the next request, so that a block that
         // filled up is not kept from reuse by runs of threads that have moved on.
-        if (run.owner.load(std::memory_order_relaxed) == this && run.block == m_CurrentBlock.load(std::memory_order_relaxed)) {
+        if (run.owner.load(std::memory_order_relaxed) == this &&
+            run.block == m_CurrentBlock.load(std::memory_order_relaxed)) {
             if (void* pointer = PlaceInRun(run, size, alignment))
                 return pointer;
         }
@@ -339,7 +346,8 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
     if (run.owner.load(std::memory_order_relaxed) == this && uint32_t(run.block) << 1 == (info & 0x1FF)) {
         // The run's newest allocation gives its bytes back, so that allocate-free pairs do not use up runs.
         char* start = static_cast<char*>(pointer) - (info >> 9);
-        if (static_cast<char*>(pointer) + header->size == run.cursor.load(std::memory_order_relaxed) && start >= run.begin)
+        if (static_cast<char*>(pointer) + header->size == run.cursor.load(std::memory_order_relaxed) &&
+            start >= run.begin)
             run.cursor.store(start, std::memory_order_relaxed);
         Bump(run.frees);
         return;

@@ -54,16 +54,16 @@ private:
     void AddUsers(int blockIndex, int64_t users);
     static void CloseRun(ThreadRun& run);
 
-    Block* m_Blocks;                   // room for m_MaxBlocks entries
-    std::atomic<int> m_CurrentBlock;   // -1: every block full and no more may be made
+    Block* m_Blocks;                  // room for m_MaxBlocks entries
+    std::atomic<int> m_CurrentBlock;  // -1: every block full and no more may be made
     std::atomic<int> m_NumBlocks{0};
     std::atomic<int> m_OverflowCount{0};  // live overflow allocations
     int m_BlockSize;
     int m_MaxBlocks;
-    int m_RunSize;   // bytes a thread reserves at a time
-    int m_RunLimit;  // larger requests take a slice of their own
+    int m_RunSize;                // bytes a thread reserves at a time
+    int m_RunLimit;               // larger requests take a slice of their own
     ThreadRun* m_Runs = nullptr;  // the open runs, under the run registry's lock
-    Mutex m_Mutex;  // block switches and the overflow record only
+    Mutex m_Mutex;                // block switches and the overflow record only
     // The overflow blocks, so that ownership is answered for them alone and not for every TempOverflow block.
     AddressMap* m_OverflowBlocks;
 };

@@ -11,9 +11,24 @@ struct Vector2f {
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
 
-    Vector2f& operator+=(const Vector2f& v) { x += v.x; y += v.y; return *this; }
-    Vector2f& operator-=(const Vector2f& v) { x -= v.x; y -= v.y; return *this; }
-    Vector2f& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2f& operator+=(const Vector2f& v)
+    {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    Vector2f& operator-=(const Vector2f& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    Vector2f& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
 };
 
 inline Vector2f operator+(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x + b.x, a.y + b.y); }

@@ -31,7 +31,8 @@ void ReleaseRaw(void* raw, size_t size)
 }
 }  // namespace
 
-VexilDefaultAllocator::VexilDefaultAllocator(const char* name) : BaseAllocator(name), m_AddressMap(nullptr), m_Counters(nullptr)
+VexilDefaultAllocator::VexilDefaultAllocator(const char* name)
+    : BaseAllocator(name), m_AddressMap(nullptr), m_Counters(nullptr)
 {
     void* map = LowLevelAllocator::Malloc(sizeof(ConcurrentAddressMap));
     void* counters = LowLevelAllocator::Malloc(sizeof(ThreadCounters));
@@ -144,7 +145,10 @@ bool VexilDefaultAllocator::DeallocateIfOwned(void* pointer)
 // The kept blocks are the thread's, not this allocator's: every default allocator's clean-up releases them.
 void VexilDefaultAllocator::ThreadCleanup() { ThreadBlockCache::ReleaseCallingThread(); }
 
-bool VexilDefaultAllocator::Contains(const void* pointer) { return m_AddressMap != nullptr && m_AddressMap->Test(pointer); }
+bool VexilDefaultAllocator::Contains(const void* pointer)
+{
+    return m_AddressMap != nullptr && m_AddressMap->Test(pointer);
+}
 
 size_t VexilDefaultAllocator::GetPtrSize(const void* pointer) { return AlignedBlockSize(pointer); }
 
@@ -157,7 +161,10 @@ size_t VexilDefaultAllocator::GetReservedMemorySize()
     return m_Counters ? size_t(m_Counters->GetBytes() + m_Counters->GetBlocks() * int64_t(kBlockOverhead)) : 0;
 }
 
-size_t VexilDefaultAllocator::GetPeakAllocatedMemorySize() { return m_Counters ? size_t(m_Counters->GetPeakBytes()) : 0; }
+size_t VexilDefaultAllocator::GetPeakAllocatedMemorySize()
+{
+    return m_Counters ? size_t(m_Counters->GetPeakBytes()) : 0;
+}
 
 size_t VexilDefaultAllocator::GetBookkeepingMemorySize()
 {

@@ -127,7 +127,7 @@ TEST(VexilDefaultAllocator, ReallocateKeepsContentsAcrossAlignments)
     struct Case {
         size_t fromAlignment, toAlignment, fromSize, toSize;
     };
-    const Case kCases[] = {{16, 64, 100, 100}, {64, 16, 100, 5000}, {16, 256, 3000, 200}, {32, 32, 10, 100000},
+    const Case kCases[] = {{16, 64, 100, 100},  {64, 16, 100, 5000}, {16, 256, 3000, 200}, {32, 32, 10, 100000},
                            {256, 16, 100, 100}, {4096, 16, 64, 32}};  // data beyond the new raw size must survive
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.fromAlignment << " -> " << c.toAlignment);
@@ -302,10 +302,11 @@ TEST(VexilDefaultAllocator, FreedSmallBlocksServeTheThreadsNextRequestsOfTheirCl
         size_t alignment;
         size_t reallocatedTo;  // 0: not reallocated
     };
-    const Case cases[] = {{1, 16, 0}, {64, 16, 0}, {100, 32, 0}, {200, 64, 0}, {256, 16, 0},
-                          {1000, 16, 40}, {8, 64, 250}, {33, 16, 17}};
+    const Case cases[] = {{1, 16, 0},   {64, 16, 0},    {100, 32, 0}, {200, 64, 0},
+                          {256, 16, 0}, {1000, 16, 40}, {8, 64, 250}, {33, 16, 17}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "size " << c.size << " alignment " << c.alignment << " to " << c.reallocatedTo);
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " alignment " << c.alignment << " to "
+                                        << c.reallocatedTo);
         void* made = allocator.Allocate(c.size, c.alignment);
         ASSERT_NE(made, nullptr);
         if (c.reallocatedTo != 0) {

@@ -81,9 +81,12 @@ void SetGfxDevice(GfxDevice* device) { s_Device = device; }
 GfxDevice* CreateRealGfxDevice(SInt32 type)
 {
     switch (type) {
-    case kGfxRendererOpenGLES20: return CreateGfxDeviceGLES20();
-    case kGfxRendererOpenGLES30: return CreateGfxDeviceGLES30();
-    default: return nullptr;  // Metal: no Metal on this machine, so the shell never selects it
+    case kGfxRendererOpenGLES20:
+        return CreateGfxDeviceGLES20();
+    case kGfxRendererOpenGLES30:
+        return CreateGfxDeviceGLES30();
+    default:
+        return nullptr;  // Metal: no Metal on this machine, so the shell never selects it
     }
 }
 
@@ -91,10 +94,17 @@ bool CreateGfxDevice()
 {
     SInt32 type = kGfxRendererNone;
     switch (VexilGetRenderingAPI()) {
-    case 2: type = kGfxRendererOpenGLES20; break;
-    case 3: type = kGfxRendererOpenGLES30; break;
-    case 4: type = kGfxRendererMetal; break;
-    default: break;
+    case 2:
+        type = kGfxRendererOpenGLES20;
+        break;
+    case 3:
+        type = kGfxRendererOpenGLES30;
+        break;
+    case 4:
+        type = kGfxRendererMetal;
+        break;
+    default:
+        break;
     }
     // Every device of this system is created directly: no threaded front.
     SetGfxDevice(CreateRealGfxDevice(type));

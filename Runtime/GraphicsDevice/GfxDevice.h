@@ -16,8 +16,15 @@ enum GfxDeviceRenderer : SInt32 {
 };
 
 enum GfxCompareFunction : UInt8 {
-    kGfxCompareDisabled = 0, kGfxCompareNever, kGfxCompareLess, kGfxCompareEqual, kGfxCompareLessEqual,
-    kGfxCompareGreater, kGfxCompareNotEqual, kGfxCompareGreaterEqual, kGfxCompareAlways,
+    kGfxCompareDisabled = 0,
+    kGfxCompareNever,
+    kGfxCompareLess,
+    kGfxCompareEqual,
+    kGfxCompareLessEqual,
+    kGfxCompareGreater,
+    kGfxCompareNotEqual,
+    kGfxCompareGreaterEqual,
+    kGfxCompareAlways,
 };
 
 struct GfxDepthStateDesc {
@@ -100,9 +107,9 @@ protected:
 };
 
 bool IsGfxDevice();
-GfxDevice& GetGfxDevice();               // only while IsGfxDevice
-GfxDevice* GetUncheckedGfxDevice();      // null when none
-void SetGfxDevice(GfxDevice* device);    // takes ownership of nothing: see DestroyGfxDevice
+GfxDevice& GetGfxDevice();             // only while IsGfxDevice
+GfxDevice* GetUncheckedGfxDevice();    // null when none
+void SetGfxDevice(GfxDevice* device);  // takes ownership of nothing: see DestroyGfxDevice
 
 // Creates the device for the shell's rendering API (2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal) and installs
 // it; false when none could be made.

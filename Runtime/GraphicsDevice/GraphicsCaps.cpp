@@ -115,10 +115,9 @@ void InitGLESCaps(SInt32 deviceType, GraphicsCaps& caps)
         caps.hasDepthTexture = true;
         shadowSamplers = true;
     } else {
-        caps.hasDepthTexture = IsGLExtensionSupported("GL_OES_depth_texture") ||
-                               IsGLExtensionSupported("GL_GOOGLE_depth_texture") ||
-                               IsGLExtensionSupported("WEBGL_depth_texture") ||
-                               IsGLExtensionSupported("GL_WEBGL_depth_texture");
+        caps.hasDepthTexture =
+            IsGLExtensionSupported("GL_OES_depth_texture") || IsGLExtensionSupported("GL_GOOGLE_depth_texture") ||
+            IsGLExtensionSupported("WEBGL_depth_texture") || IsGLExtensionSupported("GL_WEBGL_depth_texture");
         shadowSamplers = IsGLExtensionSupported("GL_EXT_shadow_samplers");
     }
     caps.hasNativeShadowMap = shadowSamplers;

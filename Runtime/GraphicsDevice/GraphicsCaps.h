@@ -6,8 +6,8 @@
 
 // The OpenGL ES part of the record.
 struct GraphicsCapsGLES {
-    SInt32 maxSamples = 1;       // MSAA sample limit
-    SInt32 majorVersion = 0;     // from the version text
+    SInt32 maxSamples = 1;    // MSAA sample limit
+    SInt32 majorVersion = 0;  // from the version text
     bool hasMultiSample = false;
     bool hasDiscardFramebuffer = false;
     bool hasAnisoFilter = false;
@@ -18,8 +18,8 @@ struct GraphicsCaps {
     std::string renderer;
     std::string vendor;
     std::string version;
-    std::string fullVersion;     // the version text including the driver part
-    std::string driverVersion;   // "n/a" unless the version text names one
+    std::string fullVersion;    // the version text including the driver part
+    std::string driverVersion;  // "n/a" unless the version text names one
     float videoMemoryMB = 16.0f;
     bool hasDepthTexture = false;
     bool hasNativeShadowMap = false;  // shadow-comparison samplers

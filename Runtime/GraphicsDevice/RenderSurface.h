@@ -6,26 +6,26 @@ enum RenderSurfaceCreationFlags : UInt32 {
     kSurfaceCreateMipmap = 0x02,
     kSurfaceCreateSRGB = 0x04,
     kSurfaceCreateShadowmap = 0x08,
-    kSurfaceCreateNeverUsed = 0x40,     // a placeholder that stands for a buffer and owns no storage
+    kSurfaceCreateNeverUsed = 0x40,  // a placeholder that stands for a buffer and owns no storage
     kSurfaceCreateAutoGenMips = 0x80,
 };
 
 // A colour or depth surface. Made by the device, owned by the caller until freed. A back-buffer surface
 // describes storage that belongs to the shell: the device never frees it.
 struct RenderSurfaceBase {
-    SInt32 textureID = 0;      // 0 for a renderbuffer-only surface
+    SInt32 textureID = 0;  // 0 for a renderbuffer-only surface
     SInt32 width = 0;
     SInt32 height = 0;
-    SInt32 samples = 1;        // never above the device's maximum
-    UInt32 flags = 0;          // RenderSurfaceCreationFlags
-    UInt8 loadAction = 0;      // one-shot requests consumed when the surface is made a target
+    SInt32 samples = 1;    // never above the device's maximum
+    UInt32 flags = 0;      // RenderSurfaceCreationFlags
+    UInt8 loadAction = 0;  // one-shot requests consumed when the surface is made a target
     UInt8 storeAction = 0;
-    UInt8 colorSurface = 0;    // 1 colour, 0 depth
+    UInt8 colorSurface = 0;  // 1 colour, 0 depth
     UInt8 backBuffer = 0;
     // OpenGL ES storage.
-    UInt32 renderbuffer = 0;   // GL renderbuffer name, 0 when none
-    UInt32 glFormat = 0;       // GL internal format of the storage
-    SInt32 dimension = 2;      // 2 2D, 3 3D, 4 cube
+    UInt32 renderbuffer = 0;  // GL renderbuffer name, 0 when none
+    UInt32 glFormat = 0;      // GL internal format of the storage
+    SInt32 dimension = 2;     // 2 2D, 3 3D, 4 cube
 
     bool IsPlaceholder() const { return (flags & kSurfaceCreateNeverUsed) != 0; }
 };

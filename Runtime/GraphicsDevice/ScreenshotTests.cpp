@@ -152,7 +152,12 @@ TEST_F(ScreenshotTest, SuperSizeTwoRendersFourTilesIntoAnImageOfTwiceTheSize)
 TEST_F(ScreenshotTest, AFailedReadBackIsLoggedAndClearsTheRequest)
 {
     const std::string path = Path("never.png");
-    struct Case { const char* what; int superSize; bool incompleteTarget; float width; };
+    struct Case {
+        const char* what;
+        int superSize;
+        bool incompleteTarget;
+        float width;
+    };
     const Case cases[] = {
         {"incomplete target", 1, true, kWidth},
         {"incomplete target, tiled", 2, true, kWidth},

@@ -15,7 +15,10 @@ class ScriptedRecorder : public RecorderComponent {
 public:
     ScriptedRecorder(MemoryLabel label, ObjectCreationMode mode) : RecorderComponent(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
     SInt32 m_ExecutionOrder = 0;
 };
 
@@ -72,9 +75,9 @@ TEST_F(ActivationAwakeOrder, ScriptsWakeLastInExecutionOrder)
         g_Trace.clear();
         a.Activate();
         const std::string other = std::string(c.firstAwake) == "A" ? "B" : "A";
-        const std::vector<std::string> expected = {
-            "awake RecorderComponent B 8", "awake RecorderComponent A 8",
-            std::string("awake ScriptedRecorder ") + c.firstAwake + " 8", "awake ScriptedRecorder " + other + " 8"};
+        const std::vector<std::string> expected = {"awake RecorderComponent B 8", "awake RecorderComponent A 8",
+                                                   std::string("awake ScriptedRecorder ") + c.firstAwake + " 8",
+                                                   "awake ScriptedRecorder " + other + " 8"};
         EXPECT_EQ(g_Trace, expected);
     }
 }

@@ -51,10 +51,7 @@ const char* Object::GetName() const { return ""; }
 void Object::SetName(const char*) {}
 bool Object::ClassFlagQuery() const { return false; }
 
-void Object::SetHideFlags(UInt32 flags)
-{
-    m_Bits = (m_Bits & ~kHideFlagsMask) | ((flags & 63u) << kHideFlagsShift);
-}
+void Object::SetHideFlags(UInt32 flags) { m_Bits = (m_Bits & ~kHideFlagsMask) | ((flags & 63u) << kHideFlagsShift); }
 
 size_t Object::GetRuntimeMemorySize() const { return 0; }
 int Object::ClassIDQuery() const { return 0; }

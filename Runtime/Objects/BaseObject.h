@@ -51,11 +51,11 @@ struct ObjectEventList {
 class Object {
 public:
     // Header word layout.
-    static constexpr UInt32 kMemoryLabelMask = 0xFFF;     // bits 0-11
-    static constexpr int kHideFlagsShift = 14;            // bits 14-19
+    static constexpr UInt32 kMemoryLabelMask = 0xFFF;  // bits 0-11
+    static constexpr int kHideFlagsShift = 14;         // bits 14-19
     static constexpr UInt32 kHideFlagsMask = 63u << kHideFlagsShift;
     static constexpr UInt32 kPersistentBit = 1u << 20;
-    static constexpr int kClassIDShift = 21;              // bits 21-31: class IDs lie below 2048
+    static constexpr int kClassIDShift = 21;  // bits 21-31: class IDs lie below 2048
     static constexpr UInt32 kClassIDMask = 0x7FFu << kClassIDShift;
 
     Object(MemoryLabel label, ObjectCreationMode mode);
@@ -88,7 +88,9 @@ public:
     // Object's own part of every class's field walk: it has no fields. Each class's Transfer calls its
     // base's first, so every walk starts here.
     template <class TransferFunction>
-    void Transfer(TransferFunction&) {}
+    void Transfer(TransferFunction&)
+    {
+    }
 
     SInt32 GetInstanceID() const { return m_InstanceID; }
     void SetInstanceID(SInt32 instanceID) { m_InstanceID = instanceID; }
@@ -130,7 +132,7 @@ private:
 // MainThreadCleanup run before its destructor; its memory is freed with the label in its header.
 void DeleteObject(Object* object);
 void DeleteObjectLocked(Object* object);
-void DeleteObjectUnlocked(Object* object);  // the caller holds the object mutex
+void DeleteObjectUnlocked(Object* object);        // the caller holds the object mutex
 void DeleteObjectMainThreadPart(Object* object);  // main thread, under the object mutex
 void DeleteObjectBackgroundPart(Object* object);  // any thread, no lock: the object is out of the map
 void DestroyObjectByInstanceID(SInt32 instanceID);
@@ -148,18 +150,18 @@ void CleanupObjectEventPool();
 // Declares the static registration and the overrides every class repeats; put it first in the class body.
 // The class defines `template <class TransferFunction> void Transfer(TransferFunction&)` calling
 // Super::Transfer first, and its .cpp uses VEXIL_IMPLEMENT_OBJECT_CLASS (ObjectClassImplementation.h).
-#define VEXIL_DECLARE_OBJECT_CLASS(ClassName, BaseName)                        \
-public:                                                                        \
-    typedef BaseName Super;                                                    \
-    static int GetClassIDStatic();                                             \
-    static const char* GetClassStringStatic();                                 \
-    static bool IsAbstractStatic();                                            \
-    static void RegisterClass();                                               \
-    static Object* Produce(MemoryLabel label, ObjectCreationMode mode);        \
-    int ClassIDQuery() const override;                                         \
-    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override;      \
-    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;       \
-    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;        \
-    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;         \
-    void VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer) override;\
+#define VEXIL_DECLARE_OBJECT_CLASS(ClassName, BaseName)                         \
+public:                                                                         \
+    typedef BaseName Super;                                                     \
+    static int GetClassIDStatic();                                              \
+    static const char* GetClassStringStatic();                                  \
+    static bool IsAbstractStatic();                                             \
+    static void RegisterClass();                                                \
+    static Object* Produce(MemoryLabel label, ObjectCreationMode mode);         \
+    int ClassIDQuery() const override;                                          \
+    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override;       \
+    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;        \
+    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;         \
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;          \
+    void VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer) override; \
     void VirtualRedirectTransfer(CheckedReadTransfer& transfer) override;

@@ -18,7 +18,8 @@ protected:
     }
     static TestThing* NewThing()
     {
-        return static_cast<TestThing*>(CreateObjectFromClassID(kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        return static_cast<TestThing*>(
+            CreateObjectFromClassID(kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
     }
 
     struct Event {
@@ -54,7 +55,8 @@ TEST_F(ObjectBase, HeaderWordPacksLabelHideFlagsPersistenceAndClassID)
     thing->SetHideFlags(0xFF);  // only six bits exist
     EXPECT_EQ(thing->GetHideFlags(), 63u);
     thing->SetIsPersistent(true);
-    EXPECT_EQ(thing->GetHeaderBits(), UInt32(kMemBaseObject) | (63u << 14) | (1u << 20) | (UInt32(kTestThingClassID) << 21));
+    EXPECT_EQ(thing->GetHeaderBits(),
+              UInt32(kMemBaseObject) | (63u << 14) | (1u << 20) | (UInt32(kTestThingClassID) << 21));
     thing->SetHideFlags(4);
     thing->SetIsPersistent(false);
     EXPECT_EQ(thing->GetHeaderBits(), UInt32(kMemBaseObject) | (4u << 14) | (UInt32(kTestThingClassID) << 21));
@@ -111,7 +113,7 @@ TEST_F(ObjectBase, EventCallbacksMatchOnCallbackAndUserData)
     TestThing* thing = NewThing();
     int a = 1, b = 2;
     thing->AddEventCallback(RecordEvent, &a);
-    thing->AddEventCallback(RecordEvent, &a);  // the same pair twice is called twice
+    thing->AddEventCallback(RecordEvent, &a);     // the same pair twice is called twice
     thing->RemoveEventCallback(RecordEvent, &b);  // matching callback, other user data: nothing removed
     EXPECT_TRUE(thing->HasEventCallback(RecordEvent, &a));
     EXPECT_FALSE(thing->HasEventCallback(RecordEvent, &b));
@@ -180,7 +182,8 @@ TEST_F(ObjectBase, PersistentObjectsAreDetachedFromTheirFiles)
     EXPECT_TRUE(s_Detached.empty());
 
     // A persistent object is detached with mode 1 (its file entry is marked destroyed).
-    TestThing* stored = static_cast<TestThing*>(CreateObjectFromClassID(kTestThingClassID, 1234, kMemBaseObject, kCreateObjectDefault));
+    TestThing* stored =
+        static_cast<TestThing*>(CreateObjectFromClassID(kTestThingClassID, 1234, kMemBaseObject, kCreateObjectDefault));
     stored->SetIsPersistent(true);
     DeleteObject(stored);
     ASSERT_EQ(s_Detached.size(), 1u);
@@ -195,7 +198,8 @@ TEST_F(ObjectBase, PersistentObjectsAreDetachedFromTheirFiles)
     EXPECT_EQ(s_Detached[0].mode, kDetachKeepFileEntry);
     EXPECT_TRUE(TestThing::s_Trace.empty());
 
-    TestThing* loaded = static_cast<TestThing*>(CreateObjectFromClassID(kTestThingClassID, 42, kMemBaseObject, kCreateObjectDefault));
+    TestThing* loaded =
+        static_cast<TestThing*>(CreateObjectFromClassID(kTestThingClassID, 42, kMemBaseObject, kCreateObjectDefault));
     ASSERT_EQ(GetInstanceIDMap()->FindObject(42), loaded);
     DestroyObjectByInstanceID(42);
     EXPECT_EQ(GetInstanceIDMap()->FindObject(42), nullptr);
@@ -216,7 +220,8 @@ UInt32 LogHandleNew(ScriptingObjectPtr object)
 void LogHandleFree(UInt32 handle) { s_Scripting.calls.push_back("free " + std::to_string(handle)); }
 void LogSetCachedPtr(ScriptingObjectPtr object, Object* native)
 {
-    s_Scripting.calls.push_back("cachedptr " + std::to_string(*static_cast<int*>(object)) + (native ? " set" : " null"));
+    s_Scripting.calls.push_back("cachedptr " + std::to_string(*static_cast<int*>(object)) +
+                                (native ? " set" : " null"));
 }
 void LogSetInstanceID(ScriptingObjectPtr object, SInt32 id)
 {

@@ -19,10 +19,7 @@ void Behaviour::Update() {}
 void Behaviour::FixedUpdate() {}
 void Behaviour::LateUpdate() {}
 
-bool Behaviour::IsGameObjectActive() const
-{
-    return m_GameObject != nullptr && m_GameObject->IsActiveInHierarchy();
-}
+bool Behaviour::IsGameObjectActive() const { return m_GameObject != nullptr && m_GameObject->IsActiveInHierarchy(); }
 
 void Behaviour::SetEnabled(bool enabled)
 {

@@ -9,8 +9,8 @@
 namespace {
 BehaviourListNode* NewListHead()
 {
-    void* memory = MallocWithLabel(sizeof(BehaviourListNode), alignof(BehaviourListNode), kMemManager, 0, __FILE__,
-                                   __LINE__);
+    void* memory =
+        MallocWithLabel(sizeof(BehaviourListNode), alignof(BehaviourListNode), kMemManager, 0, __FILE__, __LINE__);
     BehaviourListNode* head = new (memory) BehaviourListNode();
     head->InitAsListHead();
     return head;

@@ -63,19 +63,20 @@ TEST_F(BehaviourTests, EnabledStateTransitionsAddAndRemoveOnce)
         Strings trace;
     };
     const std::function<void()> actions[] = {
-        [&] { b.SetEnabled(true); },    // already enabled, game object inactive
-        [&] { b.SetEnabled(false); },   // stored only
-        [&] { b.SetEnabled(false); },   // no change
-        [&] { inactive.Activate(); },   // disabled: stays out
-        [&] { b.SetEnabled(true); },    // joins
-        [&] { b.SetEnabled(true); },    // no change
+        [&] { b.SetEnabled(true); },                      // already enabled, game object inactive
+        [&] { b.SetEnabled(false); },                     // stored only
+        [&] { b.SetEnabled(false); },                     // no change
+        [&] { inactive.Activate(); },                     // disabled: stays out
+        [&] { b.SetEnabled(true); },                      // joins
+        [&] { b.SetEnabled(true); },                      // no change
         [&] { inactive.Deactivate(kNormalDeactivate); },  // leaves
-        [&] { b.SetEnabled(false); },   // stored only
-        [&] { b.SetEnabled(true); },    // stored only
-        [&] { inactive.Activate(); },   // joins again
-        [&] { b.SetEnabled(false); },   // leaves
+        [&] { b.SetEnabled(false); },                     // stored only
+        [&] { b.SetEnabled(true); },                      // stored only
+        [&] { inactive.Activate(); },                     // joins again
+        [&] { b.SetEnabled(false); },                     // leaves
     };
-    const Strings expected[] = {{}, {}, {}, {}, {"add Idle"}, {}, {"remove Idle"}, {}, {}, {"add Idle"}, {"remove Idle"}};
+    const Strings expected[] = {
+        {}, {}, {}, {}, {"add Idle"}, {}, {"remove Idle"}, {}, {}, {"add Idle"}, {"remove Idle"}};
     TakeTrace();
     for (size_t i = 0; i < std::size(actions); ++i) {
         SCOPED_TRACE(i);
@@ -128,7 +129,8 @@ TEST_F(BehaviourTests, PassRunsLowerOrdersFirstAndIntegrationOrderWithinOne)
 
 TEST_F(BehaviourTests, EachManagerCallsItsOwnOperation)
 {
-    MakeRecorder("All", 0, kJoinBehaviourManager | kJoinFixedBehaviourManager | kJoinLateBehaviourManager | kJoinUpdateManager);
+    MakeRecorder("All", 0,
+                 kJoinBehaviourManager | kJoinFixedBehaviourManager | kJoinLateBehaviourManager | kJoinUpdateManager);
     MakeRecorder("FixedOnly", -1, kJoinFixedBehaviourManager);
     TakeTrace();
     GetFixedBehaviourManager().Update();
@@ -157,8 +159,10 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
         Strings secondPass;
     };
     const Case cases[] = {
-        {"A disables B", [](RecorderBehaviour* r[4]) { r[0]->m_OnUpdate = [r1 = r[1]](RecorderBehaviour&) { r1->SetEnabled(false); }; },
-         {"update A", "remove B", "update C", "update D"}, {"update A", "update C", "update D"}},
+        {"A disables B",
+         [](RecorderBehaviour* r[4]) { r[0]->m_OnUpdate = [r1 = r[1]](RecorderBehaviour&) { r1->SetEnabled(false); }; },
+         {"update A", "remove B", "update C", "update D"},
+         {"update A", "update C", "update D"}},
         {"B disables A (already run) and enables it again: A moves to the end",
          [](RecorderBehaviour* r[4]) {
              r[1]->m_OnUpdate = [r0 = r[0]](RecorderBehaviour& self) {
@@ -173,12 +177,17 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
         {"A enables disabled C: first called in the next pass",
          [](RecorderBehaviour* r[4]) {
              r[2]->SetEnabled(false);
-             r[0]->m_OnUpdate = [r2 = r[2]](RecorderBehaviour& self) { if (self.m_Updates == 1) r2->SetEnabled(true); };
+             r[0]->m_OnUpdate = [r2 = r[2]](RecorderBehaviour& self) {
+                 if (self.m_Updates == 1)
+                     r2->SetEnabled(true);
+             };
          },
-         {"update A", "add C", "update B", "update D"}, {"update A", "update B", "update C", "update D"}},
+         {"update A", "add C", "update B", "update D"},
+         {"update A", "update B", "update C", "update D"}},
         {"B destroys itself",
          [](RecorderBehaviour* r[4]) { r[1]->m_OnUpdate = [](RecorderBehaviour& self) { DestroyComponent(self); }; },
-         {"update A", "update B", "remove B", "update C", "update D"}, {"update A", "update C", "update D"}},
+         {"update A", "update B", "remove B", "update C", "update D"},
+         {"update A", "update C", "update D"}},
         {"A destroys C, not yet reached, and D of a later order",
          [](RecorderBehaviour* r[4]) {
              r[0]->m_OnUpdate = [r2 = r[2], r3 = r[3]](RecorderBehaviour& self) {
@@ -188,7 +197,8 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
                  }
              };
          },
-         {"update A", "remove C", "remove D", "update B"}, {"update A", "update B"}},
+         {"update A", "remove C", "remove D", "update B"},
+         {"update A", "update B"}},
         {"C deletes A, already run, without the destruction walk",
          [](RecorderBehaviour* r[4]) {
              r[2]->m_OnUpdate = [r0 = r[0]](RecorderBehaviour& self) {
@@ -199,10 +209,14 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
                  DeleteObject(r0);
              };
          },
-         {"update A", "update B", "update C", "update D"}, {"update B", "update C", "update D"}},
+         {"update A", "update B", "update C", "update D"},
+         {"update B", "update C", "update D"}},
         {"A adds a new order -10 and a behaviour there: it runs from the next pass on",
          [this](RecorderBehaviour* r[4]) {
-             r[0]->m_OnUpdate = [this](RecorderBehaviour& self) { if (self.m_Updates == 1) MakeRecorder("E", -10); };
+             r[0]->m_OnUpdate = [this](RecorderBehaviour& self) {
+                 if (self.m_Updates == 1)
+                     MakeRecorder("E", -10);
+             };
          },
          {"update A", "add E", "update B", "update C", "update D"},
          {"update E", "update A", "update B", "update C", "update D"}},
@@ -210,7 +224,8 @@ TEST_F(BehaviourTests, ChangesDuringThePass)
          [](RecorderBehaviour* r[4]) {
              r[3]->m_OnUpdate = [r0 = r[0]](RecorderBehaviour&) { r0->GetGameObject().Deactivate(kNormalDeactivate); };
          },
-         {"update A", "update B", "update C", "update D", "remove A"}, {"update B", "update C", "update D"}},
+         {"update A", "update B", "update C", "update D", "remove A"},
+         {"update B", "update C", "update D"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

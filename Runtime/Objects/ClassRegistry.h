@@ -10,7 +10,7 @@
 
 // Class IDs run from 0 to 300; an ID of 301 or more cannot take part in the derived-from table.
 constexpr int kClassCount = 301;
-constexpr int kDerivedFromBitCount = kClassCount * kClassCount;      // 90,601
+constexpr int kDerivedFromBitCount = kClassCount * kClassCount;          // 90,601
 constexpr int kDerivedFromWordCount = (kDerivedFromBitCount + 31) / 32;  // 2,832
 
 typedef Object* (*ObjectFactory)(MemoryLabel label, ObjectCreationMode mode);
@@ -19,8 +19,8 @@ struct ClassRecord {
     const ClassRecord* base;  // null for Object
     ObjectFactory factory;    // null for Object; abstract classes give one that produces nothing
     int classID;
-    const char* name;         // the record's own copy
-    int size;                 // object size in bytes
+    const char* name;  // the record's own copy
+    int size;          // object size in bytes
     bool isAbstract;
 };
 
@@ -44,8 +44,8 @@ extern const UInt32* g_ClassDerivedFromBits;
 // Whether class `derived` is `base` or derives from it (false before the table is built).
 inline bool IsDerivedFromClassID(int derived, int base)
 {
-    if (static_cast<unsigned>(derived) >= unsigned(kClassCount) || static_cast<unsigned>(base) >= unsigned(kClassCount) ||
-        g_ClassDerivedFromBits == nullptr)
+    if (static_cast<unsigned>(derived) >= unsigned(kClassCount) ||
+        static_cast<unsigned>(base) >= unsigned(kClassCount) || g_ClassDerivedFromBits == nullptr)
         return false;
     const unsigned bit = unsigned(derived) * unsigned(kClassCount) + unsigned(base);
     return (g_ClassDerivedFromBits[bit >> 5] >> (bit & 31)) & 1u;

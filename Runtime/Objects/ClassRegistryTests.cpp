@@ -41,11 +41,12 @@ template <size_t... kIndex>
 void SetStandInCallbacks(std::index_sequence<kIndex...>)
 {
     // Every listed class but Object, GlobalGameManager and GUIElement, which come in as bases.
-    ((kBuiltinClasses[kIndex].classID == 0 || kBuiltinClasses[kIndex].classID == 6 || kBuiltinClasses[kIndex].classID == 133
+    ((kBuiltinClasses[kIndex].classID == 0 || kBuiltinClasses[kIndex].classID == 6 ||
+              kBuiltinClasses[kIndex].classID == 133
           ? void()
-          : SetClassLifecycleCallbacks(kBuiltinClasses[kIndex].classID,
-                                       [] { RegisterStandIn(kBuiltinClasses[kIndex].classID); }, nullptr, nullptr,
-                                       nullptr)),
+          : SetClassLifecycleCallbacks(
+                kBuiltinClasses[kIndex].classID, [] { RegisterStandIn(kBuiltinClasses[kIndex].classID); }, nullptr,
+                nullptr, nullptr)),
      ...);
 }
 
@@ -75,7 +76,8 @@ TEST(ClassIDTable, IsAscendingWithEveryBaseListedAndAcyclic)
         EXPECT_TRUE(names.insert(info.name).second);
         EXPECT_EQ(FindBuiltinClassInfo(info.classID), &info);
         int depth = 0;
-        for (const BuiltinClassInfo* walk = &info; walk->baseClassID != -1; walk = FindBuiltinClassInfo(walk->baseClassID)) {
+        for (const BuiltinClassInfo* walk = &info; walk->baseClassID != -1;
+             walk = FindBuiltinClassInfo(walk->baseClassID)) {
             ASSERT_NE(FindBuiltinClassInfo(walk->baseClassID), nullptr);
             ASSERT_LT(++depth, 10);
         }
@@ -115,8 +117,8 @@ TEST_F(EngineClassRegistry, DerivedClassesAndTheDerivedFromTable)
         int derived, base;
         bool expected;
     };
-    const Case cases[] = {{65, 2, true}, {65, 56, true}, {65, 65, true}, {65, 8, false}, {65, 0, true},
-                          {0, 65, false}, {7, 7, false}, {224, 4, true}, {301, 0, false}, {65, -1, false}};
+    const Case cases[] = {{65, 2, true},  {65, 56, true}, {65, 65, true}, {65, 8, false},  {65, 0, true},
+                          {0, 65, false}, {7, 7, false},  {224, 4, true}, {301, 0, false}, {65, -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.derived << " from " << c.base);
         EXPECT_EQ(IsDerivedFromClassID(c.derived, c.base), c.expected);

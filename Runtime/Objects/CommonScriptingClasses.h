@@ -87,39 +87,39 @@ struct CommonScriptingClasses {
     ScriptingClassPtr m_System_ArrayList;
     ScriptingClassPtr m_System_IList;
     ScriptingClassPtr m_System_IDictionary;
-    ScriptingClassPtr m_RaycastHit;  // optional
-    ScriptingClassPtr m_RaycastHit2D;  // optional
-    ScriptingClassPtr m_AnimationState;  // optional
-    ScriptingClassPtr m_Collider;  // optional
-    ScriptingClassPtr m_WWW;  // optional
-    ScriptingClassPtr m_Mesh;  // optional
-    ScriptingClassPtr m_Collision;  // optional
-    ScriptingClassPtr m_ContactPoint;  // optional
-    ScriptingClassPtr m_ControllerColliderHit;  // optional
-    ScriptingClassPtr m_Collision2D;  // optional
-    ScriptingClassPtr m_ContactPoint2D;  // optional
-    ScriptingClassPtr m_ClothSphereColliderPair;  // optional
-    ScriptingClassPtr m_RPC;  // optional
-    ScriptingClassPtr m_HostData;  // optional
-    ScriptingClassPtr m_BitStream;  // optional
-    ScriptingClassPtr m_NetworkPlayer;  // optional
-    ScriptingClassPtr m_NetworkViewID;  // optional
-    ScriptingClassPtr m_NetworkMessageInfo;  // optional
-    ScriptingClassPtr m_Terrain;  // optional
-    ScriptingClassPtr m_DetailPrototype;  // optional
-    ScriptingClassPtr m_TreePrototype;  // optional
-    ScriptingClassPtr m_TreeInstance;  // optional
-    ScriptingClassPtr m_SplatPrototype;  // optional
-    ScriptingClassPtr m_CachedFile;  // optional
-    ScriptingClassPtr m_ImageEffectOpaque;  // optional
-    ScriptingClassPtr m_ImageEffectTransformsToLDR;  // optional
+    ScriptingClassPtr m_RaycastHit;                     // optional
+    ScriptingClassPtr m_RaycastHit2D;                   // optional
+    ScriptingClassPtr m_AnimationState;                 // optional
+    ScriptingClassPtr m_Collider;                       // optional
+    ScriptingClassPtr m_WWW;                            // optional
+    ScriptingClassPtr m_Mesh;                           // optional
+    ScriptingClassPtr m_Collision;                      // optional
+    ScriptingClassPtr m_ContactPoint;                   // optional
+    ScriptingClassPtr m_ControllerColliderHit;          // optional
+    ScriptingClassPtr m_Collision2D;                    // optional
+    ScriptingClassPtr m_ContactPoint2D;                 // optional
+    ScriptingClassPtr m_ClothSphereColliderPair;        // optional
+    ScriptingClassPtr m_RPC;                            // optional
+    ScriptingClassPtr m_HostData;                       // optional
+    ScriptingClassPtr m_BitStream;                      // optional
+    ScriptingClassPtr m_NetworkPlayer;                  // optional
+    ScriptingClassPtr m_NetworkViewID;                  // optional
+    ScriptingClassPtr m_NetworkMessageInfo;             // optional
+    ScriptingClassPtr m_Terrain;                        // optional
+    ScriptingClassPtr m_DetailPrototype;                // optional
+    ScriptingClassPtr m_TreePrototype;                  // optional
+    ScriptingClassPtr m_TreeInstance;                   // optional
+    ScriptingClassPtr m_SplatPrototype;                 // optional
+    ScriptingClassPtr m_CachedFile;                     // optional
+    ScriptingClassPtr m_ImageEffectOpaque;              // optional
+    ScriptingClassPtr m_ImageEffectTransformsToLDR;     // optional
     ScriptingClassPtr m_ProceduralPropertyDescription;  // optional
-    ScriptingClassPtr m_WebCamDevice;  // optional
-    ScriptingClassPtr m_CommandBuffer;  // optional
-    ScriptingClassPtr m_ADBannerView;  // optional
-    ScriptingClassPtr m_ADInterstitialAd;  // optional
-    ScriptingClassPtr m_LocalNotification;  // optional
-    ScriptingClassPtr m_RemoteNotification;  // optional
+    ScriptingClassPtr m_WebCamDevice;                   // optional
+    ScriptingClassPtr m_CommandBuffer;                  // optional
+    ScriptingClassPtr m_ADBannerView;                   // optional
+    ScriptingClassPtr m_ADInterstitialAd;               // optional
+    ScriptingClassPtr m_LocalNotification;              // optional
+    ScriptingClassPtr m_RemoteNotification;             // optional
     // Methods (Class.Method).
     ScriptingMethodPtr m_Font_InvokeTextureRebuilt_Internal;
     ScriptingMethodPtr m_ISerializationCallbackReceiver_OnBeforeSerialize;
@@ -147,8 +147,8 @@ struct CommonScriptingClasses {
     ScriptingMethodPtr m_IEnumerator_MoveNext;
     ScriptingMethodPtr m_IEnumerator_get_Current;
     ScriptingMethodPtr m_IDisposable_Dispose;
-    ScriptingMethodPtr m_ADBannerView_FireBannerWasClicked;  // optional
-    ScriptingMethodPtr m_ADBannerView_FireBannerWasLoaded;  // optional
+    ScriptingMethodPtr m_ADBannerView_FireBannerWasClicked;           // optional
+    ScriptingMethodPtr m_ADBannerView_FireBannerWasLoaded;            // optional
     ScriptingMethodPtr m_ADInterstitialAd_FireInterstitialWasLoaded;  // optional
     // Derived entries: the attribute classes looked up in the engine assembly, the engine assembly's image and
     // the class of one-dimensional float arrays.
@@ -170,4 +170,3 @@ struct CommonScriptingEntry {
 
 // The 143 entries in look-up order (the derived entries are not in it).
 const CommonScriptingEntry* GetCommonScriptingEntries(size_t& count);
-

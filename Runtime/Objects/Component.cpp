@@ -8,7 +8,9 @@
 
 namespace Vexil {
 
-Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode), m_GameObject(nullptr) {}
+Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode), m_GameObject(nullptr)
+{
+}
 Component::~Component() = default;
 
 UInt32 Component::GetMessageMask() { return 0; }
@@ -27,10 +29,7 @@ void Component::CheckConsistency()
     m_GameObject->AddComponentInternal(this);
 }
 
-const char* Component::GetName() const
-{
-    return m_GameObject != nullptr ? m_GameObject->GetName() : GetClassName();
-}
+const char* Component::GetName() const { return m_GameObject != nullptr ? m_GameObject->GetName() : GetClassName(); }
 
 void Component::SetName(const char* name)
 {

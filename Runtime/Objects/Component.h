@@ -8,7 +8,7 @@ struct MessageData;
 
 // Why Component::Deactivate runs.
 enum DeactivateOperation : int {
-    kNormalDeactivate = 0,                     // SetActive(false), or the parent changed
+    kNormalDeactivate = 0,                      // SetActive(false), or the parent changed
     kWillDestroySingleComponentDeactivate = 1,  // the component alone is being destroyed
     kWillDestroyGameObjectDeactivate = 2,       // its game object is being destroyed
 };

@@ -12,7 +12,7 @@ ScriptingClassPtr NoScriptByName(const char*) { return nullptr; }
 bool NoScriptRules(Vexil::GameObject&, ScriptingClassPtr, AddComponentWorkLists&, std::string*) { return true; }
 bool NoScriptToAssign(Object&, ScriptingClassPtr) { return true; }
 
-const ComponentScriptHooks kDefaultHooks = {NoCloneScript,  NoWillDestroy,  NoScriptName,  NoScriptName,
+const ComponentScriptHooks kDefaultHooks = {NoCloneScript,   NoWillDestroy,  NoScriptName,  NoScriptName,
                                             SameScriptClass, NoScriptByName, NoScriptRules, NoScriptToAssign};
 ComponentScriptHooks s_Hooks = kDefaultHooks;
 

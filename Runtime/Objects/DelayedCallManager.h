@@ -43,7 +43,10 @@ public:
     void MainThreadCleanup() override;
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 
     // Schedules a call (see the free CallDelayed).
     void CallObjectDelayed(DelayedCall callback, PPtr<Object> object, float delay, void* userData, float repeatRate,
@@ -76,7 +79,8 @@ private:
         SInt32 passStamp;  // the pass counter when scheduled
     };
     // By due time (seconds); equal times keep their scheduling order.
-    typedef std::multimap<double, Callback, std::less<double>, LabelAllocator<std::pair<const double, Callback>, kMemManager>>
+    typedef std::multimap<double, Callback, std::less<double>,
+                          LabelAllocator<std::pair<const double, Callback>, kMemManager>>
         Container;
 
     void Remove(Container::iterator it);

@@ -17,7 +17,10 @@ DelayedCallManager* g_Manager = nullptr;
 
 // User data of the test calls: the call's name.
 void Note(Object*, void* userData) { g_Calls.push_back(static_cast<const char*>(userData)); }
-void NoteOther(Object*, void* userData) { g_Calls.push_back(std::string("other ") + static_cast<const char*>(userData)); }
+void NoteOther(Object*, void* userData)
+{
+    g_Calls.push_back(std::string("other ") + static_cast<const char*>(userData));
+}
 void NoteCleanup(void* userData) { g_Calls.push_back(std::string("cleanup ") + static_cast<const char*>(userData)); }
 
 class DelayedCalls : public ObjectTest::ObjectSystemTest {
@@ -102,12 +105,12 @@ TEST_F(DelayedCalls, FramePassesRunEachModeAtItsPoints)
     Call("poll", kDelayedCallDynamicFrame | kDelayedCallNextFrame, 0.0f, -1.0f);
     Frame(2);
     EXPECT_EQ(Take(), (Strings{"[start]", "first-start", "cleanup first-start", "frame-start", "cleanup frame-start",
-                               "[fixed]", "fixed", "cleanup fixed", "[fixed]", "[update]", "dynamic",
-                               "cleanup dynamic", "poll", "[late]", "[end]", "end", "cleanup end"}));
+                               "[fixed]", "fixed", "cleanup fixed", "[fixed]", "[update]", "dynamic", "cleanup dynamic",
+                               "poll", "[late]", "[end]", "end", "cleanup end"}));
     Frame();
     Frame();
-    EXPECT_EQ(Take(), (Strings{"[start]", "[fixed]", "[update]", "poll", "[late]", "[end]",
-                               "[start]", "[fixed]", "[update]", "poll", "[late]", "[end]"}));
+    EXPECT_EQ(Take(), (Strings{"[start]", "[fixed]", "[update]", "poll", "[late]", "[end]", "[start]", "[fixed]",
+                               "[update]", "poll", "[late]", "[end]"}));
     CancelCallDelayed(PPtr<Object>(m_Thing), &Note, nullptr, nullptr);
     EXPECT_EQ(Take(), (Strings{"cleanup poll"}));
     EXPECT_EQ(g_Manager->GetCallCount(), 0u);

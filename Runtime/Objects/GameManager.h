@@ -20,7 +20,10 @@ public:
     virtual void SecondManagerHook();
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 class LevelGameManager : public GameManager {
@@ -34,7 +37,10 @@ public:
     virtual bool LevelManagerQuery() const;
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 class GlobalGameManager : public GameManager {
@@ -46,5 +52,8 @@ public:
     const char* GetName() const override;
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };

@@ -51,8 +51,8 @@ void GameObject::InitializeClass()
 {
     if (s_ActiveLists != nullptr)
         return;
-    s_ActiveLists = static_cast<GameObjectListNode*>(
-        MallocWithLabel(2 * sizeof(GameObjectListNode), alignof(GameObjectListNode), kMemBaseObject, 0, __FILE__, __LINE__));
+    s_ActiveLists = static_cast<GameObjectListNode*>(MallocWithLabel(
+        2 * sizeof(GameObjectListNode), alignof(GameObjectListNode), kMemBaseObject, 0, __FILE__, __LINE__));
     for (int i = 0; i < 2; ++i)
         (new (&s_ActiveLists[i]) GameObjectListNode())->InitAsListHead();
 }
@@ -73,15 +73,15 @@ void GameObject::CleanupClass()
 }
 
 GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
-    : EditorExtension(label, mode)
-    , m_Component(label)
-    , m_Layer(0)
-    , m_Tag(0)
-    , m_IsActive(false)
-    , m_IsActiveCached(kActiveUnknown)
-    , m_IsDestroying(0)
-    , m_IsActivating(0)
-    , m_SupportedMessages(0)
+    : EditorExtension(label, mode),
+      m_Component(label),
+      m_Layer(0),
+      m_Tag(0),
+      m_IsActive(false),
+      m_IsActiveCached(kActiveUnknown),
+      m_IsDestroying(0),
+      m_IsActivating(0),
+      m_SupportedMessages(0)
 {
     m_ActiveGONode.owner = this;
 }
@@ -517,8 +517,8 @@ void GameObject::CheckConsistency()
     int transformCount = 0;
     if (!EnsureUniqueTransformCounting(false, false, transformCount) && transformCount > 1) {
         if (IsPersistent())
-            ErrorStringObject("Prefab has multiple Transform components! Removing them automatically would not be safe.",
-                              id);
+            ErrorStringObject(
+                "Prefab has multiple Transform components! Removing them automatically would not be safe.", id);
         else
             ErrorStringObject("GameObject has multiple Transform components! Merged into single one.", id);
     }

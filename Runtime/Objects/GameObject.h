@@ -123,7 +123,7 @@ private:
     Container m_Component;
     UInt32 m_Layer;
     UInt16 m_Tag;
-    bool m_IsActive;  // one byte, 0 or 1
+    bool m_IsActive;         // one byte, 0 or 1
     UInt8 m_IsActiveCached;  // 0, 1, or kActiveUnknown
     UInt8 m_IsDestroying;
     UInt8 m_IsActivating;

@@ -36,7 +36,10 @@ public:
     void AddToManager() override {}
     void RemoveFromManager() override {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 // Runs g_OnLayersChanged when it hears "OnLayersChanged": a receiver that changes the scene mid-send.
@@ -46,7 +49,10 @@ class Saboteur : public Component {
 public:
     Saboteur(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 std::function<void()> g_OnLayersChanged;
 void SaboteurHears(Object*, int, MessageData&)
@@ -183,7 +189,9 @@ TEST_F(GameObjectQueries, ComponentSearchesWalkTheHierarchy)
     const Case kCases[] = {
         // Bodies derive from recorders: the derived search finds both kinds, in list order.
         {"active recorders", false, SceneTest::kRecorderClassID, {"Root", "Root", "Middle", "Leaf"}},
-        {"all recorders", true, SceneTest::kRecorderClassID,
+        {"all recorders",
+         true,
+         SceneTest::kRecorderClassID,
          {"Root", "Root", "Middle", "Leaf", "Sleeper", "Sleeper", "Dreamer", "Dreamer"}},
         {"active bodies", false, SceneTest::kBodyClassID, {"Root"}},
         {"all bodies", true, SceneTest::kBodyClassID, {"Root", "Sleeper", "Dreamer"}},
@@ -356,7 +364,8 @@ TEST_F(ScriptFacingQueries, AddComponentFromScriptLooksTheTypeUpAsAnEngineClass)
     const Case kCases[] = {
         {BridgeTest::Thrower::StaticClass(), "AddComponent asking for \"Thrower\" which is not a Vexil engine type."},
         // An engine class by name, but not a component: AddComponent's refusal.
-        {BridgeTest::TestThingWrapper::StaticClass(), "Can't add component because 'TestThing' is not derived from Component."},
+        {BridgeTest::TestThingWrapper::StaticClass(),
+         "Can't add component because 'TestThing' is not derived from Component."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.logged);

@@ -299,8 +299,9 @@ TEST_F(GameObjectRepair, PersistentObjectWithTwoTransformsIsLeftAlone)
     g.AddComponentWithoutNotification(&second);
     LogCapture log;
     g.CheckConsistency();
-    EXPECT_NE(log.Stop().find("Prefab has multiple Transform components! Removing them automatically would not be safe."),
-              std::string::npos);
+    EXPECT_NE(
+        log.Stop().find("Prefab has multiple Transform components! Removing them automatically would not be safe."),
+        std::string::npos);
     EXPECT_EQ(g.GetComponentCount(), 2);
 }
 
@@ -333,8 +334,9 @@ TEST_F(GameObjectRepair, BrokenBackReferencesAreFixedOrDropped)
     stray->SetGameObjectInternal(&g);
     LogCapture strayLog;
     stray->CheckConsistency();
-    EXPECT_NE(strayLog.Stop().find("CheckConsistency: GameObject does not reference component RecorderComponent. Fixing."),
-              std::string::npos);
+    EXPECT_NE(
+        strayLog.Stop().find("CheckConsistency: GameObject does not reference component RecorderComponent. Fixing."),
+        std::string::npos);
     EXPECT_EQ(g.GetComponentIndex(stray), 2);
 }
 

@@ -50,27 +50,17 @@ struct RuleRow {
 
 // X requires each of the classes.
 const RuleRow kRequired[] = {
-    {25, {4}},  {33, {4}},  {12, {4}},  {15, {4}},  {76, {4}},      {198, {4}},     {199, {4}},  {20, {4}},
-    {108, {4}}, {212, {4}}, {54, {4}},  {50, {4}},  {53, {4}},      {230, {4, 50}}, {133, {4}},  {82, {4}},
-    {81, {4}},  {167, {4}}, {102, {4, 23}}, {56, {4}}, {122, {4}},  {183, {4, 137}}, {247, {50}}, {169, {180}},
-    {168, {180}}, {170, {180}}, {164, {180}}, {165, {180}}, {166, {180}}, {57, {54}}, {75, {54}}, {124, {20}},
-    {92, {20}}, {223, {224}},
+    {25, {4}},       {33, {4}},   {12, {4}},    {15, {4}},    {76, {4}},      {198, {4}},   {199, {4}},
+    {20, {4}},       {108, {4}},  {212, {4}},   {54, {4}},    {50, {4}},      {53, {4}},    {230, {4, 50}},
+    {133, {4}},      {82, {4}},   {81, {4}},    {167, {4}},   {102, {4, 23}}, {56, {4}},    {122, {4}},
+    {183, {4, 137}}, {247, {50}}, {169, {180}}, {168, {180}}, {170, {180}},   {164, {180}}, {165, {180}},
+    {166, {180}},    {57, {54}},  {75, {54}},   {124, {20}},  {92, {20}},     {223, {224}},
 };
 
 const RuleRow kConflicting[] = {
-    {33, {102, 212}},
-    {102, {33}},
-    {23, {212}},
-    {212, {33, 23}},
-    {54, {50, 53, 230}},
-    {56, {50, 53, 230}},
-    {57, {50, 53, 230}},
-    {75, {50, 53, 230}},
-    {50, {54, 56, 57, 75}},
-    {53, {54, 56, 57, 75}},
-    {230, {54, 56, 57, 75}},
-    {246, {54, 56, 57}},
-    {248, {54, 56, 248}},
+    {33, {102, 212}},        {102, {33}},         {23, {212}},          {212, {33, 23}},        {54, {50, 53, 230}},
+    {56, {50, 53, 230}},     {57, {50, 53, 230}}, {75, {50, 53, 230}},  {50, {54, 56, 57, 75}}, {53, {54, 56, 57, 75}},
+    {230, {54, 56, 57, 75}}, {246, {54, 56, 57}}, {248, {54, 56, 248}},
 };
 
 const SInt32 kMultipleAllowed[] = {231, 232, 233, 234, 235, 247, 59,  138, 144, 153, 145, 82,
@@ -175,7 +165,10 @@ bool IsLive(SInt32 instanceID)
     return instanceID != 0 && map != nullptr && map->FindObject(instanceID) != nullptr;
 }
 
-bool IsScriptBehaviour(const Object& object) { return IsDerivedFromClassID(object.GetClassID(), kTransilBehaviourClassID); }
+bool IsScriptBehaviour(const Object& object)
+{
+    return IsDerivedFromClassID(object.GetClassID(), kTransilBehaviourClassID);
+}
 }  // namespace
 
 // ---- Rule tables ----
@@ -318,8 +311,7 @@ Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr s
     return last;
 }
 
-Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
-                                 std::string* error)
+Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error)
 {
     return ProduceAndAddComponent(gameObject, classID, scriptClass, error);
 }
@@ -374,8 +366,9 @@ bool CheckRequiredClassIsConcrete(GameObject& gameObject, int classID, std::stri
             list += " or ";
         list += std::string("'") + NameOfClass(concrete[i]) + "'";
     }
-    SetError(error, FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
-                                 list.c_str(), gameObject.GetName()));
+    SetError(error,
+             FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
+                          list.c_str(), gameObject.GetName()));
     return false;
 }
 
@@ -393,29 +386,36 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
         return false;
     }
     if (Component* found = gameObject.FindConflictingComponent(classID)) {
-        SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' derived component!",
-                                     className, objectName, found->GetClassName()));
+        SetError(error,
+                 FormatString(
+                     "Can't add component '%s' to %s because it conflicts with the existing '%s' derived component!",
+                     className, objectName, found->GetClassName()));
         return false;
     }
     for (SInt32 conflicting : GetConflictingComponents(classID)) {
         if (PendingDerivesFrom(lists, conflicting)) {
-            SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the '%s' derived component!",
-                                         className, objectName, NameOfClass(conflicting)));
+            SetError(error, FormatString(
+                                "Can't add component '%s' to %s because it conflicts with the '%s' derived component!",
+                                className, objectName, NameOfClass(conflicting)));
             return false;
         }
     }
     if (!AllowsAnotherComponent(gameObject, classID)) {
-        SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the game object!",
-                                     className, objectName));
+        SetError(
+            error,
+            FormatString("Can't add component '%s' to %s because such a component is already added to the game object!",
+                         className, objectName));
         return false;
     }
     if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditableHideFlag) != 0) {
-        SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and can only be modified through an AssetPostprocessor.",
+        SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and "
+                                     "can only be modified through an AssetPostprocessor.",
                                      className, objectName));
         return false;
     }
     if (IsClassAbstract(classID)) {
-        SetError(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type that is derived from '%s' instead.",
+        SetError(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
+                                     "that is derived from '%s' instead.",
                                      className, className));
         return false;
     }
@@ -451,8 +451,11 @@ bool CanRemoveComponent(Component& component, std::string* error)
     if (gameObject == nullptr || gameObject->GetComponentIndex(&component) < 0)
         return false;
     if (component.GetClassID() == kTransformClassID) {
-        SetError(error, FormatString("Can't destroy Transform component of '%s'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the transform component is not allowed.",
-                                     gameObject->GetName()));
+        SetError(error,
+                 FormatString(
+                     "Can't destroy Transform component of '%s'. If you want to destroy the game object, please call "
+                     "'Destroy' on the game object instead. Destroying the transform component is not allowed.",
+                     gameObject->GetName()));
         return false;
     }
     const int removedClass = component.GetClassID();
@@ -472,8 +475,8 @@ bool CanRemoveComponent(Component& component, std::string* error)
             ++sameKind;
     }
     if (sameKind == 1 && !dependants.empty()) {
-        SetError(error, FormatString("Can't remove %s because %s depends on it", GetComponentDisplayName(component).c_str(),
-                                     dependants.c_str()));
+        SetError(error, FormatString("Can't remove %s because %s depends on it",
+                                     GetComponentDisplayName(component).c_str(), dependants.c_str()));
         return false;
     }
     SetError(error, std::string());
@@ -496,8 +499,10 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
         return;
     }
     if (IsImmediateDestroyForbidden()) {
-        ErrorStringObject("Destroying components immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.",
-                          componentID);
+        ErrorStringObject(
+            "Destroying components immediately is not permitted during physics trigger/contact, animation event "
+            "callbacks or OnValidate. You must use Destroy instead.",
+            componentID);
         return;
     }
     if (gameObject->IsDestroying()) {
@@ -518,7 +523,8 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
     }
     if (IsDerivedFromClassID(component.GetClassID(), kRectTransformClassID)) {
         const std::string message = FormatString(
-            "Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.",
+            "Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call "
+            "'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.",
             gameObject->GetName());
         ErrorStringObject(message.c_str(), componentID);
         return;
@@ -545,8 +551,10 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
 {
     const SInt32 id = gameObject.GetInstanceID();
     if (IsImmediateDestroyForbidden()) {
-        ErrorStringObject("Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.",
-                          id);
+        ErrorStringObject(
+            "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event "
+            "callbacks or OnValidate. You must use Destroy instead.",
+            id);
         return;
     }
     if (gameObject.IsDestroying()) {
@@ -645,8 +653,10 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
     } else if (IsDerivedFromClassID(classID, kGameObjectClassID)) {
         DestroyGameObjectImmediate(*static_cast<GameObject*>(object));
     } else if (IsDerivedFromClassID(classID, kAssetBundleClassID)) {
-        ErrorStringObject("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an AssetBundle.",
-                          object->GetInstanceID());
+        ErrorStringObject(
+            "Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
+            "AssetBundle.",
+            object->GetInstanceID());
     } else {
         DeleteObject(object);
     }
@@ -886,7 +896,8 @@ Component* AddComponentFromScript(GameObject* gameObject, ScriptingClassPtr scri
         const char* name = ScriptingClassGetName(scriptType);
         classID = ClassNameToID(name);
         if (classID == -1) {
-            WarningString(FormatString("AddComponent asking for \"%s\" which is not a Vexil engine type.", name).c_str());
+            WarningString(
+                FormatString("AddComponent asking for \"%s\" which is not a Vexil engine type.", name).c_str());
             return nullptr;
         }
     }

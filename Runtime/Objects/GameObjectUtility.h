@@ -34,8 +34,7 @@ bool AllowsMultipleComponents(int classID);
 // A reset, named, awoken and active game object, then the components named by the null-terminated list.
 Vexil::GameObject& CreateGameObjectWithComponents(const char* name, const char* firstClassName, ...);
 // As above with the hide flags set first, and activated only when asked.
-Vexil::GameObject& CreateGameObject(const char* name, bool activate, UInt32 hideFlags, const char* firstClassName,
-                                    ...);
+Vexil::GameObject& CreateGameObject(const char* name, bool activate, UInt32 hideFlags, const char* firstClassName, ...);
 // The script layer's constructor: the name, or "New Game Object", with a Transform.
 Vexil::GameObject& CreateGameObjectFromScript(const char* name);
 // Each failure is logged as an error without an instance ID.

@@ -155,8 +155,10 @@ TEST_F(GameObjectUtilities, AddComponentFollowsRequiredConflictingAndMultipleRul
     ASSERT_NE(nullptr, AddComponent(flat, 61, nullptr, &error));
     const size_t before = ClassesOf(flat).size();
     EXPECT_EQ(nullptr, AddComponent(flat, 54, nullptr, &error));
-    EXPECT_EQ("Can't add component 'Rigidbody' to Flat because it conflicts with the existing 'BoxCollider2D' derived component!",
-              error);
+    EXPECT_EQ(
+        "Can't add component 'Rigidbody' to Flat because it conflicts with the existing 'BoxCollider2D' derived "
+        "component!",
+        error);
     EXPECT_EQ(before, ClassesOf(flat).size());
 
     GameObject& solid = Create("Solid");
@@ -173,13 +175,15 @@ TEST_F(GameObjectUtilities, AddComponentRefusesAbstractRequirementsAndAbstractCl
     GameObject& gameObject = Create("Filter");
     std::string error;
     EXPECT_EQ(nullptr, AddComponent(gameObject, 169, nullptr, &error));
-    EXPECT_EQ("Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game "
-              "object 'Filter' first.",
-              error);
+    EXPECT_EQ(
+        "Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game "
+        "object 'Filter' first.",
+        error);
     EXPECT_EQ(nullptr, AddComponent(gameObject, 56, nullptr, &error));
-    EXPECT_EQ("Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
-              "from 'Collider' instead.",
-              error);
+    EXPECT_EQ(
+        "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
+        "from 'Collider' instead.",
+        error);
     EXPECT_EQ(nullptr, AddComponent(gameObject, 4, nullptr, &error));
     EXPECT_EQ(std::vector<int>({4}), ClassesOf(gameObject));
 }

@@ -16,9 +16,9 @@ typedef void (*CullingCallback)(CullingParameters& parameters, CullingOutput& re
 
 // 18 lists in this order; a list is known by its position.
 struct GlobalCallbacks {
-    CallbackArray<GlobalCallback> didLoadLevel;                     // 0: end of a level load, after "OnLevelWasLoaded"
-    CallbackArray<GlobalCallback> legacyAnimation;                  // 1: never run
-    CallbackArray<GlobalCallback> didUnloadScene;                   // 2: the previous level's objects and managers are gone
+    CallbackArray<GlobalCallback> didLoadLevel;     // 0: end of a level load, after "OnLevelWasLoaded"
+    CallbackArray<GlobalCallback> legacyAnimation;  // 1: never run
+    CallbackArray<GlobalCallback> didUnloadScene;   // 2: the previous level's objects and managers are gone
     CallbackArray<LoadedObjectsCallback> beforeAwakeLoadedObjects;  // 3: before loaded objects are awakened
     CallbackArray<LoadedObjectsCallback> afterAwakeLoadedObjects;   // 4: after they are awakened
     CallbackArray<GlobalCallback> levelLoadingCompleted;            // 5: before "OnLevelWasLoaded" is sent

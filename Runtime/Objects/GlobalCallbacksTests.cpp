@@ -82,7 +82,9 @@ TEST_F(GlobalCallbackLists, ListsPassTheirArguments)
     static std::string s_Seen;
     s_Seen.clear();
     CallbackArray<LoadedObjectsCallback>& list = GetGlobalCallbacks().afterAwakeLoadedObjects;
-    list.Register([](const char* path, LoadedObjectQueue&, int mode) { s_Seen += std::string(path) + ":" + std::to_string(mode); });
+    list.Register([](const char* path, LoadedObjectQueue&, int mode) {
+        s_Seen += std::string(path) + ":" + std::to_string(mode);
+    });
     LoadedObjectQueue* queue = reinterpret_cast<LoadedObjectQueue*>(&s_Seen);  // never looked at
     list.Invoke("level1", *queue, 3);
     EXPECT_EQ(s_Seen, "level1:3");
@@ -108,7 +110,8 @@ void ModuleList()
     ++s_ListRegistrations;
     RegisterModule(NoRegistrationWork, AudioInitialize, AudioCleanup);
     // A module registering an initialisation hook gets it run by the same call.
-    RegisterInitCleanupHook(nullptr, [](void*) { ++s_InitHookRuns; }, nullptr, 5);
+    RegisterInitCleanupHook(
+        nullptr, [](void*) { ++s_InitHookRuns; }, nullptr, 5);
 }
 void AfterRegistration() { s_ModuleTrace += "after,"; }
 }  // namespace

@@ -21,13 +21,13 @@ void UnlockObjectMutex();
 InstanceIDMap* GetInstanceIDMap();
 
 // Registration. Except where said, the caller holds the object mutex.
-void AssignNewInstanceID(Object* object);  // takes the mutex itself
-void RegisterObjectInIDMap(Object* object);  // an ID already present keeps its object
+void AssignNewInstanceID(Object* object);          // takes the mutex itself
+void RegisterObjectInIDMap(Object* object);        // an ID already present keeps its object
 void RegisterObjectInIDMapLocked(Object* object);  // takes the mutex itself
 void SetClassIDAndRegister(Object* object);
-void SetClassIDFromQuery(Object* object);  // header class bits from ClassIDQuery only
+void SetClassIDFromQuery(Object* object);                     // header class bits from ClassIDQuery only
 void ClearLoadedInstanceIDs(SInt32* instanceIDs, int count);  // IDs present in the map become 0
-void AdvanceRuntimeInstanceIDCounter();  // once the global managers are loaded
+void AdvanceRuntimeInstanceIDCounter();                       // once the global managers are loaded
 // The next runtime ID (the counter moves on); the caller holds the mutex.
 SInt32 TakeNextRuntimeInstanceIDUnlocked();
 

@@ -195,7 +195,8 @@ InstanceIDMap::Table* AllocateTable(size_t bucketCount)
 {
     const size_t bytes = sizeof(InstanceIDMap::Table) + bucketCount * sizeof(InstanceIDMapBucket);
     void* memory = MallocWithLabel(bytes, 16, kMemSTL, 0, __FILE__, __LINE__);
-    InstanceIDMap::Table* table = new (memory) InstanceIDMap::Table{bucketCount, InstanceIDMap::BucketShift(bucketCount), nullptr, 0};
+    InstanceIDMap::Table* table =
+        new (memory) InstanceIDMap::Table{bucketCount, InstanceIDMap::BucketShift(bucketCount), nullptr, 0};
     InstanceIDMapBucket* buckets = table->Buckets();
     for (size_t i = 0; i < bucketCount; ++i) {
         new (&buckets[i].key) std::atomic<SInt32>(InstanceIDMap::kEmptyKey);
@@ -210,10 +211,7 @@ void FreeTable(InstanceIDMap::Table* table) { FreeWithLabel(table, kMemSTL); }
 static_assert(sizeof(InstanceIDMapBucket) == 16, "a bucket is {int32 key; pointer value}");
 static_assert(sizeof(InstanceIDMap::Table) % 16 == 0, "buckets follow the header on a 16-byte boundary");
 
-UInt32 InstanceIDMap::BucketShift(size_t bucketCount)
-{
-    return UInt32(64 - __builtin_ctzll(UInt64(bucketCount)));
-}
+UInt32 InstanceIDMap::BucketShift(size_t bucketCount) { return UInt32(64 - __builtin_ctzll(UInt64(bucketCount))); }
 
 UInt32 InstanceIDMap::Hash(SInt32 instanceID)
 {
@@ -438,7 +436,7 @@ bool InstanceIDMap::Find(SInt32 instanceID, Object*& object) const
 
 // Inlined into both readers: the hottest look-up of the engine pays no call beyond its own.
 __attribute__((always_inline)) inline bool InstanceIDMap::FindInTable(const Table& table, SInt32 instanceID,
-                                                                       Object*& object)
+                                                                      Object*& object)
 {
     const InstanceIDMapBucket* buckets = table.Buckets();
     const size_t mask = table.bucketCount - 1;

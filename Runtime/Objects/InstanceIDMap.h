@@ -74,8 +74,8 @@ public:
 
 private:
     struct Probe {
-        ptrdiff_t found;    // bucket holding the key, or -1
-        size_t insertAt;    // first deleted bucket on the path, else the empty bucket that ended it
+        ptrdiff_t found;  // bucket holding the key, or -1
+        size_t insertAt;  // first deleted bucket on the path, else the empty bucket that ended it
     };
     Probe FindBucket(const Table& table, SInt32 instanceID) const;
     static bool FindInTable(const Table& table, SInt32 instanceID, Object*& object);

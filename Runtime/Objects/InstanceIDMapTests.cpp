@@ -91,7 +91,7 @@ TEST(InstanceIDMap, ShrinksOnlyOnTheInsertAfterAnErase)
         map.Insert(i + 1, FakeObject(i + 1));
     map.Erase(1);
     EXPECT_EQ(map.BucketCount(), 0x20000u);  // erasing alone never shrinks
-    map.Insert(5000, FakeObject(5000));     // 1,000 live entries: 4,096 buckets
+    map.Insert(5000, FakeObject(5000));      // 1,000 live entries: 4,096 buckets
     EXPECT_EQ(map.BucketCount(), 4096u);
     EXPECT_EQ(map.Size(), 1001u);
     EXPECT_EQ(map.DeletedCount(), 0u);
@@ -139,7 +139,8 @@ TEST(InstanceIDMap, WalksLiveEntriesOnASnapshotThatSurvivesARebuild)
     // Every entry live when the walk began is seen once, the erased one never; entries added under the
     // walk may show until the rebuild, never after it.
     std::sort(walk.seen.begin(), walk.seen.end());
-    const std::vector<SInt32> original(walk.seen.begin(), std::find_if(walk.seen.begin(), walk.seen.end(), [](SInt32 id) { return id >= 100; }));
+    const std::vector<SInt32> original(
+        walk.seen.begin(), std::find_if(walk.seen.begin(), walk.seen.end(), [](SInt32 id) { return id >= 100; }));
     EXPECT_EQ(original, (std::vector<SInt32>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_TRUE(std::adjacent_find(walk.seen.begin(), walk.seen.end()) == walk.seen.end());
     EXPECT_GE(walk.retiredDuringWalk, 1u);

@@ -10,10 +10,26 @@ using namespace ObjectTest;
 namespace {
 std::vector<SInt32> s_Loaded, s_LoadedThreaded, s_Pending, s_Queried;
 Object* s_Answer = nullptr;
-Object* LoadByID(SInt32 id) { s_Loaded.push_back(id); return s_Answer; }
-Object* LoadThreaded(SInt32 id) { s_LoadedThreaded.push_back(id); return s_Answer; }
-Object* FindPending(SInt32 id) { s_Pending.push_back(id); return s_Answer; }
-bool CanLoad(SInt32 id) { s_Queried.push_back(id); return id == 500; }
+Object* LoadByID(SInt32 id)
+{
+    s_Loaded.push_back(id);
+    return s_Answer;
+}
+Object* LoadThreaded(SInt32 id)
+{
+    s_LoadedThreaded.push_back(id);
+    return s_Answer;
+}
+Object* FindPending(SInt32 id)
+{
+    s_Pending.push_back(id);
+    return s_Answer;
+}
+bool CanLoad(SInt32 id)
+{
+    s_Queried.push_back(id);
+    return id == 500;
+}
 
 class InstanceIDs : public ObjectSystemTest {
 protected:

@@ -48,7 +48,10 @@ class StandInRectTransform : public Transform {
 public:
     StandInRectTransform(MemoryLabel label, ObjectCreationMode mode) : Transform(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(StandInRectTransform, kRectTransformClassID, false)

@@ -21,7 +21,10 @@ class QueuedObject : public Object {
 public:
     QueuedObject(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
     void AwakeFromLoad(int mode) override
     {
         s_Trace.push_back(std::string(GetClassName()) + " " + std::to_string(GetInstanceID()) + " awake " +
@@ -43,7 +46,10 @@ public:
     public:                                                                     \
         Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {} \
         template <class TransferFunction>                                       \
-        void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }\
+        void Transfer(TransferFunction& transfer)                               \
+        {                                                                       \
+            Super::Transfer(transfer);                                          \
+        }                                                                       \
     };
 QUEUE_TEST_CLASS(GameObject_, QueuedObject)
 QUEUE_TEST_CLASS(Component_, QueuedObject)
@@ -87,10 +93,10 @@ protected:
         ObjectSystemTest::SetUp();
         ResetScriptBehaviourHooks();
         const ClassLifecycleFunction registers[] = {
-            &GameObject_::RegisterClass, &Component_::RegisterClass,   &Transform_::RegisterClass,
-            &TagManager_::RegisterClass, &Texture2D_::RegisterClass,   &Rigidbody_::RegisterClass,
+            &GameObject_::RegisterClass,  &Component_::RegisterClass,     &Transform_::RegisterClass,
+            &TagManager_::RegisterClass,  &Texture2D_::RegisterClass,     &Rigidbody_::RegisterClass,
             &Rigidbody2D_::RegisterClass, &BoxCollider2D_::RegisterClass, &Canvas_::RegisterClass,
-            &Animator_::RegisterClass,   &TerrainData_::RegisterClass, &TransilBehaviour_::RegisterClass};
+            &Animator_::RegisterClass,    &TerrainData_::RegisterClass,   &TransilBehaviour_::RegisterClass};
         const int ids[] = {1, 2, 4, 78, 28, 54, 50, 61, 223, 95, 156, 114};
         for (size_t i = 0; i < sizeof(ids) / sizeof(ids[0]); ++i)
             SetClassLifecycleCallbacks(ids[i], registers[i], nullptr, nullptr, nullptr);
@@ -132,8 +138,8 @@ TEST_F(AwakeQueue, ClassesGoToTheirQueues)
         int classID;
         int queue;
     };
-    const Case kCases[] = {{95, 6}, {114, 8}, {156, 7}, {50, 2}, {54, 2}, {53, 3}, {61, 3}, {1, 5},
-                           {223, 4}, {2, 5},  {4, 5},   {9, 0},  {78, 0}, {28, 1}, {290, 1}};
+    const Case kCases[] = {{95, 6},  {114, 8}, {156, 7}, {50, 2}, {54, 2}, {53, 3}, {61, 3}, {1, 5},
+                           {223, 4}, {2, 5},   {4, 5},   {9, 0},  {78, 0}, {28, 1}, {290, 1}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.classID);
         EXPECT_EQ(LoadedObjectQueue::QueueForClassID(c.classID), c.queue);
@@ -164,10 +170,10 @@ TEST_F(AwakeQueue, LoadedObjectsAreRegisteredThenAwokenInClassOrder)
 
     queue.AwakeAllSortedByID();
     const std::vector<std::string> expected = {
-        Awake("TagManager_", 188, 3),    Awake("Texture2D_", 190, 3),  Awake("Rigidbody2D_", 180, 3),
-        Awake("Rigidbody_", 200, 3),     Awake("BoxCollider2D_", 198, 3), Awake("Canvas_", 196, 3),
-        Awake("GameObject_", 186, 3),    Awake("Transform_", 192, 3),  Awake("Animator_", 184, 3),
-        Awake("TerrainData_", 182, 3),   Awake("TransilBehaviour_", 194, 3)};
+        Awake("TagManager_", 188, 3),  Awake("Texture2D_", 190, 3),       Awake("Rigidbody2D_", 180, 3),
+        Awake("Rigidbody_", 200, 3),   Awake("BoxCollider2D_", 198, 3),   Awake("Canvas_", 196, 3),
+        Awake("GameObject_", 186, 3),  Awake("Transform_", 192, 3),       Awake("Animator_", 184, 3),
+        Awake("TerrainData_", 182, 3), Awake("TransilBehaviour_", 194, 3)};
     EXPECT_EQ(s_Trace, expected);
     DeleteAll(objects);
 }
@@ -175,9 +181,9 @@ TEST_F(AwakeQueue, LoadedObjectsAreRegisteredThenAwokenInClassOrder)
 TEST_F(AwakeQueue, ScriptsAwakeByExecutionOrderThenLargerIDFirst)
 {
     SetScriptBehaviourHooks({ExecutionOrderOf});
-    QueuedObject* late = Make(114);    // order 0, made first: the larger (less negative) ID
-    QueuedObject* early = Make(114);   // order -100
-    QueuedObject* tie = Make(114);     // order 0, smaller ID
+    QueuedObject* late = Make(114);   // order 0, made first: the larger (less negative) ID
+    QueuedObject* early = Make(114);  // order -100
+    QueuedObject* tie = Make(114);    // order 0, smaller ID
     QueuedObject* transform = Make(4);
     early->m_ExecutionOrder = -100;
     const std::vector<QueuedObject*> objects = {late, early, tie, transform};
@@ -226,10 +232,15 @@ TEST_F(AwakeQueue, AwakeObjectsKeepsInsertionOrderAndChecksEachQueueFirst)
     queue.Add(second);
     queue.Add(texture);
     queue.AwakeObjects(kInstantiateAwakeFromLoad, true);
-    const auto check = [](QueuedObject* o) { return std::string(o->GetClassName()) + " " + std::to_string(o->GetInstanceID()) + " check"; };
-    const std::vector<std::string> expected = {
-        check(texture), Awake("Texture2D_", texture->GetInstanceID(), 4), check(first), check(second),
-        Awake("Transform_", first->GetInstanceID(), 4), Awake("Component_", second->GetInstanceID(), 4)};
+    const auto check = [](QueuedObject* o) {
+        return std::string(o->GetClassName()) + " " + std::to_string(o->GetInstanceID()) + " check";
+    };
+    const std::vector<std::string> expected = {check(texture),
+                                               Awake("Texture2D_", texture->GetInstanceID(), 4),
+                                               check(first),
+                                               check(second),
+                                               Awake("Transform_", first->GetInstanceID(), 4),
+                                               Awake("Component_", second->GetInstanceID(), 4)};
     EXPECT_EQ(s_Trace, expected);
     DeleteAll({first, second, texture});
 }
@@ -245,9 +256,10 @@ TEST_F(AwakeQueue, AnObjectDestroyedByAnEarlierAwakeIsSkipped)
     for (QueuedObject* object : {survivor, doomed, manager})
         queue.Add(object);
     queue.AwakeObjects(kInstantiateAwakeFromLoad, true);
-    const std::vector<std::string> expected = {
-        "TagManager_ " + std::to_string(manager->GetInstanceID()) + " check", Awake("TagManager_", manager->GetInstanceID(), 4),
-        "GameObject_ " + std::to_string(survivor->GetInstanceID()) + " check", Awake("GameObject_", survivor->GetInstanceID(), 4)};
+    const std::vector<std::string> expected = {"TagManager_ " + std::to_string(manager->GetInstanceID()) + " check",
+                                               Awake("TagManager_", manager->GetInstanceID(), 4),
+                                               "GameObject_ " + std::to_string(survivor->GetInstanceID()) + " check",
+                                               Awake("GameObject_", survivor->GetInstanceID(), 4)};
     EXPECT_EQ(s_Trace, expected);
     EXPECT_EQ(PPtrToObject(doomedID), nullptr);
     DeleteAll({manager, survivor});

@@ -19,12 +19,14 @@ namespace {
 ManagerContext s_ManagerContext;  // zero-filled: static storage
 
 const char* const kSlotClassNames[ManagerContext::kManagerCount] = {
-    "PlayerSettings",   "InputManager",          "TagManager",    "AudioManager",
-    "ScriptMapper",     "TransilManager",        "GraphicsSettings", "TimeManager",
-    "DelayedCallManager", "PhysicsManager",      "BuildSettings", "QualitySettings",
-    "ResourceManager",  "NetworkManager",        "MasterServerInterface", "NavMeshAreas",
-    "Physics2DSettings", "RuntimeInitializeOnLoadManager", "SceneSettings", "RenderSettings",
-    "HaloManager",      "LightmapSettings",      "NavMeshSettings",
+    "PlayerSettings",   "InputManager",      "TagManager",
+    "AudioManager",     "ScriptMapper",      "TransilManager",
+    "GraphicsSettings", "TimeManager",       "DelayedCallManager",
+    "PhysicsManager",   "BuildSettings",     "QualitySettings",
+    "ResourceManager",  "NetworkManager",    "MasterServerInterface",
+    "NavMeshAreas",     "Physics2DSettings", "RuntimeInitializeOnLoadManager",
+    "SceneSettings",    "RenderSettings",    "HaloManager",
+    "LightmapSettings", "NavMeshSettings",
 };
 
 bool IsSlot(int slot) { return slot >= 0 && slot < ManagerContext::kManagerCount; }
@@ -93,7 +95,10 @@ SInt32 ManagerContext::GetClassID(int slot) const { return IsSlot(slot) ? m_Mana
 
 const char* ManagerContext::GetSlotClassName(int slot) { return IsSlot(slot) ? kSlotClassNames[slot] : ""; }
 
-TagManager* GetTagManagerPtr() { return static_cast<TagManager*>(s_ManagerContext.m_Managers[ManagerContext::kTagManager]); }
+TagManager* GetTagManagerPtr()
+{
+    return static_cast<TagManager*>(s_ManagerContext.m_Managers[ManagerContext::kTagManager]);
+}
 TagManager& GetTagManager() { return *GetTagManagerPtr(); }
 TransilManager* GetTransilManagerPtr()
 {
@@ -152,10 +157,10 @@ std::string PreloadGlobalManagers(const char* path)
     ManagerList managers;
     if (!CollectGlobalManagersInFile(path, managers))
         return NoPersistentManagerError(path);
-    static const int kPreloadSlots[] = {ManagerContext::kPlayerSettings, ManagerContext::kInputManager,
-                                        ManagerContext::kBuildSettings, ManagerContext::kGraphicsSettings,
-                                        ManagerContext::kQualitySettings,
-                                        ManagerContext::kRuntimeInitializeOnLoadManager};
+    static const int kPreloadSlots[] = {
+        ManagerContext::kPlayerSettings,  ManagerContext::kInputManager,
+        ManagerContext::kBuildSettings,   ManagerContext::kGraphicsSettings,
+        ManagerContext::kQualitySettings, ManagerContext::kRuntimeInitializeOnLoadManager};
     ManagerContext& context = s_ManagerContext;
     for (int i = 0; i < 6; ++i) {
         const int slot = kPreloadSlots[i];

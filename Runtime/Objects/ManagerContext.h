@@ -67,8 +67,8 @@ public:
 ManagerContext& GetManagerContext();
 
 // Typed getters of single slots; null while the slot is empty.
-TagManager* GetTagManagerPtr();         // slot 2
-TagManager& GetTagManager();            // slot 2; the caller knows the manager is loaded
+TagManager* GetTagManagerPtr();          // slot 2
+TagManager& GetTagManager();             // slot 2; the caller knows the manager is loaded
 TransilManager* GetTransilManagerPtr();  // slot 5
 
 // What the manager loading needs of the persistent manager.

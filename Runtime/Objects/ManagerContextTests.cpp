@@ -45,12 +45,22 @@ TEST_F(ManagerContextTest, SlotsTakeTheRegisteredClassIDsOfTheirNames)
     };
     // Registered here: the stand-ins, TagManager and TransilManager; the rest stays -1.
     const Case kCases[] = {
-        {0, "PlayerSettings", 129},   {1, "InputManager", 13},     {2, "TagManager", 78},
-        {3, "AudioManager", -1},      {5, "TransilManager", 116},  {6, "GraphicsSettings", 30},
-        {7, "TimeManager", 5},        {8, "DelayedCallManager", -1}, {10, "BuildSettings", 141},
-        {11, "QualitySettings", 47},  {13, "NetworkManager", -1},  {16, "Physics2DSettings", -1},
-        {17, "RuntimeInitializeOnLoadManager", 300},              {18, "SceneSettings", -1},
-        {19, "RenderSettings", 104},  {22, "NavMeshSettings", -1},
+        {0, "PlayerSettings", 129},
+        {1, "InputManager", 13},
+        {2, "TagManager", 78},
+        {3, "AudioManager", -1},
+        {5, "TransilManager", 116},
+        {6, "GraphicsSettings", 30},
+        {7, "TimeManager", 5},
+        {8, "DelayedCallManager", -1},
+        {10, "BuildSettings", 141},
+        {11, "QualitySettings", 47},
+        {13, "NetworkManager", -1},
+        {16, "Physics2DSettings", -1},
+        {17, "RuntimeInitializeOnLoadManager", 300},
+        {18, "SceneSettings", -1},
+        {19, "RenderSettings", 104},
+        {22, "NavMeshSettings", -1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +78,8 @@ TEST_F(ManagerContextTest, BasesAreRegisteredAbstractWithTheirDerivedClassesAndH
         const char* name;
         bool isAbstract;
     };
-    const Case kCases[] = {{9, 0, "GameManager", true},         {6, 9, "GlobalGameManager", true},
-                           {3, 9, "LevelGameManager", true},    {78, 6, "TagManager", false},
+    const Case kCases[] = {{9, 0, "GameManager", true},       {6, 9, "GlobalGameManager", true},
+                           {3, 9, "LevelGameManager", true},  {78, 6, "TagManager", false},
                            {116, 6, "TransilManager", false}, {104, 3, "RenderSettings", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -80,7 +80,8 @@ std::map<std::string, const MessageIdentifier*> BuildMessageMap(int selector)
         if (!SameString(first.scriptParameterClassName, identifier->scriptParameterClassName))
             ErrorString(definitions.c_str());
         if (first.options != identifier->options)
-            ErrorString((std::string("There are conflicting options of the message: ") + identifier->messageName).c_str());
+            ErrorString(
+                (std::string("There are conflicting options of the message: ") + identifier->messageName).c_str());
     }
     return map;
 }
@@ -134,7 +135,11 @@ bool MessageHandler::ClassCanReceiveMessage(Object* receiver, const MessageRecor
 }
 
 MessageHandlerTable::MessageHandlerTable()
-    : m_Bits(kMemPermanent), m_BitCount(0), m_ClassCount(0), m_MessageCount(0), m_NameMap(VexilNew<NameMap>(kMemNewDelete))
+    : m_Bits(kMemPermanent),
+      m_BitCount(0),
+      m_ClassCount(0),
+      m_MessageCount(0),
+      m_NameMap(VexilNew<NameMap>(kMemNewDelete))
 {
 }
 
@@ -158,7 +163,8 @@ bool MessageHandlerTable::HandleMessage(Object* receiver, int classID, int messa
 
 bool MessageHandlerTable::WillHandleMessage(Object* receiver, int classID, int messageIndex) const
 {
-    if (classID < 0 || size_t(classID) >= m_Classes.size() || messageIndex < 0 || size_t(messageIndex) >= m_Messages.size())
+    if (classID < 0 || size_t(classID) >= m_Classes.size() || messageIndex < 0 ||
+        size_t(messageIndex) >= m_Messages.size())
         return false;
     return m_Classes[classID].ClassCanReceiveMessage(receiver, m_Messages[messageIndex]);
 }

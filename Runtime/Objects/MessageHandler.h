@@ -16,8 +16,8 @@ typedef bool (*CanHandleMessageFunction)(Object* receiver, int messageIndex, Mes
 
 // The handlers of one class, indexed by message index.
 struct MessageHandler {
-    std::vector<MessageHandlerFunction> m_Handlers;  // null: no handler of the class's own
-    std::vector<SInt32> m_ParameterTypes;            // what the handler expects; 0 = not checked
+    std::vector<MessageHandlerFunction> m_Handlers;     // null: no handler of the class's own
+    std::vector<SInt32> m_ParameterTypes;               // what the handler expects; 0 = not checked
     MessageHandlerFunction m_DefaultHandler = nullptr;  // every script message the class has no handler for
     CanHandleMessageFunction m_CanHandle = nullptr;
 

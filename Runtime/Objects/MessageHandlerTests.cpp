@@ -10,18 +10,21 @@ using namespace ObjectTest;
 
 namespace MessageTest {
 constexpr int kRendererID = 280;
-constexpr int kMeshRendererID = 281;      // derives from the renderer, adds nothing of its own
-constexpr int kSkinnedRendererID = 282;   // derives from the renderer, handles "OnBecameVisible" itself
-constexpr int kPlainID = 283;             // handles nothing
-constexpr int kScriptBehaviourID = 114;   // default handler only
+constexpr int kMeshRendererID = 281;     // derives from the renderer, adds nothing of its own
+constexpr int kSkinnedRendererID = 282;  // derives from the renderer, handles "OnBecameVisible" itself
+constexpr int kPlainID = 283;            // handles nothing
+constexpr int kScriptBehaviourID = 114;  // default handler only
 
-#define MESSAGE_TEST_CLASS(Name, Base)                                              \
-    class Name : public Base {                                                      \
-        VEXIL_DECLARE_OBJECT_CLASS(Name, Base)                                      \
-    public:                                                                         \
-        Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}     \
-        template <class TransferFunction>                                           \
-        void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }    \
+#define MESSAGE_TEST_CLASS(Name, Base)                                          \
+    class Name : public Base {                                                  \
+        VEXIL_DECLARE_OBJECT_CLASS(Name, Base)                                  \
+    public:                                                                     \
+        Name(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {} \
+        template <class TransferFunction>                                       \
+        void Transfer(TransferFunction& transfer)                               \
+        {                                                                       \
+            Super::Transfer(transfer);                                          \
+        }                                                                       \
     };
 MESSAGE_TEST_CLASS(StandInRenderer, Object)
 MESSAGE_TEST_CLASS(StandInMeshRenderer, StandInRenderer)
@@ -63,9 +66,11 @@ protected:
         ObjectSystemTest::SetUp();
         SetClassLifecycleCallbacks(kRendererID, &StandInRenderer::RegisterClass, nullptr, nullptr, nullptr);
         SetClassLifecycleCallbacks(kMeshRendererID, &StandInMeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(kSkinnedRendererID, &StandInSkinnedRenderer::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(kSkinnedRendererID, &StandInSkinnedRenderer::RegisterClass, nullptr, nullptr,
+                                   nullptr);
         SetClassLifecycleCallbacks(kPlainID, &StandInPlain::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(kScriptBehaviourID, &StandInScriptBehaviour::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(kScriptBehaviourID, &StandInScriptBehaviour::RegisterClass, nullptr, nullptr,
+                                   nullptr);
         InitializeClassRegistry();
         InitializeMessageHandlers();
         s_Calls.clear();
@@ -83,23 +88,71 @@ protected:
 TEST_F(MessageHandlers, MessagesAreNumberedInByteWiseNameOrder)
 {
     // The script layer and serialized method tables rely on these numbers staying put.
-    const char* const kExpected[] = {
-        "ForceRecreateCollider", "OnAnimatorIK", "OnAnimatorMove", "OnAnimatorMoveBuiltin", "OnApplicationFocus",
-        "OnApplicationPause", "OnApplicationQuit", "OnBecameInvisible", "OnBecameVisible",
-        "OnBeforeTransformParentChanged", "OnCanvasGroupChanged", "OnCanvasHierarchyChanged",
-        "OnChangeAudioMixerBypassGroupEffects", "OnChangeAudioMixerBypassSingleEffect", "OnChangeAudioMixerFloat",
-        "OnChangeAudioMixerMute", "OnChangeAudioMixerSolo", "OnCollisionEnter", "OnCollisionEnter2D",
-        "OnCollisionExit", "OnCollisionExit2D", "OnCollisionStay", "OnCollisionStay2D", "OnConnectedToServer",
-        "OnControllerColliderHit", "OnDidAddComponent", "OnDidModifyAnimatorController", "OnDidModifyAudioMixer",
-        "OnDidModifyAvatar", "OnDidModifyMesh", "OnDidModifyMeshBounds", "OnDidModifyMeshDelete",
-        "OnDidModifyMeshValidity", "OnDidModifyMotion", "OnDidRemoveComponent", "OnDidVelocityChange",
-        "OnDisconnectedFromMasterServer", "OnDisconnectedFromServer", "OnFailedToConnect",
-        "OnFailedToConnectToMasterServer", "OnJointBreak", "OnLayersChanged", "OnLevelWasLoaded",
-        "OnMasterServerEvent", "OnMovieEvent", "OnParticleCollision", "OnPlayerConnected", "OnPlayerDisconnected",
-        "OnPostRender", "OnPreCull", "OnPreRender", "OnRectTransformDimensionsChange", "OnRectTransformRemoved",
-        "OnServerInitialized", "OnTerrainChanged", "OnTransformChanged", "OnTransformChildrenChanged",
-        "OnTransformParentChanged", "OnTriggerEnter", "OnTriggerEnter2D", "OnTriggerExit", "OnTriggerExit2D",
-        "OnTriggerStay", "OnTriggerStay2D", "OnWillRenderObject"};
+    const char* const kExpected[] = {"ForceRecreateCollider",
+                                     "OnAnimatorIK",
+                                     "OnAnimatorMove",
+                                     "OnAnimatorMoveBuiltin",
+                                     "OnApplicationFocus",
+                                     "OnApplicationPause",
+                                     "OnApplicationQuit",
+                                     "OnBecameInvisible",
+                                     "OnBecameVisible",
+                                     "OnBeforeTransformParentChanged",
+                                     "OnCanvasGroupChanged",
+                                     "OnCanvasHierarchyChanged",
+                                     "OnChangeAudioMixerBypassGroupEffects",
+                                     "OnChangeAudioMixerBypassSingleEffect",
+                                     "OnChangeAudioMixerFloat",
+                                     "OnChangeAudioMixerMute",
+                                     "OnChangeAudioMixerSolo",
+                                     "OnCollisionEnter",
+                                     "OnCollisionEnter2D",
+                                     "OnCollisionExit",
+                                     "OnCollisionExit2D",
+                                     "OnCollisionStay",
+                                     "OnCollisionStay2D",
+                                     "OnConnectedToServer",
+                                     "OnControllerColliderHit",
+                                     "OnDidAddComponent",
+                                     "OnDidModifyAnimatorController",
+                                     "OnDidModifyAudioMixer",
+                                     "OnDidModifyAvatar",
+                                     "OnDidModifyMesh",
+                                     "OnDidModifyMeshBounds",
+                                     "OnDidModifyMeshDelete",
+                                     "OnDidModifyMeshValidity",
+                                     "OnDidModifyMotion",
+                                     "OnDidRemoveComponent",
+                                     "OnDidVelocityChange",
+                                     "OnDisconnectedFromMasterServer",
+                                     "OnDisconnectedFromServer",
+                                     "OnFailedToConnect",
+                                     "OnFailedToConnectToMasterServer",
+                                     "OnJointBreak",
+                                     "OnLayersChanged",
+                                     "OnLevelWasLoaded",
+                                     "OnMasterServerEvent",
+                                     "OnMovieEvent",
+                                     "OnParticleCollision",
+                                     "OnPlayerConnected",
+                                     "OnPlayerDisconnected",
+                                     "OnPostRender",
+                                     "OnPreCull",
+                                     "OnPreRender",
+                                     "OnRectTransformDimensionsChange",
+                                     "OnRectTransformRemoved",
+                                     "OnServerInitialized",
+                                     "OnTerrainChanged",
+                                     "OnTransformChanged",
+                                     "OnTransformChildrenChanged",
+                                     "OnTransformParentChanged",
+                                     "OnTriggerEnter",
+                                     "OnTriggerEnter2D",
+                                     "OnTriggerExit",
+                                     "OnTriggerExit2D",
+                                     "OnTriggerStay",
+                                     "OnTriggerStay2D",
+                                     "OnWillRenderObject"};
     static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == kNumberedBuiltinMessageCount);
     ASSERT_EQ(Table().GetMessageCount(), kNumberedBuiltinMessageCount);
     for (int i = 0; i < kNumberedBuiltinMessageCount; ++i) {
@@ -225,12 +278,9 @@ TEST_F(MessageHandlers, DerivedClassesInheritHandlersUnlessTheyHaveTheirOwn)
         const char* handler;  // null: no bit
     };
     const Case kCases[] = {
-        {kRendererID, &kOnBecameVisible, "renderer"},
-        {kMeshRendererID, &kOnBecameVisible, "renderer"},
-        {kSkinnedRendererID, &kOnBecameVisible, "skinned"},
-        {kSkinnedRendererID, &kOnLayersChanged, "renderer"},
-        {kMeshRendererID, &kOnBecameInvisible, nullptr},
-        {kPlainID, &kOnBecameVisible, nullptr},
+        {kRendererID, &kOnBecameVisible, "renderer"},       {kMeshRendererID, &kOnBecameVisible, "renderer"},
+        {kSkinnedRendererID, &kOnBecameVisible, "skinned"}, {kSkinnedRendererID, &kOnLayersChanged, "renderer"},
+        {kMeshRendererID, &kOnBecameInvisible, nullptr},    {kPlainID, &kOnBecameVisible, nullptr},
     };
     StandInRenderer receiver(kMemBaseObject, kCreateObjectDefault);
     for (const Case& c : kCases) {

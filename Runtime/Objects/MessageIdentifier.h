@@ -27,8 +27,8 @@ enum : SInt32 {
 
 // Option bits of an identifier.
 enum : SInt32 {
-    kMessageSendToScripts = 1,        // a class's default handler (script behaviours) receives it too
-    kMessageNeverNumbered = 2,        // left out of the numbering: no class can ever handle it
+    kMessageSendToScripts = 1,          // a class's default handler (script behaviours) receives it too
+    kMessageNeverNumbered = 2,          // left out of the numbering: no class can ever handle it
     kMessageNotForDisabledScripts = 4,  // disabled script behaviours do not receive it
 };
 
@@ -36,8 +36,9 @@ enum : SInt32 {
 // static strings.
 struct MessageRecord {
     const char* messageName;
-    const char* scriptParameterClassName;  // the script-side argument type when the parameter type alone does not say it; or null
-    SInt32 messageID;                      // the index; -1 until numbered
+    const char*
+        scriptParameterClassName;  // the script-side argument type when the parameter type alone does not say it; or null
+    SInt32 messageID;              // the index; -1 until numbered
     SInt32 parameterType;
     SInt32 options;
 };

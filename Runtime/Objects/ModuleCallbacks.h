@@ -7,10 +7,10 @@
 typedef void (*ModuleCallback)();
 
 struct ModuleCallbacks {
-    CallbackArray<ModuleCallback> initialize;          // 0: once, during engine initialisation, in slot order
-    CallbackArray<ModuleCallback> registration;        // 1: each module's registration hook; never run
-    CallbackArray<ModuleCallback> cleanup;             // 2: once, during engine shutdown, in slot order
-    CallbackArray<ModuleCallback> afterRegistration;   // 3: once, by EnsureModulesRegistered
+    CallbackArray<ModuleCallback> initialize;         // 0: once, during engine initialisation, in slot order
+    CallbackArray<ModuleCallback> registration;       // 1: each module's registration hook; never run
+    CallbackArray<ModuleCallback> cleanup;            // 2: once, during engine shutdown, in slot order
+    CallbackArray<ModuleCallback> afterRegistration;  // 3: once, by EnsureModulesRegistered
     bool modulesRegistered;
 };
 

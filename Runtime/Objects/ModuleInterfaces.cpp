@@ -17,7 +17,10 @@ ParticlesModule* s_ParticlesModule = nullptr;
 }  // namespace
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
-void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider) { s_AnimationStateNetworkProvider = provider; }
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
+{
+    s_AnimationStateNetworkProvider = provider;
+}
 IAnimation* GetKinetraAnimationInterface() { return s_KinetraAnimation; }
 void SetKinetraAnimationInterface(IAnimation* animation) { s_KinetraAnimation = animation; }
 IEnlighten* GetEnlightenInterface() { return s_Enlighten; }

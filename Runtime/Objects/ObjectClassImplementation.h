@@ -41,8 +41,9 @@ Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
     if constexpr (kAbstract) {
         return nullptr;
     } else {
-        void* memory = UsesPooledStorage<ClassName>() ? AllocatePooledObjectMemory(sizeof(ClassName))
-                                                      : NewWithLabel(sizeof(ClassName), label, 0, 16, __FILE__, __LINE__);
+        void* memory = UsesPooledStorage<ClassName>()
+                           ? AllocatePooledObjectMemory(sizeof(ClassName))
+                           : NewWithLabel(sizeof(ClassName), label, 0, 16, __FILE__, __LINE__);
         if (memory == nullptr)
             return nullptr;
         return new (memory) ClassName(label, mode);
@@ -72,25 +73,28 @@ void TransferObjectCheckedRead(ClassName& object, CheckedReadTransfer& transfer)
     transfer.LeaveField();
 }
 
-#define VEXIL_IMPLEMENT_OBJECT_CLASS(ClassName, classID, isAbstract)                                          \
-    int ClassName::GetClassIDStatic() { return (classID); }                                                   \
-    const char* ClassName::GetClassStringStatic() { return #ClassName; }                                      \
-    bool ClassName::IsAbstractStatic() { return (isAbstract); }                                               \
-    int ClassName::ClassIDQuery() const { return (classID); }                                                 \
-    Object* ClassName::Produce(MemoryLabel label, ObjectCreationMode mode)                                    \
-    {                                                                                                         \
-        return ProduceObjectOfClass<ClassName, (isAbstract)>(label, mode);                                    \
-    }                                                                                                         \
-    void ClassName::RegisterClass()                                                                           \
-    {                                                                                                         \
-        if (GetClassRecord(Super::GetClassIDStatic()) == nullptr)                                             \
-            Super::RegisterClass();                                                                           \
-        AddClassToRegistry((classID), Super::GetClassIDStatic(), #ClassName, sizeof(ClassName),               \
-                           &ClassName::Produce, (isAbstract));                                                \
-    }                                                                                                         \
-    void ClassName::VirtualRedirectTransfer(BinaryWriteTransfer& transfer) { Transfer(transfer); }            \
-    void ClassName::VirtualRedirectTransfer(BinaryReadTransfer& transfer) { Transfer(transfer); }             \
-    void ClassName::VirtualRedirectTransfer(PPtrRemapTransfer& transfer) { Transfer(transfer); }              \
-    void ClassName::VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer) { Transfer(transfer); }      \
+#define VEXIL_IMPLEMENT_OBJECT_CLASS(ClassName, classID, isAbstract)                                                 \
+    int ClassName::GetClassIDStatic() { return (classID); }                                                          \
+    const char* ClassName::GetClassStringStatic() { return #ClassName; }                                             \
+    bool ClassName::IsAbstractStatic() { return (isAbstract); }                                                      \
+    int ClassName::ClassIDQuery() const { return (classID); }                                                        \
+    Object* ClassName::Produce(MemoryLabel label, ObjectCreationMode mode)                                           \
+    {                                                                                                                \
+        return ProduceObjectOfClass<ClassName, (isAbstract)>(label, mode);                                           \
+    }                                                                                                                \
+    void ClassName::RegisterClass()                                                                                  \
+    {                                                                                                                \
+        if (GetClassRecord(Super::GetClassIDStatic()) == nullptr)                                                    \
+            Super::RegisterClass();                                                                                  \
+        AddClassToRegistry((classID), Super::GetClassIDStatic(), #ClassName, sizeof(ClassName), &ClassName::Produce, \
+                           (isAbstract));                                                                            \
+    }                                                                                                                \
+    void ClassName::VirtualRedirectTransfer(BinaryWriteTransfer& transfer) { Transfer(transfer); }                   \
+    void ClassName::VirtualRedirectTransfer(BinaryReadTransfer& transfer) { Transfer(transfer); }                    \
+    void ClassName::VirtualRedirectTransfer(PPtrRemapTransfer& transfer) { Transfer(transfer); }                     \
+    void ClassName::VirtualRedirectTransfer(SwappedBinaryReadTransfer& transfer) { Transfer(transfer); }             \
     void ClassName::VirtualRedirectTransfer(TypeTreeTransfer& transfer) { TransferObjectTypeTree(*this, transfer); } \
-    void ClassName::VirtualRedirectTransfer(CheckedReadTransfer& transfer) { TransferObjectCheckedRead(*this, transfer); }
+    void ClassName::VirtualRedirectTransfer(CheckedReadTransfer& transfer)                                           \
+    {                                                                                                                \
+        TransferObjectCheckedRead(*this, transfer);                                                                  \
+    }

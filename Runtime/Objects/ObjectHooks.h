@@ -31,8 +31,8 @@ void ResetScriptingBridgeHooks();
 
 // Modes of PersistentManagerHooks::detachObject.
 enum : int {
-    kDetachKeepFileEntry = 0,   // drop the ID's mapping only (destroy by instance ID)
-    kDetachMarkDestroyed = 1,   // the object's place in its file is marked destroyed as well
+    kDetachKeepFileEntry = 0,  // drop the ID's mapping only (destroy by instance ID)
+    kDetachMarkDestroyed = 1,  // the object's place in its file is marked destroyed as well
 };
 
 struct PersistentManagerHooks {

@@ -14,5 +14,6 @@ Object* RemapObjectPointer(PPtrRemapTransfer& transfer, Object* pointer, int cla
 template <class T>
 void RemapObjectPointer(PPtrRemapTransfer& transfer, T*& pointer, UInt32 metaFlags = 0)
 {
-    pointer = static_cast<T*>(RemapObjectPointer(transfer, static_cast<Object*>(pointer), T::GetClassIDStatic(), metaFlags));
+    pointer =
+        static_cast<T*>(RemapObjectPointer(transfer, static_cast<Object*>(pointer), T::GetClassIDStatic(), metaFlags));
 }

@@ -141,6 +141,5 @@ TEST_F(PooledTransformTest, TransformsMadeAmongGameObjectsAreNeighbours)
     }
     // A chunk boundary or a place freed by an earlier test may break one pair, not the run.
     EXPECT_GE(neighbours, 13);
-
 }
 #endif

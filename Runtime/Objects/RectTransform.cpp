@@ -144,13 +144,13 @@ constexpr Vector2f kDefaultSizeDelta(100.0f, 100.0f);
 }  // namespace
 
 RectTransform::RectTransform(MemoryLabel label, ObjectCreationMode mode)
-    : Transform(label, mode)
-    , m_Rect{0.0f, 0.0f, 0.0f, 0.0f}
-    , m_AnchorMin(kDefaultAnchor)
-    , m_AnchorMax(kDefaultAnchor)
-    , m_AnchoredPosition(0.0f, 0.0f)
-    , m_SizeDelta(kDefaultSizeDelta)
-    , m_Pivot(kDefaultAnchor)
+    : Transform(label, mode),
+      m_Rect{0.0f, 0.0f, 0.0f, 0.0f},
+      m_AnchorMin(kDefaultAnchor),
+      m_AnchorMax(kDefaultAnchor),
+      m_AnchoredPosition(0.0f, 0.0f),
+      m_SizeDelta(kDefaultSizeDelta),
+      m_Pivot(kDefaultAnchor)
 {
     m_SendChanged = 1;  // its own handler needs every change
 }
@@ -270,8 +270,8 @@ void RectTransform::OnTransformChanged(int changeBits)
     const Rectf inParent = GetRectInParentSpace();
     const float pivotX = inParent.x + inParent.width * m_Pivot.x;
     const float pivotY = inParent.y + inParent.height * m_Pivot.y;
-    SetAnchoredPosition(Vector2f(m_AnchoredPosition.x + m_LocalPosition.x - pivotX,
-                                 m_AnchoredPosition.y + m_LocalPosition.y - pivotY));
+    SetAnchoredPosition(
+        Vector2f(m_AnchoredPosition.x + m_LocalPosition.x - pivotX, m_AnchoredPosition.y + m_LocalPosition.y - pivotY));
 }
 
 // ---- Re-parenting ----
@@ -291,7 +291,8 @@ void RectTransform::RestoreRectAfterReparent(const Vector3f& worldPosition, cons
     // The anchored position lives in the father's space. Without a father that space is the world: taking
     // this transform's own world-to-local matrix instead would scale and turn the correction by its own
     // scale and rotation, and a scaled or rotated root would miss its saved place.
-    const Vector3f localOffset = m_Father != nullptr ? m_Father->GetWorldToLocalMatrix().MultiplyVector3(offset) : offset;
+    const Vector3f localOffset =
+        m_Father != nullptr ? m_Father->GetWorldToLocalMatrix().MultiplyVector3(offset) : offset;
     m_AnchoredPosition += Vector2f(localOffset.x, localOffset.y);
     UpdateRectTransform();
 }
@@ -333,8 +334,7 @@ void RectTransform::Transfer(TransferFunction& transfer)
 void RectTransform::InitializeClass()
 {
     RegisterFieldRename("RectTransform", "m_Position", "m_AnchoredPosition");
-    RegisterMessageHandler(kRectTransformClassID, kOnTransformChanged, HandleTransformChanged,
-                           kMessageParameterInt);
+    RegisterMessageHandler(kRectTransformClassID, kOnTransformChanged, HandleTransformChanged, kMessageParameterInt);
     SetRectTransformHooks(RectTransformHooks{BeforeParentChange, AfterParentChange, MergeAnchoredPosition});
 }
 

@@ -23,8 +23,8 @@
 
 using namespace SceneTest;
 using ObjectTest::LogCapture;
-using UI::RectTransform;
 using UI::Rectf;
+using UI::RectTransform;
 using Vexil::GameObject;
 
 namespace RectLayoutTest {
@@ -38,11 +38,20 @@ class LayoutRecorder : public Vexil::Component {
 public:
     LayoutRecorder(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
-void OnDimensions(Object* receiver, int, MessageData&) { g_Layout.push_back(std::string("dimensions ") + receiver->GetName()); }
-void OnRemoved(Object* receiver, int, MessageData&) { g_Layout.push_back(std::string("removed ") + receiver->GetName()); }
+void OnDimensions(Object* receiver, int, MessageData&)
+{
+    g_Layout.push_back(std::string("dimensions ") + receiver->GetName());
+}
+void OnRemoved(Object* receiver, int, MessageData&)
+{
+    g_Layout.push_back(std::string("removed ") + receiver->GetName());
+}
 
 void InitializeLayoutRecorder()
 {
@@ -67,7 +76,8 @@ struct RectTransformScript : BridgeTest::EngineObject {
 std::vector<BridgeTest::EngineObject*> RectTransformScript::s_Calls;
 bool RectTransformScript::s_Throw = false;
 
-TRANSIL_DEFINE_CLASS(RectTransformScript, "VexilEngine", "RectTransform", "VexilEngine", BridgeTest::EngineObject) {
+TRANSIL_DEFINE_CLASS(RectTransformScript, "VexilEngine", "RectTransform", "VexilEngine", BridgeTest::EngineObject)
+{
     TRANSIL_METHOD(SendReapplyDrivenProperties);
 }
 
@@ -108,7 +118,10 @@ protected:
         m_Made.push_back(gameObject);
         return *gameObject;
     }
-    static RectTransform& RectOf(GameObject& gameObject) { return static_cast<RectTransform&>(*gameObject.FindTransform()); }
+    static RectTransform& RectOf(GameObject& gameObject)
+    {
+        return static_cast<RectTransform&>(*gameObject.FindTransform());
+    }
 };
 
 void ExpectRect(const Rectf& rect, float x, float y, float width, float height)

@@ -90,7 +90,8 @@ TEST_F(SceneSerialization, GameObjectTypeTree)
     EXPECT_STREQ(tree.Root().GetName(), "Base");
     EXPECT_STREQ(tree.Root().GetTypeName(), "GameObject");
     EXPECT_EQ(tree.Root().GetNode().m_Version, 4);
-    EXPECT_EQ(ChildNames(tree.Root()), (std::vector<std::string>{"m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive"}));
+    EXPECT_EQ(ChildNames(tree.Root()),
+              (std::vector<std::string>{"m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive"}));
     const FieldCase cases[] = {
         {"m_Component", "vector", -1, 0x10041},
         {"m_Component.Array", "Array", -1, 0},
@@ -132,7 +133,8 @@ TEST_F(SceneSerialization, TransformTypeTree)
     // Leaving out the references leaves out the hierarchy too.
     TypeTree bare;
     GenerateTypeTreeForObject(TransformOf(g), bare, kSkipGameObjectReference);
-    EXPECT_EQ(ChildNames(bare.Root()), (std::vector<std::string>{"m_LocalRotation", "m_LocalPosition", "m_LocalScale"}));
+    EXPECT_EQ(ChildNames(bare.Root()),
+              (std::vector<std::string>{"m_LocalRotation", "m_LocalPosition", "m_LocalScale"}));
 }
 
 TEST_F(SceneSerialization, TransformBinaryLayoutAndTheSkipFlag)
@@ -147,9 +149,9 @@ TEST_F(SceneSerialization, TransformBinaryLayoutAndTheSkipFlag)
     ASSERT_EQ(bytes.size(), size_t(12 + 40 + 4 + 12 + 12));
     EXPECT_EQ(At<SInt32>(bytes, 0), g.GetInstanceID());
     EXPECT_EQ(At<SInt64>(bytes, 4), 0);
-    EXPECT_EQ(At<float>(bytes, 12 + 12), 1.0f);    // rotation x y z w, then position
-    EXPECT_EQ(At<float>(bytes, 12 + 28), 4.0f);    // scale
-    EXPECT_EQ(At<SInt32>(bytes, 52), 1);           // child count
+    EXPECT_EQ(At<float>(bytes, 12 + 12), 1.0f);  // rotation x y z w, then position
+    EXPECT_EQ(At<float>(bytes, 12 + 28), 4.0f);  // scale
+    EXPECT_EQ(At<SInt32>(bytes, 52), 1);         // child count
     EXPECT_EQ(At<SInt32>(bytes, 56), TransformOf(child).GetInstanceID());
     EXPECT_EQ(At<SInt32>(bytes, 68), TransformOf(parent).GetInstanceID());
 
@@ -375,7 +377,8 @@ TEST_F(SceneSerialization, TenThousandGameObjectsRoundTripByteIdentical)
         t->SetLocalScaleDeferred(Vector3f(value(random), value(random), value(random)));
         // Every node but the first few hangs under an earlier one: depths up to the dozens.
         if (i > 3)
-            t->SetFather(gameObjects[size_t(std::uniform_int_distribution<int>(i / 2, i - 1)(random))]->FindTransform());
+            t->SetFather(
+                gameObjects[size_t(std::uniform_int_distribution<int>(i / 2, i - 1)(random))]->FindTransform());
         gameObjects.push_back(g);
     }
     std::vector<Object*> objects;

@@ -7,8 +7,8 @@ bool NoDisableBeforeUnload(Object*) { return false; }
 SInt32 NoScript(Object*) { return 0; }
 void NoScriptObjects(Object*, void (*)(ScriptingObjectPtr, void*), void*) {}
 
-const ScriptBehaviourHooks kDefaultScriptBehaviourHooks = {NoExecutionOrder, NoSetScriptFromLoad,
-                                                           NoDisableBeforeUnload, NoScript, NoScriptObjects};
+const ScriptBehaviourHooks kDefaultScriptBehaviourHooks = {NoExecutionOrder, NoSetScriptFromLoad, NoDisableBeforeUnload,
+                                                           NoScript, NoScriptObjects};
 ScriptBehaviourHooks s_ScriptBehaviourHooks = kDefaultScriptBehaviourHooks;
 }  // namespace
 
@@ -19,9 +19,8 @@ void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks)
     s_ScriptBehaviourHooks.scriptExecutionOrder = hooks.scriptExecutionOrder != nullptr
                                                       ? hooks.scriptExecutionOrder
                                                       : kDefaultScriptBehaviourHooks.scriptExecutionOrder;
-    s_ScriptBehaviourHooks.setScriptFromLoad = hooks.setScriptFromLoad != nullptr
-                                                   ? hooks.setScriptFromLoad
-                                                   : kDefaultScriptBehaviourHooks.setScriptFromLoad;
+    s_ScriptBehaviourHooks.setScriptFromLoad =
+        hooks.setScriptFromLoad != nullptr ? hooks.setScriptFromLoad : kDefaultScriptBehaviourHooks.setScriptFromLoad;
     s_ScriptBehaviourHooks.callDisableBeforeUnload = hooks.callDisableBeforeUnload != nullptr
                                                          ? hooks.callDisableBeforeUnload
                                                          : kDefaultScriptBehaviourHooks.callDisableBeforeUnload;

@@ -32,7 +32,8 @@ ScriptingClassPtr FindInImage(ScriptingImagePtr image, const char* nameSpace, co
     return image->FindClass(nameSpace, name);
 }
 
-constexpr int kSearchFilterMask = kScriptingMethodInstanceOnly | kScriptingMethodStaticOnly | kScriptingMethodNoParameters;
+constexpr int kSearchFilterMask =
+    kScriptingMethodInstanceOnly | kScriptingMethodStaticOnly | kScriptingMethodNoParameters;
 
 // UTF-16 to UTF-8 into a buffer of 4 bytes per unit (always enough: a pair of units makes 4 bytes, one unit
 // at most 3). Unpaired surrogates become U+FFFD, so the result is always valid UTF-8.
@@ -221,8 +222,14 @@ ScriptingClassPtr ScriptingClassFromName(ScriptingImagePtr image, const char* na
 
 const char* ScriptingClassGetName(ScriptingClassPtr klass) { return klass != nullptr ? klass->Name() : ""; }
 const char* ScriptingClassGetNamespace(ScriptingClassPtr klass) { return klass != nullptr ? klass->Namespace() : ""; }
-ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass) { return klass != nullptr ? klass->Parent() : nullptr; }
-ScriptingImagePtr ScriptingClassGetImage(ScriptingClassPtr klass) { return klass != nullptr ? klass->GetImage() : nullptr; }
+ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->Parent() : nullptr;
+}
+ScriptingImagePtr ScriptingClassGetImage(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->GetImage() : nullptr;
+}
 const char* ScriptingImageGetName(ScriptingImagePtr image) { return image != nullptr ? image->Name() : ""; }
 
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
@@ -293,7 +300,10 @@ ScriptingTypePtr ScriptingClassGetElementType(ScriptingClassPtr klass)
     return klass->ElementClass()->GetType();
 }
 
-ScriptingTypePtr ScriptingClassGetType(ScriptingClassPtr klass) { return klass != nullptr ? klass->GetType() : nullptr; }
+ScriptingTypePtr ScriptingClassGetType(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->GetType() : nullptr;
+}
 
 ScriptingObjectPtr ScriptingClassGetTypeObject(ScriptingClassPtr klass)
 {
@@ -405,7 +415,10 @@ ScriptingFieldPtr ScriptingClassGetField(ScriptingClassPtr klass, const char* na
 
 const char* ScriptingFieldGetName(ScriptingFieldPtr field) { return field != nullptr ? field->m_Name : ""; }
 UInt32 ScriptingFieldGetFlags(ScriptingFieldPtr field) { return field != nullptr ? field->m_Flags : 0; }
-ScriptingClassPtr ScriptingFieldGetParent(ScriptingFieldPtr field) { return field != nullptr ? field->m_Parent : nullptr; }
+ScriptingClassPtr ScriptingFieldGetParent(ScriptingFieldPtr field)
+{
+    return field != nullptr ? field->m_Parent : nullptr;
+}
 ScriptingTypePtr ScriptingFieldGetType(ScriptingFieldPtr field) { return field != nullptr ? field->m_Type : nullptr; }
 int ScriptingFieldGetOffset(ScriptingFieldPtr field) { return field != nullptr ? field->m_Offset : 0; }
 

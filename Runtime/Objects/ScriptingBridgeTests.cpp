@@ -53,7 +53,8 @@ protected:
         ObjectSystemTest::TearDown();
     }
 
-    TransilManager& MakeManager(std::initializer_list<const char*> assemblies = {"VexilEngine.dll", "Assembly-CSharp.dll"})
+    TransilManager& MakeManager(std::initializer_list<const char*> assemblies = {"VexilEngine.dll",
+                                                                                 "Assembly-CSharp.dll"})
     {
         DropManager();
         // The engine's way: made by class ID and found through its manager-context slot.
@@ -240,7 +241,7 @@ TEST_F(ScriptingBridgeTest, CreateScriptingObjectForClassIDTakesTheNearestBaseWi
     const Case kCases[] = {
         {kTestThingClassID, BridgeTest::TestThingWrapper::StaticClass()},
         {kTestDerivedThingClassID, BridgeTest::TestThingWrapper::StaticClass()},  // through its base
-        {kTestAbstractThingClassID, BridgeTest::EngineObject::StaticClass()},  // ultimately VexilEngine.Object
+        {kTestAbstractThingClassID, BridgeTest::EngineObject::StaticClass()},     // ultimately VexilEngine.Object
         {0, nullptr},
         {299, nullptr},  // not registered
     };
@@ -407,8 +408,9 @@ TEST_F(ScriptingBridgeTest, ExtractExceptionInfoFillsTheRecordOrLogsWhyNot)
     LogCapture capture;
     ExtractExceptionInfo(exception, untouched);
     const std::string log = capture.Stop();
-    EXPECT_TRUE(Contains(log, "Couldn't extract exception string from exception (another exception of class "
-                              "'NotSupportedException' was thrown while processing the stack trace)"))
+    EXPECT_TRUE(Contains(log,
+                         "Couldn't extract exception string from exception (another exception of class "
+                         "'NotSupportedException' was thrown while processing the stack trace)"))
         << log;
     EXPECT_EQ("before", untouched.message);
 }
@@ -418,18 +420,27 @@ namespace {
 void NativeRaise(int32_t which)
 {
     switch (which) {
-    case 0: RaiseNullReferenceException("null %d", 1);
-    case 1: RaiseArgumentException("argument %s", "x");
-    case 2: RaiseIndexOutOfRangeException("index");
-    case 3: RaiseSecurityException("security");
-    case 4: RaiseManagedException("System", "InvalidOperationException", "managed %d", 4);
-    case 5: RaiseVexilException("engine");
+    case 0:
+        RaiseNullReferenceException("null %d", 1);
+    case 1:
+        RaiseArgumentException("argument %s", "x");
+    case 2:
+        RaiseIndexOutOfRangeException("index");
+    case 3:
+        RaiseSecurityException("security");
+    case 4:
+        RaiseManagedException("System", "InvalidOperationException", "managed %d", 4);
+    case 5:
+        RaiseVexilException("engine");
     case 6:
         ScriptingCheckNotNull<void>(nullptr);
         break;
-    case 7: RaiseNullExceptionObject(nullptr);
-    case 8: RaiseManagedException("System", "NoSuchException", "fallback");
-    default: RaiseArgumentException("%s", std::string(6000, 'a').c_str());
+    case 7:
+        RaiseNullExceptionObject(nullptr);
+    case 8:
+        RaiseManagedException("System", "NoSuchException", "fallback");
+    default:
+        RaiseArgumentException("%s", std::string(6000, 'a').c_str());
     }
 }
 

@@ -30,13 +30,13 @@ constexpr size_t kMessageBufferSize = 5120;
 }  // namespace
 
 // Formats the caller's variable arguments into `message`.
-#define VEXIL_FORMAT_MESSAGE(message)                                                          \
-    char message[kMessageBufferSize];                                                          \
-    do {                                                                                       \
-        va_list arguments;                                                                     \
-        va_start(arguments, format);                                                           \
-        std::vsnprintf(message, sizeof(message), format != nullptr ? format : "", arguments);  \
-        va_end(arguments);                                                                     \
+#define VEXIL_FORMAT_MESSAGE(message)                                                         \
+    char message[kMessageBufferSize];                                                         \
+    do {                                                                                      \
+        va_list arguments;                                                                    \
+        va_start(arguments, format);                                                          \
+        std::vsnprintf(message, sizeof(message), format != nullptr ? format : "", arguments); \
+        va_end(arguments);                                                                    \
     } while (0)
 
 #define VEXIL_RAISE_CORE(nameSpace, className) \
@@ -60,7 +60,4 @@ void RaiseArgumentException(const char* format, ...) { VEXIL_RAISE_CORE("System"
 void RaiseIndexOutOfRangeException(const char* format, ...) { VEXIL_RAISE_CORE("System", "IndexOutOfRangeException"); }
 void RaiseSecurityException(const char* format, ...) { VEXIL_RAISE_CORE("System.Security", "SecurityException"); }
 
-void RaiseNullExceptionObject(ScriptingObjectPtr)
-{
-    RaiseOfClass(Transil::NullReferenceException::StaticClass(), "");
-}
+void RaiseNullExceptionObject(ScriptingObjectPtr) { RaiseOfClass(Transil::NullReferenceException::StaticClass(), ""); }

@@ -18,9 +18,10 @@ struct BuiltinName {
     const char* name;
 };
 // In registration order.
-const BuiltinName kBuiltinTags[] = {{0, "Untagged"}, {1, "Respawn"},    {2, "Finish"},          {3, "EditorOnly"},
+const BuiltinName kBuiltinTags[] = {{0, "Untagged"},   {1, "Respawn"},        {2, "Finish"}, {3, "EditorOnly"},
                                     {5, "MainCamera"}, {7, "GameController"}, {6, "Player"}};
-const BuiltinName kBuiltinLayers[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
+const BuiltinName kBuiltinLayers[] = {
+    {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
 
 // The field names of the 32 layers in version-1 data.
 void FormatVersion1LayerName(int index, char (&buffer)[64])

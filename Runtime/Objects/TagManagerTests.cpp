@@ -64,10 +64,10 @@ TEST_F(TagManagerTest, DefaultsNameTheBuiltInTagsLayersAndSortingLayer)
         SInt32 tag;
         SInt32 layer;
     };
-    const Case kCases[] = {{"Untagged", 0, -1},       {"Respawn", 1, -1},        {"Finish", 2, -1},
-                           {"EditorOnly", 3, -1},     {"MainCamera", 5, -1},     {"Player", 6, -1},
-                           {"GameController", 7, -1}, {"Default", -1, 0},        {"TransparentFX", -1, 1},
-                           {"Ignore Raycast", -1, 2}, {"Water", -1, 4},          {"UI", -1, 5},
+    const Case kCases[] = {{"Untagged", 0, -1},       {"Respawn", 1, -1},    {"Finish", 2, -1},
+                           {"EditorOnly", 3, -1},     {"MainCamera", 5, -1}, {"Player", 6, -1},
+                           {"GameController", 7, -1}, {"Default", -1, 0},    {"TransparentFX", -1, 1},
+                           {"Ignore Raycast", -1, 2}, {"Water", -1, 4},      {"UI", -1, 5},
                            {"Nope", -1, -1},          {"", -1, -1}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

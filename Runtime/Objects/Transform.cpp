@@ -50,18 +50,18 @@ void SetRectTransformHooks(const RectTransformHooks& hooks) { s_RectTransformHoo
 const RectTransformHooks& GetRectTransformHooks() { return s_RectTransformHooks; }
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode)
-    , m_LocalRotation(Quaternionf::identity())
-    , m_LocalPosition(0.0f, 0.0f, 0.0f)
-    , m_LocalScale(0.0f, 0.0f, 0.0f)
-    , m_Father(nullptr)
-    , m_CachedTransformType(0)
-    , m_CachedMatrixValid(0)
-    , m_HasChanged(1)
-    , m_PendingChanges(kAllLocalChanges)
-    , m_InternalTransformType(0)
-    , m_SendChanged(0)
-    , m_Children(label)
+    : Component(label, mode),
+      m_LocalRotation(Quaternionf::identity()),
+      m_LocalPosition(0.0f, 0.0f, 0.0f),
+      m_LocalScale(0.0f, 0.0f, 0.0f),
+      m_Father(nullptr),
+      m_CachedTransformType(0),
+      m_CachedMatrixValid(0),
+      m_HasChanged(1),
+      m_PendingChanges(kAllLocalChanges),
+      m_InternalTransformType(0),
+      m_SendChanged(0),
+      m_Children(label)
 {
     m_CachedLocalToWorld.SetIdentity();
 }
@@ -441,9 +441,10 @@ void Transform::CheckConsistency()
             }
         }
         if (removedDuplicate)
-            LogMessage("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
-                       "links from parent",
-                       0, "", 1840, kLogModeError, child->GetInstanceID());
+            LogMessage(
+                "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
+                "links from parent",
+                0, "", 1840, kLogModeError, child->GetInstanceID());
         ++i;
     }
 }

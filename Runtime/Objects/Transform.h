@@ -67,7 +67,7 @@ public:
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
     void SetLocalPosition(const Vector3f& position);
-    void SetLocalRotation(const Quaternionf& rotation);  // stored as given
+    void SetLocalRotation(const Quaternionf& rotation);      // stored as given
     void SetLocalRotationSafe(const Quaternionf& rotation);  // normalized first
     void SetLocalScale(const Vector3f& scale);
     void SetLocalEulerAngles(const Vector3f& degrees);

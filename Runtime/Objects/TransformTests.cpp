@@ -58,8 +58,8 @@ TEST_F(TransformTest, ReparentingSendsEveryMessageInOrder)
 {
     MakeTree();
     ASSERT_TRUE(TransformOf(*b).SetParent(&TransformOf(*d), kLocalPositionStays));
-    const Trace expected = {"before-parent B", "before-parent C", "changed B 43", "parent B", "changed C 43",
-                            "parent C",        "children A",      "children D"};
+    const Trace expected = {"before-parent B", "before-parent C", "changed B 43", "parent B",
+                            "changed C 43",    "parent C",        "children A",   "children D"};
     EXPECT_EQ(g_Trace, expected);
     EXPECT_EQ(TransformOf(*b).GetParent(), &TransformOf(*d));
     EXPECT_EQ(TransformOf(*a).GetChildrenCount(), 0);
@@ -68,8 +68,8 @@ TEST_F(TransformTest, ReparentingSendsEveryMessageInOrder)
     // Keeping the world pose changes only the parent bit; children add position.
     g_Trace.clear();
     ASSERT_TRUE(TransformOf(*b).SetParent(nullptr, kWorldPositionStays));
-    const Trace kept = {"before-parent B", "before-parent C", "changed B 32", "parent B", "changed C 33",
-                        "parent C",        "children D"};
+    const Trace kept = {"before-parent B", "before-parent C", "changed B 32", "parent B",
+                        "changed C 33",    "parent C",        "children D"};
     EXPECT_EQ(g_Trace, kept);
 }
 
@@ -182,9 +182,8 @@ TEST_F(TransformTest, ScaleClassification)
         UInt8 type;
     };
     const Case cases[] = {
-        {{1.0f, 1.0f, 1.0f}, 0},  {{1.00005f, 1.0f, 1.0f}, 0}, {{2.0f, 2.0f, 2.0f}, 1},
-        {{-1.0f, -1.0f, -1.0f}, 6}, {{-1.0f, -1.0f, 1.0f}, 2},  {{-1.0f, 1.0f, 1.0f}, 6},
-        {{1.0f, 2.0f, 3.0f}, 2},
+        {{1.0f, 1.0f, 1.0f}, 0},   {{1.00005f, 1.0f, 1.0f}, 0}, {{2.0f, 2.0f, 2.0f}, 1}, {{-1.0f, -1.0f, -1.0f}, 6},
+        {{-1.0f, -1.0f, 1.0f}, 2}, {{-1.0f, 1.0f, 1.0f}, 6},    {{1.0f, 2.0f, 3.0f}, 2},
     };
     GameObject& g = MakeGameObject("Scaled", nullptr, true, false);
     for (const Case& c : cases) {
@@ -227,8 +226,8 @@ TEST_F(TransformTest, ConsistencyRepairsLoadedLinksAndValues)
 
     // A father that does not list its child gets it back; non-finite values become 0.
     tb.RemoveChild(&tc);
-    tc.SetLocalPosition(Vector3f(std::numeric_limits<float>::quiet_NaN(), 1.0f,
-                                 std::numeric_limits<float>::infinity()));
+    tc.SetLocalPosition(
+        Vector3f(std::numeric_limits<float>::quiet_NaN(), 1.0f, std::numeric_limits<float>::infinity()));
     tc.CheckConsistency();
     EXPECT_EQ(tb.GetChildrenCount(), 1);
     EXPECT_TRUE(tc.GetLocalPosition() == Vector3f(0.0f, 1.0f, 0.0f));

@@ -209,8 +209,8 @@ ScriptingMethodPtr RequireScriptingMethod(const char* assembly, const char* name
     ScriptingClassPtr klass = FindScriptingClass(assembly, nameSpace, className);
     ScriptingMethodPtr method = klass != nullptr ? FindScriptingMethod(klass, methodName, -1, 0) : nullptr;
     if (method == nullptr)
-        ErrorString(FormatString("Unable to find method %s in [%s]%s.%s", methodName, assembly, nameSpace, className)
-                        .c_str());
+        ErrorString(
+            FormatString("Unable to find method %s in [%s]%s.%s", methodName, assembly, nameSpace, className).c_str());
     return method;
 }
 
@@ -222,8 +222,9 @@ void FillCommonScriptingClasses(CommonScriptingClasses& common)
     for (size_t i = 0; i < count; ++i) {
         const CommonScriptingEntry& entry = entries[i];
         if (!entry.isMethod) {
-            ScriptingClassPtr klass = entry.required ? RequireScriptingClass(entry.assembly, entry.nameSpace, entry.name)
-                                                     : FindScriptingClass(entry.assembly, entry.nameSpace, entry.name);
+            ScriptingClassPtr klass = entry.required
+                                          ? RequireScriptingClass(entry.assembly, entry.nameSpace, entry.name)
+                                          : FindScriptingClass(entry.assembly, entry.nameSpace, entry.name);
             std::memcpy(base + entry.offset, &klass, sizeof(klass));
             continue;
         }
@@ -371,7 +372,10 @@ struct ScriptReference {
     SInt32 instanceID = 0;
     static const char* GetTypeString() { return "PPtr<TransilScript>"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(instanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(instanceID);
+    }
 };
 
 // The stored "set": an array node like a vector's, elements in ascending order.

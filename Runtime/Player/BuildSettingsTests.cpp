@@ -355,8 +355,8 @@ TEST_F(BuildSettingsTest, LevelIndexByCaseFoldedSceneName)
         const char* name;
         int index;
     };
-    const Case kCases[] = {{"harbour", 1},  {"HARBOUR", 1},      {"Harbour", 1}, {"Harbour.scene", -1},
-                           {"Maps/Harbour", -1}, {"start", 0}, {"dock", 3},      {"Dock ", -1}};
+    const Case kCases[] = {{"harbour", 1},       {"HARBOUR", 1}, {"Harbour", 1}, {"Harbour.scene", -1},
+                           {"Maps/Harbour", -1}, {"start", 0},   {"dock", 3},    {"Dock ", -1}};
     for (const Case& c : kCases)
         EXPECT_EQ(b.GetLevelIndex(c.name), c.index) << c.name;
     EXPECT_EQ(b.GetLevelIndex(std::string("START")), 0);

@@ -39,7 +39,11 @@ public:
     float GetValue() const { return value; }
     // The raw value for a key axis (-1, 0 or 1), the value for every other type.
     float GetValueRaw() const;
-    void ResetValues() { value = 0.0f; rawValue = 0.0f; }
+    void ResetValues()
+    {
+        value = 0.0f;
+        rawValue = 0.0f;
+    }
 
     // Defined for the six transfer kinds. Buttons are stored by key name: a name the key table does not
     // hold reads as no key, a code without a name writes as the empty text.
@@ -49,21 +53,21 @@ public:
     static const char* GetTypeString() { return "InputAxis"; }
 
     std::string m_Name;
-    std::string descriptiveName;         // display text of the positive direction; carried only
-    std::string descriptiveNegativeName; // display text of the negative direction; carried only
+    std::string descriptiveName;          // display text of the positive direction; carried only
+    std::string descriptiveNegativeName;  // display text of the negative direction; carried only
     KeyCode positiveButton = kNoKeyCode;
     KeyCode negativeButton = kNoKeyCode;
     KeyCode altPositiveButton = kNoKeyCode;
     KeyCode altNegativeButton = kNoKeyCode;
-    SInt32 joyNum = 0;   // row of the joystick table: 0 all joysticks merged, 1-11 one joystick
+    SInt32 joyNum = 0;  // row of the joystick table: 0 all joysticks merged, 1-11 one joystick
     SInt32 type = KeyOrMouseButton;
-    float value = 0.0f;     // not serialized; inverted between frames when invert is set
-    float rawValue = 0.0f;  // not serialized
-    SInt32 axis = 0;        // mouse: 0 x, 1 y, 3 scroll x, others scroll y; joystick: the column
-    float gravity = 0.0f;   // key axes: value units per second back toward 0
-    float dead = 0.001f;    // joystick axes: dead zone
+    float value = 0.0f;        // not serialized; inverted between frames when invert is set
+    float rawValue = 0.0f;     // not serialized
+    SInt32 axis = 0;           // mouse: 0 x, 1 y, 3 scroll x, others scroll y; joystick: the column
+    float gravity = 0.0f;      // key axes: value units per second back toward 0
+    float dead = 0.001f;       // joystick axes: dead zone
     float sensitivity = 0.1f;  // key axes: value units per second; mouse and joystick axes: a multiplier
-    bool snap = false;      // key axes: jump to 0 when the opposite direction is pressed
+    bool snap = false;         // key axes: jump to 0 when the opposite direction is pressed
     bool invert = false;
 };
 

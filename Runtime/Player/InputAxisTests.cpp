@@ -203,12 +203,21 @@ TEST_F(InputAxisTest, JoystickAxisAppliesSensitivityDeadZoneAndClamp)
         float value;
     };
     const Case kCases[] = {
-        {0.25f, 1.0f, 0.125f, 0.0f},  {0.25f, 1.0f, 0.25f, 0.0f},   {0.25f, 1.0f, 0.625f, 0.5f},
-        {0.25f, 1.0f, -0.625f, -0.5f}, {0.25f, 1.0f, -1.5f, -1.0f}, {0.25f, 1.0f, 1.0f, 1.0f},
-        {0.25f, 1.0f, 0.0f, 0.0f},    {0.25f, 2.0f, 0.3125f, 0.5f}, {0.25f, 2.0f, 0.75f, 1.0f},
-        {0.0f, 1.0f, 0.5f, 0.5f},     {0.25f, -1.0f, 0.625f, -0.5f},
+        {0.25f, 1.0f, 0.125f, 0.0f},
+        {0.25f, 1.0f, 0.25f, 0.0f},
+        {0.25f, 1.0f, 0.625f, 0.5f},
+        {0.25f, 1.0f, -0.625f, -0.5f},
+        {0.25f, 1.0f, -1.5f, -1.0f},
+        {0.25f, 1.0f, 1.0f, 1.0f},
+        {0.25f, 1.0f, 0.0f, 0.0f},
+        {0.25f, 2.0f, 0.3125f, 0.5f},
+        {0.25f, 2.0f, 0.75f, 1.0f},
+        {0.0f, 1.0f, 0.5f, 0.5f},
+        {0.25f, -1.0f, 0.625f, -0.5f},
         // The default joystick setting.
-        {0.19f, 1.0f, 0.1f, 0.0f},    {0.19f, 1.0f, 0.19f, 0.0f},   {0.19f, 1.0f, 1.0f, 1.0f},
+        {0.19f, 1.0f, 0.1f, 0.0f},
+        {0.19f, 1.0f, 0.19f, 0.0f},
+        {0.19f, 1.0f, 1.0f, 1.0f},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "dead " << c.dead << " sensitivity " << c.sensitivity << " raw " << c.raw);
@@ -255,9 +264,9 @@ TEST_F(InputAxisTest, DeadZoneOfOneOrMoreGivesZeroNotNaN)
     };
     const float nan = std::nanf("");
     const Case kCases[] = {
-        {1.0f, 1.0f, 0.0f},  {1.0f, -1.0f, 0.0f}, {1.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 0.0f},
-        {1.0f, 1.5f, 1.0f},  {1.0f, -2.0f, -1.0f},  // beyond the range the clamp still answers
-        {nan, 0.5f, 0.0f},   {-0.5f, 0.25f, 0.5f},   // a negative dead zone only stretches
+        {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f},  {1.0f, 0.5f, 0.0f},
+        {2.0f, 1.0f, 0.0f}, {1.0f, 1.5f, 1.0f},   {1.0f, -2.0f, -1.0f},  // beyond the range the clamp still answers
+        {nan, 0.5f, 0.0f},  {-0.5f, 0.25f, 0.5f},                        // a negative dead zone only stretches
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "dead " << c.dead << " raw " << c.raw);

@@ -254,8 +254,8 @@ TEST_F(InputManagerTest, ProcessJoysticksMergesTheLargestMagnitudeIntoRowZero)
         float merged;
     };
     // Joystick 1, joystick 2: the strictly larger magnitude wins; a tie keeps joystick 1 and its sign.
-    const Case kCases[] = {{0.5f, -0.8f, -0.8f}, {0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}, {0.0f, 0.0f, 0.0f},
-                           {0.0f, -0.25f, -0.25f}};
+    const Case kCases[] = {
+        {0.5f, -0.8f, -0.8f}, {0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}, {0.0f, 0.0f, 0.0f}, {0.0f, -0.25f, -0.25f}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
         m_Input->SetJoystickAxis(0, 0, 0.75f);  // stored straight into row 0: rebuilt away
@@ -287,8 +287,8 @@ TEST_F(InputManagerTest, ProcessJoysticksUpdatesTheDefaultJoystickAxes)
 
 TEST_F(InputManagerTest, AxisQueriesByNameTakeTheLargestMagnitudeAndTheEarlierOnATie)
 {
-    InputAxis& keys = AxisAt(0);    // "Horizontal" keys
-    InputAxis& stick = AxisAt(9);   // "Horizontal" joystick
+    InputAxis& keys = AxisAt(0);   // "Horizontal" keys
+    InputAxis& stick = AxisAt(9);  // "Horizontal" joystick
     struct Case {
         float keys;
         float stick;

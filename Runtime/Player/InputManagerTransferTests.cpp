@@ -97,10 +97,10 @@ std::vector<UInt8> StoredManager(bool swapped, const std::vector<StoredAxis>& ax
     return bytes.Bytes();
 }
 
-const StoredAxis kThrust = {"Thrust", "Forward", "Back", "s", "w", "down", "up", 2.5f, 0.125f, 4.0f, true, false,
-                            0, 0, 0};
-const StoredAxis kStick = {"Stick", "", "", "", "", "", "joystick 3 button 7", 0.0f, 0.25f, -1.5f, false, true,
-                           2, 5, 3};
+const StoredAxis kThrust = {"Thrust", "Forward", "Back", "s",   "w", "down", "up", 2.5f,
+                            0.125f,   4.0f,      true,   false, 0,   0,      0};
+const StoredAxis kStick = {"Stick", "",    "",   "", "", "", "joystick 3 button 7", 0.0f, 0.25f,
+                           -1.5f,   false, true, 2,  5,  3};
 
 void ExpectAxis(const InputAxis& a, const StoredAxis& e)
 {

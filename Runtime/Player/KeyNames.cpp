@@ -22,16 +22,16 @@ struct FixedName {
 const FixedName kControlKeys[] = {{8, "backspace"}, {9, "tab"},     {12, "clear"}, {13, "return"},
                                   {19, "pause"},    {27, "escape"}, {32, "space"}};
 
-const FixedName kKeypadAndNavigationKeys[] = {
-    {266, "[.]"},    {267, "[/]"},     {268, "[*]"},   {269, "[-]"},    {270, "[+]"},    {271, "enter"},
-    {272, "equals"}, {273, "up"},      {274, "down"},  {275, "right"},  {276, "left"},   {277, "insert"},
-    {278, "home"},   {279, "end"},     {280, "page up"}, {281, "page down"}};
+const FixedName kKeypadAndNavigationKeys[] = {{266, "[.]"},  {267, "[/]"},   {268, "[*]"},     {269, "[-]"},
+                                              {270, "[+]"},  {271, "enter"}, {272, "equals"},  {273, "up"},
+                                              {274, "down"}, {275, "right"}, {276, "left"},    {277, "insert"},
+                                              {278, "home"}, {279, "end"},   {280, "page up"}, {281, "page down"}};
 
 // Codes 300 to 322 in order.
 const char* const kModifierAndSystemKeys[] = {
-    "numlock",  "caps lock", "scroll lock", "right shift", "left shift",   "right ctrl", "left ctrl", "right alt",
-    "left alt", "right cmd", "left cmd",    "left super",  "right super",  "alt gr",     "compose",   "help",
-    "print screen", "sys req", "break",     "menu",        "power",        "euro",       "undo"};
+    "numlock",      "caps lock", "scroll lock", "right shift", "left shift",  "right ctrl", "left ctrl", "right alt",
+    "left alt",     "right cmd", "left cmd",    "left super",  "right super", "alt gr",     "compose",   "help",
+    "print screen", "sys req",   "break",       "menu",        "power",       "euro",       "undo"};
 
 void Enter(KeyCode code, const std::string& name) { (*gCodeToName)[code] = name; }
 

@@ -31,16 +31,53 @@ TEST_F(KeyNamesTest, NamesAndCodesTranslateBothWays)
         const char* name;
     };
     const Case kCases[] = {
-        {8, "backspace"},   {9, "tab"},          {12, "clear"},        {13, "return"},       {19, "pause"},
-        {27, "escape"},     {32, "space"},       {33, "!"},            {47, "/"},            {48, "0"},
-        {57, "9"},          {64, "@"},           {91, "["},            {92, "\\"},           {96, "`"},
-        {97, "a"},          {122, "z"},          {127, "delete"},      {160, "world 0"},     {169, "world 9"},
-        {255, "world 95"},  {256, "[0]"},        {265, "[9]"},         {266, "[.]"},         {270, "[+]"},
-        {271, "enter"},     {272, "equals"},     {273, "up"},          {276, "left"},        {280, "page up"},
-        {281, "page down"}, {282, "f1"},         {296, "f15"},         {300, "numlock"},     {306, "left ctrl"},
-        {310, "left cmd"},  {313, "alt gr"},     {316, "print screen"}, {322, "undo"},       {323, "mouse 0"},
-        {325, "mouse 2"},   {329, "mouse 6"},    {330, "joystick button 0"}, {349, "joystick button 19"},
-        {350, "joystick 1 button 0"}, {569, "joystick 11 button 19"}, {453, "joystick 6 button 3"},
+        {8, "backspace"},
+        {9, "tab"},
+        {12, "clear"},
+        {13, "return"},
+        {19, "pause"},
+        {27, "escape"},
+        {32, "space"},
+        {33, "!"},
+        {47, "/"},
+        {48, "0"},
+        {57, "9"},
+        {64, "@"},
+        {91, "["},
+        {92, "\\"},
+        {96, "`"},
+        {97, "a"},
+        {122, "z"},
+        {127, "delete"},
+        {160, "world 0"},
+        {169, "world 9"},
+        {255, "world 95"},
+        {256, "[0]"},
+        {265, "[9]"},
+        {266, "[.]"},
+        {270, "[+]"},
+        {271, "enter"},
+        {272, "equals"},
+        {273, "up"},
+        {276, "left"},
+        {280, "page up"},
+        {281, "page down"},
+        {282, "f1"},
+        {296, "f15"},
+        {300, "numlock"},
+        {306, "left ctrl"},
+        {310, "left cmd"},
+        {313, "alt gr"},
+        {316, "print screen"},
+        {322, "undo"},
+        {323, "mouse 0"},
+        {325, "mouse 2"},
+        {329, "mouse 6"},
+        {330, "joystick button 0"},
+        {349, "joystick button 19"},
+        {350, "joystick 1 button 0"},
+        {569, "joystick 11 button 19"},
+        {453, "joystick 6 button 3"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -52,17 +89,26 @@ TEST_F(KeyNamesTest, NamesAndCodesTranslateBothWays)
 TEST_F(KeyNamesTest, UnknownNamesGiveNoKeyAndNamelessCodesGiveEmptyText)
 {
     // Case matters and nothing is trimmed; a mouse button 7 and joysticks 0 and 12 do not exist.
-    const char* const kUnknown[] = {"Space", " space", "space ", "", "mouse 7", "A",
-                                    "joystick 0 button 0", "joystick 12 button 0", "joystick button 20", "world 96",
-                                    "f16", "none"};
+    const char* const kUnknown[] = {"Space",
+                                    " space",
+                                    "space ",
+                                    "",
+                                    "mouse 7",
+                                    "A",
+                                    "joystick 0 button 0",
+                                    "joystick 12 button 0",
+                                    "joystick button 20",
+                                    "world 96",
+                                    "f16",
+                                    "none"};
     for (const char* name : kUnknown) {
         SCOPED_TRACE(name);
         EXPECT_EQ(KeyCodeForName(name), kNoKeyCode);
     }
     EXPECT_EQ(KeyCodeForName(std::string("space\0", 6)), kNoKeyCode);
 
-    const KeyCode kNameless[] = {0, 1, 7, 10, 11, 14, 18, 20, 26, 28, 31, 37, 65, 90, 123, 126, 128, 159, 297, 299,
-                                 -1, 570, 100000};
+    const KeyCode kNameless[] = {0,  1,  7,   10,  11,  14,  18,  20,  26, 28,  31,    37,
+                                 65, 90, 123, 126, 128, 159, 297, 299, -1, 570, 100000};
     for (KeyCode code : kNameless) {
         SCOPED_TRACE(code);
         EXPECT_EQ(KeyNameForCode(code), "");

@@ -81,8 +81,8 @@ void PlayerLoadFirstLevel()
     ResetLevelState(0);
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
-    LoadLevelOperation* operation = LoadLevelOperation::Create("mainData", "sharedassets0.assets", 0,
-                                                               LoadLevelOperation::kLoadMainData, true);
+    LoadLevelOperation* operation =
+        LoadLevelOperation::Create("mainData", "sharedassets0.assets", 0, LoadLevelOperation::kLoadMainData, true);
     PreloadManager::Instance().CompleteAll();
     operation->Release();
 }

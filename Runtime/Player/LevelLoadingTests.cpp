@@ -28,7 +28,8 @@ struct LevelListener : VexilEngine::TransilBehaviour {
     static std::vector<int32_t> s_Levels;
 };
 std::vector<int32_t> LevelListener::s_Levels;
-TRANSIL_DEFINE_CLASS(LevelListener, "Game", "LevelListener", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(LevelListener, "Game", "LevelListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(OnLevelWasLoaded);
 }
 
@@ -42,8 +43,7 @@ protected:
     {
         PlayerEngineTest::SetUp();
         MainDataContents first;
-        first.scene = {{"Keeper", -1}, {"KeeperChild", 0}, {"Doomed", -1},
-                       {"Gone", -1},   {"Hidden", -1}};
+        first.scene = {{"Keeper", -1}, {"KeeperChild", 0}, {"Doomed", -1}, {"Gone", -1}, {"Hidden", -1}};
         first.levels = {"Assets/Main.scene", "Assets/Maps/Harbour.scene"};
         WriteMainData(first);
         MainDataContents harbour;

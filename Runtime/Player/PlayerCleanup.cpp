@@ -62,10 +62,12 @@ void CollectLiveInstanceIDs(std::vector<SInt32>& instanceIDs)
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
         return;
-    map->ForEachEntry([](SInt32 instanceID, Object* object, void* userData) {
-        if (object != nullptr)
-            static_cast<std::vector<SInt32>*>(userData)->push_back(instanceID);
-    }, &instanceIDs);
+    map->ForEachEntry(
+        [](SInt32 instanceID, Object* object, void* userData) {
+            if (object != nullptr)
+                static_cast<std::vector<SInt32>*>(userData)->push_back(instanceID);
+        },
+        &instanceIDs);
 }
 
 // Deletes, under the object mutex the caller holds, every live object the filter keeps.

@@ -7,35 +7,35 @@
 typedef void (*PlayerFrameCallback)();
 
 enum PlayerFrameCallbackSlot {
-    kFrameCallbackUpdateBeforeWind = 0,            // nobody
-    kFrameCallbackAfterFirstDelayedCalls = 1,      // nobody
-    kFrameCallbackPhysicsAnimatorsPass2 = 2,       // each fixed step, after physics
-    kFrameCallbackAnimatorsPass2 = 3,              // update phase
-    kFrameCallbackAnimatorsPass1 = 4,              // update phase
-    kFrameCallbackPhysicsAnimatorsPass1 = 5,       // each fixed step, first module step
-    kFrameCallbackPhysicsFixedStep = 6,            // each fixed step
-    kFrameCallbackPhysicsInterpolation = 7,        // after the fixed loop
-    kFrameCallbackPhysicsTimeScaleZero = 8,        // when the time scale is about 0
-    kFrameCallbackPhysicsEndOfFrame = 9,           // rendering frames with a usable device
-    kFrameCallbackPhysicsPosesToTransforms = 10,   // first fixed step of a frame
-    kFrameCallbackPhysics2DInterpolation = 11,     // after the fixed loop
-    kFrameCallbackPhysics2DFixedStep = 12,         // each fixed step
-    kFrameCallbackLegacyAnimationUnused = 13,      // filled, never called
-    kFrameCallbackLegacyAnimation = 14,            // each fixed step and update phase
-    kFrameCallbackCanvasWorldSpace = 15,           // end phase
-    kFrameCallbackCanvasScreenSpaceCamera = 16,    // end phase
-    kFrameCallbackCanvasOverlay = 17,              // render step; screenshot capture
-    kFrameCallbackCanvasUpdate = 18,               // start phase
-    kFrameCallbackCanvasCameraSecondPass = 19,     // end phase
-    kFrameCallbackCanvasWillRender = 20,           // end phase
-    kFrameCallbackStartOfFrame = 21,               // nobody
-    kFrameCallbackStartOfFrameFirst = 22,          // nobody
-    kFrameCallbackTextRendering = 23,              // start phase
-    kFrameCallbackParticlesBegin = 24,             // after the update phase
-    kFrameCallbackParticlesFinish = 25,            // after LateUpdate
-    kFrameCallbackLegacyParticles = 26,            // after the audio update
-    kFrameCallbackWind = 27,                       // before Update
-    kFrameCallbackGlobalIllumination = 28,         // after the renderer updates
+    kFrameCallbackUpdateBeforeWind = 0,           // nobody
+    kFrameCallbackAfterFirstDelayedCalls = 1,     // nobody
+    kFrameCallbackPhysicsAnimatorsPass2 = 2,      // each fixed step, after physics
+    kFrameCallbackAnimatorsPass2 = 3,             // update phase
+    kFrameCallbackAnimatorsPass1 = 4,             // update phase
+    kFrameCallbackPhysicsAnimatorsPass1 = 5,      // each fixed step, first module step
+    kFrameCallbackPhysicsFixedStep = 6,           // each fixed step
+    kFrameCallbackPhysicsInterpolation = 7,       // after the fixed loop
+    kFrameCallbackPhysicsTimeScaleZero = 8,       // when the time scale is about 0
+    kFrameCallbackPhysicsEndOfFrame = 9,          // rendering frames with a usable device
+    kFrameCallbackPhysicsPosesToTransforms = 10,  // first fixed step of a frame
+    kFrameCallbackPhysics2DInterpolation = 11,    // after the fixed loop
+    kFrameCallbackPhysics2DFixedStep = 12,        // each fixed step
+    kFrameCallbackLegacyAnimationUnused = 13,     // filled, never called
+    kFrameCallbackLegacyAnimation = 14,           // each fixed step and update phase
+    kFrameCallbackCanvasWorldSpace = 15,          // end phase
+    kFrameCallbackCanvasScreenSpaceCamera = 16,   // end phase
+    kFrameCallbackCanvasOverlay = 17,             // render step; screenshot capture
+    kFrameCallbackCanvasUpdate = 18,              // start phase
+    kFrameCallbackCanvasCameraSecondPass = 19,    // end phase
+    kFrameCallbackCanvasWillRender = 20,          // end phase
+    kFrameCallbackStartOfFrame = 21,              // nobody
+    kFrameCallbackStartOfFrameFirst = 22,         // nobody
+    kFrameCallbackTextRendering = 23,             // start phase
+    kFrameCallbackParticlesBegin = 24,            // after the update phase
+    kFrameCallbackParticlesFinish = 25,           // after LateUpdate
+    kFrameCallbackLegacyParticles = 26,           // after the audio update
+    kFrameCallbackWind = 27,                      // before Update
+    kFrameCallbackGlobalIllumination = 28,        // after the renderer updates
     kPlayerFrameCallbackCount = 29
 };
 

@@ -12,7 +12,7 @@ class LoadedObjectQueue;
 struct PlayerGfxDeviceHooks {
     bool (*isGfxDevice)();
     bool (*isValidState)();
-    bool (*handleInvalidState)();   // recovery; false: skip the frame
+    bool (*handleInvalidState)();  // recovery; false: skip the frame
     bool (*isValidForRendering)();
     bool (*isInsideFrame)();
     void (*beginFrame)();
@@ -32,7 +32,7 @@ struct PlayerGfxDeviceHooks {
     // Reads width x height pixels at (x, y) of the bound target as RGBA bytes, bottom row first; false when
     // nothing could be read (the default: no device).
     bool (*captureScreenshot)(int x, int y, int width, int height, UInt8* rgba32);
-    void (*destroyGfxDevice)();     // at engine clean-up; nothing when there is none
+    void (*destroyGfxDevice)();  // at engine clean-up; nothing when there is none
 };
 
 // The platform's screen manager (absent by default: a 0 x 0 screen).
@@ -42,8 +42,8 @@ struct PlayerScreenHooks {
     int (*screenWidth)();
     int (*screenHeight)();
     void (*setCursorInsideWindow)(bool inside);
-    void (*clearCursorFlags)();              // cursor not inside the window, not locked
-    bool (*applyPendingResolution)();        // true when a requested resolution took effect this frame
+    void (*clearCursorFlags)();        // cursor not inside the window, not locked
+    bool (*applyPendingResolution)();  // true when a requested resolution took effect this frame
     void (*hideKeyboard)();
 };
 
@@ -51,7 +51,7 @@ struct PlayerScreenHooks {
 // lighting, the immediate-mode GUI, 3D physics, quality settings and realtime GI.
 struct PlayerModuleHooks {
     // Shaders and materials.
-    void (*initializeShaderState)();          // the built-in light records
+    void (*initializeShaderState)();  // the built-in light records
     void (*releaseShaderState)();
     void (*loadErrorShader)();
     void (*preloadAlwaysIncludedShaders)();
@@ -65,7 +65,7 @@ struct PlayerModuleHooks {
     void (*releaseTemporaryRenderTextures)(int unusedFrames);  // 0: every texture not in use
     // Cameras and renderers.
     void (*updateRendererVisibility)();
-    void (*endOfFrameRenderers)();            // destroys the frame's intermediate renderers
+    void (*endOfFrameRenderers)();  // destroys the frame's intermediate renderers
     void (*updateAllRenderers)();
     void (*renderOffscreenCameras)();
     void (*renderCameras)();
@@ -113,16 +113,16 @@ struct PlayerModuleHooks {
 
 // The platform layer and the shell.
 struct PlayerPlatformHooks {
-    double (*getTimeSinceStartup)();          // default: the monotonic clock since the first call
+    double (*getTimeSinceStartup)();  // default: the monotonic clock since the first call
     void (*platformInit)();
     void (*shutdownInput)();
     void (*syncPreferences)();
     void (*sendHardwareStatsReport)();
     void (*releaseHardwareStatsReport)();
-    void (*processPlatformEvents)();          // displays updated, banner and interstitial events for scripts
+    void (*processPlatformEvents)();  // displays updated, banner and interstitial events for scripts
     void (*drainScriptMessages)();
-    void (*processGameCenterCallbacks)();     // at most one result per call
-    void (*frameRateChanged)(int rate);       // the shell's frame-rate-change callback
+    void (*processGameCenterCallbacks)();  // at most one result per call
+    void (*frameRateChanged)(int rate);    // the shell's frame-rate-change callback
 };
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks();

@@ -55,7 +55,10 @@ public:
     {
     }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 
     void Update() override { Record(m_UpdateLabel); }
     void FixedUpdate() override { Record("fixed update"); }
@@ -115,8 +118,7 @@ void Spin()
     if (s_SpinTicks == 0)
         return;
     const UInt64 start = GetProcessorTicks();
-    while (GetProcessorTicks() - start < s_SpinTicks) {
-    }
+    while (GetProcessorTicks() - start < s_SpinTicks) {}
 }
 
 template <int Slot>
@@ -345,19 +347,66 @@ protected:
 };
 
 const std::vector<std::string> kFrameStart = {
-    "slot 22", "slot 21", "procedural materials", "cursor inside", "web archives", "renderer visibility",
-    "release temporaries 15", "slot 23", "slot 18", "delayed 4",
+    "slot 22",
+    "slot 21",
+    "procedural materials",
+    "cursor inside",
+    "web archives",
+    "renderer visibility",
+    "release temporaries 15",
+    "slot 23",
+    "slot 18",
+    "delayed 4",
 };
 const std::vector<std::string> kFixedStep = {
     "audio fixed", "fixed update", "slot 5", "slot 14", "slot 6", "slot 12", "slot 2", "delayed 1",
 };
 const std::vector<std::string> kAfterFixedSteps = {
-    "slot 7", "slot 11", "gui events", "slot 0", "slot 27", "update", "delayed 2", "slot 1", "slot 4", "slot 14",
-    "slot 3", "slot 24", "late update", "delayed 2", "audio update", "slot 26", "slot 9", "slot 25",
-    "finish particles", "update renderers", "slot 28", "observer 0", "skinning", "script messages", "update manager",
-    "observer 1", "audio video textures", "slot 19", "slot 20", "slot 15", "slot 16", "offscreen cameras", "cameras",
-    "begin frame", "slot 17", "gui repaint", "fence", "delayed 32", "end frame", "present", "end of frame renderers",
-    "clear gui events", "shader checks", "game center", "reset device stats",
+    "slot 7",
+    "slot 11",
+    "gui events",
+    "slot 0",
+    "slot 27",
+    "update",
+    "delayed 2",
+    "slot 1",
+    "slot 4",
+    "slot 14",
+    "slot 3",
+    "slot 24",
+    "late update",
+    "delayed 2",
+    "audio update",
+    "slot 26",
+    "slot 9",
+    "slot 25",
+    "finish particles",
+    "update renderers",
+    "slot 28",
+    "observer 0",
+    "skinning",
+    "script messages",
+    "update manager",
+    "observer 1",
+    "audio video textures",
+    "slot 19",
+    "slot 20",
+    "slot 15",
+    "slot 16",
+    "offscreen cameras",
+    "cameras",
+    "begin frame",
+    "slot 17",
+    "gui repaint",
+    "fence",
+    "delayed 32",
+    "end frame",
+    "present",
+    "end of frame renderers",
+    "clear gui events",
+    "shader checks",
+    "game center",
+    "reset device stats",
 };
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts)
@@ -420,9 +469,9 @@ TEST_F(PlayerLoopTests, OutsidePlayModeFixedStepsAreOnlyCounted)
     PlayerLoopInMode(false, true, &observer, false);
 
     EXPECT_EQ(2, GetFrameTimingStats().fixedStepCount);
-    const std::vector<std::string> playModeOnly = {"slot 10", "audio fixed", "fixed update", "slot 5", "slot 6",
-                                                   "slot 12", "slot 2", "delayed 1", "slot 7", "slot 11", "slot 4",
-                                                   "slot 3"};
+    const std::vector<std::string> playModeOnly = {"slot 10", "audio fixed", "fixed update", "slot 5",
+                                                   "slot 6",  "slot 12",     "slot 2",       "delayed 1",
+                                                   "slot 7",  "slot 11",     "slot 4",       "slot 3"};
     for (const std::string& step : playModeOnly) {
         SCOPED_TRACE(step);
         EXPECT_EQ(0, std::count(g_Trace.begin(), g_Trace.end(), step));
@@ -460,7 +509,7 @@ TEST_F(PlayerLoopTests, CursorIsInsideTheWindowUpToItsEdges)
         const char* seen;
     };
     const Case kCases[] = {
-        {0.0f, 0.0f, "cursor inside"},    {640.0f, 480.0f, "cursor inside"},  {320.0f, 240.0f, "cursor inside"},
+        {0.0f, 0.0f, "cursor inside"},    {640.0f, 480.0f, "cursor inside"}, {320.0f, 240.0f, "cursor inside"},
         {-0.5f, 10.0f, "cursor outside"}, {641.0f, 10.0f, "cursor outside"}, {10.0f, 480.5f, "cursor outside"},
     };
     for (const Case& c : kCases) {
@@ -620,8 +669,8 @@ TEST_F(PlayerLoopTests, FramesNotRenderingSkipTheRenderBlock)
     FillSlots(std::make_integer_sequence<int, kPlayerFrameCallbackCount>());
     WarmUp();
     PlayerLoop(false, false, nullptr);
-    for (const char* step : {"renderer visibility", "slot 9", "skinning", "audio video textures", "cameras",
-                             "delayed 32", "present"}) {
+    for (const char* step :
+         {"renderer visibility", "slot 9", "skinning", "audio video textures", "cameras", "delayed 32", "present"}) {
         SCOPED_TRACE(step);
         EXPECT_EQ(0, std::count(g_Trace.begin(), g_Trace.end(), step));
     }
@@ -638,8 +687,8 @@ TEST_F(PlayerLoopTests, RenderFramePresentsOnlyWhenAskedTo)
     GetFrameTimingStats().fixedStepCount = 3;
     g_Trace.clear();
     RenderFrame(true);
-    EXPECT_EQ(std::vector<std::string>({"offscreen cameras", "cameras", "begin frame", "gui repaint", "fence",
-                                        "end frame", "present"}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {"offscreen cameras", "cameras", "begin frame", "gui repaint", "fence", "end frame", "present"}),
               g_Trace);
     EXPECT_FALSE(IsFramePending());
     EXPECT_EQ(0, GetFrameTimingStats().fixedStepCount);

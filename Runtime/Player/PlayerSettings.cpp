@@ -25,8 +25,8 @@ std::atomic<bool> s_GraphicsSupportsLinearColorSpace{false};
 template <class TransferFunction>
 inline constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, TypeTreeTransfer>;
 template <class TransferFunction>
-inline constexpr bool kIsBinaryRead = std::is_same_v<TransferFunction, BinaryReadTransfer> ||
-                                      std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>;
+inline constexpr bool kIsBinaryRead =
+    std::is_same_v<TransferFunction, BinaryReadTransfer> || std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>;
 
 // A byte of the native form that nothing uses: skipped when read, written as 0, absent from the type tree
 // and from the checked read.
@@ -192,13 +192,17 @@ int PlayerSettings::GetColorSpace() const
 bool PlayerSettings::GetAutoRotationAllowed(unsigned orientation) const
 {
     switch (orientation) {
-        case 0: return allowedAutorotateToPortrait;
-        case 1: return allowedAutorotateToPortraitUpsideDown;
-        case 2: return allowedAutorotateToLandscapeRight;
-        case 3: return allowedAutorotateToLandscapeLeft;
-        default:
-            ErrorString("orientation out of range");
-            return false;
+    case 0:
+        return allowedAutorotateToPortrait;
+    case 1:
+        return allowedAutorotateToPortraitUpsideDown;
+    case 2:
+        return allowedAutorotateToLandscapeRight;
+    case 3:
+        return allowedAutorotateToLandscapeLeft;
+    default:
+        ErrorString("orientation out of range");
+        return false;
     }
 }
 

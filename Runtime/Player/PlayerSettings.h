@@ -17,7 +17,10 @@ struct Texture2DReference {
 
     static const char* GetTypeString();
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(instanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(instanceID);
+    }
 };
 
 // The five aspect-ratio switches, stored as "AspectRatios" with "bool" children "4:3", "5:4", "16:10",

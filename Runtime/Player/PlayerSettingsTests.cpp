@@ -17,7 +17,10 @@ class CursorTexture : public Object {
 public:
     CursorTexture(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 VEXIL_IMPLEMENT_OBJECT_CLASS(CursorTexture, 28, false)
 
@@ -182,8 +185,9 @@ std::vector<std::string> ExpectedTypeTree()
     add("1 Vector2f cursorHotspot align meta=0x200000");
     add("2 float x meta=0x200000");
     add("2 float y meta=0x200000");
-    for (const char* name : {"defaultScreenWidth", "defaultScreenHeight", "defaultScreenWidthWeb",
-                             "defaultScreenHeightWeb", "m_RenderingPath", "m_MobileRenderingPath", "m_ActiveColorSpace"})
+    for (const char* name :
+         {"defaultScreenWidth", "defaultScreenHeight", "defaultScreenWidthWeb", "defaultScreenHeightWeb",
+          "m_RenderingPath", "m_MobileRenderingPath", "m_ActiveColorSpace"})
         t.push_back(std::string("1 int ") + name);
     add("1 bool m_MTRendering");
     add("1 bool m_MobileMTRendering");
@@ -193,16 +197,16 @@ std::vector<std::string> ExpectedTypeTree()
     add("1 int androidShowActivityIndicatorOnLoading");
     add("1 int iosAppInBackgroundBehavior");
     add("1 int displayResolutionDialog");
-    for (const char* name : {"allowedAutorotateToPortrait", "allowedAutorotateToPortraitUpsideDown",
-                             "allowedAutorotateToLandscapeRight", "allowedAutorotateToLandscapeLeft",
-                             "useOSAutorotation", "use32BitDisplayBuffer"})
+    for (const char* name :
+         {"allowedAutorotateToPortrait", "allowedAutorotateToPortraitUpsideDown", "allowedAutorotateToLandscapeRight",
+          "allowedAutorotateToLandscapeLeft", "useOSAutorotation", "use32BitDisplayBuffer"})
         t.push_back(std::string("1 bool ") + name);
     add("1 bool disableDepthAndStencilBuffers align");
-    for (const char* name : {"defaultIsFullScreen", "defaultIsNativeResolution", "runInBackground", "captureSingleScreen",
-                             "Override IPod Music", "Prepare IOS For Recording", "submitAnalytics", "usePlayerLog",
-                             "bakeCollisionMeshes", "forceSingleInstance", "resizableWindow", "gpuSkinning",
-                             "xboxPIXTextureCapture", "xboxEnableAvatar", "xboxEnableKinect",
-                             "xboxEnableKinectAutoTracking", "xboxEnableFitness"})
+    for (const char* name :
+         {"defaultIsFullScreen", "defaultIsNativeResolution", "runInBackground", "captureSingleScreen",
+          "Override IPod Music", "Prepare IOS For Recording", "submitAnalytics", "usePlayerLog", "bakeCollisionMeshes",
+          "forceSingleInstance", "resizableWindow", "gpuSkinning", "xboxPIXTextureCapture", "xboxEnableAvatar",
+          "xboxEnableKinect", "xboxEnableKinectAutoTracking", "xboxEnableFitness"})
         t.push_back(std::string("1 bool ") + name);
     add("1 bool visibleInBackground align");
     add("1 int macFullscreenMode");
@@ -303,7 +307,10 @@ struct OneIntField {
     SInt32 value;
     const char* name;
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(value, name); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(value, name);
+    }
 };
 
 // The repairs run after their field in every kind: reads, writes, the reference walk and the type tree.
@@ -551,7 +558,8 @@ TEST_F(PlayerSettingsTest, RenderingAPIsAllowedByTargetIOSGraphics)
         SInt32 target;
         bool gles2, gles3, metal;
     };
-    const Case kCases[] = {{-1, true, true, true}, {2, true, false, false}, {3, true, true, false}, {4, true, true, true}};
+    const Case kCases[] = {
+        {-1, true, true, true}, {2, true, false, false}, {3, true, true, false}, {4, true, true, true}};
     PlayerSettings& s = *Make<PlayerSettings>();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.target);
@@ -569,7 +577,8 @@ TEST_F(PlayerSettingsTest, AudioSessionChoice)
         int category;
         bool mixes;
     };
-    const Case kCases[] = {{false, false, 1, true}, {true, false, 2, false}, {false, true, 4, true}, {true, true, 4, false}};
+    const Case kCases[] = {
+        {false, false, 1, true}, {true, false, 2, false}, {false, true, 4, true}, {true, true, 4, false}};
     PlayerSettings& s = *Make<PlayerSettings>();
     for (const Case& c : kCases) {
         s.overrideIPodMusic = c.overrideMusic;

@@ -11,7 +11,10 @@ public:
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
     ~GraphicsSettings() override;
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 class QualitySettings : public GlobalGameManager {
@@ -20,7 +23,10 @@ public:
     QualitySettings(MemoryLabel label, ObjectCreationMode mode);
     ~QualitySettings() override;
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 void RegisterPlaceholderSettingsClassLifecycles();

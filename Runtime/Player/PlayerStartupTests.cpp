@@ -37,7 +37,8 @@ void QuitRefuser::OnApplicationQuit()
     ++s_Calls;
     GetInputManager().ClearQuitRequest();
 }
-TRANSIL_DEFINE_CLASS(QuitRefuser, "Game", "QuitRefuser", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(QuitRefuser, "Game", "QuitRefuser", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(OnApplicationQuit);
 }
 
@@ -116,8 +117,8 @@ TEST_F(StartupTest, StartsRunsTheFirstLevelAndStartsAgainInTheSameProcess)
         LogCapture capture;
         ASSERT_TRUE(StartEngine(graphics)) << capture.Stop();
         // The six preloaded managers, and with graphics every global one.
-        const int kPreloaded[] = {ManagerContext::kPlayerSettings, ManagerContext::kInputManager,
-                                  ManagerContext::kBuildSettings, ManagerContext::kGraphicsSettings,
+        const int kPreloaded[] = {ManagerContext::kPlayerSettings,  ManagerContext::kInputManager,
+                                  ManagerContext::kBuildSettings,   ManagerContext::kGraphicsSettings,
                                   ManagerContext::kQualitySettings, ManagerContext::kRuntimeInitializeOnLoadManager};
         for (int slot : kPreloaded)
             EXPECT_TRUE(GetManagerContext().HasManager(slot)) << slot;

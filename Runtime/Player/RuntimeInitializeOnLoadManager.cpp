@@ -74,10 +74,10 @@ void RuntimeInitializeOnLoadManager::RunMethodList(const ManagerArray<SInt32>& m
     for (const SInt32 methodIndex : methodIndices) {
         // The build keeps every index inside its table; damaged data must not read past one.
         if (methodIndex < 0 || size_t(methodIndex) >= m_ClassMethodInfos.size()) {
-            ErrorStringObject(("RuntimeInitializeOnLoadManager: method index " + std::to_string(methodIndex) +
-                               " is out of range")
-                                  .c_str(),
-                              GetInstanceID());
+            ErrorStringObject(
+                ("RuntimeInitializeOnLoadManager: method index " + std::to_string(methodIndex) + " is out of range")
+                    .c_str(),
+                GetInstanceID());
             continue;
         }
         const ClassMethodInfo& method = m_ClassMethodInfos[size_t(methodIndex)];

@@ -49,7 +49,8 @@ struct Starter : Transil::Object {
         manager->GetMethodExecutionOrders().shrink_to_fit();
     }
 };
-TRANSIL_DEFINE_CLASS(Starter, "InitOnLoad", "Starter", "Assembly-CSharp", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Starter, "InitOnLoad", "Starter", "Assembly-CSharp", Transil::Object)
+{
     TRANSIL_METHOD(First);
     TRANSIL_METHOD(Second);
     TRANSIL_METHOD(Throws);
@@ -98,9 +99,9 @@ protected:
         GetManagerContext().SetManager(ManagerContext::kRuntimeInitializeOnLoadManager, &manager);
         manager.GetAssemblyNames() = {"Assembly-CSharp.dll", "InitOnLoadPlugins.dll"};
         manager.GetNamespaceNames() = {"InitOnLoad"};
-        manager.GetClassInfos() = {{0, 0, "Starter", 4, 0, false}, {0, 0, "LateStarter", 1, 3, false},
-                                   {1, 0, "Twin", 1, 5, false}};
-        manager.GetClassMethodInfos() = {{0, "First", 0}, {0, "Second", 0}, {0, "Throws", 0},
+        manager.GetClassInfos() = {
+            {0, 0, "Starter", 4, 0, false}, {0, 0, "LateStarter", 1, 3, false}, {1, 0, "Twin", 1, 5, false}};
+        manager.GetClassMethodInfos() = {{0, "First", 0}, {0, "Second", 0},     {0, "Throws", 0},
                                          {1, "First", 0}, {0, "EmptyLists", 0}, {2, "Mark", 0}};
         return manager;
     }
@@ -188,12 +189,12 @@ TEST_F(RuntimeInitializeOnLoadManagerTest, AMethodThatEmptiesTheListsDoesNotDist
 TEST_F(RuntimeInitializeOnLoadManagerTest, IndicesOutsideTheirTablesAreLoggedAndSkipped)
 {
     Manager& manager = MakeFilledManager();
-    manager.GetClassMethodInfos().push_back({3, "First", 0});   // 6: class index past the classes
-    manager.GetClassMethodInfos().push_back({-1, "First", 0});  // 7: negative class index
+    manager.GetClassMethodInfos().push_back({3, "First", 0});            // 6: class index past the classes
+    manager.GetClassMethodInfos().push_back({-1, "First", 0});           // 7: negative class index
     manager.GetClassInfos().push_back({2, 0, "Starter", 1, 0, false});   // 3: assembly index past the names
     manager.GetClassInfos().push_back({0, -4, "Starter", 1, 0, false});  // 4: negative namespace index
-    manager.GetClassMethodInfos().push_back({4, "First", 0});   // 8
-    manager.GetClassMethodInfos().push_back({5, "First", 0});   // 9
+    manager.GetClassMethodInfos().push_back({4, "First", 0});            // 8
+    manager.GetClassMethodInfos().push_back({5, "First", 0});            // 9
     manager.GetClassMethodInfos()[6].m_ClassIndex = 99;
     manager.GetVexilMethodExecutionOrders() = List<SInt32>({6, 0, 99, 7});
     manager.GetMethodExecutionOrders() = List<SInt32>({-1, 8, 1, 9, 10});
@@ -328,52 +329,53 @@ TEST_F(RuntimeInitializeOnLoadManagerTest, TypeTreeDeclaresTheFieldsByNameAndTyp
     TypeTree tree;
     GenerateTypeTreeForObject(manager, tree, 0);
     EXPECT_EQ(tree.Root().GetNode().m_Version, 1);
-    EXPECT_EQ(Dump(tree), "RuntimeInitializeOnLoadManager Base -1\n"
-                          "  vector m_AssemblyNames -1\n"
-                          "    Array Array -1\n"
-                          "      int size 4\n"
-                          "      string data -1\n"
-                          "        Array Array -1 align\n"
-                          "          int size 4\n"
-                          "          char data 1\n"
-                          "  vector m_NamespaceNames -1 align\n"
-                          "    Array Array -1\n"
-                          "      int size 4\n"
-                          "      string data -1\n"
-                          "        Array Array -1 align\n"
-                          "          int size 4\n"
-                          "          char data 1\n"
-                          "  vector m_ClassInfos -1 align\n"
-                          "    Array Array -1\n"
-                          "      int size 4\n"
-                          "      ClassInfo data -1\n"
-                          "        int m_AssemblyNameIndex 4\n"
-                          "        int m_NamespaceIndex 4 align\n"
-                          "        string m_ClassName -1 align\n"
-                          "          Array Array -1 align\n"
-                          "            int size 4\n"
-                          "            char data 1\n"
-                          "        int m_NumOfMethods 4\n"
-                          "        int m_MethodIndex 4 align\n"
-                          "        bool m_IsVexilClass 1 align\n"
-                          "  vector m_ClassMethodInfos -1 align\n"
-                          "    Array Array -1\n"
-                          "      int size 4\n"
-                          "      ClassMethodInfo data -1\n"
-                          "        int m_ClassIndex 4\n"
-                          "        string m_MethodName -1 align\n"
-                          "          Array Array -1 align\n"
-                          "            int size 4\n"
-                          "            char data 1\n"
-                          "        int m_OrderNumber 4 align\n"
-                          "  vector m_VexilMethodExecutionOrders -1\n"
-                          "    Array Array -1\n"
-                          "      int size 4\n"
-                          "      int data 4\n"
-                          "  vector m_MethodExecutionOrders -1 align\n"
-                          "    Array Array -1\n"
-                          "      int size 4\n"
-                          "      int data 4\n");
+    EXPECT_EQ(Dump(tree),
+              "RuntimeInitializeOnLoadManager Base -1\n"
+              "  vector m_AssemblyNames -1\n"
+              "    Array Array -1\n"
+              "      int size 4\n"
+              "      string data -1\n"
+              "        Array Array -1 align\n"
+              "          int size 4\n"
+              "          char data 1\n"
+              "  vector m_NamespaceNames -1 align\n"
+              "    Array Array -1\n"
+              "      int size 4\n"
+              "      string data -1\n"
+              "        Array Array -1 align\n"
+              "          int size 4\n"
+              "          char data 1\n"
+              "  vector m_ClassInfos -1 align\n"
+              "    Array Array -1\n"
+              "      int size 4\n"
+              "      ClassInfo data -1\n"
+              "        int m_AssemblyNameIndex 4\n"
+              "        int m_NamespaceIndex 4 align\n"
+              "        string m_ClassName -1 align\n"
+              "          Array Array -1 align\n"
+              "            int size 4\n"
+              "            char data 1\n"
+              "        int m_NumOfMethods 4\n"
+              "        int m_MethodIndex 4 align\n"
+              "        bool m_IsVexilClass 1 align\n"
+              "  vector m_ClassMethodInfos -1 align\n"
+              "    Array Array -1\n"
+              "      int size 4\n"
+              "      ClassMethodInfo data -1\n"
+              "        int m_ClassIndex 4\n"
+              "        string m_MethodName -1 align\n"
+              "          Array Array -1 align\n"
+              "            int size 4\n"
+              "            char data 1\n"
+              "        int m_OrderNumber 4 align\n"
+              "  vector m_VexilMethodExecutionOrders -1\n"
+              "    Array Array -1\n"
+              "      int size 4\n"
+              "      int data 4\n"
+              "  vector m_MethodExecutionOrders -1 align\n"
+              "    Array Array -1\n"
+              "      int size 4\n"
+              "      int data 4\n");
 }
 
 TEST_F(RuntimeInitializeOnLoadManagerTest, BinaryFormIsTheStoredLayoutInBothByteOrders)

@@ -41,7 +41,8 @@ bool ScreenManager::ApplyRequestedResolution()
     const SInt32 height = m_RequestedHeight != -1 ? m_RequestedHeight : GetHeight();
     // Only an explicit 1 asks for full screen; any other stored value but -1 asks for a window.
     const bool fullScreen = m_RequestedFullScreen != -1 ? m_RequestedFullScreen == 1 : IsFullScreen();
-    const SInt32 refreshRate = m_RequestedRefreshRate != -1 ? m_RequestedRefreshRate : GetCurrentResolution().refreshRate;
+    const SInt32 refreshRate =
+        m_RequestedRefreshRate != -1 ? m_RequestedRefreshRate : GetCurrentResolution().refreshRate;
     SetResolutionImmediate(width, height, fullScreen, refreshRate);
     m_RequestedWidth = m_RequestedHeight = m_RequestedFullScreen = m_RequestedRefreshRate = -1;
     return true;

@@ -68,8 +68,8 @@ public:
     virtual void EnableOrientation(SInt32 orientationBit, bool enabled);
 
     void SetAllowSwitchB(bool allowed);
-    void EnableOrientationsFromSettings();           // the player settings' auto-rotation flags
-    void RequestOrientationFromSetting(SInt32 setting);  // 0-3: portrait, upside down, right, left
+    void EnableOrientationsFromSettings();                // the player settings' auto-rotation flags
+    void RequestOrientationFromSetting(SInt32 setting);   // 0-3: portrait, upside down, right, left
     bool IsOrientationEnabled(SInt32 orientation) const;  // 1-4
     SInt32 GetEnabledOrientations() const { return m_EnabledOrientations; }
     SInt32 GetRequestedOrientationField() const { return m_RequestedOrientation; }

@@ -51,7 +51,8 @@ TEST(ScreenManager, ApplyingARequestFillsUnsetFieldsFromTheCurrentStateAndClears
         screen.RequestResolution(c.width, c.height, c.fullScreen, c.refreshRate);
         EXPECT_EQ(screen.IsResolutionRequestPending(), c.applied != nullptr);
         EXPECT_EQ(screen.ApplyRequestedResolution(), c.applied != nullptr);
-        EXPECT_EQ(screen.calls, c.applied != nullptr ? std::vector<std::string>{c.applied} : std::vector<std::string>{});
+        EXPECT_EQ(screen.calls,
+                  c.applied != nullptr ? std::vector<std::string>{c.applied} : std::vector<std::string>{});
         EXPECT_FALSE(screen.IsResolutionRequestPending());
         EXPECT_FALSE(screen.ApplyRequestedResolution());
         EXPECT_EQ(screen.calls.size(), c.applied != nullptr ? 1u : 0u);
@@ -129,8 +130,8 @@ TEST(ScreenManager, OrientationSettingsMapToOrientationCodes)
         SInt32 requested;
     };
     // The settings list landscape right before landscape left; outside 0-3 nothing is requested.
-    const Case kCases[] = {{0, kPortrait}, {1, kPortraitUpsideDown}, {2, kLandscapeRight}, {3, kLandscapeLeft},
-                           {4, 0},         {-1, 0}};
+    const Case kCases[] = {{0, kPortrait}, {1, kPortraitUpsideDown}, {2, kLandscapeRight}, {3, kLandscapeLeft}, {4, 0},
+                           {-1, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.setting);
         ScreenManager screen;

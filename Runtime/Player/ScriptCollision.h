@@ -38,7 +38,7 @@ struct ScriptCollision {
     Vector3f relativeVelocity;
     ScriptingObjectPtr rigidbody;  // script object of the body; null for none
     ScriptingObjectPtr collider;
-    ScriptingArrayPtr contacts;    // of the script class ContactPoint; null while that class is not loaded
+    ScriptingArrayPtr contacts;  // of the script class ContactPoint; null while that class is not loaded
 };
 
 // Seen from the flagged side: that side's (the first) body and collider, the relative velocity as stored,

@@ -24,7 +24,8 @@ struct ContactPoint {
     int32_t m_ThisColliderInstanceID;
     int32_t m_OtherColliderInstanceID;
 };
-TRANSIL_DEFINE_STRUCT(ContactPoint, "CollisionScripts", "ContactPoint", "Assembly-CSharp") {
+TRANSIL_DEFINE_STRUCT(ContactPoint, "CollisionScripts", "ContactPoint", "Assembly-CSharp")
+{
     TRANSIL_FIELD(m_Point);
     TRANSIL_FIELD(m_Normal);
     TRANSIL_FIELD(m_ThisColliderInstanceID);
@@ -70,9 +71,9 @@ TEST_F(ScriptCollisionTest, EachSideSeesItsBodyVelocityNormalsAndColliderOrder)
     struct Case {
         bool flipped;
         int side;
-        float sign;        // of the velocity
+        float sign;  // of the velocity
         float normalSign;
-        int thisID;        // which of the contact's two IDs comes first
+        int thisID;  // which of the contact's two IDs comes first
     };
     const Case kCases[] = {{true, 0, 1, -1, 1}, {false, 1, -1, 1, 0}};
     for (const Case& c : kCases) {

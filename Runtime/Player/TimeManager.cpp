@@ -223,6 +223,5 @@ TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }
 
 void RegisterTimeManagerClassLifecycle()
 {
-    SetClassLifecycleCallbacks(TimeManager::GetClassIDStatic(), &TimeManager::RegisterClass, nullptr, nullptr,
-                               nullptr);
+    SetClassLifecycleCallbacks(TimeManager::GetClassIDStatic(), &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
 }

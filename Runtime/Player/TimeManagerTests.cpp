@@ -161,8 +161,8 @@ TEST_F(TimeManagerTest, FirstFrameHoldsSecondAddsTheNominalStepThirdFollowsTheCl
         s_Now = 101.01;
         m_Time->Update();
         const double elapsed = (101.01 - (101.0 - double(second))) - double(second);
-        const double third = scale == 1.0f ? 101.01 - (101.0 - double(second))
-                                           : double(second) + double(scale * float(elapsed));
+        const double third =
+            scale == 1.0f ? 101.01 - (101.0 - double(second)) : double(second) + double(scale * float(elapsed));
         EXPECT_EQ(m_Time->GetCurTime(), third);
         EXPECT_EQ(m_Time->GetDeltaTime(), float(third - double(second)));
         EXPECT_NEAR(m_Time->GetDeltaTime(), 0.01f * scale, 1e-6);
@@ -335,8 +335,8 @@ TEST_F(TimeManagerTest, TimeScaleOutsideZeroToHundredIsRefused)
         float value;
         bool accepted;
     };
-    const Case kCases[] = {{100.0f, true}, {0.0f, true}, {0.25f, true}, {100.5f, false},
-                           {-0.1f, false}, {std::numeric_limits<float>::quiet_NaN(), false}};
+    const Case kCases[] = {{100.0f, true},  {0.0f, true},   {0.25f, true},
+                           {100.5f, false}, {-0.1f, false}, {std::numeric_limits<float>::quiet_NaN(), false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);
         m_Time->SetTimeScale(3.0f);

@@ -172,17 +172,21 @@ TEST_F(UserListTest, RandomLinkingAndUnlinkingStaysConsistent)
         UserList& peer = *lists[random() % lists.size()];
         UserListNode& node = *nodes[random() % nodes.size()];
         switch (random() % 5) {
-            case 0:
-            case 1:
-                if (&list != &peer)
-                    AddMutualLink(list, peer);
-                break;
-            case 2: list.AddUser(node); break;
-            case 3: node.Clear(); break;
-            case 4:
-                if (random() % 4 == 0)
-                    list.Clear();
-                break;
+        case 0:
+        case 1:
+            if (&list != &peer)
+                AddMutualLink(list, peer);
+            break;
+        case 2:
+            list.AddUser(node);
+            break;
+        case 3:
+            node.Clear();
+            break;
+        case 4:
+            if (random() % 4 == 0)
+                list.Clear();
+            break;
         }
         for (const auto& each : lists) {
             ExpectConsistent(*each);

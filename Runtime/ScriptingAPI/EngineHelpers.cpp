@@ -13,7 +13,8 @@ namespace VexilEngine {
 
 using Transil::String;
 
-TRANSIL_DEFINE_CLASS(StackTraceUtility, "VexilEngine", "StackTraceUtility", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(StackTraceUtility, "VexilEngine", "StackTraceUtility", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(ExtractStackTrace);
     TRANSIL_METHOD(ExtractStringFromExceptionInternal);
     TRANSIL_METHOD(PostprocessStacktrace);
@@ -40,7 +41,8 @@ String* StackTraceUtility::PostprocessStacktrace(String* stackTrace, bool)
 
 void StackTraceUtility::SetProjectFolder(String*) {}
 
-TRANSIL_DEFINE_CLASS(SetupCoroutine, "VexilEngine", "SetupCoroutine", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(SetupCoroutine, "VexilEngine", "SetupCoroutine", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(InvokeMember);
     TRANSIL_METHOD(InvokeStatic);
 }
@@ -73,7 +75,8 @@ Transil::Object* SetupCoroutine::InvokeStatic(Transil::TypeObject* klass, String
     return InvokeByName(Transil::CheckNull(klass)->m_ClassRecord, nullptr, name, variable);
 }
 
-TRANSIL_DEFINE_CLASS(AttributeHelperEngine, "VexilEngine", "AttributeHelperEngine", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(AttributeHelperEngine, "VexilEngine", "AttributeHelperEngine", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(GetRequiredComponents);
     TRANSIL_METHOD(GetParentTypeDisallowingMultipleInclusion);
     TRANSIL_METHOD(CheckIsEditorScript);
@@ -86,35 +89,38 @@ Transil::TypeObject* AttributeHelperEngine::GetParentTypeDisallowingMultipleIncl
 }
 bool AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObject*) { return false; }
 
-TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(CallLogCallback);
 }
 void Application::CallLogCallback(String*, String*, int32_t, bool) {}
 
-TRANSIL_DEFINE_CLASS(GUIUtility, "VexilEngine", "GUIUtility", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(GUIUtility, "VexilEngine", "GUIUtility", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(BeginGUI);
     TRANSIL_METHOD(EndGUI);
 }
 void GUIUtility::BeginGUI(int32_t, int32_t, int32_t) {}
 void GUIUtility::EndGUI(int32_t) {}
 
-TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object) {
-    TRANSIL_METHOD(CallWindowDelegate);
-}
+TRANSIL_DEFINE_CLASS(GUI, "VexilEngine", "GUI", "VexilEngine", Transil::Object) { TRANSIL_METHOD(CallWindowDelegate); }
 void GUI::CallWindowDelegate(Transil::Object*, int32_t, Transil::Object*, int32_t, float, float, Transil::Object*) {}
 
-TRANSIL_DEFINE_CLASS(Event, "VexilEngine", "Event", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Event, "VexilEngine", "Event", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_METHOD(Internal_MakeMasterEventCurrent);
 }
 void Event::Internal_MakeMasterEventCurrent() {}
 
-TRANSIL_DEFINE_CLASS(SendMouseEvents, "VexilEngine", "SendMouseEvents", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(SendMouseEvents, "VexilEngine", "SendMouseEvents", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(DoSendMouseEvents);
 }
 void SendMouseEvents::DoSendMouseEvents(int32_t, int32_t) {}
 
-TRANSIL_DEFINE_CLASS(Display, "VexilEngine", "Display", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Display, "VexilEngine", "Display", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(nativeDisplay).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_METHOD(RecreateDisplayList);
     TRANSIL_METHOD(FireDisplaysUpdated);

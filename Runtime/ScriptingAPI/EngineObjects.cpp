@@ -3,7 +3,8 @@
 namespace VexilEngine {
 
 // Both header fields belong to the engine: never serialized as script fields.
-TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
 }
@@ -16,9 +17,12 @@ TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "Vexil
 TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object) {}
 TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehaviour", "VexilEngine",
                       &Transil::ParentClassOf<ScriptableObject>, Reference,
-                      Transil::kClassPublic | Transil::kClassAbstract) {}
+                      Transil::kClassPublic | Transil::kClassAbstract)
+{
+}
 
-TRANSIL_DEFINE_CLASS(Camera, "VexilEngine", "Camera", "VexilEngine", Behaviour) {
+TRANSIL_DEFINE_CLASS(Camera, "VexilEngine", "Camera", "VexilEngine", Behaviour)
+{
     TRANSIL_METHOD(FireOnPreCull);
     TRANSIL_METHOD(FireOnPreRender);
     TRANSIL_METHOD(FireOnPostRender);
@@ -32,7 +36,8 @@ TRANSIL_DEFINE_CLASS(Texture, "VexilEngine", "Texture", "VexilEngine", Object) {
 TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture) {}
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
 
-TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object) {
+TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
+{
     TRANSIL_METHOD(InvokeTextureRebuilt_Internal);
 }
 

@@ -14,7 +14,8 @@ constexpr MemoryLabel kNativeValueLabel = kMemScriptingNativeRuntime;
 }
 
 // The pointer is plain data to the collector, never a reference: the native value is engine memory.
-TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&AnimationCurve::Finalize>();
@@ -34,7 +35,8 @@ void AnimationCurve::Finalize()
     m_Ptr = nullptr;
 }
 
-TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&Gradient::Finalize>();
@@ -54,7 +56,8 @@ void Gradient::Finalize()
     m_Ptr = nullptr;
 }
 
-TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&RectOffset::Finalize>();
@@ -74,7 +77,8 @@ void RectOffset::Finalize()
     m_Ptr = nullptr;
 }
 
-TRANSIL_DEFINE_CLASS(GUIStyle, "VexilEngine", "GUIStyle", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(GUIStyle, "VexilEngine", "GUIStyle", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&GUIStyle::Finalize>();

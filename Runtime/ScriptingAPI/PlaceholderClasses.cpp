@@ -7,10 +7,10 @@
 namespace VexilEngine {
 namespace {
 
-#define VEXIL_PLACEHOLDER_CLASS(Type, nameSpace, image)                                  \
-    struct Type : Transil::Object {                                                       \
-        TRANSIL_CLASS(Type);                                                              \
-    };                                                                                    \
+#define VEXIL_PLACEHOLDER_CLASS(Type, nameSpace, image) \
+    struct Type : Transil::Object {                     \
+        TRANSIL_CLASS(Type);                            \
+    };                                                  \
     TRANSIL_DEFINE_CLASS(Type, nameSpace, #Type, image, Transil::Object) {}
 
 VEXIL_PLACEHOLDER_CLASS(Particle, "VexilEngine", "VexilEngine")

@@ -7,25 +7,34 @@ namespace VexilEngine {
 
 TRANSIL_DEFINE_CLASS(SerializeField, "VexilEngine", "SerializeField", "VexilEngine", Transil::Attribute) {}
 TRANSIL_DEFINE_CLASS(SerializePrivateVariables, "VexilEngine", "SerializePrivateVariables", "VexilEngine",
-                     Transil::Attribute) {}
+                     Transil::Attribute)
+{
+}
 
 TRANSIL_DEFINE_CLASS(FormerlySerializedAsAttribute, "VexilEngine", "FormerlySerializedAsAttribute", "VexilEngine",
-                     Transil::Attribute) {
+                     Transil::Attribute)
+{
     TRANSIL_FIELD(m_oldName).Flags(Transil::kFieldPrivate);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_oldName);
 }
 
 TRANSIL_DEFINE_CLASS(SharedBetweenAnimatorsAttribute, "VexilEngine", "SharedBetweenAnimatorsAttribute", "VexilEngine",
-                     Transil::Attribute) {}
+                     Transil::Attribute)
+{
+}
 TRANSIL_DEFINE_CLASS(AssemblyIsEditorAssembly, "VexilEngine", "AssemblyIsEditorAssembly", "VexilEngine",
-                     Transil::Attribute) {}
+                     Transil::Attribute)
+{
+}
 TRANSIL_DEFINE_CLASS(ImageEffectOpaque, "VexilEngine", "ImageEffectOpaque", "VexilEngine", Transil::Attribute) {}
 TRANSIL_DEFINE_CLASS(ImageEffectTransformsToLDR, "VexilEngine", "ImageEffectTransformsToLDR", "VexilEngine",
-                     Transil::Attribute) {}
+                     Transil::Attribute)
+{
+}
 
-TRANSIL_DEFINE_INTERFACE(ISerializationCallbackReceiver, "VexilEngine", "ISerializationCallbackReceiver",
-                         "VexilEngine") {
+TRANSIL_DEFINE_INTERFACE(ISerializationCallbackReceiver, "VexilEngine", "ISerializationCallbackReceiver", "VexilEngine")
+{
     b.Declaration("OnBeforeSerialize", {}, Transil::TypeOf<void>(), Transil::kMethodPublic);
     b.Declaration("OnAfterDeserialize", {}, Transil::TypeOf<void>(), Transil::kMethodPublic);
 }

@@ -45,7 +45,8 @@ struct Holder : VexilEngine::TransilBehaviour {
     int32_t m_Hidden;
     float m_Speed;
 };
-TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Hidden).Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>();
     TRANSIL_FIELD(m_Speed).Attribute<VexilEngine::FormerlySerializedAsAttribute>("speed");
 }
@@ -61,10 +62,17 @@ TEST_F(ScriptingAPITest, ValueTypesKeepTheEngineLayout)
         int lastOffset;  // counted with the 16-byte header, as the serializer sees it
     };
     const Case kCases[] = {
-        {"Vector2", 8, "y", 20},           {"Vector3", 12, "z", 24},         {"Vector4", 16, "w", 28},
-        {"Rect", 16, "m_Height", 28},      {"Quaternion", 16, "w", 28},      {"Matrix4x4", 64, "m33", 76},
-        {"Bounds", 24, "m_Extents", 28},   {"Color", 16, "a", 28},           {"Color32", 4, "a", 19},
-        {"LayerMask", 4, "m_Mask", 16},    {"Keyframe", 16, "m_OutTangent", 28},
+        {"Vector2", 8, "y", 20},
+        {"Vector3", 12, "z", 24},
+        {"Vector4", 16, "w", 28},
+        {"Rect", 16, "m_Height", 28},
+        {"Quaternion", 16, "w", 28},
+        {"Matrix4x4", 64, "m33", 76},
+        {"Bounds", 24, "m_Extents", 28},
+        {"Color", 16, "a", 28},
+        {"Color32", 4, "a", 19},
+        {"LayerMask", 4, "m_Mask", 16},
+        {"Keyframe", 16, "m_OutTangent", 28},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +98,8 @@ TEST_F(ScriptingAPITest, EngineWrappersStartWithInstanceIDAndNativePointer)
     }
     EXPECT_EQ(FieldOffset(Holder::StaticClass(), "m_Hidden"), 32);
     EXPECT_TRUE(Holder::StaticClass()->IsSubclassOf(VexilEngine::Component::StaticClass()));
-    EXPECT_TRUE(VexilEngine::StateMachineBehaviour::StaticClass()->IsSubclassOf(VexilEngine::ScriptableObject::StaticClass()));
+    EXPECT_TRUE(
+        VexilEngine::StateMachineBehaviour::StaticClass()->IsSubclassOf(VexilEngine::ScriptableObject::StaticClass()));
     // Null once the native object is gone.
     Transil::Ref<VexilEngine::Object> wrapper = Transil::New<VexilEngine::Object>();
     EXPECT_TRUE(wrapper == nullptr);
@@ -149,7 +158,8 @@ TEST_F(ScriptingAPITest, SetupCoroutineCallsMembersByName)
     EXPECT_EQ(wait->m_Seconds, 0.5f);
     VexilEngine::Gradient* gradient = Transil::New<VexilEngine::Gradient>();
     // An instance method without argument: the object's own ToString through its record.
-    Transil::Object* result = VexilEngine::SetupCoroutine::InvokeMember(gradient, Transil::String::New("ToString"), nullptr);
+    Transil::Object* result =
+        VexilEngine::SetupCoroutine::InvokeMember(gradient, Transil::String::New("ToString"), nullptr);
     EXPECT_EQ(Transil::String::ToUtf8(static_cast<Transil::String*>(result)), "VexilEngine.Gradient");
     EXPECT_THROW(VexilEngine::SetupCoroutine::InvokeMember(gradient, Transil::String::New("Missing"), nullptr),
                  Transil::ScriptException);

@@ -6,7 +6,8 @@
 namespace VexilEngine {
 
 TRANSIL_DEFINE_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "VexilEngine",
-                      "TouchScreenKeyboard_InternalConstructorHelperArguments", "VexilEngine") {
+                      "TouchScreenKeyboard_InternalConstructorHelperArguments", "VexilEngine")
+{
     TRANSIL_FIELD(keyboardType);
     TRANSIL_FIELD(autocorrection);
     TRANSIL_FIELD(multiline);
@@ -15,7 +16,8 @@ TRANSIL_DEFINE_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "V
 }
 
 // The pointer is plain data to the collector: the state is engine memory.
-TRANSIL_DEFINE_CLASS(TouchScreenKeyboard, "VexilEngine", "TouchScreenKeyboard", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(TouchScreenKeyboard, "VexilEngine", "TouchScreenKeyboard", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Destroy);
@@ -32,13 +34,12 @@ TRANSIL_DEFINE_CLASS(TouchScreenKeyboard, "VexilEngine", "TouchScreenKeyboard", 
 void TouchScreenKeyboard::Ctor(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline,
                                bool secure, bool alert, Transil::String* textPlaceholder)
 {
-    TouchScreenKeyboard_InternalConstructorHelperArguments arguments{uint32_t(keyboardType), autocorrection ? 1u : 0u,
-                                                                      multiline ? 1u : 0u, secure ? 1u : 0u,
-                                                                      alert ? 1u : 0u};
+    TouchScreenKeyboard_InternalConstructorHelperArguments arguments{
+        uint32_t(keyboardType), autocorrection ? 1u : 0u, multiline ? 1u : 0u, secure ? 1u : 0u, alert ? 1u : 0u};
     TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*, TouchScreenKeyboard_InternalConstructorHelperArguments*,
                                Transil::String*, Transil::String*),
-                          "VexilEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper")(
-        this, &arguments, text, textPlaceholder);
+                          "VexilEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper")
+    (this, &arguments, text, textPlaceholder);
 }
 
 void TouchScreenKeyboard::Destroy()
@@ -55,14 +56,14 @@ void TouchScreenKeyboard::Finalize()
 
 Transil::String* TouchScreenKeyboard::get_text()
 {
-    return TRANSIL_INTERNAL_CALL(Transil::String*(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_text")(
-        this);
+    return TRANSIL_INTERNAL_CALL(Transil::String * (TouchScreenKeyboard*),
+                                 "VexilEngine.TouchScreenKeyboard::get_text")(this);
 }
 
 void TouchScreenKeyboard::set_text(Transil::String* value)
 {
-    TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*, Transil::String*), "VexilEngine.TouchScreenKeyboard::set_text")(
-        this, value);
+    TRANSIL_INTERNAL_CALL(void(TouchScreenKeyboard*, Transil::String*), "VexilEngine.TouchScreenKeyboard::set_text")
+    (this, value);
 }
 
 void TouchScreenKeyboard::set_hideInput(bool value)
@@ -87,8 +88,7 @@ bool TouchScreenKeyboard::get_done()
 
 bool TouchScreenKeyboard::get_wasCanceled()
 {
-    return TRANSIL_INTERNAL_CALL(bool(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_wasCanceled")(
-        this);
+    return TRANSIL_INTERNAL_CALL(bool(TouchScreenKeyboard*), "VexilEngine.TouchScreenKeyboard::get_wasCanceled")(this);
 }
 
 }  // namespace VexilEngine

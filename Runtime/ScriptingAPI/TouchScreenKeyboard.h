@@ -20,8 +20,8 @@ struct TouchScreenKeyboard : Transil::Object {
     void* m_Ptr;  // the platform's state; null until constructed and after Destroy
 
     // Opens the keyboard with the text and placeholder.
-    void Ctor(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline, bool secure,
-              bool alert, Transil::String* textPlaceholder);
+    void Ctor(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline, bool secure, bool alert,
+              Transil::String* textPlaceholder);
     void Destroy();
     void Finalize();
 

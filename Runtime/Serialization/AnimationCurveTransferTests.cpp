@@ -12,10 +12,10 @@
 
 using SerializationTest::GenerateTypeTree;
 using SerializationTest::IsSwappedKind;
-using SerializationTest::ReadKind;
-using SerializationTest::ReadKindName;
 using SerializationTest::kReadKinds;
 using SerializationTest::LogCapture;
+using SerializationTest::ReadKind;
+using SerializationTest::ReadKindName;
 using SerializationTest::SwapBytesByTypeTree;
 using SerializationTest::WriteToBytes;
 
@@ -86,8 +86,7 @@ protected:
     }
 
     // Reads bytes of the kind's byte order; answers the log.
-    static std::string ReadWithKind(ReadKind kind, Curve& curve, const std::vector<UInt8>& bytes,
-                                    const TypeTree& tree)
+    static std::string ReadWithKind(ReadKind kind, Curve& curve, const std::vector<UInt8>& bytes, const TypeTree& tree)
     {
         return SerializationTest::ReadWithKind(kind, curve, "AnimationCurve", bytes, tree);
     }
@@ -207,8 +206,8 @@ TYPED_TEST(AnimationCurveTransfer, ReadsReplaceLongerAndShorterKeyArrays)
 
         for (int held : {0, 1, 5, 30}) {
             for (ReadKind kind : kReadKinds) {
-                SCOPED_TRACE(testing::Message() << ReadKindName(kind) << ", " << storedCount << " keys stored, "
-                                                << held << " held");
+                SCOPED_TRACE(testing::Message()
+                             << ReadKindName(kind) << ", " << storedCount << " keys stored, " << held << " held");
                 typename TestFixture::Curve read;
                 for (int i = 0; i < held; ++i)
                     read.AddKey(Key(float(i) - 100.0f, TestFixture::Make(9.0f)));

@@ -27,10 +27,16 @@ public:
 
     // Read<T>: the next scalar of the stream (reversed by the swapped kind; single bytes as they are).
     template <class T>
-    void Read(T& data) { ReadScalar(data); }
+    void Read(T& data)
+    {
+        ReadScalar(data);
+    }
 
     template <class T>
-    void TransferRoot(T& data, const char* typeName) { data.Transfer(Self()); }
+    void TransferRoot(T& data, const char* typeName)
+    {
+        data.Transfer(Self());
+    }
     template <class T>
     void Transfer(T& data, const char* name, UInt32 metaFlags = 0);
     void AlignTo4() { m_Cache.AlignTo4(); }
@@ -117,7 +123,8 @@ void BinaryReadTransferBase<Derived, kSwapped>::TransferSTLArray(Container& cont
     count = m_Cache.ValidateCount(count, SerializeMinimumStreamSize<Element>());
     ResizeExact(container, size_t(count));
     // Scalars lie in the stream as in memory (single bytes in either byte order): one bulk copy.
-    if constexpr (kIsSerializeScalar<Element> && !std::is_same_v<Element, bool> && (!kSwapped || sizeof(Element) == 1)) {
+    if constexpr (kIsSerializeScalar<Element> && !std::is_same_v<Element, bool> &&
+                  (!kSwapped || sizeof(Element) == 1)) {
         m_Cache.ReadBytes(container.data(), SInt64(container.size()) * SInt64(sizeof(Element)));
     } else {
         for (Element& element : container)

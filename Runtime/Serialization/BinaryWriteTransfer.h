@@ -21,7 +21,10 @@ public:
 
     // Walk protocol shared by every kind.
     template <class T>
-    void TransferRoot(T& data, const char* typeName) { data.Transfer(*this); }
+    void TransferRoot(T& data, const char* typeName)
+    {
+        data.Transfer(*this);
+    }
     template <class T>
     void Transfer(T& data, const char* name, UInt32 metaFlags = 0);
     void AlignTo4() { m_Cache.AlignTo4(); }

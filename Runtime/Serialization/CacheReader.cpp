@@ -132,10 +132,7 @@ void FileCacherRead::Wait(AsyncReadCommand& request)
         manager->WaitForCompletion(request);
 }
 
-bool FileCacherRead::IsPending(const Slot& slot) const
-{
-    return slot.request->IsPending();
-}
+bool FileCacherRead::IsPending(const Slot& slot) const { return slot.request->IsPending(); }
 
 FileCacherRead::Slot* FileCacherRead::FindSlot(SInt32 block)
 {

@@ -19,7 +19,7 @@ public:
     virtual SInt32 BlockSize() const = 0;
     virtual std::string SourceName() const = 0;  // names the source in messages
     virtual SInt64 TotalLength() const = 0;
-    virtual const UInt8* GetAddressOfMemory();   // logs and answers null unless the source is memory
+    virtual const UInt8* GetAddressOfMemory();  // logs and answers null unless the source is memory
 };
 
 // Copies [position, position + size) block by block through the source's block protocol.
@@ -90,10 +90,10 @@ public:
 private:
     struct Slot {
         UInt8* buffer = nullptr;
-        SInt32 block = -1;      // -1: holds nothing
-        SInt64 size = 0;        // bytes requested
+        SInt32 block = -1;  // -1: holds nothing
+        SInt64 size = 0;    // bytes requested
         SInt32 lockCount = 0;
-        bool failed = false;    // could not be queued, or did not deliver every byte
+        bool failed = false;  // could not be queued, or did not deliver every byte
         AsyncReadCommand* request = nullptr;
     };
 

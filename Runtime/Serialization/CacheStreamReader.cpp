@@ -6,17 +6,17 @@
 #include <algorithm>
 
 CacheStreamReader::CacheStreamReader()
-    : m_Cache(nullptr)
-    , m_Begin(nullptr)
-    , m_End(nullptr)
-    , m_Reader(nullptr)
-    , m_Block(-1)
-    , m_BlockSize(1)
-    , m_MinimumPosition(0)
-    , m_MaximumPosition(0)
-    , m_OutOfBounds(false)
-    , m_ActiveResourceImage(nullptr)
-    , m_UnlockedPosition(0)
+    : m_Cache(nullptr),
+      m_Begin(nullptr),
+      m_End(nullptr),
+      m_Reader(nullptr),
+      m_Block(-1),
+      m_BlockSize(1),
+      m_MinimumPosition(0),
+      m_MaximumPosition(0),
+      m_OutOfBounds(false),
+      m_ActiveResourceImage(nullptr),
+      m_UnlockedPosition(0)
 {
 }
 

@@ -96,7 +96,7 @@ private:
     const UInt8* m_Begin;  // locked block
     const UInt8* m_End;    // locked block end, lowered to the attached range's end
     CacheReaderBase* m_Reader;
-    SInt32 m_Block;        // -1: no block locked, the position is m_UnlockedPosition
+    SInt32 m_Block;  // -1: no block locked, the position is m_UnlockedPosition
     SInt32 m_BlockSize;
     SInt64 m_MinimumPosition;
     SInt64 m_MaximumPosition;

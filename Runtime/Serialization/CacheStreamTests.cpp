@@ -48,7 +48,8 @@ private:
     MemoryCacheReader m_Memory;
 };
 
-const char kCorrupted[] = "The file 'MemoryStream' is corrupted! Remove it and launch vexil again!\n[Position out of bounds!]";
+const char kCorrupted[] =
+    "The file 'MemoryStream' is corrupted! Remove it and launch vexil again!\n[Position out of bounds!]";
 }  // namespace
 
 TEST(CacheStreamReader, AttachLocksTheBlockOfTheStart)

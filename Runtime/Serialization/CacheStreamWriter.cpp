@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-CacheStreamWriter::CacheStreamWriter() : m_Cache(nullptr), m_Begin(nullptr), m_End(nullptr), m_Block(-1), m_Writer(nullptr) {}
+CacheStreamWriter::CacheStreamWriter()
+    : m_Cache(nullptr), m_Begin(nullptr), m_End(nullptr), m_Block(-1), m_Writer(nullptr)
+{
+}
 
 CacheStreamWriter::~CacheStreamWriter()
 {

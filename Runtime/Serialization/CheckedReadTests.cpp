@@ -157,7 +157,10 @@ struct OneField {
     Stored value{};
     static const char* GetTypeString() { return "OneField"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(value, "value"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(value, "value");
+    }
 };
 
 template <class Stored, class Wanted>
@@ -185,7 +188,7 @@ TEST_F(CheckedRead, BasicConvertersFollowTheNumericRules)
         EXPECT_EQ(SInt8(-56), (Convert<UInt8, SInt8>(200, 0, swap)));
         EXPECT_EQ(true, (Convert<UInt64, bool>(2, false, swap)));
         EXPECT_EQ(false, (Convert<SInt32, bool>(0, true, swap)));
-        EXPECT_EQ(SInt64(-3), (Convert<SInt16, SInt64>(-3, 0, swap)));        // sign extension
+        EXPECT_EQ(SInt64(-3), (Convert<SInt16, SInt64>(-3, 0, swap)));          // sign extension
         EXPECT_EQ(UInt64(0xFFFD), (Convert<UInt16, UInt64>(0xFFFD, 0, swap)));  // zero extension
         EXPECT_EQ(UInt32(0xFFFFFFFF), (Convert<SInt8, UInt32>(-1, 0, swap)));
         EXPECT_EQ(SInt32(0x89ABCDEF), (Convert<UInt64, SInt32>(0x0123456789ABCDEFull, 0, swap)));  // low bits
@@ -321,7 +324,10 @@ struct PointsOnly {
     std::vector<Vector3> m_Points;
     static const char* GetTypeString() { return "Points"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Points, "m_Points"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Points, "m_Points");
+    }
 };
 
 struct DoublePoint {
@@ -340,7 +346,10 @@ struct DoublePoints {
     std::vector<DoublePoint> m_Points;
     static const char* GetTypeString() { return "Points"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Points, "m_Points"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Points, "m_Points");
+    }
 };
 }  // namespace
 

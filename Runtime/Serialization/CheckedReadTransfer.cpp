@@ -26,16 +26,16 @@ inline bool NamesEqual(const char* a, const char* b)
 
 CheckedReadTransfer::CheckedReadTransfer(TypeTreeCursor storedRoot, SInt64 bytePosition, SInt64 byteSize, UInt32 flags,
                                          MemoryLabel memoryLabel)
-    : m_Flags(flags)
-    , m_UserData(nullptr)
-    , m_MemoryLabel(memoryLabel)
-    , m_BaseBytePosition(bytePosition)
-    , m_BaseByteSize(byteSize)
-    , m_OldBaseType(storedRoot)
-    , m_Nodes(storedRoot.GetTree()->Nodes().data())
-    , m_NodeCount(static_cast<SInt32>(storedRoot.GetTree()->Nodes().size()))
-    , m_Strings(storedRoot.GetTree()->Strings().data())
-    , m_DidReadLastField(false)
+    : m_Flags(flags),
+      m_UserData(nullptr),
+      m_MemoryLabel(memoryLabel),
+      m_BaseBytePosition(bytePosition),
+      m_BaseByteSize(byteSize),
+      m_OldBaseType(storedRoot),
+      m_Nodes(storedRoot.GetTree()->Nodes().data()),
+      m_NodeCount(static_cast<SInt32>(storedRoot.GetTree()->Nodes().size())),
+      m_Strings(storedRoot.GetTree()->Strings().data()),
+      m_DidReadLastField(false)
 {
     m_PositionStack.reserve(32);
     m_ArrayStack.reserve(8);

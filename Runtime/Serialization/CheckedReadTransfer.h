@@ -21,8 +21,8 @@ public:
     enum : int {
         kFieldTypeDiffers = -1,  // the converter slot holds the registered converter or null
         kFieldAbsent = 0,
-        kFieldFound = 1,         // read through the value's own walk at the field's position
-        kFieldFoundDirect = 2,   // fixed size with no alignment inside: its bytes may be read as one block
+        kFieldFound = 1,        // read through the value's own walk at the field's position
+        kFieldFoundDirect = 2,  // fixed size with no alignment inside: its bytes may be read as one block
     };
 
     // A read of the object stored at [bytePosition, bytePosition + byteSize) whose layout is storedRoot.
@@ -282,8 +282,7 @@ void CheckedReadTransfer::TransferSTLArray(Container& container)
                     }
                 }
             } else if (count >= kMatchingElementsMinimumCount && m_Cache.GetSource() != nullptr &&
-                       !m_Cache.IsOutOfBounds() &&
-                       StoredElementMatches<Element>(m_PositionStack.back().node)) {
+                       !m_Cache.IsOutOfBounds() && StoredElementMatches<Element>(m_PositionStack.back().node)) {
                 ReadMatchingElements(container, first, SInt64(count) * elementSize);
             } else {
                 const SInt32 firstChild = CurrentFirstChild();

@@ -13,7 +13,10 @@ const char kCorrupted[] = "is corrupted! Remove it and launch vexil again!\n[Pos
 
 enum class Kind { Native, Swapped, Checked };
 const Kind kKinds[] = {Kind::Native, Kind::Swapped, Kind::Checked};
-const char* KindName(Kind kind) { return kind == Kind::Native ? "native" : kind == Kind::Swapped ? "swapped" : "checked"; }
+const char* KindName(Kind kind)
+{
+    return kind == Kind::Native ? "native" : kind == Kind::Swapped ? "swapped" : "checked";
+}
 
 // Reads `bytes` (written natively for `tree`) with the kind, swapping the fixture first for the swapped kinds
 // of the same data; answers the log.
@@ -54,7 +57,10 @@ struct KeyList {
     std::vector<Keyframe> m_Keys;
     static const char* GetTypeString() { return "KeyList"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Keys, "m_Keys"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Keys, "m_Keys");
+    }
 };
 }  // namespace
 

@@ -9,10 +9,10 @@
 
 using SerializationTest::GenerateTypeTree;
 using SerializationTest::IsSwappedKind;
-using SerializationTest::ReadKind;
-using SerializationTest::ReadKindName;
 using SerializationTest::kReadKinds;
 using SerializationTest::LogCapture;
+using SerializationTest::ReadKind;
+using SerializationTest::ReadKindName;
 using SerializationTest::SwapBytesByTypeTree;
 using SerializationTest::WriteToBytes;
 

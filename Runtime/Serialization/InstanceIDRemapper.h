@@ -17,10 +17,7 @@ struct FileObjectID {
     {
         return fileIndex != other.fileIndex ? fileIndex < other.fileIndex : pathID < other.pathID;
     }
-    bool operator==(const FileObjectID& other) const
-    {
-        return fileIndex == other.fileIndex && pathID == other.pathID;
-    }
+    bool operator==(const FileObjectID& other) const { return fileIndex == other.fileIndex && pathID == other.pathID; }
 };
 
 class InstanceIDRemapper {

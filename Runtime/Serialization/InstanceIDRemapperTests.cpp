@@ -21,11 +21,11 @@ TEST(InstanceIDRemapper, HandsOutEvenIDsOncePerPairBothWays)
     InstanceIDRemapper remapper;
     EXPECT_EQ(2, remapper.IDForFileObject(0, 1));
     EXPECT_EQ(4, remapper.IDForFileObject(0, 2));
-    EXPECT_EQ(6, remapper.IDForFileObject(1, 1));        // another file, the same path ID
-    EXPECT_EQ(8, remapper.IDForFileObject(0, -5));       // any path ID is a pair of its own
+    EXPECT_EQ(6, remapper.IDForFileObject(1, 1));   // another file, the same path ID
+    EXPECT_EQ(8, remapper.IDForFileObject(0, -5));  // any path ID is a pair of its own
     EXPECT_EQ(10, remapper.IDForFileObject(0, INT64_MAX));
     EXPECT_EQ(2, remapper.IDForFileObject(0, 1));
-    EXPECT_EQ(0, remapper.IDForFileObject(-1, 1));       // a null reference
+    EXPECT_EQ(0, remapper.IDForFileObject(-1, 1));  // a null reference
     EXPECT_EQ(0, remapper.IDForFileObject(-1, 0));
     EXPECT_EQ(10, remapper.GetCounter());
 
@@ -35,7 +35,7 @@ TEST(InstanceIDRemapper, HandsOutEvenIDsOncePerPairBothWays)
         FileObjectID pair;
     };
     const Case kCases[] = {
-        {2, true, {0, 1}},   {6, true, {1, 1}},   {8, true, {0, -5}}, {10, true, {0, INT64_MAX}},
+        {2, true, {0, 1}},    {6, true, {1, 1}},   {8, true, {0, -5}},  {10, true, {0, INT64_MAX}},
         {12, false, {-1, 0}}, {3, false, {-1, 0}}, {0, false, {-1, 0}}, {-12, false, {-1, 0}},
     };
     for (const Case& c : kCases) {

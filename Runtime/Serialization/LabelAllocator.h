@@ -16,7 +16,9 @@ public:
 
     LabelAllocator() noexcept = default;
     template <class U>
-    LabelAllocator(const LabelAllocator<U, kLabel>&) noexcept {}
+    LabelAllocator(const LabelAllocator<U, kLabel>&) noexcept
+    {
+    }
 
     T* allocate(size_t count)
     {
@@ -28,7 +30,13 @@ public:
     void deallocate(T* pointer, size_t) noexcept { FreeWithLabel(pointer, kLabel); }
 
     template <class U>
-    bool operator==(const LabelAllocator<U, kLabel>&) const noexcept { return true; }
+    bool operator==(const LabelAllocator<U, kLabel>&) const noexcept
+    {
+        return true;
+    }
     template <class U>
-    bool operator!=(const LabelAllocator<U, kLabel>&) const noexcept { return false; }
+    bool operator!=(const LabelAllocator<U, kLabel>&) const noexcept
+    {
+        return false;
+    }
 };

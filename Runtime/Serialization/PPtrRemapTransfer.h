@@ -29,7 +29,10 @@ public:
     void SetUserData(void* userData) { m_UserData = userData; }
 
     template <class T>
-    void TransferRoot(T& data, const char*) { data.Transfer(*this); }
+    void TransferRoot(T& data, const char*)
+    {
+        data.Transfer(*this);
+    }
     template <class T>
     void Transfer(T& data, const char* name, UInt32 metaFlags = 0);
     void AlignTo4() {}

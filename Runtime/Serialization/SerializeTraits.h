@@ -18,11 +18,11 @@ struct SerializeScalarTraits {
     static constexpr bool kIsScalar = false;
 };
 
-#define VEXIL_SERIALIZE_SCALAR(Type, Offset)                                  \
-    template <>                                                               \
-    struct SerializeScalarTraits<Type> {                                      \
-        static constexpr bool kIsScalar = true;                               \
-        static const char* GetTypeString() { return CommonString(Offset); }   \
+#define VEXIL_SERIALIZE_SCALAR(Type, Offset)                                \
+    template <>                                                             \
+    struct SerializeScalarTraits<Type> {                                    \
+        static constexpr bool kIsScalar = true;                             \
+        static const char* GetTypeString() { return CommonString(Offset); } \
     }
 VEXIL_SERIALIZE_SCALAR(bool, kCommonStringBool);
 VEXIL_SERIALIZE_SCALAR(char, kCommonStringChar);
@@ -42,18 +42,22 @@ template <class T>
 inline constexpr bool kIsSerializeScalar = SerializeScalarTraits<T>::kIsScalar;
 
 template <class T>
-struct IsSerializeString : std::false_type {};
+struct IsSerializeString : std::false_type {
+};
 template <class Traits, class Allocator>
-struct IsSerializeString<std::basic_string<char, Traits, Allocator>> : std::true_type {};
+struct IsSerializeString<std::basic_string<char, Traits, Allocator>> : std::true_type {
+};
 
 template <class T>
-struct IsSerializeArray : std::false_type {};
+struct IsSerializeArray : std::false_type {
+};
 template <class Element, class Allocator>
 struct IsSerializeArray<std::vector<Element, Allocator>> : std::true_type {
     static_assert(!std::is_same_v<Element, bool>, "std::vector<bool> has no element storage to transfer");
 };
 template <class Element>
-struct IsSerializeArray<dynamic_array<Element>> : std::true_type {};
+struct IsSerializeArray<dynamic_array<Element>> : std::true_type {
+};
 
 template <class T>
 inline constexpr bool kIsSerializeString = IsSerializeString<T>::value;

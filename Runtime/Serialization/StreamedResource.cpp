@@ -36,10 +36,7 @@ template void StreamedResource::Transfer(SwappedBinaryReadTransfer&);
 template void StreamedResource::Transfer(CheckedReadTransfer&);
 template void StreamedResource::Transfer(PPtrRemapTransfer&);
 
-void ReadCached64(CacheStreamReader& reader, UInt64& value, SInt64 position)
-{
-    reader.ReadAt(value, position);
-}
+void ReadCached64(CacheStreamReader& reader, UInt64& value, SInt64 position) { reader.ReadAt(value, position); }
 
 void ReadCachedSwapped64(CacheStreamReader& reader, UInt64& value)
 {

@@ -91,8 +91,8 @@ TEST_F(StreamedResourceTest, EveryReadKindGivesBackWhatWasWritten)
     written.m_Source = "abc";
     const std::vector<UInt8> bytes = WriteToBytes(written, "StreamedResource");
     // Length, the characters aligned to 4, then both values in this machine's (little-endian) order.
-    const UInt8 kExpected[] = {3, 0, 0, 0, 'a', 'b', 'c', 0, 0x80, 0x67, 0x45, 0x23, 0x01, 0, 0, 0,
-                               0x07, 0xF6, 0xE5, 0xD4, 0xC3, 0xB2, 0xA1, 0x00};
+    const UInt8 kExpected[] = {3,    0, 0, 0, 'a',  'b',  'c',  0,    0x80, 0x67, 0x45, 0x23,
+                               0x01, 0, 0, 0, 0x07, 0xF6, 0xE5, 0xD4, 0xC3, 0xB2, 0xA1, 0x00};
     ASSERT_EQ(std::vector<UInt8>(kExpected, kExpected + sizeof kExpected), bytes);
 
     TypeTree tree;
@@ -103,8 +103,7 @@ TEST_F(StreamedResourceTest, EveryReadKindGivesBackWhatWasWritten)
     StreamedResource native, fromSwapped, checked, checkedSwapped;
     LogCapture log;
     EXPECT_EQ(SInt64(bytes.size()), ReadFromBytes<BinaryReadTransfer>(native, "StreamedResource", bytes));
-    EXPECT_EQ(SInt64(bytes.size()),
-              ReadFromBytes<SwappedBinaryReadTransfer>(fromSwapped, "StreamedResource", swapped));
+    EXPECT_EQ(SInt64(bytes.size()), ReadFromBytes<SwappedBinaryReadTransfer>(fromSwapped, "StreamedResource", swapped));
     ReadChecked(checked, "StreamedResource", bytes, tree);
     ReadChecked(checkedSwapped, "StreamedResource", swapped, tree, kSwapEndianess);
     EXPECT_EQ("", log.Stop());

@@ -17,8 +17,8 @@ enum TransferFlags : UInt32 {
 // Meta flags of one field (TypeTreeNode::m_MetaFlag). Other bits are carried along as the walk passes them.
 enum TransferMetaFlags : UInt32 {
     kNoTransferMetaFlags = 0,
-    kStrongPPtrMetaFlag = 0x40,             // dependency collection follows this reference
+    kStrongPPtrMetaFlag = 0x40,  // dependency collection follows this reference
     kNoIndexWhenSuppressedMetaFlag = 0x1000,
-    kAlignBytesMetaFlag = 0x4000,           // the data after this field starts on a multiple of 4
+    kAlignBytesMetaFlag = 0x4000,              // the data after this field starts on a multiple of 4
     kAnyChildUsesAlignBytesMetaFlag = 0x8000,  // some descendant carries kAlignBytesMetaFlag
 };

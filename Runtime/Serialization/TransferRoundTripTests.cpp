@@ -166,8 +166,8 @@ TEST(TransferRoundTrip, StreamLayoutOfStringsPointersAndArrays)
     sample.texture.m_InstanceID = -42;
     std::vector<UInt8> bytes = WriteToBytes(sample, "Sample");
     // length 5 + 5 bytes + 3 zero bytes of padding, then the byte, then 4 + 8 unaligned pointer bytes, then 4.
-    const UInt8 expected[] = {5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0xAB, 0xD6, 0xFF, 0xFF, 0xFF,
-                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const UInt8 expected[] = {5,    0,    0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0xAB, 0xD6, 0xFF,
+                              0xFF, 0xFF, 0, 0, 0,   0,   0,   0,   0,   0, 0, 0, 0,    0};
     ASSERT_EQ(sizeof(expected), bytes.size());
     EXPECT_EQ(0, memcmp(expected, bytes.data(), bytes.size()));
 
@@ -324,8 +324,7 @@ TEST(PPtrRemapTransfer, VisitsEveryReferenceInWalkOrderWithEnclosingMetaFlags)
     PPtrRemapTransfer transfer(kNoTransferFlags, false);
     transfer.SetGenerateIDFunctor(&functor);
     transfer.TransferRoot(widget, "Widget");
-    const std::vector<std::pair<SInt32, UInt32>> expected = {
-        {1234, kStrongPPtrMetaFlag}, {-10, 0}, {0, 0}, {42, 0}};
+    const std::vector<std::pair<SInt32, UInt32>> expected = {{1234, kStrongPPtrMetaFlag}, {-10, 0}, {0, 0}, {42, 0}};
     EXPECT_EQ(expected, functor.seen);
     EXPECT_EQ(1234, widget.m_Texture.m_InstanceID);  // no write-back
 
@@ -341,7 +340,10 @@ struct Inner {
     TexturePtr ref;
     static const char* GetTypeString() { return "Inner"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(ref, "ref", 0x41); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(ref, "ref", 0x41);
+    }
 };
 }  // namespace
 

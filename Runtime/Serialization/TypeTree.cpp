@@ -254,8 +254,8 @@ bool TypeTree::ReadBlob(const UInt8*& cursor, const UInt8* end, bool swapEndian)
             node.m_MetaFlag = Swap32(node.m_MetaFlag);
         }
         // Pre-order shape: one root at depth 0, then every node at most one level below its predecessor.
-        const bool shapeValid = i == 0 ? node.m_Depth == 0
-                                       : node.m_Depth >= 1 && node.m_Depth <= nodes[i - 1].m_Depth + 1;
+        const bool shapeValid =
+            i == 0 ? node.m_Depth == 0 : node.m_Depth >= 1 && node.m_Depth <= nodes[i - 1].m_Depth + 1;
         if (!shapeValid || node.m_Depth >= kTypeTreeMaxDepth || !IsValidReference(node.m_Type, strings, stringSize) ||
             !IsValidReference(node.m_Name, strings, stringSize))
             return Fail();

@@ -9,14 +9,14 @@ class TypeTree;
 
 // One field of a layout. 24 bytes; identical to the stored record of a serialized file's blob tree.
 struct TypeTreeNode {
-    SInt16 m_Version;    // 0: version the class declared for this node; 1 when none was declared
-    UInt8 m_Depth;       // 2: nesting level, root 0
-    UInt8 m_IsArray;     // 3: 1 for an array node (children "size" then "data")
-    UInt32 m_Type;       // 4: name reference of the type name
-    UInt32 m_Name;       // 8: name reference of the field name
-    SInt32 m_ByteSize;   // 12: size of the field's data; -1 when variable
-    SInt32 m_Index;      // 16: running number in walk order; -1 when not numbered
-    UInt32 m_MetaFlag;   // 20: TransferMetaFlags and whatever else the walk passed
+    SInt16 m_Version;   // 0: version the class declared for this node; 1 when none was declared
+    UInt8 m_Depth;      // 2: nesting level, root 0
+    UInt8 m_IsArray;    // 3: 1 for an array node (children "size" then "data")
+    UInt32 m_Type;      // 4: name reference of the type name
+    UInt32 m_Name;      // 8: name reference of the field name
+    SInt32 m_ByteSize;  // 12: size of the field's data; -1 when variable
+    SInt32 m_Index;     // 16: running number in walk order; -1 when not numbered
+    UInt32 m_MetaFlag;  // 20: TransferMetaFlags and whatever else the walk passed
 };
 static_assert(sizeof(TypeTreeNode) == 24, "the node record is the stored record");
 
@@ -43,7 +43,7 @@ public:
     TypeTreeCursor LastSibling() const;  // the cursor itself when it has no later sibling
     TypeTreeCursor LastChild() const;    // null when there is no child
     TypeTreeCursor Parent() const;
-    SInt32 FieldOffset() const;          // -1 when none was recorded
+    SInt32 FieldOffset() const;  // -1 when none was recorded
     // The descendant named by field names joined with "."; null when any component has no match.
     TypeTreeCursor FindByPath(const char* path) const;
 

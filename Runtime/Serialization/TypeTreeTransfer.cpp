@@ -3,14 +3,14 @@
 #include "Runtime/Foundation/LogAssert.h"
 
 TypeTreeTransfer::TypeTreeTransfer(TypeTree& tree, UInt32 flags, const void* objectData, SInt32 objectSize)
-    : m_Flags(flags)
-    , m_UserData(nullptr)
-    , m_Tree(tree)
-    , m_ObjectData(static_cast<const char*>(objectData))
-    , m_ObjectSize(objectSize)
-    , m_SecondaryData(nullptr)
-    , m_SecondarySize(0)
-    , m_NextIndex(0)
+    : m_Flags(flags),
+      m_UserData(nullptr),
+      m_Tree(tree),
+      m_ObjectData(static_cast<const char*>(objectData)),
+      m_ObjectSize(objectSize),
+      m_SecondaryData(nullptr),
+      m_SecondarySize(0),
+      m_NextIndex(0)
 {
 }
 

@@ -12,7 +12,10 @@ struct GameObjectPtr {
     SInt32 m_InstanceID = 0;
     static const char* GetTypeString() { return "PPtr<GameObject>"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(m_InstanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(m_InstanceID);
+    }
 };
 
 // A component with an enabled flag, walked as the engine's behaviours are.
@@ -140,8 +143,7 @@ TEST(TypeTreeTransfer, StringsArraysAndRectsDeclareTheirFixedShapes)
     // "vector" and every other common name costs nothing in the tree's own buffer.
     EXPECT_EQ(996u | kCommonStringReferenceBit, tree.Root().FindByPath("m_Values").GetNode().m_Type);
     const char kOwnNames[] = "Sample\0m_Values\0m_Rect\0x\0y\0width\0height";
-    EXPECT_EQ(std::string(kOwnNames, sizeof(kOwnNames)),
-              std::string(tree.Strings().begin(), tree.Strings().end()));
+    EXPECT_EQ(std::string(kOwnNames, sizeof(kOwnNames)), std::string(tree.Strings().begin(), tree.Strings().end()));
 }
 
 TEST(TypeTreeTransfer, DerivedWalkPutsBaseFieldsFirstInOneLevel)
@@ -156,10 +158,9 @@ TEST(TypeTreeTransfer, DerivedWalkPutsBaseFieldsFirstInOneLevel)
     std::vector<std::string> children;
     for (TypeTreeCursor child = root.FirstChild(); !child.IsNull(); child = child.NextSibling())
         children.push_back(child.GetName());
-    const std::vector<std::string> expected = {"m_Name",   "m_HideFlags", "m_Enabled", "m_Layer",   "m_Mask",
-                                               "m_Big",    "m_Huge",      "m_Precise", "m_Tiny",    "m_Points",
-                                               "m_Tags",   "m_Bytes",     "m_Texture", "m_Materials", "m_Rect",
-                                               "m_Keys",   "m_Weights"};
+    const std::vector<std::string> expected = {
+        "m_Name",   "m_HideFlags", "m_Enabled", "m_Layer",   "m_Mask",      "m_Big",  "m_Huge", "m_Precise", "m_Tiny",
+        "m_Points", "m_Tags",      "m_Bytes",   "m_Texture", "m_Materials", "m_Rect", "m_Keys", "m_Weights"};
     EXPECT_EQ(expected, children);
 
     // Nested records and string elements are described by their own walks under "data".

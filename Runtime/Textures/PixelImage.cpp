@@ -13,8 +13,10 @@ namespace {
 int BytesPerPixel(PixelImageFormat format)
 {
     switch (format) {
-    case kPixelImageRGB24: return 3;
-    case kPixelImageRGBA32: return 4;
+    case kPixelImageRGB24:
+        return 3;
+    case kPixelImageRGBA32:
+        return 4;
     }
     return 0;
 }

@@ -12,13 +12,13 @@ class GameObject;
 // What the internal calls fill in, in this order.
 struct ComponentQuery {
     Vexil::GameObject* gameObject;  // where the search starts
-    ScriptingObjectPtr type;         // the System.Type asked for; must not be null
-    ScriptingObjectPtr resultList;   // a List`1 to fill instead of returning a new array, or null
-    bool recursive;                  // false: gameObject alone; true: walk in `direction`
-    bool singleResult;               // the first match as one wrapper
-    bool includeInactive;            // false: objects inactive in the hierarchy contribute nothing
-    SInt32 direction;                // 0: the object and its descendants; 1: the object and its ancestors
-    bool typedResult;                // the array's element class is the type's class; false: Component
+    ScriptingObjectPtr type;        // the System.Type asked for; must not be null
+    ScriptingObjectPtr resultList;  // a List`1 to fill instead of returning a new array, or null
+    bool recursive;                 // false: gameObject alone; true: walk in `direction`
+    bool singleResult;              // the first match as one wrapper
+    bool includeInactive;           // false: objects inactive in the hierarchy contribute nothing
+    SInt32 direction;               // 0: the object and its descendants; 1: the object and its ancestors
+    bool typedResult;               // the array's element class is the type's class; false: Component
 };
 
 enum class ComponentTypeFilterKind : SInt32 {

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-using TransilTest::Settings;
-using TransilTest::Walker;
 using LifecycleTest::LoudReceiver;
 using LifecycleTest::Receiver;
+using TransilTest::Settings;
+using TransilTest::Walker;
 
 namespace {
 
@@ -86,8 +86,7 @@ TEST_F(ComponentQueries, ScriptClassMatchesDerivedScriptsAndNeverAMissingScript)
 
     ComponentQuery typed = Query(gameObject, ReceiverClass());
     typed.typedResult = true;
-    EXPECT_EQ(ScriptingObjectGetClass(QueryComponentsOfScriptType(typed)),
-              ScriptingArrayClassOf(ReceiverClass(), 1));
+    EXPECT_EQ(ScriptingObjectGetClass(QueryComponentsOfScriptType(typed)), ScriptingArrayClassOf(ReceiverClass(), 1));
 
     EXPECT_EQ(FindComponentOfScriptType(gameObject, TypeOf(Transil::ClassOf<LoudReceiver>())),
               loud.GetCachedScriptingObject());

@@ -161,15 +161,15 @@ NativeCoroutine* NativeCoroutine::Create(Object* owner, ListNode<NativeCoroutine
     }
     const SInt32 ownerID = owner != nullptr ? owner->GetInstanceID() : 0;
     if (moveNext == nullptr || current == nullptr) {
-        const std::string message = method != nullptr
-                                        ? FormatString("Coroutine '%s' couldn't be started!", ScriptingMethodGetName(method))
-                                        : std::string("Coroutine couldn't be started!");
+        const std::string message =
+            method != nullptr ? FormatString("Coroutine '%s' couldn't be started!", ScriptingMethodGetName(method))
+                              : std::string("Coroutine couldn't be started!");
         LogMessage(message.c_str(), 0, "", __LINE__, kLogModeLog, ownerID);
         return nullptr;
     }
 
-    void* memory = MallocWithLabel(sizeof(NativeCoroutine), alignof(NativeCoroutine), kMemScriptManager, 0, __FILE__,
-                                   __LINE__);
+    void* memory =
+        MallocWithLabel(sizeof(NativeCoroutine), alignof(NativeCoroutine), kMemScriptManager, 0, __FILE__, __LINE__);
     NativeCoroutine* coroutine = new (memory) NativeCoroutine();
     ++s_LiveCount;
     coroutine->m_CoroutineListNode.owner = coroutine;
@@ -245,8 +245,7 @@ bool NativeCoroutine::HandleYieldValue(NativeCoroutine* coroutine, ScriptingObje
         return false;
     }
     if (IsOfClass(klass, common->m_Coroutine)) {
-        NativeCoroutine* other =
-            ReadField<NativeCoroutine*>(value, common->m_Coroutine, "m_Ptr", s_CoroutinePtrOffset);
+        NativeCoroutine* other = ReadField<NativeCoroutine*>(value, common->m_Coroutine, "m_Ptr", s_CoroutinePtrOffset);
         // A handle the engine did not make has no record: waited for like any other value.
         if (other == nullptr) {
             ScheduleContinuation(coroutine, kWaitNextFrame, 0.0f);
@@ -255,9 +254,10 @@ bool NativeCoroutine::HandleYieldValue(NativeCoroutine* coroutine, ScriptingObje
         if (other->m_DoneRunning)
             return true;
         if (other->m_Waiter != nullptr) {
-            LogMessage("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can "
-                       "wait for another coroutine!",
-                       0, "", __LINE__, kLogModeLog, OwnerInstanceID(coroutine));
+            LogMessage(
+                "Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can "
+                "wait for another coroutine!",
+                0, "", __LINE__, kLogModeLog, OwnerInstanceID(coroutine));
             return false;
         }
         ++coroutine->m_RefCount;
@@ -286,9 +286,10 @@ bool NativeCoroutine::HandleYieldValue(NativeCoroutine* coroutine, ScriptingObje
                     coroutine->m_AsyncOperation->Release();
                 coroutine->m_AsyncOperation = operation;
             } else {
-                LogMessage("This asynchronous operation is already being yielded from another coroutine. An "
-                           "asynchronous operation can only be yielded once.",
-                           0, "", __LINE__, kLogModeError, OwnerInstanceID(coroutine));
+                LogMessage(
+                    "This asynchronous operation is already being yielded from another coroutine. An "
+                    "asynchronous operation can only be yielded once.",
+                    0, "", __LINE__, kLogModeError, OwnerInstanceID(coroutine));
                 CallDelayedContinuation(coroutine, kWaitNextFrame, 0.0f);
             }
             return false;

@@ -21,10 +21,10 @@ public:
     ScriptingMethodPtr m_Current;
     Object* m_Behaviour;  // the owning behaviour; null once stopped
     SInt32 m_RefCount;
-    SInt32 m_IsReferencedByScript;  // 0 or 1
-    bool m_DoneRunning;             // finalized: refCount reached 0
-    NativeCoroutine* m_WaitingFor;  // the coroutine this one waits for
-    NativeCoroutine* m_Waiter;      // the one coroutine waiting for this one
+    SInt32 m_IsReferencedByScript;     // 0 or 1
+    bool m_DoneRunning;                // finalized: refCount reached 0
+    NativeCoroutine* m_WaitingFor;     // the coroutine this one waits for
+    NativeCoroutine* m_Waiter;         // the one coroutine waiting for this one
     AsyncOperation* m_AsyncOperation;  // a counted reference
 
     bool IsInList() const { return m_CoroutineListNode.IsInList(); }

@@ -27,9 +27,9 @@ namespace {
 struct Pulse : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Pulse);
     int32_t m_Id;
-    Transil::Enumerator Beat();             // three steps, no parameter
+    Transil::Enumerator Beat();  // three steps, no parameter
     Transil::Enumerator Count(int32_t steps);
-    void Plain();                           // no iterator: starts nothing
+    void Plain();  // no iterator: starts nothing
 };
 
 void Record(const std::string& entry) { LifecycleTest::g_Trace.push_back(entry); }
@@ -52,7 +52,8 @@ Transil::Enumerator Pulse::Count(int32_t steps)
 
 void Pulse::Plain() { Record("Plain"); }
 
-TRANSIL_DEFINE_CLASS(Pulse, "Game", "CoroutineByNamePulse", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Pulse, "Game", "CoroutineByNamePulse", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Beat);
     TRANSIL_METHOD(Count);

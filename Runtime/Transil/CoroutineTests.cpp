@@ -27,8 +27,8 @@ TEST_F(NativeCoroutineTest, FirstStepRunsInsideTheStartAndNullResumesNextFrameAf
             Start(Steps::Nulls(2, 1));
     };
     RunFrames(3);
-    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f2.start", "2:0@f2.update", "1:1@f3.update", "2:end@f3.update",
-                                  "1:end@f4.update"}));
+    EXPECT_EQ(TakeTrace(),
+              (Trace{"1:0@f2.start", "2:0@f2.update", "1:1@f3.update", "2:end@f3.update", "1:end@f4.update"}));
     EXPECT_EQ(LiveRecords(), 0);
     EXPECT_TRUE(Ring().IsListEmpty());
 }
@@ -89,8 +89,8 @@ TEST_F(NativeCoroutineTest, WaitingForAnotherCoroutineResumesInsideItsLastStep)
 {
     ASSERT_NE(Start(Steps::StartsChild(1, 2)), nullptr);
     RunFrames(3);
-    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "2:0@f1.update", "2:1@f2.update", "2:end@f3.update",
-                                  "1:end@f3.update"}));
+    EXPECT_EQ(TakeTrace(),
+              (Trace{"1:0@f1.update", "2:0@f1.update", "2:1@f2.update", "2:end@f3.update", "1:end@f3.update"}));
     // The child's record stays until its handle is finalized; nothing else does.
     EXPECT_LE(LiveRecords(), 1);
     EXPECT_TRUE(Ring().IsListEmpty());
@@ -104,11 +104,12 @@ TEST_F(NativeCoroutineTest, ASecondWaiterIsRefusedAndNeverResumes)
     FieldTests::FieldLogCapture log;
     Start(Steps::Yields(2, handle, 1));
     const std::string text = log.Stop();
-    EXPECT_TRUE(TransilTest::Contains(text, "Another coroutine is already waiting for this coroutine!\nCurrently only "
-                                            "one coroutine can wait for another coroutine!"));
+    EXPECT_TRUE(TransilTest::Contains(text,
+                                      "Another coroutine is already waiting for this coroutine!\nCurrently only "
+                                      "one coroutine can wait for another coroutine!"));
     RunFrames(4);
-    EXPECT_EQ(TakeTrace(), (Trace{"9:0@f1.update", "1:0@f1.update", "2:0@f1.update", "9:1@f2.update",
-                                  "9:end@f3.update", "1:end@f3.update"}));
+    EXPECT_EQ(TakeTrace(), (Trace{"9:0@f1.update", "1:0@f1.update", "2:0@f1.update", "9:1@f2.update", "9:end@f3.update",
+                                  "1:end@f3.update"}));
     EXPECT_TRUE(Ring().IsListEmpty());
 }
 
@@ -123,7 +124,7 @@ TEST_F(NativeCoroutineTest, AWaiterForgetsACoroutineStoppedUnderIt)
     EXPECT_TRUE(waiter->m_DoneRunning);
     EXPECT_EQ(waiter->m_WaitingFor, nullptr);
     NativeCoroutine::ReleaseFromScripts(child);  // the child is freed
-    m_Owner->StopCoroutine(waiter);               // must not reach the freed child
+    m_Owner->StopCoroutine(waiter);              // must not reach the freed child
     NativeCoroutine::ReleaseFromScripts(waiter);
     EXPECT_EQ(LiveRecords(), 0);
     RunFrame();
@@ -154,11 +155,12 @@ TEST_F(NativeCoroutineTest, AsyncOperationWaits)
     Start(Steps::Yields(2, WrapOperation(*done), 1));
     FieldTests::FieldLogCapture log;
     Start(Steps::Yields(3, WrapOperation(*pending), 1));
-    EXPECT_TRUE(TransilTest::Contains(log.Stop(), "This asynchronous operation is already being yielded from another "
-                                                  "coroutine. An asynchronous operation can only be yielded once."));
+    EXPECT_TRUE(TransilTest::Contains(log.Stop(),
+                                      "This asynchronous operation is already being yielded from another "
+                                      "coroutine. An asynchronous operation can only be yielded once."));
     RunFrame();
-    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "2:0@f1.update", "3:0@f1.update", "2:end@f2.update",
-                                  "3:end@f2.update"}));
+    EXPECT_EQ(TakeTrace(),
+              (Trace{"1:0@f1.update", "2:0@f1.update", "3:0@f1.update", "2:end@f2.update", "3:end@f2.update"}));
     pending->Finish();
     EXPECT_EQ(TakeTrace(), (Trace{"1:end@f2.end"}));
     EXPECT_EQ(pending->GetReferenceCount(), 1);
@@ -326,8 +328,9 @@ TEST_F(NativeCoroutineTest, TheBehaviourStartsOnlyOnAnActiveGameObjectAndStopsBy
     m_Owner->GetGameObject().SetActive(false);
     FieldTests::FieldLogCapture log;
     EXPECT_EQ(m_Owner->StartCoroutineAuto(Steps::Nulls(3, 1)), nullptr);
-    EXPECT_TRUE(TransilTest::Contains(log.Stop(), "Coroutine couldn't be started because the the game object 'owner' "
-                                                  "is inactive!"));
+    EXPECT_TRUE(TransilTest::Contains(log.Stop(),
+                                      "Coroutine couldn't be started because the the game object 'owner' "
+                                      "is inactive!"));
     EXPECT_TRUE(TakeTrace().empty());
 }
 
@@ -382,7 +385,8 @@ TEST_F(NativeCoroutineTest, AMillionStartsAndStopsLeakNothing)
 
 TEST_F(NativeCoroutineTest, DeletingAnOwnerThatWasNeverDeactivatedStopsItsCoroutines)
 {
-    auto* owner = static_cast<::TransilBehaviour*>(CreateObjectFromClassID(114, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* owner =
+        static_cast<::TransilBehaviour*>(CreateObjectFromClassID(114, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(owner, nullptr);
     Transil::Object* steps = Steps::Nulls(1, 3);
     ASSERT_NE(NativeCoroutine::Create(owner, owner->m_Coroutines, steps, nullptr), nullptr);

@@ -35,8 +35,9 @@ void DisableBehaviours(Vexil::GameObject& gameObject)
 void DestroyFromScript(SInt32 instanceID, float delay)
 {
     if (!IsInPlayMode()) {
-        ErrorString("Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
-                    "really want to destroy something in edit mode. Since this will destroy objects permanently.");
+        ErrorString(
+            "Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
+            "really want to destroy something in edit mode. Since this will destroy objects permanently.");
         return;
     }
     Object* object = PPtrToObject(instanceID);
@@ -104,8 +105,8 @@ namespace {
 template <class Attach>
 TransilBehaviour* CreateScriptableObjectBehaviour(Attach attach)
 {
-    Object* object = CreateObjectFromClassID(TransilBehaviour::GetClassIDStatic(), 0, kMemBaseObject,
-                                             kCreateObjectDefault);
+    Object* object =
+        CreateObjectFromClassID(TransilBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
     if (object == nullptr)
         return nullptr;
     TransilBehaviour* behaviour = static_cast<TransilBehaviour*>(object);
@@ -163,10 +164,11 @@ void BindNewScriptableObject(ScriptingObjectPtr scriptObject)
     ScriptingClassPtr klass = ScriptingObjectGetClass(scriptObject);
     const char* nameSpace = ScriptingClassGetNamespace(klass);
     const char* className = ScriptingClassGetName(klass);
-    WarningString(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of "
-                               "new %s.",
-                               nameSpace, nameSpace[0] != '\0' ? "." : "", className, className)
-                      .c_str());
+    WarningString(
+        FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of "
+                     "new %s.",
+                     nameSpace, nameSpace[0] != '\0' ? "." : "", className, className)
+            .c_str());
     CreateScriptableObjectBehaviour(
         [klass, scriptObject](TransilBehaviour& made) { made.SetScriptClass(klass, scriptObject); });
 }
@@ -213,9 +215,10 @@ ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mod
     }
     const int classID = ClassIDForScriptingClass(klass);
     if (classID < 0 || GetClassRecord(classID) == nullptr) {
-        ErrorString(FormatString("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is %s.",
-                                 ScriptingClassGetName(klass))
-                        .c_str());
+        ErrorString(
+            FormatString("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is %s.",
+                         ScriptingClassGetName(klass))
+                .c_str());
         return nullptr;
     }
     std::vector<SInt32> ids;

@@ -44,7 +44,8 @@ void Wrecker::NoArgument()
         DestroyObjectImmediate(target);
 }
 
-TRANSIL_DEFINE_CLASS(Wrecker, "Game", "MessageWrecker", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Wrecker, "Game", "MessageWrecker", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(NoArgument);
 }
@@ -85,10 +86,10 @@ TEST_F(ScriptMessages, SendReachesEveryScriptOfTheObjectInComponentOrder)
 {
     Vexil::GameObject& gameObject = MakeObject("Target");
     Add(gameObject, Transil::ClassOf<Receiver>(), 1);
-    Add(gameObject, Transil::ClassOf<LifecycleTest::Idle>());  // has no such method: skipped
-    Add(gameObject, Transil::ClassOf<LoudReceiver>(), 2);          // inherited methods receive too
+    Add(gameObject, Transil::ClassOf<LifecycleTest::Idle>());            // has no such method: skipped
+    Add(gameObject, Transil::ClassOf<LoudReceiver>(), 2);                // inherited methods receive too
     Add(gameObject, Transil::ClassOf<Receiver>(), 3).SetEnabled(false);  // disabled scripts still receive
-    ::TransilBehaviour* missing = Make<::TransilBehaviour>();       // a behaviour whose script is missing
+    ::TransilBehaviour* missing = Make<::TransilBehaviour>();            // a behaviour whose script is missing
     gameObject.AddComponentInternal(missing);
 
     struct Case {
@@ -124,11 +125,8 @@ TEST_F(ScriptMessages, SendAnswersFalseWhenNobodyReceives)
         const char* name;
     };
     const Case kCases[] = {
-        {&withReceiver, "Unknown"},
-        {&withReceiver, "noargument"},  // names are matched exactly
-        {&withReceiver, ""},
-        {&inactive, "NoArgument"},
-        {&bare, "NoArgument"},
+        {&withReceiver, "Unknown"}, {&withReceiver, "noargument"},  // names are matched exactly
+        {&withReceiver, ""},        {&inactive, "NoArgument"},     {&bare, "NoArgument"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.target->GetName()) + " " + c.name);

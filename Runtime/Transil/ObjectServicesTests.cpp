@@ -42,8 +42,8 @@ protected:
     {
         Vexil::GameObject& gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
         std::string error;
-        Vexil::Component* behaviour = AddComponentUnchecked(gameObject, ::TransilBehaviour::GetClassIDStatic(), nullptr,
-                                                            &error);
+        Vexil::Component* behaviour =
+            AddComponentUnchecked(gameObject, ::TransilBehaviour::GetClassIDStatic(), nullptr, &error);
         EXPECT_NE(behaviour, nullptr) << error;
         static_cast<Behaviour*>(behaviour)->SetEnabled(true);
         if (parent != nullptr)
@@ -164,7 +164,8 @@ TEST_F(ObjectServicesTest, ScriptAssetsAreMadeFromATypeOrAScriptName)
         const char* message;
     };
     const Case cases[] = {
-        {"Walker", "Instance of Walker couldn't be created. The the script class needs to derive from ScriptableObject."},
+        {"Walker",
+         "Instance of Walker couldn't be created. The the script class needs to derive from ScriptableObject."},
         {"Nothing", "Instance of Nothing couldn't be created because there is no script with that name."},
     };
     for (const Case& c : cases) {
@@ -180,8 +181,9 @@ TEST_F(ObjectServicesTest, AScriptAssetMadeWithNewIsBoundWithAWarning)
     ScriptingObjectPtr made = ScriptingObjectNew(Settings::StaticClass());
     FieldTests::FieldLogCapture log;
     BindNewScriptableObject(made);
-    EXPECT_TRUE(TransilTest::Contains(log.Stop(), "Game.Settings must be instantiated using the "
-                                                  "ScriptableObject.CreateInstance method instead of new Settings."));
+    EXPECT_TRUE(TransilTest::Contains(log.Stop(),
+                                      "Game.Settings must be instantiated using the "
+                                      "ScriptableObject.CreateInstance method instead of new Settings."));
     ASSERT_NE(EngineObjectOf(made), nullptr);
     EXPECT_EQ(EngineObjectOf(made)->GetInstance(), made);
     // Made by the creation call: left alone.
@@ -228,8 +230,9 @@ TEST_F(ObjectServicesTest, FindObjectsOfAScriptTypeKeepsLiveSceneObjectsInInstan
     EXPECT_EQ(FindObjectsOfScriptType(TypeOf(TransilTest::NotAScript::StaticClass()), 1), nullptr);
     const std::string text = log.Stop();
     EXPECT_TRUE(TransilTest::Contains(text, "FindAllObjectsOfType: Invalid Type"));
-    EXPECT_TRUE(TransilTest::Contains(text, "FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. "
-                                            "Type is NotAScript."));
+    EXPECT_TRUE(TransilTest::Contains(text,
+                                      "FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. "
+                                      "Type is NotAScript."));
     asset->SetIsPersistent(false);
     DeleteObject(asset);
 }

@@ -46,7 +46,8 @@ bool DefaultScriptImageQuery(ScriptingImagePtr image)
 
 bool IsScriptImage(const ScriptCommandBuildContext& context, ScriptingImagePtr image)
 {
-    return image != nullptr && (context.isScriptImage != nullptr ? context.isScriptImage(image) : DefaultScriptImageQuery(image));
+    return image != nullptr &&
+           (context.isScriptImage != nullptr ? context.isScriptImage(image) : DefaultScriptImageQuery(image));
 }
 
 std::string QualifiedClassName(ScriptingClassPtr klass)
@@ -91,7 +92,8 @@ bool IsSerializedScriptField(ScriptFieldCommandList& list, ScriptingClassPtr kla
             !(common.m_Object != nullptr && ScriptingClassIsSubclassOf(info.typeClass, common.m_Object)))
             return false;
     }
-    if (info.depth >= kScriptFieldDepthLimit && (info.typeKind == kScriptTypeClass || IsArrayOrListClass(info.typeClass))) {
+    if (info.depth >= kScriptFieldDepthLimit &&
+        (info.typeKind == kScriptTypeClass || IsArrayOrListClass(info.typeClass))) {
         ReportDepthLimit(list, klass);
         return false;
     }
@@ -99,31 +101,62 @@ bool IsSerializedScriptField(ScriptFieldCommandList& list, ScriptingClassPtr kla
         return false;
     if (ScriptingFieldIsPublic(info.attributeFlags))
         return true;
-    if (common.m_SerializePrivateVariables != nullptr && ScriptingClassHasAttribute(klass, common.m_SerializePrivateVariables))
+    if (common.m_SerializePrivateVariables != nullptr &&
+        ScriptingClassHasAttribute(klass, common.m_SerializePrivateVariables))
         return true;
     return common.m_SerializeField != nullptr && ScriptingFieldHasAttribute(info.field, common.m_SerializeField);
 }
 
 // The field kind of a type kind and class, or false when none applies. Logs the unsupported-enum message.
-bool SelectFieldKind(int typeKind, ScriptingClassPtr klass, const ScriptingFieldPtr field, const CommonScriptingClasses& common,
-                     ScriptFieldCommandData& data, ScriptFieldKind& fieldKind, bool& holdsReferences)
+bool SelectFieldKind(int typeKind, ScriptingClassPtr klass, const ScriptingFieldPtr field,
+                     const CommonScriptingClasses& common, ScriptFieldCommandData& data, ScriptFieldKind& fieldKind,
+                     bool& holdsReferences)
 {
     holdsReferences = false;
     switch (typeKind) {
-        case kScriptTypeBoolean: data.metaFlags |= kScriptBoolMetaFlag; fieldKind = ScriptFieldKind::kUInt8; return true;
-        case kScriptTypeChar: data.metaFlags |= kScriptCharMetaFlag; fieldKind = ScriptFieldKind::kUInt16; return true;
-        case kScriptTypeSInt8: fieldKind = ScriptFieldKind::kSInt8; return true;
-        case kScriptTypeUInt8: fieldKind = ScriptFieldKind::kUInt8; return true;
-        case kScriptTypeSInt16: fieldKind = ScriptFieldKind::kSInt16; return true;
-        case kScriptTypeUInt16: fieldKind = ScriptFieldKind::kUInt16; return true;
-        case kScriptTypeSInt32: fieldKind = ScriptFieldKind::kSInt32; return true;
-        case kScriptTypeUInt32: fieldKind = ScriptFieldKind::kUInt32; return true;
-        case kScriptTypeSInt64: fieldKind = ScriptFieldKind::kSInt64; return true;
-        case kScriptTypeUInt64: fieldKind = ScriptFieldKind::kUInt64; return true;
-        case kScriptTypeSingle: fieldKind = ScriptFieldKind::kFloat; return true;
-        case kScriptTypeDouble: fieldKind = ScriptFieldKind::kDouble; return true;
-        case kScriptTypeString: fieldKind = ScriptFieldKind::kString; return true;
-        default: break;
+    case kScriptTypeBoolean:
+        data.metaFlags |= kScriptBoolMetaFlag;
+        fieldKind = ScriptFieldKind::kUInt8;
+        return true;
+    case kScriptTypeChar:
+        data.metaFlags |= kScriptCharMetaFlag;
+        fieldKind = ScriptFieldKind::kUInt16;
+        return true;
+    case kScriptTypeSInt8:
+        fieldKind = ScriptFieldKind::kSInt8;
+        return true;
+    case kScriptTypeUInt8:
+        fieldKind = ScriptFieldKind::kUInt8;
+        return true;
+    case kScriptTypeSInt16:
+        fieldKind = ScriptFieldKind::kSInt16;
+        return true;
+    case kScriptTypeUInt16:
+        fieldKind = ScriptFieldKind::kUInt16;
+        return true;
+    case kScriptTypeSInt32:
+        fieldKind = ScriptFieldKind::kSInt32;
+        return true;
+    case kScriptTypeUInt32:
+        fieldKind = ScriptFieldKind::kUInt32;
+        return true;
+    case kScriptTypeSInt64:
+        fieldKind = ScriptFieldKind::kSInt64;
+        return true;
+    case kScriptTypeUInt64:
+        fieldKind = ScriptFieldKind::kUInt64;
+        return true;
+    case kScriptTypeSingle:
+        fieldKind = ScriptFieldKind::kFloat;
+        return true;
+    case kScriptTypeDouble:
+        fieldKind = ScriptFieldKind::kDouble;
+        return true;
+    case kScriptTypeString:
+        fieldKind = ScriptFieldKind::kString;
+        return true;
+    default:
+        break;
     }
     if (klass == nullptr)
         return false;
@@ -132,11 +165,11 @@ bool SelectFieldKind(int typeKind, ScriptingClassPtr klass, const ScriptingField
         ScriptFieldKind kind;
     };
     const ValueClass valueClasses[] = {
-        {common.m_Vector3, ScriptFieldKind::kVector3}, {common.m_Vector2, ScriptFieldKind::kVector2},
-        {common.m_Vector4, ScriptFieldKind::kVector4}, {common.m_Rect, ScriptFieldKind::kRect},
+        {common.m_Vector3, ScriptFieldKind::kVector3},       {common.m_Vector2, ScriptFieldKind::kVector2},
+        {common.m_Vector4, ScriptFieldKind::kVector4},       {common.m_Rect, ScriptFieldKind::kRect},
         {common.m_Quaternion, ScriptFieldKind::kQuaternion}, {common.m_Matrix4x4, ScriptFieldKind::kMatrix4x4},
-        {common.m_Bounds, ScriptFieldKind::kBounds}, {common.m_Color, ScriptFieldKind::kColor},
-        {common.m_Color32, ScriptFieldKind::kColor32}, {common.m_LayerMask, ScriptFieldKind::kLayerMask},
+        {common.m_Bounds, ScriptFieldKind::kBounds},         {common.m_Color, ScriptFieldKind::kColor},
+        {common.m_Color32, ScriptFieldKind::kColor32},       {common.m_LayerMask, ScriptFieldKind::kLayerMask},
     };
     for (const ValueClass& value : valueClasses) {
         if (value.klass != nullptr && value.klass == klass) {
@@ -159,15 +192,17 @@ bool SelectFieldKind(int typeKind, ScriptingClassPtr klass, const ScriptingField
             underlyingName = name;
             FreeWithLabel(name, kMemScriptingNativeRuntime);
         }
-        const std::string message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
-                                                 underlyingName.c_str(), ScriptingFieldGetName(field),
-                                                 ScriptingClassGetName(ScriptingFieldGetParent(field)));
+        const std::string message =
+            FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", underlyingName.c_str(),
+                         ScriptingFieldGetName(field), ScriptingClassGetName(ScriptingFieldGetParent(field)));
         ErrorString(message.c_str());
         return false;
     }
     const ValueClass engineClasses[] = {
-        {common.m_AnimationCurve, ScriptFieldKind::kAnimationCurve}, {common.m_Gradient, ScriptFieldKind::kGradient},
-        {common.m_RectOffset, ScriptFieldKind::kRectOffset}, {common.m_GUIStyle, ScriptFieldKind::kGUIStyle},
+        {common.m_AnimationCurve, ScriptFieldKind::kAnimationCurve},
+        {common.m_Gradient, ScriptFieldKind::kGradient},
+        {common.m_RectOffset, ScriptFieldKind::kRectOffset},
+        {common.m_GUIStyle, ScriptFieldKind::kGUIStyle},
     };
     for (const ValueClass& value : engineClasses) {
         if (value.klass != nullptr && value.klass == klass) {
@@ -176,7 +211,8 @@ bool SelectFieldKind(int typeKind, ScriptingClassPtr klass, const ScriptingField
             return true;
         }
     }
-    if (typeKind == kScriptTypeClass && common.m_Object != nullptr && ScriptingClassIsSubclassOf(klass, common.m_Object)) {
+    if (typeKind == kScriptTypeClass && common.m_Object != nullptr &&
+        ScriptingClassIsSubclassOf(klass, common.m_Object)) {
         fieldKind = ScriptFieldKind::kPPtr;
         holdsReferences = true;
         return true;
@@ -199,7 +235,8 @@ void AppendChildren(ScriptFieldCommandList& list, const ScriptFieldCommandList& 
         list.commands.push_back(command);
 }
 
-void AddScriptFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info, ScriptFieldCommandList& list);
+void AddScriptFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info,
+                           ScriptFieldCommandList& list);
 
 void AddSerializationCallbackCommand(const ScriptCommandBuildContext& context, ScriptFieldCommandList& list,
                                      bool isAfterDeserialize)
@@ -253,7 +290,8 @@ void AddClassArrayCommand(const ScriptCommandBuildContext& context, const Script
     AppendChildren(list, child);
 }
 
-void AddScriptArrayFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info, ScriptFieldCommandList& list)
+void AddScriptArrayFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info,
+                                ScriptFieldCommandList& list)
 {
     if (context.kind->arrayCommand == nullptr)
         return;
@@ -285,7 +323,8 @@ void AddScriptArrayFieldCommand(const ScriptCommandBuildContext& context, Script
         AddClassArrayCommand(context, elementInfo, data, list);
 }
 
-void AddScriptFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info, ScriptFieldCommandList& list)
+void AddScriptFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info,
+                           ScriptFieldCommandList& list)
 {
     if (IsArrayOrListClass(info.typeClass)) {
         AddScriptArrayFieldCommand(context, info, list);
@@ -305,7 +344,8 @@ void AddScriptFieldCommand(const ScriptCommandBuildContext& context, ScriptField
             AppendCommand(list, handler, data);
         return;
     }
-    if ((info.typeKind != kScriptTypeValueType && info.typeKind != kScriptTypeClass) || context.kind->nestedClass == nullptr ||
+    if ((info.typeKind != kScriptTypeValueType && info.typeKind != kScriptTypeClass) ||
+        context.kind->nestedClass == nullptr ||
         !IsSerializableScriptClass(info.typeClass, *context.common, context.isScriptImage))
         return;
     ScriptCommandBuildContext childContext = context;
@@ -352,10 +392,11 @@ bool IsArrayOrListClass(ScriptingClassPtr klass)
     return ScriptingTypeGetKind(ScriptingClassGetType(klass)) == kScriptTypeSZArray || IsGenericListClass(klass);
 }
 
-bool IsSerializableScriptClass(ScriptingClassPtr klass, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+bool IsSerializableScriptClass(ScriptingClassPtr klass, const CommonScriptingClasses& common,
+                               ScriptImageQuery isScriptImage)
 {
-    if (klass == nullptr || (ScriptingClassGetFlags(klass) & kTypeSerializableFlag) == 0 || ScriptingClassIsAbstract(klass) ||
-        ScriptingClassIsInterface(klass))
+    if (klass == nullptr || (ScriptingClassGetFlags(klass) & kTypeSerializableFlag) == 0 ||
+        ScriptingClassIsAbstract(klass) || ScriptingClassIsInterface(klass))
         return false;
     ScriptingImagePtr image = ScriptingClassGetImage(klass);
     if (common.m_System_Object != nullptr && image == ScriptingClassGetImage(common.m_System_Object))
@@ -434,8 +475,8 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
 // ---- Entry ----------------------------------------------------------------------------------------------------
 
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
-                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage)
+                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot,
+                            const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
 {
     bool depthLimitReported = false;
     const ScriptFieldCommandList* list = nullptr;
@@ -454,25 +495,29 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
 }
 
 void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetNativeReadCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(BinaryWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetWriteCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(TypeTreeTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetTypeTreeCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
 
 void TransferScriptInstance(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
-                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage)
+                            std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
+                            ScriptImageQuery isScriptImage)
 {
     TransferScriptInstance(GetRemapCommandTable(), &transfer, instance, klass, cacheSlot, common, isScriptImage);
 }
@@ -483,8 +528,9 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
     TransilManager* manager = GetTransilManager();
     if (manager == nullptr)
         return;
-    TransferScriptInstance(kind, transfer, instance, klass, scriptCache != nullptr ? &scriptCache->commandCache : nullptr,
-                           manager->GetCommonClasses(), nullptr);
+    TransferScriptInstance(kind, transfer, instance, klass,
+                           scriptCache != nullptr ? &scriptCache->commandCache : nullptr, manager->GetCommonClasses(),
+                           nullptr);
 }
 
 void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,

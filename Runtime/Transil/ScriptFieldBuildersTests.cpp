@@ -17,7 +17,8 @@ std::vector<std::string> Names(const ScriptFieldCommandList& list)
 {
     std::vector<std::string> names;
     for (const ScriptFieldCommand& command : list.commands)
-        names.push_back(command.data.name != nullptr ? command.data.name : (command.data.isBeforeSerialize ? "<before>" : "<after>"));
+        names.push_back(command.data.name != nullptr ? command.data.name
+                                                     : (command.data.isBeforeSerialize ? "<before>" : "<after>"));
     return names;
 }
 
@@ -72,7 +73,8 @@ TEST_F(ScriptFieldBuilders, SelfTypedFieldIsAReferenceForEngineObjects)
 
 TEST_F(ScriptFieldBuilders, EveryFieldKindGetsACommand)
 {
-    for (const ScriptTransferKindTable* kind : {&GetWriteCommandTable(), &GetNativeReadCommandTable(), &GetTypeTreeCommandTable()}) {
+    for (const ScriptTransferKindTable* kind :
+         {&GetWriteCommandTable(), &GetNativeReadCommandTable(), &GetTypeTreeCommandTable()}) {
         const ScriptFieldCommandList list = Build(ClassOf<AllKinds>(), *kind);
         std::vector<std::string> topLevel;
         std::vector<ScriptingFieldPtr> fields;
@@ -99,8 +101,8 @@ TEST_F(ScriptFieldBuilders, DepthLimitStopsCyclesAndReportsOncePerCache)
     FieldLogCapture log;
     std::atomic<ScriptCommandCache*> cache{nullptr};
     bool reported = false;
-    const ScriptFieldCommandList* list =
-        GetScriptCommandList(&cache, ClassOf<Deep>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported, &IsTestScriptImage);
+    const ScriptFieldCommandList* list = GetScriptCommandList(
+        &cache, ClassOf<Deep>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported, &IsTestScriptImage);
     const std::string text = log.Stop();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(reported);
@@ -127,7 +129,8 @@ TEST_F(ScriptFieldBuilders, ListOfSelfReportsForEveryCachedList)
     FieldLogCapture log;
     std::atomic<ScriptCommandCache*> cache{nullptr};
     bool reported = false;
-    GetScriptCommandList(&cache, ClassOf<DeepList>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported, &IsTestScriptImage);
+    GetScriptCommandList(&cache, ClassOf<DeepList>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported,
+                         &IsTestScriptImage);
     const std::string text = log.Stop();
     // Class arrays do not pass their flag back: once per cached kind (read, write, type tree; the remap list
     // holds no reference and builds nothing below the List).
@@ -160,11 +163,10 @@ TEST_F(ScriptFieldBuilders, TwoThreadsBuildOneCachePublished)
     const ScriptFieldCommandList* results[2] = {};
     auto build = [&](int index) {
         ++ready;
-        while (ready.load() < 2) {
-        }
+        while (ready.load() < 2) {}
         bool reported = false;
-        results[index] = GetScriptCommandList(&cache, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferBinaryWrite, 0},
-                                              reported, &IsTestScriptImage);
+        results[index] = GetScriptCommandList(&cache, ClassOf<AllKinds>(), TestCommonClasses(),
+                                              {kScriptTransferBinaryWrite, 0}, reported, &IsTestScriptImage);
     };
     std::thread first(build, 0);
     std::thread second(build, 1);
@@ -175,11 +177,11 @@ TEST_F(ScriptFieldBuilders, TwoThreadsBuildOneCachePublished)
     EXPECT_EQ(cache.load()->count, 5 - (FindScriptTransferKindTable(kScriptTransferCheckedRead) == nullptr ? 1 : 0));
     // The byte-swapped key is never cached.
     bool reported = false;
-    EXPECT_EQ(GetScriptCommandList(&cache, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferSwappedRead, 0}, reported,
-                                   &IsTestScriptImage),
+    EXPECT_EQ(GetScriptCommandList(&cache, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferSwappedRead, 0},
+                                   reported, &IsTestScriptImage),
               nullptr);
-    EXPECT_EQ(GetScriptCommandList(nullptr, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported,
-                                   &IsTestScriptImage),
+    EXPECT_EQ(GetScriptCommandList(nullptr, ClassOf<AllKinds>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0},
+                                   reported, &IsTestScriptImage),
               nullptr);
     DestroyScriptCommandCache(cache.load());
 }

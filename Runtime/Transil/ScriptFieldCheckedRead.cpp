@@ -37,7 +37,10 @@ void ScriptLayerMaskValue::ExpandVersion1Bits(CheckedReadTransfer& transfer, UIn
 
 namespace {
 
-CheckedReadTransfer& Transfer(ScriptCommandExecState& state) { return *static_cast<CheckedReadTransfer*>(state.transfer); }
+CheckedReadTransfer& Transfer(ScriptCommandExecState& state)
+{
+    return *static_cast<CheckedReadTransfer*>(state.transfer);
+}
 
 char* FieldAddress(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
 {

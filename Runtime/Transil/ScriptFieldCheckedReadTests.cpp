@@ -99,13 +99,13 @@ TEST_F(CheckedReadTest, AChangedClassReadsWhatItStillHasByName)
     read->m_Items = fiveItems;
     ReadChecked(read, bytes, tree, "SampleV2");
 
-    EXPECT_EQ(read->m_Count, -123456.0f);  // "int" to "float"
-    EXPECT_EQ(read->m_Ratio, 5);           // no converter from "float" to "int": kept
+    EXPECT_EQ(read->m_Count, -123456.0f);             // "int" to "float"
+    EXPECT_EQ(read->m_Ratio, 5);                      // no converter from "float" to "int": kept
     EXPECT_EQ(Text(read->m_Title), "name \xC3\xA9");  // its former name
-    ASSERT_NE(read->m_Small, nullptr);     // stored as another type: the empty string
+    ASSERT_NE(read->m_Small, nullptr);                // stored as another type: the empty string
     EXPECT_EQ(Text(read->m_Small), "");
-    EXPECT_EQ(read->m_Added, 77);          // absent: kept
-    ASSERT_NE(read->m_Values, nullptr);    // an "int" array into floats, element by element
+    EXPECT_EQ(read->m_Added, 77);        // absent: kept
+    ASSERT_NE(read->m_Values, nullptr);  // an "int" array into floats, element by element
     ASSERT_EQ(read->m_Values->Length(), 3);
     EXPECT_EQ((*read->m_Values)[2], 3002.0f);
     EXPECT_EQ(read->m_Position.y, -2.5f);
@@ -152,7 +152,10 @@ struct OldBoundsCenterOnly {
     OldVector3 m_Center;
     static const char* GetTypeString() { return "AABB"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Center, "m_Center"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Center, "m_Center");
+    }
 };
 struct OldMask {
     UInt32 m_Bits = 0x20;
@@ -168,7 +171,10 @@ struct OldColor {
     float unrelated = 1;
     static const char* GetTypeString() { return "ColorRGBA"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(unrelated, "r"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(unrelated, "r");
+    }
 };
 // With them: a bool stored as "bool", floats where ints are read now, a name with a zero byte inside.
 struct OldValues {
@@ -206,7 +212,10 @@ struct NewValues {
     NewMask m_Mask;
     static const char* GetTypeString() { return "Sample"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Mask, "m_Mask"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Mask, "m_Mask");
+    }
 };
 
 TEST_F(CheckedReadTest, OldLayoutsReadByNameWithConvertersAndOldMasksWiden)
@@ -278,13 +287,19 @@ struct OldStyle {
     std::string m_Name = "old";
     static const char* GetTypeString() { return "GUIStyle"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Name, "m_Name"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+    }
 };
 struct OldStyles {
     OldStyle m_Style;
     static const char* GetTypeString() { return "StyleHolder"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Style, "m_Style"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Style, "m_Style");
+    }
 };
 
 TEST_F(CheckedReadTest, StylesStartFromTheDefaultStyleAndRunTheirHookOnce)

@@ -37,11 +37,16 @@ void RegisterScriptTransferKindTable(const ScriptTransferKindTable& table)
 const ScriptTransferKindTable* FindScriptTransferKindTable(UInt8 kind)
 {
     switch (kind) {
-        case kScriptTransferBinaryRead: return &GetNativeReadCommandTable();
-        case kScriptTransferBinaryWrite: return &GetWriteCommandTable();
-        case kScriptTransferTypeTree: return &GetTypeTreeCommandTable();
-        case kScriptTransferPPtrRemap: return &GetRemapCommandTable();
-        default: return kind < 8 ? g_RegisteredTables[kind].load(std::memory_order_acquire) : nullptr;
+    case kScriptTransferBinaryRead:
+        return &GetNativeReadCommandTable();
+    case kScriptTransferBinaryWrite:
+        return &GetWriteCommandTable();
+    case kScriptTransferTypeTree:
+        return &GetTypeTreeCommandTable();
+    case kScriptTransferPPtrRemap:
+        return &GetRemapCommandTable();
+    default:
+        return kind < 8 ? g_RegisteredTables[kind].load(std::memory_order_acquire) : nullptr;
     }
 }
 

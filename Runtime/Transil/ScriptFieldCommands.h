@@ -37,31 +37,69 @@ struct ScriptTransferKey {
     UInt8 kind;
     UInt8 referencesOnly;
 };
-inline bool operator==(ScriptTransferKey a, ScriptTransferKey b) { return a.kind == b.kind && a.referencesOnly == b.referencesOnly; }
+inline bool operator==(ScriptTransferKey a, ScriptTransferKey b)
+{
+    return a.kind == b.kind && a.referencesOnly == b.referencesOnly;
+}
 
 // The field kinds a handler exists for, single field or array element. bool and byte enums use kUInt8, char
 // kUInt16, int enums kSInt32.
 enum class ScriptFieldKind : UInt8 {
-    kSInt8, kUInt8, kSInt16, kUInt16, kSInt32, kUInt32, kSInt64, kUInt64, kFloat, kDouble, kString,
-    kVector3, kVector2, kVector4, kRect, kQuaternion, kMatrix4x4, kBounds, kColor, kColor32, kLayerMask,
-    kPPtr, kAnimationCurve, kGradient, kRectOffset, kGUIStyle,
+    kSInt8,
+    kUInt8,
+    kSInt16,
+    kUInt16,
+    kSInt32,
+    kUInt32,
+    kSInt64,
+    kUInt64,
+    kFloat,
+    kDouble,
+    kString,
+    kVector3,
+    kVector2,
+    kVector4,
+    kRect,
+    kQuaternion,
+    kMatrix4x4,
+    kBounds,
+    kColor,
+    kColor32,
+    kLayerMask,
+    kPPtr,
+    kAnimationCurve,
+    kGradient,
+    kRectOffset,
+    kGUIStyle,
     kCount
 };
 constexpr int kScriptFieldKindCount = static_cast<int>(ScriptFieldKind::kCount);
 
 // Meta flags the builders set.
 enum : UInt32 {
-    kScriptFieldMetaFlag = 0x800,       // every script field
-    kScriptBoolMetaFlag = 0x100,        // a bool stored as UInt8
-    kScriptCharMetaFlag = 0x2000000,    // a char stored as UInt16
+    kScriptFieldMetaFlag = 0x800,     // every script field
+    kScriptBoolMetaFlag = 0x100,      // a bool stored as UInt8
+    kScriptCharMetaFlag = 0x2000000,  // a char stored as UInt16
 };
 
 // Script runtime type kinds the builders compare against.
 enum : int {
-    kScriptTypeBoolean = 2, kScriptTypeChar = 3, kScriptTypeSInt8 = 4, kScriptTypeUInt8 = 5,
-    kScriptTypeSInt16 = 6, kScriptTypeUInt16 = 7, kScriptTypeSInt32 = 8, kScriptTypeUInt32 = 9,
-    kScriptTypeSInt64 = 10, kScriptTypeUInt64 = 11, kScriptTypeSingle = 12, kScriptTypeDouble = 13,
-    kScriptTypeString = 14, kScriptTypeValueType = 17, kScriptTypeClass = 18, kScriptTypeGenericInstance = 21,
+    kScriptTypeBoolean = 2,
+    kScriptTypeChar = 3,
+    kScriptTypeSInt8 = 4,
+    kScriptTypeUInt8 = 5,
+    kScriptTypeSInt16 = 6,
+    kScriptTypeUInt16 = 7,
+    kScriptTypeSInt32 = 8,
+    kScriptTypeUInt32 = 9,
+    kScriptTypeSInt64 = 10,
+    kScriptTypeUInt64 = 11,
+    kScriptTypeSingle = 12,
+    kScriptTypeDouble = 13,
+    kScriptTypeString = 14,
+    kScriptTypeValueType = 17,
+    kScriptTypeClass = 18,
+    kScriptTypeGenericInstance = 21,
     kScriptTypeSZArray = 29,
 };
 
@@ -78,19 +116,19 @@ typedef void (*ScriptFieldHandler)(const ScriptFieldCommandData& data, ScriptCom
 // so a nested range is counted in records.
 struct ScriptFieldCommandData {
     ScriptingFieldPtr field;
-    const char* name;            // owned by the runtime
-    const char* typeName;        // name of the class of the field's type
+    const char* name;      // owned by the runtime
+    const char* typeName;  // name of the class of the field's type
     ScriptingClassPtr typeClass;
     SInt32 typeKind;
-    SInt32 offset;               // from the object start, 16-byte header included
+    SInt32 offset;  // from the object start, 16-byte header included
     UInt32 metaFlags;
     ScriptingClassPtr elementClass;  // the type's class; for arrays and Lists the element class
     SInt32 elementKind;
     // Extras.
-    SInt32 childCount;               // nested-class and class-array commands: records following inline
+    SInt32 childCount;                  // nested-class and class-array commands: records following inline
     ScriptFieldHandler elementHandler;  // array command
-    const char* elementTypeName;     // array of a nested class: the element class's name
-    ScriptingMethodPtr method;       // serialization callback
+    const char* elementTypeName;        // array of a nested class: the element class's name
+    ScriptingMethodPtr method;          // serialization callback
     UInt8 isBeforeSerialize;
     UInt8 isAfterDeserialize;
 };
@@ -200,7 +238,8 @@ void BuildScriptClassCommands(const ScriptCommandBuildContext& context, ScriptFi
 ScriptFieldCommand* AppendScriptFieldCommand(ScriptFieldCommandList& list);
 void FillScriptFieldCommandData(ScriptFieldCommandData& data, ScriptingFieldPtr field);
 bool IsArrayOrListClass(ScriptingClassPtr klass);
-bool IsSerializableScriptClass(ScriptingClassPtr klass, const CommonScriptingClasses& common, ScriptImageQuery isScriptImage);
+bool IsSerializableScriptClass(ScriptingClassPtr klass, const CommonScriptingClasses& common,
+                               ScriptImageQuery isScriptImage);
 
 // The cached list for the kind's key, building and publishing the whole cache on first use. cacheSlot is
 // the script class's cache pointer (null: no script cache, so null is returned). The depth-limit message
@@ -225,8 +264,8 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
 // The entry of every kind: the script object's fields through the cached list, or a temporary one when
 // there is no cache slot (or the kind is not cached).
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
-                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
-                            ScriptImageQuery isScriptImage = nullptr);
+                            ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot,
+                            const CommonScriptingClasses& common, ScriptImageQuery isScriptImage = nullptr);
 void TransferScriptInstance(BinaryReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                             std::atomic<ScriptCommandCache*>* cacheSlot, const CommonScriptingClasses& common,
                             ScriptImageQuery isScriptImage = nullptr);
@@ -268,7 +307,8 @@ void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer,
 
 // The object in a class-typed field; a null field gets a new default-constructed object of the field's
 // class, stored when `store` is set. {1, null, null} without instance data.
-ScriptInstanceRef GetOrCreateFieldObject(const ScriptFieldCommandData& data, const ScriptInstanceRef& instance, bool store);
+ScriptInstanceRef GetOrCreateFieldObject(const ScriptFieldCommandData& data, const ScriptInstanceRef& instance,
+                                         bool store);
 // Where a nested-class command's children run: a struct in place, a class field's object (created and
 // stored when null), or without instance a throw-away object.
 ScriptInstanceRef GetNestedInstanceRef(const ScriptFieldCommandData& data, const ScriptCommandExecState& state);
@@ -312,7 +352,8 @@ void InvokeSerializationCallback(const ScriptFieldCommandData& data, const Scrip
 void RunNestedClassCommandsUnwrapped(const ScriptFieldCommandData& data, ScriptCommandExecState& state);
 // The fewest stream bytes one element of a class array can take: 0 when only nested classes and callbacks
 // (which may store nothing) are among the children, else 1. Bounds stored counts before allocation.
-SInt64 MinimumClassElementSize(const ScriptFieldCommand* begin, const ScriptFieldCommand* end, const ScriptTransferKindTable& kind);
+SInt64 MinimumClassElementSize(const ScriptFieldCommand* begin, const ScriptFieldCommand* end,
+                               const ScriptTransferKindTable& kind);
 
 // The script object of an engine object: null for 0, for no object, or (when requiredClass is not null) for
 // a wrapper whose class does not derive from requiredClass. flags 0: the ordinary dereference; any bit: the

@@ -105,7 +105,8 @@ void CopyPlainElementsToScriptArray(const void* elements, size_t count, size_t e
     const size_t copied = std::min(size_t(scriptElementSize), elementSize);
     const char* source = static_cast<const char*>(elements);
     for (SInt32 i = 0; i < n; ++i)
-        memcpy(ScriptingArrayElementAddress(slot.array, i, scriptElementSize), source + size_t(i) * elementSize, copied);
+        memcpy(ScriptingArrayElementAddress(slot.array, i, scriptElementSize), source + size_t(i) * elementSize,
+               copied);
 }
 
 void CopyScriptArrayToPlainElements(const ScriptArraySlot& slot, size_t elementSize, void* elements)
@@ -240,8 +241,8 @@ void ScriptObjectToNativeValue(ScriptingClassPtr klass, ScriptingObjectPtr* obje
         value = *native;
 }
 
-#define VEXIL_INSTANTIATE_NATIVE_COPIES(T)                                                              \
-    template void NativeValueToScriptObject<T>(ScriptingClassPtr, const T&, ScriptingObjectPtr*);       \
+#define VEXIL_INSTANTIATE_NATIVE_COPIES(T)                                                        \
+    template void NativeValueToScriptObject<T>(ScriptingClassPtr, const T&, ScriptingObjectPtr*); \
     template void ScriptObjectToNativeValue<T>(ScriptingClassPtr, ScriptingObjectPtr*, T&)
 VEXIL_INSTANTIATE_NATIVE_COPIES(GUIStyle);
 VEXIL_INSTANTIATE_NATIVE_COPIES(RectOffset);
@@ -263,7 +264,8 @@ void CallGUIStyleAfterDeserialize(ScriptingObjectPtr styleObject)
 {
     if (styleObject == nullptr)
         return;
-    ScriptingMethodPtr method = FindScriptingMethod(ScriptingObjectGetClass(styleObject), "InternalOnAfterDeserialize", 0);
+    ScriptingMethodPtr method =
+        FindScriptingMethod(ScriptingObjectGetClass(styleObject), "InternalOnAfterDeserialize", 0);
     if (method == nullptr)
         return;
     ScriptingExceptionPtr exception = nullptr;

@@ -35,7 +35,10 @@ struct ScriptPPtrElement {
     // Script reference fields accept a stored reference to any class.
     static const char* GetTypeString() { return "PPtr<$>"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(m_InstanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(m_InstanceID);
+    }
 };
 
 // The type-erased copies behind the templates: `elementSize` bytes per element, copied as they are.
@@ -61,24 +64,24 @@ void CopyElementBufferToScriptArray(const ScriptElementBuffer<T>& buffer, Script
 // Strings: always new script strings, each ending at the first zero byte of its text; "" gives "".
 template <>
 void CopyElementBufferToScriptArray<LabeledString>(const ScriptElementBuffer<LabeledString>& buffer,
-                                                   ScriptArraySlot& slot,
-                                                   ScriptingClassPtr elementClass);
+                                                   ScriptArraySlot& slot, ScriptingClassPtr elementClass);
 // Engine classes: element i is NativeValueToScriptObject of buffer element i (present objects are reused).
 template <>
-void CopyElementBufferToScriptArray<GUIStyle>(const ScriptElementBuffer<GUIStyle>& buffer, ScriptArraySlot& slot, ScriptingClassPtr elementClass);
+void CopyElementBufferToScriptArray<GUIStyle>(const ScriptElementBuffer<GUIStyle>& buffer, ScriptArraySlot& slot,
+                                              ScriptingClassPtr elementClass);
 template <>
-void CopyElementBufferToScriptArray<RectOffset>(const ScriptElementBuffer<RectOffset>& buffer,
-                                                ScriptArraySlot& slot,
+void CopyElementBufferToScriptArray<RectOffset>(const ScriptElementBuffer<RectOffset>& buffer, ScriptArraySlot& slot,
                                                 ScriptingClassPtr elementClass);
 template <>
-void CopyElementBufferToScriptArray<Gradient>(const ScriptElementBuffer<Gradient>& buffer, ScriptArraySlot& slot, ScriptingClassPtr elementClass);
+void CopyElementBufferToScriptArray<Gradient>(const ScriptElementBuffer<Gradient>& buffer, ScriptArraySlot& slot,
+                                              ScriptingClassPtr elementClass);
 template <>
 void CopyElementBufferToScriptArray<AnimationCurve>(const ScriptElementBuffer<AnimationCurve>& buffer,
-                                                    ScriptArraySlot& slot,
-                                                    ScriptingClassPtr elementClass);
+                                                    ScriptArraySlot& slot, ScriptingClassPtr elementClass);
 // References: element i is InstanceIDToScriptObject(ID i, flags, elementClass), with the transfer's flags
 // word as the handler read it when it started.
-void CopyElementBufferToScriptArray(const ScriptElementBuffer<ScriptPPtrElement>& buffer, ScriptArraySlot& slot, ScriptingClassPtr elementClass, UInt32 flags);
+void CopyElementBufferToScriptArray(const ScriptElementBuffer<ScriptPPtrElement>& buffer, ScriptArraySlot& slot,
+                                    ScriptingClassPtr elementClass, UInt32 flags);
 
 // Slot -> buffer: the buffer is resized to the slot's count (a List's size, not its capacity; none for -1),
 // then filled element by element. Null strings give "", null references 0, null engine-class objects the

@@ -88,29 +88,35 @@ struct OtherWrapper : EngineObject {
     TRANSIL_CLASS(OtherWrapper);
 };
 
-TRANSIL_DEFINE_STRUCT(Point, "FieldConversionTests", "Point", "FieldConversionTests") {
+TRANSIL_DEFINE_STRUCT(Point, "FieldConversionTests", "Point", "FieldConversionTests")
+{
     TRANSIL_FIELD(x);
     TRANSIL_FIELD(y);
     TRANSIL_FIELD(z);
 }
-TRANSIL_DEFINE_CLASS(Item, "FieldConversionTests", "Item", "FieldConversionTests", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Item, "FieldConversionTests", "Item", "FieldConversionTests", Transil::Object)
+{
     TRANSIL_FIELD(m_Value);
     TRANSIL_FIELD(m_Constructed);
     TRANSIL_CONSTRUCTOR(Ctor);
 }
-TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldConversionTests", "RectOffset", "FieldConversionTests", Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldConversionTests", "RectOffset", "FieldConversionTests", Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
 }
-TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldConversionTests", "GUIStyle", "FieldConversionTests", Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldConversionTests", "GUIStyle", "FieldConversionTests", Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGUIStyle::Finalize>();
 }
-TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldConversionTests", "AnimationCurve", "FieldConversionTests", Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldConversionTests", "AnimationCurve", "FieldConversionTests", Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptCurve::Finalize>();
 }
-TRANSIL_DEFINE_CLASS(EngineObject, "FieldConversionTests", "Object", "FieldConversionTests", Transil::Object) {
+TRANSIL_DEFINE_CLASS(EngineObject, "FieldConversionTests", "Object", "FieldConversionTests", Transil::Object)
+{
     TRANSIL_FIELD(m_InstanceID);
 }
 TRANSIL_DEFINE_CLASS(ThingWrapper, "FieldConversionTests", "Thing", "FieldConversionTests", EngineObject) {}
@@ -122,7 +128,10 @@ class ConversionThing : public Object {
 public:
     ConversionThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 constexpr int kConversionThingClassID = 298;
 VEXIL_IMPLEMENT_OBJECT_CLASS(ConversionThing, kConversionThingClassID, false)
@@ -131,8 +140,16 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(ConversionThing, kConversionThingClassID, false)
 int g_MainThreadLoads = 0;
 int g_ThreadedLoads = 0;
 Object* g_Loadable = nullptr;
-Object* LoadOnMainThread(SInt32) { ++g_MainThreadLoads; return g_Loadable; }
-Object* LoadThreaded(SInt32) { ++g_ThreadedLoads; return g_Loadable; }
+Object* LoadOnMainThread(SInt32)
+{
+    ++g_MainThreadLoads;
+    return g_Loadable;
+}
+Object* LoadThreaded(SInt32)
+{
+    ++g_ThreadedLoads;
+    return g_Loadable;
+}
 
 std::string g_Console;
 int CaptureConsole(int, const char* format, va_list arguments)
@@ -144,7 +161,10 @@ int CaptureConsole(int, const char* format, va_list arguments)
 }
 
 template <class T>
-ScriptingClassPtr ClassOf() { return Transil::ClassOf<T>(); }
+ScriptingClassPtr ClassOf()
+{
+    return Transil::ClassOf<T>();
+}
 
 class ScriptFieldConversionsTest : public ::testing::Test {
 protected:
@@ -252,7 +272,9 @@ TEST_F(ScriptFieldConversionsTest, BufferToArrayKeepsAnArrayOfTheSameCountAndRep
 
 TEST_F(ScriptFieldConversionsTest, ValueTypesCopyAsTheyLieBothWays)
 {
-    struct NativePoint { float x, y, z; };
+    struct NativePoint {
+        float x, y, z;
+    };
     ScriptElementBuffer<NativePoint> buffer = {{1, 2, 3}, {4, 5, 6}};
     ScriptArraySlot slot{nullptr, -1};
     CopyElementBufferToScriptArray(buffer, slot, ClassOf<Point>());
@@ -504,7 +526,8 @@ TEST_F(ScriptFieldConversionsTest, TheEnginesStyleAndOffsetClassesMakeTheirNativ
     value.m_Name = "toolbar";
     NativeValueToScriptObject(VexilEngine::GUIStyle::StaticClass(), value, &style);
     ASSERT_NE(style, nullptr);
-    auto* native = static_cast<GUIStyle*>(static_cast<VexilEngine::GUIStyle*>(static_cast<Transil::Object*>(style))->m_Ptr);
+    auto* native =
+        static_cast<GUIStyle*>(static_cast<VexilEngine::GUIStyle*>(static_cast<Transil::Object*>(style))->m_Ptr);
     ASSERT_NE(native, nullptr);
     EXPECT_EQ(native->m_Name, "toolbar");
     CallGUIStyleAfterDeserialize(style);  // present and harmless

@@ -18,7 +18,10 @@ struct StyleReference {
     SInt32& instanceID;
     static const char* GetTypeString() { return kTypeString(); }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(instanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(instanceID);
+    }
 };
 const char* Texture2DReferenceType() { return "PPtr<Texture2D>"; }
 const char* FontReferenceType() { return "PPtr<Font>"; }
@@ -135,9 +138,9 @@ void TransferNamedRectOffset(CheckedReadTransfer& transfer, RectOffset& offset, 
     transfer.LeaveField();
 }
 
-#define VEXIL_INSTANTIATE_STYLE_WALKS(Kind)                   \
-    template void RectOffset::Transfer<Kind>(Kind&);          \
-    template void GUIStyleState::Transfer<Kind>(Kind&);       \
+#define VEXIL_INSTANTIATE_STYLE_WALKS(Kind)             \
+    template void RectOffset::Transfer<Kind>(Kind&);    \
+    template void GUIStyleState::Transfer<Kind>(Kind&); \
     template void GUIStyle::Transfer<Kind>(Kind&)
 VEXIL_INSTANTIATE_STYLE_WALKS(BinaryWriteTransfer);
 VEXIL_INSTANTIATE_STYLE_WALKS(BinaryReadTransfer);

@@ -91,7 +91,7 @@ GUIStyle MakeStyle()
 {
     GUIStyle style;
     style.m_Name = "label";
-    GUIStyleState* states[] = {&style.m_Normal, &style.m_Hover, &style.m_Active, &style.m_Focused,
+    GUIStyleState* states[] = {&style.m_Normal,   &style.m_Hover,   &style.m_Active,   &style.m_Focused,
                                &style.m_OnNormal, &style.m_OnHover, &style.m_OnActive, &style.m_OnFocused};
     for (int i = 0; i < 8; ++i) {
         states[i]->background = 100 + i;
@@ -206,21 +206,38 @@ TEST(GUIStyle, TypeTreeDeclaresTheStoredNamesTypesAndAlignment)
     const TypeTreeCursor root = tree.Root();
     EXPECT_STREQ(root.GetTypeName(), "GUIStyle");
 
-    struct Field { const char* name; const char* type; bool aligned; };
+    struct Field {
+        const char* name;
+        const char* type;
+        bool aligned;
+    };
     const Field kFields[] = {
-        {"m_Name", "string", true},          {"m_Normal", "GUIStyleState", false},
-        {"m_Hover", "GUIStyleState", false}, {"m_Active", "GUIStyleState", false},
-        {"m_Focused", "GUIStyleState", false}, {"m_OnNormal", "GUIStyleState", false},
-        {"m_OnHover", "GUIStyleState", false}, {"m_OnActive", "GUIStyleState", false},
-        {"m_OnFocused", "GUIStyleState", false}, {"m_Border", "RectOffset", false},
-        {"m_Margin", "RectOffset", false},   {"m_Padding", "RectOffset", false},
-        {"m_Overflow", "RectOffset", false}, {"m_Font", "PPtr<Font>", false},
-        {"m_FontSize", "int", false},        {"m_FontStyle", "int", false},
-        {"m_Alignment", "int", false},       {"m_WordWrap", "bool", false},
-        {"m_RichText", "bool", true},        {"m_TextClipping", "int", false},
-        {"m_ImagePosition", "int", false},   {"m_ContentOffset", "Vector2f", false},
-        {"m_FixedWidth", "float", false},    {"m_FixedHeight", "float", false},
-        {"m_StretchWidth", "bool", false},   {"m_StretchHeight", "bool", true},
+        {"m_Name", "string", true},
+        {"m_Normal", "GUIStyleState", false},
+        {"m_Hover", "GUIStyleState", false},
+        {"m_Active", "GUIStyleState", false},
+        {"m_Focused", "GUIStyleState", false},
+        {"m_OnNormal", "GUIStyleState", false},
+        {"m_OnHover", "GUIStyleState", false},
+        {"m_OnActive", "GUIStyleState", false},
+        {"m_OnFocused", "GUIStyleState", false},
+        {"m_Border", "RectOffset", false},
+        {"m_Margin", "RectOffset", false},
+        {"m_Padding", "RectOffset", false},
+        {"m_Overflow", "RectOffset", false},
+        {"m_Font", "PPtr<Font>", false},
+        {"m_FontSize", "int", false},
+        {"m_FontStyle", "int", false},
+        {"m_Alignment", "int", false},
+        {"m_WordWrap", "bool", false},
+        {"m_RichText", "bool", true},
+        {"m_TextClipping", "int", false},
+        {"m_ImagePosition", "int", false},
+        {"m_ContentOffset", "Vector2f", false},
+        {"m_FixedWidth", "float", false},
+        {"m_FixedHeight", "float", false},
+        {"m_StretchWidth", "bool", false},
+        {"m_StretchHeight", "bool", true},
     };
     TypeTreeCursor child = root.FirstChild();
     for (const Field& f : kFields) {
@@ -271,7 +288,10 @@ struct OldReference {
     SInt32& id;
     static const char* GetTypeString() { return "PPtr<Texture2D>"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(id); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(id);
+    }
 };
 
 struct OldState {
@@ -350,7 +370,10 @@ struct OffsetHolder {
     RectOffset m_Offset{5, 6, 7, 8};
     static const char* GetTypeString() { return "Holder"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.Transfer(m_Offset, "m_Offset"); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Offset, "m_Offset");
+    }
 };
 
 TEST(GUIStyle, NamedRectOffsetReadFindsItsChildOrLeavesTheOffset)

@@ -10,7 +10,10 @@
 
 namespace {
 
-BinaryReadTransfer& Transfer(ScriptCommandExecState& state) { return *static_cast<BinaryReadTransfer*>(state.transfer); }
+BinaryReadTransfer& Transfer(ScriptCommandExecState& state)
+{
+    return *static_cast<BinaryReadTransfer*>(state.transfer);
+}
 
 // ---- Single fields ----------------------------------------------------------------------------------------
 

@@ -39,7 +39,8 @@ protected:
             return String::New(value.c_str());
         };
         auto engine = [&]() -> EngineObject* {
-            return integer(0, 3) == 0 ? nullptr : static_cast<EngineObject*>(MakeEngineObject()->GetCachedScriptingObject());
+            return integer(0, 3) == 0 ? nullptr
+                                      : static_cast<EngineObject*>(MakeEngineObject()->GetCachedScriptingObject());
         };
         auto item = [&]() -> Item* {
             if (integer(0, 3) == 0)
@@ -98,8 +99,9 @@ protected:
             ::GUIStyle& native = *value->m_Ptr;
             for (int i = integer(0, 7); i > 0; --i)
                 native.m_Name.push_back(char('a' + integer(0, 25)));
-            for (GUIStyleState* state : {&native.m_Normal, &native.m_Hover, &native.m_Active, &native.m_Focused,
-                                         &native.m_OnNormal, &native.m_OnHover, &native.m_OnActive, &native.m_OnFocused}) {
+            for (GUIStyleState* state :
+                 {&native.m_Normal, &native.m_Hover, &native.m_Active, &native.m_Focused, &native.m_OnNormal,
+                  &native.m_OnHover, &native.m_OnActive, &native.m_OnFocused}) {
                 state->background = integer(0, 1) != 0 ? int32_t(bits()) : 0;
                 state->textColor = ColorRGBAf(real(), real(), real(), real());
             }
@@ -138,7 +140,8 @@ protected:
             matrix[i] = real();
         o.m_Bounds = {{real(), real(), real()}, {real(), real(), real()}};
         o.m_Color = {real(), real(), real(), real()};
-        o.m_Color32 = {uint8_t(integer(0, 255)), uint8_t(integer(0, 255)), uint8_t(integer(0, 255)), uint8_t(integer(0, 255))};
+        o.m_Color32 = {uint8_t(integer(0, 255)), uint8_t(integer(0, 255)), uint8_t(integer(0, 255)),
+                       uint8_t(integer(0, 255))};
         o.m_Layers = {uint32_t(bits())};
         o.m_ByteEnum = ByteEnum(integer(0, 255));
         o.m_IntEnum = IntEnum(int32_t(bits()));
@@ -235,7 +238,8 @@ TEST_F(ScriptFieldRoundTrip, WriteThenNativeReadOfRandomObjects)
         EXPECT_EQ(copy->m_Style->m_AfterDeserializeCalls, 1);
         EXPECT_EQ(copy->m_Style->m_Ptr->m_Font, original->m_Style != nullptr ? original->m_Style->m_Ptr->m_Font : 0);
         ASSERT_NE(copy->m_Curve, nullptr);
-        EXPECT_EQ(copy->m_Curve->m_Ptr->GetKeyCount(), original->m_Curve != nullptr ? original->m_Curve->m_Ptr->GetKeyCount() : 0);
+        EXPECT_EQ(copy->m_Curve->m_Ptr->GetKeyCount(),
+                  original->m_Curve != nullptr ? original->m_Curve->m_Ptr->GetKeyCount() : 0);
         ASSERT_NE(copy->m_Gradient, nullptr);
         if (original->m_Gradient != nullptr) {
             const ::Gradient& a = *original->m_Gradient->m_Ptr;
@@ -349,12 +353,12 @@ TEST_F(ScriptFieldRoundTrip, GoldenBytesOfPaddingAndAlignment)
     padding->m_Byte = 9;
     padding->m_Point = {1.0f, -2.0f, 0.5f};
     const std::vector<UInt8> expected = {
-        0x01, 0, 0, 0,                                   // bool, padded
-        0x04, 0x03, 0x02, 0x01,                          // int
-        3, 0, 0, 0, 1, 0, 2, 0, 0xFF, 0xFF, 0, 0,        // SInt16 array of 3, padded
-        5, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 0, 0, 0,    // string, padded
-        9, 0, 0, 0,                                      // byte, padded
-        0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F,  // Vector3, no padding
+        0x01, 0,    0,    0,                                               // bool, padded
+        0x04, 0x03, 0x02, 0x01,                                            // int
+        3,    0,    0,    0,    1,   0,   2,   0,    0xFF, 0xFF, 0, 0,     // SInt16 array of 3, padded
+        5,    0,    0,    0,    'a', 'b', 'c', 'd',  'e',  0,    0, 0,     // string, padded
+        9,    0,    0,    0,                                               // byte, padded
+        0,    0,    0x80, 0x3F, 0,   0,   0,   0xC0, 0,    0,    0, 0x3F,  // Vector3, no padding
     };
     const std::vector<UInt8> bytes = Write(padding);
     EXPECT_EQ(bytes, expected);
@@ -460,7 +464,8 @@ protected:
     ScriptFieldCommandList BuildList(const ScriptTransferKindTable& kind)
     {
         ScriptFieldCommandList list;
-        const ScriptCommandBuildContext context{ClassOf<AllKinds>(), &TestCommonClasses(), 0, &kind, &IsTestScriptImage};
+        const ScriptCommandBuildContext context{ClassOf<AllKinds>(), &TestCommonClasses(), 0, &kind,
+                                                &IsTestScriptImage};
         BuildScriptClassCommands(context, list, false);
         return list;
     }
@@ -472,7 +477,8 @@ protected:
         MemoryCacheWriter writer(bytes);
         BinaryWriteTransfer transfer(0, -2);
         transfer.GetCache().Attach(writer);
-        RunScriptFieldCommands(command, command + 1, &transfer, GetWriteCommandTable(), {1, object, ClassOf<AllKinds>()});
+        RunScriptFieldCommands(command, command + 1, &transfer, GetWriteCommandTable(),
+                               {1, object, ClassOf<AllKinds>()});
         transfer.GetCache().CompleteWriting();
         return bytes;
     }
@@ -483,7 +489,8 @@ protected:
         MemoryCacheReader reader(bytes);
         BinaryReadTransfer transfer(0);
         transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        RunScriptFieldCommands(command, command + 1, &transfer, GetNativeReadCommandTable(), {1, object, ClassOf<AllKinds>()});
+        RunScriptFieldCommands(command, command + 1, &transfer, GetNativeReadCommandTable(),
+                               {1, object, ClassOf<AllKinds>()});
     }
 };
 

@@ -23,9 +23,11 @@ SInt32 Remap(PPtrRemapTransfer& transfer, SInt32 instanceID, UInt32 metaFlags)
 void RemapPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     PPtrRemapTransfer& transfer = Transfer(state);
-    ScriptingObjectPtr* field =
-        state.instance.data != nullptr ? reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddress(state.instance, data)) : nullptr;
-    const SInt32 instanceID = Remap(transfer, field != nullptr ? ScriptingObjectGetInstanceID(*field) : 0, data.metaFlags);
+    ScriptingObjectPtr* field = state.instance.data != nullptr
+                                    ? reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddress(state.instance, data))
+                                    : nullptr;
+    const SInt32 instanceID =
+        Remap(transfer, field != nullptr ? ScriptingObjectGetInstanceID(*field) : 0, data.metaFlags);
     // Stored also without write-back: the field then gets the wrapper of the same object.
     if (field != nullptr)
         *field = InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.typeClass);
@@ -41,7 +43,8 @@ void RemapPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& 
     for (SInt32 i = 0; i < slot.count; ++i) {
         SInt32 instanceID = ScriptingObjectGetInstanceID(ScriptingArrayGetObject(slot.array, i));
         transfer.VisitPPtr(instanceID);
-        ScriptingArraySetObject(slot.array, i, InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.elementClass));
+        ScriptingArraySetObject(slot.array, i,
+                                InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.elementClass));
     }
     transfer.LeaveMetaFlags();
 }
@@ -84,7 +87,8 @@ void RemapNothing(const ScriptFieldCommandData&, ScriptCommandExecState&) {}
 void RemapArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     const bool writeBack = Transfer(state).GetWriteBack();
-    RunScriptArrayCommand(data, state, true, writeBack ? ScriptArrayWriteBack::kWhenRead : ScriptArrayWriteBack::kNever);
+    RunScriptArrayCommand(data, state, true,
+                          writeBack ? ScriptArrayWriteBack::kWhenRead : ScriptArrayWriteBack::kNever);
 }
 
 void RemapNestedClass(const ScriptFieldCommandData& data, ScriptCommandExecState& state)

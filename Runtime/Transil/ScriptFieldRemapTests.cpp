@@ -34,7 +34,8 @@ protected:
     {
         PPtrRemapTransfer transfer(0, writeBack);
         transfer.SetGenerateIDFunctor(&functor);
-        TransferScriptInstance(transfer, object, ScriptingObjectGetClass(object), nullptr, Common(), &IsTestScriptImage);
+        TransferScriptInstance(transfer, object, ScriptingObjectGetClass(object), nullptr, Common(),
+                               &IsTestScriptImage);
     }
 };
 
@@ -114,7 +115,7 @@ TEST_F(ScriptFieldRemap, StyleReferencesInOrderAndWrittenBack)
     AllKinds* object = New<AllKinds>();
     object->m_Style = New<ScriptGUIStyle>();
     ::GUIStyle& style = *object->m_Style->m_Ptr;
-    GUIStyleState* states[] = {&style.m_Normal, &style.m_Hover, &style.m_Active, &style.m_Focused,
+    GUIStyleState* states[] = {&style.m_Normal,   &style.m_Hover,   &style.m_Active,   &style.m_Focused,
                                &style.m_OnNormal, &style.m_OnHover, &style.m_OnActive, &style.m_OnFocused};
     for (int i = 0; i < 8; ++i)
         states[i]->background = 101 + i;

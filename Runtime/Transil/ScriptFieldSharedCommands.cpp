@@ -22,7 +22,8 @@ ScriptingFieldPtr ListSizeField(ScriptingClassPtr listClass) { return ScriptingC
 
 }  // namespace
 
-ScriptInstanceRef GetOrCreateFieldObject(const ScriptFieldCommandData& data, const ScriptInstanceRef& instance, bool store)
+ScriptInstanceRef GetOrCreateFieldObject(const ScriptFieldCommandData& data, const ScriptInstanceRef& instance,
+                                         bool store)
 {
     if (instance.data == nullptr)
         return ScriptInstanceRef{1, nullptr, nullptr};
@@ -171,7 +172,8 @@ ScriptingObjectPtr InstanceIDToScriptObject(SInt32 instanceID, UInt32 flags, Scr
     }
     // A reference read from data may name an object of another class than the field declares: storing it
     // would give script code an object of the wrong type.
-    if (wrapper != nullptr && requiredClass != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), requiredClass))
+    if (wrapper != nullptr && requiredClass != nullptr &&
+        !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), requiredClass))
         return nullptr;
     return wrapper;
 }
@@ -195,7 +197,8 @@ void RunNestedClassCommandsUnwrapped(const ScriptFieldCommandData& data, ScriptC
     RunChildCommands(begin, end, state, target);
 }
 
-SInt64 MinimumClassElementSize(const ScriptFieldCommand* begin, const ScriptFieldCommand* end, const ScriptTransferKindTable& kind)
+SInt64 MinimumClassElementSize(const ScriptFieldCommand* begin, const ScriptFieldCommand* end,
+                               const ScriptTransferKindTable& kind)
 {
     for (const ScriptFieldCommand* command = begin; command != end; ++command) {
         if (command->handler != kind.nestedClass && command->handler != kind.serializationCallback)

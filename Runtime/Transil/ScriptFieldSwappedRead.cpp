@@ -56,7 +56,8 @@ void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     SInt32 instanceID = 0;
     transfer.VisitPPtr(instanceID);
     if (char* address = FieldAddress(data, state))
-        *reinterpret_cast<ScriptingObjectPtr*>(address) = InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.typeClass);
+        *reinterpret_cast<ScriptingObjectPtr*>(address) =
+            InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.typeClass);
 }
 
 // ---- Array elements ---------------------------------------------------------------------------------------

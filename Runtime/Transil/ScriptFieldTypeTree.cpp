@@ -41,11 +41,11 @@ void Leaf(TypeTreeTransfer& transfer, const char* name, const char* typeName, co
 typedef void (*DeclareValue)(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
                              const ScriptFieldCommandData& data);
 
-#define VEXIL_SCRIPT_SCALAR(function, typeName, size)                                                               \
-    void function(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,             \
-                  const ScriptFieldCommandData&)                                                                   \
-    {                                                                                                              \
-        Leaf(transfer, name, typeName, address, size, metaFlags);                                                  \
+#define VEXIL_SCRIPT_SCALAR(function, typeName, size)                                                  \
+    void function(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, \
+                  const ScriptFieldCommandData&)                                                       \
+    {                                                                                                  \
+        Leaf(transfer, name, typeName, address, size, metaFlags);                                      \
     }
 VEXIL_SCRIPT_SCALAR(DeclareSInt8, "SInt8", 1)
 VEXIL_SCRIPT_SCALAR(DeclareUInt8, "UInt8", 1)
@@ -59,7 +59,8 @@ VEXIL_SCRIPT_SCALAR(DeclareFloat, "float", 4)
 VEXIL_SCRIPT_SCALAR(DeclareDouble, "double", 8)
 #undef VEXIL_SCRIPT_SCALAR
 
-void DeclareString(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*, const ScriptFieldCommandData&)
+void DeclareString(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*,
+                   const ScriptFieldCommandData&)
 {
     transfer.EnterField(name, "string", nullptr, metaFlags);
     transfer.EnterArray("Array", "Array", nullptr, 1);
@@ -69,8 +70,8 @@ void DeclareString(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlag
     transfer.LeaveField();
 }
 
-void DeclareFloats(TypeTreeTransfer& transfer, const char* name, const char* typeName, UInt32 metaFlags, const char* address,
-                   const char* const* children, int count, int version = 0)
+void DeclareFloats(TypeTreeTransfer& transfer, const char* name, const char* typeName, UInt32 metaFlags,
+                   const char* address, const char* const* children, int count, int version = 0)
 {
     transfer.EnterField(name, typeName, address, metaFlags);
     if (version != 0)
@@ -84,32 +85,39 @@ const char* const kXYZW[] = {"x", "y", "z", "w"};
 const char* const kRGBA[] = {"r", "g", "b", "a"};
 const char* const kRect[] = {"x", "y", "width", "height"};
 
-void DeclareVector3(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareVector3(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                    const ScriptFieldCommandData&)
 {
     DeclareFloats(transfer, name, "Vector3f", metaFlags | kVectorMetaFlag, address, kXYZW, 3);
 }
-void DeclareVector2(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareVector2(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                    const ScriptFieldCommandData&)
 {
     DeclareFloats(transfer, name, "Vector2f", metaFlags | kVectorMetaFlag, address, kXYZW, 2);
 }
-void DeclareVector4(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareVector4(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                    const ScriptFieldCommandData&)
 {
     DeclareFloats(transfer, name, "Vector4f", metaFlags | kVectorMetaFlag, address, kXYZW, 4);
 }
-void DeclareQuaternion(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareQuaternion(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                       const ScriptFieldCommandData&)
 {
     DeclareFloats(transfer, name, "Quaternionf", metaFlags | kVectorMetaFlag, address, kXYZW, 4);
 }
-void DeclareRect(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareRect(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                 const ScriptFieldCommandData&)
 {
     DeclareFloats(transfer, name, "Rectf", metaFlags, address, kRect, 4, 2);
 }
-void DeclareColor(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareColor(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                  const ScriptFieldCommandData&)
 {
     DeclareFloats(transfer, name, "ColorRGBA", metaFlags, address, kRGBA, 4);
 }
 
-void DeclareMatrix(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareMatrix(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                   const ScriptFieldCommandData&)
 {
     static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
                                            "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
@@ -120,7 +128,8 @@ void DeclareMatrix(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlag
     transfer.LeaveField();
 }
 
-void DeclareBounds(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareBounds(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                   const ScriptFieldCommandData&)
 {
     transfer.EnterField(name, "AABB", address, metaFlags);
     DeclareFloats(transfer, "m_Center", "Vector3f", kVectorMetaFlag, address, kXYZW, 3);
@@ -128,7 +137,8 @@ void DeclareBounds(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlag
     transfer.LeaveField();
 }
 
-void DeclareColor32(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareColor32(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                    const ScriptFieldCommandData&)
 {
     transfer.EnterField(name, "ColorRGBA", address, metaFlags);
     transfer.DeclareVersion(2);
@@ -136,7 +146,8 @@ void DeclareColor32(TypeTreeTransfer& transfer, const char* name, UInt32 metaFla
     transfer.LeaveField();
 }
 
-void DeclareLayerMask(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address, const ScriptFieldCommandData&)
+void DeclareLayerMask(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char* address,
+                      const ScriptFieldCommandData&)
 {
     transfer.EnterField(name, "BitField", address, metaFlags);
     transfer.DeclareVersion(2);
@@ -144,7 +155,8 @@ void DeclareLayerMask(TypeTreeTransfer& transfer, const char* name, UInt32 metaF
     transfer.LeaveField();
 }
 
-void DeclarePPtr(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*, const ScriptFieldCommandData& data)
+void DeclarePPtr(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*,
+                 const ScriptFieldCommandData& data)
 {
     // Any length of class name fits.
     const std::string typeName = std::string("PPtr<$") + ScriptingClassGetName(data.elementClass) + ">";
@@ -158,7 +170,8 @@ void DeclarePPtr(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags,
 // layout does not depend on the value, so a default temporary is declared (its address lies outside the
 // instance, so its nodes record no offset).
 template <class T>
-void DeclareEngineClass(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*, const ScriptFieldCommandData&)
+void DeclareEngineClass(TypeTreeTransfer& transfer, const char* name, UInt32 metaFlags, const char*,
+                        const ScriptFieldCommandData&)
 {
     T value;
     transfer.Transfer(value, name, metaFlags);
@@ -241,10 +254,14 @@ ScriptTransferKindTable MakeTable()
         table.array[static_cast<int>(kind)] = array;
     };
     using A = ArrayAlign;
-    set(ScriptFieldKind::kSInt8, &TypeTreeField<DeclareSInt8, Align::kAfterNode>, &TypeTreeArray<DeclareSInt8, A::kAfterVector>);
-    set(ScriptFieldKind::kUInt8, &TypeTreeField<DeclareUInt8, Align::kAfterNode>, &TypeTreeArray<DeclareUInt8, A::kAfterArrayAndVector>);
-    set(ScriptFieldKind::kSInt16, &TypeTreeField<DeclareSInt16, Align::kAfterNode>, &TypeTreeArray<DeclareSInt16, A::kAfterVector>);
-    set(ScriptFieldKind::kUInt16, &TypeTreeField<DeclareUInt16, Align::kAfterNode>, &TypeTreeArray<DeclareUInt16, A::kAfterVector>);
+    set(ScriptFieldKind::kSInt8, &TypeTreeField<DeclareSInt8, Align::kAfterNode>,
+        &TypeTreeArray<DeclareSInt8, A::kAfterVector>);
+    set(ScriptFieldKind::kUInt8, &TypeTreeField<DeclareUInt8, Align::kAfterNode>,
+        &TypeTreeArray<DeclareUInt8, A::kAfterArrayAndVector>);
+    set(ScriptFieldKind::kSInt16, &TypeTreeField<DeclareSInt16, Align::kAfterNode>,
+        &TypeTreeArray<DeclareSInt16, A::kAfterVector>);
+    set(ScriptFieldKind::kUInt16, &TypeTreeField<DeclareUInt16, Align::kAfterNode>,
+        &TypeTreeArray<DeclareUInt16, A::kAfterVector>);
     set(ScriptFieldKind::kSInt32, &TypeTreeField<DeclareSInt32, Align::kNone>, &TypeTreeArray<DeclareSInt32, A::kNone>);
     set(ScriptFieldKind::kUInt32, &TypeTreeField<DeclareUInt32, Align::kNone>, &TypeTreeArray<DeclareUInt32, A::kNone>);
     set(ScriptFieldKind::kSInt64, &TypeTreeField<DeclareSInt64, Align::kNone>, &TypeTreeArray<DeclareSInt64, A::kNone>);
@@ -252,16 +269,23 @@ ScriptTransferKindTable MakeTable()
     set(ScriptFieldKind::kFloat, &TypeTreeField<DeclareFloat, Align::kNone>, &TypeTreeArray<DeclareFloat, A::kNone>);
     set(ScriptFieldKind::kDouble, &TypeTreeField<DeclareDouble, Align::kNone>, &TypeTreeArray<DeclareDouble, A::kNone>);
     set(ScriptFieldKind::kString, &TypeTreeField<DeclareString, Align::kNone>, &TypeTreeArray<DeclareString, A::kNone>);
-    set(ScriptFieldKind::kVector3, &TypeTreeField<DeclareVector3, Align::kNone>, &TypeTreeArray<DeclareVector3, A::kNone>);
-    set(ScriptFieldKind::kVector2, &TypeTreeField<DeclareVector2, Align::kNone>, &TypeTreeArray<DeclareVector2, A::kNone>);
-    set(ScriptFieldKind::kVector4, &TypeTreeField<DeclareVector4, Align::kNone>, &TypeTreeArray<DeclareVector4, A::kNone>);
+    set(ScriptFieldKind::kVector3, &TypeTreeField<DeclareVector3, Align::kNone>,
+        &TypeTreeArray<DeclareVector3, A::kNone>);
+    set(ScriptFieldKind::kVector2, &TypeTreeField<DeclareVector2, Align::kNone>,
+        &TypeTreeArray<DeclareVector2, A::kNone>);
+    set(ScriptFieldKind::kVector4, &TypeTreeField<DeclareVector4, Align::kNone>,
+        &TypeTreeArray<DeclareVector4, A::kNone>);
     set(ScriptFieldKind::kRect, &TypeTreeField<DeclareRect, Align::kNone>, &TypeTreeArray<DeclareRect, A::kNone>);
-    set(ScriptFieldKind::kQuaternion, &TypeTreeField<DeclareQuaternion, Align::kNone>, &TypeTreeArray<DeclareQuaternion, A::kNone>);
-    set(ScriptFieldKind::kMatrix4x4, &TypeTreeField<DeclareMatrix, Align::kNone>, &TypeTreeArray<DeclareMatrix, A::kNone>);
+    set(ScriptFieldKind::kQuaternion, &TypeTreeField<DeclareQuaternion, Align::kNone>,
+        &TypeTreeArray<DeclareQuaternion, A::kNone>);
+    set(ScriptFieldKind::kMatrix4x4, &TypeTreeField<DeclareMatrix, Align::kNone>,
+        &TypeTreeArray<DeclareMatrix, A::kNone>);
     set(ScriptFieldKind::kBounds, &TypeTreeField<DeclareBounds, Align::kNone>, &TypeTreeArray<DeclareBounds, A::kNone>);
     set(ScriptFieldKind::kColor, &TypeTreeField<DeclareColor, Align::kNone>, &TypeTreeArray<DeclareColor, A::kNone>);
-    set(ScriptFieldKind::kColor32, &TypeTreeField<DeclareColor32, Align::kNone>, &TypeTreeArray<DeclareColor32, A::kNone>);
-    set(ScriptFieldKind::kLayerMask, &TypeTreeField<DeclareLayerMask, Align::kNone>, &TypeTreeArray<DeclareLayerMask, A::kNone>);
+    set(ScriptFieldKind::kColor32, &TypeTreeField<DeclareColor32, Align::kNone>,
+        &TypeTreeArray<DeclareColor32, A::kNone>);
+    set(ScriptFieldKind::kLayerMask, &TypeTreeField<DeclareLayerMask, Align::kNone>,
+        &TypeTreeArray<DeclareLayerMask, A::kNone>);
     set(ScriptFieldKind::kPPtr, &TypeTreeField<DeclarePPtr, Align::kNone>, &TypeTreeArray<DeclarePPtr, A::kNone>);
     set(ScriptFieldKind::kAnimationCurve, &TypeTreeField<DeclareEngineClass<AnimationCurve>, Align::kNone>,
         &TypeTreeArray<DeclareEngineClass<AnimationCurve>, A::kNone>);

@@ -84,7 +84,8 @@ TEST_F(ScriptFieldTypeTree, ReferencesArraysAndNestedClasses)
         // A List of a nested class: typed by the element class, one "Generic Transil" element.
         "  m_ItemList Item -1 8800\n    Array Array -1 8800\n      size int 4 800\n      data Generic Transil -1 8800\n"
         "        m_Id int 4 800\n        m_Label string -1 8800\n",
-        "  m_EngineList vector -1 800\n    Array Array -1 800\n      size int 4 800\n      data PPtr<$EngineObject> 12 800\n",
+        "  m_EngineList vector -1 800\n    Array Array -1 800\n      size int 4 800\n      data PPtr<$EngineObject> 12 "
+        "800\n",
     };
     for (const char* part : expected)
         EXPECT_NE(tree.find(part), std::string::npos) << part << "\nin\n" << tree;

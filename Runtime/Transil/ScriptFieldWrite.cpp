@@ -11,7 +11,10 @@
 
 namespace {
 
-BinaryWriteTransfer& Transfer(ScriptCommandExecState& state) { return *static_cast<BinaryWriteTransfer*>(state.transfer); }
+BinaryWriteTransfer& Transfer(ScriptCommandExecState& state)
+{
+    return *static_cast<BinaryWriteTransfer*>(state.transfer);
+}
 
 // Without an instance (a write never runs so, but nothing forbids it) zeros are written.
 template <class T>
@@ -111,7 +114,8 @@ void WritePlainArray(const ScriptFieldCommandData&, ScriptCommandExecState& stat
     const SInt32 count = SlotCount(state);
     transfer.GetCache().Write(count);
     if (count > 0)
-        transfer.GetCache().WriteBytes(ScriptingArrayElementAddress(state.slot->array, 0, kSize), SInt64(count) * kSize);
+        transfer.GetCache().WriteBytes(ScriptingArrayElementAddress(state.slot->array, 0, kSize),
+                                       SInt64(count) * kSize);
     if constexpr (kSize <= 2)
         transfer.AlignTo4();
 }
@@ -122,7 +126,8 @@ void WriteMatrixArray(const ScriptFieldCommandData&, ScriptCommandExecState& sta
     const SInt32 count = SlotCount(state);
     transfer.GetCache().Write(count);
     for (SInt32 i = 0; i < count; ++i)
-        WriteMatrix(transfer.GetCache(), static_cast<const float*>(ScriptingArrayElementAddress(state.slot->array, i, 64)));
+        WriteMatrix(transfer.GetCache(),
+                    static_cast<const float*>(ScriptingArrayElementAddress(state.slot->array, i, 64)));
 }
 
 void WriteStringArray(const ScriptFieldCommandData&, ScriptCommandExecState& state)
@@ -207,7 +212,8 @@ ScriptTransferKindTable MakeTable()
     set(ScriptFieldKind::kColor32, &WriteWordsField<1>, &WritePlainArray<4>);
     set(ScriptFieldKind::kLayerMask, &WriteWordsField<1>, &WritePlainArray<4>);
     set(ScriptFieldKind::kPPtr, &WritePPtrField, &WritePPtrArray);
-    set(ScriptFieldKind::kAnimationCurve, &WriteEngineClassField<AnimationCurve>, &WriteEngineClassArray<AnimationCurve>);
+    set(ScriptFieldKind::kAnimationCurve, &WriteEngineClassField<AnimationCurve>,
+        &WriteEngineClassArray<AnimationCurve>);
     set(ScriptFieldKind::kGradient, &WriteEngineClassField<Gradient>, &WriteEngineClassArray<Gradient>);
     set(ScriptFieldKind::kRectOffset, &WriteEngineClassField<RectOffset>, &WriteEngineClassArray<RectOffset>);
     set(ScriptFieldKind::kGUIStyle, &WriteEngineClassField<GUIStyle>, &WriteEngineClassArray<GUIStyle>);

@@ -127,8 +127,9 @@ bool PrepareArguments(ScriptingMethodPtr method, const ScriptingArguments& argum
         return false;
     }
     if (arguments.count < parameterCount) {
-        LogRefusedCall(method, instanceID,
-                       FormatString("it takes %d arguments and %d were given", parameterCount, arguments.count).c_str());
+        LogRefusedCall(
+            method, instanceID,
+            FormatString("it takes %d arguments and %d were given", parameterCount, arguments.count).c_str());
         return false;
     }
     for (int i = 0; i < ScriptingArguments::kMaxArguments; ++i)
@@ -152,7 +153,8 @@ bool PrepareArguments(ScriptingMethodPtr method, const ScriptingArguments& argum
                                        : kind == kScriptingArgumentInt   ? Transil::ClassOf<int32_t>()
                                                                          : Transil::ClassOf<float>();
             bool flag = arguments.values[i] != 0;
-            const void* data = kind == kScriptingArgumentBoolean ? static_cast<const void*>(&flag) : &arguments.values[i];
+            const void* data =
+                kind == kScriptingArgumentBoolean ? static_cast<const void*>(&flag) : &arguments.values[i];
             pointers[i] = Transil::Box(boxClass, data);
             continue;
         }
@@ -164,7 +166,8 @@ bool PrepareArguments(ScriptingMethodPtr method, const ScriptingArguments& argum
 
 }  // namespace
 
-ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(ScriptingArguments& arguments, ScriptingExceptionPtr* exceptionOut)
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(ScriptingArguments& arguments,
+                                                         ScriptingExceptionPtr* exceptionOut)
 {
     ScriptingExceptionPtr localException = nullptr;
     if (exceptionOut == nullptr)

@@ -199,7 +199,8 @@ TEST_F(ScriptingInvocationTest, StaticCallsWithANativeObjectPassItsWrapper)
     CallStaticMethodWithObject(describe, component);
     EXPECT_EQ(TransilTest::Callee::s_Calls, 1);
     EXPECT_NE(component->GetCachedScriptingObject(), nullptr);  // made and bound for the call
-    ScriptingMethodPtr fromHierarchy = FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 1);
+    ScriptingMethodPtr fromHierarchy =
+        FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 1);
     EXPECT_EQ(ScriptingMethodGetName(fromHierarchy), std::string("OnApplicationQuit"));
     EXPECT_EQ(FindScriptingMethodInHierarchy(TransilTest::FastWalker::StaticClass(), "OnApplicationQuit", 8), nullptr);
     EXPECT_EQ(FindScriptingMethodInHierarchy(nullptr, "Update", 0), nullptr);

@@ -56,7 +56,8 @@ TEST_F(TransilEngineTest, EveryCommonEntryOfTheEngineAssemblyIsFound)
     EXPECT_EQ(common.m_EngineImage, VexilEngine::Object::StaticClass()->GetImage());
     EXPECT_EQ(common.m_FloatArray, Transil::Class::ArrayClassOf(Transil::ClassOf<float>(), 1));
     EXPECT_EQ(ScriptingMethodGetParamCount(common.m_StackTraceUtility_ExtractStringFromExceptionInternal), 3);
-    EXPECT_EQ(manager.GetExtractStringFromExceptionMethod(), common.m_StackTraceUtility_ExtractStringFromExceptionInternal);
+    EXPECT_EQ(manager.GetExtractStringFromExceptionMethod(),
+              common.m_StackTraceUtility_ExtractStringFromExceptionInternal);
 }
 
 TEST_F(TransilEngineTest, MissingRequiredEntriesAreLoggedAndOptionalOnesAreNot)
@@ -68,7 +69,8 @@ TEST_F(TransilEngineTest, MissingRequiredEntriesAreLoggedAndOptionalOnesAreNot)
     m_Manager->AwakeFromLoad(kDidLoadFromDisk);
     const std::string text = log.Stop();
     EXPECT_TRUE(Contains(text, "Unable to find type [VexilEngine.dll]VexilEngine.TransilBehaviour")) << text;
-    EXPECT_TRUE(Contains(text, "Unable to find method InvokeTextureRebuilt_Internal in [VexilEngine.dll]VexilEngine.Font"));
+    EXPECT_TRUE(
+        Contains(text, "Unable to find method InvokeTextureRebuilt_Internal in [VexilEngine.dll]VexilEngine.Font"));
     EXPECT_FALSE(Contains(text, "ADBannerView"));
     EXPECT_FALSE(Contains(text, "RaycastHit"));
     EXPECT_FALSE(Contains(text, "System.String"));  // the core library is always searched
@@ -85,10 +87,8 @@ TEST_F(TransilEngineTest, EngineClassesMapToTheirNearestScriptClassAndBack)
         int reverse;  // ClassIDForClass of klass
     };
     const Case kCases[] = {
-        {1, VexilEngine::GameObject::StaticClass(), 1},
-        {2, VexilEngine::Component::StaticClass(), 2},
-        {8, VexilEngine::Behaviour::StaticClass(), 8},
-        {114, VexilEngine::TransilBehaviour::StaticClass(), 114},
+        {1, VexilEngine::GameObject::StaticClass(), 1}, {2, VexilEngine::Component::StaticClass(), 2},
+        {8, VexilEngine::Behaviour::StaticClass(), 8},  {114, VexilEngine::TransilBehaviour::StaticClass(), 114},
         {49, VexilEngine::Object::StaticClass(), 0},  // TextAsset has no script class of its own
         {116, VexilEngine::Object::StaticClass(), 0},
     };

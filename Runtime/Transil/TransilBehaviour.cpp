@@ -17,7 +17,6 @@
 #include "Runtime/Transil/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/TransilScript.h"
 
-
 namespace {
 
 constexpr int kTransilScriptClassID = 115;
@@ -36,22 +35,22 @@ void LogBehaviourError(const std::string& message, SInt32 instanceID)
 }  // namespace
 
 TransilBehaviour::TransilBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode)
-    , m_UpdateNode(this)
-    , m_FixedUpdateNode(this)
-    , m_LateUpdateNode(this)
-    , m_GUINode(this)
-    , m_RenderObjectNode(this)
-    , m_GUIState(nullptr)
-    , m_GUIStateDeleter(nullptr)
-    , m_AudioCustomFilter(nullptr)
-    , m_AudioCustomFilterDeleter(nullptr)
-    , m_AwakeCalled(false)
-    , m_StartCalled(false)
-    , m_UseGUILayout(true)
-    , m_DestroyStarted(false)
-    , m_ScriptCache(nullptr)
-    , m_Methods(nullptr)
+    : Behaviour(label, mode),
+      m_UpdateNode(this),
+      m_FixedUpdateNode(this),
+      m_LateUpdateNode(this),
+      m_GUINode(this),
+      m_RenderObjectNode(this),
+      m_GUIState(nullptr),
+      m_GUIStateDeleter(nullptr),
+      m_AudioCustomFilter(nullptr),
+      m_AudioCustomFilterDeleter(nullptr),
+      m_AwakeCalled(false),
+      m_StartCalled(false),
+      m_UseGUILayout(true),
+      m_DestroyStarted(false),
+      m_ScriptCache(nullptr),
+      m_Methods(nullptr)
 {
     m_Coroutines.InitAsListHead();
 }
@@ -296,9 +295,9 @@ void TransilBehaviour::SetScript(ScriptingClassPtr klass, ScriptingObjectPtr ins
     ScriptingObjectPtr created = ScriptingObjectNew(m_ScriptCache->klass);
     if (created == nullptr) {
         if (IsInPlayMode())
-            LogBehaviourWarning(FormatString("The script behaviour '%s' could not be instantiated!",
-                                             GetScriptFullClassName().c_str()),
-                                GetInstanceID());
+            LogBehaviourWarning(
+                FormatString("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str()),
+                GetInstanceID());
         return;
     }
     // Bound before its constructor runs, so that the constructor already finds its engine object.
@@ -385,7 +384,10 @@ void BehaviourSetupCloneScript(Object& copy, Object& source)
     static_cast<TransilBehaviour&>(copy).CopyScriptFrom(static_cast<TransilBehaviour&>(source));
 }
 
-bool BehaviourWillDestroyHasRun(Object& behaviour) { return static_cast<TransilBehaviour&>(behaviour).GetDestroyStarted(); }
+bool BehaviourWillDestroyHasRun(Object& behaviour)
+{
+    return static_cast<TransilBehaviour&>(behaviour).GetDestroyStarted();
+}
 
 std::string BehaviourScriptClassName(Object& behaviour)
 {

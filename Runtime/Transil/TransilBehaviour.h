@@ -24,10 +24,10 @@ class TransilScript;
 struct TransilScriptCache;
 struct ScriptMethodSlot;
 struct MessageData;
-class NativeCoroutine;   // a running coroutine of a behaviour (TransilBehaviourCoroutines.cpp)
-class ObjectGUIState;    // the immediate-mode GUI module's per-behaviour state
-class AudioCustomFilter; // the audio module's filter that calls OnAudioFilterRead
-class AudioFilterDSP;    // the DSP of such a filter
+class NativeCoroutine;    // a running coroutine of a behaviour (TransilBehaviourCoroutines.cpp)
+class ObjectGUIState;     // the immediate-mode GUI module's per-behaviour state
+class AudioCustomFilter;  // the audio module's filter that calls OnAudioFilterRead
+class AudioFilterDSP;     // the DSP of such a filter
 class RenderTexture;
 
 class TransilBehaviour;
@@ -46,7 +46,7 @@ public:
     // ---- Object, Component and Behaviour operations ----
     // Unlinks the five nodes, has the audio filter destroyed, releases the script cache.
     void MainThreadCleanup() override;
-    void AwakeFromLoad(int awakeMode) override;                    // lifecycle
+    void AwakeFromLoad(int awakeMode) override;  // lifecycle
     // The context reset of objects added by code: SmartReset.
     void ResetFromContext() override;
     // The game object's name; m_Name while detached.
@@ -54,18 +54,18 @@ public:
     void SetName(const char* name) override;
     // The stored layout depends on the script: copies compare type trees first.
     bool ClassFlagQuery() const override { return true; }
-    UInt32 GetMessageMask() override;                              // messages: GetSupportedMessages
+    UInt32 GetMessageMask() override;  // messages: GetSupportedMessages
     // Before destruction (OnDestroy); a second call logs and does nothing.
-    void WillDestroyComponent() override;                          // lifecycle: OnWillBeDestroyed
+    void WillDestroyComponent() override;  // lifecycle: OnWillBeDestroyed
     // StopAllCoroutines, then Behaviour's.
-    void Deactivate(int operation) override;                       // lifecycle
-    void Update() override;                                        // lifecycle: CallUpdateMethod(0)
-    void FixedUpdate() override;                                   // lifecycle: CallUpdateMethod(2)
-    void LateUpdate() override;                                    // lifecycle: CallUpdateMethod(1)
-    void AddToManager() override;                                  // lifecycle
-    void RemoveFromManager() override;                             // lifecycle
+    void Deactivate(int operation) override;  // lifecycle
+    void Update() override;                   // lifecycle: CallUpdateMethod(0)
+    void FixedUpdate() override;              // lifecycle: CallUpdateMethod(2)
+    void LateUpdate() override;               // lifecycle: CallUpdateMethod(1)
+    void AddToManager() override;             // lifecycle
+    void RemoveFromManager() override;        // lifecycle
     // The GUI manager's event dispatch; whether the current event was used.
-    virtual bool CallOnGUI(int layout, int skin);                  // lifecycle
+    virtual bool CallOnGUI(int layout, int skin);  // lifecycle
 
     // Behaviour part, "m_Script", "m_Name", then the script object's fields when there is one.
     template <class TransferFunction>

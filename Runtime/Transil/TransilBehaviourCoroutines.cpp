@@ -17,8 +17,8 @@ ScriptingObjectPtr TransilBehaviour::StartCoroutineAuto(ScriptingObjectPtr enume
 {
     Vexil::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) {
-        const std::string message = FormatString(
-            "Coroutine couldn't be started because the the game object '%s' is inactive!", GetName());
+        const std::string message =
+            FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName());
         LogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID());
         return nullptr;
     }

@@ -265,8 +265,9 @@ void TransilBehaviour::Deactivate(int operation)
 void TransilBehaviour::WillDestroyComponent()
 {
     if (m_DestroyStarted) {
-        ErrorStringObject("DestroyImmediate should not be called on the same game object when destroying a TransilBehaviour",
-                          GetInstanceID());
+        ErrorStringObject(
+            "DestroyImmediate should not be called on the same game object when destroying a TransilBehaviour",
+            GetInstanceID());
         return;
     }
     m_DestroyStarted = true;

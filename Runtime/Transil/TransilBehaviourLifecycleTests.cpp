@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-using TransilTest::Contains;
 using LifecycleTest::CoroutineProbe;
 using LifecycleTest::Idle;
 using LifecycleTest::Probe;
 using LifecycleTest::TakeTrace;
 using LifecycleTest::TestPlayerLoop;
 using ObjectTest::LogCapture;
+using TransilTest::Contains;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -62,8 +62,8 @@ TEST_F(BehaviourLifecycle, FullLifeOverFramesWithDeactivationAndDestruction)
     EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnEnable 0"}));
 
     loop.Frame();
-    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "Start 0", "[fixed]", "FixedUpdate 0", "[update]", "Update 0",
-                                    "[late]", "LateUpdate 0", "[end]"}));
+    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "Start 0", "[fixed]", "FixedUpdate 0", "[update]", "Update 0", "[late]",
+                                    "LateUpdate 0", "[end]"}));
     loop.Frame(2);
     EXPECT_EQ(TakeTrace(), (Strings{"[start]", "[fixed]", "FixedUpdate 0", "[fixed]", "FixedUpdate 0", "[update]",
                                     "Update 0", "[late]", "LateUpdate 0", "[end]"}));
@@ -72,9 +72,9 @@ TEST_F(BehaviourLifecycle, FullLifeOverFramesWithDeactivationAndDestruction)
     loop.Frame();
     gameObject.SetActive(true);  // no second Awake, no second Start
     loop.Frame();
-    EXPECT_EQ(TakeTrace(), (Strings{"OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]", "OnEnable 0",
-                                    "[start]", "[fixed]", "FixedUpdate 0", "[update]", "Update 0", "[late]",
-                                    "LateUpdate 0", "[end]"}));
+    EXPECT_EQ(TakeTrace(),
+              (Strings{"OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]", "OnEnable 0", "[start]",
+                       "[fixed]", "FixedUpdate 0", "[update]", "Update 0", "[late]", "LateUpdate 0", "[end]"}));
 
     DestroyObjectImmediate(&behaviour);
     EXPECT_EQ(TakeTrace(), (Strings{"OnDisable 0", "OnDestroy 0"}));
@@ -89,8 +89,8 @@ TEST_F(BehaviourLifecycle, DisabledBeforeItsFirstFrameStartsOnlyAfterBeingEnable
     ::TransilBehaviour& behaviour = Add<Probe>(gameObject, 0);
     behaviour.SetEnabled(false);
     loop.Frame();
-    EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnEnable 0", "OnDisable 0", "[start]", "[fixed]", "[update]",
-                                    "[late]", "[end]"}));
+    EXPECT_EQ(TakeTrace(),
+              (Strings{"Awake 0", "OnEnable 0", "OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]"}));
     EXPECT_EQ(m_Delayed->GetCallCount(), 0u);  // the pending Start was cancelled
 
     behaviour.SetEnabled(true);
@@ -197,8 +197,9 @@ TEST_F(BehaviourLifecycle, SecondDestroyNotificationIsLoggedAndCallsNothing)
     EXPECT_EQ(TakeTrace(), (Strings{"OnDestroy 0"}));
     LogCapture log;
     behaviour.WillDestroyComponent();
-    EXPECT_TRUE(Contains(log.Stop(), "DestroyImmediate should not be called on the same game object when destroying a "
-                                     "TransilBehaviour"));
+    EXPECT_TRUE(Contains(log.Stop(),
+                         "DestroyImmediate should not be called on the same game object when destroying a "
+                         "TransilBehaviour"));
     EXPECT_EQ(TakeTrace(), Strings{});
 }
 

@@ -80,8 +80,8 @@ bool AddConvertedArgument(ScriptingInvocation& invocation, ScriptingObjectPtr ar
             return true;
         }
         if (parameterKind == kKindInt32 && (argumentKind == kKindDouble || argumentKind == kKindSingle)) {
-            invocation.arguments.AddInt(TruncateToInt32(argumentKind == kKindDouble ? Unboxed<double>(argument)
-                                                                                    : double(Unboxed<float>(argument))));
+            invocation.arguments.AddInt(TruncateToInt32(
+                argumentKind == kKindDouble ? Unboxed<double>(argument) : double(Unboxed<float>(argument))));
             return true;
         }
         return false;
@@ -116,13 +116,12 @@ void LogParameterCountMismatch(const TransilBehaviour& behaviour, ScriptingMetho
                                int parameterCount)
 {
     const char* name = ScriptingMethodGetName(method);
-    std::string message = FormatString("Failed to call function %s of class %s\n", name,
-                                       behaviour.GetScriptClassName().c_str());
-    message += hasArgument
-                   ? FormatString("Calling function %s with 1 parameter but the function requires %d.", name,
-                                  parameterCount)
-                   : FormatString("Calling function %s with no parameters but the function requires %d.", name,
-                                  parameterCount);
+    std::string message =
+        FormatString("Failed to call function %s of class %s\n", name, behaviour.GetScriptClassName().c_str());
+    message += hasArgument ? FormatString("Calling function %s with 1 parameter but the function requires %d.", name,
+                                          parameterCount)
+                           : FormatString("Calling function %s with no parameters but the function requires %d.", name,
+                                          parameterCount);
     ErrorStringObject(message.c_str(), behaviour.GetInstanceID());
 }
 
@@ -182,7 +181,8 @@ ScriptingObjectPtr TransilBehaviour::CallMethodWithArgument(const ScriptMethodSl
     byName.objectInstanceID = GetInstanceID();
     byName.logException = false;
     byName.arguments.AddObject(instance);
-    byName.arguments.AddObject(reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNew(ScriptingMethodGetName(method.method))));
+    byName.arguments.AddObject(
+        reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNew(ScriptingMethodGetName(method.method))));
     byName.arguments.AddObject(argument);
     return byName.Invoke(exception);
 }
@@ -259,9 +259,8 @@ void TransilBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, M
     case kMessageParameterCollision2D: {
         const PhysicsCollisionServices* physics =
             data.type == kMessageParameterCollision ? GetPhysicsCollisionServices() : GetPhysics2DCollisionServices();
-        invocation.arguments.AddObject(physics != nullptr && physics->collisionToScript != nullptr
-                                           ? physics->collisionToScript(data)
-                                           : nullptr);
+        invocation.arguments.AddObject(
+            physics != nullptr && physics->collisionToScript != nullptr ? physics->collisionToScript(data) : nullptr);
         break;
     }
     default:

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-using TransilTest::Contains;
 using LifecycleTest::Receiver;
 using LifecycleTest::TakeTrace;
 using ObjectTest::LogCapture;
+using TransilTest::Contains;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -133,7 +133,8 @@ TEST_F(BehaviourMessages, ParameterCountMismatchIsLoggedAndNothingIsCalled)
         LogCapture log;
         EXPECT_EQ(Send(c.method, c.argument), nullptr);
         const std::string text = log.Stop();
-        EXPECT_TRUE(Contains(text, std::string("Failed to call function ") + c.method + " of class Receiver\n")) << text;
+        EXPECT_TRUE(Contains(text, std::string("Failed to call function ") + c.method + " of class Receiver\n"))
+            << text;
         EXPECT_TRUE(Contains(text, c.text)) << text;
         EXPECT_EQ(TakeTrace(), Strings{});
     }
@@ -189,8 +190,9 @@ TEST_F(BehaviourMessages, ScriptObjectOfTheWrongClassIsLoggedAndNotDelivered)
     wrong.SetScriptObject(Transil::BoxValue<int32_t>(1));
     LogCapture log;
     m_GameObject->SendMessageToComponents(kOnControllerColliderHit, wrong);
-    EXPECT_TRUE(Contains(log.Stop(), "OnControllerColliderHit couldn't be called because the expected parameter "
-                                     "Component doesn't match Int32."));
+    EXPECT_TRUE(Contains(log.Stop(),
+                         "OnControllerColliderHit couldn't be called because the expected parameter "
+                         "Component doesn't match Int32."));
     EXPECT_EQ(TakeTrace(), Strings{});
 }
 

@@ -23,7 +23,10 @@ TransilBehaviour* TargetBehaviour(const BoundCurve& bind)
 
 IAnimationBinding::~IAnimationBinding() = default;
 
-std::string IAnimationBinding::SerializedPropertyPathToCurveAttribute(const std::string&) const { return std::string(); }
+std::string IAnimationBinding::SerializedPropertyPathToCurveAttribute(const std::string&) const
+{
+    return std::string();
+}
 
 std::string IAnimationBinding::CurveAttributeToSerializedPath(const GenericBinding&) const { return std::string(); }
 

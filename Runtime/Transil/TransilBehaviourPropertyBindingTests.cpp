@@ -65,8 +65,11 @@ TEST_F(TransilBehaviourPropertyBindingTest, BindsOnlyTheEnabledFlagAsAValueCurve
         bool referenceCurve;
         bool bound;
     };
-    const Case kCases[] = {{"m_Enabled", false, true}, {"m_Enabled", true, false}, {"m_enabled", false, false},
-                           {"m_Script", false, false}, {"", false, false}};
+    const Case kCases[] = {{"m_Enabled", false, true},
+                           {"m_Enabled", true, false},
+                           {"m_enabled", false, false},
+                           {"m_Script", false, false},
+                           {"", false, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.attribute);
         GenericBinding output;

@@ -93,8 +93,8 @@ const CameraServices* GetCameraServices();
 const GUIServices* GetGUIServices();
 const AudioModuleServices* GetAudioFilterServices();
 const AnimationRuntimeServices* GetAnimationScriptServices();
-const PhysicsCollisionServices* GetPhysicsCollisionServices();  // 3D: message parameter 100004
-const PhysicsCollisionServices* GetPhysics2DCollisionServices();      // 2D: message parameter 100007
+const PhysicsCollisionServices* GetPhysicsCollisionServices();    // 3D: message parameter 100004
+const PhysicsCollisionServices* GetPhysics2DCollisionServices();  // 2D: message parameter 100007
 
 // Installs a table (kept by pointer: it must outlive its use); null removes it.
 void SetCameraServices(const CameraServices* services);

@@ -29,13 +29,13 @@
 #include <filesystem>
 
 // The fixture's own stand-in class of the same name is not the one under test.
+using ObjectTest::LogCapture;
 using TransilTest::AbstractWalker;
 using TransilTest::Contains;
 using TransilTest::Loose;
 using TransilTest::NotAScript;
 using TransilTest::Settings;
 using TransilTest::TransilEngineTest;
-using ObjectTest::LogCapture;
 
 namespace BehaviourTest {
 
@@ -56,7 +56,8 @@ struct Mover : VexilEngine::TransilBehaviour {
 int Mover::s_Constructed = 0;
 bool Mover::s_BoundInConstructor = false;
 
-TRANSIL_DEFINE_CLASS(Mover, "Game", "Mover", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Mover, "Game", "Mover", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Speed);
     TRANSIL_FIELD(m_Label);
     TRANSIL_CONSTRUCTOR(Ctor);
@@ -67,7 +68,8 @@ struct Refuser : VexilEngine::TransilBehaviour {
     void Ctor() { Transil::Raise<Transil::InvalidOperationException>("refused to start"); }
 };
 
-TRANSIL_DEFINE_CLASS(Refuser, "Game", "Refuser", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Refuser, "Game", "Refuser", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
 }
 
@@ -83,7 +85,11 @@ struct Bytes {
     void Int(SInt32 value) { Raw(&value, 4); }
     void Long(SInt64 value) { Raw(&value, 8); }
     void Byte(UInt8 value) { data.push_back(value); }
-    void Align() { while (data.size() % 4 != 0) data.push_back(0); }
+    void Align()
+    {
+        while (data.size() % 4 != 0)
+            data.push_back(0);
+    }
     void String(const char* text)
     {
         Int(SInt32(std::strlen(text)));
@@ -216,7 +222,10 @@ TEST_F(TransilBehaviourTest, ABehaviourReadFromAFileGetsItsScriptObjectAndItsFie
     EXPECT_EQ(hooks.scriptInstanceID(behaviour), IDOf(path, 1));
     std::vector<ScriptingObjectPtr> visited;
     hooks.visitScriptObjects(
-        behaviour, [](ScriptingObjectPtr object, void* list) { static_cast<std::vector<ScriptingObjectPtr>*>(list)->push_back(object); },
+        behaviour,
+        [](ScriptingObjectPtr object, void* list) {
+            static_cast<std::vector<ScriptingObjectPtr>*>(list)->push_back(object);
+        },
         &visited);
     EXPECT_EQ(visited, std::vector<ScriptingObjectPtr>{behaviour->GetInstance()});
     EXPECT_TRUE(hooks.callDisableBeforeUnload(behaviour));
@@ -266,8 +275,9 @@ TEST_F(TransilBehaviourTest, UnusableScriptsLeaveTheBehaviourWithoutScriptObject
     LogCapture log;
     behaviour->SetScriptClass(AbstractWalker::StaticClass());
     const std::string text = log.Stop();
-    EXPECT_TRUE(Contains(text, "Instance of AbstractWalker couldn't be created. The the script class needs to derive "
-                               "from ScriptableObject."))
+    EXPECT_TRUE(Contains(text,
+                         "Instance of AbstractWalker couldn't be created. The the script class needs to derive "
+                         "from ScriptableObject."))
         << text;
     EXPECT_TRUE(Contains(text, "is abstract")) << text;
     EXPECT_EQ(behaviour->GetScriptInstanceID(), 0);
@@ -339,7 +349,8 @@ TEST_F(TransilBehaviourTest, HooksAnswerForBehavioursWithoutScript)
     EXPECT_EQ(hooks.scriptExecutionOrder(behaviour), 0);
     EXPECT_EQ(hooks.scriptInstanceID(behaviour), 0);
     int visits = 0;
-    hooks.visitScriptObjects(behaviour, [](ScriptingObjectPtr, void* count) { ++*static_cast<int*>(count); }, &visits);
+    hooks.visitScriptObjects(
+        behaviour, [](ScriptingObjectPtr, void* count) { ++*static_cast<int*>(count); }, &visits);
     EXPECT_EQ(visits, 0);
     EXPECT_TRUE(hooks.callDisableBeforeUnload(behaviour));
 
@@ -386,7 +397,10 @@ namespace {
 class SwapID : public GenerateIDFunctor {
 public:
     SwapID(SInt32 from, SInt32 to) : m_From(from), m_To(to) {}
-    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override { return oldInstanceID == m_From ? m_To : oldInstanceID; }
+    SInt32 GenerateInstanceID(SInt32 oldInstanceID, UInt32) override
+    {
+        return oldInstanceID == m_From ? m_To : oldInstanceID;
+    }
     SInt32 m_From, m_To;
 };
 }  // namespace

@@ -17,11 +17,34 @@
 #include <vector>
 
 const char* const TransilScriptCacheMethodNames[kScriptMethodCount] = {
-    "Update", "LateUpdate", "FixedUpdate", "Awake", "Start", "Main", "OnRenderObject", "OnEnable", "OnDisable",
-    "OnDisableINTERNAL", "Start", "Main", "OnRenderImage", "OnDrawGizmos", "OnGUI", "OnValidate",
-    "OnSerializeNetworkView", "OnNetworkInstantiate", "OnDestroy", "OnAudioFilterRead",
-    "OnDidApplyAnimationProperties", "OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK",
-    "OnStateMachineEnter", "OnStateMachineExit",
+    "Update",
+    "LateUpdate",
+    "FixedUpdate",
+    "Awake",
+    "Start",
+    "Main",
+    "OnRenderObject",
+    "OnEnable",
+    "OnDisable",
+    "OnDisableINTERNAL",
+    "Start",
+    "Main",
+    "OnRenderImage",
+    "OnDrawGizmos",
+    "OnGUI",
+    "OnValidate",
+    "OnSerializeNetworkView",
+    "OnNetworkInstantiate",
+    "OnDestroy",
+    "OnAudioFilterRead",
+    "OnDidApplyAnimationProperties",
+    "OnStateEnter",
+    "OnStateExit",
+    "OnStateUpdate",
+    "OnStateMove",
+    "OnStateIK",
+    "OnStateMachineEnter",
+    "OnStateMachineExit",
 };
 
 namespace {
@@ -170,7 +193,8 @@ bool CheckMethodSignature(ScriptingMethodPtr method, ScriptingClassPtr klass, co
     }
     for (int i = 0; i < count; ++i) {
         ScriptingClassPtr parameter = ParameterClass(method, i);
-        if (parameter != nullptr && (parameter == common.m_System_Object || ScriptingClassIsSubclassOf(expected[i], parameter)))
+        if (parameter != nullptr &&
+            (parameter == common.m_System_Object || ScriptingClassIsSubclassOf(expected[i], parameter)))
             continue;
         std::string names;
         for (int k = 0; k < count; ++k) {
@@ -214,7 +238,8 @@ void FillNamedSlots(TransilScriptCache& cache, const MethodsByName& byName, cons
             method = FindMethodBelowClass(name, klass, common.m_StateMachineBehaviour);
             if (method == nullptr)
                 continue;
-            const ScriptingClassPtr stateTypes[] = {common.m_Animator, common.m_AnimatorStateInfo, common.m_System_Int32};
+            const ScriptingClassPtr stateTypes[] = {common.m_Animator, common.m_AnimatorStateInfo,
+                                                    common.m_System_Int32};
             const ScriptingClassPtr machineTypes[] = {common.m_Animator, common.m_System_Int32};
             accepted = k <= kScriptOnStateIK ? CheckMethodSignature(method, klass, stateTypes, 3, common, context)
                                              : CheckMethodSignature(method, klass, machineTypes, 2, common, context);
@@ -255,7 +280,8 @@ bool MessageParameterAccepted(const MessageRecord& message, ScriptingClassPtr pa
 {
     const SInt32 type = message.parameterType;
     if (message.scriptParameterClassName != nullptr) {
-        ScriptingClassPtr named = FindScriptingClass("VexilEngine.dll", "VexilEngine", message.scriptParameterClassName);
+        ScriptingClassPtr named =
+            FindScriptingClass("VexilEngine.dll", "VexilEngine", message.scriptParameterClassName);
         if (named != nullptr && parameter == named)
             return true;
     }
@@ -314,9 +340,9 @@ void FillMessageSlots(TransilScriptCache& cache, const MethodsByName& byName, co
                 problem = "This message parameter has to be of type: " + expected + "\n";
         }
         if (!problem.empty()) {
-            LogScriptError(std::string("Script error: ") + message->messageName + "\n" + problem +
-                               "The message will be ignored.",
-                           context);
+            LogScriptError(
+                std::string("Script error: ") + message->messageName + "\n" + problem + "The message will be ignored.",
+                context);
             continue;
         }
         cache.methods[kScriptMethodCount + j].method = method;
@@ -479,10 +505,9 @@ struct StoredHash128 {
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
-                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        static const char* const kNames[16] = {
+            "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+            "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
         for (int i = 0; i < 16; ++i)
             transfer.Transfer(hash.bytes[i], kNames[i]);
     }

@@ -117,12 +117,12 @@ TEST_F(TransilScriptTest, MethodTableTakesLifecycleMethodsWithTheirRequiredSigna
     };
     const Slot kSlots[] = {
         {kScriptUpdate, Declared(walker, "Update")},
-        {kScriptLateUpdate, nullptr},        // takes a parameter
-        {kScriptFixedUpdate, nullptr},       // a coroutine
-        {kScriptAwake, nullptr},             // static
-        {kScriptStart, nullptr},             // a coroutine Start goes to the coroutine slot only
+        {kScriptLateUpdate, nullptr},   // takes a parameter
+        {kScriptFixedUpdate, nullptr},  // a coroutine
+        {kScriptAwake, nullptr},        // static
+        {kScriptStart, nullptr},        // a coroutine Start goes to the coroutine slot only
         {kScriptCoroutineStart, Declared(walker, "Start")},
-        {kScriptOnRenderImage, nullptr},     // (RenderTexture, int)
+        {kScriptOnRenderImage, nullptr},  // (RenderTexture, int)
         {MessageSlot("OnParticleCollision"), Declared(walker, "OnParticleCollision", 0)},
         {MessageSlot("OnBecameVisible"), nullptr},
         {MessageSlot("OnApplicationPause"), Declared(walker, "OnApplicationPause")},
@@ -152,7 +152,8 @@ TEST_F(TransilScriptTest, DerivedMethodsReplaceTheirBasesAndParametersFollowEngi
 {
     TransilScriptCache* fast = NewScript(FastWalker::StaticClass())->GetScriptCache();
     EXPECT_EQ(fast->GetMethod(kScriptUpdate).method, Declared(FastWalker::StaticClass(), "Update"));
-    EXPECT_EQ(fast->GetMethod(MessageSlot("OnApplicationQuit")).method, Declared(Walker::StaticClass(), "OnApplicationQuit"));
+    EXPECT_EQ(fast->GetMethod(MessageSlot("OnApplicationQuit")).method,
+              Declared(Walker::StaticClass(), "OnApplicationQuit"));
     EXPECT_EQ(fast->GetMethod(MessageSlot("OnAnimatorIK")).method, Declared(FastWalker::StaticClass(), "OnAnimatorIK"));
 
     LogCapture log;
@@ -225,8 +226,8 @@ TEST_F(TransilScriptTest, StoresVersionFourWithoutTheTextAssetFields)
         builder.String("Walker").Int(UInt32(-5));
         std::vector<UInt8> out = builder.Bytes();
         out.insert(out.end(), 16, 0);  // the cleared properties hash
-        const std::vector<UInt8> strings = StreamBuilder(swapped).String("Walker").String("Game")
-                                               .String("Assembly-CSharp.dll").Bytes();
+        const std::vector<UInt8> strings =
+            StreamBuilder(swapped).String("Walker").String("Game").String("Assembly-CSharp.dll").Bytes();
         out.insert(out.end(), strings.begin(), strings.end());
         out.push_back(editor ? 1 : 0);
         return out;
@@ -305,8 +306,12 @@ TEST_F(TransilScriptTest, VersionOneAssemblyIdentifiersAreConverted)
         TypeTree tree;
         TypeTreeTransfer declare(tree, 0, &old, sizeof(old));
         declare.TransferRoot(old, "TransilScript");
-        const std::vector<UInt8> bytes =
-            StreamBuilder(false).String(old.name).String(old.className).String(old.nameSpace).String(old.identifier).Bytes();
+        const std::vector<UInt8> bytes = StreamBuilder(false)
+                                             .String(old.name)
+                                             .String(old.className)
+                                             .String(old.nameSpace)
+                                             .String(old.identifier)
+                                             .Bytes();
         TransilScript* read = Make<TransilScript>();
         ManagerTest::ReadObjectChecked(*read, bytes, tree);
         EXPECT_STREQ(read->GetName(), "Old");

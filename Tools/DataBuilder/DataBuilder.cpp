@@ -359,8 +359,8 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
         bool ok = true;
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
             value.children.push_back(MakeDefaultFieldValue(element));
-            ok = Apply(json[i], element, value.children.back(), FormatString("%s[%u]", path.c_str(), unsigned(i))) &&
-                 ok;
+            ok =
+                Apply(json[i], element, value.children.back(), FormatString("%s[%u]", path.c_str(), unsigned(i))) && ok;
         }
         return ok;
     }
@@ -393,8 +393,8 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
                                              node.GetTypeName(), JsonKind(json)));
     }
     if (!json.IsObject())
-        return FieldError(path, FormatString("expects an object of fields (%s), not %s", node.GetTypeName(),
-                                             JsonKind(json)));
+        return FieldError(path,
+                          FormatString("expects an object of fields (%s), not %s", node.GetTypeName(), JsonKind(json)));
     bool ok = true;
     std::set<std::string> given;
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
@@ -434,10 +434,21 @@ struct IntegerType {
     bool isSigned;
 };
 const IntegerType kIntegerTypes[] = {
-    {"char", 1, true},   {"SInt8", 1, true},         {"UInt8", 1, false},  {"SInt16", 2, true},
-    {"short", 2, true},  {"UInt16", 2, false},       {"unsigned short", 2, false}, {"int", 4, true},
-    {"SInt32", 4, true}, {"unsigned int", 4, false}, {"UInt32", 4, false}, {"SInt64", 8, true},
-    {"long long", 8, true}, {"UInt64", 8, false},    {"unsigned long long", 8, false},
+    {"char", 1, true},
+    {"SInt8", 1, true},
+    {"UInt8", 1, false},
+    {"SInt16", 2, true},
+    {"short", 2, true},
+    {"UInt16", 2, false},
+    {"unsigned short", 2, false},
+    {"int", 4, true},
+    {"SInt32", 4, true},
+    {"unsigned int", 4, false},
+    {"UInt32", 4, false},
+    {"SInt64", 8, true},
+    {"long long", 8, true},
+    {"UInt64", 8, false},
+    {"unsigned long long", 8, false},
 };
 
 bool Build::ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path)
@@ -515,8 +526,8 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
             if (key == "ref")
                 continue;
             if (key != "file" || !member->value.IsString())
-                return FieldError(path, FormatString("a reference takes 'ref' and 'file' (a string), not '%s'",
-                                                     key.c_str()));
+                return FieldError(path,
+                                  FormatString("a reference takes 'ref' and 'file' (a string), not '%s'", key.c_str()));
             const auto found = m_FilesByOutput.find(member->value.GetString());
             if (found == m_FilesByOutput.end())
                 return FieldError(path, FormatString("no source makes the file \"%s\"", member->value.GetString()));
@@ -603,8 +614,8 @@ bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder
         return false;
     std::filesystem::create_directories(outputFolder, error);
     if (error) {
-        Error(FormatString("The output folder \"%s\" cannot be made: %s", outputFolder.c_str(),
-                           error.message().c_str()));
+        Error(
+            FormatString("The output folder \"%s\" cannot be made: %s", outputFolder.c_str(), error.message().c_str()));
         return false;
     }
     for (const auto& file : m_Files)

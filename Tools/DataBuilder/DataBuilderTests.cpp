@@ -106,8 +106,9 @@ void DeleteEveryObject()
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
         return;
-    map->ForEachEntry([](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
-                      &objects);
+    map->ForEachEntry(
+        [](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
+        &objects);
     for (Object* object : objects)
         DeleteObject(object);
 }
@@ -311,7 +312,8 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          prefix + "'m_Label': expects a string (string), not a number"},
         {"object for an array", probe(R"({"m_Words": {}})"),
          prefix + "'m_Words': expects an array (vector), not an object"},
-        {"dangling reference", probe(R"({"m_Other": {"ref": "Ghost"}})"), prefix + "'m_Other': no object 'Ghost' in out"},
+        {"dangling reference", probe(R"({"m_Other": {"ref": "Ghost"}})"),
+         prefix + "'m_Other': no object 'Ghost' in out"},
         {"reference to a file no source makes", probe(R"({"m_Other": {"ref": "Root", "file": "elsewhere"}})"),
          prefix + "'m_Other': no source makes the file \"elsewhere\""},
         {"reference of the wrong class", probe(R"({"m_Target": {"ref": "Root"}})"),
@@ -347,7 +349,8 @@ TEST_F(DataBuilderTest, ProgramExitsNonZeroOnABadSourceAndBuildsTheProjectData)
     int status = std::system(("\"" + program + "\" \"" + m_Sources + "\" \"" + m_Output + "\"" + quiet).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    status = std::system(("\"" + program + "\" \"" + VEXIL_BUILTIN_DATA_SOURCES + "\" \"" + m_Output + "\"" + quiet).c_str());
+    status = std::system(
+        ("\"" + program + "\" \"" + VEXIL_BUILTIN_DATA_SOURCES + "\" \"" + m_Output + "\"" + quiet).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     for (const char* name : {"mainData", "level0", "sharedassets0.assets", "vexil default resources"})
@@ -360,11 +363,12 @@ TEST_F(DataBuilderTest, PlayerStartsAndRunsOnTheProjectData)
 {
     const std::string bundle = m_Folder + "/Vexil.app";
     const std::string log = m_Folder + "/player.txt";
-    std::string command = std::string("\"") + VEXIL_DATA_BUILDER_PROGRAM + "\" \"" + VEXIL_BUILTIN_DATA_SOURCES + "\" \"" +
-                          bundle + "/Data\" > \"" + log + "\" 2>&1";
+    std::string command = std::string("\"") + VEXIL_DATA_BUILDER_PROGRAM + "\" \"" + VEXIL_BUILTIN_DATA_SOURCES +
+                          "\" \"" + bundle + "/Data\" > \"" + log + "\" 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    command = std::string("\"") + VEXIL_PLAYER_PROGRAM + "\" --bundle \"" + bundle + "\" --frames 5 > \"" + log + "\" 2>&1";
+    command =
+        std::string("\"") + VEXIL_PLAYER_PROGRAM + "\" --bundle \"" + bundle + "\" --frames 5 > \"" + log + "\" 2>&1";
     status = std::system(command.c_str());
     std::ifstream in(log);
     const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -428,7 +432,8 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     auto* creditsText = dynamic_cast<TextAsset*>(static_cast<Object*>(credits.first->second));
     ASSERT_NE(creditsText, nullptr);
     EXPECT_STREQ(creditsText->GetName(), "Credits");
-    EXPECT_EQ(PersistentManager::Instance()->ResolveFileObjectID("sharedassets0.assets", 1), creditsText->GetInstanceID());
+    EXPECT_EQ(PersistentManager::Instance()->ResolveFileObjectID("sharedassets0.assets", 1),
+              creditsText->GetInstanceID());
 
     // The first scene and level 0: named game objects under one root each.
     for (const char* level : {"mainData", "level0"}) {

@@ -12,8 +12,8 @@ class TypeTree;
 class TypeTreeCursor;
 
 struct FieldValue {
-    SInt32 node = 0;                   // index of the field's node in the class's tree
-    std::vector<UInt8> bytes;          // a scalar's bytes, in this machine's order
+    SInt32 node = 0;           // index of the field's node in the class's tree
+    std::vector<UInt8> bytes;  // a scalar's bytes, in this machine's order
     // A record's fields, in the order of its nodes: all of them, or only those the source gives. An
     // array's elements, each complete.
     std::vector<FieldValue> children;

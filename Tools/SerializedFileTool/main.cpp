@@ -28,8 +28,9 @@ constexpr int kMaximumObjects = 1000000;
 
 int Usage()
 {
-    ConsolePrintf("usage: SerializedFileTool write <out> [--version N] [--big-endian] [--no-type-trees] [--objects N]\n"
-                  "       SerializedFileTool dump <file>\n");
+    ConsolePrintf(
+        "usage: SerializedFileTool write <out> [--version N] [--big-endian] [--no-type-trees] [--objects N]\n"
+        "       SerializedFileTool dump <file>\n");
     return 2;
 }
 
@@ -80,8 +81,8 @@ int WriteScene(const std::string& path, const SerializedFileWriteOptions& option
 int Dump(const std::string& path)
 {
     SerializedObjectFile* file = new SerializedObjectFile();
-    const bool accepted = file->InitializeRead(path.c_str(), ResourceImageGroup(),
-                                               FileCacherRead::kPersistentManagerBlockSize, 0, 0, -1);
+    const bool accepted =
+        file->InitializeRead(path.c_str(), ResourceImageGroup(), FileCacherRead::kPersistentManagerBlockSize, 0, 0, -1);
     int status = 0;
     if (accepted) {
         ConsolePrintf("%s", DumpSerializedFile(*file).c_str());

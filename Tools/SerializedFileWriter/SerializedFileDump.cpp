@@ -37,8 +37,8 @@ std::string DumpSerializedFile(const SerializedObjectFile& file)
             out += FormatString("    script id %08X %08X %08X %08X\n", record.scriptID[0], record.scriptID[1],
                                 record.scriptID[2], record.scriptID[3]);
         }
-        out += FormatString("    hash %08X %08X %08X %08X\n", record.typeHash[0], record.typeHash[1], record.typeHash[2],
-                            record.typeHash[3]);
+        out += FormatString("    hash %08X %08X %08X %08X\n", record.typeHash[0], record.typeHash[1],
+                            record.typeHash[2], record.typeHash[3]);
         if (record.tree != nullptr)
             DumpTree(out, *record.tree);
     }
@@ -55,7 +55,8 @@ std::string DumpSerializedFile(const SerializedObjectFile& file)
     out += FormatString("Script references: %d\n", int(file.GetScriptReferences().size()));
     for (size_t i = 0; i < file.GetScriptReferences().size(); ++i) {
         const LocalSerializedObjectIdentifier& reference = file.GetScriptReferences()[i];
-        out += FormatString("  %d: file %d path %lld\n", int(i), int(reference.m_FileID), (long long)reference.m_PathID);
+        out +=
+            FormatString("  %d: file %d path %lld\n", int(i), int(reference.m_FileID), (long long)reference.m_PathID);
     }
 
     out += FormatString("Externals: %d\n", int(file.GetExternals().size()));

@@ -108,7 +108,10 @@ void PutBigEndian32(UInt8* p, UInt32 value)
     p[3] = UInt8(value);
 }
 
-bool IsAcceptedVersion(SInt32 version) { return version == 0 || (version >= 2 && version <= kSerializedFileFormatVersion); }
+bool IsAcceptedVersion(SInt32 version)
+{
+    return version == 0 || (version >= 2 && version <= kSerializedFileFormatVersion);
+}
 }  // namespace
 
 struct SerializedFileBuilder::State {
@@ -255,7 +258,8 @@ bool SerializedFileBuilder::State::Assemble(std::vector<UInt8>& output)
     if (options.typeTrees) {
         for (const auto& type : types) {
             if (type.second == nullptr) {
-                ErrorString(FormatString("The serialized file writer has no type tree for type %d", int(type.first)).c_str());
+                ErrorString(
+                    FormatString("The serialized file writer has no type tree for type %d", int(type.first)).c_str());
                 return false;
             }
             // Format 3 trees keep no meta flags: a layout with aligned fields would be read at wrong positions.

@@ -53,8 +53,10 @@ SInt32 RegisterSurfaceTexture(RenderSurfaceBase* handle, UInt32 glTexture)
 {
     FakeSurface* surface = Fake(handle);
     SInt32 id = surface != nullptr && surface->textureID != 0 ? surface->textureID : 0;
-    if (id == 0 && glTexture != 0) id = ++s_NextTextureID;
-    if (id != 0 && glTexture != 0) Device().textures[id] = glTexture;
+    if (id == 0 && glTexture != 0)
+        id = ++s_NextTextureID;
+    if (id != 0 && glTexture != 0)
+        Device().textures[id] = glTexture;
     return id;
 }
 
@@ -87,7 +89,8 @@ void ResetToPlaceholder(RenderSurfaceBase* handle, bool color, const RenderSurfa
 
 void FreeSurface(RenderSurfaceBase* handle)
 {
-    if (handle == nullptr) return;
+    if (handle == nullptr)
+        return;
     Device().calls.push_back("free");
     delete Fake(handle);
     --Device().liveSurfaces;
@@ -96,13 +99,15 @@ void FreeSurface(RenderSurfaceBase* handle)
 void CacheFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
 {
     Device().calls.push_back("cache");
-    if (color != nullptr) Fake(color)->framebuffer = framebuffer;
+    if (color != nullptr)
+        Fake(color)->framebuffer = framebuffer;
 }
 
 void BindTarget(RenderSurfaceBase* color)
 {
     FakeSurface* surface = Fake(color);
-    if (surface == nullptr) return;
+    if (surface == nullptr)
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, surface->framebuffer);
     glViewport(0, 0, surface->desc.width, surface->desc.height);
 }
@@ -165,7 +170,8 @@ void BlitTexture(SInt32 textureID)
     Device().calls.push_back("blit");
     FakeSurface* target = Fake(Device().targetColor);
     auto found = Device().textures.find(textureID);
-    if (target == nullptr || found == Device().textures.end()) return;
+    if (target == nullptr || found == Device().textures.end())
+        return;
     GLuint source = 0;
     glGenFramebuffers(1, &source);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -261,7 +267,8 @@ const std::vector<std::string>& ConsoleRecorder::Lines() const { return s_Consol
 bool ConsoleRecorder::Contains(const std::string& text) const
 {
     for (const std::string& line : s_Console)
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     return false;
 }
 

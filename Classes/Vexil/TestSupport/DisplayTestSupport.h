@@ -39,7 +39,7 @@ public:
     FakeGfxDevice();   // installs itself
     ~FakeGfxDevice();  // frees what is left, restores the defaults
 
-    std::vector<std::string> calls;  // "init", "placeholder", "reset", "free", "cache", "backbuffer", "target", ...
+    std::vector<std::string> calls;     // "init", "placeholder", "reset", "free", "cache", "backbuffer", "target", ...
     std::map<SInt32, UInt32> textures;  // texture ID -> GL name
     int liveSurfaces = 0;
     RenderSurfaceBase* backColor = nullptr;

@@ -10,26 +10,29 @@ int32_t Broken::s_Attempts = 0;
 
 TRANSIL_DEFINE_CLASS(MarkerAttribute, "TestScripts", "MarkerAttribute", "TestScripts", Attribute) {}
 
-TRANSIL_DEFINE_CLASS(RenamedAttribute, "TestScripts", "RenamedAttribute", "TestScripts", Attribute) {
+TRANSIL_DEFINE_CLASS(RenamedAttribute, "TestScripts", "RenamedAttribute", "TestScripts", Attribute)
+{
     TRANSIL_FIELD(m_OldName);
     TRANSIL_FIELD(m_Version);
     TRANSIL_CONSTRUCTOR(Ctor);
 }
 
-TRANSIL_DEFINE_INTERFACE(IShape, "TestScripts", "IShape", "TestScripts") {
+TRANSIL_DEFINE_INTERFACE(IShape, "TestScripts", "IShape", "TestScripts")
+{
     b.Declaration("Area", {}, TypeOf<int32_t>(), kMethodPublic);
 }
 TRANSIL_DEFINE_INTERFACE(IColored, "TestScripts", "IColored", "TestScripts") { b.Interface<IShape>(); }
 
-
-TRANSIL_DEFINE_STRUCT(Vector3, "TestScripts", "Vector3", "TestScripts") {
+TRANSIL_DEFINE_STRUCT(Vector3, "TestScripts", "Vector3", "TestScripts")
+{
     TRANSIL_FIELD(x);
     TRANSIL_FIELD(y);
     TRANSIL_FIELD(z);
     TRANSIL_METHOD(SquaredLength);
 }
 
-TRANSIL_DEFINE_CLASS(Base, "TestScripts", "Base", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(Base, "TestScripts", "Base", "TestScripts", Object)
+{
     b.StaticConstructor(&Base::StaticInit);
     TRANSIL_FIELD(m_Health).Attribute<MarkerAttribute>();
     TRANSIL_FIELD(m_Name).Attribute<RenamedAttribute>("name", 3);
@@ -42,7 +45,8 @@ TRANSIL_DEFINE_CLASS(Base, "TestScripts", "Base", "TestScripts", Object) {
     TRANSIL_METHOD(Twice);
 }
 
-TRANSIL_DEFINE_CLASS(Derived, "TestScripts", "Derived", "TestScripts", Base) {
+TRANSIL_DEFINE_CLASS(Derived, "TestScripts", "Derived", "TestScripts", Base)
+{
     b.Interface<IColored>().Attribute<MarkerAttribute>().Flags(kClassSerializable);
     TRANSIL_FIELD(m_Position);
     TRANSIL_FIELD(m_Target);
@@ -51,8 +55,8 @@ TRANSIL_DEFINE_CLASS(Derived, "TestScripts", "Derived", "TestScripts", Base) {
     TRANSIL_FIELD(m_Flag);
     TRANSIL_FIELD(m_Weight).Flags(kFieldPrivate);
     TRANSIL_METHOD_AS(AreaImpl, "Area");
-    TRANSIL_OVERLOAD(Overloaded, void (Derived::*)(int32_t));
-    TRANSIL_OVERLOAD(Overloaded, void (Derived::*)());
+    TRANSIL_OVERLOAD(Overloaded, void(Derived::*)(int32_t));
+    TRANSIL_OVERLOAD(Overloaded, void(Derived::*)());
     TRANSIL_METHOD(Describe);
     TRANSIL_METHOD(Swap);
     TRANSIL_METHOD(SetName);
@@ -62,15 +66,18 @@ TRANSIL_DEFINE_CLASS(Derived, "TestScripts", "Derived", "TestScripts", Base) {
     TRANSIL_METHOD(MakeBoxed);
 }
 
-String* Derived::Describe(String* prefix, int32_t count, Vector3 position, Color color) {
+String* Derived::Describe(String* prefix, int32_t count, Vector3 position, Color color)
+{
     std::string text = String::ToUtf8(prefix) + ":" + std::to_string(count) + ":" +
                        std::to_string(static_cast<int>(position.x + position.y + position.z)) + ":" +
                        std::to_string(static_cast<int>(color));
     return String::New(text.c_str());
 }
 
-int32_t Derived::FailDeep(int32_t depth) {
-    if (depth == 0) Fail(String::New("deep"));
+int32_t Derived::FailDeep(int32_t depth)
+{
+    if (depth == 0)
+        Fail(String::New("deep"));
     // Through the record, as reflection would: every level pushes a frame.
     void* args[] = {&(--depth)};
     int32_t result = 0;
@@ -78,13 +85,15 @@ int32_t Derived::FailDeep(int32_t depth) {
     return result;
 }
 
-TRANSIL_DEFINE_CLASS(Broken, "TestScripts", "Broken", "TestScripts", Object) {
+TRANSIL_DEFINE_CLASS(Broken, "TestScripts", "Broken", "TestScripts", Object)
+{
     b.StaticConstructor(&Broken::StaticInit);
     TRANSIL_METHOD(Value);
 }
 
 }  // namespace TestScripts
 
-TRANSIL_DEFINE_ENUM(TestScripts::Color, "TestScripts", "Color", "TestScripts") {
+TRANSIL_DEFINE_ENUM(TestScripts::Color, "TestScripts", "Color", "TestScripts")
+{
     b.Value("Red", 1).Value("Green", 2).Value("Blue", 4);
 }

@@ -17,7 +17,8 @@ struct RenamedAttribute : Attribute {
     TRANSIL_CLASS(RenamedAttribute);
     String* m_OldName;
     int32_t m_Version;
-    void Ctor(String* oldName, int32_t version) {
+    void Ctor(String* oldName, int32_t version)
+    {
         m_OldName = oldName;
         m_Version = version;
     }
@@ -45,7 +46,8 @@ struct Base : Object {
     static int32_t s_Instances;
     static int32_t s_StaticInitRuns;
 
-    void Ctor() {
+    void Ctor()
+    {
         m_Health = 100;
         ++s_Instances;
     }
@@ -71,7 +73,8 @@ struct Derived : Base {
     void Overloaded() {}
     void Overloaded(int32_t) {}
     String* Describe(String* prefix, int32_t count, Vector3 position, Color color);
-    void Swap(int32_t& a, int32_t& b) {
+    void Swap(int32_t& a, int32_t& b)
+    {
         int32_t t = a;
         a = b;
         b = t;
@@ -87,7 +90,8 @@ struct Derived : Base {
 struct Broken : Object {
     TRANSIL_CLASS(Broken);
     static int32_t s_Attempts;
-    static void StaticInit() {
+    static void StaticInit()
+    {
         ++s_Attempts;
         Raise<InvalidOperationException>("broken static state");
     }

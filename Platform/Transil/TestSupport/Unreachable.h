@@ -9,7 +9,8 @@
 
 namespace TestSupport {
 
-inline void OnFreshThread(const std::function<void()>& body) {
+inline void OnFreshThread(const std::function<void()>& body)
+{
     std::thread thread([&] {
         Transil::ThreadScope scope;
         body();
@@ -18,8 +19,10 @@ inline void OnFreshThread(const std::function<void()>& body) {
 }
 
 // Several collections: one pass may keep a few blocks through stale words in registers.
-inline void CollectFully() {
-    for (int i = 0; i < 3; ++i) Transil::Heap::Collect();
+inline void CollectFully()
+{
+    for (int i = 0; i < 3; ++i)
+        Transil::Heap::Collect();
 }
 
 }  // namespace TestSupport

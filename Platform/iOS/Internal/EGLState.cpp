@@ -13,27 +13,47 @@ EglState g_Window;
 EglState g_Headless;
 bool g_HeadlessTried = false;
 
-bool HasExtension(const char* list, const char* name) {
-    if (list == nullptr) return false;
+bool HasExtension(const char* list, const char* name)
+{
+    if (list == nullptr)
+        return false;
     size_t length = std::strlen(name);
     for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length)
-        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
+            return true;
     return false;
 }
 
-bool ChooseConfig(EGLDisplay display, EGLint surfaceType, EGLConfig& config) {
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, surfaceType,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+bool ChooseConfig(EGLDisplay display, EGLint surfaceType, EGLConfig& config)
+{
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES2_BIT,
+                                 EGL_SURFACE_TYPE,
+                                 surfaceType,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_NONE};
     EGLint count = 0;
     return eglChooseConfig(display, attributes, &config, 1, &count) && count > 0;
 }
 
-bool InitSurfaceless(EglState& state) {
-    if (!HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) return false;
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay == nullptr) return false;
+bool InitSurfaceless(EglState& state)
+{
+    if (!HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
+        return false;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        return false;
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return false;
     EGLConfig config = nullptr;
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context") ||
         !ChooseConfig(display, EGL_PBUFFER_BIT, config)) {
@@ -46,14 +66,18 @@ bool InitSurfaceless(EglState& state) {
     return true;
 }
 
-bool InitPbuffer(EglState& state) {
+bool InitPbuffer(EglState& state)
+{
     EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return false;
     EGLConfig config = nullptr;
-    if (!ChooseConfig(display, EGL_PBUFFER_BIT, config)) return false;
+    if (!ChooseConfig(display, EGL_PBUFFER_BIT, config))
+        return false;
     const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display, config, size);
-    if (surface == EGL_NO_SURFACE) return false;
+    if (surface == EGL_NO_SURFACE)
+        return false;
     state.display = display;
     state.config = config;
     state.surface = surface;
@@ -62,10 +86,14 @@ bool InitPbuffer(EglState& state) {
 
 }  // namespace
 
-EglState* AcquireEgl() {
-    if (g_Window.display != EGL_NO_DISPLAY) return &g_Window;
-    if (g_Headless.display != EGL_NO_DISPLAY) return &g_Headless;
-    if (g_HeadlessTried) return nullptr;
+EglState* AcquireEgl()
+{
+    if (g_Window.display != EGL_NO_DISPLAY)
+        return &g_Window;
+    if (g_Headless.display != EGL_NO_DISPLAY)
+        return &g_Headless;
+    if (g_HeadlessTried)
+        return nullptr;
     g_HeadlessTried = true;
     // The headless display stays for the process: contexts made on it may outlive any one application run.
     if (!eglBindAPI(EGL_OPENGL_ES_API) || (!InitSurfaceless(g_Headless) && !InitPbuffer(g_Headless))) {
@@ -76,7 +104,8 @@ EglState* AcquireEgl() {
     return &g_Headless;
 }
 
-void SetWindowEgl(EGLDisplay display, EGLConfig config, EGLSurface surface) {
+void SetWindowEgl(EGLDisplay display, EGLConfig config, EGLSurface surface)
+{
     g_Window.display = display;
     g_Window.config = config;
     g_Window.surface = surface;

@@ -12,18 +12,23 @@ namespace {
 VideoState g_Video;
 bool g_Started = false;
 
-void Fail(std::string& why, const char* what) {
+void Fail(std::string& why, const char* what)
+{
     why = std::string(what) + ": " + SDL_GetError();
-    if (g_Video.sdlContext) SDL_GL_DeleteContext(g_Video.sdlContext);
-    if (g_Video.window) SDL_DestroyWindow(g_Video.window);
+    if (g_Video.sdlContext)
+        SDL_GL_DeleteContext(g_Video.sdlContext);
+    if (g_Video.window)
+        SDL_DestroyWindow(g_Video.window);
     g_Video = VideoState();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
 
-bool StartVideo(const ApplicationConfig& config, std::string& why) {
-    if (g_Started) return true;
+bool StartVideo(const ApplicationConfig& config, std::string& why)
+{
+    if (g_Started)
+        return true;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         why = "no display (DISPLAY is not set)";
@@ -58,7 +63,8 @@ bool StartVideo(const ApplicationConfig& config, std::string& why) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         g_Video.sdlContext = SDL_GL_CreateContext(g_Video.window);
-        if (g_Video.sdlContext) break;
+        if (g_Video.sdlContext)
+            break;
     }
     if (g_Video.sdlContext == nullptr || SDL_GL_MakeCurrent(g_Video.window, g_Video.sdlContext) != 0) {
         Fail(why, "OpenGL ES context on the window");
@@ -83,8 +89,10 @@ bool StartVideo(const ApplicationConfig& config, std::string& why) {
     return true;
 }
 
-void StopVideo() {
-    if (!g_Started) return;
+void StopVideo()
+{
+    if (!g_Started)
+        return;
     ClearWindowEgl();
     SDL_GL_DeleteContext(g_Video.sdlContext);
     SDL_DestroyWindow(g_Video.window);

@@ -10,47 +10,56 @@ std::vector<std::string> g_Logged;
 void Record(LogLevel level, const char* message) { g_Logged.push_back(message); }
 }  // namespace
 
-LogRecorder::LogRecorder() {
+LogRecorder::LogRecorder()
+{
     g_Logged.clear();
     SetLogHook(&Record);
 }
 LogRecorder::~LogRecorder() { SetLogHook(nullptr); }
 const std::vector<std::string>& LogRecorder::Errors() const { return g_Logged; }
-bool LogRecorder::Contains(const std::string& text) const {
+bool LogRecorder::Contains(const std::string& text) const
+{
     for (const std::string& line : g_Logged)
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     return false;
 }
 void LogRecorder::Clear() { g_Logged.clear(); }
 
-std::vector<int>& ExitStatuses() {
+std::vector<int>& ExitStatuses()
+{
     static std::vector<int> statuses;
     return statuses;
 }
 void RecordExit(int status) { ExitStatuses().push_back(status); }
 
-bool RecordingDelegate::WillFinishLaunching(Application&) {
+bool RecordingDelegate::WillFinishLaunching(Application&)
+{
     calls.push_back("WillFinishLaunching");
     return true;
 }
-bool RecordingDelegate::DidFinishLaunching(Application&) {
+bool RecordingDelegate::DidFinishLaunching(Application&)
+{
     calls.push_back("DidFinishLaunching");
     return !refuseLaunch;
 }
 
-void HeadlessAppTest::SetUp() {
+void HeadlessAppTest::SetUp()
+{
     ExitStatuses().clear();
     SetExitHook(&RecordExit);
     NotificationCenter::Default().RemoveAllObservers();
 }
 
-void HeadlessAppTest::Launch(const ApplicationConfig& config) {
+void HeadlessAppTest::Launch(const ApplicationConfig& config)
+{
     ApplicationConfig headless = config;
     headless.display = DisplayMode::Headless;
     ASSERT_TRUE(Application::Launch(m_Delegate, headless));
 }
 
-void HeadlessAppTest::TearDown() {
+void HeadlessAppTest::TearDown()
+{
     Application::Shutdown();
     RunLoop::Main().Reset();
     NotificationCenter::Default().RemoveAllObservers();

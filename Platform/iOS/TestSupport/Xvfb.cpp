@@ -18,22 +18,27 @@ std::string g_PreviousDisplay;
 bool g_HadDisplay = false;
 }  // namespace
 
-bool XvfbInstalled() {
+bool XvfbInstalled()
+{
     const char* path = std::getenv("PATH");
     std::string paths = path ? path : "/usr/bin:/bin";
     size_t start = 0;
     while (start <= paths.size()) {
         size_t end = paths.find(':', start);
         std::string dir = paths.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/Xvfb").c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
+        if (!dir.empty() && access((dir + "/Xvfb").c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return false;
 }
 
-bool StartXvfb(std::string& why) {
-    if (g_Server > 0) return true;
+bool StartXvfb(std::string& why)
+{
+    if (g_Server > 0)
+        return true;
     int fds[2];
     if (pipe(fds) != 0) {
         why = std::strerror(errno);
@@ -49,8 +54,8 @@ bool StartXvfb(std::string& why) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -58,10 +63,12 @@ bool StartXvfb(std::string& why) {
     std::string number;
     pollfd wait{fds[0], POLLIN, 0};
     while (number.find('\n') == std::string::npos) {
-        if (poll(&wait, 1, 15000) <= 0) break;
+        if (poll(&wait, 1, 15000) <= 0)
+            break;
         char buffer[16];
         ssize_t n = read(fds[0], buffer, sizeof(buffer));
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         number.append(buffer, size_t(n));
     }
     close(fds[0]);
@@ -81,8 +88,10 @@ bool StartXvfb(std::string& why) {
     return true;
 }
 
-void StopXvfb() {
-    if (g_Server <= 0) return;
+void StopXvfb()
+{
+    if (g_Server <= 0)
+        return;
     kill(g_Server, SIGTERM);
     waitpid(g_Server, nullptr, 0);
     g_Server = -1;

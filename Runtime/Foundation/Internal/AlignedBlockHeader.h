@@ -32,10 +32,7 @@ inline void* AlignAndWriteHeader(void* raw, size_t size, size_t alignment)
     return AlignAndWriteAnyHeader(raw, size, alignment);
 }
 
-inline size_t AlignedBlockSize(const void* user)
-{
-    return size_t(static_cast<const uint64_t*>(user)[-1] >> 1);
-}
+inline size_t AlignedBlockSize(const void* user) { return size_t(static_cast<const uint64_t*>(user)[-1] >> 1); }
 
 inline void* AlignedBlockRaw(void* user)
 {

@@ -13,7 +13,9 @@ struct FileLabelAllocator {
     typedef T value_type;
     FileLabelAllocator() = default;
     template <class U>
-    FileLabelAllocator(const FileLabelAllocator<U, kLabel>&) {}
+    FileLabelAllocator(const FileLabelAllocator<U, kLabel>&)
+    {
+    }
     template <class U>
     struct rebind {
         typedef FileLabelAllocator<U, kLabel> other;

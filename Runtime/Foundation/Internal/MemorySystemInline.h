@@ -3,7 +3,8 @@
 #include "Runtime/Foundation/Internal/StackAllocatorInline.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
-__attribute__((always_inline)) inline void* MemorySystem::TryAllocateTemp(size_t size, size_t alignment, MemoryLabel label)
+__attribute__((always_inline)) inline void* MemorySystem::TryAllocateTemp(size_t size, size_t alignment,
+                                                                          MemoryLabel label)
 {
     if (label != kMemTempAlloc || alignment > 16 || !IsInitialized())
         return nullptr;

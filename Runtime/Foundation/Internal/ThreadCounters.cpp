@@ -44,7 +44,8 @@ struct ThreadCellsRelease {
         for (int slot = 0; slot < ThreadCounters::kSlots; ++slot) {
             if (ThreadCounters* owner = s_SlotOwners[slot]) {
                 ThreadCounters::Cell& cell = cells->slots[slot];
-                owner->FoldExited(cell.bytes.load(std::memory_order_relaxed), cell.blocks.load(std::memory_order_relaxed));
+                owner->FoldExited(cell.bytes.load(std::memory_order_relaxed),
+                                  cell.blocks.load(std::memory_order_relaxed));
             }
         }
         (cells->previous ? cells->previous->next : s_Threads) = cells->next;
@@ -126,7 +127,8 @@ void ThreadCounters::CheckPeak(Cell& cell)
     int threads = 0;
     for (Cells* cells = s_Threads; cells != nullptr; cells = cells->next)
         ++threads;
-    cell.limit.store(cell.bytes.load(std::memory_order_relaxed) + (m_Peak - total) / (threads > 0 ? threads : 1), std::memory_order_relaxed);
+    cell.limit.store(cell.bytes.load(std::memory_order_relaxed) + (m_Peak - total) / (threads > 0 ? threads : 1),
+                     std::memory_order_relaxed);
 }
 
 void ThreadCounters::Sum(int64_t* bytes, int64_t* blocks) const

@@ -56,7 +56,7 @@ private:
 
     static inline constinit thread_local Cells* t_Cells = nullptr;
 
-    int m_Slot;  // -1: no slot was free, so this set counts in m_Shared under the registry lock
+    int m_Slot;     // -1: no slot was free, so this set counts in m_Shared under the registry lock
     Cell m_Shared;  // the exited threads' counts, and every count of a set without a slot
     int64_t m_Peak = 0;
 };

@@ -34,10 +34,10 @@ struct BlockHeader {
     BlockHeader* prevFree;
 };
 
-constexpr size_t kBlockHeaderOverhead = sizeof(size_t);            // a used block costs its size field
-constexpr size_t kBlockStartOffset = 2 * sizeof(void*);            // user pointer = header + 16
+constexpr size_t kBlockHeaderOverhead = sizeof(size_t);                       // a used block costs its size field
+constexpr size_t kBlockStartOffset = 2 * sizeof(void*);                       // user pointer = header + 16
 constexpr size_t kBlockSizeMin = sizeof(BlockHeader) - sizeof(BlockHeader*);  // 24
-constexpr size_t kBlockSizeMax = size_t(1) << kFlIndexMax;        // exclusive
+constexpr size_t kBlockSizeMax = size_t(1) << kFlIndexMax;                    // exclusive
 
 // 6,536 bytes at the start of the pool.
 struct Control {
@@ -62,7 +62,10 @@ size_t LoadSize(const BlockHeader* block) { return __atomic_load_n(&block->size,
 void StoreSize(BlockHeader* block, size_t size) { __atomic_store_n(&block->size, size, __ATOMIC_RELAXED); }
 
 size_t BlockSize(const BlockHeader* block) { return LoadSize(block) & ~(kBlockFreeBit | kBlockPrevFreeBit); }
-void BlockSetSize(BlockHeader* block, size_t size) { StoreSize(block, size | (LoadSize(block) & (kBlockFreeBit | kBlockPrevFreeBit))); }
+void BlockSetSize(BlockHeader* block, size_t size)
+{
+    StoreSize(block, size | (LoadSize(block) & (kBlockFreeBit | kBlockPrevFreeBit)));
+}
 bool BlockIsLast(const BlockHeader* block) { return BlockSize(block) == 0; }
 bool BlockIsFree(const BlockHeader* block) { return (LoadSize(block) & kBlockFreeBit) != 0; }
 void BlockSetFree(BlockHeader* block) { StoreSize(block, LoadSize(block) | kBlockFreeBit); }
@@ -212,7 +215,10 @@ TLSF_INLINE void BlockInsert(Control* control, BlockHeader* block)
     InsertFreeBlock(control, block, fl, sl);
 }
 
-TLSF_INLINE bool BlockCanSplit(const BlockHeader* block, size_t size) { return BlockSize(block) >= sizeof(BlockHeader) + size; }
+TLSF_INLINE bool BlockCanSplit(const BlockHeader* block, size_t size)
+{
+    return BlockSize(block) >= sizeof(BlockHeader) + size;
+}
 
 // The block keeps `size` bytes; the rest becomes a new block whose flags the caller sets.
 TLSF_INLINE BlockHeader* BlockSplit(BlockHeader* block, size_t size)
@@ -379,14 +385,16 @@ BlockHeader* FirstBlock(Control* control) { return OffsetToBlock(control + 1, -p
 
 void PrintBlock(void* pointer, size_t size, int used, void*)
 {
-    ConsolePrintf("\t%p %s size: %x (%p)\n", pointer, used ? "used" : "free", unsigned(size), static_cast<void*>(BlockFromPtr(pointer)));
+    ConsolePrintf("\t%p %s size: %x (%p)\n", pointer, used ? "used" : "free", unsigned(size),
+                  static_cast<void*>(BlockFromPtr(pointer)));
 }
 
 }  // namespace
 
 tlsf_t tlsf_create(void* memory, size_t bytes)
 {
-    size_t poolBytes = bytes >= sizeof(Control) + kPoolOverhead ? AlignDown(bytes - sizeof(Control) - kPoolOverhead, kAlignSize) : 0;
+    size_t poolBytes =
+        bytes >= sizeof(Control) + kPoolOverhead ? AlignDown(bytes - sizeof(Control) - kPoolOverhead, kAlignSize) : 0;
     if (poolBytes < kBlockSizeMin || poolBytes >= kBlockSizeMax) {
         ConsolePrintf("tlsf_create: Pool size must be at least %d bytes.\n", int(kMinimumPoolBytes));
         return nullptr;
@@ -531,7 +539,6 @@ void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t alignment, size_t size)
     BlockTrimUsed(control, block, adjust);
     return pointer;
 }
-
 
 int tlsf_check(tlsf_t tlsf)
 {

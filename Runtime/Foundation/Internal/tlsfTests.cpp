@@ -18,9 +18,12 @@ struct BlockInfo {
 std::vector<BlockInfo> Blocks(tlsf_t tlsf)
 {
     std::vector<BlockInfo> blocks;
-    tlsf_walk_pool(tlsf, [](void* p, size_t size, int used, void* user) {
-        static_cast<std::vector<BlockInfo>*>(user)->push_back({p, size, used != 0});
-    }, &blocks);
+    tlsf_walk_pool(
+        tlsf,
+        [](void* p, size_t size, int used, void* user) {
+            static_cast<std::vector<BlockInfo>*>(user)->push_back({p, size, used != 0});
+        },
+        &blocks);
     return blocks;
 }
 

@@ -10,10 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static int RemoveOne(const char* path, const struct stat*, int, struct FTW*)
-{
-    return remove(path);
-}
+static int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 TemporaryFolder::TemporaryFolder()
 {
@@ -30,10 +27,7 @@ TemporaryFolder::~TemporaryFolder()
         nftw(m_Path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-void FileSystemTest::SetUp()
-{
-    CreateFileSystemRegistry();
-}
+void FileSystemTest::SetUp() { CreateFileSystemRegistry(); }
 
 void FileSystemTest::TearDown()
 {
@@ -64,10 +58,7 @@ std::string ReadTestFile(const std::string& path)
     return contents;
 }
 
-void MakeTestDirectory(const std::string& path)
-{
-    ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
-}
+void MakeTestDirectory(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
 
 bool TestPathExists(const std::string& path)
 {

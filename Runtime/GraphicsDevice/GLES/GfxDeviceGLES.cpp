@@ -13,16 +13,20 @@
 
 namespace {
 
-const GLenum kCompareFunctionsGL[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+const GLenum kCompareFunctionsGL[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 
 GLenum TextureTarget(SInt32 dimension)
 {
     switch (dimension) {
-    case 2: return GL_TEXTURE_2D;
-    case 3: return GL_TEXTURE_3D;
-    case 4: return GL_TEXTURE_CUBE_MAP;
-    default: return 0;
+    case 2:
+        return GL_TEXTURE_2D;
+    case 3:
+        return GL_TEXTURE_3D;
+    case 4:
+        return GL_TEXTURE_CUBE_MAP;
+    default:
+        return 0;
     }
 }
 
@@ -228,8 +232,8 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
     return name;
 }
 
-void GfxDeviceGLES::SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 filter, SInt32 wrap,
-                                     SInt32 anisotropy, float mipBias, bool hasMipMaps, SInt32 colorSpace)
+void GfxDeviceGLES::SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 filter, SInt32 wrap, SInt32 anisotropy,
+                                     float mipBias, bool hasMipMaps, SInt32 colorSpace)
 {
     BindTextureID(textureID, dimension);
     const GLenum target = TextureTarget(dimension);
@@ -356,8 +360,7 @@ bool GfxDeviceGLES::CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 h
         return false;
     // The pending target is what the caller means: bind it first, or the pixels come from the last one bound.
     ApplyTargets();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

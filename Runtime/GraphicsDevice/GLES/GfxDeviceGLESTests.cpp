@@ -222,7 +222,10 @@ TEST_F(GraphicsDeviceTest, SampleCountsAreCutToTheDeviceMaximum)
 {
     const SInt32 maximum = GetGraphicsCaps().gles.maxSamples;
     ASSERT_GE(maximum, 1);
-    struct Case { SInt32 requested; SInt32 expected; };
+    struct Case {
+        SInt32 requested;
+        SInt32 expected;
+    };
     const Case cases[] = {{0, 1}, {1, 1}, {maximum, maximum}, {maximum + 5, maximum}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
@@ -327,7 +330,14 @@ TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
 TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
 {
     const SInt32 id = GfxDevice::AllocateTextureID();
-    struct Case { SInt32 filter; SInt32 wrap; bool mips; GLint mag; GLint min; GLint wrapGL; };
+    struct Case {
+        SInt32 filter;
+        SInt32 wrap;
+        bool mips;
+        GLint mag;
+        GLint min;
+        GLint wrapGL;
+    };
     const Case cases[] = {
         {0, 0, false, GL_NEAREST, GL_NEAREST, GL_REPEAT},
         {2, 1, false, GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE},  // trilinear without mips is bilinear
@@ -372,7 +382,11 @@ TEST_F(GraphicsDeviceTest, CapabilitiesComeFromTheContext)
 
 TEST(GraphicsCaps, VersionTextGivesTheMajorVersionAndTheDriverText)
 {
-    struct Case { const char* text; SInt32 major; const char* driver; };
+    struct Case {
+        const char* text;
+        SInt32 major;
+        const char* driver;
+    };
     const Case cases[] = {
         {"OpenGL ES 3.2 Mesa 22.3.6", 3, "Mesa 22.3.6"},
         {"OpenGL ES 2.0", 2, "n/a"},

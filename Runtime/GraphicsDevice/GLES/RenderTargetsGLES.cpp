@@ -58,7 +58,8 @@ void GfxDeviceGLES::ApplyTargets()
         const int count = m_BoundSetup.colorCount;
         for (int i = 0; i < count; ++i)
             buffers[i] = m_BoundSetup.color[i] != nullptr && !m_BoundSetup.color[i]->IsPlaceholder()
-                             ? GLenum(GL_COLOR_ATTACHMENT0 + i) : GLenum(GL_NONE);
+                             ? GLenum(GL_COLOR_ATTACHMENT0 + i)
+                             : GLenum(GL_NONE);
         if (count > 0)
             glDrawBuffers(count, buffers);
     }

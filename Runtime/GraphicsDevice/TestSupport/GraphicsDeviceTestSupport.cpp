@@ -12,7 +12,7 @@
 namespace {
 int s_Presents = 0;
 iOS::GLESContext* s_TestContext = nullptr;
-}
+}  // namespace
 
 int GetTestPresentCount() { return s_Presents; }
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace iOS { class GLESContext; }
+namespace iOS {
+class GLESContext;
+}
 
 // How often the device presented, through the platform's present hook (the tests' stand-in counts).
 int GetTestPresentCount();

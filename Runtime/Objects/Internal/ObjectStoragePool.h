@@ -18,7 +18,7 @@ public:
     static constexpr size_t kChunkBytes = 64 * 1024;
 
     explicit ObjectStoragePool(size_t objectSize);  // rounded up to a multiple of 16
-    ~ObjectStoragePool();  // frees every chunk; no object may be left
+    ~ObjectStoragePool();                           // frees every chunk; no object may be left
     ObjectStoragePool(const ObjectStoragePool&) = delete;
     ObjectStoragePool& operator=(const ObjectStoragePool&) = delete;
 
@@ -51,8 +51,8 @@ private:
     size_t m_ObjectSize;
     size_t m_BlocksPerChunk;
     dynamic_array<Chunk> m_Chunks;  // in address order
-    size_t m_Current;  // the chunk allocations come from, or the chunk count
-    size_t m_EmptyChunks;  // chunks with no live object: at most one is kept
+    size_t m_Current;               // the chunk allocations come from, or the chunk count
+    size_t m_EmptyChunks;           // chunks with no live object: at most one is kept
 };
 
 // Memory for one object of the given size from that size's pool, made on first use; null when memory

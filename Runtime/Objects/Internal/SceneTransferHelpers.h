@@ -191,10 +191,10 @@ void TransferMathValue(TransferFunction& transfer, Value& value, const char* fie
 
 // Explicit instances of a class's field walk for the six transfer kinds, so that derived classes in other
 // files can walk their base's fields first.
-#define VEXIL_INSTANTIATE_TRANSFERS(ClassName)                                   \
-    template void ClassName::Transfer(BinaryWriteTransfer& transfer);           \
-    template void ClassName::Transfer(BinaryReadTransfer& transfer);            \
-    template void ClassName::Transfer(PPtrRemapTransfer& transfer);             \
-    template void ClassName::Transfer(TypeTreeTransfer& transfer);              \
-    template void ClassName::Transfer(SwappedBinaryReadTransfer& transfer);     \
+#define VEXIL_INSTANTIATE_TRANSFERS(ClassName)                              \
+    template void ClassName::Transfer(BinaryWriteTransfer& transfer);       \
+    template void ClassName::Transfer(BinaryReadTransfer& transfer);        \
+    template void ClassName::Transfer(PPtrRemapTransfer& transfer);         \
+    template void ClassName::Transfer(TypeTreeTransfer& transfer);          \
+    template void ClassName::Transfer(SwappedBinaryReadTransfer& transfer); \
     template void ClassName::Transfer(CheckedReadTransfer& transfer);

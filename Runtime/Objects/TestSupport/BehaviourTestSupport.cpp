@@ -37,7 +37,11 @@ TestClock::~TestClock()
 }
 
 RecorderBehaviour::RecorderBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_SecondUpdateNode(this)
+    : Behaviour(label, mode),
+      m_UpdateNode(this),
+      m_FixedUpdateNode(this),
+      m_LateUpdateNode(this),
+      m_SecondUpdateNode(this)
 {
 }
 

@@ -30,7 +30,10 @@ class RecorderBehaviour : public Behaviour {
 public:
     RecorderBehaviour(MemoryLabel label, ObjectCreationMode mode);
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 
     void Update() override;
     void FixedUpdate() override;

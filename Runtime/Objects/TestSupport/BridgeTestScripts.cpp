@@ -14,7 +14,8 @@ bool StackTraceUtility::s_FailPostprocess = false;
 bool StackTraceUtility::s_FailException = false;
 bool Thrower::s_FailConstructor = false;
 
-TRANSIL_DEFINE_CLASS(EngineObject, "VexilEngine", "Object", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(EngineObject, "VexilEngine", "Object", "VexilEngine", Transil::Object)
+{
     TRANSIL_FIELD(m_InstanceID);
     TRANSIL_FIELD(m_CachedPtr);
 }
@@ -23,7 +24,8 @@ TRANSIL_DEFINE_CLASS(TestThingWrapper, "VexilEngine", "TestThing", "VexilEngine"
 
 TRANSIL_DEFINE_CLASS(VexilException, "VexilEngine", "VexilException", "VexilEngine", Exception) {}
 
-TRANSIL_DEFINE_CLASS(StackTraceUtility, "VexilEngine", "StackTraceUtility", "VexilEngine", Transil::Object) {
+TRANSIL_DEFINE_CLASS(StackTraceUtility, "VexilEngine", "StackTraceUtility", "VexilEngine", Transil::Object)
+{
     TRANSIL_METHOD(ExtractStackTrace);
     TRANSIL_METHOD(ExtractStringFromExceptionInternal);
     TRANSIL_METHOD(PostprocessStacktrace);
@@ -55,7 +57,8 @@ String* StackTraceUtility::PostprocessStacktrace(String* trace, bool)
 
 void StackTraceUtility::SetProjectFolder(String*) { ++s_ProjectFolderCalls; }
 
-TRANSIL_DEFINE_CLASS(Thrower, "Game", "Thrower", "Assembly-CSharp", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Thrower, "Game", "Thrower", "Assembly-CSharp", Transil::Object)
+{
     TRANSIL_FIELD(m_Constructed);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Deep);
@@ -85,15 +88,17 @@ bool Thrower::Deep(int32_t depth)
     return result;
 }
 
-TRANSIL_DEFINE_CLASS(MethodBase, "Game", "MethodBase", "Assembly-CSharp", Transil::Object) {
+TRANSIL_DEFINE_CLASS(MethodBase, "Game", "MethodBase", "Assembly-CSharp", Transil::Object)
+{
     TRANSIL_METHOD(OnlyInBase);
     TRANSIL_METHOD(Pick);
     TRANSIL_METHOD(StaticOne);
 }
 
-TRANSIL_DEFINE_CLASS(MethodDerived, "Game", "MethodDerived", "Assembly-CSharp", MethodBase) {
-    TRANSIL_OVERLOAD(Pick, void (MethodDerived::*)(int32_t));
-    TRANSIL_OVERLOAD(Pick, void (MethodDerived::*)());
+TRANSIL_DEFINE_CLASS(MethodDerived, "Game", "MethodDerived", "Assembly-CSharp", MethodBase)
+{
+    TRANSIL_OVERLOAD(Pick, void(MethodDerived::*)(int32_t));
+    TRANSIL_OVERLOAD(Pick, void(MethodDerived::*)());
     TRANSIL_FIELD(m_Value);
     TRANSIL_FIELD(m_Wide);
 }

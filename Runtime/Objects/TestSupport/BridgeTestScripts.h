@@ -30,7 +30,8 @@ struct VexilException : Transil::Exception {
 struct StackTraceUtility : Transil::Object {
     TRANSIL_CLASS(StackTraceUtility);
     static Transil::String* ExtractStackTrace();
-    static void ExtractStringFromExceptionInternal(Transil::Object* exception, Transil::String*& message, Transil::String*& trace);
+    static void ExtractStringFromExceptionInternal(Transil::Object* exception, Transil::String*& message,
+                                                   Transil::String*& trace);
     static Transil::String* PostprocessStacktrace(Transil::String* trace, bool stripEngineInternalInformation);
     static void SetProjectFolder(Transil::String* folder);
 

@@ -15,18 +15,21 @@ namespace ManagerTest {
 
 extern std::vector<std::string> g_Trace;  // "Reset <class>", "Awake <class> <mode>"
 
-#define VEXIL_DECLARE_STAND_IN_MANAGER(ClassName, BaseName)                                             \
-    class ClassName : public BaseName {                                                                 \
-        VEXIL_DECLARE_OBJECT_CLASS(ClassName, BaseName)                                                 \
-    public:                                                                                             \
-        ClassName(MemoryLabel label, ObjectCreationMode mode) : BaseName(label, mode) {}                \
-        void Reset() override { g_Trace.push_back(std::string("Reset ") + #ClassName); }                \
-        void AwakeFromLoad(int mode) override                                                           \
-        {                                                                                               \
-            g_Trace.push_back(std::string("Awake ") + #ClassName + " " + std::to_string(mode));         \
-        }                                                                                               \
-        template <class TransferFunction>                                                               \
-        void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }                        \
+#define VEXIL_DECLARE_STAND_IN_MANAGER(ClassName, BaseName)                                     \
+    class ClassName : public BaseName {                                                         \
+        VEXIL_DECLARE_OBJECT_CLASS(ClassName, BaseName)                                         \
+    public:                                                                                     \
+        ClassName(MemoryLabel label, ObjectCreationMode mode) : BaseName(label, mode) {}        \
+        void Reset() override { g_Trace.push_back(std::string("Reset ") + #ClassName); }        \
+        void AwakeFromLoad(int mode) override                                                   \
+        {                                                                                       \
+            g_Trace.push_back(std::string("Awake ") + #ClassName + " " + std::to_string(mode)); \
+        }                                                                                       \
+        template <class TransferFunction>                                                       \
+        void Transfer(TransferFunction& transfer)                                               \
+        {                                                                                       \
+            Super::Transfer(transfer);                                                          \
+        }                                                                                       \
     };
 
 VEXIL_DECLARE_STAND_IN_MANAGER(PlayerSettings, GlobalGameManager)

@@ -26,7 +26,10 @@ public:
     TestAbstractThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     virtual void MustOverride() = 0;
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 // A concrete class with one field of each kind a walk knows.

@@ -63,7 +63,8 @@ void SceneGraphTest::SetUp()
     ObjectSystemTest::SetUp();
     g_Trace.clear();
     RegisterSceneGraphClassLifecycles();
-    SetClassLifecycleCallbacks(kRecorderClassID, &RecorderComponent::RegisterClass, &InitializeRecorder, nullptr, nullptr);
+    SetClassLifecycleCallbacks(kRecorderClassID, &RecorderComponent::RegisterClass, &InitializeRecorder, nullptr,
+                               nullptr);
     SetClassLifecycleCallbacks(kBodyClassID, &BodyComponent::RegisterClass, nullptr, nullptr, nullptr);
     InitializeClassRegistry();
     InitializeMessageHandlers();

@@ -23,7 +23,10 @@ public:
     void AwakeFromLoad(int awakeMode) override;
     void Deactivate(int operation) override;
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 
     // Set: its Deactivate activates its own game object again (a nested activation).
     bool m_ActivateOnDeactivate = false;
@@ -34,7 +37,10 @@ class BodyComponent : public RecorderComponent {
 public:
     BodyComponent(MemoryLabel label, ObjectCreationMode mode) : RecorderComponent(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 extern std::vector<std::string> g_Trace;

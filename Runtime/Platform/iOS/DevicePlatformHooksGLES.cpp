@@ -11,7 +11,8 @@ iOS::GLESContext* s_MainContext = nullptr;
 
 iOS::GLESContext* MainContext()
 {
-    if (s_MainContext == nullptr) s_MainContext = GetPlatformLayerHooks().getMainDisplayContextGLES();
+    if (s_MainContext == nullptr)
+        s_MainContext = GetPlatformLayerHooks().getMainDisplayContextGLES();
     return s_MainContext;
 }
 }  // namespace
@@ -23,7 +24,8 @@ bool InitDeviceContextGLES(int apiLevel)
     SInt32 width = 0, height = 0;
     shell.initMainDisplayRendering(&width, &height);
     s_MainContext = shell.getMainDisplayContextGLES();
-    if (s_MainContext == nullptr) s_MainContext = shell.getMainDisplayContextGLES();
+    if (s_MainContext == nullptr)
+        s_MainContext = shell.getMainDisplayContextGLES();
     iOS::GLESContext::SetCurrent(s_MainContext);
     const float window[4] = {0, 0, float(width), float(height)};
     GetPlatformGfxDeviceHooks().setCameraWindowRect(window);

@@ -39,7 +39,7 @@ struct VexilFrameStats {
 bool InitDeviceContextGLES(int apiLevel);
 // Makes the main display's context current (fetched once); always true.
 bool AcquireContextGLES();
-void ReleaseContextGLES();  // no context current
+void ReleaseContextGLES();      // no context current
 bool IsDeviceStateValidGLES();  // always true
 // reloadNeeded := false: the device never reloads its resources here. Always true.
 bool QueryDeviceReloadGLES(bool* reloadNeeded);

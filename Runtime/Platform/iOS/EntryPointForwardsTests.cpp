@@ -55,7 +55,6 @@ TEST(EntryPointMotionTest, EachReadingIsStoredWhole)
     EXPECT_EQ(motion.attitude.z, 0.125f);
     EXPECT_EQ(motion.attitude.w, 0.75f);
     GetMotionValues() = saved;
-
 }
 
 std::string s_Error;

@@ -28,7 +28,10 @@ const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; 
 
 const char* VexilGetDeviceModel() { return TextOrEmpty(GetPlatformLayerHooks().getDeviceModel()); }
 
-const char* VexilGetDeviceUniqueIdentifier() { return TextOrEmpty(GetPlatformLayerHooks().getDeviceUniqueIdentifier()); }
+const char* VexilGetDeviceUniqueIdentifier()
+{
+    return TextOrEmpty(GetPlatformLayerHooks().getDeviceUniqueIdentifier());
+}
 
 const char* VexilGetSystemName() { return TextOrEmpty(GetPlatformLayerHooks().getSystemName()); }
 

@@ -79,7 +79,7 @@ TEST(EntryPointQueryTest, AntiAliasingTakesTheQualityLevelsValueWithinZeroToFour
         SInt32 requested;
         SInt32 samples;
     };
-    const Case kCases[] = {{true, 8, 2, 4}, {true, 2, 4, 2}, {true, 0, 4, 0}, {true, -3, 2, 0},
+    const Case kCases[] = {{true, 8, 2, 4},   {true, 2, 4, 2},  {true, 0, 4, 0},  {true, -3, 2, 0},
                            {false, 8, -1, 0}, {false, 8, 2, 2}, {false, 0, 16, 4}};
     for (const Case& c : kCases) {
         s_HasQuality = c.hasQuality;

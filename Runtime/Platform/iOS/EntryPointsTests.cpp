@@ -70,8 +70,8 @@ struct EntryPointListener : VexilEngine::TransilBehaviour {
 int EntryPointListener::s_Updates = 0;
 int EntryPointListener::s_LateUpdates = 0;
 int EntryPointListener::s_QuitInUpdate = 0;
-TRANSIL_DEFINE_CLASS(EntryPointListener, "Game", "EntryPointListener", "Assembly-CSharp",
-                     VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(EntryPointListener, "Game", "EntryPointListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(OnApplicationPause);
     TRANSIL_METHOD(OnApplicationFocus);
     TRANSIL_METHOD(OnApplicationQuit);
@@ -207,7 +207,6 @@ protected:
 
     // Focus messages go to content built after 2.6.1f3 only; the fixture's data is older.
     static void MakeBuildNew() { GetBuildSettingsPtr()->versionNumber = SInt32(VersionStringToNumber("5.0.2p2")); }
-
 
     // Ends the death-test child: status 0 when nothing failed in it.
     [[noreturn]] void EndChild()
@@ -489,8 +488,8 @@ TEST_F(EntryPointTest, RenderingAPIsFollowTheTargetSetting)
         SInt32 target;
         bool allowed[3];  // APIs 2, 3, 4
     };
-    const Case kCases[] = {{-1, {true, true, true}}, {3, {true, true, false}}, {2, {true, false, false}},
-                           {4, {true, true, true}}};
+    const Case kCases[] = {
+        {-1, {true, true, true}}, {3, {true, true, false}}, {2, {true, false, false}}, {4, {true, true, true}}};
     for (const Case& c : kCases) {
         GetPlayerSettings().targetIOSGraphics = c.target;
         for (int api = 2; api <= 4; ++api)

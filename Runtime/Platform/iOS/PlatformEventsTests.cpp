@@ -39,13 +39,14 @@ struct ADInterstitialAd : Transil::Object {
     static void FireInterstitialWasLoaded() { g_Calls.push_back("interstitial loaded"); }
 };
 
-TRANSIL_DEFINE_CLASS(ADBannerView, "VexilEngine.iOS", "ADBannerView", "Assembly-CSharp", Transil::Object) {
+TRANSIL_DEFINE_CLASS(ADBannerView, "VexilEngine.iOS", "ADBannerView", "Assembly-CSharp", Transil::Object)
+{
     TRANSIL_METHOD(FireBannerWasClicked);
     TRANSIL_METHOD(FireBannerWasLoaded);
 }
 
-TRANSIL_DEFINE_CLASS(ADInterstitialAd, "VexilEngine.iOS", "ADInterstitialAd", "NotOpenedByTheManager",
-                     Transil::Object) {
+TRANSIL_DEFINE_CLASS(ADInterstitialAd, "VexilEngine.iOS", "ADInterstitialAd", "NotOpenedByTheManager", Transil::Object)
+{
     TRANSIL_METHOD(FireInterstitialWasLoaded);
 }
 

@@ -3,8 +3,7 @@
 #include "Runtime/Foundation/HookTable.h"
 
 namespace {
-RenderSurfaceBase* NoSurface(RenderSurfaceBase*, bool, SInt32, SInt32, UInt32, UInt32, UInt32,
-                             const RenderSurfaceDesc&)
+RenderSurfaceBase* NoSurface(RenderSurfaceBase*, bool, SInt32, SInt32, UInt32, UInt32, UInt32, const RenderSurfaceDesc&)
 {
     return nullptr;
 }
@@ -71,13 +70,14 @@ const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks() { return s_Hooks; }
 void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks)
 {
     PickHook(s_Hooks.initRenderSurfaceGLES, hooks.initRenderSurfaceGLES, kDefaults.initRenderSurfaceGLES);
-    PickHook(s_Hooks.registerSurfaceTextureGLES, hooks.registerSurfaceTextureGLES, kDefaults.registerSurfaceTextureGLES);
+    PickHook(s_Hooks.registerSurfaceTextureGLES, hooks.registerSurfaceTextureGLES,
+             kDefaults.registerSurfaceTextureGLES);
     PickHook(s_Hooks.surfaceTextureID, hooks.surfaceTextureID, kDefaults.surfaceTextureID);
     PickHook(s_Hooks.newPlaceholderSurfaceGLES, hooks.newPlaceholderSurfaceGLES, kDefaults.newPlaceholderSurfaceGLES);
     PickHook(s_Hooks.resetToPlaceholderGLES, hooks.resetToPlaceholderGLES, kDefaults.resetToPlaceholderGLES);
     PickHook(s_Hooks.freeRenderSurfaceGLES, hooks.freeRenderSurfaceGLES, kDefaults.freeRenderSurfaceGLES);
     PickHook(s_Hooks.cacheFramebufferForSurfacesGLES, hooks.cacheFramebufferForSurfacesGLES,
-         kDefaults.cacheFramebufferForSurfacesGLES);
+             kDefaults.cacheFramebufferForSurfacesGLES);
     PickHook(s_Hooks.setBackBufferSurfacesGLES, hooks.setBackBufferSurfacesGLES, kDefaults.setBackBufferSurfacesGLES);
     PickHook(s_Hooks.setRenderTargetsGLES, hooks.setRenderTargetsGLES, kDefaults.setRenderTargetsGLES);
     PickHook(s_Hooks.surfaceSize, hooks.surfaceSize, kDefaults.surfaceSize);

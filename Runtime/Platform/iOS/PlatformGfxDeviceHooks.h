@@ -31,8 +31,8 @@ enum GfxClearFlags : UInt32 {
 struct PlatformGfxDeviceHooks {
     // OpenGL ES surfaces (the handle may be null: a new one is made). Dimension 2 is a 2D surface.
     RenderSurfaceBase* (*initRenderSurfaceGLES)(RenderSurfaceBase* handle, bool color, SInt32 dimension,
-                                                SInt32 textureID, UInt32 renderbuffer, UInt32 glFormat,
-                                                UInt32 flags, const RenderSurfaceDesc& desc);
+                                                SInt32 textureID, UInt32 renderbuffer, UInt32 glFormat, UInt32 flags,
+                                                const RenderSurfaceDesc& desc);
     // The handle's texture ID, else a new one when glTexture is not 0; records ID -> GL texture name.
     SInt32 (*registerSurfaceTextureGLES)(RenderSurfaceBase* handle, UInt32 glTexture);
     SInt32 (*surfaceTextureID)(const RenderSurfaceBase* handle);  // 0 for null or renderbuffer-only

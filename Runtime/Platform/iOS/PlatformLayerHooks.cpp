@@ -107,7 +107,7 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     PickHook(s_Hooks.isIdleTimerDisabled, hooks.isIdleTimerDisabled, kDefaults.isIdleTimerDisabled);
     PickHook(s_Hooks.setIdleTimerDisabled, hooks.setIdleTimerDisabled, kDefaults.setIdleTimerDisabled);
     PickHook(s_Hooks.endOrientationNotifications, hooks.endOrientationNotifications,
-         kDefaults.endOrientationNotifications);
+             kDefaults.endOrientationNotifications);
     PickHook(s_Hooks.addLocalNotification, hooks.addLocalNotification, kDefaults.addLocalNotification);
     PickHook(s_Hooks.addRemoteNotification, hooks.addRemoteNotification, kDefaults.addRemoteNotification);
     PickHook(s_Hooks.setDeviceToken, hooks.setDeviceToken, kDefaults.setDeviceToken);
@@ -131,7 +131,7 @@ void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
     PickHook(s_Hooks.getMainDisplayContextGLES, hooks.getMainDisplayContextGLES, kDefaults.getMainDisplayContextGLES);
     PickHook(s_Hooks.getDeviceDPI, hooks.getDeviceDPI, kDefaults.getDeviceDPI);
     PickHook(s_Hooks.attemptRotationToDeviceOrientation, hooks.attemptRotationToDeviceOrientation,
-         kDefaults.attemptRotationToDeviceOrientation);
+             kDefaults.attemptRotationToDeviceOrientation);
     PickHook(s_Hooks.keyboardShow, hooks.keyboardShow, kDefaults.keyboardShow);
     PickHook(s_Hooks.keyboardHide, hooks.keyboardHide, kDefaults.keyboardHide);
     PickHook(s_Hooks.keyboardGetText, hooks.keyboardGetText, kDefaults.keyboardGetText);

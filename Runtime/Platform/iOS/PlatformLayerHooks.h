@@ -72,8 +72,8 @@ struct PlatformLayerHooks {
     // The enabled orientations changed: the shell asks the platform to re-evaluate the device orientation.
     void (*attemptRotationToDeviceOrientation)();
     // The shell's on-screen keyboard (the default: none; never active, done or cancelled, text "").
-    void (*keyboardShow)(SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert,
-                         const char* text, const char* placeholder);
+    void (*keyboardShow)(SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
+                         const char* placeholder);
     void (*keyboardHide)();
     const char* (*keyboardGetText)();  // valid until the next keyboard call
     void (*keyboardSetText)(const char* text);

@@ -61,7 +61,7 @@ TEST_F(PlatformServicesTest, LaunchStoryboardNameIsReadOnceNullIncluded)
 
 TEST_F(PlatformServicesTest, BackupFlagOnlyForItsBits)
 {
-    EXPECT_TRUE(SetFileFlagsExcludedFromBackup("/no/such/path", 2, 2));  // neither bit: nothing to do
+    EXPECT_TRUE(SetFileFlagsExcludedFromBackup("/no/such/path", 2, 2));   // neither bit: nothing to do
     EXPECT_FALSE(SetFileFlagsExcludedFromBackup("/no/such/path", 9, 1));  // the marking fails on a missing path
     EXPECT_FALSE(SetFileFlagsExcludedFromBackup("/no/such/path", 8, 0));
 }

@@ -72,9 +72,9 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
         return false;
     // Checked here rather than left to the store: an invalid text must be refused, never taken for a removal.
     if (!IsValidUTF8Text(value.data(), value.size())) {
-        ErrorString(FormatString("PlayerPrefs: the value for \"%s\" is not valid UTF-8 text; nothing stored",
-                                 storedKey.c_str())
-                        .c_str());
+        ErrorString(
+            FormatString("PlayerPrefs: the value for \"%s\" is not valid UTF-8 text; nothing stored", storedKey.c_str())
+                .c_str());
         return false;
     }
     if (!Store().SetString(storedKey, value)) {

@@ -112,16 +112,14 @@ TEST_F(PlayerPrefsTest, MissingKeysAndValuesOfAnotherKindGiveTheDefault)
     WriteFile(R"({"real": 2.5, "yes": true, "no": false, "int": 42, "big": 4294967297, "text": "hello"})");
     struct Case {
         const char* key;
-        SInt32 intValue;           // GetInt with the default -7
-        const char* stringValue;   // GetString with the default "default"
+        SInt32 intValue;          // GetInt with the default -7
+        const char* stringValue;  // GetString with the default "default"
     };
     const Case kCases[] = {
-        {"missing", -7, "default"},
-        {"real", -7, "default"},  // no floating-point preferences
-        {"yes", 1, "default"},    // a boolean is an integer type code
-        {"no", 0, "default"},
-        {"int", 42, "default"},
-        {"big", 1, "default"},    // the 32-bit value of a wider integer
+        {"missing", -7, "default"}, {"real", -7, "default"},  // no floating-point preferences
+        {"yes", 1, "default"},                                // a boolean is an integer type code
+        {"no", 0, "default"},       {"int", 42, "default"},
+        {"big", 1, "default"},  // the 32-bit value of a wider integer
         {"text", -7, "hello"},
     };
     for (const Case& c : kCases) {
@@ -245,14 +243,14 @@ TEST(PlatformStrings, ConversionsKeepValidUTF8AndGiveEmptyTextOtherwise)
         {"", true},
         {"plain", true},
         {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},  // two, three and four bytes
-        {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", true},           // U+FFFF, U+10FFFF
-        {"\x80", false},                                  // a continuation byte alone
-        {"\xC1\xBF", false},                              // overlong two bytes
-        {"\xE0\x9F\xBF", false},                          // overlong three bytes
-        {"\xF0\x8F\xBF\xBF", false},                      // overlong four bytes
-        {"\xED\xB0\x80", false},                          // a surrogate
-        {"\xF5\x80\x80\x80", false},                      // past U+10FFFF
-        {"ab\xE2\x82", false},                            // cut short
+        {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", true},          // U+FFFF, U+10FFFF
+        {"\x80", false},                                 // a continuation byte alone
+        {"\xC1\xBF", false},                             // overlong two bytes
+        {"\xE0\x9F\xBF", false},                         // overlong three bytes
+        {"\xF0\x8F\xBF\xBF", false},                     // overlong four bytes
+        {"\xED\xB0\x80", false},                         // a surrogate
+        {"\xF5\x80\x80\x80", false},                     // past U+10FFFF
+        {"ab\xE2\x82", false},                           // cut short
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));

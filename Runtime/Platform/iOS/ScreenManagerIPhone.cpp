@@ -21,10 +21,7 @@ void ScreenManagerIPhone::RequestResolution(SInt32 width, SInt32 height, SInt32 
 
 bool ScreenManagerIPhone::HasPlatformRenderingSize() const { return true; }
 
-Resolution ScreenManagerIPhone::GetCurrentResolution() const
-{
-    return Resolution{m_ScreenWidth, m_ScreenHeight, 60};
-}
+Resolution ScreenManagerIPhone::GetCurrentResolution() const { return Resolution{m_ScreenWidth, m_ScreenHeight, 60}; }
 
 SInt32 ScreenManagerIPhone::GetSleepTimeout() const { return IsIdleSleepAllowed() ? 15 : -1; }
 

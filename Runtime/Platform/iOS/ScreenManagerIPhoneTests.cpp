@@ -57,10 +57,14 @@ TEST_F(ScreenManagerIPhoneTest, SurfaceReportsCorrectTheOrientationToTheAspect)
         SInt32 width, height, reported, kept;
     };
     const Case kCases[] = {
-        {1136, 640, kPortrait, kLandscapeLeft},       {1136, 640, kPortraitUpsideDown, kLandscapeRight},
-        {640, 1136, kLandscapeLeft, kPortraitUpsideDown}, {640, 1136, kLandscapeRight, kPortrait},
-        {640, 1136, kPortrait, kPortrait},            {1136, 640, kLandscapeRight, kLandscapeRight},
-        {640, 640, kPortrait, kPortrait},             {640, 640, kLandscapeLeft, kLandscapeLeft},
+        {1136, 640, kPortrait, kLandscapeLeft},
+        {1136, 640, kPortraitUpsideDown, kLandscapeRight},
+        {640, 1136, kLandscapeLeft, kPortraitUpsideDown},
+        {640, 1136, kLandscapeRight, kPortrait},
+        {640, 1136, kPortrait, kPortrait},
+        {1136, 640, kLandscapeRight, kLandscapeRight},
+        {640, 640, kPortrait, kPortrait},
+        {640, 640, kLandscapeLeft, kLandscapeLeft},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + std::to_string(c.reported));

@@ -55,9 +55,9 @@ TEST_F(ScriptMessageQueueTest, EveryArgumentKindArrivesAsItsScriptValueInQueueOr
         {Arg::Integer(-7), "Hear Int32 -7"},
         {Arg::Float(1.5f), "Hear Single 1.5"},
         {Arg::String("caf\xc3\xa9!", 6), "Hear String caf\xc3\xa9!"},
-        {Arg::String("abcdef", 3), "Hear String abc"},   // the length counts, not a terminator
-        {Arg::String(nullptr, 5), "Hear String "},       // absent bytes read as ""
-        {Arg(), "Ping", "Ping"},  // no value: null, which calls a method without parameters
+        {Arg::String("abcdef", 3), "Hear String abc"},  // the length counts, not a terminator
+        {Arg::String(nullptr, 5), "Hear String "},      // absent bytes read as ""
+        {Arg(), "Ping", "Ping"},                        // no value: null, which calls a method without parameters
         {other, "Ping", "Ping"},
         {emptyArray, "Hear []"},
         {Arg::Array({Arg::Integer(1), Arg::String("x", 1), Arg::Array({Arg::Float(2.0f), Arg()})}),
@@ -100,11 +100,12 @@ TEST_F(ScriptMessageQueueTest, MissingObjectsAndReceiversPrintTheirLinesAndAreDr
     Add("/Child", "Ping");  // not a root
     Add("Root/Child", "Ping");
     const std::string printed = Drain();
-    EXPECT_EQ(printed, "SendMessage: object Nobody not found!\n"
-                       "SendMessage: object  not found!\n"
-                       "SendMessage: object Root does not have receiver for function Missing!\n"
-                       "SendMessage: object Root does not have receiver for function !\n"
-                       "SendMessage: object /Child not found!\n");
+    EXPECT_EQ(printed,
+              "SendMessage: object Nobody not found!\n"
+              "SendMessage: object  not found!\n"
+              "SendMessage: object Root does not have receiver for function Missing!\n"
+              "SendMessage: object Root does not have receiver for function !\n"
+              "SendMessage: object /Child not found!\n");
     EXPECT_EQ(g_Heard, (Strings{"Ping", "Ping"}));
     // Nothing is retried.
     EXPECT_EQ(Drain(), "");
@@ -123,8 +124,9 @@ TEST_F(ScriptMessageQueueTest, TargetsDestroyedBeforeOrDuringTheDrainAreSkipped)
     DestroyObjectImmediate(&doomed);
     const std::string printed = Drain();
     // A receiver that destroys its own object still counts as received: no line for it.
-    EXPECT_EQ(printed, "SendMessage: object Doomed not found!\n"
-                       "SendMessage: object Vanishing not found!\n");
+    EXPECT_EQ(printed,
+              "SendMessage: object Doomed not found!\n"
+              "SendMessage: object Vanishing not found!\n");
     EXPECT_EQ(g_Heard, (Strings{"Vanish", "Hear Int32 3"}));
 }
 

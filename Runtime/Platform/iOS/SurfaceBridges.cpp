@@ -11,8 +11,8 @@ bool IsGLESAPI(SInt32 api) { return api == 2 || api == 3; }
 bool IsMetalAPI(SInt32 api) { return api == 4; }
 }  // namespace
 
-RenderSurfaceBase* SurfaceFromGLBuffer(RenderSurfaceBase* handle, bool color, UInt32 glTexture,
-                                       UInt32 glRenderbuffer, UInt32 glFormat, const RenderSurfaceDesc& desc)
+RenderSurfaceBase* SurfaceFromGLBuffer(RenderSurfaceBase* handle, bool color, UInt32 glTexture, UInt32 glRenderbuffer,
+                                       UInt32 glFormat, const RenderSurfaceDesc& desc)
 {
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
     // The handle's own ID first, so that a rebuilt buffer keeps the ID materials and cameras know it by.
@@ -32,27 +32,29 @@ RenderSurfaceBase* ColorSurfaceFromMetalTextures(RenderSurfaceBase* handle, void
     return SurfaceFromMetalTexture(handle, true, texture, desc);
 }
 
-RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* depthTexture,
-                                                 void* stencilTexture, const RenderSurfaceDesc& desc)
+RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* depthTexture, void* stencilTexture,
+                                                 const RenderSurfaceDesc& desc)
 {
     return SurfaceFromMetalTexture(handle, false, depthTexture, desc);
 }
 
-RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, bool color,
-                                      const RenderSurfaceDesc& desc)
+RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc)
 {
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
     if (handle != nullptr) {
-        if (IsGLESAPI(api)) device.resetToPlaceholderGLES(handle, color, desc);
+        if (IsGLESAPI(api))
+            device.resetToPlaceholderGLES(handle, color, desc);
         return handle;
     }
-    if (IsGLESAPI(api)) return device.newPlaceholderSurfaceGLES(color, desc);
+    if (IsGLESAPI(api))
+        return device.newPlaceholderSurfaceGLES(color, desc);
     return nullptr;  // Metal (no device here) and unknown APIs
 }
 
 void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle)
 {
-    if (IsGLESAPI(api)) GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(handle);
+    if (IsGLESAPI(api))
+        GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(handle);
 }
 
 void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -69,13 +71,15 @@ void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* 
 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI())) return;
+    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI()))
+        return;
     GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(color, depth);
 }
 
 void SetRenderTargetForPresent(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI())) return;
+    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI()))
+        return;
     GetPlatformGfxDeviceHooks().setRenderTargetsGLES(color, depth);
 }
 
@@ -108,7 +112,8 @@ void BlitToSystemBuffersMTL(void* texture, UInt32 targetW, UInt32 targetH, UInt3
 void RequestRenderingResolution(UInt32 width, UInt32 height)
 {
     ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);
-    if (ScreenManager* screen = GetScreenManagerPtr()) screen->RequestResolution(SInt32(width), SInt32(height), 1, -1);
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->RequestResolution(SInt32(width), SInt32(height), 1, -1);
 }
 
 void InstallConsoleHook(ConsoleOutputHook hook, void* userData) { SetConsoleOutputHook(hook); }
@@ -116,7 +121,8 @@ void InstallConsoleHook(ConsoleOutputHook hook, void* userData) { SetConsoleOutp
 void GetRequestedRenderingSize(int* width, int* height)
 {
     SInt32 w = 0, h = 0;
-    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone()) screen->GetRequestedRenderingSize(&w, &h);
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
+        screen->GetRequestedRenderingSize(&w, &h);
     *width = w;
     *height = h;
 }
@@ -142,7 +148,8 @@ bool IsAutorotating()
 SInt32 UpdateSurfaceSizeAndOrientation(UInt32 width, UInt32 height, SInt32 orientation)
 {
     ScreenManagerIPhone* screen = GetScreenManagerIPhone();
-    if (screen == nullptr) return orientation;
+    if (screen == nullptr)
+        return orientation;
     return screen->SetSurfaceSizeAndOrientation(SInt32(width), SInt32(height), orientation);
 }
 
@@ -152,7 +159,8 @@ void SetMainBackBufferAndScreenSize(RenderSurfaceBase* color, RenderSurfaceBase*
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
     UInt32 width = 0, height = 0;
     device.surfaceSize(color, &width, &height);
-    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone()) screen->SetScreenSize(SInt32(width), SInt32(height));
+    if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
+        screen->SetScreenSize(SInt32(width), SInt32(height));
     const float window[4] = {0, 0, float(width), float(height)};
     device.setCameraWindowRect(window);
 }

@@ -14,18 +14,17 @@ struct RenderSurfaceDesc;
 
 // A handle (made when null) for a GL texture (0: none) or renderbuffer (0: none) of the given format. The
 // handle keeps its texture ID across calls; only the device's table entry changes.
-RenderSurfaceBase* SurfaceFromGLBuffer(RenderSurfaceBase* handle, bool color, UInt32 glTexture,
-                                       UInt32 glRenderbuffer, UInt32 glFormat, const RenderSurfaceDesc& desc);
+RenderSurfaceBase* SurfaceFromGLBuffer(RenderSurfaceBase* handle, bool color, UInt32 glTexture, UInt32 glRenderbuffer,
+                                       UInt32 glFormat, const RenderSurfaceDesc& desc);
 RenderSurfaceBase* SurfaceFromMetalTexture(RenderSurfaceBase* handle, bool color, void* texture,
                                            const RenderSurfaceDesc& desc);
 RenderSurfaceBase* ColorSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* texture, void* resolveTexture,
                                                  const RenderSurfaceDesc& desc);
-RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* depthTexture,
-                                                 void* stencilTexture, const RenderSurfaceDesc& desc);
+RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* depthTexture, void* stencilTexture,
+                                                 const RenderSurfaceDesc& desc);
 // A placeholder (no storage of the engine's): an existing handle is reset in place, else the device of the
 // API (2, 3: OpenGL ES; 4: Metal) makes one. Any other API: null.
-RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, bool color,
-                                      const RenderSurfaceDesc& desc);
+RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc);
 // Frees the handle through the API's device; a back buffer's storage is never freed.
 void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle);
 // A display went away: after the GPU finished, every camera drawing into either handle draws into the back

@@ -52,8 +52,10 @@ protected:
         };
         hooks.registerSurfaceTextureGLES = [](RenderSurfaceBase* handle, UInt32 glTexture) {
             SInt32 id = handle != nullptr ? R(handle)->textureID : 0;
-            if (id == 0 && glTexture != 0) id = ++s_Rec->nextID;
-            if (id != 0) s_Rec->textures[id] = glTexture;
+            if (id == 0 && glTexture != 0)
+                id = ++s_Rec->nextID;
+            if (id != 0)
+                s_Rec->textures[id] = glTexture;
             return id;
         };
         hooks.newPlaceholderSurfaceGLES = [](bool color, const RenderSurfaceDesc& desc) {
@@ -87,7 +89,7 @@ protected:
         };
         hooks.clear = [](UInt32 flags, const float color[4], float, SInt32) {
             s_Rec->calls.push_back(flags == kGfxClearColor && color[0] == 0 && color[3] == 0 ? "clear transparent"
-                                                                                            : "clear other");
+                                                                                             : "clear other");
         };
         hooks.setDepthState = [](bool write, SInt32 compare) {
             s_Rec->calls.push_back(!write && compare == 0 ? "depth off" : "depth on");
@@ -161,7 +163,8 @@ TEST_F(BridgeTest, PlaceholdersAndDestructionGoThroughTheDeviceOfTheAPI)
         SCOPED_TRACE(c.api);
         RenderSurfaceBase* placeholder = PlaceholderSurface(c.api, nullptr, false, desc);
         EXPECT_EQ(placeholder != nullptr, c.made);
-        if (placeholder != nullptr) EXPECT_TRUE(R(placeholder)->placeholder);
+        if (placeholder != nullptr)
+            EXPECT_TRUE(R(placeholder)->placeholder);
         int frees = m_Rec.frees;
         DestroyRenderSurface(c.api, placeholder);
         EXPECT_EQ(m_Rec.frees, frees + (c.made ? 1 : 0));
@@ -211,7 +214,8 @@ TEST_F(BridgeTest, ScreenBridgesReachThePlatformsScreenManager)
     EXPECT_EQ(requested.refreshRate, -1);
 
     // The back buffer's size becomes the screen's and the camera window's.
-    RenderSurfaceBase* color = Keep(SurfaceFromGLBuffer(nullptr, true, 0, 3, 0x8058, RenderSurfaceDesc{200, 100, 1, 1}));
+    RenderSurfaceBase* color =
+        Keep(SurfaceFromGLBuffer(nullptr, true, 0, 3, 0x8058, RenderSurfaceDesc{200, 100, 1, 1}));
     SetMainBackBufferAndScreenSize(color, nullptr);
     EXPECT_EQ(m_Rec.backColor, color);
     EXPECT_EQ(screen.GetWidth(), 200);

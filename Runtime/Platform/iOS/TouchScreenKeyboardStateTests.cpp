@@ -36,7 +36,8 @@ protected:
                                 const char* text, const char* placeholder) {
             s_Calls.push_back("show " + std::to_string(type) + " " + (autocorrection ? "1" : "0") +
                               (multiline ? "1" : "0") + (secure ? "1" : "0") + (alert ? "1" : "0") + " " +
-                              (text != nullptr ? "'" + std::string(text) + "'" : "(no text)") + " '" + placeholder + "'");
+                              (text != nullptr ? "'" + std::string(text) + "'" : "(no text)") + " '" + placeholder +
+                              "'");
         };
         hooks.keyboardHide = [] { s_Calls.push_back("hide"); };
         hooks.keyboardGetText = [] { return s_Text.c_str(); };
@@ -98,7 +99,8 @@ TEST_F(TouchScreenKeyboardTest, AKeyboardOpensReadsAndReopensWithItsSettings)
 TEST_F(TouchScreenKeyboardTest, AKeyboardWithoutStateAnswersFalseOrEmptyAndDoesNothing)
 {
     // Never constructed, and constructed then destroyed.
-    TouchScreenKeyboard* bare = static_cast<TouchScreenKeyboard*>(Transil::NewObject(Transil::ClassOf<TouchScreenKeyboard>()));
+    TouchScreenKeyboard* bare =
+        static_cast<TouchScreenKeyboard*>(Transil::NewObject(Transil::ClassOf<TouchScreenKeyboard>()));
     TouchScreenKeyboard* destroyed = Open("", 0, false, false, false, false, "");
     destroyed->Destroy();
     s_Calls.clear();

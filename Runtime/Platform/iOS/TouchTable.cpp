@@ -20,7 +20,7 @@ struct TouchSlot {
     UInt32 lastFrame = 0;            // input frame of the last update
     float lastTimestamp = 0.0f;      // platform seconds of the last update, never below 0
     // An end that arrived in the frame the touch began in: scripts see Began first, the end a frame later.
-    SInt32 deferredPhase = 0;        // 0 none, else Ended or Canceled
+    SInt32 deferredPhase = 0;  // 0 none, else Ended or Canceled
 };
 
 constexpr SInt32 kNoDeferredPhase = 0;

@@ -16,13 +16,13 @@ enum class TouchPhase : SInt32 { Began = 0, Moved = 1, Stationary = 2, Ended = 3
 
 // The record scripts receive, laid out as the script struct declares it (40 bytes).
 struct Touch {
-    SInt32 m_FingerId;          // 0: the slot index, 0 to 127, fixed for the slot's life
-    Vector2f m_Position;        // 4: screen pixels, origin bottom left
-    Vector2f m_RawPosition;     // 12: points in the measuring view, origin top left, as reported
-    Vector2f m_PositionDelta;   // 20: screen pixels moved over the updates of the current input frame
-    float m_TimeDelta;          // 28: seconds since the last update before this input frame (or the start)
-    SInt32 m_TapCount;          // 32
-    TouchPhase m_Phase;         // 36
+    SInt32 m_FingerId;         // 0: the slot index, 0 to 127, fixed for the slot's life
+    Vector2f m_Position;       // 4: screen pixels, origin bottom left
+    Vector2f m_RawPosition;    // 12: points in the measuring view, origin top left, as reported
+    Vector2f m_PositionDelta;  // 20: screen pixels moved over the updates of the current input frame
+    float m_TimeDelta;         // 28: seconds since the last update before this input frame (or the start)
+    SInt32 m_TapCount;         // 32
+    TouchPhase m_Phase;        // 36
 };
 
 // A point in a view, in points, as the platform reports it.
@@ -77,8 +77,8 @@ bool IsMultiTouchEnabled();
 
 // How touches on a view are handled.
 enum ViewTouchPolicy : SInt32 {
-    kViewTouchIgnored = 0,        // touches that start on the view are dropped
-    kViewTouchInMainView = 1,     // measured in the main view instead of their own
+    kViewTouchIgnored = 0,     // touches that start on the view are dropped
+    kViewTouchInMainView = 1,  // measured in the main view instead of their own
 };
 // Any other policy only removes the view from both sets. A view stays alive while it is in a set.
 void SetViewTouchPolicy(const TouchViewRef& view, SInt32 policy);

@@ -81,9 +81,9 @@ void PlayerEngineTest::WriteDataFile(const std::string& name, const MainDataCont
     std::vector<Object*> made;
     SInt64 pathID = 1;
     if (contents.managers) {
-        const char* const kManagers[] = {"PlayerSettings",  "InputManager",    "BuildSettings",
+        const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
                                          "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",
-                                         "TagManager",      "TransilManager",  "TimeManager"};
+                                         "TagManager",       "TransilManager",  "TimeManager"};
         for (const char* className : kManagers) {
             Object* manager = Create(className);
             if (manager == nullptr)

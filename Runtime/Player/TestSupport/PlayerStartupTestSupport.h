@@ -23,8 +23,8 @@ struct SceneNode {
 };
 
 struct MainDataContents {
-    bool managers = true;         // the preloaded six, the tag and script managers
-    std::vector<SceneNode> scene;  // the first level's objects
+    bool managers = true;             // the preloaded six, the tag and script managers
+    std::vector<SceneNode> scene;     // the first level's objects
     std::vector<std::string> levels;  // the build settings' level list (scene paths), "mainData" first
 };
 

@@ -4,7 +4,10 @@
 #include "Runtime/Objects/InstanceID.h"
 
 AsyncOperation::AsyncOperation()
-    : m_ReferenceCount(1), m_CompletionFunction(nullptr), m_CleanupFunction(nullptr), m_UserData(nullptr),
+    : m_ReferenceCount(1),
+      m_CompletionFunction(nullptr),
+      m_CleanupFunction(nullptr),
+      m_UserData(nullptr),
       m_OwnerInstanceID(0)
 {
 }

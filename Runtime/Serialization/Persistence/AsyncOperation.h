@@ -24,10 +24,10 @@ public:
     AsyncOperation& operator=(const AsyncOperation&) = delete;
 
     virtual bool IsDone() const = 0;
-    virtual float GetProgress() const = 0;  // 0.0 to 1.0
-    virtual int GetPriority() const;        // 0
-    virtual void SetPriority(int priority); // ignored
-    virtual bool GetAllowSceneActivation() const;  // true
+    virtual float GetProgress() const = 0;             // 0.0 to 1.0
+    virtual int GetPriority() const;                   // 0
+    virtual void SetPriority(int priority);            // ignored
+    virtual bool GetAllowSceneActivation() const;      // true
     virtual void SetAllowSceneActivation(bool allow);  // ignored
 
     void Retain();

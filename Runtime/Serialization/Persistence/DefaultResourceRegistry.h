@@ -15,9 +15,9 @@ class DefaultResourceRegistry {
 public:
     struct Entry {
         const char* name;
-        SInt32 classID;       // from the class name; -1 when that class is not registered
+        SInt32 classID;          // from the class name; -1 when that class is not registered
         SInt64 localIdentifier;  // the object's identifier inside the built-in resource file
-        SInt32 instanceID;    // resolved at registration
+        SInt32 instanceID;       // resolved at registration
     };
     // The instance ID the persistent manager gives the object of that file and local identifier.
     typedef SInt32 (*ResolveFileObjectIDFunction)(const std::string& path, SInt64 localIdentifier);

@@ -26,21 +26,30 @@ class Texture2D : public Object {
 public:
     Texture2D(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 class Font : public Object {
     VEXIL_DECLARE_OBJECT_CLASS(Font, Object)
 public:
     Font(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 class Shader : public Object {
     VEXIL_DECLARE_OBJECT_CLASS(Shader, Object)
 public:
     Shader(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 VEXIL_IMPLEMENT_OBJECT_CLASS(Texture2D, 28, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Font, 128, false)
@@ -131,10 +140,14 @@ TEST_F(DefaultResourceRegistryTest, BeforeRegistrationOnlyTheStartUpNamesAreLook
         bool logged;
     };
     const Case kCases[] = {
-        {48, "Internal-Halo.shader", true},        {48, "Internal-GUITexture.shader", true},
-        {28, "Soft.psd", true},                    {48, "UI/UI-Default.shader", true},
-        {48, "UI/UI-DefaultFont.shader", true},    {48, "Normal-Diffuse.shader", true},
-        {48, "Internal-ErrorShader.shader", false}, {128, "Arial.ttf", false},
+        {48, "Internal-Halo.shader", true},
+        {48, "Internal-GUITexture.shader", true},
+        {28, "Soft.psd", true},
+        {48, "UI/UI-Default.shader", true},
+        {48, "UI/UI-DefaultFont.shader", true},
+        {48, "Normal-Diffuse.shader", true},
+        {48, "Internal-ErrorShader.shader", false},
+        {128, "Arial.ttf", false},
         {48, "internal-halo.shader", false},
     };
     for (const Case& c : kCases) {
@@ -176,9 +189,13 @@ TEST_F(DefaultResourceRegistryTest, RegistrationResolvesEveryRowAndSortsByNameTh
         SInt32 instanceID;
     };
     const Case kCases[] = {
-        {28, "Arial.ttf", 110103},   {128, "Arial.ttf", 110102}, {48, "Arial.ttf", 0},
-        {28, "arial.ttf", 0},        {48, "Internal-Halo.shader", 100105},
-        {28, "GameSkin/slidert humb hover.png", 111012}, {48, "UI/UI-Default.shader", 0},
+        {28, "Arial.ttf", 110103},
+        {128, "Arial.ttf", 110102},
+        {48, "Arial.ttf", 0},
+        {28, "arial.ttf", 0},
+        {48, "Internal-Halo.shader", 100105},
+        {28, "GameSkin/slidert humb hover.png", 111012},
+        {48, "UI/UI-Default.shader", 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +266,8 @@ TEST_F(DefaultResourceRegistryFileTest, RegistrationTakesTheIDsOfTheBuiltinFile)
     for (const DefaultResourceRegistry::Entry& entry : registry.GetEntries()) {
         SCOPED_TRACE(entry.name);
         EXPECT_NE(0, entry.instanceID);
-        EXPECT_EQ(entry.instanceID, Manager().ResolveFileObjectID("Library/vexil default resources", entry.localIdentifier));
+        EXPECT_EQ(entry.instanceID,
+                  Manager().ResolveFileObjectID("Library/vexil default resources", entry.localIdentifier));
         ids.push_back(entry.instanceID);
     }
     std::sort(ids.begin(), ids.end());

@@ -40,8 +40,8 @@ TEST(InstanceIDQueue, GrowsByTheSizeOfTheWholeChainWhenABlockFills)
     };
     // The 1024th ID fills the first block and adds one of 4096 bytes; the 2048th fills that one and adds one
     // of 8192 bytes, which takes the 2049th.
-    const Step kSteps[] = {{1023, 1, 4096}, {1024, 2, 8192}, {2047, 2, 8192}, {2048, 3, 16384}, {2049, 3, 16384},
-                           {4096, 4, 32768}};
+    const Step kSteps[] = {{1023, 1, 4096},  {1024, 2, 8192},  {2047, 2, 8192},
+                           {2048, 3, 16384}, {2049, 3, 16384}, {4096, 4, 32768}};
     SInt32 pushed = 0;
     for (const Step& step : kSteps) {
         SCOPED_TRACE(step.pushedSoFar);

@@ -4,8 +4,14 @@
 
 namespace {
 
-void DefaultLoadLevelFromThread(int, const std::string&, LoadedObjectQueue& queue) { RegisterAndAwakeLoadedObjects(queue); }
-void DefaultLoadAdditiveLevel(const std::string&, LoadedObjectQueue& queue, int) { RegisterAndAwakeLoadedObjects(queue); }
+void DefaultLoadLevelFromThread(int, const std::string&, LoadedObjectQueue& queue)
+{
+    RegisterAndAwakeLoadedObjects(queue);
+}
+void DefaultLoadAdditiveLevel(const std::string&, LoadedObjectQueue& queue, int)
+{
+    RegisterAndAwakeLoadedObjects(queue);
+}
 void DefaultLoadMainData(LoadedObjectQueue& queue) { RegisterAndAwakeLoadedObjects(queue); }
 void DefaultAfterLevelLoad(const std::string&) {}
 

@@ -75,8 +75,14 @@ LoadLevelOperation::LoadLevelOperation()
 
 LoadLevelOperation::~LoadLevelOperation() = default;
 
-bool LoadLevelOperation::GetAllowSceneActivation() const { return m_AllowSceneActivation.load(std::memory_order_acquire); }
-void LoadLevelOperation::SetAllowSceneActivation(bool allow) { m_AllowSceneActivation.store(allow, std::memory_order_release); }
+bool LoadLevelOperation::GetAllowSceneActivation() const
+{
+    return m_AllowSceneActivation.load(std::memory_order_acquire);
+}
+void LoadLevelOperation::SetAllowSceneActivation(bool allow)
+{
+    m_AllowSceneActivation.store(allow, std::memory_order_release);
+}
 bool LoadLevelOperation::MustFinishNow() { return m_MustFinishNow; }
 
 void LoadLevelOperation::ReadPreloadData(PersistentManager& manager)

@@ -46,7 +46,10 @@ class SceneSettings : public LevelGameManager {
 public:
     SceneSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 // The one per-scene manager an additive level brings along, under its engine class ID.
@@ -55,7 +58,10 @@ class LightmapSettings : public LevelGameManager {
 public:
     LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 // Stand-ins for the texture classes, whose objects enter the integration queue as soon as they are read.
@@ -64,7 +70,10 @@ class TestTexture : public NamedObject {
 public:
     TestTexture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 class TestTexture2D : public TestTexture {
@@ -72,7 +81,10 @@ class TestTexture2D : public TestTexture {
 public:
     TestTexture2D(MemoryLabel label, ObjectCreationMode mode) : TestTexture(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(SceneSettings, kSceneSettingsClassID, false)
@@ -82,8 +94,8 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(TestTexture2D, kTestTexture2DClassID, false)
 
 // Path IDs of the level file.
 enum : SInt64 {
-    kRootPathID = 1,  // game object "Root" and its transform (2)
-    kChildPathID = 3, // game object "Child" under it and its transform (4)
+    kRootPathID = 1,   // game object "Root" and its transform (2)
+    kChildPathID = 3,  // game object "Child" under it and its transform (4)
     kTagManagerPathID = 5,
     kSceneSettingsPathID = 6,
     kLightmapSettingsPathID = 7,
@@ -297,7 +309,7 @@ TEST_F(LevelLoad, SingleLoadQueuesAnUnloadBehindItAndTheOtherModesDoNot)
             ASSERT_NE(unload, nullptr);
             EXPECT_TRUE(unload->GetIncludeScripts());
             EXPECT_FALSE(unload->CanContinueBeforeFinish());  // the loading thread waits for the sweep
-            EXPECT_EQ(unload->GetReferenceCount(), 1);  // the queue's alone
+            EXPECT_EQ(unload->GetReferenceCount(), 1);        // the queue's alone
         }
         // Both paths empty: every status is still passed.
         manager.CompleteAll();
@@ -306,7 +318,8 @@ TEST_F(LevelLoad, SingleLoadQueuesAnUnloadBehindItAndTheOtherModesDoNot)
         operation->Release();
         PreloadManager::DestroyInstance();
     }
-    EXPECT_EQ(gHooks.calls, (std::vector<std::string>{"single 4", "after ", "additive 1", "after ", "main data", "after "}));
+    EXPECT_EQ(gHooks.calls,
+              (std::vector<std::string>{"single 4", "after ", "additive 1", "after ", "main data", "after "}));
 }
 
 TEST_F(LevelLoad, LevelAndSharedAssetsLoadWithThePreloadListAndWithoutGlobalManagers)

@@ -22,8 +22,9 @@ public:
     // The bundle loaded under exactly that name; null when none.
     AssetBundle* FindBundle(const char* name) const
     {
-        const auto found = std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name,
-                                            [](const Entry& entry, const char* key) { return strcmp(entry.first, key) < 0; });
+        const auto found =
+            std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name,
+                             [](const Entry& entry, const char* key) { return strcmp(entry.first, key) < 0; });
         return found != m_Bundles.end() && strcmp(found->first, name) == 0 ? found->second : nullptr;
     }
 

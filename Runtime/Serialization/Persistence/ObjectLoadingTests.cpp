@@ -33,9 +33,8 @@ std::vector<std::string> Awakes()
 TEST_F(PersistentManagerTest, OnDemandLoadIntegratesTheObjectAndWhatItReferencesInGroupOrder)
 {
     // 1 refers to 2 and 3; 3 refers to 2 again. 2 is awoken after the assets whatever its ID.
-    const std::string path = WriteThings("scene.data", {{1, 11, {0, 2}, {0, 3}},
-                                                        {2, 22, {0, 1}, {}, kLateThingClassID},
-                                                        {3, 33, {0, 2}, {}}});
+    const std::string path = WriteThings(
+        "scene.data", {{1, 11, {0, 2}, {0, 3}}, {2, 22, {0, 1}, {}, kLateThingClassID}, {3, 33, {0, 2}, {}}});
     LoadThing::s_ReferenceMode = ReferenceReadMode::kResolve;
     const SInt32 first = IDOf(path, 1);
     LoadThing* thing = Load(path, 1);
@@ -72,8 +71,9 @@ TEST_F(PersistentManagerTest, DereferencingWhileReadingLogsTheRecursionAndTheOut
     ASSERT_NE(nullptr, thing);
     EXPECT_EQ(11, thing->m_Value);
     EXPECT_EQ(nullptr, thing->m_DereferencedWhileReading);
-    EXPECT_EQ(1u, CountOccurrences(log, "Recursive Serialization is not supported. You can't dereference a PPtr while "
-                                        "loading. ("));
+    EXPECT_EQ(1u, CountOccurrences(log,
+                                   "Recursive Serialization is not supported. You can't dereference a PPtr while "
+                                   "loading. ("));
     EXPECT_EQ(1u, CountOccurrences(log, "See stacktrace."));
     EXPECT_EQ(-1, Manager().GetLoadingFileIndex());
 
@@ -166,7 +166,9 @@ TEST_F(PersistentManagerTest, LoadObjectsThreadedSkipsLoadedAndPendingIDsButCoun
     progress.progressOutput = &output;
     progress.total = 3;
     progress.userData = &reported;
-    progress.objectLoaded = [](Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); };
+    progress.objectLoaded = [](Object* object, void* list) {
+        static_cast<std::vector<Object*>*>(list)->push_back(object);
+    };
     Manager().LoadObjectsThreaded(ids, 3, &progress);
     EXPECT_EQ(threadedBefore + 1, LoadThing::s_ThreadedCount.load());
     ASSERT_EQ(1u, reported.size());
@@ -234,7 +236,7 @@ TEST_F(PersistentManagerTest, AnUnreadablePlaceholderIsDroppedInsteadOfCollected
     ASSERT_NE(nullptr, Manager().LoadObjectThreaded(second));  // a placeholder
     ASSERT_NE(nullptr, Manager().PeekPendingObject(second));
     EXPECT_EQ(nullptr, Manager().FindPendingObject(second));  // not read
-    Manager().DetachObject(second, 0);  // the mapping goes
+    Manager().DetachObject(second, 0);                        // the mapping goes
     Manager().LoadUnreadPendingObjects();
     EXPECT_EQ(0u, Manager().GetPendingCount());
     EXPECT_EQ(0, LoadThing::s_ThreadedCount.load());
@@ -248,8 +250,8 @@ TEST_F(PersistentManagerTest, AnUnreadablePlaceholderIsDroppedInsteadOfCollected
 
 TEST_F(PersistentManagerTest, AWholeFileWithDirectIDsMapsEveryPathIDByArithmetic)
 {
-    const std::string path = WriteThings("level.data", {{1, 10, {0, 5}, {}}, {2, 20, {}, {}}, {3, 30, {}, {}},
-                                                        {4, 40, {}, {}}, {5, 50, {0, 1}, {}}});
+    const std::string path = WriteThings(
+        "level.data", {{1, 10, {0, 5}, {}}, {2, 20, {}, {}}, {3, 30, {}, {}}, {4, 40, {}, {}}, {5, 50, {0, 1}, {}}});
     Manager().RaiseInstanceIDFloors();
     EXPECT_EQ(10002, IDOf("elsewhere.data", 1));
     float output = 0;
@@ -325,7 +327,10 @@ class TestBehaviour : public Object {
 public:
     TestBehaviour(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 class TestScript : public Object {
@@ -333,7 +338,10 @@ class TestScript : public Object {
 public:
     TestScript(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TestBehaviour, kBehaviourClassID, false)

@@ -70,8 +70,7 @@ void FileIDPairMap::Set(SInt32 key, SInt32 value)
 
 // ---- Life ------------------------------------------------------------------------------------------------
 
-PersistentManager::PersistentManager()
-    : m_Internal(new Internal), m_LoadingFileIndex(-1), m_WritingFileIndex(-1)
+PersistentManager::PersistentManager() : m_Internal(new Internal), m_LoadingFileIndex(-1), m_WritingFileIndex(-1)
 {
     m_Internal->remapper = VexilNew<InstanceIDRemapper>(kMemSerialization);
     RegisterBasicTypeConverters();
@@ -251,8 +250,8 @@ void PersistentManager::CloseStreamEntry(SInt32 index, bool forgetDestroyed)
     FreeResourceImages(m_Internal->images[index]);
 }
 
-bool PersistentManager::LoadExternalStream(const std::string& path, const std::string& physicalPath,
-                                           UInt32 openFlags, UInt32 byteStart, SInt64 length)
+bool PersistentManager::LoadExternalStream(const std::string& path, const std::string& physicalPath, UInt32 openFlags,
+                                           UInt32 byteStart, SInt64 length)
 {
     AutoLock lock(m_MainMutex);
     const SInt32 index = PathToFileIndex(path, true);
@@ -328,8 +327,7 @@ void PersistentManager::UnloadUnusedFiles()
 
 // ---- References ------------------------------------------------------------------------------------------
 
-void PersistentManager::FileAndPathIDToInstanceID(const LocalSerializedObjectIdentifier& reference,
-                                                  SInt32& instanceID)
+void PersistentManager::FileAndPathIDToInstanceID(const LocalSerializedObjectIdentifier& reference, SInt32& instanceID)
 {
     FileAndPathIDToInstanceIDForFile(m_LoadingFileIndex, reference, instanceID);
 }
@@ -358,9 +356,8 @@ void PersistentManager::InstanceIDToFileAndPathID(SInt32 instanceID, LocalSerial
     if (instanceID == 0 || !m_Internal->remapper->InstanceIDToFileObject(instanceID, object))
         return;
     const SInt32 writing = m_WritingFileIndex;
-    SerializedObjectFile* writer = writing >= 0 && size_t(writing) < m_Internal->streams.size()
-                                       ? m_Internal->streams[writing].reader
-                                       : nullptr;
+    SerializedObjectFile* writer =
+        writing >= 0 && size_t(writing) < m_Internal->streams.size() ? m_Internal->streams[writing].reader : nullptr;
     if (writer == nullptr) {
         // Nothing here writes serialized files, so there is no file whose externals could name the target.
         if (!m_Internal->reportedNoWritingFile) {

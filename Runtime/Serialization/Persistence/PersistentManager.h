@@ -39,7 +39,7 @@ struct LoadProgress {
 };
 
 struct StreamEntry {
-    SerializedObjectFile* reader = nullptr;  // null while the file is closed
+    SerializedObjectFile* reader = nullptr;    // null while the file is closed
     std::vector<SInt64>* destroyed = nullptr;  // path IDs destroyed explicitly; null when none
 };
 
@@ -101,8 +101,8 @@ public:
     Object* ReadObject(SInt32 instanceID);
     // The entry lives in the pending table: valid only while the caller holds the integration mutex and the
     // table does not change (a later insertion may move it).
-    PendingObject* FindOrProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
-                                       SInt32 instanceID, bool requestRead);
+    PendingObject* FindOrProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID,
+                                       bool requestRead);
     Object* ProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID);
     void MarkObjectRead(SInt32 instanceID);
     void LoadUnreadPendingObjects();
@@ -114,8 +114,8 @@ public:
     void SkipLoadedIDs(SInt32* instanceIDs, size_t count);
     void LoadObjectsThreaded(const SInt32* instanceIDs, size_t count, LoadProgress* progress);
     // count -1 loads every loadable object of the file (pathIDs and instanceIDs may then be null).
-    void LoadFileCompletelyThreaded(const std::string& path, const SInt64* pathIDs, SInt32* instanceIDs,
-                                    SInt32 count, bool directIDs, LoadProgress* progress);
+    void LoadFileCompletelyThreaded(const std::string& path, const SInt64* pathIDs, SInt32* instanceIDs, SInt32 count,
+                                    bool directIDs, LoadProgress* progress);
     void QueuePendingForIntegration(InstanceIDQueue& queue);
     void TakePendingObjects(const SInt32* instanceIDs, size_t count, LoadedObjectQueue& queue);
     bool RereadObject(Object& object);
@@ -139,8 +139,8 @@ private:
                             Object& object, bool persistent, bool resetIndexFirst);
     // FindOrProduceObject and the entry's object, both under the integration mutex (entry pointers do not
     // survive the next insertion).
-    Object* FindOrProduceObjectLocked(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
-                                      SInt32 instanceID, bool requestRead);
+    Object* FindOrProduceObjectLocked(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID, SInt32 instanceID,
+                                      bool requestRead);
 
     struct Internal;
     std::unique_ptr<Internal> m_Internal;  // stream table, file-ID maps, path remapping, pending table

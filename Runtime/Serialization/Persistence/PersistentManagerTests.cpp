@@ -224,8 +224,8 @@ TEST_F(PersistentManagerTest, DetachForgetsTheMappingOfPersistentObjectsOnly)
 
 TEST_F(PersistentManagerTest, RereadOfAnObjectNotStoredOnDiskKeepsItsData)
 {
-    LoadThing* thing = static_cast<LoadThing*>(
-        CreateObjectFromClassID(kLoadThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    LoadThing* thing =
+        static_cast<LoadThing*>(CreateObjectFromClassID(kLoadThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
     thing->m_Value = 41;
     LogCapture capture;
     EXPECT_FALSE(Manager().RereadObject(*thing));
@@ -449,10 +449,9 @@ TEST_F(PersistentManagerTest, ObjectsOfTheBuiltInResourcesGetEveryHideFlag)
 
 TEST_F(PersistentManagerTest, ListingsLeaveOutDestroyedObjectsAndAppend)
 {
-    const std::string path = WriteThings("list.data", {{3, 0, {}, {}},
-                                                       {1, 0, {}, {}, kLateThingClassID},
-                                                       {2, 0, {}, {}, kUnregisteredClassID},
-                                                       {5, 0, {}, {}}});
+    const std::string path = WriteThings(
+        "list.data",
+        {{3, 0, {}, {}}, {1, 0, {}, {}, kLateThingClassID}, {2, 0, {}, {}, kUnregisteredClassID}, {5, 0, {}, {}}});
     std::vector<SInt64> pathIDs = {100};
     std::vector<SInt32> classIDs = {100};
     Manager().LoadFileObjectIDs(path, pathIDs, classIDs);
@@ -460,7 +459,8 @@ TEST_F(PersistentManagerTest, ListingsLeaveOutDestroyedObjectsAndAppend)
     for (size_t i = 1; i < pathIDs.size(); ++i)
         listed.push_back({pathIDs[i], classIDs[i]});
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ((std::vector<std::pair<SInt64, SInt32>>{{1, kLateThingClassID}, {3, kLoadThingClassID}, {5, kLoadThingClassID}}),
+    EXPECT_EQ((std::vector<std::pair<SInt64, SInt32>>{
+                  {1, kLateThingClassID}, {3, kLoadThingClassID}, {5, kLoadThingClassID}}),
               listed);
     EXPECT_EQ(100, pathIDs[0]);
 

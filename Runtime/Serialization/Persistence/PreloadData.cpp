@@ -37,7 +37,10 @@ bool CheckedReadArrayField(CheckedReadTransfer& transfer, Container& value, cons
 
 }  // namespace
 
-PreloadData::PreloadData(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_Assets(kMemDynamicArray) {}
+PreloadData::PreloadData(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_Assets(kMemDynamicArray)
+{
+}
 
 PreloadData::~PreloadData() = default;
 

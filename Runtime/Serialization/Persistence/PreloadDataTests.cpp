@@ -128,24 +128,11 @@ TEST_F(PreloadDataTest, TypeTreeDeclaresTheStoredForm)
     std::vector<std::string> nodes;
     Flatten(tree.Root(), 0, nodes);
     const std::vector<std::string> expected = {
-        "0 Base PreloadData",
-        "1 m_Name string",
-        "2 Array Array meta1",
-        "3 size int",
-        "3 data char",
-        "1 m_Assets vector",
-        "2 Array Array",
-        "3 size int",
-        "3 data PPtr<Object>",
-        "4 m_FileID int",
-        "4 m_PathID SInt64",
-        "1 m_Dependencies vector",
-        "2 Array Array",
-        "3 size int",
-        "3 data string",
-        "4 Array Array meta1",
-        "5 size int",
-        "5 data char",
+        "0 Base PreloadData",  "1 m_Name string",   "2 Array Array meta1", "3 size int",
+        "3 data char",         "1 m_Assets vector", "2 Array Array",       "3 size int",
+        "3 data PPtr<Object>", "4 m_FileID int",    "4 m_PathID SInt64",   "1 m_Dependencies vector",
+        "2 Array Array",       "3 size int",        "3 data string",       "4 Array Array meta1",
+        "5 size int",          "5 data char",
     };
     EXPECT_EQ(nodes, expected);
 }

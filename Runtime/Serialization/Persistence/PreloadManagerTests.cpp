@@ -66,7 +66,8 @@ TEST_F(PreloadManagerTest, TakesHighestPriorityFirstAndTheEarliestAmongEquals)
         int priorityOfB;
         Entries runs;
     };
-    const Case kCases[] = {{"equal priorities", 0, {"run A", "run B"}}, {"B raised before taken", 1, {"run B", "run A"}}};
+    const Case kCases[] = {{"equal priorities", 0, {"run A", "run B"}},
+                           {"B raised before taken", 1, {"run B", "run A"}}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         // A fresh manager: a running loading thread could take A before B is queued.
@@ -210,7 +211,10 @@ TEST_F(PreloadManagerTest, StopFinishesTakenOperationsAndOnlyCleansUpQueuedOnes)
     }
     m_Manager->UpdateStep(false);
     struct Probe {
-        static bool Taken(void* manager) { return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1; }
+        static bool Taken(void* manager)
+        {
+            return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1;
+        }
     };
     ASSERT_TRUE(WaitFor(&Probe::Taken, m_Manager));
 

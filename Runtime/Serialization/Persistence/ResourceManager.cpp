@@ -113,10 +113,9 @@ ResourceManager::Range ResourceManager::GetPathRange(const std::string& path) co
 
 const ResourceManager_Dependency* ResourceManager::FindDependencies(SInt32 instanceID) const
 {
-    const auto found = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), instanceID,
-                                        [](const ResourceManager_Dependency& record, SInt32 key) {
-                                            return record.m_Object.GetInstanceID() < key;
-                                        });
+    const auto found = std::lower_bound(
+        m_DependentAssets.begin(), m_DependentAssets.end(), instanceID,
+        [](const ResourceManager_Dependency& record, SInt32 key) { return record.m_Object.GetInstanceID() < key; });
     return found != m_DependentAssets.end() && found->m_Object.GetInstanceID() == instanceID ? &*found : nullptr;
 }
 

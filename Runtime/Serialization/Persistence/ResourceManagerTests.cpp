@@ -157,7 +157,7 @@ TEST_F(ResourceManagerTest, PreloadLoadsScriptsFirstThenEverythingOnceEachPass)
     m_Manager->PreloadDependencies(kRoot, StoredClass);
 
     const std::vector<SInt32> expected = {
-        kScript, kNoRecord,  // pass 1: scripts only, depth first
+        kScript,  kNoRecord,                                                 // pass 1: scripts only, depth first
         kTexture, kMaterial, kScript, kRoot, kShader, kNoRecord, kMaterial,  // pass 2: all, in walk order
     };
     EXPECT_EQ(expected, g_Loaded);
@@ -253,7 +253,8 @@ TEST_F(ResourceManagerTest, SerializedFormRoundTripsThroughEveryReadKind)
     container.insert({"a/path", PPtr<Object>::FromInstanceID(7)});
     container.insert({"a/path", PPtr<Object>::FromInstanceID(3)});
     ResourceManager::DependentAssets& dependencies = m_Manager->GetDependentAssets();
-    dependencies.push_back({PPtr<Object>::FromInstanceID(9), {PPtr<Object>::FromInstanceID(1), PPtr<Object>::FromInstanceID(2)}});
+    dependencies.push_back(
+        {PPtr<Object>::FromInstanceID(9), {PPtr<Object>::FromInstanceID(1), PPtr<Object>::FromInstanceID(2)}});
     dependencies.push_back({PPtr<Object>::FromInstanceID(4), {}});
     dependencies.push_back({PPtr<Object>::FromInstanceID(6), {PPtr<Object>::FromInstanceID(8)}});
 
@@ -330,7 +331,8 @@ TEST_F(ResourceManagerTest, SerializedFormRoundTripsThroughEveryReadKind)
         std::vector<std::pair<std::string, SInt32>> entries;
         for (const auto& entry : read->GetContainer())
             entries.push_back({entry.first, entry.second.GetInstanceID()});
-        const std::vector<std::pair<std::string, SInt32>> expectedEntries = {{"a/path", 7}, {"a/path", 3}, {"b/longer path", 5}};
+        const std::vector<std::pair<std::string, SInt32>> expectedEntries = {
+            {"a/path", 7}, {"a/path", 3}, {"b/longer path", 5}};
         EXPECT_EQ(expectedEntries, entries);
         std::vector<std::pair<SInt32, std::vector<SInt32>>> records;
         for (const ResourceManager_Dependency& record : read->GetDependentAssets()) {
@@ -384,8 +386,10 @@ TEST_F(ResourceManagerLoadingTest, PreloadReadsTheDependenciesFromTheirFile)
     const SInt32 untouched = IDOf(path, 4);
     auto* manager = static_cast<ResourceManager*>(
         CreateObjectFromClassID(ResourceManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    manager->GetDependentAssets().push_back({PPtr<Object>::FromInstanceID(root), {PPtr<Object>::FromInstanceID(direct)}});
-    manager->GetDependentAssets().push_back({PPtr<Object>::FromInstanceID(direct), {PPtr<Object>::FromInstanceID(deeper)}});
+    manager->GetDependentAssets().push_back(
+        {PPtr<Object>::FromInstanceID(root), {PPtr<Object>::FromInstanceID(direct)}});
+    manager->GetDependentAssets().push_back(
+        {PPtr<Object>::FromInstanceID(direct), {PPtr<Object>::FromInstanceID(deeper)}});
     manager->SortDependentAssets();
     PersistenceTest::LoadThing::s_Trace.clear();
 

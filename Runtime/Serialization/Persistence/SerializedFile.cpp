@@ -38,9 +38,10 @@ void ReportSerializationSizeMismatch(int classID, SInt64 expected, SInt64 read)
                                  int(read), int(expected))
                         .c_str());
     } else {
-        ErrorString(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
-                                 ClassIDToName(classID), int(read), int(expected))
-                        .c_str());
+        ErrorString(
+            FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
+                         ClassIDToName(classID), int(read), int(expected))
+                .c_str());
     }
 }
 
@@ -170,11 +171,12 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         if (!in.Read(m_TargetPlatform))
             return false;
         if (m_TargetPlatform != kSerializedFileTargetPlatform) {
-            ErrorString(FormatString("The file can not be loaded because it was created for another build target that "
-                                     "is not compatible with this platform.\nPlease make sure to build AssetBundles "
-                                     "using the build target platform that it is used by.\nFile's Build target is: %d\n",
-                                     int(m_TargetPlatform))
-                            .c_str());
+            ErrorString(
+                FormatString("The file can not be loaded because it was created for another build target that "
+                             "is not compatible with this platform.\nPlease make sure to build AssetBundles "
+                             "using the build target platform that it is used by.\nFile's Build target is: %d\n",
+                             int(m_TargetPlatform))
+                    .c_str());
             return false;
         }
     }
@@ -341,7 +343,8 @@ bool SerializedObjectFile::ExtractLegacyScriptReferences()
         }
         SInt64 offset = 0;
         bool found = false;
-        for (TypeTreeCursor child = type->second.tree->Root().FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        for (TypeTreeCursor child = type->second.tree->Root().FirstChild(); !child.IsNull();
+             child = child.NextSibling()) {
             const TypeTreeNode& node = child.GetNode();
             if (node.m_ByteSize < 0)
                 break;
@@ -400,11 +403,20 @@ void SerializedObjectFile::PatchLegacyClassIDs()
             }
         }
         switch (entry.classID) {
-            case 241: entry.classID = 240; break;
-            case 243: entry.classID = 273; break;
-            case 245: entry.classID = 272; break;
-            case 1012: entry.classID = 1011; break;
-            default: break;
+        case 241:
+            entry.classID = 240;
+            break;
+        case 243:
+            entry.classID = 273;
+            break;
+        case 245:
+            entry.classID = 272;
+            break;
+        case 1012:
+            entry.classID = 1011;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -479,7 +491,8 @@ const TypeTree* SerializedObjectFile::LoadObjectData(SInt64 pathID, int loadMode
     if (m_HasTypeTrees && record.comparisonState == -1 && object.GetClassID() == entry->typeID) {
         TypeTree generated;
         GenerateTypeTreeForObject(object, generated, m_OpenFlags | kTypeTreeForComparison);
-        record.comparisonState = record.tree != nullptr && TypeTreesEqual(record.tree->Root(), generated.Root()) ? 0 : 1;
+        record.comparisonState =
+            record.tree != nullptr && TypeTreesEqual(record.tree->Root(), generated.Root()) ? 0 : 1;
     }
 
     UInt32 flags = m_OpenFlags | kReadWriteFromSerializedFile;

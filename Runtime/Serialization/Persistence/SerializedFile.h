@@ -31,9 +31,9 @@ constexpr UInt32 kSerializedFileHeaderSize = 20;
 
 // Open flags (also transfer flags): the built-in resource file's objects get all six hide flags.
 enum : UInt32 {
-    kSerializedFileOpenedFlag = 0x100,             // added to every open
+    kSerializedFileOpenedFlag = 0x100,  // added to every open
     kSerializedFileBuiltinResources = 0x1000000,
-    kSerializedFileExternalArchive = 256,          // members of a web archive
+    kSerializedFileExternalArchive = 256,  // members of a web archive
 };
 
 // Load modes of LoadObjectData: 1 reads on the loading thread (references produce placeholders).
@@ -50,15 +50,15 @@ struct FileIdentifier {
 };
 
 struct SerializedTypeRecord {
-    UInt32 scriptID[4] = {0, 0, 0, 0};   // script types only (negative type IDs)
+    UInt32 scriptID[4] = {0, 0, 0, 0};  // script types only (negative type IDs)
     UInt32 typeHash[4] = {0, 0, 0, 0};
-    std::unique_ptr<TypeTree> tree;      // null when the file stores no trees
-    SInt32 comparisonState = -1;         // -1 not compared yet, 0 equal to the running build's, 1 differs
+    std::unique_ptr<TypeTree> tree;  // null when the file stores no trees
+    SInt32 comparisonState = -1;     // -1 not compared yet, 0 equal to the running build's, 1 differs
 };
 
 struct SerializedObjectEntry {
     SInt64 pathID = 0;
-    SInt32 byteStart = 0;    // the data offset already added
+    SInt32 byteStart = 0;  // the data offset already added
     SInt32 byteSize = 0;
     SInt32 typeID = 0;
     SInt16 classID = 0;

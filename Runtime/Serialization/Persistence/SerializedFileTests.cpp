@@ -143,7 +143,8 @@ TEST_F(SerializedFile, CorruptedHeaderAndMetadataAreRefused)
         {"type count negative", [](auto& b) { Put<SInt32>(b, SmallFile::kTypeCount, -1); }, nullptr},
         {"node count huge", [](auto& b) { Put<UInt32>(b, SmallFile::kNodeCount, 0x40000000u); }, kInvalidHeader},
         {"node count zero", [](auto& b) { Put<UInt32>(b, SmallFile::kNodeCount, 0); }, kInvalidHeader},
-        {"string size wraps the sum", [](auto& b) { Put<UInt32>(b, SmallFile::kStringSize, 0xFFFFFFF8u); }, kInvalidHeader},
+        {"string size wraps the sum", [](auto& b) { Put<UInt32>(b, SmallFile::kStringSize, 0xFFFFFFF8u); },
+         kInvalidHeader},
         {"name offset past the strings", [](auto& b) { Put<UInt32>(b, SmallFile::kNode1 + 8, 200); }, kInvalidHeader},
         {"common name offset past the table", [](auto& b) { Put<UInt32>(b, SmallFile::kNode1 + 4, 0x80010000u); },
          kInvalidHeader},
@@ -154,19 +155,24 @@ TEST_F(SerializedFile, CorruptedHeaderAndMetadataAreRefused)
         {"byte start negative", [](auto& b) { Put<SInt32>(b, SmallFile::kByteStart, -4); }, nullptr},
         {"byte size negative", [](auto& b) { Put<SInt32>(b, SmallFile::kByteSize, -1); }, nullptr},
         {"object one byte past the file", [](auto& b) { Put<SInt32>(b, SmallFile::kByteSize, 5); }, nullptr},
-        {"start and size overflow", [](auto& b) {
+        {"start and size overflow",
+         [](auto& b) {
              Put<SInt32>(b, SmallFile::kByteStart, 0x7FFFFFF0);
              Put<SInt32>(b, SmallFile::kByteSize, 0x7FFFFFF0);
-         }, nullptr},
+         },
+         nullptr},
         {"script type index past the references", [](auto& b) { Put<SInt16>(b, SmallFile::kScriptIndex, 0); }, nullptr},
         {"script type index below -1", [](auto& b) { Put<SInt16>(b, SmallFile::kScriptIndex, -7); }, nullptr},
         {"script reference count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kScriptCount, 0x10000000); }, nullptr},
         {"external count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kExternalCount, 0x7FFFFFFF); }, nullptr},
         {"external without its strings", [](auto& b) { Put<SInt32>(b, SmallFile::kExternalCount, 1); }, nullptr},
-        {"engine version unterminated", [](auto& b) {
+        {"engine version unterminated",
+         [](auto& b) {
              for (size_t i = 20; i < b.size(); ++i)
-                 if (b[i] == 0) b[i] = 'x';
-         }, nullptr},
+                 if (b[i] == 0)
+                     b[i] = 'x';
+         },
+         nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -242,12 +248,14 @@ TEST_F(SerializedFile, TargetPlatformAndEngineVersionChecks)
         {"anything\n2", 9, false, true, nullptr},
         {"5.0.2p2\n2", 9, false, true, nullptr},
         {"5.0.2p2 ", 9, false, false,
-         "Invalid serialized file version. File: \"MemoryStream\". Expected version: 5.0.2p2. Actual version: 5.0.2p2 ."},
+         "Invalid serialized file version. File: \"MemoryStream\". Expected version: 5.0.2p2. Actual version: 5.0.2p2 "
+         "."},
         {"5.0.2p2\n3", 9, false, false, "Expected version: 5.0.2p2. Actual version: 5.0.2p2\n3."},
         {"4.6.0", 9, true, true, nullptr},  // with trees no version is required
         {"5.0.2p2", 5, false, false,
          "The file can not be loaded because it was created for another build target that is not compatible with this "
-         "platform.\nPlease make sure to build AssetBundles using the build target platform that it is used by.\nFile's "
+         "platform.\nPlease make sure to build AssetBundles using the build target platform that it is used "
+         "by.\nFile's "
          "Build target is: 5\n"},
     };
     for (const Case& c : kCases) {
@@ -460,7 +468,8 @@ TEST_F(SerializedFile, SizeMismatchIsLoggedAndTheObjectKeepsWhatWasRead)
     ASSERT_NE(referenceFile, nullptr);
     const SerializedObjectEntry stored = referenceFile->GetObjects()[1];
     referenceFile->Release();
-    std::vector<UInt8> data(reference.begin() + stored.byteStart, reference.begin() + stored.byteStart + stored.byteSize);
+    std::vector<UInt8> data(reference.begin() + stored.byteStart,
+                            reference.begin() + stored.byteStart + stored.byteSize);
     data.insert(data.end(), {0, 0, 0, 0});
     for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian);

@@ -85,21 +85,22 @@ TEST_F(SerializedFileWriter, GoldenFormat15LittleEndianWithoutTrees)
     std::vector<UInt8> bytes;
     ASSERT_TRUE(noTrees.WriteToMemory(bytes));
     const std::vector<UInt8> expected = {
-        0, 0, 0, 78, 0, 0, 0, 108, 0, 0, 0, 15, 0, 0, 0, 104, 0, 0, 0, 0,  // header: 78, 108, 15, 104, little
-        '5', '.', '0', '.', '2', 'p', '2', 0,                              // engine version
-        9, 0, 0, 0,                                                        // target platform
-        0,                                                                 // no trees
-        1, 0, 0, 0, 4, 0, 0, 0,                                            // one type: ID 4
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                    // its hash
-        1, 0, 0, 0,                                                        // one object (metadata offset 37)
-        0, 0, 0,                                                           // path ID aligned to 44
-        1, 0, 0, 0, 0, 0, 0, 0,                                            // path ID 1
-        0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0,                                // start 0, size 4, type 4
-        4, 0, 0xFF, 0xFF, 0,                                               // class 4, no script, flags 0
-        0, 0, 0, 0,                                                        // no script references
-        0, 0, 0, 0,                                                        // no externals
-        0,                                                                 // trailing string
-        0, 0, 0, 0, 0, 0,                                                  // pad 98 -> 104
+        0,    0,    0,    78,   0,   0,   0,   108, 0, 0, 0, 15, 0, 0, 0, 104,
+        0,    0,    0,    0,                                                  // header: 78, 108, 15, 104, little
+        '5',  '.',  '0',  '.',  '2', 'p', '2', 0,                             // engine version
+        9,    0,    0,    0,                                                  // target platform
+        0,                                                                    // no trees
+        1,    0,    0,    0,    4,   0,   0,   0,                             // one type: ID 4
+        0,    0,    0,    0,    0,   0,   0,   0,   0, 0, 0, 0,  0, 0, 0, 0,  // its hash
+        1,    0,    0,    0,                                                  // one object (metadata offset 37)
+        0,    0,    0,                                                        // path ID aligned to 44
+        1,    0,    0,    0,    0,   0,   0,   0,                             // path ID 1
+        0,    0,    0,    0,    4,   0,   0,   0,   4, 0, 0, 0,               // start 0, size 4, type 4
+        4,    0,    0xFF, 0xFF, 0,                                            // class 4, no script, flags 0
+        0,    0,    0,    0,                                                  // no script references
+        0,    0,    0,    0,                                                  // no externals
+        0,                                                                    // trailing string
+        0,    0,    0,    0,    0,   0,                                       // pad 98 -> 104
         0xAA, 0xBB, 0xCC, 0xDD};
     EXPECT_EQ(bytes, expected);
 }
@@ -116,18 +117,21 @@ TEST_F(SerializedFileWriter, GoldenFormat9BigEndianWithAnExternal)
     std::vector<UInt8> bytes;
     ASSERT_TRUE(builder.WriteToMemory(bytes));
     const std::vector<UInt8> expected = {
-        0, 0, 0, 81, 0, 0, 0, 108, 0, 0, 0, 9, 0, 0, 0, 104, 1, 0, 0, 0,  // header, big-endian data
-        '5', '.', '0', '.', '2', 'p', '2', 0, 0, 0, 0, 9,                 // version, platform
-        0, 0, 0, 0,                                                       // no types: no trees
-        0, 0, 0, 0,                                                       // the skipped word
-        0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 4,       // one object: path 3, start 0, size 4, type 4
-        0, 4, 0, 0,                                                       // class 4, skipped field
-        0, 0, 0, 1, 0,                                                    // one external; its skipped string
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,       // GUID, type
-        'e', 'x', 't', '.', 'a', 's', 's', 'e', 't', 's', 0,              // path
-        0,                                                                // trailing string
-        0, 0, 0,                                                          // pad 101 -> 104
-        1, 2, 3, 4};
+        0,   0,   0,   81,  0,   0,   0,   108, 0,   0,   0, 9,
+        0,   0,   0,   104, 1,   0,   0,   0,                    // header, big-endian data
+        '5', '.', '0', '.', '2', 'p', '2', 0,   0,   0,   0, 9,  // version, platform
+        0,   0,   0,   0,                                        // no types: no trees
+        0,   0,   0,   0,                                        // the skipped word
+        0,   0,   0,   1,   0,   0,   0,   3,   0,   0,   0, 0,
+        0,   0,   0,   4,   0,   0,   0,   4,  // one object: path 3, start 0, size 4, type 4
+        0,   4,   0,   0,                      // class 4, skipped field
+        0,   0,   0,   1,   0,                 // one external; its skipped string
+        0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0, 0,
+        0,   0,   0,   0,   0,   0,   0,   0,                 // GUID, type
+        'e', 'x', 't', '.', 'a', 's', 's', 'e', 't', 's', 0,  // path
+        0,                                                    // trailing string
+        0,   0,   0,                                          // pad 101 -> 104
+        1,   2,   3,   4};
     EXPECT_EQ(bytes, expected);
 
     SerializedObjectFile* file = OpenFromMemory(bytes);

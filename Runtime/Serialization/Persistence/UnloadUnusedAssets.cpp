@@ -46,11 +46,23 @@ constexpr UInt32 kMarkTransferFlags = 0x2002000;
 bool IsLeafClass(int classID)
 {
     switch (classID) {
-        case 27: case 28: case 43: case 78: case 84: case 89: case 115: case 117:
-        case 142: case 147: case 149: case 150: case 158: case 171:
-            return true;
-        default:
-            return false;
+    case 27:
+    case 28:
+    case 43:
+    case 78:
+    case 84:
+    case 89:
+    case 115:
+    case 117:
+    case 142:
+    case 147:
+    case 149:
+    case 150:
+    case 158:
+    case 171:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -190,38 +202,38 @@ void GarbageCollector::MarkReferencesOf(SInt32 index, GarbageCollectorMarkContex
     Object* object = record.object;
     const bool persistent = record.IsPersistent();
     switch (record.ClassID()) {
-        case kGameObjectClassID: {
-            if (persistent) {
-                const Vexil::GameObject& gameObject = *static_cast<Vexil::GameObject*>(object);
-                for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-                    MarkObject(&gameObject.GetComponentAtIndex(i), context);
-            }
-            return;
+    case kGameObjectClassID: {
+        if (persistent) {
+            const Vexil::GameObject& gameObject = *static_cast<Vexil::GameObject*>(object);
+            for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+                MarkObject(&gameObject.GetComponentAtIndex(i), context);
         }
-        case kTransformClassID: {
-            const Transform& transform = *static_cast<Transform*>(object);
-            if (persistent)
-                MarkGameObjectOf(transform, context);
-            for (int i = 0; i < transform.GetChildrenCount(); ++i)
-                MarkObject(&transform.GetChild(i), context);
-            MarkObject(transform.GetParent(), context);
-            return;
-        }
-        case kTransilBehaviourClassID: {
-            // Only a registered behaviour class derives from Component; the check keeps the cast sound.
-            if (!IsDerivedFromClassID(kTransilBehaviourClassID, kComponentClassID))
-                break;
-            if (persistent)
-                MarkGameObjectOf(*static_cast<Vexil::Component*>(object), context);
-            if (!context.state->includeScripts)
-                break;
-            const ScriptBehaviourHooks& hooks = GetScriptBehaviourHooks();
-            MarkInstanceID(hooks.scriptInstanceID(object), context);
-            hooks.visitScriptObjects(object, ScanScriptObject, &context);
-            return;
-        }
-        default:
+        return;
+    }
+    case kTransformClassID: {
+        const Transform& transform = *static_cast<Transform*>(object);
+        if (persistent)
+            MarkGameObjectOf(transform, context);
+        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+            MarkObject(&transform.GetChild(i), context);
+        MarkObject(transform.GetParent(), context);
+        return;
+    }
+    case kTransilBehaviourClassID: {
+        // Only a registered behaviour class derives from Component; the check keeps the cast sound.
+        if (!IsDerivedFromClassID(kTransilBehaviourClassID, kComponentClassID))
             break;
+        if (persistent)
+            MarkGameObjectOf(*static_cast<Vexil::Component*>(object), context);
+        if (!context.state->includeScripts)
+            break;
+        const ScriptBehaviourHooks& hooks = GetScriptBehaviourHooks();
+        MarkInstanceID(hooks.scriptInstanceID(object), context);
+        hooks.visitScriptObjects(object, ScanScriptObject, &context);
+        return;
+    }
+    default:
+        break;
     }
     object->VirtualRedirectTransfer(context.transfer);
 }
@@ -332,7 +344,8 @@ void UnloadUnusedAssets(bool includeScripts)
     }
 
     if (map->Size() != state.liveCountAtStart)
-        ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
+        ErrorString(
+            "UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
     const uint64_t marked = GetProcessorTicks();
 
     dynamic_array<SInt32> unused(kMemDynamicArray);
@@ -357,9 +370,10 @@ void UnloadUnusedAssets(bool includeScripts)
     const int liveNow = int(map->Size());
     ConsolePrintf("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                   int(state.liveCountAtStart) - liveNow, liveNow);
-    ConsolePrintf("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: "
-                  "%f ms)\n\n",
-                  TicksToMilliseconds(deleted - start), TicksToMilliseconds(foundLive - start),
-                  TicksToMilliseconds(mapped - foundLive), TicksToMilliseconds(marked - mapped),
-                  TicksToMilliseconds(deleted - marked));
+    ConsolePrintf(
+        "Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: "
+        "%f ms)\n\n",
+        TicksToMilliseconds(deleted - start), TicksToMilliseconds(foundLive - start),
+        TicksToMilliseconds(mapped - foundLive), TicksToMilliseconds(marked - mapped),
+        TicksToMilliseconds(deleted - marked));
 }

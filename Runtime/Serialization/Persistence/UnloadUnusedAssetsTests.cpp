@@ -95,7 +95,10 @@ class SweepBundle : public Object {
 public:
     SweepBundle(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(SweepAsset, 280, false)
@@ -191,8 +194,8 @@ protected:
                 DeleteGameObject(*gameObject);
         }
         std::vector<SInt32> left;
-        GetInstanceIDMap()->ForEachEntry([](SInt32 id, Object*, void* ids) { static_cast<std::vector<SInt32>*>(ids)->push_back(id); },
-                                         &left);
+        GetInstanceIDMap()->ForEachEntry(
+            [](SInt32 id, Object*, void* ids) { static_cast<std::vector<SInt32>*>(ids)->push_back(id); }, &left);
         for (SInt32 id : left)
             DeleteObject(GetInstanceIDMap()->FindObject(id));
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
@@ -206,7 +209,8 @@ protected:
     template <class T>
     T* Make(bool persistent = false)
     {
-        T* object = static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        T* object =
+            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         object->SetIsPersistent(persistent);
         return object;
     }
@@ -446,9 +450,10 @@ TEST_F(UnloadUnusedAssetsTest, ConsoleReportsTheCountsAndTimings)
 
     const std::string counts = "\nUnloading 5 unused Assets to reduce memory usage. Loaded Objects now: 3.\n";
     ASSERT_EQ(counts, g_Console.substr(0, counts.size()));
-    const std::regex timings("Total: [0-9]+\\.[0-9]{6} ms \\(FindLiveObjects: [0-9]+\\.[0-9]{6} ms CreateObjectMapping: "
-                             "[0-9]+\\.[0-9]{6} ms MarkObjects: [0-9]+\\.[0-9]{6} ms  DeleteObjects: [0-9]+\\.[0-9]{6} "
-                             "ms\\)\n\n");
+    const std::regex timings(
+        "Total: [0-9]+\\.[0-9]{6} ms \\(FindLiveObjects: [0-9]+\\.[0-9]{6} ms CreateObjectMapping: "
+        "[0-9]+\\.[0-9]{6} ms MarkObjects: [0-9]+\\.[0-9]{6} ms  DeleteObjects: [0-9]+\\.[0-9]{6} "
+        "ms\\)\n\n");
     EXPECT_TRUE(std::regex_match(g_Console.substr(counts.size()), timings)) << g_Console;
 }
 

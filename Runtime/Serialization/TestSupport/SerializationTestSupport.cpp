@@ -14,7 +14,10 @@ void SwapBytesByTypeTree(const TypeTree& tree, std::vector<UInt8>& bytes)
 
 const char* ReadKindName(ReadKind kind)
 {
-    return kind == ReadKind::Native ? "native" : kind == ReadKind::Swapped ? "swapped" : kind == ReadKind::Checked ? "checked" : "checked swapped";
+    return kind == ReadKind::Native    ? "native"
+           : kind == ReadKind::Swapped ? "swapped"
+           : kind == ReadKind::Checked ? "checked"
+                                       : "checked swapped";
 }
 
 }  // namespace SerializationTest

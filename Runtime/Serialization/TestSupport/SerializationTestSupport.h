@@ -36,7 +36,10 @@ struct TexturePtr {
     SInt32 m_InstanceID = 0;
     static const char* GetTypeString() { return "PPtr<Texture>"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.VisitPPtr(m_InstanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.VisitPPtr(m_InstanceID);
+    }
     bool operator==(const TexturePtr& o) const { return m_InstanceID == o.m_InstanceID; }
 };
 
@@ -44,7 +47,10 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     static const char* GetTypeString() { return "Rectf"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { VisitRectf(transfer, *this); }
+    void Transfer(TransferFunction& transfer)
+    {
+        VisitRectf(transfer, *this);
+    }
     bool operator==(const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
@@ -229,7 +235,8 @@ void SwapBytesByTypeTree(const TypeTree& tree, std::vector<UInt8>& bytes);
 
 // The read kinds a round trip goes through, for tables of cases.
 enum class ReadKind { Native, Swapped, Checked, CheckedSwapped };
-inline constexpr ReadKind kReadKinds[] = {ReadKind::Native, ReadKind::Swapped, ReadKind::Checked, ReadKind::CheckedSwapped};
+inline constexpr ReadKind kReadKinds[] = {ReadKind::Native, ReadKind::Swapped, ReadKind::Checked,
+                                          ReadKind::CheckedSwapped};
 const char* ReadKindName(ReadKind kind);
 inline bool IsSwappedKind(ReadKind kind) { return kind == ReadKind::Swapped || kind == ReadKind::CheckedSwapped; }
 
@@ -237,7 +244,8 @@ using ::LogCapture;
 
 // Reads bytes already in the kind's byte order with the kind; answers what was logged.
 template <class T>
-std::string ReadWithKind(ReadKind kind, T& object, const char* typeName, const std::vector<UInt8>& bytes, const TypeTree& tree)
+std::string ReadWithKind(ReadKind kind, T& object, const char* typeName, const std::vector<UInt8>& bytes,
+                         const TypeTree& tree)
 {
     LogCapture log;
     if (kind == ReadKind::Native)

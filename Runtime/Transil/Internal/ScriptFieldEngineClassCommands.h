@@ -15,7 +15,8 @@
 #include <type_traits>
 
 // The field that holds the engine-class object; null when the transfer runs without an instance.
-inline ScriptingObjectPtr* EngineClassObjectSlot(const ScriptFieldCommandData& data, const ScriptCommandExecState& state)
+inline ScriptingObjectPtr* EngineClassObjectSlot(const ScriptFieldCommandData& data,
+                                                 const ScriptCommandExecState& state)
 {
     if (state.instance.data == nullptr)
         return nullptr;
@@ -113,8 +114,10 @@ void SetBinaryReadEngineClassHandlers(ScriptTransferKindTable& table)
     };
     set(ScriptFieldKind::kAnimationCurve, &ReadEngineClassField<BinaryRead, AnimationCurve>,
         &ReadEngineClassArray<BinaryRead, AnimationCurve>);
-    set(ScriptFieldKind::kGradient, &ReadEngineClassField<BinaryRead, Gradient>, &ReadEngineClassArray<BinaryRead, Gradient>);
+    set(ScriptFieldKind::kGradient, &ReadEngineClassField<BinaryRead, Gradient>,
+        &ReadEngineClassArray<BinaryRead, Gradient>);
     set(ScriptFieldKind::kRectOffset, &ReadEngineClassField<BinaryRead, RectOffset>,
         &ReadEngineClassArray<BinaryRead, RectOffset>);
-    set(ScriptFieldKind::kGUIStyle, &ReadEngineClassField<BinaryRead, GUIStyle>, &ReadEngineClassArray<BinaryRead, GUIStyle>);
+    set(ScriptFieldKind::kGUIStyle, &ReadEngineClassField<BinaryRead, GUIStyle>,
+        &ReadEngineClassArray<BinaryRead, GUIStyle>);
 }

@@ -30,7 +30,8 @@ const std::string& CurrentPhase() { return s_Phase; }
 
 void Note(int32_t id, const std::string& step) { g_Trace.push_back(std::to_string(id) + ":" + step + "@" + s_Phase); }
 
-TRANSIL_DEFINE_CLASS(Steps, "Game", "CoroutineSteps", "Assembly-CSharp", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Steps, "Game", "CoroutineSteps", "Assembly-CSharp", Transil::Object)
+{
     TRANSIL_METHOD(Named);
     TRANSIL_METHOD(Other);
 }
@@ -82,8 +83,8 @@ Transil::Enumerator Steps::StopsAllLater(int32_t id, Transil::Object* value)
 Transil::Enumerator Steps::StartsChild(int32_t id, int32_t childSteps)
 {
     Note(id, "0");
-    Transil::Object* child = static_cast<Transil::Object*>(
-        WrapCoroutineForScripts(CurrentFixture()->Start(Nulls(id + 1, childSteps))));
+    Transil::Object* child =
+        static_cast<Transil::Object*>(WrapCoroutineForScripts(CurrentFixture()->Start(Nulls(id + 1, childSteps))));
     co_yield child;
     Note(id, "end");
 }

@@ -54,7 +54,6 @@ public:
 
 class CoroutineFixture : public TransilTest::TransilEngineTest {
 public:
-
     // Starts a coroutine on the owner: the record, or null when nothing is pending after its first step.
     NativeCoroutine* Start(Transil::Object* enumerator, ScriptingMethodPtr method = nullptr);
     // One frame of `deltaTime` seconds, one fixed step of the same length; `atPhase` runs at the start of each

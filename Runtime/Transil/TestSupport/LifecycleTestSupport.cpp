@@ -177,7 +177,8 @@ void Probe::LateUpdate() { ProbeCall(this, "LateUpdate"); }
 void Probe::OnDisable() { ProbeCall(this, "OnDisable"); }
 void Probe::OnDestroy() { ProbeCall(this, "OnDestroy"); }
 
-TRANSIL_DEFINE_CLASS(Probe, "Game", "Probe", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Probe, "Game", "Probe", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(OnEnable);
@@ -201,16 +202,15 @@ Transil::Enumerator CoroutineProbe::Start()
 }
 void CoroutineProbe::Update() { Record("Update", m_Id); }
 
-TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Main);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Update);
 }
 
-TRANSIL_DEFINE_CLASS(Idle, "Game", "Idle", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
-    TRANSIL_FIELD(m_Id);
-}
+TRANSIL_DEFINE_CLASS(Idle, "Game", "Idle", "Assembly-CSharp", VexilEngine::TransilBehaviour) { TRANSIL_FIELD(m_Id); }
 
 // ---- Renderer and AssetProbe ----
 
@@ -224,7 +224,8 @@ void Renderer::OnGUI()
         Transil::Raise<Transil::InvalidOperationException>("gui refused");
 }
 
-TRANSIL_DEFINE_CLASS(Renderer, "Game", "Renderer", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Renderer, "Game", "Renderer", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(OnRenderObject);
@@ -236,7 +237,8 @@ void AssetProbe::OnEnable() { Record("OnEnable", m_Id); }
 void AssetProbe::OnDisable() { Record("OnDisable", m_Id); }
 void AssetProbe::OnDestroy() { Record("OnDestroy", m_Id); }
 
-TRANSIL_DEFINE_CLASS(AssetProbe, "Game", "AssetProbe", "Assembly-CSharp", VexilEngine::ScriptableObject) {
+TRANSIL_DEFINE_CLASS(AssetProbe, "Game", "AssetProbe", "Assembly-CSharp", VexilEngine::ScriptableObject)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(OnEnable);
@@ -275,9 +277,13 @@ void Receiver::OnParticleCollision(VexilEngine::GameObject* other) { Record("OnP
 void Receiver::OnCollisionEnter(Transil::Object* collision) { Record("OnCollisionEnter", Describe(collision)); }
 void Receiver::OnCollisionStay2D(Transil::Object* collision) { Record("OnCollisionStay2D", Describe(collision)); }
 void Receiver::OnWillRenderObject() { Record("OnWillRenderObject", m_Id); }
-void Receiver::OnControllerColliderHit(VexilEngine::Component* hit) { Record("OnControllerColliderHit", Describe(hit)); }
+void Receiver::OnControllerColliderHit(VexilEngine::Component* hit)
+{
+    Record("OnControllerColliderHit", Describe(hit));
+}
 
-TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(NoArgument);
     TRANSIL_METHOD(TakeInt);

@@ -131,10 +131,10 @@ struct Receiver : VexilEngine::TransilBehaviour {
     void TakeTwo(int32_t a, int32_t b);
     Transil::Enumerator Blink(int32_t times);  // a coroutine target
     // Messages of the object model.
-    void OnBecameVisible();                        // no parameter
-    void OnApplicationPause(bool paused);          // bool
-    void OnLevelWasLoaded(int32_t level);          // int
-    void OnAnimatorIK(Transil::Object* layer);     // System.Object for an int message
+    void OnBecameVisible();                                    // no parameter
+    void OnApplicationPause(bool paused);                      // bool
+    void OnLevelWasLoaded(int32_t level);                      // int
+    void OnAnimatorIK(Transil::Object* layer);                 // System.Object for an int message
     void OnParticleCollision(VexilEngine::GameObject* other);  // an engine-object message
     void OnCollisionEnter(Transil::Object* collision);
     void OnCollisionStay2D(Transil::Object* collision);

@@ -24,7 +24,8 @@
 namespace FieldReadTest {
 
 #define FIELD_READ_TEST_IMAGE "FieldReadTests"
-TRANSIL_DEFINE_STRUCT(Vector3, "FieldReadTests", "Vector3", FIELD_READ_TEST_IMAGE) {
+TRANSIL_DEFINE_STRUCT(Vector3, "FieldReadTests", "Vector3", FIELD_READ_TEST_IMAGE)
+{
     TRANSIL_FIELD(x);
     TRANSIL_FIELD(y);
     TRANSIL_FIELD(z);
@@ -33,39 +34,47 @@ TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAG
 TRANSIL_DEFINE_STRUCT(Matrix4x4, "FieldReadTests", "Matrix4x4", FIELD_READ_TEST_IMAGE) {}
 TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE) {}
 TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_CLASS(EngineObject, "FieldReadTests", "Object", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(EngineObject, "FieldReadTests", "Object", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate);
 }
 TRANSIL_DEFINE_CLASS(ThingWrapper, "FieldReadTests", "Thing", FIELD_READ_TEST_IMAGE, EngineObject) {}
 TRANSIL_DEFINE_CLASS(OtherWrapper, "FieldReadTests", "Other", FIELD_READ_TEST_IMAGE, EngineObject) {}
-TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldReadTests", "GUIStyle", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldReadTests", "GUIStyle", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(InternalOnAfterDeserialize);
     b.Finalizer<&ScriptGUIStyle::Finalize>();
 }
-TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldReadTests", "RectOffset", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldReadTests", "RectOffset", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
 }
-TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldReadTests", "AnimationCurve", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldReadTests", "AnimationCurve", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptCurve::Finalize>();
 }
-TRANSIL_DEFINE_CLASS(ScriptGradient, "FieldReadTests", "Gradient", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(ScriptGradient, "FieldReadTests", "Gradient", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGradient::Finalize>();
 }
-TRANSIL_DEFINE_STRUCT(Inner, "FieldReadTests", "Inner", FIELD_READ_TEST_IMAGE) {
+TRANSIL_DEFINE_STRUCT(Inner, "FieldReadTests", "Inner", FIELD_READ_TEST_IMAGE)
+{
     b.Flags(Transil::kClassSerializable);
     TRANSIL_FIELD(a);
     TRANSIL_FIELD(b);
 }
-TRANSIL_DEFINE_CLASS(Item, "FieldReadTests", "Item", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(Item, "FieldReadTests", "Item", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     b.Flags(Transil::kClassSerializable);
     TRANSIL_FIELD(m_Value);
     TRANSIL_FIELD(m_Label);
 }
-TRANSIL_DEFINE_CLASS(Sample, "FieldReadTests", "Sample", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(Sample, "FieldReadTests", "Sample", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_FIELD(m_Flag);
     TRANSIL_FIELD(m_Count);
     TRANSIL_FIELD(m_Small);
@@ -87,7 +96,8 @@ TRANSIL_DEFINE_CLASS(Sample, "FieldReadTests", "Sample", FIELD_READ_TEST_IMAGE, 
     TRANSIL_FIELD(m_Targets);
     TRANSIL_FIELD(m_Items);
 }
-TRANSIL_DEFINE_CLASS(SampleV2, "FieldReadTests", "SampleV2", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(SampleV2, "FieldReadTests", "SampleV2", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_FIELD(m_Count);
     TRANSIL_FIELD(m_Ratio);
     TRANSIL_FIELD(m_Title);
@@ -97,13 +107,15 @@ TRANSIL_DEFINE_CLASS(SampleV2, "FieldReadTests", "SampleV2", FIELD_READ_TEST_IMA
     TRANSIL_FIELD(m_Position);
     TRANSIL_FIELD(m_Items);
 }
-TRANSIL_DEFINE_CLASS(StyleHolder, "FieldReadTests", "StyleHolder", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(StyleHolder, "FieldReadTests", "StyleHolder", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_FIELD(m_Style);
     TRANSIL_FIELD(m_Styles);
     TRANSIL_FIELD(m_Offset);
 }
 
-TRANSIL_DEFINE_CLASS(EngineClasses, "FieldReadTests", "EngineClasses", FIELD_READ_TEST_IMAGE, Transil::Object) {
+TRANSIL_DEFINE_CLASS(EngineClasses, "FieldReadTests", "EngineClasses", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
     TRANSIL_FIELD(m_Curve);
     TRANSIL_FIELD(m_Gradient);
     TRANSIL_FIELD(m_Offset);
@@ -407,8 +419,8 @@ void ExpectStatesEqual(const GUIStyleState& a, const GUIStyleState& b)
 void ExpectStylesEqual(const GUIStyle& a, const GUIStyle& b)
 {
     EXPECT_EQ(a.m_Name, b.m_Name);
-    const GUIStyleState GUIStyle::*const states[] = {&GUIStyle::m_Normal, &GUIStyle::m_Hover, &GUIStyle::m_Active,
-                                                     &GUIStyle::m_Focused, &GUIStyle::m_OnNormal, &GUIStyle::m_OnHover,
+    const GUIStyleState GUIStyle::*const states[] = {&GUIStyle::m_Normal,   &GUIStyle::m_Hover,    &GUIStyle::m_Active,
+                                                     &GUIStyle::m_Focused,  &GUIStyle::m_OnNormal, &GUIStyle::m_OnHover,
                                                      &GUIStyle::m_OnActive, &GUIStyle::m_OnFocused};
     for (const GUIStyleState GUIStyle::*state : states)
         ExpectStatesEqual(a.*state, b.*state);

@@ -164,12 +164,18 @@ class ReadTestThing : public Object {
 public:
     ReadTestThing(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 constexpr int kReadTestThingClassID = 299;
 
 template <class T>
-ScriptingClassPtr ClassOf() { return Transil::ClassOf<T>(); }
+ScriptingClassPtr ClassOf()
+{
+    return Transil::ClassOf<T>();
+}
 
 class ScriptFieldReadTest : public ::testing::Test {
 protected:
@@ -178,7 +184,10 @@ protected:
 
     // A live engine object bound to a new wrapper of the class; deleted at tear-down.
     template <class Wrapper>
-    Wrapper* MakeThing() { return static_cast<Wrapper*>(MakeThingOfClass(ClassOf<Wrapper>())); }
+    Wrapper* MakeThing()
+    {
+        return static_cast<Wrapper*>(MakeThingOfClass(ClassOf<Wrapper>()));
+    }
     Transil::Object* MakeThingOfClass(ScriptingClassPtr wrapperClass);
 
     // The kinds over one script object. The tree's root is "Base" typed rootType. The binary reads expect

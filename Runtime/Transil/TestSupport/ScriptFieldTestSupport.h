@@ -35,14 +35,23 @@ class FieldTestThing : public ::Object {
 public:
     FieldTestThing(MemoryLabel label, ObjectCreationMode mode) : ::Object(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 // ---- Script side ----------------------------------------------------------------------------------------
 
-struct SerializeField : Attribute { TRANSIL_CLASS(SerializeField); };
-struct SerializePrivateVariables : Attribute { TRANSIL_CLASS(SerializePrivateVariables); };
-struct ISerializationCallbackReceiver : Object { TRANSIL_CLASS(ISerializationCallbackReceiver); };
+struct SerializeField : Attribute {
+    TRANSIL_CLASS(SerializeField);
+};
+struct SerializePrivateVariables : Attribute {
+    TRANSIL_CLASS(SerializePrivateVariables);
+};
+struct ISerializationCallbackReceiver : Object {
+    TRANSIL_CLASS(ISerializationCallbackReceiver);
+};
 
 // The engine wrapper base: instance ID at 16, native object at 24.
 struct EngineObject : Object {
@@ -50,18 +59,50 @@ struct EngineObject : Object {
     int32_t m_InstanceID;
     void* m_CachedPtr;
 };
-struct OtherEngineObject : EngineObject { TRANSIL_CLASS(OtherEngineObject); };
-struct Behaviour : EngineObject { TRANSIL_CLASS(Behaviour); };
+struct OtherEngineObject : EngineObject {
+    TRANSIL_CLASS(OtherEngineObject);
+};
+struct Behaviour : EngineObject {
+    TRANSIL_CLASS(Behaviour);
+};
 
-struct Vector2 { TRANSIL_CLASS(Vector2); float x, y; };
-struct Vector3 { TRANSIL_CLASS(Vector3); float x, y, z; };
-struct Vector4 { TRANSIL_CLASS(Vector4); float x, y, z, w; };
-struct Quaternion { TRANSIL_CLASS(Quaternion); float x, y, z, w; };
-struct Rect { TRANSIL_CLASS(Rect); float x, y, width, height; };
-struct Color { TRANSIL_CLASS(Color); float r, g, b, a; };
-struct Color32 { TRANSIL_CLASS(Color32); uint8_t r, g, b, a; };
-struct LayerMask { TRANSIL_CLASS(LayerMask); uint32_t m_Mask; };
-struct Bounds { TRANSIL_CLASS(Bounds); Vector3 m_Center; Vector3 m_Extents; };
+struct Vector2 {
+    TRANSIL_CLASS(Vector2);
+    float x, y;
+};
+struct Vector3 {
+    TRANSIL_CLASS(Vector3);
+    float x, y, z;
+};
+struct Vector4 {
+    TRANSIL_CLASS(Vector4);
+    float x, y, z, w;
+};
+struct Quaternion {
+    TRANSIL_CLASS(Quaternion);
+    float x, y, z, w;
+};
+struct Rect {
+    TRANSIL_CLASS(Rect);
+    float x, y, width, height;
+};
+struct Color {
+    TRANSIL_CLASS(Color);
+    float r, g, b, a;
+};
+struct Color32 {
+    TRANSIL_CLASS(Color32);
+    uint8_t r, g, b, a;
+};
+struct LayerMask {
+    TRANSIL_CLASS(LayerMask);
+    uint32_t m_Mask;
+};
+struct Bounds {
+    TRANSIL_CLASS(Bounds);
+    Vector3 m_Center;
+    Vector3 m_Extents;
+};
 // Column-major, as the engine's matrix: m<row><column>.
 struct Matrix4x4 {
     TRANSIL_CLASS(Matrix4x4);
@@ -110,7 +151,7 @@ struct NativeHolder : Object {
     void FreeValue() { DeleteTrackedNativeValue(m_Ptr); }
 };
 #define FIELD_TEST_NATIVE_HOLDER_METHODS \
-    void Ctor() { MakeValue(); }          \
+    void Ctor() { MakeValue(); }         \
     void Finalize() { FreeValue(); }
 struct ScriptCurve : NativeHolder<::AnimationCurve> {
     TRANSIL_CLASS(ScriptCurve);
@@ -194,7 +235,9 @@ struct AllKinds : Behaviour {
     List<ScriptGUIStyle*>* m_StyleList;
 };
 
-struct Notify : Delegate<void()> { TRANSIL_CLASS(Notify); };
+struct Notify : Delegate<void()> {
+    TRANSIL_CLASS(Notify);
+};
 
 // The filter's cases: only the fields named "kept*" are serialized.
 struct Filtered : Behaviour {
@@ -301,17 +344,24 @@ protected:
     // An engine object with a wrapper of the given script class (EngineObject by default).
     FieldTestThing* MakeEngineObject(Transil::Class* wrapperClass = nullptr);
     template <class T>
-    T* New() { return static_cast<T*>(NewScriptObject(ClassOf<T>())); }
+    T* New()
+    {
+        return static_cast<T*>(NewScriptObject(ClassOf<T>()));
+    }
     ScriptingObjectPtr NewScriptObject(Transil::Class* klass);
     // A script object of the class wrapping a new engine object (for script-to-script references).
     template <class T>
-    T* NewWrapped() { return static_cast<T*>(NewWrappedScriptObject(ClassOf<T>())); }
+    T* NewWrapped()
+    {
+        return static_cast<T*>(NewWrappedScriptObject(ClassOf<T>()));
+    }
     ScriptingObjectPtr NewWrappedScriptObject(Transil::Class* klass);
 
-    std::vector<UInt8> Write(ScriptingObjectPtr object, std::atomic<ScriptCommandCache*>* cache = nullptr, UInt32 flags = 0);
+    std::vector<UInt8> Write(ScriptingObjectPtr object, std::atomic<ScriptCommandCache*>* cache = nullptr,
+                             UInt32 flags = 0);
     // Answers the bytes consumed.
-    SInt64 ReadNative(ScriptingObjectPtr object, const std::vector<UInt8>& bytes, std::atomic<ScriptCommandCache*>* cache = nullptr,
-                      UInt32 flags = 0);
+    SInt64 ReadNative(ScriptingObjectPtr object, const std::vector<UInt8>& bytes,
+                      std::atomic<ScriptCommandCache*>* cache = nullptr, UInt32 flags = 0);
     const CommonScriptingClasses& Common() { return TestCommonClasses(); }
 
     std::vector<::Object*> m_Objects;

@@ -14,15 +14,16 @@
 namespace TransilTest {
 
 using Transil::InvalidOperationException;
+using Transil::kClassAbstract;
+using Transil::kClassPublic;
 using Transil::ParentClassOf;
 using Transil::Raise;
 using Transil::String;
-using Transil::kClassAbstract;
-using Transil::kClassPublic;
 
 int32_t Callee::s_Calls = 0;
 
-TRANSIL_DEFINE_CLASS(Callee, "Game", "Callee", "Assembly-CSharp", Transil::Object) {
+TRANSIL_DEFINE_CLASS(Callee, "Game", "Callee", "Assembly-CSharp", Transil::Object)
+{
     TRANSIL_FIELD(m_Value);
     TRANSIL_METHOD(Add);
     TRANSIL_METHOD(IsPositive);
@@ -49,14 +50,15 @@ String* Callee::Describe(Transil::Object* value)
 void Callee::One(int32_t) { ++s_Calls; }
 int32_t Callee::Instance(int32_t add) { return ++s_Calls, m_Value + add; }
 
-TRANSIL_DEFINE_CLASS(Walker, "Game", "Walker", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Walker, "Game", "Walker", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(LateUpdate);
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(FixedUpdate);
     TRANSIL_METHOD(Awake);
-    TRANSIL_OVERLOAD(OnParticleCollision, void (Walker::*)(VexilEngine::GameObject*));
-    TRANSIL_OVERLOAD(OnParticleCollision, void (Walker::*)(VexilEngine::Component*));
+    TRANSIL_OVERLOAD(OnParticleCollision, void(Walker::*)(VexilEngine::GameObject*));
+    TRANSIL_OVERLOAD(OnParticleCollision, void(Walker::*)(VexilEngine::Component*));
     TRANSIL_METHOD(OnBecameVisible);
     TRANSIL_METHOD(OnApplicationPause);
     TRANSIL_METHOD(OnLevelWasLoaded);
@@ -64,32 +66,37 @@ TRANSIL_DEFINE_CLASS(Walker, "Game", "Walker", "Assembly-CSharp", VexilEngine::T
     TRANSIL_METHOD(OnRenderImage);
 }
 
-TRANSIL_DEFINE_CLASS(FastWalker, "Game", "FastWalker", "Assembly-CSharp", Walker) {
+TRANSIL_DEFINE_CLASS(FastWalker, "Game", "FastWalker", "Assembly-CSharp", Walker)
+{
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(OnAnimatorIK);
     TRANSIL_METHOD(OnTriggerEnter);
 }
 
-TRANSIL_DEFINE_CLASS(ParticleWatcher, "Game", "ParticleWatcher", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(ParticleWatcher, "Game", "ParticleWatcher", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(OnParticleCollision);
 }
 
 TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "Assembly-CSharp", VexilEngine::ScriptableObject) {}
 
 TRANSIL_DEFINE_RECORD(AbstractWalker, "Game", "AbstractWalker", "Assembly-CSharp",
-                      &ParentClassOf<VexilEngine::TransilBehaviour>, Reference, kClassPublic | kClassAbstract) {}
+                      &ParentClassOf<VexilEngine::TransilBehaviour>, Reference, kClassPublic | kClassAbstract)
+{
+}
 
 TRANSIL_DEFINE_CLASS(NotAScript, "Game", "NotAScript", "Assembly-CSharp", Transil::Object) {}
 TRANSIL_DEFINE_CLASS(Transform, "Game", "Transform", "Assembly-CSharp", VexilEngine::TransilBehaviour) {}
 TRANSIL_DEFINE_CLASS(Loose, "", "Loose", "Assembly-CSharp", VexilEngine::TransilBehaviour) {}
 
-TRANSIL_DEFINE_CLASS(Collide86128, "Game", "Collide86128", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Collide86128, "Game", "Collide86128", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(Update);
 }
-TRANSIL_DEFINE_CLASS(Collide373802, "Game", "Collide373802", "Assembly-CSharp", VexilEngine::TransilBehaviour) {
+TRANSIL_DEFINE_CLASS(Collide373802, "Game", "Collide373802", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+{
     TRANSIL_METHOD(LateUpdate);
 }
-
 
 void TransilEngineTest::SetUp()
 {

@@ -31,23 +31,23 @@ struct Callee : Transil::Object {
 struct Walker : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Walker);
     void Update() {}
-    void LateUpdate(int32_t) {}                             // rejected: parameters
-    Transil::IEnumerator* Start() { return nullptr; }       // a coroutine Start
-    Transil::IEnumerator* FixedUpdate() { return nullptr; } // rejected: a coroutine
-    static void Awake() {}                                  // static: never used
-    void OnParticleCollision(VexilEngine::GameObject*) {}   // first of two overloads: kept
+    void LateUpdate(int32_t) {}                              // rejected: parameters
+    Transil::IEnumerator* Start() { return nullptr; }        // a coroutine Start
+    Transil::IEnumerator* FixedUpdate() { return nullptr; }  // rejected: a coroutine
+    static void Awake() {}                                   // static: never used
+    void OnParticleCollision(VexilEngine::GameObject*) {}    // first of two overloads: kept
     void OnParticleCollision(VexilEngine::Component*) {}
-    void OnBecameVisible(int32_t) {}                        // rejected: the message has no parameter
+    void OnBecameVisible(int32_t) {}  // rejected: the message has no parameter
     void OnApplicationPause(bool) {}
-    void OnLevelWasLoaded(float) {}                         // rejected: int expected
+    void OnLevelWasLoaded(float) {}  // rejected: int expected
     void OnApplicationQuit() {}
     void OnRenderImage(VexilEngine::RenderTexture*, int32_t) {}  // rejected: wrong parameter type
 };
 
 struct FastWalker : Walker {
     TRANSIL_CLASS(FastWalker);
-    void Update() {}  // replaces the base's
-    void OnAnimatorIK(Transil::Object*) {}  // System.Object takes any message parameter
+    void Update() {}                                 // replaces the base's
+    void OnAnimatorIK(Transil::Object*) {}           // System.Object takes any message parameter
     void OnTriggerEnter(VexilEngine::Component*) {}  // a base of the engine class the message names
 };
 

@@ -346,9 +346,8 @@ void PersistentManager::LoadObjectsThreaded(const SInt32* instanceIDs, size_t co
     LoadUnreadPendingObjects();
 }
 
-void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const SInt64* pathIDs,
-                                                   SInt32* instanceIDs, SInt32 count, bool directIDs,
-                                                   LoadProgress* progress)
+void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const SInt64* pathIDs, SInt32* instanceIDs,
+                                                   SInt32 count, bool directIDs, LoadProgress* progress)
 {
     AutoLock lock(m_MainMutex);
     const SInt32 fileIndex = PathToFileIndex(path, true);
@@ -375,7 +374,8 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     // Direct IDs only when the whole range fits the positive int32 IDs; otherwise the objects are mapped
     // one by one like any other load (and so they are persistent).
     SInt32 base = 0;
-    const bool direct = directIDs && m_Internal->remapper->OpenDirectMappedRange(fileIndex, pathIDs, size_t(count), base);
+    const bool direct =
+        directIDs && m_Internal->remapper->OpenDirectMappedRange(fileIndex, pathIDs, size_t(count), base);
     if (direct) {
         for (SInt32 i = 0; i < count; ++i)
             instanceIDs[i] = SInt32(SInt64(base) + 2 * pathIDs[i]);

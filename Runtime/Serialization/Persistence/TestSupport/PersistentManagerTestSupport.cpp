@@ -70,8 +70,9 @@ void DeleteEveryObject()
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
         return;
-    map->ForEachEntry([](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
-                      &objects);
+    map->ForEachEntry(
+        [](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
+        &objects);
     for (Object* object : objects)
         DeleteObject(object);
 }
@@ -150,8 +151,8 @@ std::string PersistentManagerTest::WriteThings(const std::string& name, const st
             builder.AddRawObject(thing.pathID, thing.classID, SInt16(thing.classID), std::vector<UInt8>(12, 0));
             continue;
         }
-        LoadThing* object = static_cast<LoadThing*>(
-            CreateObjectFromClassID(thing.classID, 0, kMemBaseObject, kCreateObjectDefault));
+        LoadThing* object =
+            static_cast<LoadThing*>(CreateObjectFromClassID(thing.classID, 0, kMemBaseObject, kCreateObjectDefault));
         object->m_Value = thing.value;
         object->m_Other.SetInstanceID(standIn(thing.other));
         object->m_Second.SetInstanceID(standIn(thing.second));

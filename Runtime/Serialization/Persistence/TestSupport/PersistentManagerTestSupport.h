@@ -23,9 +23,9 @@ constexpr int kUnregisteredClassID = 999;
 
 // How a read treats the references it met (the way the engine's scene classes resolve theirs).
 enum class ReferenceReadMode {
-    kKeepIDs,       // store the IDs only
-    kResolve,       // resolve them as a read must: on the loading thread, producing placeholders
-    kDereference,   // dereference them as main-thread code would (what a read must not do)
+    kKeepIDs,      // store the IDs only
+    kResolve,      // resolve them as a read must: on the loading thread, producing placeholders
+    kDereference,  // dereference them as main-thread code would (what a read must not do)
 };
 
 class LoadThing : public Object {
@@ -57,7 +57,10 @@ class LateThing : public LoadThing {
 public:
     LateThing(MemoryLabel label, ObjectCreationMode mode) : LoadThing(label, mode) {}
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 };
 
 // A stored reference: local file ID (0 this file, k the k-th external) and path ID; {0, 0} is null.

@@ -125,9 +125,9 @@ TemporaryDirectory::~TemporaryDirectory()
 {
     if (m_Path.empty())
         return;
-    nftw(m_Path.c_str(),
-         [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-         FTW_DEPTH | FTW_PHYS);
+    nftw(
+        m_Path.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 namespace {
