@@ -110,7 +110,7 @@ bool NonEmpty(std::string& text, std::string value)
     return !text.empty();
 }
 
-// ---- Generation and density ------------------------------------------------------------------------------
+// ---- Generation and density ----
 
 bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
@@ -205,7 +205,7 @@ SInt32 ShellDeviceGeneration()
     return state.generation;
 }
 
-// ---- Vendor identifier -----------------------------------------------------------------------------------
+// ---- Vendor identifier ----
 
 bool IsUUIDText(const std::string& text)
 {

@@ -30,7 +30,7 @@ DisplayConnection* ConnectionOf(void* screen)
 }
 }  // namespace
 
-// ---- DisplayConnection
+// ---- DisplayConnection ----
 
 DisplayConnection::DisplayConnection(iOS::Screen* screen) : m_Screen(screen)
 {
@@ -195,7 +195,7 @@ VexilDisplaySurfaceGLES* DisplayConnection::SurfaceGLES() const
     return m_Surface.get();
 }
 
-// ---- DisplayManager
+// ---- DisplayManager ----
 
 void DisplayManager::Initialize()
 {
@@ -317,7 +317,7 @@ void DisplayManager::ScreenDidDisconnect(const iOS::Notification& notification)
     UpdateDisplayListInVexil();
 }
 
-// ---- the engine's display functions
+// ---- the engine's display functions ----
 
 int DisplayManagerGetDisplayCount() { return DisplayManager::Instance().DisplayCount(); }
 

@@ -102,7 +102,7 @@ struct ClassInternals {
 
 static void CollectInterfaces(Class* klass, std::vector<Class*>& out) { ClassInternals::CollectInterfaces(klass, out); }
 
-// ---- images -----------------------------------------------------------------------------------
+// ---- images ----
 
 Image* Image::Get(const char* name)
 {
@@ -199,7 +199,7 @@ Class* FindClassByFullName(const char* fullName) noexcept
     return FindClass(ns.c_str(), name.c_str());
 }
 
-// ---- registration -----------------------------------------------------------------------------
+// ---- registration ----
 
 Class* Class::Register(const ClassDesc& desc)
 {
@@ -279,7 +279,7 @@ bool Class::IsClassRecord(const void* pointer) noexcept
     return registry.classSet.count(pointer) != 0;
 }
 
-// ---- setup ------------------------------------------------------------------------------------
+// ---- setup ----
 
 Field* ClassBuilderBase::AddField(const char* name, const Type* type, int32_t offset, void* staticAddress,
                                   uint32_t flags)
@@ -489,7 +489,7 @@ std::string Class::FullName() const
     return name;
 }
 
-// ---- type objects -----------------------------------------------------------------------------
+// ---- type objects ----
 
 Object* Class::TypeObject() noexcept
 {
@@ -517,7 +517,7 @@ Class* Class::FromTypeObject(const Object* typeObject) noexcept
     return static_cast<const Transil::TypeObject*>(typeObject)->m_ClassRecord;
 }
 
-// ---- relations --------------------------------------------------------------------------------
+// ---- relations ----
 
 bool Class::IsSubclassOf(const Class* base) const noexcept
 {
@@ -544,7 +544,7 @@ bool Class::IsSubclassOf(const Class* base) const noexcept
     return false;
 }
 
-// ---- members ----------------------------------------------------------------------------------
+// ---- members ----
 
 const Type* Method::ParameterType(int32_t index) const noexcept
 {
@@ -667,7 +667,7 @@ int64_t Class::EnumValue(const char* name, bool ignoreCase, bool* found) noexcep
     return 0;
 }
 
-// ---- arrays -----------------------------------------------------------------------------------
+// ---- arrays ----
 
 Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
 {
@@ -703,7 +703,7 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
     return klass;
 }
 
-// ---- static initialisers ----------------------------------------------------------------------
+// ---- static initialisers ----
 
 void Class::RunStaticInitializer()
 {
@@ -733,7 +733,7 @@ void Class::RunStaticInitializer()
     m_StaticState.store(kStaticDone, std::memory_order_release);
 }
 
-// ---- attributes -------------------------------------------------------------------------------
+// ---- attributes ----
 
 AttributeArgument MakeAttributeArgument(int value) { return MakeAttributeArgument(static_cast<int64_t>(value)); }
 AttributeArgument MakeAttributeArgument(int64_t value)

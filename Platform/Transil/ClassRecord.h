@@ -24,7 +24,7 @@
 
 namespace Transil {
 
-// ---- C++ type -> class ------------------------------------------------------------------------
+// ---- C++ type -> class ----
 // Classes of C++ types without a StaticClass() member: primitives here, enums through
 // TRANSIL_DECLARE_ENUM.
 template <class T>
@@ -88,7 +88,7 @@ Class* ParentClassOf() noexcept
     return ClassOf<T>();
 }
 
-// ---- member function traits -------------------------------------------------------------------
+// ---- member function traits ----
 template <size_t I, class... A>
 struct PackElement;
 template <class A0, class... A>
@@ -146,7 +146,7 @@ template <class R, class... A>
 struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraitsBase<true, R, void, A...> {
 };
 
-// ---- argument and result marshalling (type-erased helpers in Invoke.cpp) ------------------------
+// ---- argument and result marshalling (type-erased helpers in Invoke.cpp) ----
 // Unboxes a boxed argument into a parameter of `parameterClass` (exact, enum and widening
 // conversions; null gives zero). Throws ArgumentException when it does not convert.
 void UnboxArgument(Object* boxed, Class* parameterClass, void* out, size_t size);
@@ -268,7 +268,7 @@ struct MethodRecordOf {
     static inline std::atomic<const Method*> s_Method{nullptr};
 };
 
-// ---- builders ---------------------------------------------------------------------------------
+// ---- builders ----
 AttributeArgument MakeAttributeArgument(int value);
 AttributeArgument MakeAttributeArgument(int64_t value);
 AttributeArgument MakeAttributeArgument(double value);

@@ -8,7 +8,7 @@
 
 namespace Transil {
 
-// ---- System.Object ----------------------------------------------------------------------------
+// ---- System.Object ----
 
 TRANSIL_DEFINE_RECORD(Object, "System", "Object", "mscorlib", nullptr, Reference, kClassPublic | kClassSerializable)
 {
@@ -49,7 +49,7 @@ String* ObjectToString(Object* object)
     return CallVirtual<&Object::ToStringImpl>(object);
 }
 
-// ---- value types ------------------------------------------------------------------------------
+// ---- value types ----
 
 TRANSIL_DEFINE_RECORD(ValueType, "System", "ValueType", "mscorlib", &ParentClassOf<Object>, Reference,
                       kClassPublic | kClassAbstract | kClassSerializable)
@@ -131,7 +131,7 @@ TRANSIL_PRIMITIVE(double, "Double")
 TRANSIL_PRIMITIVE(void*, "IntPtr")
 #undef TRANSIL_PRIMITIVE
 
-// ---- System.Type ------------------------------------------------------------------------------
+// ---- System.Type ----
 
 TRANSIL_DEFINE_CLASS(TypeObject, "System", "Type", "mscorlib", Object)
 {
@@ -186,7 +186,7 @@ TypeObject* TypeObject::GetType(String* name)
     return klass ? static_cast<TypeObject*>(klass->TypeObject()) : nullptr;
 }
 
-// ---- attributes and interfaces ----------------------------------------------------------------
+// ---- attributes and interfaces ----
 
 TRANSIL_DEFINE_RECORD(Attribute, "System", "Attribute", "mscorlib", &ParentClassOf<Object>, Reference,
                       kClassPublic | kClassAbstract | kClassSerializable)

@@ -14,7 +14,7 @@ namespace Transil {
 
 constinit thread_local FrameStack t_ScriptFrames = {};
 
-// ---- records ----------------------------------------------------------------------------------
+// ---- records ----
 
 TRANSIL_DEFINE_CLASS(Exception, "System", "Exception", "mscorlib", Object)
 {
@@ -133,7 +133,7 @@ std::string TypeName(const Type* type)
 
 }  // namespace
 
-// ---- exception members ------------------------------------------------------------------------
+// ---- exception members ----
 
 void Exception::Ctor() {}
 void Exception::CtorMessage(String* message) { m_Message = message; }
@@ -197,7 +197,7 @@ std::string DescribeException(Exception* exception)
     return text;
 }
 
-// ---- the C++ carrier --------------------------------------------------------------------------
+// ---- the C++ carrier ----
 
 ScriptException::ScriptException(Exception* exception) noexcept : m_Handle(GCHandleNew(exception)) {}
 ScriptException::ScriptException(const ScriptException& other) noexcept
@@ -221,7 +221,7 @@ const char* ScriptException::what() const noexcept
     return exception ? exception->m_Class->Name() : "ScriptException";
 }
 
-// ---- making and throwing ----------------------------------------------------------------------
+// ---- making and throwing ----
 
 Exception* NewException(Class* exceptionClass, const char* message, Exception* inner)
 {
@@ -309,7 +309,7 @@ void ThrowKeyNotFound() { Raise<KeyNotFoundException>(nullptr); }
 void ThrowOutOfMemory() { Throw(OutOfMemoryInstance()); }
 void ThrowOverflow() { Raise<OverflowException>(nullptr); }
 
-// ---- frames -----------------------------------------------------------------------------------
+// ---- frames ----
 
 std::vector<const Method*> CurrentStackFrames(int32_t skip)
 {

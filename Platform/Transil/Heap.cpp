@@ -45,7 +45,7 @@ void StressTick()
         GC_gcollect();
 }
 
-// ---- GC handles -------------------------------------------------------------------------------
+// ---- GC handles ----
 // Chunks never move once made, so a target is read without the table lock. Strong chunks are
 // uncollectable scanned memory (they are roots); weak chunks are native memory the collector does
 // not scan, their slots registered as disappearing links.

@@ -158,8 +158,7 @@ bool AssetBundleFileSystem::MoveFile(FileEntry&, FileEntry&) { return false; }
 bool AssetBundleFileSystem::Enumerate(const FileEntry&, FileEntryInfoList&, bool, int32_t*, int32_t) { return false; }
 bool AssetBundleFileSystem::Exists(const FileEntry&) const { return false; }
 
-// ---------------------------------------------------------------------------------------------
-// The instance
+// ---- The instance ----
 
 namespace {
 std::mutex s_ArchiveLock;

@@ -10,8 +10,7 @@ std::atomic<AsyncReadManager*> gAsyncReadManager{nullptr};
 constexpr size_t kReservedCommands = 16;
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// AsyncReadCommand
+// ---- AsyncReadCommand ----
 
 AsyncReadCommand::AsyncReadCommand()
     : m_Buffer(nullptr), m_Size(0), m_Position(0), m_Kind(kAsyncReadFile), m_Status(kAsyncReadNew), m_Waiting(false)
@@ -20,8 +19,7 @@ AsyncReadCommand::AsyncReadCommand()
 
 AsyncReadCommand::~AsyncReadCommand() = default;
 
-// ---------------------------------------------------------------------------------------------
-// AsyncReadManager: life
+// ---- AsyncReadManager: life ----
 
 AsyncReadManager::AsyncReadManager() : m_Pending(kMemDynamicArray), m_UseCounter(0), m_WaiterCount(0)
 {
@@ -83,8 +81,7 @@ AsyncReadManager* GetAsyncReadManager() { return gAsyncReadManager.load(std::mem
 
 void DestroyAsyncReadManager() { AsyncReadManager::Destroy(); }
 
-// ---------------------------------------------------------------------------------------------
-// AsyncReadManager: callers
+// ---- AsyncReadManager: callers ----
 
 void AsyncReadManager::Request(AsyncReadCommand& command)
 {
@@ -128,8 +125,7 @@ void AsyncReadManager::CloseCachedFile(const char* path)
     WaitForCompletion(command);
 }
 
-// ---------------------------------------------------------------------------------------------
-// AsyncReadManager: the reader thread
+// ---- AsyncReadManager: the reader thread ----
 
 void* AsyncReadManager::ThreadEntry(void* manager)
 {

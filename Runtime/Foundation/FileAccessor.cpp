@@ -6,8 +6,7 @@
 
 #include <string>
 
-// ---------------------------------------------------------------------------------------------
-// FileAccessor
+// ---- FileAccessor ----
 
 FileAccessor::FileAccessor() : m_IsOpen(false) {}
 
@@ -83,8 +82,7 @@ bool FileAccessor::Close()
     return handler != nullptr && handler->Close(m_Entry);
 }
 
-// ---------------------------------------------------------------------------------------------
-// File
+// ---- File ----
 
 File::File() : m_Entry(nullptr), m_Accessor(nullptr), m_Position(0) {}
 

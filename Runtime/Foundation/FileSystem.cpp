@@ -14,8 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-// ---------------------------------------------------------------------------------------------
-// Shared helpers
+// ---- Shared helpers ----
 
 bool IsDroppedByEnumerateFlags(int32_t flags, bool isDirectory, bool isHidden, const char* name)
 {
@@ -75,8 +74,7 @@ bool EntriesNameSameFile(const FileEntry& a, const FileEntry& b)
     return false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Handlers: the answers shared by every handler of this system
+// ---- Handlers: the answers shared by every handler of this system ----
 
 FileAccessorHandler::~FileAccessorHandler() = default;
 FileSystemHandler::~FileSystemHandler() = default;
@@ -98,8 +96,7 @@ FileSpaceInfo FileSystemHandler::GetSpaceInfo(const FileEntry&) const { return F
 bool FileSystemHandler::ExistsWithFlags(const FileEntry&, uint32_t) const { return false; }
 bool FileSystemHandler::IsRemote(const FileEntry&) const { return false; }
 
-// ---------------------------------------------------------------------------------------------
-// FileEntry
+// ---- FileEntry ----
 
 FileEntry::FileEntry() { Clear(); }
 
@@ -290,8 +287,7 @@ bool FileEntry::Move(FileEntry& source, FileEntry& destination)
     return registry != nullptr && registry->Delete(source.m_Path, true);
 }
 
-// ---------------------------------------------------------------------------------------------
-// FileSystemRegistry
+// ---- FileSystemRegistry ----
 
 struct FileSystemRegistry::MountTable {
     // Bindings happen on many threads; mounts are rare. Readers share the lock.

@@ -42,8 +42,7 @@ bool WriteThroughAccessor(const std::string& path, const std::string& contents)
 }
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Binding
+// ---- Binding ----
 
 TEST_F(FileSystemRegistryTest, PathsBindToTheirFileSystemByPrefix)
 {
@@ -232,8 +231,7 @@ TEST_F(FileSystemRegistryTest, MountingWhileOtherThreadsBind)
     EXPECT_EQ(wrongHandler.load(), 0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// FileEntry
+// ---- FileEntry ----
 
 TEST_F(FileSystemRegistryTest, EntryCopiesRebindAndForwardersFailWithoutAHandler)
 {
@@ -360,8 +358,7 @@ TEST_F(FileSystemRegistryTest, MoveRenamesWithinAHandlerAndCopiesAcross)
     EXPECT_EQ(ReadAllThroughAccessor("mem:/b"), "moved");
 }
 
-// ---------------------------------------------------------------------------------------------
-// FileAccessor and File
+// ---- FileAccessor and File ----
 
 TEST_F(FileSystemRegistryTest, AccessorForwardsAndClosesHarmlesslyAfterAFailedOpen)
 {

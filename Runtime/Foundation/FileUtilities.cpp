@@ -129,8 +129,7 @@ bool SetCurrentDirectory(const char* path) { return SetLocalCurrentDirectory(pat
 
 void ResetCurrentDirectory() { SetLocalCurrentDirectory(""); }
 
-// ---------------------------------------------------------------------------------------------
-// Folders and moves
+// ---- Folders and moves ----
 
 bool CreateDirectoryRecursive(const std::string& path)
 {

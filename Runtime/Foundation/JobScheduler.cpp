@@ -13,7 +13,7 @@
 #include <climits>
 #include <new>
 
-// [SECTION] Records
+// ---- Records ----
 //
 // Tag protocol: a group's tag is even while idle (jobs attached but not started, or finished) and odd while its
 // jobs run. Claiming the jobs moves T to T+1, finishing the last one sets T+2; tags are never reset on reuse.
@@ -121,7 +121,7 @@ void CallJob(JobInfo* job)
 }
 }  // namespace
 
-// [SECTION] Waking
+// ---- Waking ----
 
 void JobScheduler::WakeCounter::Signal()
 {
@@ -154,7 +154,7 @@ void JobScheduler::WakeWorkers(int32_t count)
         m_WakeCounter.Signal();
 }
 
-// [SECTION] Life
+// ---- Life ----
 
 JobScheduler::JobScheduler(int32_t workerCount)
     : m_ReadyStack(nullptr),
@@ -269,7 +269,7 @@ void DestroyJobScheduler()
 
 JobScheduler* GetJobScheduler() { return s_Scheduler; }
 
-// [SECTION] Groups
+// ---- Groups ----
 
 JobGroup* JobScheduler::CreateGroup(int32_t jobCount, JobGroup* dependency, int32_t dependencyTag)
 {
@@ -354,7 +354,7 @@ void JobScheduler::GetDefaultDependency(int32_t flags, JobGroup*& group, int32_t
     }
 }
 
-// [SECTION] Running
+// ---- Running ----
 
 void JobScheduler::RunJob(JobInfo* job, uint64_t doneTag, uint32_t decrement)
 {
@@ -494,7 +494,7 @@ void JobScheduler::WaitForGroup(JobGroup* group, int32_t refTag)
         KickOneQueuedGroup();
 }
 
-// [SECTION] Schedule calls
+// ---- Schedule calls ----
 
 namespace {
 JobScheduler& Scheduler()
@@ -598,7 +598,7 @@ void ScheduleJobForEachDepends(JobGroupRef& ref, JobForEachFunc* function, void*
     ScheduleForEach(ref, function, userData, count, dependency, combine, flags);
 }
 
-// [SECTION] Batches
+// ---- Batches ----
 
 namespace {
 struct JobBatchEntry {
@@ -709,7 +709,7 @@ void JobBatchDispatcher::Kick()
     m_PendingCount = 0;
 }
 
-// [SECTION] Work splitting
+// ---- Work splitting ----
 
 int32_t SplitJobRanges(JobRange* ranges, size_t itemCount, size_t minimumItemsPerJob)
 {

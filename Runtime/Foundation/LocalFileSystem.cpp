@@ -16,8 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// ---------------------------------------------------------------------------------------------
-// Current directory
+// ---- Current directory ----
 
 namespace {
 Mutex& CurrentDirectoryLock()
@@ -45,8 +44,7 @@ bool SetLocalCurrentDirectory(const char* path)
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// LocalFileSystemHandler
+// ---- LocalFileSystemHandler ----
 
 bool LocalFileSystemHandler::Claims(const char*) const { return true; }
 
@@ -91,8 +89,7 @@ bool LocalFileSystemHandler::DeleteToTrash(const FileEntry& entry)
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// LocalFileSystemPosix: open files
+// ---- LocalFileSystemPosix: open files ----
 
 static FILE* StreamOf(const FileEntry& entry) { return static_cast<FILE*>(entry.GetOpenFile()); }
 
@@ -227,8 +224,7 @@ uint64_t LocalFileSystemPosix::Size(FileEntry& entry)
     return uint64_t(status.st_size);
 }
 
-// ---------------------------------------------------------------------------------------------
-// LocalFileSystemPosix: paths
+// ---- LocalFileSystemPosix: paths ----
 
 static bool IsLinkToDirectory(const char* path)
 {
@@ -431,8 +427,7 @@ bool LocalFileSystemPosix::Enumerate(const FileEntry& entry, FileEntryInfoList& 
 
 bool LocalFileSystemPosix::Exists(const FileEntry& entry) const { return access(entry.GetPath(), F_OK) == 0; }
 
-// ---------------------------------------------------------------------------------------------
-// LocalFileSystemiPhone
+// ---- LocalFileSystemiPhone ----
 
 std::string LocalFileSystemiPhone::GetApplicationPath() const { return GetMainBundlePath(); }
 std::string LocalFileSystemiPhone::GetApplicationContentsPath() const { return GetApplicationPath(); }

@@ -33,7 +33,7 @@ int ConsolePrintKind(int kind, const char* format, ...)
     return result;
 }
 
-// ---- LogMessageOnce ------------------------------------------------------------------------------------------
+// ---- LogMessageOnce ----
 
 struct OnceKey {
     std::string text;

@@ -11,8 +11,7 @@ MemoryFileData::~MemoryFileData() = default;
 // Positions past this would overflow position + size.
 static bool FitsInRange(uint64_t position, uint64_t size) { return size <= UINT64_MAX - position; }
 
-// ---------------------------------------------------------------------------------------------
-// MultiBlocksMemoryFileData
+// ---- MultiBlocksMemoryFileData ----
 
 MultiBlocksMemoryFileData* MultiBlocksMemoryFileData::Create(MemoryLabel label)
 {
@@ -176,8 +175,7 @@ uint64_t MultiBlocksMemoryFileData::GetSize()
     return m_Size;
 }
 
-// ---------------------------------------------------------------------------------------------
-// SingleBlockMemoryFileData
+// ---- SingleBlockMemoryFileData ----
 
 SingleBlockMemoryFileData* SingleBlockMemoryFileData::Create(MemoryLabel label, void* memory, uint64_t size,
                                                              bool takeOwnership)
@@ -302,8 +300,7 @@ bool SingleBlockMemoryFileData::OwnsMemory()
     return m_Owned;
 }
 
-// ---------------------------------------------------------------------------------------------
-// MemoryFile
+// ---- MemoryFile ----
 
 IFile::~IFile() = default;
 

@@ -61,8 +61,7 @@ MemoryFileSystem::~MemoryFileSystem()
     VexilDelete(m_Nodes, kMemFile);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Open files
+// ---- Open files ----
 
 bool MemoryFileSystem::Open(FileEntry& entry, int32_t mode, int32_t)
 {
@@ -196,8 +195,7 @@ uint64_t MemoryFileSystem::Size(FileEntry& entry)
     return it->second.data->GetSize();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Paths
+// ---- Paths ----
 
 bool MemoryFileSystem::Claims(const char* path) const { return strstr(path, m_Prefix.c_str()) != nullptr; }
 

@@ -16,8 +16,7 @@
 #include <vector>
 
 namespace {
-// ---------------------------------------------------------------------------------------------
-// ThreadSharedObject
+// ---- ThreadSharedObject ----
 
 struct Counted : ThreadSharedObject {
     explicit Counted(std::atomic<int>* destroyed) : m_Destroyed(destroyed) {}
@@ -65,8 +64,7 @@ TEST(ThreadSharedObject, ReferencesDroppedOnManyThreads)
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-// ---------------------------------------------------------------------------------------------
-// MemoryFileData
+// ---- MemoryFileData ----
 
 namespace {
 std::string ReadData(MemoryFileData& data, uint64_t position, uint64_t size)
@@ -240,8 +238,7 @@ TEST(MemoryFile, ModesSeekAndTruncate)
     data->Release(kMemFile);
 }
 
-// ---------------------------------------------------------------------------------------------
-// MemoryFileSystem
+// ---- MemoryFileSystem ----
 
 namespace {
 class MemoryFileSystemTest : public FileSystemTest {

@@ -14,7 +14,7 @@
 
 namespace {
 
-// ---- Player ---------------------------------------------------------------------------------------------------
+// ---- Player ----
 
 bool HasDevice() { return IsGfxDevice(); }
 bool IsValidState() { return !IsGfxDevice() || GetGfxDevice().IsValidState(); }
@@ -49,7 +49,7 @@ bool WriteImagePNG(const char* path, const UInt8* rgba32, int width, int height)
     return image.ConvertTo(kPixelImageRGB24).WritePNGToFile(path);
 }
 
-// ---- Platform -------------------------------------------------------------------------------------------------
+// ---- Platform ----
 
 SInt32 SurfaceTextureID(const RenderSurfaceBase* handle) { return handle != nullptr ? handle->textureID : 0; }
 

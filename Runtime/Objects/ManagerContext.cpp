@@ -66,7 +66,7 @@ DefaultCursorRecord* s_DefaultCursor = nullptr;
 
 }  // namespace
 
-// ---- The context ----------------------------------------------------------------------------------------
+// ---- The context ----
 
 ManagerContext& GetManagerContext() { return s_ManagerContext; }
 
@@ -105,7 +105,7 @@ TransilManager* GetTransilManagerPtr()
     return static_cast<TransilManager*>(s_ManagerContext.m_Managers[ManagerContext::kTransilManager]);
 }
 
-// ---- The persistent manager's seam ----------------------------------------------------------------------
+// ---- The persistent manager's seam ----
 
 const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_LoadingHooks; }
 
@@ -121,7 +121,7 @@ void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks)
 
 void ResetManagerLoadingHooks() { s_LoadingHooks = kDefaultLoadingHooks; }
 
-// ---- Global managers ------------------------------------------------------------------------------------
+// ---- Global managers ----
 
 bool CollectGlobalManagersInFile(const char* path, ManagerList& managers)
 {
@@ -228,7 +228,7 @@ std::string ValidateManagerContext()
     return error;
 }
 
-// ---- Level managers -------------------------------------------------------------------------------------
+// ---- Level managers ----
 
 void LoadLevelGameManagers(LoadedObjectQueue& queue)
 {
@@ -282,7 +282,7 @@ void DestroyLevelGameManagers()
         DestroyObjectByInstanceID(instanceID);
 }
 
-// ---- The default cursor ---------------------------------------------------------------------------------
+// ---- The default cursor ----
 
 void SetDefaultCursor(const Object* texture, float hotSpotX, float hotSpotY)
 {
@@ -306,7 +306,7 @@ void ReleaseDefaultCursor()
     s_DefaultCursor = nullptr;
 }
 
-// ---- Registration ---------------------------------------------------------------------------------------
+// ---- Registration ----
 
 void RegisterManagerClassLifecycles()
 {

@@ -69,7 +69,7 @@ size_t ConvertUTF16ToUTF8(const char16_t* units, size_t count, char* out)
 
 }  // namespace
 
-// ---- Objects ------------------------------------------------------------------------------------------
+// ---- Objects ----
 
 ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass)
 {
@@ -140,7 +140,7 @@ ScriptingObjectPtr CreateScriptingObjectForClassID(int classID)
     return nullptr;
 }
 
-// ---- Arrays ---------------------------------------------------------------------------------------------
+// ---- Arrays ----
 
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, SInt32 length)
 {
@@ -196,7 +196,7 @@ int ScriptingArrayGetElementSize(ScriptingClassPtr arrayClass)
     return arrayClass != nullptr ? arrayClass->ElementSize() : 0;
 }
 
-// ---- Classes --------------------------------------------------------------------------------------------
+// ---- Classes ----
 
 ScriptingClassPtr FindScriptingClass(const char* assembly, const char* nameSpace, const char* name)
 {
@@ -291,7 +291,7 @@ void ScriptingClassGetFields(ScriptingClassPtr klass, std::vector<ScriptingField
         fields.push_back(field);
 }
 
-// ---- Types ----------------------------------------------------------------------------------------------
+// ---- Types ----
 
 ScriptingTypePtr ScriptingClassGetElementType(ScriptingClassPtr klass)
 {
@@ -339,7 +339,7 @@ char* ScriptingTypeGetName(ScriptingTypePtr type)
     return copy;
 }
 
-// ---- Methods --------------------------------------------------------------------------------------------
+// ---- Methods ----
 
 ScriptingMethodPtr FindScriptingMethod(ScriptingClassPtr klass, const char* name, int argumentCount, int flags)
 {
@@ -404,7 +404,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObj
     return ScriptingMethodInvoke(method, object, arguments, exceptionOut, false);
 }
 
-// ---- Fields ---------------------------------------------------------------------------------------------
+// ---- Fields ----
 
 ScriptingFieldPtr ScriptingClassGetField(ScriptingClassPtr klass, const char* name)
 {
@@ -449,7 +449,7 @@ std::string FormatUnsupportedEnumMessage(ScriptingFieldPtr field)
                         ScriptingFieldGetName(field), ScriptingClassGetName(ScriptingFieldGetParent(field)));
 }
 
-// ---- Strings --------------------------------------------------------------------------------------------
+// ---- Strings ----
 
 ScriptingStringPtr ScriptingStringNew(const char* utf8) { return RuntimeApi::StringNew(utf8); }
 
@@ -475,7 +475,7 @@ std::string ScriptingStringToUtf8(ScriptingStringPtr string)
 std::string ScriptingStringToStdString(ScriptingStringPtr string) { return ScriptingStringToUtf8(string); }
 std::string ScriptingStringToStdStringCopy(ScriptingStringPtr string) { return ScriptingStringToUtf8(string); }
 
-// ---- GC handles -----------------------------------------------------------------------------------------
+// ---- GC handles ----
 
 ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object)
 {
@@ -495,7 +495,7 @@ ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
     return handle != 0 ? Transil::GCHandleTarget(handle) : nullptr;
 }
 
-// ---- Threads, domain and reachability scans ------------------------------------------------------------
+// ---- Threads, domain and reachability scans ----
 
 ScriptingDomainPtr ScriptingGetRootDomain() { return RuntimeApi::GetRootDomain(); }
 ScriptingThreadPtr ScriptingThreadCurrent() { return RuntimeApi::GetCurrentThread(); }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-// ---- Objects ------------------------------------------------------------------------------------------
+// ---- Objects ----
 
 // A new zero-filled object of the class; the class's static initialiser runs first when it has not, the
 // instance constructor does not. Null (and a logged error) when it cannot be made.
@@ -37,7 +37,7 @@ void ScriptingObjectSetInstanceID(ScriptingObjectPtr object, SInt32 instanceID);
 ScriptingObjectPtr CreateScriptingObjectForClassID(int classID);
 inline ScriptingObjectPtr ScriptingNull() { return nullptr; }
 
-// ---- Arrays (length at byte 24, element i of size s at byte 32 + i * s) -------------------------------
+// ---- Arrays (length at byte 24, element i of size s at byte 32 + i * s) ----
 
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, SInt32 length);
 ScriptingClassPtr ScriptingArrayClassOf(ScriptingClassPtr elementClass, int rank);
@@ -50,7 +50,7 @@ ScriptingObjectPtr ScriptingArrayGetElement(ScriptingArrayPtr array, SInt32 inde
 void ScriptingArraySetElement(ScriptingArrayPtr array, SInt32 index, ScriptingObjectPtr object);
 int ScriptingArrayGetElementSize(ScriptingClassPtr arrayClass);
 
-// ---- Classes --------------------------------------------------------------------------------------------
+// ---- Classes ----
 
 // The class by namespace and name: the core library first, then every assembly the TransilManager opened,
 // in its order. The assembly name is not consulted.
@@ -83,7 +83,7 @@ int ScriptingClassGetValueSize(ScriptingClassPtr klass);
 void ScriptingClassGetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& methods);
 void ScriptingClassGetFields(ScriptingClassPtr klass, std::vector<ScriptingFieldPtr>& fields);
 
-// ---- Types ----------------------------------------------------------------------------------------------
+// ---- Types ----
 
 // Arrays: the element's type; enums: the underlying integer type.
 ScriptingTypePtr ScriptingClassGetElementType(ScriptingClassPtr klass);
@@ -99,7 +99,7 @@ ScriptingClassPtr ScriptingTypeGetElementClass(ScriptingTypePtr type);
 // FreeWithLabel(name, kMemScriptingNativeRuntime). Null for null.
 char* ScriptingTypeGetName(ScriptingTypePtr type);
 
-// ---- Methods --------------------------------------------------------------------------------------------
+// ---- Methods ----
 
 // Method search flags.
 enum : int {
@@ -132,7 +132,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObj
 ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObjectPtr object, void** arguments,
                                          ScriptingExceptionPtr* exceptionOut);
 
-// ---- Fields ---------------------------------------------------------------------------------------------
+// ---- Fields ----
 
 // The field of the class or its bases.
 ScriptingFieldPtr ScriptingClassGetField(ScriptingClassPtr klass, const char* name);
@@ -150,7 +150,7 @@ ScriptingFieldPtr GetGenericListItemsField(ScriptingClassPtr klass);
 // "Unsupported enum type '<underlying>' used for field '<field>' in class '<declaring class>'".
 std::string FormatUnsupportedEnumMessage(ScriptingFieldPtr field);
 
-// ---- Strings --------------------------------------------------------------------------------------------
+// ---- Strings ----
 
 ScriptingStringPtr ScriptingStringNew(const char* utf8);
 // `length` bytes of UTF-8, NULs kept.
@@ -161,14 +161,14 @@ std::string ScriptingStringToStdString(ScriptingStringPtr string);
 std::string ScriptingStringToStdStringCopy(ScriptingStringPtr string);
 inline bool ScriptingStringIsNull(ScriptingStringPtr string) { return string == nullptr; }
 
-// ---- GC handles -----------------------------------------------------------------------------------------
+// ---- GC handles ----
 
 // A pinned (strong) handle: the object lives at least until the handle is freed. 0 for null.
 ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object);
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 
-// ---- Threads, domain and reachability scans ------------------------------------------------------------
+// ---- Threads, domain and reachability scans ----
 
 ScriptingDomainPtr ScriptingGetRootDomain();
 // Null when the calling thread is not attached.

@@ -45,7 +45,7 @@ void RuntimeLog(Transil::LogLevel level, const char* message)
     }
 }
 
-// ---- The object model's seams ---------------------------------------------------------------------------
+// ---- The object model's seams ----
 
 void HookSetCachedPtr(ScriptingObjectPtr object, Object* cachedPtr) { ScriptingObjectSetCachedPtr(object, cachedPtr); }
 

@@ -193,7 +193,7 @@ void TransilManager::RebuildClassIDToScriptingClass()
                             m_ClassIDsByClass.end());
 }
 
-// ---- Common classes -------------------------------------------------------------------------------------
+// ---- Common classes ----
 
 ScriptingClassPtr RequireScriptingClass(const char* assembly, const char* nameSpace, const char* name)
 {
@@ -246,7 +246,7 @@ void FillCommonScriptingClasses(CommonScriptingClasses& common)
     common.m_FloatArray = ScriptingArrayClassOf(common.m_System_Single, 1);
 }
 
-// ---- Engine classes of script classes and wrappers ------------------------------------------------------
+// ---- Engine classes of script classes and wrappers ----
 
 int ClassIDForScriptingClass(ScriptingClassPtr klass)
 {
@@ -319,7 +319,7 @@ ScriptingObjectPtr GetOrCreateHandleWrapper(void* record, ScriptingGCHandle& han
     return wrapper;
 }
 
-// ---- Foreign threads ------------------------------------------------------------------------------------
+// ---- Foreign threads ----
 
 namespace {
 struct ThreadAttachment {

@@ -74,7 +74,7 @@ void ResetLevelState(SInt32 levelIndex)
     state.loadedFromBundle = false;
 }
 
-// ---- The first level ------------------------------------------------------------------------------------
+// ---- The first level ----
 
 void PlayerLoadFirstLevel()
 {
@@ -98,7 +98,7 @@ void LoadFirstLevel()
         initializeOnLoad->RunInitializeOnLoadMethods();
 }
 
-// ---- Names ----------------------------------------------------------------------------------------------
+// ---- Names ----
 
 bool ResolveLevel(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
                   int& levelIndex)
@@ -155,7 +155,7 @@ std::string GetLoadedLevelName()
     return std::string();
 }
 
-// ---- Integration ----------------------------------------------------------------------------------------
+// ---- Integration ----
 
 void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, LoadedObjectQueue& loaded)
 {

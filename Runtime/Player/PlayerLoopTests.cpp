@@ -101,7 +101,7 @@ TRANSIL_DEFINE_CLASS(MouseEventsProbe, "Game", "MouseEventsProbe", "Assembly-CSh
 namespace {
 using namespace PlayerLoopTest;
 
-// ---- Probes behind the hooks ---------------------------------------------------------------------------------
+// ---- Probes behind the hooks ----
 
 double s_Clock = 0.0;
 bool s_DeviceValidState = true;

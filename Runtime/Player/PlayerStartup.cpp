@@ -49,7 +49,7 @@ namespace PlayerStartupState {
 void ClearGraphicsInitialized() { s_GraphicsInitialized = false; }
 }  // namespace PlayerStartupState
 
-// ---- Process level --------------------------------------------------------------------------------------
+// ---- Process level ----
 
 void EnginePreInit()
 {
@@ -77,7 +77,7 @@ bool IsEnginePreInitialized() { return s_PreInitialized; }
 
 int GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
 
-// ---- Without graphics -----------------------------------------------------------------------------------
+// ---- Without graphics ----
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundleFolder)
 {
@@ -136,7 +136,7 @@ bool InitializeEngine()
     return true;
 }
 
-// ---- With graphics --------------------------------------------------------------------------------------
+// ---- With graphics ----
 
 bool PlayerInitEngineGraphics()
 {

@@ -113,7 +113,7 @@ Manager::ManagerArray<T> List(std::initializer_list<T> values)
     return Manager::ManagerArray<T>(values);
 }
 
-// ---- The run ---------------------------------------------------------------------------------------------
+// ---- The run ----
 
 TEST_F(RuntimeInitializeOnLoadManagerTest, RunsTheEngineListThenTheGameListInListOrder)
 {
@@ -227,7 +227,7 @@ TEST_F(RuntimeInitializeOnLoadManagerTest, TheContextSlotAndTheRegisteredClass)
     EXPECT_TRUE(fresh.GetMethodExecutionOrders().empty());
 }
 
-// ---- The stored layout -----------------------------------------------------------------------------------
+// ---- The stored layout ----
 
 // Stored bytes in this machine's order or the other.
 class Bytes {

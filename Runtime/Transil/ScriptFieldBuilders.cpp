@@ -439,7 +439,7 @@ void BuildScriptClassCommands(const ScriptCommandBuildContext& context, ScriptFi
         AddSerializationCallbackCommand(context, list, true);
 }
 
-// ---- Interpreter --------------------------------------------------------------------------------------------
+// ---- Interpreter ----
 
 void RunScriptFieldCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand* end, void* transfer,
                             const ScriptTransferKindTable& kind, const ScriptInstanceRef& instance)
@@ -472,7 +472,7 @@ void RunChildCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand*
     RunScriptFieldCommands(begin, end, state.transfer, *state.kind, instance);
 }
 
-// ---- Entry ----------------------------------------------------------------------------------------------------
+// ---- Entry ----
 
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
                             ScriptingClassPtr klass, std::atomic<ScriptCommandCache*>* cacheSlot,

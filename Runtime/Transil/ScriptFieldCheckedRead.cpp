@@ -47,7 +47,7 @@ char* FieldAddress(const ScriptFieldCommandData& data, const ScriptCommandExecSt
     return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
 }
 
-// ---- Single fields ----------------------------------------------------------------------------------------
+// ---- Single fields ----
 
 // Scalars and engine value types: the field's current value is the starting point, so whatever is absent
 // (the field, or a child of a value type) keeps its value; a scalar of another stored type goes through the
@@ -107,7 +107,7 @@ void ReadEngineClassField(const ScriptFieldCommandData& data, ScriptCommandExecS
         StoreEngineClassValue(data.typeClass, value, EngineClassObjectSlot(data, state));
 }
 
-// ---- Array elements ---------------------------------------------------------------------------------------
+// ---- Array elements ----
 
 // The stored "vector" into a buffer: its "Array" count (bounded by the bytes left), then each "data"
 // element by the element's rule (scalars of another type converted one by one). True when the field was
@@ -143,7 +143,7 @@ void ReadEngineClassArray(const ScriptFieldCommandData& data, ScriptCommandExecS
         StoreEngineClassArray(buffer, *state.slot, data.elementClass);
 }
 
-// ---- Commands the kinds share -------------------------------------------------------------------------------
+// ---- Commands the kinds share ----
 
 void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {

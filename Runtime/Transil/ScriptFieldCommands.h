@@ -19,7 +19,7 @@ class PPtrRemapTransfer;
 class SwappedBinaryReadTransfer;
 class CheckedReadTransfer;
 
-// ---- Keys and field kinds ---------------------------------------------------------------------------------
+// ---- Keys and field kinds ----
 
 // The transfer kinds by their key byte.
 enum : UInt8 {
@@ -106,7 +106,7 @@ enum : int {
 // Nesting stops here: class, array and List fields at this depth or deeper are refused.
 constexpr int kScriptFieldDepthLimit = 8;
 
-// ---- Commands ---------------------------------------------------------------------------------------------
+// ---- Commands ----
 
 struct ScriptFieldCommandData;
 struct ScriptCommandExecState;
@@ -220,7 +220,7 @@ const ScriptTransferKindTable& GetCheckedReadCommandTable();
 void RegisterScriptTransferKindTable(const ScriptTransferKindTable& table);
 const ScriptTransferKindTable* FindScriptTransferKindTable(UInt8 kind);
 
-// ---- Building ---------------------------------------------------------------------------------------------
+// ---- Building ----
 
 // Whether an image is one of the script assemblies the script manager opened; tests substitute their own.
 typedef bool (*ScriptImageQuery)(ScriptingImagePtr image);
@@ -250,7 +250,7 @@ const ScriptFieldCommandList* GetScriptCommandList(std::atomic<ScriptCommandCach
 // Frees a cache made by GetScriptCommandList (when its script class record goes).
 void DestroyScriptCommandCache(ScriptCommandCache* cache);
 
-// ---- Running ----------------------------------------------------------------------------------------------
+// ---- Running ----
 
 // The interpreter: each record's handler in order.
 void RunScriptFieldCommands(const ScriptFieldCommand* begin, const ScriptFieldCommand* end, void* transfer,
@@ -303,7 +303,7 @@ void TransferScriptInstance(CheckedReadTransfer& transfer, ScriptingObjectPtr in
 void TransferScriptInstance(const ScriptTransferKindTable& kind, void* transfer, ScriptingObjectPtr instance,
                             ScriptingClassPtr klass, TransilScriptCache* scriptCache);
 
-// ---- Pieces the kinds share -------------------------------------------------------------------------------
+// ---- Pieces the kinds share ----
 
 // The object in a class-typed field; a null field gets a new default-constructed object of the field's
 // class, stored when `store` is set. {1, null, null} without instance data.

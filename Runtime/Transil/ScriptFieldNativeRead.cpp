@@ -15,7 +15,7 @@ BinaryReadTransfer& Transfer(ScriptCommandExecState& state)
     return *static_cast<BinaryReadTransfer*>(state.transfer);
 }
 
-// ---- Single fields ----------------------------------------------------------------------------------------
+// ---- Single fields ----
 
 template <class T>
 void ReadScalarField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
@@ -82,7 +82,7 @@ void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& s
             InstanceIDToScriptObject(instanceID, flags, data.typeClass);
 }
 
-// ---- Array elements ---------------------------------------------------------------------------------------
+// ---- Array elements ----
 
 // The stored count, bounded by what the data can hold; with an active resource image the array's data lies
 // there and the array becomes empty here.
@@ -155,7 +155,7 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     }
 }
 
-// ---- Commands the kinds share -------------------------------------------------------------------------------
+// ---- Commands the kinds share ----
 
 void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {

@@ -22,7 +22,7 @@ char* FieldAddress(const ScriptFieldCommandData& data, const ScriptCommandExecSt
     return state.instance.data != nullptr ? ScriptFieldAddress(state.instance, data) : nullptr;
 }
 
-// ---- Single fields ----------------------------------------------------------------------------------------
+// ---- Single fields ----
 
 // Scalars and engine value types: T is the value's native form, its walk reads the stream form.
 template <class T>
@@ -60,7 +60,7 @@ void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& s
             InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.typeClass);
 }
 
-// ---- Array elements ---------------------------------------------------------------------------------------
+// ---- Array elements ----
 
 template <class T>
 void ReadValueArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
@@ -79,7 +79,7 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass, flags);
 }
 
-// ---- Commands the kinds share -------------------------------------------------------------------------------
+// ---- Commands the kinds share ----
 
 void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {

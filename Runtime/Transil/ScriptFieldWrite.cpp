@@ -99,7 +99,7 @@ void WriteEngineClassField(const ScriptFieldCommandData& data, ScriptCommandExec
     value.Transfer(Transfer(state));
 }
 
-// ---- Array elements ---------------------------------------------------------------------------------------
+// ---- Array elements ----
 
 // The write kind's slot always holds an array (the array command makes an empty one for null).
 SInt32 SlotCount(const ScriptCommandExecState& state)
@@ -157,7 +157,7 @@ void WriteEngineClassArray(const ScriptFieldCommandData&, ScriptCommandExecState
     Transfer(state).TransferSTLArray(buffer);
 }
 
-// ---- Commands the kinds share -------------------------------------------------------------------------------
+// ---- Commands the kinds share ----
 
 void WriteArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-// ---- ScriptingArguments -----------------------------------------------------------------------------------
+// ---- ScriptingArguments ----
 
 void ScriptingArguments::Clear() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 
@@ -100,7 +100,7 @@ bool ScriptingArguments::MatchesMethod(ScriptingMethodPtr method) const
     return count == ScriptingMethodGetParamCount(method);
 }
 
-// ---- Invocation ---------------------------------------------------------------------------------------------
+// ---- Invocation ----
 
 namespace {
 
@@ -240,7 +240,7 @@ bool ScriptingInvocation::Check() { return arguments.MatchesMethod(method); }
 
 void ScriptingInvocation::AdjustArgumentCount() { arguments.TruncateToMethod(method); }
 
-// ---- Method lookup ------------------------------------------------------------------------------------------
+// ---- Method lookup ----
 
 ScriptingMethodPtr FindScriptingMethod(const char* assembly, const char* nameSpace, const char* className,
                                        const char* methodName)

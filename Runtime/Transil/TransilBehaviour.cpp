@@ -116,7 +116,7 @@ void TransilBehaviour::SetName(const char* name)
     m_Name = name != nullptr ? name : "";
 }
 
-// ---- Serialized form ----------------------------------------------------------------------------------------
+// ---- Serialized form ----
 
 template <class TransferFunction>
 void TransilBehaviour::Transfer(TransferFunction& transfer)
@@ -144,7 +144,7 @@ void TransilBehaviour::Transfer(TransferFunction& transfer)
         TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
 }
 
-// ---- Binding -----------------------------------------------------------------------------------------------
+// ---- Binding ----
 
 bool BindScriptingObject(Object& object, ScriptingObjectPtr scriptObject)
 {
@@ -344,7 +344,7 @@ void TransilBehaviour::CopyScriptFrom(const TransilBehaviour& source)
         SetScriptClass(source.GetClass(), nullptr);
 }
 
-// ---- Registration and hooks --------------------------------------------------------------------------------
+// ---- Registration and hooks ----
 
 namespace {
 

@@ -93,7 +93,7 @@ void SetScriptCommandCacheDestructor(ScriptCommandCacheDestructor destructor)
     s_CommandCacheDestructor.store(destructor, std::memory_order_release);
 }
 
-// ---- TransilScriptCache ------------------------------------------------------------------------------------
+// ---- TransilScriptCache ----
 
 const ScriptMethodSlot& TransilScriptCache::GetMethod(int index) const
 {
@@ -134,7 +134,7 @@ void TransilScriptCache::Release(TransilScriptCache* cache)
     }
 }
 
-// ---- Building ----------------------------------------------------------------------------------------------
+// ---- Building ----
 
 std::string MakeScriptClassKey(ScriptingClassPtr klass)
 {
@@ -423,7 +423,7 @@ TransilScriptCache* AcquireScriptCache(ScriptingClassPtr klass, Object* context)
     return cache;
 }
 
-// ---- TransilScript -----------------------------------------------------------------------------------------
+// ---- TransilScript ----
 
 TransilScript::TransilScript(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode) {}
 
@@ -553,7 +553,7 @@ void TransilScript::Transfer(TransferFunction& transfer)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TransilScript, 115, false)
 
-// ---- The manager's scripts ---------------------------------------------------------------------------------
+// ---- The manager's scripts ----
 
 TransilScript* CreateTransilScriptForClass(ScriptingClassPtr klass)
 {

@@ -49,7 +49,7 @@ Device* CreateGLESDevice(int apiLevel, const char* message)
 
 }  // namespace
 
-// ---- The screen blit: one textured quad with a built-in program -------------------------------------------
+// ---- The screen blit: one textured quad with a built-in program ----
 
 struct GfxDeviceGLES::BlitProgram {
     GLuint program = 0;
@@ -107,7 +107,7 @@ GLuint CompileShader(GLenum kind, const char* text)
 
 }  // namespace
 
-// ---- Construction -------------------------------------------------------------------------------------------
+// ---- Construction ----
 
 void GfxDeviceGLES::InitBackBufferRecord(RenderSurfaceBase& record, bool color)
 {
@@ -164,7 +164,7 @@ GfxDeviceGLES* GetGfxDeviceGLES()
     return static_cast<GfxDeviceGLES*>(device);
 }
 
-// ---- State --------------------------------------------------------------------------------------------------
+// ---- State ----
 
 void GfxDeviceGLES::InvalidateState()
 {
@@ -256,7 +256,7 @@ void GfxDeviceGLES::SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
 }
 
-// ---- Clearing -----------------------------------------------------------------------------------------------
+// ---- Clearing ----
 
 void GfxDeviceGLES::Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
 {
@@ -292,7 +292,7 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
         glClear(mask);
 }
 
-// ---- Frames -------------------------------------------------------------------------------------------------
+// ---- Frames ----
 
 void GfxDeviceGLES::BeginFrame()
 {
@@ -368,7 +368,7 @@ bool GfxDeviceGLES::CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 h
     return glGetError() == GL_NO_ERROR;
 }
 
-// ---- Blit -------------------------------------------------------------------------------------------------
+// ---- Blit ----
 
 void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
 {

@@ -28,7 +28,7 @@ std::vector<std::string> Awakes()
 }
 }  // namespace
 
-// ---- On demand -------------------------------------------------------------------------------------------
+// ---- On demand ----
 
 TEST_F(PersistentManagerTest, OnDemandLoadIntegratesTheObjectAndWhatItReferencesInGroupOrder)
 {
@@ -115,7 +115,7 @@ TEST_F(PersistentManagerTest, RereadRestoresTheStoredDataAndAwakesAgain)
     EXPECT_EQ(-1, Manager().GetLoadingFileIndex());
 }
 
-// ---- The loading thread's half ---------------------------------------------------------------------------
+// ---- The loading thread's half ----
 
 TEST_F(PersistentManagerTest, AnObjectReadByTheLoadingThreadIsIntegratedAloneWithoutRereading)
 {
@@ -246,7 +246,7 @@ TEST_F(PersistentManagerTest, AnUnreadablePlaceholderIsDroppedInsteadOfCollected
     EXPECT_NE(second, again->GetInstanceID());
 }
 
-// ---- Whole files -----------------------------------------------------------------------------------------
+// ---- Whole files ----
 
 TEST_F(PersistentManagerTest, AWholeFileWithDirectIDsMapsEveryPathIDByArithmetic)
 {
@@ -316,7 +316,7 @@ TEST_F(PersistentManagerTest, AWholeFileWithoutDirectIDsSkipsWhatIsLoaded)
     EXPECT_TRUE(static_cast<Object*>(Manager().FindPendingObject(IDOf(path, 1)))->IsPersistent());
 }
 
-// ---- Script behaviours -----------------------------------------------------------------------------------
+// ---- Script behaviours ----
 
 namespace PersistenceScriptTest {
 constexpr int kBehaviourClassID = 114;
@@ -398,7 +398,7 @@ TEST_F(PersistentManagerTest, ABehaviourLearnsItsScriptBeforeItsFieldsAreRead)
     ResetScriptBehaviourHooks();
 }
 
-// ---- Two threads -----------------------------------------------------------------------------------------
+// ---- Two threads ----
 
 // The loading thread reads batches under the main mutex and queues what it read; the main thread integrates
 // within its "budget", only ever trying the integration mutex. Every object ends up integrated exactly once.

@@ -46,7 +46,7 @@ struct RemapLess {
 };
 }  // namespace
 
-// ---- File-ID maps --------------------------------------------------------------------------------------
+// ---- File-ID maps ----
 
 bool FileIDPairMap::Find(SInt32 key, SInt32& value) const
 {
@@ -68,7 +68,7 @@ void FileIDPairMap::Set(SInt32 key, SInt32 value)
         m_Pairs.insert(found, {key, value});
 }
 
-// ---- Life ------------------------------------------------------------------------------------------------
+// ---- Life ----
 
 PersistentManager::PersistentManager() : m_Internal(new Internal), m_LoadingFileIndex(-1), m_WritingFileIndex(-1)
 {
@@ -109,7 +109,7 @@ size_t PersistentManager::GetPendingCount()
     return m_Internal->pending.Size();
 }
 
-// ---- Path table ------------------------------------------------------------------------------------------
+// ---- Path table ----
 
 PathNamePersistentManager::PathNamePersistentManager() = default;
 PathNamePersistentManager::~PathNamePersistentManager() = default;
@@ -150,7 +150,7 @@ FileIdentifier PathNamePersistentManager::FileIndexToFileIdentifier(SInt32 index
     return identifier;
 }
 
-// ---- Files -----------------------------------------------------------------------------------------------
+// ---- Files ----
 
 void PersistentManager::MapPath(const std::string& path, const std::string& target)
 {
@@ -325,7 +325,7 @@ void PersistentManager::UnloadUnusedFiles()
     ConsolePrintf("Unloading %d Unused Serialized files (Serialized files now loaded: %d)\n", unloaded, kept);
 }
 
-// ---- References ------------------------------------------------------------------------------------------
+// ---- References ----
 
 void PersistentManager::FileAndPathIDToInstanceID(const LocalSerializedObjectIdentifier& reference, SInt32& instanceID)
 {
@@ -397,7 +397,7 @@ void PersistentManager::RaiseInstanceIDFloors()
     AdvanceRuntimeInstanceIDCounter();
 }
 
-// ---- Queries ---------------------------------------------------------------------------------------------
+// ---- Queries ----
 
 SerializedObjectFile* PersistentManager::GetStreamContainingObject(SInt32 fileIndex, SInt64 pathID)
 {
@@ -492,7 +492,7 @@ void PersistentManager::RecordDestroyedObject(SInt32 instanceID)
     entry.destroyed->push_back(object.pathID);
 }
 
-// ---- The one manager and its hooks -----------------------------------------------------------------------
+// ---- The one manager and its hooks ----
 
 namespace {
 SInt32 HookFileAndPathIDToInstanceID(SInt32 fileID, SInt64 pathID)

@@ -15,7 +15,7 @@
 
 using namespace PersistenceTest;
 
-// ---- Path table ------------------------------------------------------------------------------------------
+// ---- Path table ----
 
 TEST_F(PersistentManagerTest, PathsDifferingInLetterCaseShareOneIndexAndKeepTheFirstForm)
 {
@@ -71,7 +71,7 @@ TEST_F(PersistentManagerTest, MapPathKeepsTheFirstTargetAndAnEmptyTargetRemovesI
     EXPECT_EQ("/data/third", manager.RemapPath("library/vexil default resources"));
 }
 
-// ---- References ------------------------------------------------------------------------------------------
+// ---- References ----
 
 TEST_F(PersistentManagerTest, ReferenceTranslationOfOneFile)
 {
@@ -177,7 +177,7 @@ TEST_F(PersistentManagerTest, DestroyingTheManagerResetsEverySeam)
     EXPECT_EQ(2, Manager().ResolveFileObjectID("y", 1));
 }
 
-// ---- Objects without files -------------------------------------------------------------------------------
+// ---- Objects without files ----
 
 TEST_F(PersistentManagerTest, QueriesOfIDsThatNameNoReadableObject)
 {
@@ -263,7 +263,7 @@ TEST_F(PersistentManagerTest, AnExternalStreamThatIsNoFileIsRefusedQuietly)
     manager.UnloadStream("never/registered", true);
 }
 
-// ---- Progress --------------------------------------------------------------------------------------------
+// ---- Progress ----
 
 TEST(LoadProgress, StepAdvancesUpToTheTotalAndScales)
 {
@@ -322,7 +322,7 @@ TEST_F(PersistentManagerTest, LoadObjectsThreadedStepsOncePerListedIDEvenWhenNot
     EXPECT_FLOAT_EQ(0, empty.done);
 }
 
-// ---- Pending table ---------------------------------------------------------------------------------------
+// ---- Pending table ----
 
 TEST(PendingObjectTable, GrowsUnderHalfShrinksUnderAFifthAndWalksEveryEntry)
 {
@@ -388,7 +388,7 @@ TEST(PendingObjectTable, DeletedMarkersAreReusedAndNeverEndAProbe)
     EXPECT_EQ(32u, table.BucketCount());
 }
 
-// ---- Files -----------------------------------------------------------------------------------------------
+// ---- Files ----
 
 TEST_F(PersistentManagerTest, ReferencesThroughTheExternalsOfAFile)
 {

@@ -47,7 +47,7 @@ void StoreEngineClassArray(const ScriptElementBuffer<T>& buffer, ScriptArraySlot
     }
 }
 
-// ---- The two binary reads ---------------------------------------------------------------------------------
+// ---- The two binary reads ----
 
 // The fewest stream bytes one element takes, to refuse a stored count the data cannot hold before the
 // buffer is sized to it: the value forms are as wide as their native forms.

@@ -26,7 +26,7 @@ namespace FieldTests {
 using namespace Transil;
 using Object = Transil::Object;
 
-// ---- Engine side ----------------------------------------------------------------------------------------
+// ---- Engine side ----
 
 constexpr int kFieldTestThingClassID = 296;
 
@@ -41,7 +41,7 @@ public:
     }
 };
 
-// ---- Script side ----------------------------------------------------------------------------------------
+// ---- Script side ----
 
 struct SerializeField : Attribute {
     TRANSIL_CLASS(SerializeField);
@@ -329,7 +329,7 @@ struct Padding : Behaviour {
     Vector3 m_Point;
 };
 
-// ---- Fixture --------------------------------------------------------------------------------------------
+// ---- Fixture ----
 
 // The common classes of the script classes above.
 const CommonScriptingClasses& TestCommonClasses();

@@ -43,7 +43,7 @@ void ReportLoaded(LoadProgress* progress, Object* object)
 }
 }  // namespace
 
-// ---- Producing and reading -------------------------------------------------------------------------------
+// ---- Producing and reading ----
 
 Object* PersistentManager::ProduceObject(SerializedObjectFile& reader, SInt32 fileIndex, SInt64 pathID,
                                          SInt32 instanceID)
@@ -188,7 +188,7 @@ void PersistentManager::LoadUnreadPendingObjects()
     }
 }
 
-// ---- Integration -----------------------------------------------------------------------------------------
+// ---- Integration ----
 
 void PersistentManager::MovePendingToQueue(LoadedObjectQueue& queue)
 {
@@ -255,7 +255,7 @@ Object* PersistentManager::PeekPendingObject(SInt32 instanceID)
     return entry != nullptr ? entry->object : nullptr;
 }
 
-// ---- The two roads ---------------------------------------------------------------------------------------
+// ---- The two roads ----
 
 Object* PersistentManager::LoadObjectThreaded(SInt32 instanceID)
 {
