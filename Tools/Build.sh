@@ -5,7 +5,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-default}
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
-if [ ! -f "build/$preset/build.ninja" ]; then
-  cmake --preset "$preset" >/dev/null
+# VEXIL_WERROR=ON in the environment (CI) makes every warning an error.
+if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ]; then
+  cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
 fi
 cmake --build --preset "$preset" -j "$(nproc)"

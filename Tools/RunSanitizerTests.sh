@@ -11,7 +11,8 @@ export LSAN_OPTIONS="suppressions=$root/Tools/LeakSuppressions.txt:print_suppres
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(asan tsan)
 for preset in "${presets[@]}"; do
-  cmake --preset "$preset" >/dev/null  # also picks up folders added since the last configure
+  # Also picks up folders added since the last configure; VEXIL_WERROR=ON (CI) makes warnings errors.
+  cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests GraphicsDeviceTests)

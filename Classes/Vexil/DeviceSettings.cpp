@@ -310,7 +310,7 @@ bool ReadOrMakeVendorIdentifier(std::string& identifier)
 {
     const std::string library = GetLibraryPath();
     if (library.empty()) {
-        ErrorString("The vendor identifier can't be kept: the application has no Library folder");
+        VEXIL_ERROR("The vendor identifier can't be kept: the application has no Library folder");
         return false;
     }
     const std::string path = JoinPath(library, kVendorIdentifierFile);
@@ -326,25 +326,25 @@ bool ReadOrMakeVendorIdentifier(std::string& identifier)
             return true;
         }
         // Nothing of worth is lost: a damaged identifier identifies nothing.
-        WarningString(
+        VEXIL_WARNING(
             FormatString("The vendor identifier in '%s' is not a UUID; a new one replaces it", path.c_str()).c_str());
         break;
     case StoredRead::Missing:
         break;
     case StoredRead::Failed:
-        ErrorString(FormatString("Can't read the vendor identifier '%s': %s", path.c_str(), strerror(errno)).c_str());
+        VEXIL_ERROR(FormatString("Can't read the vendor identifier '%s': %s", path.c_str(), strerror(errno)).c_str());
         return false;
     }
     std::string fresh;
     if (!MakeUUIDText(fresh)) {
-        ErrorString("Can't make a vendor identifier: the system gives no random bytes");
+        VEXIL_ERROR("Can't make a vendor identifier: the system gives no random bytes");
         return false;
     }
     std::error_code error;
     std::filesystem::create_directories(library, error);
     if (error || !WriteStoredText(path, fresh)) {
         const std::string reason = error ? error.message() : strerror(errno);
-        ErrorString(FormatString("Can't keep the vendor identifier in '%s': %s", path.c_str(), reason.c_str()).c_str());
+        VEXIL_ERROR(FormatString("Can't keep the vendor identifier in '%s': %s", path.c_str(), reason.c_str()).c_str());
         return false;
     }
     identifier = fresh;

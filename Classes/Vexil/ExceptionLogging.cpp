@@ -69,7 +69,7 @@ void LogCurrentException(std::exception_ptr exception)
     }
     const std::string message =
         FormatString("Uncaught exception: %s: %s\n%s", typeName.c_str(), reason.c_str(), CallStackText().c_str());
-    ErrorString(message.c_str());
+    VEXIL_ERROR(message.c_str());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool AsyncReadManager::Create()
     manager->m_Thread.SetName("AsyncReadManager");
     if (!manager->m_Thread.Run(&AsyncReadManager::ThreadEntry, manager)) {
         // Without its thread nothing would ever complete a command: better no manager at all.
-        ErrorString("AsyncReadManager could not start its thread; asynchronous reads are unavailable");
+        VEXIL_ERROR("AsyncReadManager could not start its thread; asynchronous reads are unavailable");
         delete manager;
         return false;
     }
@@ -89,7 +89,7 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
         AutoLock lock(m_Mutex);
         command.m_Status.store(kAsyncReadPending, std::memory_order_release);
         if (!m_Pending.push_back(&command)) {
-            ErrorString("AsyncReadManager: out of memory queueing a read command");
+            VEXIL_ERROR("AsyncReadManager: out of memory queueing a read command");
             command.m_Status.store(kAsyncReadFailed, std::memory_order_release);
             return;
         }
@@ -142,7 +142,7 @@ void AsyncReadManager::Run()
         {
             AutoLock lock(m_Mutex);
             if (!batch.assign(m_Pending.begin(), m_Pending.end())) {
-                ErrorString("AsyncReadManager: out of memory taking the queued commands");
+                VEXIL_ERROR("AsyncReadManager: out of memory taking the queued commands");
                 for (AsyncReadCommand* command : m_Pending)
                     Complete(*command, kAsyncReadFailed);  // the mutex is recursive
             }
@@ -178,7 +178,7 @@ void AsyncReadManager::Execute(AsyncReadCommand& command)
         }
         const uint64_t count = file->Read(command.m_Position, command.m_Buffer, command.m_Size);
         if (count != command.m_Size) {
-            ErrorString(FormatString("Could not read %llu bytes at position %llu of file %s (got %llu)",
+            VEXIL_ERROR(FormatString("Could not read %llu bytes at position %llu of file %s (got %llu)",
                                      (unsigned long long)command.m_Size, (unsigned long long)command.m_Position,
                                      command.m_Path.c_str(), (unsigned long long)count)
                             .c_str());
@@ -220,7 +220,7 @@ File* AsyncReadManager::OpenCachedFile(const LabeledString& path)
     }
     CloseEntry(*oldest);
     if (path.empty() || !oldest->file.Open(path.c_str(), kFileModeRead)) {
-        ErrorString(FormatString("Could not open file %s for read", path.c_str()).c_str());
+        VEXIL_ERROR(FormatString("Could not open file %s for read", path.c_str()).c_str());
         return nullptr;
     }
     oldest->path = path;

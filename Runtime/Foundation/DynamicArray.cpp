@@ -19,7 +19,7 @@ bool DynamicArrayCore::Reserve(size_t count, size_t elementSize, size_t alignmen
         return true;
     // The top bit is the ownership flag, so no capacity may reach it; the byte size must not wrap either.
     if (count >= kNotOwnedBit || count > SIZE_MAX / elementSize) {
-        ErrorString(FormatString("dynamic_array: cannot hold %zu elements of %zu bytes", count, elementSize).c_str());
+        VEXIL_ERROR(FormatString("dynamic_array: cannot hold %zu elements of %zu bytes", count, elementSize).c_str());
         return false;
     }
     size_t bytes = count * elementSize;

@@ -148,7 +148,7 @@ bool File::Close()
     if (m_Accessor != nullptr) {
         closed = m_Accessor->Close();
         if (!closed)
-            ErrorString(("Closing file " + std::string(m_Entry != nullptr ? m_Entry->GetPath() : "")).c_str());
+            VEXIL_ERROR(("Closing file " + std::string(m_Entry != nullptr ? m_Entry->GetPath() : "")).c_str());
     }
     Release();
     return closed;

@@ -225,13 +225,13 @@ void Gradient::BuildOptimizedGradient(OptimizedGradient& out) const
 void Gradient::EnforceKeyCountsAfterRead()
 {
     if (m_NumColorKeys > kMaxKeys) {
-        ErrorString(FormatString("Gradient data holds %d colour keys, more than %d: only the first %d are used",
+        VEXIL_ERROR(FormatString("Gradient data holds %d colour keys, more than %d: only the first %d are used",
                                  int(m_NumColorKeys), kMaxKeys, kMaxKeys)
                         .c_str());
         m_NumColorKeys = kMaxKeys;
     }
     if (m_NumAlphaKeys > kMaxKeys) {
-        ErrorString(FormatString("Gradient data holds %d alpha keys, more than %d: only the first %d are used",
+        VEXIL_ERROR(FormatString("Gradient data holds %d alpha keys, more than %d: only the first %d are used",
                                  int(m_NumAlphaKeys), kMaxKeys, kMaxKeys)
                         .c_str());
         m_NumAlphaKeys = kMaxKeys;

@@ -32,7 +32,7 @@ void InitCleanupHookTable::ReportRefused()
 {
     if (m_Refused == m_RefusedReported)
         return;
-    ErrorString(FormatString("Initialisation and clean-up hook table is full (%d entries): %d registration(s) refused",
+    VEXIL_ERROR(FormatString("Initialisation and clean-up hook table is full (%d entries): %d registration(s) refused",
                              kCapacity, m_Refused - m_RefusedReported)
                     .c_str());
     m_RefusedReported = m_Refused;

@@ -59,11 +59,51 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 std::string FormatStringV(const char* format, va_list arguments);
 
 // Thin wrappers used across the engine: the source line and, where there is one, the object concerned.
-#define ErrorString(message) LogMessage((message), 0, "", __LINE__, kLogModeError)
-#define ErrorStringObject(message, instanceID) LogMessage((message), 0, "", __LINE__, kLogModeError, (instanceID))
-#define WarningString(message) LogMessage((message), 0, "", __LINE__, kLogModeWarning)
-#define WarningStringObject(message, instanceID) LogMessage((message), 0, "", __LINE__, kLogModeWarning, (instanceID))
-#define LogString(message) LogMessage((message), 0, "", __LINE__, kLogModeLog)
+#define VEXIL_ERROR(message) LogMessage((message), 0, "", __LINE__, kLogModeError)
+#define VEXIL_ERROR_OBJECT(message, instanceID) LogMessage((message), 0, "", __LINE__, kLogModeError, (instanceID))
+#define VEXIL_WARNING(message) LogMessage((message), 0, "", __LINE__, kLogModeWarning)
+#define VEXIL_WARNING_OBJECT(message, instanceID) LogMessage((message), 0, "", __LINE__, kLogModeWarning, (instanceID))
+#define VEXIL_LOG(message) LogMessage((message), 0, "", __LINE__, kLogModeLog)
+
+// Refusals: when the condition holds, log the error and return (nothing, or the given safe value).
+//   VEXIL_FAIL_IF(texture == nullptr, "No texture to upload");
+//   VEXIL_FAIL_IF_V(width <= 0, false, FormatString("Invalid width %d", width));
+#define VEXIL_FAIL_IF(condition, message) \
+    do {                                  \
+        if (condition) {                  \
+            VEXIL_ERROR(message);         \
+            return;                       \
+        }                                 \
+    } while (0)
+#define VEXIL_FAIL_IF_V(condition, value, message) \
+    do {                                           \
+        if (condition) {                           \
+            VEXIL_ERROR(message);                  \
+            return (value);                        \
+        }                                          \
+    } while (0)
+#define VEXIL_FAIL_IF_OBJECT(condition, instanceID, message) \
+    do {                                                     \
+        if (condition) {                                     \
+            VEXIL_ERROR_OBJECT(message, instanceID);         \
+            return;                                          \
+        }                                                    \
+    } while (0)
+#define VEXIL_FAIL_IF_OBJECT_V(condition, instanceID, value, message) \
+    do {                                                              \
+        if (condition) {                                              \
+            VEXIL_ERROR_OBJECT(message, instanceID);                  \
+            return (value);                                           \
+        }                                                             \
+    } while (0)
+
+// Costly validation (whole-structure walks, cross-checks of caches) is compiled in only when VEXIL_VALIDATE is
+// 1: off in release builds, on in the sanitizer presets. Write such checks as `if constexpr (kVexilValidate)` or
+// `#if VEXIL_VALIDATE`, never as a test on every call of a release build.
+#if !defined(VEXIL_VALIDATE)
+#define VEXIL_VALIDATE 0
+#endif
+inline constexpr bool kVexilValidate = VEXIL_VALIDATE != 0;
 
 // Invariant checks of our own code (never of input): on unless VEXIL_DISABLE_ASSERTS is defined.
 #if defined(VEXIL_DISABLE_ASSERTS)

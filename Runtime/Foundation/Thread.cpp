@@ -54,7 +54,7 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         m_Handle = pthread_t{};
         m_HasHandle = false;
         m_Running.store(false, std::memory_order_seq_cst);
-        ErrorString(FormatString("Failed to create thread '%s': error %d (%s)", m_Name != nullptr ? m_Name : "", error,
+        VEXIL_ERROR(FormatString("Failed to create thread '%s': error %d (%s)", m_Name != nullptr ? m_Name : "", error,
                                  strerror(error))
                         .c_str());
         return false;
@@ -98,11 +98,11 @@ void Thread::WaitForExit(int signalFlags)
         m_QuitRequested.store(true, std::memory_order_seq_cst);
     if (m_HasHandle) {
         if (pthread_equal(m_Handle, pthread_self()))
-            ErrorString(
+            VEXIL_ERROR(
                 FormatString("***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : "").c_str());
         int error = pthread_join(m_Handle, nullptr);
         if (error != 0)
-            ErrorString(FormatString("Error joining threads: %d", error).c_str());
+            VEXIL_ERROR(FormatString("Error joining threads: %d", error).c_str());
         m_Handle = pthread_t{};
         m_HasHandle = false;
     }

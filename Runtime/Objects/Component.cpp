@@ -25,7 +25,7 @@ void Component::CheckConsistency()
         return;
     const std::string message =
         FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName());
-    ErrorStringObject(message.c_str(), m_GameObject->GetInstanceID());
+    VEXIL_ERROR_OBJECT(message.c_str(), m_GameObject->GetInstanceID());
     m_GameObject->AddComponentInternal(this);
 }
 

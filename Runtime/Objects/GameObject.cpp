@@ -200,7 +200,7 @@ void GameObject::ActivateAwakeRecursively(int operation)
 void GameObject::ActivateAwakeRecursivelyInternal(int operation, LoadedObjectQueue& queue)
 {
     if (m_IsActivating) {
-        ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
+        VEXIL_ERROR_OBJECT("GameObject is already being activated or deactivated.", GetInstanceID());
         return;
     }
     m_IsActivating = 1;
@@ -260,7 +260,7 @@ void GameObject::UpdateActiveGONode()
 void GameObject::SetLayer(UInt32 layer)
 {
     if (layer > 31) {
-        ErrorString("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        VEXIL_ERROR("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
     m_Layer = layer;
@@ -458,7 +458,7 @@ void GameObject::CheckConsistency()
                 const std::string message =
                     FormatString("Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
                                  GetClassName(), GetName(), ClassNameOf(m_Component[i].classID));
-                ErrorStringObject(message.c_str(), id);
+                VEXIL_ERROR_OBJECT(message.c_str(), id);
             } else {
                 ++j;
             }
@@ -478,7 +478,7 @@ void GameObject::CheckConsistency()
         } else {
             const std::string message = FormatString(
                 "Component %s could not be loaded when loading game object. Cleaning up!", ClassNameOf(pair.classID));
-            ErrorStringObject(message.c_str(), id);
+            VEXIL_ERROR_OBJECT(message.c_str(), id);
         }
         ErasePair(m_Component, i);
     }
@@ -493,7 +493,7 @@ void GameObject::CheckConsistency()
         if (pair.component == nullptr) {
             const std::string message =
                 std::string("Failed to load component (") + ClassNameOf(pair.classID) + ")! Removing it!";
-            ErrorStringObject(message.c_str(), id);
+            VEXIL_ERROR_OBJECT(message.c_str(), id);
             ErasePair(m_Component, i);
             continue;
         }
@@ -502,11 +502,11 @@ void GameObject::CheckConsistency()
             pair.component->SetGameObjectInternal(this);
             const std::string message = std::string("Component (") + pair.component->GetClassName() +
                                         ") has a broken GameObject reference. Fixing!";
-            ErrorStringObject(message.c_str(), id);
+            VEXIL_ERROR_OBJECT(message.c_str(), id);
         } else if (owner != this) {
             const std::string message =
                 std::string("Failed to load component (") + pair.component->GetClassName() + ")! Removing it!";
-            ErrorStringObject(message.c_str(), id);
+            VEXIL_ERROR_OBJECT(message.c_str(), id);
             pair.component->SetHideFlags(61);
             ErasePair(m_Component, i);
             continue;
@@ -517,10 +517,10 @@ void GameObject::CheckConsistency()
     int transformCount = 0;
     if (!EnsureUniqueTransformCounting(false, false, transformCount) && transformCount > 1) {
         if (IsPersistent())
-            ErrorStringObject(
+            VEXIL_ERROR_OBJECT(
                 "Prefab has multiple Transform components! Removing them automatically would not be safe.", id);
         else
-            ErrorStringObject("GameObject has multiple Transform components! Merged into single one.", id);
+            VEXIL_ERROR_OBJECT("GameObject has multiple Transform components! Merged into single one.", id);
     }
 }
 
@@ -572,7 +572,7 @@ bool GameObject::EnsureUniqueTransformCounting(bool preferLater, bool allowPersi
         keptIndex = i - 1;  // the removal before it moved it down one place
     }
     if (kept == nullptr) {
-        ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
+        VEXIL_ERROR_OBJECT("Transform component could not be found on game object. Adding one!", GetInstanceID());
         kept = static_cast<Transform*>(AddComponentUnchecked(*this, Transform::GetClassIDStatic(), nullptr, nullptr));
         if (kept == nullptr || kept->GetGameObjectPtr() != this)
             return false;

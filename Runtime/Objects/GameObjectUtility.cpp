@@ -269,7 +269,7 @@ void AddComponentsByNamesV(GameObject& gameObject, const char* firstName, va_lis
     for (const char* name = firstName; name != nullptr; name = va_arg(walk, const char*)) {
         std::string error;
         if (AddComponentByName(gameObject, name, &error) == nullptr)
-            ErrorString(error.c_str());
+            VEXIL_ERROR(error.c_str());
     }
     va_end(walk);
 }
@@ -488,7 +488,7 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     const SInt32 componentID = component.GetInstanceID();
     if (IsScriptBehaviour(component) && GetComponentScriptHooks().willDestroyHasRun(component)) {
-        ErrorString(kMultipleDestructionMessage);
+        VEXIL_ERROR(kMultipleDestructionMessage);
         return;
     }
     GameObject* gameObject = component.GetGameObjectPtr();
@@ -499,25 +499,26 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
         return;
     }
     if (IsImmediateDestroyForbidden()) {
-        ErrorStringObject(
+        VEXIL_ERROR_OBJECT(
             "Destroying components immediately is not permitted during physics trigger/contact, animation event "
             "callbacks or OnValidate. You must use Destroy instead.",
             componentID);
         return;
     }
     if (gameObject->IsDestroying()) {
-        ErrorString(kMultipleDestructionMessage);
+        VEXIL_ERROR(kMultipleDestructionMessage);
         return;
     }
     const SInt32 gameObjectID = gameObject->GetInstanceID();
     if (gameObject->IsActivating()) {
-        ErrorStringObject("Cannot destroy Component while GameObject is being activated or deactivated.", gameObjectID);
+        VEXIL_ERROR_OBJECT("Cannot destroy Component while GameObject is being activated or deactivated.",
+                           gameObjectID);
         return;
     }
     if (!skipDependencyCheck) {
         std::string error;
         if (!CanRemoveComponent(component, &error)) {
-            ErrorStringObject(error.c_str(), componentID);
+            VEXIL_ERROR_OBJECT(error.c_str(), componentID);
             return;
         }
     }
@@ -526,7 +527,7 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
             "Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call "
             "'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.",
             gameObject->GetName());
-        ErrorStringObject(message.c_str(), componentID);
+        VEXIL_ERROR_OBJECT(message.c_str(), componentID);
         return;
     }
     // Script code runs in the calls below and may destroy the component or its game object.
@@ -541,7 +542,7 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
     gameObject = component.GetGameObjectPtr();
     const int index = gameObject != nullptr && IsLive(gameObjectID) ? gameObject->GetComponentIndex(&component) : -1;
     if (index < 0)
-        ErrorString("Component Removing internal failure");
+        VEXIL_ERROR("Component Removing internal failure");
     else
         gameObject->RemoveComponentAtIndex(index);
     DeleteObject(&component);
@@ -551,14 +552,14 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
 {
     const SInt32 id = gameObject.GetInstanceID();
     if (IsImmediateDestroyForbidden()) {
-        ErrorStringObject(
+        VEXIL_ERROR_OBJECT(
             "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event "
             "callbacks or OnValidate. You must use Destroy instead.",
             id);
         return;
     }
     if (gameObject.IsDestroying()) {
-        ErrorString(kMultipleDestructionMessage);
+        VEXIL_ERROR(kMultipleDestructionMessage);
         return;
     }
     bool busy = gameObject.IsActivating();
@@ -569,7 +570,7 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
         }
     }
     if (busy) {
-        ErrorStringObject(kGameObjectBusyMessage, id);
+        VEXIL_ERROR_OBJECT(kGameObjectBusyMessage, id);
         return;
     }
     DestroyGameObjectHierarchy(gameObject);
@@ -579,7 +580,7 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
 int MarkHierarchyForDestruction(GameObject& gameObject)
 {
     if (gameObject.IsActivating()) {
-        ErrorStringObject(kGameObjectBusyMessage, gameObject.GetInstanceID());
+        VEXIL_ERROR_OBJECT(kGameObjectBusyMessage, gameObject.GetInstanceID());
         return 0;
     }
     gameObject.WillDestroyGameObject();
@@ -615,7 +616,7 @@ void CollectHierarchy(BatchDelete& batch, GameObject& gameObject)
                 // at that parent, which is freed with this batch.
                 child->RemoveFromParent(true);
                 child->SetFatherInternal(nullptr);
-                ErrorStringObject(kGameObjectBusyMessage, childObject->GetInstanceID());
+                VEXIL_ERROR_OBJECT(kGameObjectBusyMessage, childObject->GetInstanceID());
                 continue;
             }
             CollectHierarchy(batch, *childObject);
@@ -653,7 +654,7 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
     } else if (IsDerivedFromClassID(classID, kGameObjectClassID)) {
         DestroyGameObjectImmediate(*static_cast<GameObject*>(object));
     } else if (IsDerivedFromClassID(classID, kAssetBundleClassID)) {
-        ErrorStringObject(
+        VEXIL_ERROR_OBJECT(
             "Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
             "AssetBundle.",
             object->GetInstanceID());
@@ -881,7 +882,7 @@ UInt16 ScriptTagNameToTag(const char* name)
 Component* AddComponentFromScript(GameObject* gameObject, ScriptingClassPtr scriptType)
 {
     if (scriptType == nullptr) {
-        WarningString("AddComponent asking for invalid type");
+        VEXIL_WARNING("AddComponent asking for invalid type");
         return nullptr;
     }
     const SInt32 gameObjectID = gameObject != nullptr ? gameObject->GetInstanceID() : 0;
@@ -896,7 +897,7 @@ Component* AddComponentFromScript(GameObject* gameObject, ScriptingClassPtr scri
         const char* name = ScriptingClassGetName(scriptType);
         classID = ClassNameToID(name);
         if (classID == -1) {
-            WarningString(
+            VEXIL_WARNING(
                 FormatString("AddComponent asking for \"%s\" which is not a Vexil engine type.", name).c_str());
             return nullptr;
         }

@@ -255,7 +255,7 @@ void LoadLevelGameManagers(LoadedObjectQueue& queue)
             context.m_Managers[slot] = CreateManagerFromCode(classID);
         } else {
             if (count > 1)
-                ErrorString((std::string("Multiple managers are loaded of type: ") + kSlotClassNames[slot]).c_str());
+                VEXIL_ERROR((std::string("Multiple managers are loaded of type: ") + kSlotClassNames[slot]).c_str());
             context.m_Managers[slot] = *found->second.begin();
         }
     }

@@ -76,11 +76,11 @@ std::map<std::string, const MessageIdentifier*> BuildMessageMap(int selector)
                                         ". The parameter of one message has to be the same across all "
                                         "definitions of that message.";
         if (first.parameterType != identifier->parameterType)
-            ErrorString(definitions.c_str());
+            VEXIL_ERROR(definitions.c_str());
         if (!SameString(first.scriptParameterClassName, identifier->scriptParameterClassName))
-            ErrorString(definitions.c_str());
+            VEXIL_ERROR(definitions.c_str());
         if (first.options != identifier->options)
-            ErrorString(
+            VEXIL_ERROR(
                 (std::string("There are conflicting options of the message: ") + identifier->messageName).c_str());
     }
     return map;
@@ -286,7 +286,7 @@ void BuildMessageHandlerTable()
                         "The message: %s in the class with classID: %d uses a parameter type that is different "
                         "from the message's parameter type: %d != %d.",
                         message.messageName, c, expected, message.parameterType);
-                    ErrorString(error.c_str());
+                    VEXIL_ERROR(error.c_str());
                     supported = false;
                 }
             }

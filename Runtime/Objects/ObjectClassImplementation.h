@@ -76,7 +76,7 @@ void TransferObjectCheckedRead(ClassName& object, CheckedReadTransfer& transfer)
 #define VEXIL_IMPLEMENT_OBJECT_CLASS(ClassName, classID, isAbstract)                                                 \
     int ClassName::GetClassIDStatic() { return (classID); }                                                          \
     const char* ClassName::GetClassStringStatic() { return #ClassName; }                                             \
-    bool ClassName::IsAbstractStatic() { return (isAbstract); }                                                      \
+    [[maybe_unused]] bool ClassName::IsAbstractStatic() { return (isAbstract); }                                     \
     int ClassName::ClassIDQuery() const { return (classID); }                                                        \
     Object* ClassName::Produce(MemoryLabel label, ObjectCreationMode mode)                                           \
     {                                                                                                                \

@@ -209,7 +209,7 @@ ScriptingClassPtr GetBuiltinScriptingClass(const char* name, bool optional)
 {
     ScriptingClassPtr klass = FindInImage(Transil::Image::Find("VexilEngine.dll"), "VexilEngine", name);
     if (klass == nullptr && !optional)
-        ErrorString(FormatString("Transil Class %s couldn't be found! This might lead to random crashes later on!",
+        VEXIL_ERROR(FormatString("Transil Class %s couldn't be found! This might lead to random crashes later on!",
                                  name != nullptr ? name : "")
                         .c_str());
     return klass;
@@ -384,7 +384,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObj
     if (exceptionOut != nullptr)
         *exceptionOut = nullptr;
     if (method == nullptr) {
-        ErrorString("A script method call was made without a method");
+        VEXIL_ERROR("A script method call was made without a method");
         return nullptr;
     }
     Transil::Object* exception = nullptr;

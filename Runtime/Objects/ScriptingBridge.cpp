@@ -34,13 +34,13 @@ void RuntimeLog(Transil::LogLevel level, const char* message)
 {
     switch (level) {
     case Transil::LogLevel::Error:
-        ErrorString(message);
+        VEXIL_ERROR(message);
         break;
     case Transil::LogLevel::Warning:
-        WarningString(message);
+        VEXIL_WARNING(message);
         break;
     case Transil::LogLevel::Info:
-        LogString(message);
+        VEXIL_LOG(message);
         break;
     }
 }
@@ -87,7 +87,7 @@ bool ScriptingRuntimeInitialize()
     if (InternalCallRegistrationFunction registrationList = s_RegistrationList.load(std::memory_order_acquire))
         registrationList();
     if (RuntimeApi::Initialize("Transil Root Domain") == nullptr) {
-        ErrorString("The script runtime could not be started");
+        VEXIL_ERROR("The script runtime could not be started");
         return false;
     }
     RuntimeApi::SetRuntimeOption(0);
@@ -108,7 +108,7 @@ void ScriptingRuntimeShutdown()
 void RegisterInternalCall(const char* name, const void* function)
 {
     if (name == nullptr || function == nullptr) {
-        ErrorString("RegisterInternalCall needs a name and a function");
+        VEXIL_ERROR("RegisterInternalCall needs a name and a function");
         return;
     }
     RuntimeApi::AddInternalCall(name, function);

@@ -107,7 +107,7 @@ void ExtractExceptionInfo(ScriptingExceptionPtr exception, ScriptingExceptionInf
     ScriptingExceptionPtr thrown = nullptr;
     ScriptingMethodInvoke(extract, nullptr, arguments, &thrown);
     if (thrown != nullptr) {
-        ErrorString((std::string("Couldn't extract exception string from exception (another exception of class '") +
+        VEXIL_ERROR((std::string("Couldn't extract exception string from exception (another exception of class '") +
                      ScriptingClassGetName(ScriptingObjectGetClass(thrown)) +
                      "' was thrown while processing the stack trace)")
                         .c_str());

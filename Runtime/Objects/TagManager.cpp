@@ -73,7 +73,7 @@ SInt32 TagManager::LayerNameToIndex(const std::string& name) const
 const std::string& TagManager::LayerIndexToName(UInt32 index) const
 {
     if (index >= UInt32(kLayerCount)) {
-        ErrorStringObject("Layer index out of bounds", GetInstanceID());
+        VEXIL_ERROR_OBJECT("Layer index out of bounds", GetInstanceID());
         return kEmptyString;
     }
     return m_LayerNames[index];

@@ -199,7 +199,7 @@ ScriptingClassPtr RequireScriptingClass(const char* assembly, const char* nameSp
 {
     ScriptingClassPtr klass = FindScriptingClass(assembly, nameSpace, name);
     if (klass == nullptr)
-        ErrorString(FormatString("Unable to find type [%s]%s.%s", assembly, nameSpace, name).c_str());
+        VEXIL_ERROR(FormatString("Unable to find type [%s]%s.%s", assembly, nameSpace, name).c_str());
     return klass;
 }
 
@@ -209,7 +209,7 @@ ScriptingMethodPtr RequireScriptingMethod(const char* assembly, const char* name
     ScriptingClassPtr klass = FindScriptingClass(assembly, nameSpace, className);
     ScriptingMethodPtr method = klass != nullptr ? FindScriptingMethod(klass, methodName, -1, 0) : nullptr;
     if (method == nullptr)
-        ErrorString(
+        VEXIL_ERROR(
             FormatString("Unable to find method %s in [%s]%s.%s", methodName, assembly, nameSpace, className).c_str());
     return method;
 }

@@ -130,7 +130,7 @@ bool ResolveLevel(const std::string& name, int index, std::string& levelPath, st
         sharedAssetsPath = FormatString("sharedassets%d.assets", index);
         return true;
     }
-    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+    VEXIL_ERROR(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
                              "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
                              name.c_str(), index)
                     .c_str());

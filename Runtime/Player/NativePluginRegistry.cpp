@@ -71,11 +71,11 @@ void DestroyNativePluginRegistry()
 bool RegisterNativePlugin(const NativePluginRecord& record)
 {
     if (s_Plugins == nullptr) {
-        ErrorString("A native plug-in was registered before the plug-in list exists; it is ignored");
+        VEXIL_ERROR("A native plug-in was registered before the plug-in list exists; it is ignored");
         return false;
     }
     if (!s_Plugins->push_back(record)) {
-        ErrorString("A native plug-in could not be registered: out of memory");
+        VEXIL_ERROR("A native plug-in could not be registered: out of memory");
         return false;
     }
     return true;

@@ -137,13 +137,13 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     CallPlayerFrameCallback(kFrameCallbackStartOfFrame);
 
     if (s_LoopActive) {
-        ErrorString("PlayerLoop called recursively!");
+        VEXIL_ERROR("PlayerLoop called recursively!");
         return;
     }
     s_LoopActive = true;
 
     if (!gfx.isValidState() && !gfx.handleInvalidState()) {
-        LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
+        VEXIL_LOG("Skipped frame because GfxDevice is in invalid state (device lost)");
         s_LoopActive = false;
         return;
     }
@@ -280,7 +280,7 @@ void RenderFrame(bool presentNow)
     const PlayerModuleHooks& modules = GetPlayerModuleHooks();
     while (!gfx.isValidState()) {
         if (!gfx.handleInvalidState()) {
-            LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+            VEXIL_LOG("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
         }
     }

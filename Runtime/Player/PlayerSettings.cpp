@@ -201,7 +201,7 @@ bool PlayerSettings::GetAutoRotationAllowed(unsigned orientation) const
     case 3:
         return allowedAutorotateToLandscapeLeft;
     default:
-        ErrorString("orientation out of range");
+        VEXIL_ERROR("orientation out of range");
         return false;
     }
 }

@@ -74,7 +74,7 @@ void RuntimeInitializeOnLoadManager::RunMethodList(const ManagerArray<SInt32>& m
     for (const SInt32 methodIndex : methodIndices) {
         // The build keeps every index inside its table; damaged data must not read past one.
         if (methodIndex < 0 || size_t(methodIndex) >= m_ClassMethodInfos.size()) {
-            ErrorStringObject(
+            VEXIL_ERROR_OBJECT(
                 ("RuntimeInitializeOnLoadManager: method index " + std::to_string(methodIndex) + " is out of range")
                     .c_str(),
                 GetInstanceID());
@@ -82,19 +82,19 @@ void RuntimeInitializeOnLoadManager::RunMethodList(const ManagerArray<SInt32>& m
         }
         const ClassMethodInfo& method = m_ClassMethodInfos[size_t(methodIndex)];
         if (method.m_ClassIndex < 0 || size_t(method.m_ClassIndex) >= m_ClassInfos.size()) {
-            ErrorStringObject(("RuntimeInitializeOnLoadManager: class index " + std::to_string(method.m_ClassIndex) +
-                               " of method " + std::string(method.m_MethodName.c_str()) + " is out of range")
-                                  .c_str(),
-                              GetInstanceID());
+            VEXIL_ERROR_OBJECT(("RuntimeInitializeOnLoadManager: class index " + std::to_string(method.m_ClassIndex) +
+                                " of method " + std::string(method.m_MethodName.c_str()) + " is out of range")
+                                   .c_str(),
+                               GetInstanceID());
             continue;
         }
         const ClassInfo& info = m_ClassInfos[size_t(method.m_ClassIndex)];
         if (info.m_AssemblyNameIndex < 0 || size_t(info.m_AssemblyNameIndex) >= m_AssemblyNames.size() ||
             info.m_NamespaceIndex < 0 || size_t(info.m_NamespaceIndex) >= m_NamespaceNames.size()) {
-            ErrorStringObject(("RuntimeInitializeOnLoadManager: name index of class " +
-                               std::string(info.m_ClassName.c_str()) + " is out of range")
-                                  .c_str(),
-                              GetInstanceID());
+            VEXIL_ERROR_OBJECT(("RuntimeInitializeOnLoadManager: name index of class " +
+                                std::string(info.m_ClassName.c_str()) + " is out of range")
+                                   .c_str(),
+                               GetInstanceID());
             continue;
         }
         // The method's strings are copied: the invoked script code may reach the manager.

@@ -38,7 +38,7 @@ void* WriteScreenshot(void* userData)
 {
     const auto* job = static_cast<const ScreenshotWriteJob*>(userData);
     if (!GetPlayerModuleHooks().writeImagePNG(job->path.c_str(), job->rgba32.data(), job->width, job->height))
-        ErrorString("Failed to store screen shot");
+        VEXIL_ERROR("Failed to store screen shot");
     return nullptr;
 }
 
@@ -121,9 +121,9 @@ void CaptureScreenshot()
         s_Job = std::move(job);
         s_Writer.SetName("VexilScreenshotWriter");
         if (!s_Writer.Run(WriteScreenshot, s_Job.get()))
-            ErrorString("Failed to store screen shot");
+            VEXIL_ERROR("Failed to store screen shot");
     } else {
-        ErrorString("Failed to capture screen shot");
+        VEXIL_ERROR("Failed to capture screen shot");
     }
     s_Request = ScreenshotRequest();
 }

@@ -21,7 +21,7 @@ ScriptCollision MakeScriptCollision(const PhysicsContactPair& pair)
         return collision;
     // The values are copied in whole: a script class of another size would be overrun.
     if (ScriptingArrayGetElementSize(ScriptingArrayClassOf(contactClass, 1)) != SInt32(sizeof(ScriptContactPoint))) {
-        ErrorString("The script class ContactPoint is not the 32-byte contact value; collisions carry no contacts");
+        VEXIL_ERROR("The script class ContactPoint is not the 32-byte contact value; collisions carry no contacts");
         return collision;
     }
     const SInt32 count = SInt32(pair.contacts.size());

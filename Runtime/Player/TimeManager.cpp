@@ -198,7 +198,7 @@ void TimeManager::SetTimeScale(float value)
         m_TimeScale = value;
         return;
     }
-    ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
+    VEXIL_ERROR("Time.timeScale is out of range. Needs to be between 0 and 100.");
 }
 
 double TimeManager::GetRealtimeSinceStartup() const { return GetTimeSinceStartup() - m_RealtimeStartup; }

@@ -40,7 +40,7 @@ bool WeldVertices(dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& i
     if (count == 0)
         return false;
     if (count > kMaxWeldVertexCount) {
-        ErrorString(FormatString("WeldVertices: %zu vertices are more than 16-bit indices address (%zu); the mesh "
+        VEXIL_ERROR(FormatString("WeldVertices: %zu vertices are more than 16-bit indices address (%zu); the mesh "
                                  "is left unwelded",
                                  count, kMaxWeldVertexCount)
                         .c_str());
@@ -48,7 +48,7 @@ bool WeldVertices(dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& i
     }
     for (const uint16_t index : indices) {
         if (index >= count) {
-            ErrorString(FormatString("WeldVertices: index %u names no vertex (%zu vertices); the mesh is left unwelded",
+            VEXIL_ERROR(FormatString("WeldVertices: index %u names no vertex (%zu vertices); the mesh is left unwelded",
                                      unsigned(index), count)
                             .c_str());
             return false;
@@ -60,7 +60,7 @@ bool WeldVertices(dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& i
     dynamic_array<int32_t> next(kMemUtility);
     if (!heads.resize_initialized(bucketCount, -1) || !next.resize_initialized(count, -1) ||
         !remap.resize_uninitialized(count)) {
-        ErrorString("WeldVertices: out of memory; the mesh is left unwelded");
+        VEXIL_ERROR("WeldVertices: out of memory; the mesh is left unwelded");
         return false;
     }
 

@@ -12,7 +12,7 @@ CacheReaderBase::~CacheReaderBase() = default;
 
 const UInt8* CacheReaderBase::GetAddressOfMemory()
 {
-    ErrorString("GetAddressOfMemory called on CacheReaderBase which does not support it");
+    VEXIL_ERROR("GetAddressOfMemory called on CacheReaderBase which does not support it");
     return nullptr;
 }
 
@@ -169,7 +169,7 @@ bool FileCacherRead::RequestBlock(SInt32 block, Slot& slot)
     slot.failed = false;
     AsyncReadManager* manager = GetAsyncReadManager();
     if (manager == nullptr) {
-        ErrorString(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
+        VEXIL_ERROR(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
         slot.failed = true;
         return true;
     }
@@ -248,7 +248,7 @@ void FileCacherRead::CopyBytes(void* destination, SInt64 position, SInt64 size)
             manager->WaitForCompletion(request);
             ok = request.GetStatus() == kAsyncReadDone;
         } else {
-            ErrorString(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
+            VEXIL_ERROR(FormatString("No AsyncReadManager to read '%s' with", m_Path.c_str()).c_str());
         }
         if (!ok)
             memset(out, 0, size_t(available));  // logged by the manager, or above

@@ -237,6 +237,6 @@ const UInt8* CacheStreamReader::GetResourceImageData(UInt32 offset, UInt32 size)
             return m_ActiveResourceImage->GetData() + offset;
     }
     const std::string name = m_Reader != nullptr ? m_Reader->SourceName() : std::string();
-    ErrorString(("Resource image for '" + name + "' couldn't be loaded!").c_str());
+    VEXIL_ERROR(("Resource image for '" + name + "' couldn't be loaded!").c_str());
     return nullptr;
 }

@@ -38,7 +38,7 @@ void CacheStreamWriter::WriteSlow(const void* source, SInt64 size)
     const SInt64 blockSize = m_Writer->BlockSize();
     if (size > blockSize) {
         // Callers split larger writes; dropping one silently would corrupt the stream unnoticed.
-        ErrorString(FormatString("A single write of %lld bytes is larger than the stream's block size of %lld bytes",
+        VEXIL_ERROR(FormatString("A single write of %lld bytes is larger than the stream's block size of %lld bytes",
                                  (long long)size, (long long)blockSize)
                         .c_str());
         return;

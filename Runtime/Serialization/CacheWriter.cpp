@@ -8,7 +8,7 @@ CacheWriterBase::~CacheWriterBase() = default;
 
 UInt8* CacheWriterBase::GetAddressOfMemory()
 {
-    ErrorString("GetAddressOfMemory called on CacheWriterBase which does not support it");
+    VEXIL_ERROR("GetAddressOfMemory called on CacheWriterBase which does not support it");
     return nullptr;
 }
 

@@ -131,7 +131,7 @@ int CheckedReadTransfer::EnterField(const char* name, const char* typeName, Type
 
     if (m_PositionStack.empty()) {
         if (!NamesEqual(NodeName(0), name))
-            ErrorString("name != m_OldBaseType.Name ()");
+            VEXIL_ERROR("name != m_OldBaseType.Name ()");
         m_PositionStack.push_back({0, typeName, m_BaseBytePosition, 1, m_BaseBytePosition, FirstChild(0)});
         return kFieldFound;
     }

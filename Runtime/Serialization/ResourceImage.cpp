@@ -14,7 +14,7 @@ ResourceImage::ResourceImage(const char* path, bool keepPathOnly) : m_Data(nullp
         return;
     // The stream addresses the image with 32-bit offsets; a larger file cannot be one.
     if (size > 0xFFFFFFFFull) {
-        ErrorString(FormatString("Resource image '%s' is too large", path).c_str());
+        VEXIL_ERROR(FormatString("Resource image '%s' is too large", path).c_str());
         FreeWithLabel(data, kMemResource);
         return;
     }

@@ -65,7 +65,7 @@ bool IsValidReference(UInt32 reference, const char* strings, size_t stringSize)
 
 bool Fail()
 {
-    ErrorString(kInvalidHeaderMessage);
+    VEXIL_ERROR(kInvalidHeaderMessage);
     return false;
 }
 }  // namespace

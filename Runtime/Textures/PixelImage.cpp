@@ -82,7 +82,7 @@ bool PixelImage::EncodePNG(std::vector<uint8_t>& png) const
 {
     png.clear();
     if (IsEmpty()) {
-        ErrorString("Can't encode an empty image as PNG");
+        VEXIL_ERROR("Can't encode an empty image as PNG");
         return false;
     }
     PNGWriteState state{&png, {}};
@@ -90,7 +90,7 @@ bool PixelImage::EncodePNG(std::vector<uint8_t>& png) const
     png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&writer, nullptr);
-        ErrorString("PNG encoder could not be created");
+        VEXIL_ERROR("PNG encoder could not be created");
         return false;
     }
     // Nothing with a destructor may live between setjmp and the calls that can jump back here.
@@ -100,7 +100,7 @@ bool PixelImage::EncodePNG(std::vector<uint8_t>& png) const
     if (setjmp(png_jmpbuf(writer))) {
         png_destroy_write_struct(&writer, &info);
         png.clear();
-        ErrorString(FormatString("PNG encoding failed: %s", state.error.c_str()).c_str());
+        VEXIL_ERROR(FormatString("PNG encoding failed: %s", state.error.c_str()).c_str());
         return false;
     }
     png_set_write_fn(writer, &state, AppendPNGBytes, FlushPNGBytes);
@@ -120,7 +120,7 @@ bool PixelImage::WritePNGToFile(const std::string& path) const
     if (!EncodePNG(png))
         return false;
     if (!WriteBytesToFile(png.data(), png.size(), path.c_str())) {
-        ErrorString(FormatString("Could not write PNG file '%s'", path.c_str()).c_str());
+        VEXIL_ERROR(FormatString("Could not write PNG file '%s'", path.c_str()).c_str());
         return false;
     }
     return true;

@@ -35,7 +35,7 @@ void DisableBehaviours(Vexil::GameObject& gameObject)
 void DestroyFromScript(SInt32 instanceID, float delay)
 {
     if (!IsInPlayMode()) {
-        ErrorString(
+        VEXIL_ERROR(
             "Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
             "really want to destroy something in edit mode. Since this will destroy objects permanently.");
         return;
@@ -133,19 +133,19 @@ ScriptingObjectPtr CreateScriptableObjectFromName(const char* name)
         name = "";
     TransilScript* script = FindScriptByClassName(name);
     if (script == nullptr) {
-        ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.", name)
+        VEXIL_ERROR(FormatString("Instance of %s couldn't be created because there is no script with that name.", name)
                         .c_str());
         return nullptr;
     }
     if (script->GetScriptType() != kScriptTypeScriptableObjectDerived) {
-        ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+        VEXIL_ERROR(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
                                  "ScriptableObject.",
                                  name)
                         .c_str());
         return nullptr;
     }
     if (script->GetClass() == nullptr) {
-        ErrorString(
+        VEXIL_ERROR(
             FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!", name)
                 .c_str());
         return nullptr;
@@ -164,7 +164,7 @@ void BindNewScriptableObject(ScriptingObjectPtr scriptObject)
     ScriptingClassPtr klass = ScriptingObjectGetClass(scriptObject);
     const char* nameSpace = ScriptingClassGetNamespace(klass);
     const char* className = ScriptingClassGetName(klass);
-    WarningString(
+    VEXIL_WARNING(
         FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of "
                      "new %s.",
                      nameSpace, nameSpace[0] != '\0' ? "." : "", className, className)
@@ -210,12 +210,12 @@ ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mod
 {
     ScriptingClassPtr klass = ScriptingTypeObjectToClass(typeObject);
     if (klass == nullptr) {
-        ErrorString("FindAllObjectsOfType: Invalid Type");
+        VEXIL_ERROR("FindAllObjectsOfType: Invalid Type");
         return nullptr;
     }
     const int classID = ClassIDForScriptingClass(klass);
     if (classID < 0 || GetClassRecord(classID) == nullptr) {
-        ErrorString(
+        VEXIL_ERROR(
             FormatString("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is %s.",
                          ScriptingClassGetName(klass))
                 .c_str());

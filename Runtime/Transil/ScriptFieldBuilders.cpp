@@ -74,7 +74,7 @@ void ReportDepthLimit(ScriptFieldCommandList& list, ScriptingClassPtr klass)
         "Serialization depth limit exceeded at '%s'. There may be an object composition cycle in one or more of "
         "your serialized classes.",
         QualifiedClassName(klass).c_str());
-    ErrorStringObject(message.c_str(), context);
+    VEXIL_ERROR_OBJECT(message.c_str(), context);
 }
 
 bool IsSerializedScriptField(ScriptFieldCommandList& list, ScriptingClassPtr klass, ScriptFieldInfo& info,
@@ -195,7 +195,7 @@ bool SelectFieldKind(int typeKind, ScriptingClassPtr klass, const ScriptingField
         const std::string message =
             FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", underlyingName.c_str(),
                          ScriptingFieldGetName(field), ScriptingClassGetName(ScriptingFieldGetParent(field)));
-        ErrorString(message.c_str());
+        VEXIL_ERROR(message.c_str());
         return false;
     }
     const ValueClass engineClasses[] = {

@@ -59,7 +59,7 @@ T* NativeValueOf(ScriptingObjectPtr object)
     T* native;
     memcpy(&native, static_cast<char*>(object) + kNativeValueFieldOffset, sizeof(native));
     if (native == nullptr)
-        ErrorString(FormatString("The script object of class '%s' holds no native value to transfer",
+        VEXIL_ERROR(FormatString("The script object of class '%s' holds no native value to transfer",
                                  ScriptingClassGetName(ScriptingObjectGetClass(object)))
                         .c_str());
     return native;

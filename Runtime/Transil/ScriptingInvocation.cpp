@@ -22,7 +22,7 @@ bool ReserveArgument(ScriptingArguments& arguments)
     if (arguments.count < ScriptingArguments::kMaxArguments)
         return true;
     if (!arguments.overflowed)
-        ErrorString("A script call was given more than 10 arguments; the call will not be made");
+        VEXIL_ERROR("A script call was given more than 10 arguments; the call will not be made");
     arguments.overflowed = true;
     return false;
 }
@@ -109,7 +109,7 @@ void LogRefusedCall(ScriptingMethodPtr method, SInt32 instanceID, const char* wh
     const std::string message = FormatString("The script method %s.%s was not called: %s",
                                              ScriptingClassGetName(method != nullptr ? method->m_Class : nullptr),
                                              ScriptingMethodGetName(method), why);
-    ErrorStringObject(message.c_str(), instanceID);
+    VEXIL_ERROR_OBJECT(message.c_str(), instanceID);
 }
 
 // The runtime reads one pointer per parameter as the parameter's type: a value parameter reads the pointed-to
@@ -174,7 +174,7 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(ScriptingArguments& arg
         exceptionOut = &localException;
     *exceptionOut = nullptr;
     if (method == nullptr) {
-        ErrorStringObject("A script method call was made without a method", objectInstanceID);
+        VEXIL_ERROR_OBJECT("A script method call was made without a method", objectInstanceID);
         return nullptr;
     }
     void* pointers[ScriptingArguments::kMaxArguments];

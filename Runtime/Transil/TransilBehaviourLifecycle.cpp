@@ -265,7 +265,7 @@ void TransilBehaviour::Deactivate(int operation)
 void TransilBehaviour::WillDestroyComponent()
 {
     if (m_DestroyStarted) {
-        ErrorStringObject(
+        VEXIL_ERROR_OBJECT(
             "DestroyImmediate should not be called on the same game object when destroying a TransilBehaviour",
             GetInstanceID());
         return;

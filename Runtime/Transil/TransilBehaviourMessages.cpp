@@ -122,7 +122,7 @@ void LogParameterCountMismatch(const TransilBehaviour& behaviour, ScriptingMetho
                                           parameterCount)
                            : FormatString("Calling function %s with no parameters but the function requires %d.", name,
                                           parameterCount);
-    ErrorStringObject(message.c_str(), behaviour.GetInstanceID());
+    VEXIL_ERROR_OBJECT(message.c_str(), behaviour.GetInstanceID());
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ void TransilBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, M
                 FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.",
                              ScriptingMethodGetName(slot.method), ScriptingClassGetName(parameterClass),
                              ScriptingClassGetName(ScriptingObjectGetClass(object)));
-            ErrorStringObject(message.c_str(), behaviour.GetInstanceID());
+            VEXIL_ERROR_OBJECT(message.c_str(), behaviour.GetInstanceID());
             return;
         }
         invocation.arguments.AddObject(object);

@@ -87,7 +87,7 @@ private:
 void Build::Error(const std::string& text)
 {
     m_Failed = true;
-    ErrorString(text.c_str());
+    VEXIL_ERROR(text.c_str());
 }
 
 void Build::ObjectError(const std::string& text)

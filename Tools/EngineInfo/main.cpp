@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     RunRegisteredInitFunctions();
     ParseCommandLine(argc, argv);
 
-    LogString("EngineInfo: engine foundation started");
+    VEXIL_LOG("EngineInfo: engine foundation started");
     const char* names[] = {"VexilWorker", "VexilWorker", "AsyncReadManager", "WebStreamDecompression"};
     Thread workers[4];
     for (int i = 0; i < 4; ++i) {

@@ -219,7 +219,7 @@ bool SerializedFileBuilder::State::SerializeObjects()
         transfer.GetCache().Attach(writer);
         entry.object->VirtualRedirectTransfer(transfer);
         if (!transfer.GetCache().CompleteWriting()) {
-            ErrorString("The serialized file writer could not write an object's data");
+            VEXIL_ERROR("The serialized file writer could not write an object's data");
             ok = false;
             break;
         }
@@ -229,7 +229,7 @@ bool SerializedFileBuilder::State::SerializeObjects()
         }
         // Big-endian data is the native data reversed field by field along the object's own tree.
         if (options.bigEndian && !SwapBytesByTypeTree(*entry.tree, entry.bytes)) {
-            ErrorString(FormatString("The serialized file writer could not byte-swap an object of class '%s'",
+            VEXIL_ERROR(FormatString("The serialized file writer could not byte-swap an object of class '%s'",
                                      entry.object->GetClassName())
                             .c_str());
             ok = false;
@@ -258,7 +258,7 @@ bool SerializedFileBuilder::State::Assemble(std::vector<UInt8>& output)
     if (options.typeTrees) {
         for (const auto& type : types) {
             if (type.second == nullptr) {
-                ErrorString(
+                VEXIL_ERROR(
                     FormatString("The serialized file writer has no type tree for type %d", int(type.first)).c_str());
                 return false;
             }
@@ -266,7 +266,7 @@ bool SerializedFileBuilder::State::Assemble(std::vector<UInt8>& output)
             if (version == 3) {
                 for (const TypeTreeNode& node : type.second->Nodes()) {
                     if (node.m_MetaFlag & kAlignBytesMetaFlag) {
-                        ErrorString(FormatString("Format version 3 cannot describe the aligned fields of type %d",
+                        VEXIL_ERROR(FormatString("Format version 3 cannot describe the aligned fields of type %d",
                                                  int(type.first))
                                         .c_str());
                         return false;
@@ -397,13 +397,13 @@ bool SerializedFileBuilder::WriteToMemory(std::vector<UInt8>& output)
     State& state = *m_State;
     const SInt32 version = state.options.formatVersion;
     if (!IsAcceptedVersion(version)) {
-        ErrorString(FormatString("The serialized file writer cannot write format version %d", int(version)).c_str());
+        VEXIL_ERROR(FormatString("The serialized file writer cannot write format version %d", int(version)).c_str());
         return false;
     }
     std::vector<SInt64> pathIDs;
     for (const State::Entry& entry : state.entries) {
         if (entry.pathID <= 0 || (version < 14 && entry.pathID > std::numeric_limits<SInt32>::max())) {
-            ErrorString(FormatString("The serialized file writer cannot store path ID %lld in format version %d",
+            VEXIL_ERROR(FormatString("The serialized file writer cannot store path ID %lld in format version %d",
                                      (long long)entry.pathID, int(version))
                             .c_str());
             return false;
@@ -412,7 +412,7 @@ bool SerializedFileBuilder::WriteToMemory(std::vector<UInt8>& output)
     }
     std::sort(pathIDs.begin(), pathIDs.end());
     if (std::adjacent_find(pathIDs.begin(), pathIDs.end()) != pathIDs.end()) {
-        ErrorString("The serialized file writer was given the same path ID twice");
+        VEXIL_ERROR("The serialized file writer was given the same path ID twice");
         return false;
     }
     return state.SerializeObjects() && state.Assemble(output);
@@ -425,13 +425,13 @@ bool SerializedFileBuilder::WriteToFile(const std::string& path)
         return false;
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        ErrorString(FormatString("The serialized file writer could not open \"%s\" for writing", path.c_str()).c_str());
+        VEXIL_ERROR(FormatString("The serialized file writer could not open \"%s\" for writing", path.c_str()).c_str());
         return false;
     }
     const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = fclose(file) == 0;
     if (!written || !closed) {
-        ErrorString(FormatString("The serialized file writer could not write \"%s\"", path.c_str()).c_str());
+        VEXIL_ERROR(FormatString("The serialized file writer could not write \"%s\"", path.c_str()).c_str());
         return false;
     }
     return true;

@@ -103,7 +103,7 @@ ConcurrentAddressMap::Leaf* ConcurrentAddressMap::AddLeaf(uint64_t address)
     }
     if (root == nullptr) {
         if (count == kMaxWindows) {
-            ErrorString("Using memoryadresses from more that 16GB of memory");
+            VEXIL_ERROR("Using memoryadresses from more that 16GB of memory");
             return nullptr;
         }
         if ((root = NewNode<Root>(m_BookkeepingBytes)) == nullptr)

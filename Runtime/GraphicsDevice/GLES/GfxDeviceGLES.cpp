@@ -38,7 +38,7 @@ Device* CreateGLESDevice(int apiLevel, const char* message)
     InitDeviceContextGLES(apiLevel);
     // Without a current context every GL call below would go nowhere; no device is better than a dead one.
     if (iOS::GLESContext::Current() == nullptr) {
-        ErrorString("Could not create the OpenGL ES device: no OpenGL ES context is current");
+        VEXIL_ERROR("Could not create the OpenGL ES device: no OpenGL ES context is current");
         return nullptr;
     }
     InitGLESCaps(apiLevel == 3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20, GetGraphicsCaps());
@@ -98,7 +98,7 @@ GLuint CompileShader(GLenum kind, const char* text)
     if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        ErrorString(FormatString("Blit shader did not compile: %s", log).c_str());
+        VEXIL_ERROR(FormatString("Blit shader did not compile: %s", log).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -385,7 +385,7 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
             GLint linked = 0;
             glGetProgramiv(m_Blit->program, GL_LINK_STATUS, &linked);
             if (!linked) {
-                ErrorString("Blit program did not link");
+                VEXIL_ERROR("Blit program did not link");
                 glDeleteProgram(m_Blit->program);
                 m_Blit->program = 0;
             }

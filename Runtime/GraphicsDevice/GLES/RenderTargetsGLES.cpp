@@ -224,7 +224,7 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (uses(m_PendingSetup)) {
-        ErrorString("RenderTexture warning: Destroying active render texture. Switching to main context.");
+        VEXIL_ERROR("RenderTexture warning: Destroying active render texture. Switching to main context.");
         MakeSetupPending(m_BackBufferSetup);
         if (uses(m_BoundSetup))
             ApplyTargets();

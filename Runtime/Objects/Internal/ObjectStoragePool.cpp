@@ -77,7 +77,7 @@ bool ObjectStoragePool::AddChunk()
                                                      kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
     if (begin == nullptr || !m_Chunks.reserve(m_Chunks.size() + 1)) {
         FreeWithLabel(begin, kMemBaseObject);
-        ErrorString("Out of memory for object storage");
+        VEXIL_ERROR("Out of memory for object storage");
         return false;
     }
     size_t index = 0;
@@ -174,7 +174,7 @@ ObjectStoragePool* PoolForSize(size_t size)
         if (pool->GetObjectSize() == RoundToBlock(size))
             return pool;
     }
-    ErrorString("Too many pooled object sizes");
+    VEXIL_ERROR("Too many pooled object sizes");
     return nullptr;
 }
 }  // namespace

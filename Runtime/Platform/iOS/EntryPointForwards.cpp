@@ -64,7 +64,7 @@ void VexilUpdateDisplayList(bool (*displayAvailable)(iOS::Screen* screen))
     ScriptingInvocation invocation = ScriptingInvocation::FromMethodName(
         manager->FindClass("VexilEngine", "VexilEngine", "Display"), "RecreateDisplayList");
     if (invocation.method == nullptr) {
-        ErrorString("No script method VexilEngine.Display.RecreateDisplayList for the display list");
+        VEXIL_ERROR("No script method VexilEngine.Display.RecreateDisplayList for the display list");
         return;
     }
     invocation.arguments.AddArray(displays);

@@ -104,7 +104,7 @@ PlatformStringDictionary VexilDictionaryFromHeaders(const std::map<std::string, 
         // A header that is no text would have no platform string to set: skipped rather than set as "" (which
         // could also replace another header's entry).
         if (!IsValidUTF8Text(key.data(), key.size()) || !IsValidUTF8Text(value.data(), value.size())) {
-            WarningString("A web request header that is not valid UTF-8 was left out");
+            VEXIL_WARNING("A web request header that is not valid UTF-8 was left out");
             continue;
         }
         dictionary[key] = value;

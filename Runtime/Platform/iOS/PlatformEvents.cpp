@@ -36,7 +36,7 @@ void CallStatic(EventMethod& event)
         // Games without ads lack the ad classes altogether: one line, not one per event.
         if (!event.missingLogged) {
             event.missingLogged = true;
-            WarningString((std::string("No script method ") + event.nameSpace + "." + event.className + "." +
+            VEXIL_WARNING((std::string("No script method ") + event.nameSpace + "." + event.className + "." +
                            event.methodName + " to deliver the platform event to")
                               .c_str());
         }

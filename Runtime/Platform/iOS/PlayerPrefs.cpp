@@ -19,11 +19,11 @@ iOS::UserDefaults& Store() { return iOS::UserDefaults::Standard(); }
 bool CheckKey(const std::string& storedKey)
 {
     if (storedKey.empty()) {
-        ErrorString("PlayerPrefs: a preference key must not be empty; nothing stored");
+        VEXIL_ERROR("PlayerPrefs: a preference key must not be empty; nothing stored");
         return false;
     }
     if (!IsValidUTF8Text(storedKey.data(), storedKey.size())) {
-        ErrorString("PlayerPrefs: a preference key is not valid UTF-8 text; nothing stored");
+        VEXIL_ERROR("PlayerPrefs: a preference key is not valid UTF-8 text; nothing stored");
         return false;
     }
     return true;
@@ -59,7 +59,7 @@ bool PlayerPrefs::SetInt(const std::string& key, SInt32 value)
     if (!CheckKey(storedKey))
         return false;
     if (!Store().SetInteger(storedKey, static_cast<int64_t>(value))) {
-        ErrorString(FormatString("PlayerPrefs: could not store the integer under \"%s\"", storedKey.c_str()).c_str());
+        VEXIL_ERROR(FormatString("PlayerPrefs: could not store the integer under \"%s\"", storedKey.c_str()).c_str());
         return false;
     }
     return true;
@@ -72,13 +72,13 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
         return false;
     // Checked here rather than left to the store: an invalid text must be refused, never taken for a removal.
     if (!IsValidUTF8Text(value.data(), value.size())) {
-        ErrorString(
+        VEXIL_ERROR(
             FormatString("PlayerPrefs: the value for \"%s\" is not valid UTF-8 text; nothing stored", storedKey.c_str())
                 .c_str());
         return false;
     }
     if (!Store().SetString(storedKey, value)) {
-        ErrorString(FormatString("PlayerPrefs: could not store the text under \"%s\"", storedKey.c_str()).c_str());
+        VEXIL_ERROR(FormatString("PlayerPrefs: could not store the text under \"%s\"", storedKey.c_str()).c_str());
         return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool PlayerPrefs::Sync()
     iOS::UserDefaults& store = Store();
     if (store.Synchronize())
         return true;
-    ErrorString(FormatString("PlayerPrefs: could not write the preferences to \"%s\"; the file keeps its "
+    VEXIL_ERROR(FormatString("PlayerPrefs: could not write the preferences to \"%s\"; the file keeps its "
                              "earlier contents",
                              store.FilePath().c_str())
                     .c_str());

@@ -166,7 +166,7 @@ void ScriptMessageQueue::Drain()
     }
     const size_t left = GetCount();
     if (left != 0)
-        WarningString(FormatString("Script messages kept queueing script messages for %d rounds; %zu are delivered "
+        VEXIL_WARNING(FormatString("Script messages kept queueing script messages for %d rounds; %zu are delivered "
                                    "next frame",
                                    kMaxDrainRounds, left)
                           .c_str());

@@ -163,8 +163,9 @@ TEST_F(BridgeTest, PlaceholdersAndDestructionGoThroughTheDeviceOfTheAPI)
         SCOPED_TRACE(c.api);
         RenderSurfaceBase* placeholder = PlaceholderSurface(c.api, nullptr, false, desc);
         EXPECT_EQ(placeholder != nullptr, c.made);
-        if (placeholder != nullptr)
+        if (placeholder != nullptr) {
             EXPECT_TRUE(R(placeholder)->placeholder);
+        }
         int frees = m_Rec.frees;
         DestroyRenderSurface(c.api, placeholder);
         EXPECT_EQ(m_Rec.frees, frees + (c.made ? 1 : 0));

@@ -158,7 +158,7 @@ void ProcessTouchEvent(const std::vector<PlatformTouchRef>& touches, const std::
         if (slot == nullptr)
             slot = TakeFreeSlot(platformTouch);
         if (slot == nullptr) {
-            ErrorString("Out of free touches!");
+            VEXIL_ERROR("Out of free touches!");
             continue;
         }
 
@@ -191,7 +191,7 @@ void ProcessTouchEvent(const std::vector<PlatformTouchRef>& touches, const std::
             continue;
         if (!Contains(allTouches, slot.platformTouch.get())) {
             slot.touch.m_Phase = TouchPhase::Canceled;
-            ErrorString("Stale touch detected!");
+            VEXIL_ERROR("Stale touch detected!");
         }
     }
 }

@@ -180,7 +180,7 @@ Object* DefaultResourceRegistry::Find(int classID, const char* name) const
     }
     if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), classID))
         return object;
-    ErrorString((std::string("The resource ") + name + " could not be loaded from the resource file!").c_str());
+    VEXIL_ERROR((std::string("The resource ") + name + " could not be loaded from the resource file!").c_str());
     return nullptr;
 }
 

@@ -74,7 +74,7 @@ void WriteObjectToMemory(Object& object, dynamic_array<UInt8>& buffer, UInt32 tr
     const bool written = WriteObject(object, bytes, transferFlags);
     buffer.assign(bytes.data(), bytes.data() + bytes.size());
     if (!written)
-        ErrorString("Error while writing serialized data.");
+        VEXIL_ERROR("Error while writing serialized data.");
 }
 
 void ReadObjectFromMemory(Object& object, const dynamic_array<UInt8>& buffer, UInt32 transferFlags)
@@ -90,13 +90,13 @@ void ReadObjectFromMemory(Object& object, const dynamic_array<UInt8>& buffer, UI
     const SInt64 reached = transfer.GetCache().AbsolutePosition();
     // A read past the end is refused by the stream (zeros, position kept): its flag tells it happened.
     if (reached > size || transfer.GetCache().IsOutOfBounds())
-        ErrorString("Error while reading serialized data.");
+        VEXIL_ERROR("Error while reading serialized data.");
 }
 
 void CopySerializedState(Object& source, Object& destination)
 {
     if (source.GetClassID() != destination.GetClassID()) {
-        ErrorString("Source and Destination Types do not match");
+        VEXIL_ERROR("Source and Destination Types do not match");
         return;
     }
     if (source.ClassFlagQuery()) {
@@ -104,7 +104,7 @@ void CopySerializedState(Object& source, Object& destination)
         GenerateTypeTreeForObject(source, sourceTree, kSerializeForCopy);
         GenerateTypeTreeForObject(destination, destinationTree, kSerializeForCopy);
         if (!TypeTreesEqual(sourceTree.Root(), destinationTree.Root())) {
-            ErrorString("Source and Destination Types do not match");
+            VEXIL_ERROR("Source and Destination Types do not match");
             return;
         }
     }

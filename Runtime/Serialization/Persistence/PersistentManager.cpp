@@ -259,7 +259,7 @@ bool PersistentManager::LoadExternalStream(const std::string& path, const std::s
         return false;
     StreamEntry& entry = m_Internal->streams[index];
     if (entry.reader != nullptr) {
-        ErrorString("Tryng to load a stream which is already loaded.");
+        VEXIL_ERROR("Tryng to load a stream which is already loaded.");
         return false;
     }
     if (!IsFile(physicalPath.c_str()))
@@ -362,7 +362,7 @@ void PersistentManager::InstanceIDToFileAndPathID(SInt32 instanceID, LocalSerial
         // Nothing here writes serialized files, so there is no file whose externals could name the target.
         if (!m_Internal->reportedNoWritingFile) {
             m_Internal->reportedNoWritingFile = true;
-            ErrorString("A file reference can't be written: no serialized file is being written.");
+            VEXIL_ERROR("A file reference can't be written: no serialized file is being written.");
         }
         return;
     }

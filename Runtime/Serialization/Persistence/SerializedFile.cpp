@@ -32,13 +32,13 @@ UInt32 ReadBigEndian32(const UInt8* p)
 void ReportSerializationSizeMismatch(int classID, SInt64 expected, SInt64 read)
 {
     if (classID == kTransilBehaviourClassID) {
-        ErrorString(FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes "
+        VEXIL_ERROR(FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes "
                                  "but expected %d bytes)\nDid you #ifdef VEXIL_EDITOR a section of your serialized "
                                  "properties in any of your scripts?",
                                  int(read), int(expected))
                         .c_str());
     } else {
-        ErrorString(
+        VEXIL_ERROR(
             FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
                          ClassIDToName(classID), int(read), int(expected))
                 .c_str());
@@ -171,7 +171,7 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         if (!in.Read(m_TargetPlatform))
             return false;
         if (m_TargetPlatform != kSerializedFileTargetPlatform) {
-            ErrorString(
+            VEXIL_ERROR(
                 FormatString("The file can not be loaded because it was created for another build target that "
                              "is not compatible with this platform.\nPlease make sure to build AssetBundles "
                              "using the build target platform that it is used by.\nFile's Build target is: %d\n",
@@ -267,7 +267,7 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
 
     if (!m_Objects.empty() && !m_HasTypeTrees && (m_OpenFlags & kSerializedFileBuiltinResources) == 0 &&
         !EngineVersionAccepted(m_EngineVersion)) {
-        ErrorString(FormatString("Invalid serialized file version. File: \"%s\". Expected version: 5.0.2p2. Actual "
+        VEXIL_ERROR(FormatString("Invalid serialized file version. File: \"%s\". Expected version: 5.0.2p2. Actual "
                                  "version: %s.",
                                  m_Path.c_str(), m_EngineVersion.c_str())
                         .c_str());
@@ -338,7 +338,7 @@ bool SerializedObjectFile::ExtractLegacyScriptReferences()
             continue;
         auto type = m_Types.find(entry.typeID);
         if (type == m_Types.end() || type->second.tree == nullptr) {
-            ErrorString("Script extraction failure");
+            VEXIL_ERROR("Script extraction failure");
             return false;
         }
         SInt64 offset = 0;
@@ -358,7 +358,7 @@ bool SerializedObjectFile::ExtractLegacyScriptReferences()
         }
         // The 8 bytes must lie inside the object: a stored tree may claim any sizes.
         if (!found || offset + 8 > entry.byteSize) {
-            ErrorString("Script extraction failure");
+            VEXIL_ERROR("Script extraction failure");
             return false;
         }
         SInt32 words[2];

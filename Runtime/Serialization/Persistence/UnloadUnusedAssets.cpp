@@ -344,7 +344,7 @@ void UnloadUnusedAssets(bool includeScripts)
     }
 
     if (map->Size() != state.liveCountAtStart)
-        ErrorString(
+        VEXIL_ERROR(
             "UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
     const uint64_t marked = GetProcessorTicks();
 

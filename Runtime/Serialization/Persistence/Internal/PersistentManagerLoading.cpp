@@ -55,7 +55,7 @@ Object* PersistentManager::ProduceObject(SerializedObjectFile& reader, SInt32 fi
         return nullptr;
     Object* object = CreateObjectFromClassID(classID, instanceID, label, kCreateObjectFromNonMainThread);
     if (object == nullptr) {
-        ErrorString((std::string("Could not produce class with ID ") + IntToString(classID).c_str()).c_str());
+        VEXIL_ERROR((std::string("Could not produce class with ID ") + IntToString(classID).c_str()).c_str());
         return nullptr;
     }
     // A script behaviour must know its script class before its fields are read: they are the class's.
@@ -282,7 +282,7 @@ Object* PersistentManager::LoadObjectByInstanceID(SInt32 instanceID)
     // A read on another thread holds the main mutex, so getting here with the index set means this very
     // thread is reading: a field transfer dereferenced a reference.
     if (m_LoadingFileIndex != -1) {
-        ErrorString(kRecursiveLoadMessage);
+        VEXIL_ERROR(kRecursiveLoadMessage);
         return nullptr;
     }
     Object* object = ReadObject(instanceID);
@@ -432,12 +432,12 @@ bool PersistentManager::RereadObject(Object& object)
     AutoLock lock(m_MainMutex);
     FileObjectID file;
     if (!m_Internal->remapper->InstanceIDToFileObject(object.GetInstanceID(), file)) {
-        ErrorString("Trying to reload asset from disk that is not stored on disk");
+        VEXIL_ERROR("Trying to reload asset from disk that is not stored on disk");
         return false;
     }
     SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
     if (reader == nullptr) {
-        ErrorString("Trying to reload asset but can't find object on disk");
+        VEXIL_ERROR("Trying to reload asset but can't find object on disk");
         return false;
     }
     const SInt32 previous = m_LoadingFileIndex;
