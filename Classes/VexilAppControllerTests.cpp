@@ -5,6 +5,7 @@
 #include "Classes/UI/VexilViewControllerBase.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/AssertionHandler.h"
 #include "Platform/iOS/Bundle.h"
@@ -18,7 +19,6 @@
 #include "Platform/iOS/Transaction.h"
 #include "Platform/iOS/View.h"
 #include "Platform/iOS/ViewController.h"
-#include "Platform/Transil/ClassRecord.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -30,6 +30,7 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerRegistration.h"
@@ -144,20 +145,22 @@ protected:
 
         // A device as the OpenGL ES one behaves towards the shell: it starts the main display's rendering and
         // hands every frame it presents to the shell.
-        PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-        gfx.isGfxDevice = [] { return true; };
-        gfx.isValidForRendering = [] { return true; };
-        gfx.initializeGfxDevice = [] {
-            ++s_DeviceStarts;
-            SInt32 width = 0, height = 0;
-            GetPlatformLayerHooks().initMainDisplayRendering(&width, &height);
-            return true;
-        };
-        gfx.presentFrame = [] {
-            ++s_EngineFrames;
-            GetPlatformLayerHooks().callbackPresent(nullptr);
-        };
-        SetPlayerGfxDeviceHooks(gfx);
+        SetPlayerGfxDeviceHooks({
+            .isGfxDevice = [] { return true; },
+            .isValidForRendering = [] { return true; },
+            .presentFrame =
+                [] {
+                    ++s_EngineFrames;
+                    GetPlatformLayerHooks().callbackPresent(nullptr);
+                },
+            .initializeGfxDevice =
+                [] {
+                    ++s_DeviceStarts;
+                    SInt32 width = 0, height = 0;
+                    GetPlatformLayerHooks().initMainDisplayRendering(&width, &height);
+                    return true;
+                },
+        });
     }
 
     void TearDown() override

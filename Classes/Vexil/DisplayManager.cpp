@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 

@@ -6,8 +6,9 @@
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 #include <GLES3/gl3.h>

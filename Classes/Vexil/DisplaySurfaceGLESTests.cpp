@@ -5,6 +5,7 @@
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 
 #include <GLES3/gl3.h>

@@ -9,6 +9,7 @@
 #include "Platform/iOS/View.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 
 #include <GLES3/gl3.h>

@@ -5,6 +5,7 @@
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 
 #include <GLES3/gl3.h>

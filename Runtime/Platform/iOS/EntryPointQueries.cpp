@@ -2,10 +2,11 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformStrings.h"
-#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace {
@@ -74,7 +75,7 @@ SInt32 VexilGetAntiAliasingSamples(SInt32 requestedSamples)
 {
     SInt32 samples = requestedSamples;
     SInt32 qualitySamples = 0;
-    if (GetPlayerModuleHooks().currentQualityAntiAliasing(qualitySamples))
+    if (GetPlayerQualityHooks().currentQualityAntiAliasing(qualitySamples))
         samples = qualitySamples;
     if (samples < 0)
         return 0;

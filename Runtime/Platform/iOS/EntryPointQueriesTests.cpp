@@ -1,9 +1,10 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
 
 #include "TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
@@ -70,9 +71,7 @@ bool QualityAntiAliasing(SInt32& antiAliasing)
 
 TEST(EntryPointQueryTest, AntiAliasingTakesTheQualityLevelsValueWithinZeroToFour)
 {
-    PlayerModuleHooks modules = GetPlayerModuleHooks();
-    modules.currentQualityAntiAliasing = QualityAntiAliasing;
-    SetPlayerModuleHooks(modules);
+    SetPlayerQualityHooks({.currentQualityAntiAliasing = &QualityAntiAliasing});
     struct Case {
         bool hasQuality;
         SInt32 quality;

@@ -19,8 +19,9 @@
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 
@@ -34,23 +35,15 @@ void EndProcessWithFailure(const char* message)
     iOS::ExitProcess(1);
 }
 
-void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
-
-// The platform's clock, input shutdown, touch-to-mouse emulation, script message drain, preferences on the
-// user defaults, the screen manager, the platform events for scripts, the keyboard's internal calls and the
-// shell's frame-rate callback, each keeping whatever else the tables hold.
+// The player's clock and platform services, preferences on the user defaults, touch-to-mouse emulation, the
+// screen manager and the keyboard's internal calls.
 void InstallPlatformLayer()
 {
     InstallPlatformPlayerHooks();
     InstallPlayerPrefsHooks();
     InstallTouchToMouseEmulation();
-    InstallScriptMessageQueueDrain();
     InstallScreenManager();
-    InstallPlatformEventProcessing();
     RegisterTouchScreenKeyboardInternalCalls();
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.frameRateChanged = ForwardFramerateChange;
-    SetPlayerPlatformHooks(hooks);
 }
 
 // The allowed auto-rotations, then the start orientation: 0-3 name a fixed one, 4 asks for auto rotation.

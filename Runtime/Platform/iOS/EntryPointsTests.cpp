@@ -1,18 +1,18 @@
 #include "Runtime/Platform/iOS/EntryPoints.h"
 
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/RuntimeApi.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/Preferences.h"
-#include "Platform/Transil/ClassRecord.h"
-#include "Platform/Transil/RuntimeApi.h"
 #include "Runtime/Foundation/StringUtilities.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
@@ -23,8 +23,10 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -49,6 +51,7 @@ namespace PlayerStartupTest {
 
 // Everything that reaches the test from the entry points, in order.
 std::vector<std::string> s_Events;
+void RecordFrameStatsBegin() { s_Events.push_back("frame stats begin"); }
 
 // A script behaviour that records the life-cycle messages and can ask to quit in a chosen Update.
 struct EntryPointListener : VexilEngine::TransilBehaviour {
@@ -136,9 +139,7 @@ protected:
         s_RotationChecks = 0;
         layer.attemptRotationToDeviceOrientation = [] { ++s_RotationChecks; };
         SetPlatformLayerHooks(layer);
-        PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-        gfx.beginFrameStats = [] { s_Events.push_back("frame stats begin"); };
-        SetPlayerGfxDeviceHooks(gfx);
+        SetPlayerGfxDeviceHooks({.beginFrameStats = &RecordFrameStatsBegin});
     }
 
     void TearDown() override
@@ -236,9 +237,10 @@ TEST_F(EntryPointTest, AMissingMainDataEndsTheProcessWithStatusOneAndTheEngineLi
 TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphics)
 {
     WriteMainData(MainDataContents{});
-    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-    gfx.initializeGfxDevice = [] { return false; };
-    SetPlayerGfxDeviceHooks(gfx);
+    SetPlayerGfxDeviceHooks({
+        .initializeGfxDevice = [] { return false; },
+        .beginFrameStats = &RecordFrameStatsBegin,
+    });
     VexilInitEngineFromBundle(m_Bundle.c_str());
     m_Running = true;
     ASSERT_TRUE(s_Exits.empty());
@@ -257,9 +259,10 @@ TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphi
 TEST_F(EntryPointTest, FailedEngineGraphicsEndTheProcessAfterTheStagesOwnLine)
 {
     WriteMainData(MainDataContents{});
-    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-    gfx.gpuCapabilityErrorText = [] { return "no shader model"; };
-    SetPlayerGfxDeviceHooks(gfx);
+    SetPlayerGfxDeviceHooks({
+        .gpuCapabilityErrorText = [] { return "no shader model"; },
+        .beginFrameStats = &RecordFrameStatsBegin,
+    });
     VexilInitEngineFromBundle(m_Bundle.c_str());
     m_Running = true;
     ASSERT_TRUE(s_Exits.empty());

@@ -3,9 +3,13 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 
 #include <atomic>
 #include <string>
@@ -111,8 +115,12 @@ void HandleRemoteNotificationRegistrationError(const char* localizedDescription)
 
 void InstallPlatformPlayerHooks()
 {
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.getTimeSinceStartup = PlatformClock::GetTimeSinceStartup;
-    hooks.shutdownInput = ShutdownInput;
-    SetPlayerPlatformHooks(hooks);
+    SetPlayerClockHooks({.getTimeSinceStartup = &PlatformClock::GetTimeSinceStartup});
+    SetPlayerPlatformHooks({
+        .shutdownInput = &ShutdownInput,
+        .syncPreferences = [] { PlayerPrefs::Sync(); },
+        .processPlatformEvents = &ProcessPlatformEvents,
+        .drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); },
+        .frameRateChanged = [](int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); },
+    });
 }

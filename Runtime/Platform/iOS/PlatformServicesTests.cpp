@@ -6,7 +6,9 @@
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 
 #include <gtest/gtest.h>
 

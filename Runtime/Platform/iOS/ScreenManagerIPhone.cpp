@@ -5,7 +5,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <utility>
 
@@ -171,14 +171,14 @@ void ClearCursorFlags()
 
 void InstallScreenManager()
 {
-    PlayerScreenHooks hooks = GetPlayerScreenHooks();
-    hooks.createScreenManager = CreateScreenManager;
-    hooks.destroyScreenManager = ReleaseScreenManager;
-    hooks.screenWidth = ScreenWidth;
-    hooks.screenHeight = ScreenHeight;
-    hooks.setCursorInsideWindow = SetCursorInsideWindow;
-    hooks.clearCursorFlags = ClearCursorFlags;
-    hooks.applyPendingResolution = ApplyPendingResolution;
-    hooks.hideKeyboard = HideKeyboard;
-    SetPlayerScreenHooks(hooks);
+    SetPlayerScreenHooks({
+        .createScreenManager = &CreateScreenManager,
+        .destroyScreenManager = &ReleaseScreenManager,
+        .screenWidth = &ScreenWidth,
+        .screenHeight = &ScreenHeight,
+        .setCursorInsideWindow = &SetCursorInsideWindow,
+        .clearCursorFlags = &ClearCursorFlags,
+        .applyPendingResolution = &ApplyPendingResolution,
+        .hideKeyboard = &HideKeyboard,
+    });
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/SensorValues.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <algorithm>
 #include <atomic>

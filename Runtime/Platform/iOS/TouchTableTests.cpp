@@ -5,6 +5,7 @@
 
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,7 @@ class TouchTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlayerScreenHooks screen{};
-        screen.screenWidth = ScreenWidth;
-        screen.screenHeight = ScreenHeight;
-        SetPlayerScreenHooks(screen);
+        SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
         s_MainView = std::make_shared<FakeView>(320.0f, 480.0f);
         PlatformLayerHooks hooks{};
         hooks.getMainView = MainView;

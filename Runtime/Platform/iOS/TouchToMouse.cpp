@@ -3,7 +3,7 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <limits>
 

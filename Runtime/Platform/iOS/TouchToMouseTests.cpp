@@ -5,6 +5,7 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +66,7 @@ protected:
     void SetUp() override
     {
         InputManagerTestBase::SetUp();
-        PlayerScreenHooks screen{};
-        screen.screenWidth = ScreenWidth;
-        screen.screenHeight = ScreenHeight;
-        SetPlayerScreenHooks(screen);
+        SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
         s_MainView = std::make_shared<MainView>();
         PlatformLayerHooks hooks{};
         hooks.getMainView = GetMainView;
