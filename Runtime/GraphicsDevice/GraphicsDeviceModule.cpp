@@ -131,23 +131,23 @@ void RegisterGraphicsDeviceModule()
     SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG});
 
     // The camera entries stay as they are: the camera code installs them.
-    PlatformGfxDeviceHooks platform = GetPlatformGfxDeviceHooks();
-    platform.initRenderSurfaceGLES = InitRenderSurfaceGLES;
-    platform.registerSurfaceTextureGLES = RegisterSurfaceTextureGLES;
-    platform.surfaceTextureID = SurfaceTextureID;
-    platform.newPlaceholderSurfaceGLES = NewPlaceholderSurfaceGLES;
-    platform.resetToPlaceholderGLES = ResetToPlaceholderSurfaceGLES;
-    platform.freeRenderSurfaceGLES = FreeRenderSurfaceGLES;
-    platform.cacheFramebufferForSurfacesGLES = CacheFramebufferForSurfacesGLES;
-    platform.setBackBufferSurfacesGLES = SetBackBufferSurfacesGLES;
-    platform.setRenderTargetsGLES = SetRenderTargetsGLES;
-    platform.surfaceSize = SurfaceSize;
-    platform.allocateTextureID = AllocateTextureID;
-    platform.registerTextureGLES = RegisterTextureGLES;
-    platform.prepareScreenBlitTexture = PrepareScreenBlitTexture;
-    platform.clear = Clear;
-    platform.setDepthState = SetDepthState;
-    platform.blitTexture = BlitTexture;
-    platform.finishRendering = OnDevice<&GfxDevice::FinishRendering>;
-    SetPlatformGfxDeviceHooks(platform);
+    SetPlatformGfxDeviceHooks({
+        .initRenderSurfaceGLES = InitRenderSurfaceGLES,
+        .registerSurfaceTextureGLES = RegisterSurfaceTextureGLES,
+        .surfaceTextureID = SurfaceTextureID,
+        .newPlaceholderSurfaceGLES = NewPlaceholderSurfaceGLES,
+        .resetToPlaceholderGLES = ResetToPlaceholderSurfaceGLES,
+        .freeRenderSurfaceGLES = FreeRenderSurfaceGLES,
+        .cacheFramebufferForSurfacesGLES = CacheFramebufferForSurfacesGLES,
+        .setBackBufferSurfacesGLES = SetBackBufferSurfacesGLES,
+        .setRenderTargetsGLES = SetRenderTargetsGLES,
+        .surfaceSize = SurfaceSize,
+        .allocateTextureID = AllocateTextureID,
+        .registerTextureGLES = RegisterTextureGLES,
+        .prepareScreenBlitTexture = PrepareScreenBlitTexture,
+        .clear = Clear,
+        .setDepthState = SetDepthState,
+        .blitTexture = BlitTexture,
+        .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
+    });
 }

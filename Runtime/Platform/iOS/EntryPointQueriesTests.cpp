@@ -1,7 +1,9 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerQualityHooks.h"
@@ -41,9 +43,7 @@ TEST(EntryPointQueryTest, OnlyDisplayZeroIsActiveAndTheRelativeMouseIsAlwaysOnIt
 TEST(EntryPointQueryTest, TheRenderingAPIIsTheShellsChoice)
 {
     EXPECT_EQ(VexilGetRenderingAPI(), 0);
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getSelectedRenderingAPI = [] { return SInt32(3); };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return SInt32(3); }});
     EXPECT_EQ(VexilGetRenderingAPI(), 3);
     ResetPlatformLayerHooks();
 }
@@ -98,11 +98,11 @@ TEST(EntryPointQueryTest, DeviceTextsAndFoldersComeFromTheShellWithDefaultsWitho
     EXPECT_EQ(VexilGetCachesDirectory(), GetCachesDirectoryPath());
     EXPECT_EQ(VexilGetTargetDisplaySurface(), nullptr);
 
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getDeviceModel = [] { return "iPhone7,2"; };
-    hooks.getSystemName = [] { return static_cast<const char*>(nullptr); };
-    hooks.getDocumentsDirectory = [] { return "/shell/Documents"; };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformDeviceInfoHooks({
+        .getDeviceModel = [] { return "iPhone7,2"; },
+        .getSystemName = [] { return static_cast<const char*>(nullptr); },
+        .getDocumentsDirectory = [] { return "/shell/Documents"; },
+    });
     EXPECT_STREQ(VexilGetDeviceModel(), "iPhone7,2");
     EXPECT_STREQ(VexilGetSystemName(), "");
     EXPECT_EQ(VexilGetDocumentsDirectory(), "/shell/Documents");

@@ -8,7 +8,8 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -93,12 +94,12 @@ void VexilStartGraphics()
         EndProcessWithFailure("gfx device intialization failed");
         return;
     }
-    GetPlatformLayerHooks().callbackGfxInited();
+    GetPlatformRenderingHooks().callbackGfxInited();
     if (!PlayerInitEngineGraphics()) {
         EndProcessWithFailure("gfx intialization failed");
         return;
     }
-    GetPlatformLayerHooks().startMotionSensors();
+    GetPlatformMotionHooks().startMotionSensors();
     InitializeInput();
 }
 
@@ -152,7 +153,7 @@ void VexilUpdateInput()
 {
     if (GetPlayerPauseState() != 0)
         return;
-    GetPlatformLayerHooks().sampleMotion();
+    GetPlatformMotionHooks().sampleMotion();
     AdvanceTouchFrame();
 }
 

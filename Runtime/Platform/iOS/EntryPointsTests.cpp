@@ -15,6 +15,9 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -131,14 +134,16 @@ protected:
         PlatformClock::SetTickSource(VirtualTicks, 1, 1);
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
 
-        PlatformLayerHooks layer = GetPlatformLayerHooks();
-        layer.callbackGfxInited = [] { s_Events.push_back("gfx inited"); };
-        layer.callbackFramerateChange = [](SInt32 rate) { s_Events.push_back("frame rate " + std::to_string(rate)); };
-        layer.startMotionSensors = [] { s_Events.push_back("motion start"); };
-        layer.sampleMotion = [] { s_Events.push_back("motion sample"); };
         s_RotationChecks = 0;
-        layer.attemptRotationToDeviceOrientation = [] { ++s_RotationChecks; };
-        SetPlatformLayerHooks(layer);
+        SetPlatformRenderingHooks({
+            .callbackGfxInited = [] { s_Events.push_back("gfx inited"); },
+            .callbackFramerateChange = [](SInt32 rate) { s_Events.push_back("frame rate " + std::to_string(rate)); },
+        });
+        SetPlatformMotionHooks({
+            .startMotionSensors = [] { s_Events.push_back("motion start"); },
+            .sampleMotion = [] { s_Events.push_back("motion sample"); },
+        });
+        SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = [] { ++s_RotationChecks; }});
         SetPlayerGfxDeviceHooks({.beginFrameStats = &RecordFrameStatsBegin});
     }
 

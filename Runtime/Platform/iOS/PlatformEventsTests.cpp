@@ -4,6 +4,7 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/Internal/DisplayList.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"

@@ -6,6 +6,7 @@
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlatformStrings.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"

@@ -5,6 +5,7 @@
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/TestSupport/ScriptMessageQueueTestSupport.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
