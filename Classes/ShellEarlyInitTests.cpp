@@ -1,7 +1,7 @@
 #include "Classes/ShellEarlyInit.h"
 
-#include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/VexilAppController.h"
+#include "Classes/Vexil/DeviceSettings.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"

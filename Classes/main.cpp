@@ -5,9 +5,9 @@
 // screen without a window, as when no display can be opened. With --frames the player quits after n presented
 // frames (else it runs until it is closed); --screenshot writes the last of them as a PNG file.
 #include "Classes/ShellEarlyInit.h"
+#include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/FrameLimit.h"
-#include "Classes/VexilAppController.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Foundation/LogAssert.h"

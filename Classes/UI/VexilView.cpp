@@ -1,9 +1,9 @@
 #include "Classes/UI/VexilView.h"
 
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
-#include "Classes/VexilAppController.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/Touch.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"

@@ -1,9 +1,9 @@
 #include "Classes/Vexil/DeviceSettings.h"
 
-#include "Classes/Vexil/DisplayManager.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
+#include "Classes/Vexil/DisplayManager.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 

@@ -7,8 +7,8 @@
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
-#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 #include <GLES3/gl3.h>

@@ -2,15 +2,15 @@
 
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Objects/BatchDelete.h"
-#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include "Runtime/Objects/GameObject.h"

@@ -5,9 +5,9 @@
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
 #include "Runtime/Platform/iOS/PlatformStrings.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerQualityHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace {

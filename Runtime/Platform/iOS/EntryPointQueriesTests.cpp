@@ -1,8 +1,8 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
-#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"

@@ -10,6 +10,8 @@
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformMotionHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -20,9 +22,7 @@
 #include "Runtime/Platform/iOS/VexilMovieInterface.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 

@@ -12,9 +12,9 @@
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScriptMessageQueue.h"
-#include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
 
 #include <atomic>
 #include <string>

@@ -6,8 +6,8 @@
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
-#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 
 #include <utility>
 

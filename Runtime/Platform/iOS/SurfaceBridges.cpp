@@ -1,7 +1,7 @@
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
-#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 

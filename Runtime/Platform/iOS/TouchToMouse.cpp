@@ -1,9 +1,9 @@
 #include "Runtime/Platform/iOS/TouchToMouse.h"
 
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerScreenHooks.h"
 
 #include <limits>
 
