@@ -134,6 +134,9 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
 {
     const PlayerGfxDeviceHooks& gfx = GetPlayerGfxDeviceHooks();
     const PlayerPlatformHooks& platform = GetPlayerPlatformHooks();
+    const PlayerTextureHooks& textures = GetPlayerTextureHooks();
+    const PlayerRenderHooks& render = GetPlayerRenderHooks();
+    const PlayerGUIHooks& gui = GetPlayerGUIHooks();
     FrameTimingStats& stats = GetFrameTimingStats();
 
     // Time advances even for a frame that is skipped below.
@@ -155,7 +158,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
         return;
     }
 
-    GetPlayerTextureHooks().updateProceduralMaterials();
+    textures.updateProceduralMaterials();
     InputManager* input = GetInputManagerPtr();
     if (!skipDrawing && input != nullptr)
         UpdateCursorInsideWindow(*input);
@@ -171,8 +174,8 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     GetPlayerWebStreamHooks().updateWebArchiveStreams();
     PreloadManager::Instance().Update();
     if (renderingFrame)
-        GetPlayerRenderHooks().updateRendererVisibility();
-    GetPlayerTextureHooks().releaseTemporaryRenderTextures(15);
+        render.updateRendererVisibility();
+    textures.releaseTemporaryRenderTextures(15);
     CallPlayerFrameCallback(kFrameCallbackTextRendering);
     CallPlayerFrameCallback(kFrameCallbackCanvasUpdate);
     if (playMode && input != nullptr)
@@ -191,7 +194,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     // Scripts have run since the last look-up.
     input = GetInputManagerPtr();
     const bool focusAtStart = input != nullptr && input->HasInputFocus();
-    GetPlayerGUIHooks().handleQueuedGUIEvents();
+    gui.handleQueuedGUIEvents();
     if (playMode) {
         BuildSettings* build = GetBuildSettingsPtr();
         if (build != nullptr && build->usesOnMouseEvents)
@@ -227,13 +230,13 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
 
     // Renderers read the particle systems' results, so their jobs must be done first.
     GetPlayerParticleHooks().finishPendingParticleUpdates();
-    GetPlayerRenderHooks().updateAllRenderers();
+    render.updateAllRenderers();
     CallPlayerFrameCallback(kFrameCallbackGlobalIllumination);
     if (frameObserver != nullptr)
         frameObserver->OnFramePoint(0);
     if (renderingFrame && gfx.isValidState()) {
         ScopedTicks ticks(stats.skinningTicks);
-        GetPlayerRenderHooks().updateSkinnedMeshes();
+        render.updateSkinnedMeshes();
     }
     platform.drainScriptMessages();
     if (BehaviourManagersExist())
@@ -260,7 +263,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
         stats.renderTicks += GetProcessorTicks() - start;
     }
 
-    GetPlayerRenderHooks().endOfFrameRenderers();
+    render.endOfFrameRenderers();
     if (GetPlayerScreenHooks().applyPendingResolution()) {
         // The pending frame was drawn at the old size.
         s_FramePending = false;
@@ -269,7 +272,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     input = GetInputManagerPtr();
     if (input != nullptr)
         input->NewFrame();
-    GetPlayerGUIHooks().clearGUIEventQueue();
+    gui.clearGUIEventQueue();
     GetPlayerShaderHooks().processPendingShaderChecks();
     if (!focusAtStart && input != nullptr && input->HasInputFocus())
         input->ResetInput();
@@ -284,14 +287,15 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
 void RenderFrame(bool presentNow)
 {
     const PlayerGfxDeviceHooks& gfx = GetPlayerGfxDeviceHooks();
+    const PlayerRenderHooks& render = GetPlayerRenderHooks();
     while (!gfx.isValidState()) {
         if (!gfx.handleInvalidState()) {
             VEXIL_LOG("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
         }
     }
-    GetPlayerRenderHooks().renderOffscreenCameras();
-    GetPlayerRenderHooks().renderCameras();
+    render.renderOffscreenCameras();
+    render.renderCameras();
     if (!gfx.isInsideFrame())
         gfx.beginFrame();
     CallPlayerFrameCallback(kFrameCallbackCanvasOverlay);
