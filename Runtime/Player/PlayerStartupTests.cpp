@@ -1,10 +1,12 @@
 #include "Runtime/Player/PlayerStartup.h"
 
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace PlayerStartupTest {
 
@@ -149,6 +152,27 @@ TEST_F(StartupTest, StartsRunsTheFirstLevelAndStartsAgainInTheSameProcess)
         EXPECT_FALSE(IsBatchDeleteRunning());
         EXPECT_EQ(GetLevelState().loadedLevelIndex, -1);
     }
+}
+
+// Folders given relative to the process's working directory (a command line's --bundle): the engine's own
+// directory becomes the data folder, and the folders must not be resolved against it a second time.
+TEST_F(StartupTest, RelativeFoldersAreTakenAgainstTheWorkingDirectory)
+{
+    WriteMainData(SmallScene());
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(m_Root.c_str()), 0);
+    const std::string bundle = m_Bundle.substr(m_Root.size() + 1);  // "Vexil.app"
+    ScriptingRuntimeInitialize();
+    m_Running = true;
+    LogCapture capture;
+    const bool started = PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) && PlayerInitEngineGraphics();
+    const std::string log = capture.Stop();
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_TRUE(started) << log;
+    EXPECT_EQ(GetFileSystem()->GetCurrentDirectory(), m_Data);
+    LoadFirstLevel();
+    EXPECT_NE(FindGameObject("Root"), nullptr);
 }
 
 TEST_F(StartupTest, TheVersionLineIsPrintedOncePerProcess)
