@@ -13,8 +13,8 @@
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Transil/Internal/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
-#include "Runtime/Transil/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/TransilScript.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/Internal/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
 #include <GLES3/gl3.h>
