@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/Internal/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/Internal/ScreenBlitTexture.h"
+#include "Runtime/GraphicsDevice/ScreenBlitTexture.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 

@@ -2,7 +2,7 @@
 
 #include "Platform/iOS/GLESContext.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/GraphicsDevice/Internal/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"

@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
-#include "Runtime/GraphicsDevice/Internal/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"

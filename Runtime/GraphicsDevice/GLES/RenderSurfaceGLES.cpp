@@ -1,7 +1,7 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
 
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/Internal/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
 #include <GLES3/gl3.h>

@@ -2,7 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/Internal/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
 #include <GLES3/gl3.h>
