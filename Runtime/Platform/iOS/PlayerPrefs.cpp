@@ -1,9 +1,9 @@
-#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Preferences.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,13 +1,13 @@
 // Preferences on the user defaults: values across a reopen of the store, "@" keys, defaults for missing keys
 // and values of other kinds, deletion, refused keys and texts, the failed write, the engine's boolean
 // preferences and the player's sync hook; the platform string conversions; the semaphore's reset under a waiter.
-#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
 #include "TestSupport/LogCapture.h"
