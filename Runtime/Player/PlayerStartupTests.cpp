@@ -66,21 +66,32 @@ TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
     WriteMainData(MainDataContents{});
     const std::vector<UInt8> good = ReadDataFile("mainData");
     ASSERT_GT(good.size(), 64u);
-    const std::vector<std::vector<UInt8>> kBadFiles = {
-        std::vector<UInt8>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)),
-        std::vector<UInt8>(good.begin(), good.begin() + 20),
-        std::vector<UInt8>{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'},
-        std::vector<UInt8>{},
+    std::vector<UInt8> newer = good;
+    newer[11] = 99;  // the format version's low byte
+    struct Case {
+        std::vector<UInt8> bytes;
+        const char* reason;
     };
-    for (size_t i = 0; i < kBadFiles.size(); ++i) {
-        SCOPED_TRACE(i);
-        WriteRawDataFile("mainData", kBadFiles[i]);
+    const Case kBadFiles[] = {
+        {std::vector<UInt8>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), "it is cut short"},
+        {std::vector<UInt8>(good.begin(), good.begin() + 20), "it is cut short"},
+        {std::vector<UInt8>{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'}, "it is shorter than the 20-byte header"},
+        {std::vector<UInt8>{}, "it is shorter than the 20-byte header"},
+        {newer, "its format version 99 is not one this player reads"},
+    };
+    for (const Case& c : kBadFiles) {
+        SCOPED_TRACE(c.reason);
+        WriteRawDataFile("mainData", c.bytes);
         LogCapture capture;
         EXPECT_FALSE(StartEngine(true));
         const std::string log = capture.Stop();
-        EXPECT_NE(log.find("PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0"),
-                  std::string::npos)
-            << log;
+        // The reader's own reason first, then the start-up's line.
+        const size_t reason = log.find(std::string("The serialized file 'mainData' can not be read: ") + c.reason);
+        const size_t line =
+            log.find("PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0");
+        EXPECT_NE(reason, std::string::npos) << log;
+        EXPECT_NE(line, std::string::npos) << log;
+        EXPECT_LT(reason, line) << log;
         // Nothing was loaded, so no quit message goes out and the clean-up cannot be refused.
         EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kPlayerSettings));
         EXPECT_TRUE(PlayerCleanup(false));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +60,27 @@ TEST(VexilPlayerProgram, TheShellsOptionsMeanTheSameHere)
     std::filesystem::current_path(previous);
     EXPECT_EQ(relative.status, 0) << relative.output;
     EXPECT_NE(relative.output.find("VexilPlayer: 2 frames"), std::string::npos) << relative.output;
+}
+
+TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
+{
+    const std::filesystem::path bundle =
+        std::filesystem::temp_directory_path() / ("vexil-player-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bundle / "Data");
+    {
+        std::ofstream file(bundle / "Data" / "mainData", std::ios::binary);
+        file << "not data";
+    }
+    const ChildProcessResult run = RunPlayer({"--bundle", bundle.string(), "--frames", "2"});
+    std::error_code ignored;
+    std::filesystem::remove_all(bundle, ignored);
+    EXPECT_EQ(run.status, 1) << run.output;
+    // The reader's reason comes first, then the start-up's own line.
+    const size_t reason =
+        run.output.find("The serialized file 'mainData' can not be read: it is shorter than the 20-byte header");
+    const size_t line = run.output.find("PlayerInitEngineNoGraphics settings: Could..... not preload");
+    EXPECT_NE(line, std::string::npos) << run.output;
+    EXPECT_LT(reason, line) << run.output;
 }
 
 }  // namespace
