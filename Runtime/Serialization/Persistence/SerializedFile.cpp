@@ -291,6 +291,11 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
                                        (long long)(absoluteStart + SInt64(byteSize)), (long long)objectBound));
         entry.byteStart = SInt32(absoluteStart);
         entry.byteSize = byteSize;
+        // Objects are found by binary search on the path ID: out of order (or twice), some could never be found,
+        // and whoever listed them would ask for objects the file then says it does not hold.
+        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
+            return Refuse(FormatString("its objects are not in ascending path ID order (%lld after %lld)",
+                                       (long long)entry.pathID, (long long)m_Objects.back().pathID));
         m_Objects.push_back(entry);
     }
 

@@ -810,6 +810,9 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
 
 // ---- Inputs that once broke the reader ----
 
+// Inputs the fuzz target found (TestData/README.md says what each one broke), opened from memory and through
+// the block cache of the file itself at the persistent manager's block size and at a small one: each is
+// refused with a reason, or every object it lists can be looked up and read.
 TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
 {
     namespace fs = std::filesystem;
@@ -822,15 +825,42 @@ TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
         SCOPED_TRACE(item.path().filename().string());
         std::ifstream in(item.path(), std::ios::binary);
         const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CreateFileSystemRegistry();
+        ASSERT_TRUE(AsyncReadManager::Create());
         LogCapture log;
-        for (UInt32 flags : {0u, UInt32(kSerializedFileBuiltinResources)}) {
-            SerializedObjectFile* file = OpenFromMemory(bytes, flags);
-            if (file == nullptr)
-                continue;
-            std::vector<Object*> read = ReadAll(*file);
-            DeleteRead(read);
-            file->Release();
+        for (SInt32 blockSize : {0, FileCacherRead::kPersistentManagerBlockSize, 60}) {
+            for (UInt32 flags : {0u, UInt32(kSerializedFileBuiltinResources)}) {
+                SCOPED_TRACE(::testing::Message() << "block size " << blockSize << " flags " << flags);
+                SerializedObjectFile* file = nullptr;
+                std::string refusal;
+                if (blockSize == 0) {
+                    file = OpenFromMemory(bytes, flags, &refusal);
+                } else {
+                    file = new SerializedObjectFile();
+                    if (!file->InitializeRead(item.path().c_str(), ResourceImageGroup(), blockSize, flags, 0, -1)) {
+                        refusal = file->GetRefusalReason();
+                        file->Release();
+                        file = nullptr;
+                    }
+                }
+                if (file == nullptr) {
+                    EXPECT_NE(refusal, "");
+                    continue;
+                }
+                for (const SerializedObjectEntry& entry : file->GetObjects()) {
+                    SInt32 classID = 0;
+                    LocalSerializedObjectIdentifier script;
+                    MemoryLabel label = kMemBaseObject;
+                    EXPECT_TRUE(file->GetObjectCreationInfo(entry.pathID, classID, script, label)) << entry.pathID;
+                    EXPECT_EQ(classID, entry.classID);
+                }
+                std::vector<Object*> read = ReadAll(*file);
+                DeleteRead(read);
+                file->Release();
+            }
         }
         log.Stop();
+        AsyncReadManager::Destroy();
+        DestroyFileSystemRegistry();
     }
 }
