@@ -17,6 +17,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ProgramOptions.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <climits>
 #include <cstring>
@@ -80,12 +81,19 @@ int main(int argc, char** argv)
 
     EnginePreInit();
     ParseCommandLine(argc, argv);
-    if (!ScriptingRuntimeInitialize())
+    if (!ScriptingRuntimeInitialize()) {
+        EnginePostCleanup();
         return kProgramExitRunFailed;
-    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle))
+    }
+    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) || !PlayerInitEngineGraphics()) {
+        // Whatever started is taken down, so that no thread of it outlives main.
+        if (GetPersistentManagerPtr() != nullptr)
+            PlayerCleanup(true);
+        else
+            ScriptingRuntimeShutdown();
+        EnginePostCleanup();
         return kProgramExitRunFailed;
-    if (!PlayerInitEngineGraphics())
-        return kProgramExitRunFailed;
+    }
     LoadFirstLevel();
 
     FixedStepCounter counter;
