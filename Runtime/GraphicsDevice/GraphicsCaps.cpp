@@ -54,6 +54,18 @@ void ReadExtensions()
 
 }  // namespace
 
+GraphicsCaps::GraphicsCaps()
+{
+    for (int i = 0; i < kTexFormatCount; ++i)
+        textureFormatSupport[i] = i <= kTexFormatYUY2;
+    for (bool& supported : renderTextureFormatSupport)
+        supported = false;
+    renderTextureFormatSupport[kRTFormatDefault] = true;
+    renderTextureFormatSupport[kRTFormatDefaultHDR] = true;
+}
+
+void FinishGraphicsCaps(GraphicsCaps& caps) { caps.renderPath3Usable = false; }
+
 GraphicsCaps& GetGraphicsCaps()
 {
     static GraphicsCaps s_Caps;
@@ -123,21 +135,24 @@ void InitGLESCaps(SInt32 deviceType, GraphicsCaps& caps)
     caps.hasNativeShadowMap = shadowSamplers;
     caps.hasShadowMaps = shadowSamplers;
 
-    caps.gles.hasMultiSample = es3 || IsGLExtensionSupported("GL_EXT_multisampled_render_to_texture");
+    caps.hasMultiSample = es3 || IsGLExtensionSupported("GL_EXT_multisampled_render_to_texture");
     caps.gles.maxSamples = 1;
-    if (caps.gles.hasMultiSample) {
+    if (caps.hasMultiSample) {
         GLint samples = 0;
         glGetIntegerv(es3 ? GL_MAX_SAMPLES : GL_MAX_SAMPLES_EXT, &samples);
         caps.gles.maxSamples = samples > 0 ? samples : 1;
     }
     caps.gles.hasDiscardFramebuffer = es3;
-    caps.gles.hasAnisoFilter = IsGLExtensionSupported("GL_EXT_texture_filter_anisotropic");
-    caps.gles.maxAnisotropy = 1.0f;
-    if (caps.gles.hasAnisoFilter) {
+    caps.hasAnisoFilter = IsGLExtensionSupported("GL_EXT_texture_filter_anisotropic");
+    caps.maxAnisotropy = 1;
+    if (caps.hasAnisoFilter) {
         GLfloat maxAnisotropy = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
-        caps.gles.maxAnisotropy = maxAnisotropy;
+        caps.maxAnisotropy = SInt32(maxAnisotropy);
     }
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &size);
+    caps.maxRenderTextureSize = size;
 }
 
 bool IsGLExtensionSupported(const char* name)

@@ -59,12 +59,12 @@ void SurfaceSize(const RenderSurfaceBase* handle, UInt32* width, UInt32* height)
     *height = handle != nullptr ? UInt32(handle->height) : 0;
 }
 
-SInt32 AllocateTextureID() { return GfxDevice::AllocateTextureID(); }
+SInt32 AllocateTextureID() { return AllocateGfxTextureID(); }
 
 void RegisterTextureGLES(SInt32 textureID, UInt32 glTexture)
 {
     if (textureID != 0)
-        GfxDevice::RegisterNativeTexture(textureID, glTexture);
+        RegisterGfxNativeTexture(textureID, glTexture);
 }
 
 SInt32 PrepareScreenBlitTexture(UInt32 width, UInt32 height, bool flipped)

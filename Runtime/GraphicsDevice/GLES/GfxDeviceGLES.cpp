@@ -2,6 +2,7 @@
 
 #include "Platform/iOS/GLESContext.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
@@ -129,11 +130,16 @@ GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
     m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
     MakeSetupPending(m_BackBufferSetup);
     m_CurrentDepthState = CreateDepthState(GfxDepthStateDesc());
+    m_World.SetIdentity();
+    m_View.SetIdentity();
+    m_Projection.SetIdentity();
     InvalidateState();
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    ReleaseBaseGPUObjects();
+    ReleaseDynamicVBO();
     m_Blit.reset();
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
@@ -168,6 +174,7 @@ GfxDeviceGLES* GetGfxDeviceGLES()
 
 void GfxDeviceGLES::InvalidateState()
 {
+    GfxDevice::InvalidateState();
     // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
     const DeviceDepthState* depth = m_CurrentDepthState;
     m_CurrentDepthState = nullptr;
@@ -179,17 +186,75 @@ void GfxDeviceGLES::InvalidateState()
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
 }
 
-const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
+template <class Desc, class State>
+const State* GfxDeviceGLES::StateMap<Desc, State>::Intern(const Desc& desc)
 {
-    const UInt16 key = UInt16(desc.depthWrite != 0 ? 1 : 0) | UInt16(desc.depthFunc) << 8;
-    std::unique_ptr<DeviceDepthState>& entry = m_DepthStates[key];
+    std::unique_ptr<State>& entry = states[desc];
     if (entry == nullptr) {
-        entry = std::make_unique<DeviceDepthState>();
-        entry->sourceState.depthWrite = desc.depthWrite != 0 ? 1 : 0;
-        entry->sourceState.depthFunc = desc.depthFunc;
+        entry = std::make_unique<State>();
+        entry->sourceState = desc;
     }
     return entry.get();
 }
+
+const DeviceBlendState* GfxDeviceGLES::CreateBlendState(const GfxBlendStateDesc& desc)
+{
+    return m_BlendStates.Intern(desc);
+}
+
+const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
+{
+    GfxDepthStateDesc normalized = desc;
+    normalized.depthWrite = desc.depthWrite != 0 ? 1 : 0;
+    return m_DepthStates.Intern(normalized);
+}
+
+const DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilStateDesc& desc)
+{
+    return m_StencilStates.Intern(desc);
+}
+
+const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterStateDesc& desc)
+{
+    return m_RasterStates.Intern(desc);
+}
+
+// Blending, stencil and culling are applied by the state code of the full device; until then the states are
+// interned and remembered only.
+void GfxDeviceGLES::SetBlendState(const DeviceBlendState*, float) {}
+void GfxDeviceGLES::SetStencilState(const DeviceStencilState*, SInt32) {}
+void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state) { m_CurrentRasterState = state; }
+void GfxDeviceGLES::SetUserBackfaceMode(bool enable) { m_UserBackfaceMode = enable; }
+
+void GfxDeviceGLES::SetForceCullMode(GfxCullMode mode)
+{
+    m_ForcedCullMode = mode;
+    SetRasterState(m_CurrentRasterState);
+}
+
+void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
+void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix) { m_View = matrix; }
+void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix) { m_Projection = matrix; }
+
+const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
+{
+    MultiplyMatrices4x4(m_View.m_Data, m_World.m_Data, m_WorldView.m_Data);
+    return m_WorldView;
+}
+
+void GfxDeviceGLES::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
+
+void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const
+{
+    std::memcpy(rect, m_PendingScissor, sizeof(m_PendingScissor));
+}
+
+RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(SInt32 index)
+{
+    return index >= 0 && index < m_PendingSetup.colorCount ? m_PendingSetup.color[index] : nullptr;
+}
+
+DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return new GenericDynamicVBO(*this, 1, 0, 0); }
 
 void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
 {
@@ -219,10 +284,10 @@ void GfxDeviceGLES::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
 
 UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
 {
-    GLuint name = GLuint(GetRegisteredNativeTexture(textureID));
+    GLuint name = GLuint(GetGfxRegisteredNativeTexture(textureID));
     if (name == 0) {
         glGenTextures(1, &name);
-        RegisterNativeTexture(textureID, name);
+        RegisterGfxNativeTexture(textureID, name);
     }
     const GLenum target = TextureTarget(dimension);
     if (target == 0)
@@ -232,21 +297,22 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
     return name;
 }
 
-void GfxDeviceGLES::SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 filter, SInt32 wrap, SInt32 anisotropy,
-                                     float mipBias, bool hasMipMaps, SInt32 colorSpace)
+void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimension, TextureFilterMode filterMode,
+                                     TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps, TextureColorSpace)
 {
     BindTextureID(textureID, dimension);
     const GLenum target = TextureTarget(dimension);
     if (target == 0)
         return;
-    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
-    if (gles.hasAnisoFilter) {
-        const float level = anisotropy < gles.maxAnisotropy ? float(anisotropy) : gles.maxAnisotropy;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.hasAnisoFilter) {
+        const float level = float(anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy);
         glTexParameterf(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
     }
     const GLint wrapGL = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapGL);
+    SInt32 filter = filterMode;
     if (filter == 2 && !hasMipMaps)
         filter = 1;  // trilinear without mip maps is bilinear
     const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
@@ -437,4 +503,6 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     if (m_Blit->sampler != 0)
         glBindSampler(0, 0);
     ++m_Stats.drawCalls;
+    m_Stats.drawPrimitives += 2;
+    m_Stats.drawVertices += 4;
 }

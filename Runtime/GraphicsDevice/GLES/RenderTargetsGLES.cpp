@@ -113,7 +113,7 @@ UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
         if (surface == nullptr || surface->IsPlaceholder())
             continue;
         const GLenum attachment = GL_COLOR_ATTACHMENT0 + i;
-        const GLuint texture = GLuint(GetRegisteredNativeTexture(surface->textureID));
+        const GLuint texture = GLuint(GetGfxRegisteredNativeTexture(surface->textureID));
         if (surface->textureID != 0 && texture != 0 && surface->glFormat != 0) {
             GLenum target = GL_TEXTURE_2D;
             if (surface->dimension == 4) {
@@ -128,7 +128,7 @@ UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
     if (const RenderSurfaceBase* depth = setup.depth; depth != nullptr && !depth->IsPlaceholder()) {
         const bool depthStencil = depth->glFormat == GL_DEPTH_STENCIL || depth->glFormat == GL_DEPTH24_STENCIL8 ||
                                   depth->glFormat == GL_DEPTH32F_STENCIL8;
-        const GLuint texture = GLuint(GetRegisteredNativeTexture(depth->textureID));
+        const GLuint texture = GLuint(GetGfxRegisteredNativeTexture(depth->textureID));
         if (depth->textureID != 0 && texture != 0) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthStencil ? texture : 0, 0);
