@@ -155,7 +155,11 @@ void FinishGraphicsCaps(GraphicsCaps& caps);
 // Splits a GL_VERSION text: the major version after the words "OpenGL ES" (0 without them) and the driver
 // text, the remainder after the third word ("n/a" when none).
 void ParseGLESVersion(const std::string& version, SInt32& majorVersion, std::string& driverVersion);
-// Whether the extension list names the extension as a whole word.
+// Whether the context's extension list names the extension as a whole word; a null or empty name or one with a
+// space is never listed. The list is fetched once per device creation and kept (a failed fetch is retried).
+// InitGLESCaps fetches it anew.
 bool IsGLExtensionSupported(const char* name);
+// The machine's physical memory in MB (0 when unknown), which the assumed video memory follows.
+float GetPhysicalMemoryMBForCaps();
 // The text that explains why this GPU cannot run the player: always empty here.
 const char* GetGpuCapabilityErrorText();

@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
-#include <GLES3/gl3.h>
+#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 static_assert(UInt32(kSurfaceCreateNeverUsed) == UInt32(kRenderSurfacePlaceholder),
               "the platform layer marks placeholders with the device's flag");
@@ -64,7 +64,7 @@ RenderSurfaceBase* InitRenderSurfaceGLES(RenderSurfaceBase* handle, bool color, 
     handle->glFormat = glFormat;
     if (textureID != 0 && renderbuffer == 0 && GetGfxRegisteredNativeTexture(textureID) == 0) {
         GLuint name = 0;
-        glGenTextures(1, &name);
+        g_GL.glGenTextures(1, &name);
         RegisterGfxNativeTexture(textureID, name);
     }
     return handle;
