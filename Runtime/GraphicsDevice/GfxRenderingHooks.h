@@ -4,6 +4,12 @@
 // The table is copied; omitted entries keep their defaults. Main thread.
 #include <cstdint>
 
+class Matrix4x4f;
+namespace Vexil {
+class GameObject;
+}
+struct AABB;
+
 struct GfxBillboardBatchResult {
     uint32_t vertices = 0;
     uint32_t indices = 0;
@@ -16,6 +22,13 @@ struct GfxRenderingHooks {
     GfxBillboardBatchResult (*writeBillboardBatch)(const void* billboards, int32_t count, void* vertices,
                                                    uint16_t* indices, uint32_t firstVertex, uint32_t channelMask) =
         [](const void*, int32_t, void*, uint16_t*, uint32_t, uint32_t) { return GfxBillboardBatchResult(); };
+    // The world box of the game object's first renderer; false without one.
+    bool (*rendererWorldAABB)(Vexil::GameObject& gameObject, AABB& out) = [](Vexil::GameObject&, AABB&) {
+        return false;
+    };
+    // Its local box and local-to-world matrix (refreshed when its transform changed); false without one.
+    bool (*rendererLocalAABB)(Vexil::GameObject& gameObject, AABB& local,
+                              Matrix4x4f& localToWorld) = [](Vexil::GameObject&, AABB&, Matrix4x4f&) { return false; };
 };
 
 void SetGfxRenderingHooks(const GfxRenderingHooks& hooks);
