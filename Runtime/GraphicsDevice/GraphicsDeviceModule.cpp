@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/GraphicsDevice/ScreenBlitTexture.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
@@ -129,6 +130,7 @@ void RegisterGraphicsDeviceModule()
         .destroyGfxDevice = &DestroyGfxDevice,
     });
     SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG});
+    RegisterQualitySettingsModule();
 
     // The camera entries stay as they are: the camera code installs them.
     SetPlatformGfxDeviceHooks({
