@@ -330,6 +330,43 @@ TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
     EXPECT_EQ(mask, GL_TRUE);
 }
 
+TEST_F(GraphicsDeviceTest, EqualStateDescriptionsShareOneObject)
+{
+    GfxBlendStateDesc blend;
+    GfxBlendStateDesc otherBlend = blend;
+    otherBlend.alphaToMask = 1;
+    EXPECT_EQ(Device().CreateBlendState(blend), Device().CreateBlendState(GfxBlendStateDesc()));
+    EXPECT_NE(Device().CreateBlendState(blend), Device().CreateBlendState(otherBlend));
+    EXPECT_EQ(Device().CreateBlendState(otherBlend)->sourceState.alphaToMask, 1);
+
+    GfxStencilStateDesc stencil;
+    GfxStencilStateDesc otherStencil = stencil;
+    otherStencil.stencilZFailOpBack = kStencilOpIncrWrap;
+    EXPECT_EQ(Device().CreateStencilState(stencil), Device().CreateStencilState(GfxStencilStateDesc()));
+    EXPECT_NE(Device().CreateStencilState(stencil), Device().CreateStencilState(otherStencil));
+
+    GfxRasterStateDesc raster;
+    GfxRasterStateDesc otherRaster = raster;
+    otherRaster.slopeScaledDepthBias = 0.5f;
+    EXPECT_EQ(Device().CreateRasterState(raster), Device().CreateRasterState(GfxRasterStateDesc()));
+    EXPECT_NE(Device().CreateRasterState(raster), Device().CreateRasterState(otherRaster));
+
+    GfxDepthStateDesc depth;
+    depth.depthFunc = kGfxCompareGreater;
+    EXPECT_NE(Device().CreateDepthState(depth), Device().CreateDepthState(GfxDepthStateDesc()));
+}
+
+TEST_F(GraphicsDeviceTest, APluginDrawsIntoThePendingTarget)
+{
+    TestFramebuffer fb(4, 4);
+    ShellSurfaces shell(fb);
+    SetRenderTargetsGLES(shell.color, shell.depth);  // pending, not bound
+    EXPECT_NE(BoundFramebuffer(), GLint(fb.framebuffer));
+    Device().BeforePluginRender();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+    Device().AfterPluginRender();
+}
+
 TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
 {
     const SInt32 id = AllocateGfxTextureID();
