@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/LogAssert.h"

@@ -1,7 +1,7 @@
 // Preferences on the user defaults: values across a reopen of the store, "@" keys, defaults for missing keys
 // and values of other kinds, deletion, refused keys and texts, the failed write, the engine's boolean
 // preferences and the player's sync hook; the platform string conversions; the semaphore's reset under a waiter.
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/Preferences.h"
