@@ -1,0 +1,17 @@
+#pragma once
+// Installed by the application at start-up, before the player starts (no module library is built yet, so
+// nothing installs it and no module registers).
+// The optional modules live in libraries above this one; RegisterAllModules (ModuleCallbacks.h) reaches their
+// registration through this table. By default there is nothing to register.
+#include "Runtime/Objects/ModuleCallbacks.h"
+
+struct ModuleRegistrationHooks {
+    ModuleCallback registerUIModule = [] {};
+    // Animation, audio, particle systems, legacy particles, 3D physics, 2D physics, terrain, text rendering.
+    ModuleCallback moduleRegistrationList = [] {};
+};
+
+// SetModuleRegistrationHooks({.registerUIModule = &RegisterUI, ...}): an omitted or null entry keeps its
+// default.
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks);
+void ResetModuleRegistrationHooks();
