@@ -7,10 +7,10 @@
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
