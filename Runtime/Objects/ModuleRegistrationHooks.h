@@ -1,6 +1,5 @@
 #pragma once
-// Installed by the application at start-up, before the player starts (no module library is built yet, so
-// nothing installs it and no module registers).
+// Installed by the application at start-up (nothing yet: no module library is built, so none registers).
 // The optional modules live in libraries above this one; RegisterAllModules (ModuleCallbacks.h) reaches their
 // registration through this table. By default there is nothing to register.
 #include "Runtime/Objects/ModuleCallbacks.h"
