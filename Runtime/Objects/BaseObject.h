@@ -3,7 +3,7 @@
 // object model needs of every instance: the instance ID the instance-ID map finds it by, a packed header
 // word, an optional list of event callbacks and the handle of its script wrapper.
 #include "Runtime/Foundation/MemoryLabel.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ScriptingTypes.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstddef>

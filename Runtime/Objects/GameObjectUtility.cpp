@@ -7,12 +7,12 @@
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentScriptHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/Objects/TagManager.h"
@@ -287,7 +287,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, std::str
     const int classID = ClassNameToID(name);
     if (classID != -1 && IsDerivedFromClassID(classID, kComponentClassID))
         return AddComponent(gameObject, classID, nullptr, error);
-    if (ScriptingClassPtr scriptClass = GetComponentScriptHooks().findScriptClassByName(name))
+    if (ScriptingClassPtr scriptClass = GetScriptBehaviourHooks().findScriptClassByName(name))
         return AddComponent(gameObject, kTransilBehaviourClassID, scriptClass, error);
     if (classID == -1)
         SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", name));
@@ -336,7 +336,7 @@ Component* ProduceAndAddComponent(GameObject& gameObject, int classID, Scripting
     component->Reset();
     gameObject.AddComponentInternal(component);
     if (classID == kTransilBehaviourClassID) {
-        if (!GetComponentScriptHooks().assignScript(*component, scriptClass) || !IsLive(componentID))
+        if (!GetScriptBehaviourHooks().assignScript(*component, scriptClass) || !IsLive(componentID))
             return nullptr;
     }
     component->Reset();
@@ -430,7 +430,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
             return false;
     }
     if (classID == kTransilBehaviourClassID &&
-        !GetComponentScriptHooks().canAddScriptBehaviour(gameObject, scriptClass, lists, error))
+        !GetScriptBehaviourHooks().canAddScriptBehaviour(gameObject, scriptClass, lists, error))
         return false;
     lists.toAdd.push_back(ComponentToAdd{classID, scriptClass});
     return true;
@@ -441,7 +441,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
 std::string GetComponentDisplayName(Component& component)
 {
     if (IsScriptBehaviour(component))
-        return GetComponentScriptHooks().scriptClassName(component) + " (Script)";
+        return GetScriptBehaviourHooks().scriptClassName(component) + " (Script)";
     return component.GetClassName();
 }
 
@@ -471,7 +471,7 @@ bool CanRemoveComponent(Component& component, std::string* error)
             dependants += NameOfClass(otherClass);
         }
         if (otherClass == removedClass &&
-            (removedClass != kTransilBehaviourClassID || GetComponentScriptHooks().sameScriptClass(other, component)))
+            (removedClass != kTransilBehaviourClassID || GetScriptBehaviourHooks().sameScriptClass(other, component)))
             ++sameKind;
     }
     if (sameKind == 1 && !dependants.empty()) {
@@ -487,7 +487,7 @@ namespace {
 void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     const SInt32 componentID = component.GetInstanceID();
-    VEXIL_FAIL_IF(IsScriptBehaviour(component) && GetComponentScriptHooks().willDestroyHasRun(component),
+    VEXIL_FAIL_IF(IsScriptBehaviour(component) && GetScriptBehaviourHooks().willDestroyHasRun(component),
                   kMultipleDestructionMessage);
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr) {
@@ -644,7 +644,7 @@ std::string GetObjectDescription(Object* object)
         return "null";
     std::string type;
     if (IsScriptBehaviour(*object))
-        type = GetComponentScriptHooks().scriptFullClassName(*object);
+        type = GetScriptBehaviourHooks().scriptFullClassName(*object);
     else
         type = std::string(kEngineNamespacePrefix) + object->GetClassName();
     return FormatString("%s (%s)", object->GetName(), type.c_str());

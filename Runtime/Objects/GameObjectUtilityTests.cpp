@@ -5,7 +5,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -289,9 +289,7 @@ void RecordDetach(SInt32 instanceID, int mode)
 
 TEST_F(GameObjectUtilities, BatchThreadFreesLargeHierarchiesAndDetachesPersistentObjects)
 {
-    PersistentManagerHooks hooks = GetPersistentManagerHooks();
-    hooks.detachObject = &RecordDetach;
-    SetPersistentManagerHooks(hooks);
+    SetPersistentManagerHooks({.detachObject = &RecordDetach});
     g_Detached.clear();
     InitializeBatchDelete();
     ASSERT_TRUE(IsBatchDeleteRunning());

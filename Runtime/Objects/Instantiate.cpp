@@ -3,11 +3,11 @@
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentScriptHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -151,7 +151,7 @@ Object* ProduceClone(Object& source)
     if (copy == nullptr)
         return nullptr;
     if (IsDerivedFromClassID(source.GetClassID(), kTransilBehaviourClassID))
-        GetComponentScriptHooks().setupCloneScript(*copy, source);
+        GetScriptBehaviourHooks().setupCloneScript(*copy, source);
     return copy;
 }
 

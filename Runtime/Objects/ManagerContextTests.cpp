@@ -1,6 +1,7 @@
 // The game-manager bases, the manager context's slots and the loading of global and level managers through
 // a fake persistent manager.
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ManagerLoadingHooks.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 #include "Runtime/Objects/TransilManager.h"

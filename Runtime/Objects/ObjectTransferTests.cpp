@@ -144,7 +144,7 @@ SInt32 FromFile(SInt32 fileID, SInt64 pathID) { return fileID == 1 ? SInt32(path
 
 TEST_F(ObjectTransfer, FileReferencesGoThroughTheSerializationSeam)
 {
-    SetSerializationHooks({FromFile, ToFile, nullptr});
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FromFile, .instanceIDToFileAndPathID = &ToFile});
     TestThing* source = Make<TestThing>();
     source->m_Other = PPtr<TestThing>::FromInstanceID(7);
     const std::vector<UInt8> bytes = Write(*source, kReadWriteFromSerializedFile);

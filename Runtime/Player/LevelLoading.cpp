@@ -304,10 +304,9 @@ void UnloadScene()
 
 void InstallLevelLoadHooks()
 {
-    LevelLoadHooks& hooks = GetLevelLoadHooks();
-    hooks.playerLoadLevelFromThread = &IntegrateLoadedLevel;
-    hooks.playerLoadAdditiveLevel = &IntegrateAdditiveLevel;
-    hooks.playerLoadMainData = &IntegrateMainData;
+    SetLevelLoadHooks({.playerLoadLevelFromThread = &IntegrateLoadedLevel,
+                       .playerLoadAdditiveLevel = &IntegrateAdditiveLevel,
+                       .playerLoadMainData = &IntegrateMainData});
 }
 
 void UninstallLevelLoadHooks() { ResetLevelLoadHooks(); }

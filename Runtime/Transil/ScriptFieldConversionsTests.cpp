@@ -7,7 +7,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -170,7 +170,6 @@ class ScriptFieldConversionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
         ResetPersistentManagerHooks();
         ResetSerializationHooks();
         InitializeObjectSystem();
@@ -179,10 +178,7 @@ protected:
         InitializeClassRegistry();
         SetMainThreadID(CurrentThreadID());
         ASSERT_TRUE(ScriptingRuntimeInitialize());
-        PersistentManagerHooks hooks = GetPersistentManagerHooks();
-        hooks.loadObjectByInstanceID = LoadOnMainThread;
-        hooks.loadObjectThreaded = LoadThreaded;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &LoadOnMainThread, .loadObjectThreaded = &LoadThreaded});
         g_MainThreadLoads = g_ThreadedLoads = 0;
         g_Loadable = nullptr;
         g_ConstructorFault = ConstructorFault::None;

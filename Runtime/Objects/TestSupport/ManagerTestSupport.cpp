@@ -1,5 +1,6 @@
 #include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 
+#include "Runtime/Objects/ManagerLoadingHooks.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -60,7 +61,11 @@ void Append(std::vector<UInt8>& bytes, T value, bool swapped)
 
 void InstallFakePersistentManager()
 {
-    SetManagerLoadingHooks({FakeLock, FakeUnlock, FakeLoadFileObjectIDs, FakeResolve, FakeReserve});
+    SetManagerLoadingHooks({.lock = &FakeLock,
+                            .unlock = &FakeUnlock,
+                            .loadFileObjectIDs = &FakeLoadFileObjectIDs,
+                            .resolveFileObjectID = &FakeResolve,
+                            .reserveManagerInstanceIDs = &FakeReserve});
 }
 
 StreamBuilder& StreamBuilder::Int(UInt32 value)

@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 
 #include "Platform/iOS/Application.h"
@@ -153,7 +154,7 @@ protected:
         ResetPlayerHooks();
         ResetPlatformLayerHooks();
         iOS::SetExitHook(nullptr);
-        SetPreferenceHooks(nullptr);
+        ResetPreferenceHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
         PlatformClock::SetTickSource(nullptr, 1, 1);
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
@@ -80,7 +80,6 @@ class DefaultResourceRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
         ResetPersistentManagerHooks();
         ResetSerializationHooks();
         InitializeObjectSystem();
@@ -89,9 +88,7 @@ protected:
         SetClassLifecycleCallbacks(128, &Font::RegisterClass, nullptr, nullptr, nullptr);
         SetClassLifecycleCallbacks(48, &Shader::RegisterClass, nullptr, nullptr, nullptr);
         InitializeClassRegistry();
-        PersistentManagerHooks hooks = GetPersistentManagerHooks();
-        hooks.loadObjectByInstanceID = Load;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &Load});
         InitializeDefaultResourceRegistry();
         g_Resolved.clear();
         g_Console.clear();

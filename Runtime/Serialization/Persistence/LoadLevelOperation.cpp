@@ -112,7 +112,7 @@ void LoadLevelOperation::ReadPreloadData(PersistentManager& manager)
 void LoadLevelOperation::RunOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
-    TextureLoadHooks& textures = GetTextureLoadHooks();
+    const TextureLoadHooks& textures = GetTextureLoadHooks();
     if (ProceduralMaterialQueue* materials = textures.getProceduralMaterialQueue())
         textures.beginLoadBatch(materials);
 
@@ -181,7 +181,7 @@ void LoadLevelOperation::CloseLevelFiles()
 void LoadLevelOperation::FinishOnMainThread()
 {
     LoadOperation::FinishOnMainThread();
-    LevelLoadHooks& hooks = GetLevelLoadHooks();
+    const LevelLoadHooks& hooks = GetLevelLoadHooks();
     switch (m_Mode) {
     case kLoadLevelSingle:
         hooks.playerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);

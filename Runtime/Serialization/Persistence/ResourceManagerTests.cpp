@@ -4,7 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -54,7 +54,6 @@ class ResourceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
         ResetPersistentManagerHooks();
         ResetSerializationHooks();
         InitializeObjectSystem();
@@ -62,9 +61,7 @@ protected:
         SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
                                    nullptr, nullptr);
         InitializeClassRegistry();
-        PersistentManagerHooks hooks = GetPersistentManagerHooks();
-        hooks.loadObjectByInstanceID = RecordLoad;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &RecordLoad});
         g_Loaded.clear();
         g_StoredClass.clear();
         g_Console.clear();

@@ -12,9 +12,9 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
@@ -155,7 +155,6 @@ class UnloadUnusedAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
         ResetPersistentManagerHooks();
         ResetSerializationHooks();
         InitializeObjectSystem();
@@ -175,11 +174,9 @@ protected:
         BuildMessageHandlerTable();
         SetMainThreadID(CurrentThreadID());
 
-        ScriptBehaviourHooks hooks = {};
-        hooks.callDisableBeforeUnload = RecordDisable;
-        hooks.scriptInstanceID = BehaviourScript;
-        hooks.visitScriptObjects = VisitBehaviourInstance;
-        SetScriptBehaviourHooks(hooks);
+        SetScriptBehaviourHooks({.callDisableBeforeUnload = &RecordDisable,
+                                 .scriptInstanceID = &BehaviourScript,
+                                 .visitScriptObjects = &VisitBehaviourInstance});
         g_Disabled.clear();
         g_Console.clear();
         SetConsoleOutputHook(CaptureConsole);

@@ -53,9 +53,7 @@ void InitializeOnce()
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     RegisterBasicTypeConverters();
-    SerializationHooks hooks = GetSerializationHooks();
-    hooks.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID;
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID});
     SetConsoleOutputHook(&QuietConsole);
 }
 
