@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/LocalFileSystem.h"
 #include "Runtime/Foundation/MemoryFileSystem.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -417,20 +418,20 @@ TEST_F(FileSystemRegistryTest, FileReportsAFailedClose)
 {
     // /dev/full accepts the buffered write and fails when the buffer is flushed at close.
     // (Capturing flushes every stream, so it starts before the write.)
-    testing::internal::CaptureStdout();
+    LogCapture closing;
     File file;
     ASSERT_TRUE(file.Open("/dev/full", kFileModeWrite));
     EXPECT_TRUE(file.Write("x", 1));
     EXPECT_FALSE(file.Close());
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = closing.Stop();
     EXPECT_THAT(output, HasSubstr("Closing file /dev/full"));
     EXPECT_FALSE(file.IsOpen());
 
     // A memory file that never opened has nothing to report.
     GetFileSystem()->MountMemoryFileSystem();
-    testing::internal::CaptureStdout();
+    LogCapture opening;
     EXPECT_FALSE(file.Open("mem:/missing", kFileModeRead));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(opening.Stop(), "");
 }
 
 TEST_F(FileSystemRegistryTest, FileOpenRetriesWhenAsked)

@@ -2,6 +2,8 @@
 #include "Runtime/Foundation/StackAllocator.h"
 #include "Runtime/Foundation/TLSAllocator.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -189,12 +191,11 @@ TEST(TLSAllocator, EachThreadHasItsOwnStackWhileRegistered)
 TEST(TLSAllocator, ASecondInstanceIsReported)
 {
     MemorySystem::Get().InitializeThreadTempAllocator(0);
-    testing::internal::CaptureStdout();
+    LogCapture output;
     {
         TLSAllocator second("second");
     }
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "Only one instance of the TLS allocator is allowed because of TLS implementation"),
+    EXPECT_NE(output.Stop().find("Only one instance of the TLS allocator is allowed because of TLS implementation"),
               std::string::npos);
 }
 
