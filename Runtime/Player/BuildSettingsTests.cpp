@@ -1,7 +1,7 @@
 #include "Runtime/Player/BuildSettings.h"
 
 #include "Runtime/Foundation/StringUtilities.h"
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 
 #include <gtest/gtest.h>

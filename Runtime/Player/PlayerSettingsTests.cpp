@@ -2,7 +2,7 @@
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerHooks.h"
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Runtime/Player/ScreenManager.h"
 
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
