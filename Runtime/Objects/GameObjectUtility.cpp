@@ -35,7 +35,6 @@ constexpr int kCameraClassID = 20;
 constexpr UInt16 kMainCameraTag = 5;
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kAssetBundleClassID = 142;
-constexpr UInt32 kNotEditableHideFlag = 8;
 const char kEngineNamespacePrefix[] = "VexilEngine.";
 const char kMultipleDestructionMessage[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
@@ -407,7 +406,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
                          className, objectName));
         return false;
     }
-    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditableHideFlag) != 0) {
+    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & Object::kNotEditable) != 0) {
         SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and "
                                      "can only be modified through an AssetPostprocessor.",
                                      className, objectName));

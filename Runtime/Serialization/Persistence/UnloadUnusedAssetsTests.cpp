@@ -282,11 +282,11 @@ TEST_F(UnloadUnusedAssetsTest, CandidatesAndObjectsThatAlwaysStay)
 {
     SweepAsset* runtimeUnused = Make<SweepAsset>();
     SweepAsset* dontUnload = Make<SweepAsset>();
-    dontUnload->SetHideFlags(32);
+    dontUnload->SetHideFlags(Object::kDontUnloadUnusedAsset);
     SweepAsset* keptByFlagged = Make<SweepAsset>(true);
     dontUnload->m_Ref = keptByFlagged;
     SweepAsset* hiddenOtherwise = Make<SweepAsset>();
-    hiddenOtherwise->SetHideFlags(1 | 4);
+    hiddenOtherwise->SetHideFlags(Object::kHideInHierarchy | Object::kDontSaveInEditor);
     SweepBundle* runtimeBundle = Make<SweepBundle>();
     SweepBundle* storedBundle = Make<SweepBundle>(true);
     Vexil::GameObject& parent = MakeGameObject(nullptr);
