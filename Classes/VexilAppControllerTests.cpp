@@ -37,6 +37,7 @@
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 #include "TestSupport/LogCapture.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -214,7 +215,10 @@ protected:
     {
         Vexil::GameObject& gameObject = CreateGameObject("Listener", true, 0, "Transform", nullptr);
         std::string error;
-        ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<ShellListener>(), &error), nullptr) << error;
+        ASSERT_NE(
+            AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(), Transil::ClassOf<ShellListener>(), &error),
+            nullptr)
+            << error;
     }
 
     // Ends a death test's child: status 0 when nothing failed in it, else what it saw on stderr.

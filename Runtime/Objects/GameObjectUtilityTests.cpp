@@ -185,7 +185,7 @@ TEST_F(GameObjectUtilities, AddComponentRefusesAbstractRequirementsAndAbstractCl
         "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
         "from 'Collider' instead.",
         error);
-    EXPECT_EQ(nullptr, AddComponent(gameObject, 4, nullptr, &error));
+    EXPECT_EQ(nullptr, AddComponent(gameObject, Transform::GetClassIDStatic(), nullptr, &error));
     EXPECT_EQ(std::vector<int>({4}), ClassesOf(gameObject));
 }
 

@@ -139,7 +139,7 @@ TEST_F(RectTransformTest, NewTransformHasTheDefaultsAndAlwaysSendsChanges)
     RectTransform* rect = Make<RectTransform>();
     EXPECT_EQ(rect->ClassIDQuery(), 224);
     EXPECT_STREQ(rect->GetClassName(), "RectTransform");
-    EXPECT_TRUE(IsDerivedFromClassID(224, Transform::GetClassIDStatic()));
+    EXPECT_TRUE(IsDerivedFromClassID(UI::RectTransform::GetClassIDStatic(), Transform::GetClassIDStatic()));
     EXPECT_TRUE(rect->GetAnchorMin() == Vector2f(0.5f, 0.5f));
     EXPECT_TRUE(rect->GetAnchorMax() == Vector2f(0.5f, 0.5f));
     EXPECT_TRUE(rect->GetAnchoredPosition() == Vector2f(0.0f, 0.0f));

@@ -367,7 +367,7 @@ TEST_F(BuildSettingsTest, ClassRegistrationAndAccessors)
     const ClassRecord* record = GetClassRecord(141);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->name, "BuildSettings");
-    EXPECT_EQ(GetBaseClassID(141), 6);
+    EXPECT_EQ(GetBaseClassID(141), GlobalGameManager::GetClassIDStatic());
     EXPECT_FALSE(record->isAbstract);
 
     EXPECT_EQ(GetBuildSettingsPtr(), nullptr);

@@ -647,7 +647,7 @@ TEST_F(PlayerSettingsTest, ClassRegistrationAndAccessors)
     const ClassRecord* record = GetClassRecord(129);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->name, "PlayerSettings");
-    EXPECT_EQ(GetBaseClassID(129), 6);
+    EXPECT_EQ(GetBaseClassID(129), GlobalGameManager::GetClassIDStatic());
     EXPECT_FALSE(record->isAbstract);
     EXPECT_STREQ(ClassIDToName(6), "GlobalGameManager");
 

@@ -385,8 +385,8 @@ TEST_F(NativeCoroutineTest, AMillionStartsAndStopsLeakNothing)
 
 TEST_F(NativeCoroutineTest, DeletingAnOwnerThatWasNeverDeactivatedStopsItsCoroutines)
 {
-    auto* owner =
-        static_cast<::TransilBehaviour*>(CreateObjectFromClassID(114, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* owner = static_cast<::TransilBehaviour*>(
+        CreateObjectFromClassID(::TransilBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(owner, nullptr);
     Transil::Object* steps = Steps::Nulls(1, 3);
     ASSERT_NE(NativeCoroutine::Create(owner, owner->m_Coroutines, steps, nullptr), nullptr);

@@ -198,8 +198,8 @@ TEST_F(DefaultResourceRegistryTest, FindGivesTheObjectOfTheClassOrLogsTheError)
     Font* font = MakeFileObject<Font>(10102);
     Texture2D* wrongClass = MakeFileObject<Texture2D>(10101);  // the table says Shader
 
-    EXPECT_EQ(fontTexture, registry.Find(28, "Arial.ttf"));
-    EXPECT_EQ(font, registry.Find(128, "Arial.ttf"));
+    EXPECT_EQ(fontTexture, registry.Find(Texture2D::GetClassIDStatic(), "Arial.ttf"));
+    EXPECT_EQ(font, registry.Find(Font::GetClassIDStatic(), "Arial.ttf"));
     EXPECT_EQ("", m_Console->Text());
 
     struct Case {
@@ -224,7 +224,7 @@ TEST_F(DefaultResourceRegistryTest, FindGivesTheObjectOfTheClassOrLogsTheError)
     // Not in memory: the persistent manager loads it.
     Shader* loaded = MakeFileObject<Shader>(90000);
     g_Loadable = loaded;
-    EXPECT_EQ(loaded, registry.Find(48, "Internal-ErrorShader.shader"));
+    EXPECT_EQ(loaded, registry.Find(Shader::GetClassIDStatic(), "Internal-ErrorShader.shader"));
 }
 
 // Registered through the persistent manager: every row names its object of the built-in file, and nothing

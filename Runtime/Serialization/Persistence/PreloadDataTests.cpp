@@ -110,8 +110,8 @@ struct OlderPreloadLayout {
 TEST_F(PreloadDataTest, ClassRecordAndQueries)
 {
     EXPECT_STREQ(ClassIDToName(150), "PreloadData");
-    EXPECT_EQ(GetBaseClassID(150), 130);
-    EXPECT_TRUE(IsDerivedFromClassID(150, 130));
+    EXPECT_EQ(GetBaseClassID(150), NamedObject::GetClassIDStatic());
+    EXPECT_TRUE(IsDerivedFromClassID(150, NamedObject::GetClassIDStatic()));
     PreloadData* data = Make();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->ClassIDQuery(), 150);

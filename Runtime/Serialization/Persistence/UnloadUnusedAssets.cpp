@@ -307,7 +307,7 @@ void UnloadUnusedAssets(bool includeScripts)
     if (includeScripts) {
         // Without the script class of engine objects no wrapper exists to report.
         TransilManager* scripts = GetTransilManagerPtr();
-        engineObjectClass = scripts != nullptr ? scripts->GetClassForClassID(0) : nullptr;
+        engineObjectClass = scripts != nullptr ? scripts->GetClassForClassID(Object::GetClassIDStatic()) : nullptr;
     }
     if (engineObjectClass != nullptr)
         context.scan = ScriptingReachabilityScanBegin(&engineObjectClass, 1, &GarbageCollector::MarkScriptObjects,

@@ -152,10 +152,14 @@ protected:
         RegisterManagerClassLifecycles();
         SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
                                    nullptr, nullptr);
-        SetClassLifecycleCallbacks(280, &SweepAsset::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(281, &SweepReferrer::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(114, &SweepBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(142, &SweepBundle::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(SweepAsset::GetClassIDStatic(), &SweepAsset::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+        SetClassLifecycleCallbacks(SweepReferrer::GetClassIDStatic(), &SweepReferrer::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+        SetClassLifecycleCallbacks(SweepBehaviour::GetClassIDStatic(), &SweepBehaviour::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+        SetClassLifecycleCallbacks(SweepBundle::GetClassIDStatic(), &SweepBundle::RegisterClass, nullptr, nullptr,
+                                   nullptr);
         InitializeClassRegistry();
         InitializeMessageHandlers();
         RunClassInitializeCallbacks();
@@ -361,7 +365,7 @@ TEST_F(UnloadUnusedAssetsTest, BehavioursGetTheirDisableCallAndKeepTheirScripts)
         scripts->GetAssemblyNames().push_back("VexilEngine.dll");
         scripts->AwakeFromLoad(kDidLoadFromDisk);
         GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
-        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(0);
+        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(Object::GetClassIDStatic());
         ASSERT_NE(nullptr, wrapperClass);
         ScriptingObjectPtr wrapper = ScriptingObjectNew(wrapperClass);
         ScriptingObjectSetInstanceID(wrapper, heldByInstance->GetInstanceID());
@@ -399,7 +403,7 @@ TEST_F(UnloadUnusedAssetsTest, ObjectsReachedFromStaticScriptFieldsStayWhenScrip
         scripts->GetAssemblyNames().push_back("VexilEngine.dll");
         scripts->AwakeFromLoad(kDidLoadFromDisk);
         GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
-        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(0);
+        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(Object::GetClassIDStatic());
         ASSERT_NE(nullptr, wrapperClass);
 
         SweepAsset* held = Make<SweepAsset>(true);
