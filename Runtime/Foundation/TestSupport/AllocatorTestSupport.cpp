@@ -23,6 +23,10 @@ void RunCrossThreadFrees(const CrossThreadFrees& run)
         });
         threads.emplace_back([&] {
             for (;;) {
+                // Read before the queue: a producer pushes its last block before it counts itself done, so a
+                // queue found empty after "all done" is empty for good. (Read after the queue, a consumer could
+                // leave while a producer pushes its last blocks.)
+                const bool producersDone = producing.load() == 0;
                 void* block = nullptr;
                 {
                     std::lock_guard<std::mutex> lock(mutex);
@@ -33,7 +37,7 @@ void RunCrossThreadFrees(const CrossThreadFrees& run)
                 }
                 if (block != nullptr)
                     run.free(block);
-                else if (producing.load() == 0)
+                else if (producersDone)
                     break;
                 if (run.afterEachTake)
                     run.afterEachTake();
