@@ -202,32 +202,20 @@ void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExe
 
 struct CheckedRead {
     static constexpr UInt8 kKey = kScriptTransferCheckedRead;
+    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
+    static constexpr ScriptFieldHandler kStringArray = &ReadValueArray<LabeledString>;
+    static constexpr ScriptFieldHandler kPPtrField = &ReadPPtrField;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    template <class T>
+    static constexpr ScriptFieldHandler kEngineClassField = &ReadEngineClassField<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kEngineClassArray = &ReadEngineClassArray<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueField = &ReadValueField<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueArray = &ReadValueArray<T>;
     static constexpr ScriptFieldHandler kNestedClass = &ReadNestedClass;
     static constexpr ScriptFieldHandler kClassArrayElement = &ReadClassArrayElements;
-
-    template <class T>
-    static constexpr ScriptFieldHandler Field()
-    {
-        if constexpr (std::is_same_v<T, LabeledString>)
-            return &ReadStringField;
-        else if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-            return &ReadPPtrField;
-        else if constexpr (kIsScriptEngineClassValue<T>)
-            return &ReadEngineClassField<T>;
-        else
-            return &ReadValueField<T>;
-    }
-
-    template <class T>
-    static constexpr ScriptFieldHandler Array()
-    {
-        if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-            return &ReadPPtrArray;
-        else if constexpr (kIsScriptEngineClassValue<T>)
-            return &ReadEngineClassArray<T>;
-        else
-            return &ReadValueArray<T>;
-    }
 };
 
 // Registered before the first cache build, so the checked list is cached with the others.

@@ -146,42 +146,39 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
 
 // ---- The table ----
 
-struct NativeRead {
+// Scalars one by one, the matrix by its stored rows, the other value types as words; arrays of plain values in
+// one bulk copy, of matrices one element after the other.
+template <class T>
+constexpr ScriptFieldHandler NativeValueField()
+{
+    if constexpr (kIsSerializeScalar<T>)
+        return &ReadScalarField<T>;
+    else if constexpr (std::is_same_v<T, ScriptMatrixValue>)
+        return &ReadMatrixField;
+    else
+        return &ReadWordsField<sizeof(T) / 4>;
+}
+
+template <class T>
+constexpr ScriptFieldHandler NativeValueArray()
+{
+    if constexpr (std::is_same_v<T, ScriptMatrixValue>)
+        return &ReadMatrixArray;
+    else
+        return &ReadPlainArray<sizeof(T)>;
+}
+
+struct NativeRead : ScriptBinaryReadHandlers<BinaryReadTransfer> {
     static constexpr UInt8 kKey = kScriptTransferBinaryRead;
+    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
+    static constexpr ScriptFieldHandler kStringArray = &ReadStringArray;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueField = NativeValueField<T>();
+    template <class T>
+    static constexpr ScriptFieldHandler kValueArray = NativeValueArray<T>();
     static constexpr ScriptFieldHandler kNestedClass = &RunNestedClassCommandsUnwrapped;
     static constexpr ScriptFieldHandler kClassArrayElement = &ReadBinaryClassArrayElements<BinaryReadTransfer, 32>;
-
-    template <class T>
-    static constexpr ScriptFieldHandler Field()
-    {
-        if constexpr (kIsSerializeScalar<T>)
-            return &ReadScalarField<T>;
-        else if constexpr (std::is_same_v<T, LabeledString>)
-            return &ReadStringField;
-        else if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-            return &ReadBinaryPPtrField<BinaryReadTransfer>;
-        else if constexpr (std::is_same_v<T, ScriptMatrixValue>)
-            return &ReadMatrixField;
-        else if constexpr (kIsScriptEngineClassValue<T>)
-            return &ReadEngineClassField<BinaryReadTransfer, T>;
-        else
-            return &ReadWordsField<sizeof(T) / 4>;  // the value types: floats, or one word
-    }
-
-    template <class T>
-    static constexpr ScriptFieldHandler Array()
-    {
-        if constexpr (std::is_same_v<T, LabeledString>)
-            return &ReadStringArray;
-        else if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-            return &ReadPPtrArray;
-        else if constexpr (std::is_same_v<T, ScriptMatrixValue>)
-            return &ReadMatrixArray;
-        else if constexpr (kIsScriptEngineClassValue<T>)
-            return &ReadEngineClassArray<BinaryReadTransfer, T>;
-        else
-            return &ReadPlainArray<sizeof(T)>;
-    }
 };
 
 }  // namespace

@@ -70,35 +70,19 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
 
 // ---- The table ----
 
-struct SwappedRead {
+// Every value form is read into its native form by its own walk.
+struct SwappedRead : ScriptBinaryReadHandlers<SwappedBinaryReadTransfer> {
     static constexpr UInt8 kKey = kScriptTransferSwappedRead;
+    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
+    static constexpr ScriptFieldHandler kStringArray = &ReadValueArray<LabeledString>;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueField = &ReadValueField<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueArray = &ReadValueArray<T>;
     static constexpr ScriptFieldHandler kNestedClass = &RunNestedClassCommandsUnwrapped;
     static constexpr ScriptFieldHandler kClassArrayElement =
         &ReadBinaryClassArrayElements<SwappedBinaryReadTransfer, 1>;
-
-    template <class T>
-    static constexpr ScriptFieldHandler Field()
-    {
-        if constexpr (std::is_same_v<T, LabeledString>)
-            return &ReadStringField;
-        else if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-            return &ReadBinaryPPtrField<SwappedBinaryReadTransfer>;
-        else if constexpr (kIsScriptEngineClassValue<T>)
-            return &ReadEngineClassField<SwappedBinaryReadTransfer, T>;
-        else
-            return &ReadValueField<T>;
-    }
-
-    template <class T>
-    static constexpr ScriptFieldHandler Array()
-    {
-        if constexpr (std::is_same_v<T, ScriptPPtrElement>)
-            return &ReadPPtrArray;
-        else if constexpr (kIsScriptEngineClassValue<T>)
-            return &ReadEngineClassArray<SwappedBinaryReadTransfer, T>;
-        else
-            return &ReadValueArray<T>;
-    }
 };
 
 }  // namespace

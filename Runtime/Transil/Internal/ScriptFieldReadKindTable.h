@@ -1,20 +1,21 @@
 #pragma once
 // The handler table of the three read kinds (native, byte-swapped, checked), filled from one list: every field
-// kind with the native form its value is read into. A read is a class that picks, for each form, its handler
-// of a single field and of an array element, and names its key and its nested-class and class-array commands:
+// kind with the native form its value is read into, and for each form the handler of a single field and of an
+// array element that the read names. A read is a class of named handlers:
 //
 //   struct NativeRead {
 //       static constexpr UInt8 kKey = kScriptTransferBinaryRead;
-//       static constexpr ScriptFieldHandler kNestedClass = &RunNestedClassCommandsUnwrapped;
-//       static constexpr ScriptFieldHandler kClassArrayElement = &ReadClassArrayElements;
-//       template <class T> static constexpr ScriptFieldHandler Field();  // T: the form, as listed below
-//       template <class T> static constexpr ScriptFieldHandler Array();
+//       static constexpr ScriptFieldHandler kStringField = ..., kStringArray = ...;  // LabeledString
+//       static constexpr ScriptFieldHandler kPPtrField = ..., kPPtrArray = ...;      // ScriptPPtrElement
+//       template <class T> static constexpr ScriptFieldHandler kEngineClassField = ..., kEngineClassArray = ...;
+//       template <class T> static constexpr ScriptFieldHandler kValueField = ..., kValueArray = ...;  // the rest
+//       static constexpr ScriptFieldHandler kNestedClass = ..., kClassArrayElement = ...;
 //   };
-//   const ScriptTransferKindTable& table = MakeScriptReadKindTable<NativeRead>();
+//   static const ScriptTransferKindTable table = MakeScriptReadKindTable<NativeRead>();
 //
 // The table is built once per kind and points at the read's own handlers, so running a command list costs
 // what it did with a table written out by hand. Also here: the commands every read shares, and those the two
-// binary reads share.
+// binary reads share (ScriptBinaryReadHandlers).
 #include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 #include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
@@ -44,11 +45,26 @@ inline void ReadScriptSerializationCallback(const ScriptFieldCommandData& data, 
 
 // ---- The table ----
 
+// The engine classes whose script objects hold a native value go through that value; the other forms that are
+// neither strings nor references are scalars and the engine value types.
 template <class Read, class T>
 void SetScriptReadHandlers(ScriptTransferKindTable& table, ScriptFieldKind kind)
 {
-    table.field[static_cast<int>(kind)] = Read::template Field<T>();
-    table.array[static_cast<int>(kind)] = Read::template Array<T>();
+    ScriptFieldHandler& field = table.field[static_cast<int>(kind)];
+    ScriptFieldHandler& array = table.array[static_cast<int>(kind)];
+    if constexpr (std::is_same_v<T, LabeledString>) {
+        field = Read::kStringField;
+        array = Read::kStringArray;
+    } else if constexpr (std::is_same_v<T, ScriptPPtrElement>) {
+        field = Read::kPPtrField;
+        array = Read::kPPtrArray;
+    } else if constexpr (kIsScriptEngineClassValue<T>) {
+        field = Read::template kEngineClassField<T>;
+        array = Read::template kEngineClassArray<T>;
+    } else {
+        field = Read::template kValueField<T>;
+        array = Read::template kValueArray<T>;
+    }
 }
 
 template <class Read>
@@ -125,3 +141,14 @@ void ReadBinaryClassArrayElements(const ScriptFieldCommandData& data, ScriptComm
     for (SInt32 i = 0; i < slot.count; ++i)
         RunChildCommands(begin, end, state, cursor.Element(i));
 }
+
+// The handlers the two binary reads name alike: references and the engine classes. Each read's handler class
+// derives from it.
+template <class BinaryRead>
+struct ScriptBinaryReadHandlers {
+    static constexpr ScriptFieldHandler kPPtrField = &ReadBinaryPPtrField<BinaryRead>;
+    template <class T>
+    static constexpr ScriptFieldHandler kEngineClassField = &ReadEngineClassField<BinaryRead, T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kEngineClassArray = &ReadEngineClassArray<BinaryRead, T>;
+};
