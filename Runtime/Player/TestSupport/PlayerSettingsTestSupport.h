@@ -62,16 +62,7 @@ protected:
     std::vector<Object*> m_Objects;
 };
 
-inline std::vector<UInt8> WriteObject(Object& object)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
+using ObjectTest::WriteObject;
 
 // Answers the number of bytes consumed.
 template <class Kind>
