@@ -20,7 +20,6 @@
 #include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
-#include <cstring>
 #include <type_traits>
 
 // The engine classes whose script objects hold a native value (read through that value).
