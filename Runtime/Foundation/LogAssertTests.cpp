@@ -214,7 +214,7 @@ TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
     SetLogPreprocessor(&RecordingPreprocessor);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.form);
-        m_Console.lines.clear();
+        m_Console.Clear();
         gPreprocessorCall = {};
         gConditionsEvaluated = 0;
         gMessagesBuilt = 0;
@@ -224,7 +224,7 @@ TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
         EXPECT_EQ(gConditionsEvaluated, 1);
         EXPECT_EQ(gMessagesBuilt, 0);
         EXPECT_EQ(gPreprocessorCall.calls, 0);
-        EXPECT_TRUE(m_Console.Lines().empty());
+        EXPECT_TRUE(m_Console.Messages().empty());
 
         // Failing: the condition once, one error carrying exactly the message and the object, then the return.
         EXPECT_EQ(c.run(true), kRefused);
@@ -237,9 +237,9 @@ TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
         EXPECT_EQ(gPreprocessorCall.instanceID, c.instanceID);
         EXPECT_EQ(gPreprocessorCall.errorNumber, 0);
         EXPECT_EQ(gPreprocessorCall.file, "");
-        ASSERT_EQ(m_Console.Lines().size(), 1u);
-        EXPECT_EQ(m_Console.Lines()[0].kind, kConsoleError);
-        EXPECT_EQ(m_Console.Lines()[0].text,
+        ASSERT_EQ(m_Console.Messages().size(), 1u);
+        EXPECT_EQ(m_Console.Messages()[0].kind, kConsoleError);
+        EXPECT_EQ(m_Console.Messages()[0].text,
                   message + "\n \n(Filename:  Line: " + std::to_string(gPreprocessorCall.line) + ")\n\n");
     }
 }
