@@ -62,18 +62,8 @@ protected:
     std::vector<Object*> m_Objects;
 };
 
+using ObjectTest::ReadObject;
 using ObjectTest::WriteObject;
-
-// Answers the number of bytes consumed.
-template <class Kind>
-SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    Kind transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
-}
 
 inline void GenerateObjectTypeTree(Object& object, TypeTree& tree, SInt32 objectSize)
 {
