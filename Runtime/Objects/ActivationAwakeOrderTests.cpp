@@ -30,7 +30,8 @@ class ActivationAwakeOrder : public SceneGraphTest {
 protected:
     void SetUp() override
     {
-        SetClassLifecycleCallbacks(114, &ScriptedRecorder::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(ScriptedRecorder::GetClassIDStatic(), &ScriptedRecorder::RegisterClass, nullptr,
+                                   nullptr, nullptr);
         SceneGraphTest::SetUp();
     }
     void TearDown() override

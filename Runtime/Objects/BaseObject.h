@@ -58,6 +58,19 @@ public:
     static constexpr int kClassIDShift = 21;  // bits 21-31: class IDs lie below 2048
     static constexpr UInt32 kClassIDMask = 0x7FFu << kClassIDShift;
 
+    // The hide flags (bits of GetHideFlags / SetHideFlags): what editors show and save, and what the sweep of
+    // unused assets leaves. DontSave and HideAndDontSave are combinations.
+    enum HideFlags : UInt32 {
+        kHideInHierarchy = 1,
+        kHideInInspector = 2,
+        kDontSaveInEditor = 4,
+        kNotEditable = 8,
+        kDontSaveInBuild = 16,
+        kDontUnloadUnusedAsset = 32,
+        kDontSave = kDontSaveInEditor | kDontSaveInBuild | kDontUnloadUnusedAsset,  // 52
+        kHideAndDontSave = kDontSave | kHideInHierarchy | kNotEditable,             // 61
+    };
+
     Object(MemoryLabel label, ObjectCreationMode mode);
 
     // The virtual operations, in virtual-table order (the destructor takes the first two entries). Derived

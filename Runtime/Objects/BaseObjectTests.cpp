@@ -58,9 +58,10 @@ TEST_F(ObjectBase, HeaderWordPacksLabelHideFlagsPersistenceAndClassID)
     thing->SetIsPersistent(true);
     EXPECT_EQ(thing->GetHeaderBits(),
               UInt32(kMemBaseObject) | (63u << 14) | (1u << 20) | (UInt32(kTestThingClassID) << 21));
-    thing->SetHideFlags(4);
+    thing->SetHideFlags(Object::kDontSaveInEditor);
     thing->SetIsPersistent(false);
-    EXPECT_EQ(thing->GetHeaderBits(), UInt32(kMemBaseObject) | (4u << 14) | (UInt32(kTestThingClassID) << 21));
+    EXPECT_EQ(thing->GetHeaderBits(),
+              UInt32(kMemBaseObject) | (Object::kDontSaveInEditor << 14) | (UInt32(kTestThingClassID) << 21));
     DeleteObject(thing);
 }
 

@@ -500,7 +500,7 @@ void GameObject::CheckConsistency()
             const std::string message =
                 std::string("Failed to load component (") + pair.component->GetClassName() + ")! Removing it!";
             VEXIL_ERROR_OBJECT(message.c_str(), id);
-            pair.component->SetHideFlags(61);
+            pair.component->SetHideFlags(Object::kHideAndDontSave);
             ErasePair(m_Component, i);
             continue;
         }

@@ -103,7 +103,8 @@ TEST_F(InstanceIDs, CreationModesSayWhoRegisters)
     EXPECT_EQ(GetInstanceIDMap()->FindObject(100), registered);
 
     EXPECT_EQ(CreateObjectFromClassID(kTestAbstractThingClassID, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
-    EXPECT_EQ(CreateObjectFromClassID(0, 0, kMemBaseObject, kCreateObjectDefault), nullptr);  // Object: no factory
+    EXPECT_EQ(CreateObjectFromClassID(Object::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault),
+              nullptr);                                                                       // no factory
     EXPECT_EQ(CreateObjectFromClassID(7, 0, kMemBaseObject, kCreateObjectDefault), nullptr);  // not registered
 
     SInt32 ids[] = {100, 555, -12, 0};

@@ -56,7 +56,7 @@ protected:
 TEST_F(TransilManagerTest, IsTheGlobalManagerOfSlotFive)
 {
     EXPECT_EQ(m_Manager->ClassIDQuery(), 116);
-    EXPECT_EQ(GetBaseClassID(116), 6);
+    EXPECT_EQ(GetBaseClassID(116), GlobalGameManager::GetClassIDStatic());
     EXPECT_STREQ(m_Manager->GetName(), "TransilManager");
     EXPECT_FALSE(m_Manager->ScriptingManagerQuery());
     EXPECT_EQ(GetManagerContext().GetClassID(ManagerContext::kTransilManager), 116);

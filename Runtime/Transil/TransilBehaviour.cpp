@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kTransilScriptClassID = 115;
 constexpr const char* kBehaviourSource = "Runtime/Transil/TransilBehaviour";
 
 void LogBehaviourWarning(const std::string& message, SInt32 instanceID)
@@ -203,7 +202,7 @@ TransilScript* FindLoadedScript(SInt32 instanceID)
     LockObjectMutex();
     Object* object = map->FindObject(instanceID);
     UnlockObjectMutex();
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kTransilScriptClassID))
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), TransilScript::GetClassIDStatic()))
         return nullptr;
     return static_cast<TransilScript*>(object);
 }
@@ -360,7 +359,7 @@ void BehaviourSetScriptFromLoad(Object* behaviour, SInt32 scriptInstanceID, Obje
     TransilBehaviour& self = AsBehaviour(behaviour);
     self.SetScriptReferenceForLoad(PPtr<TransilScript>::FromInstanceID(scriptInstanceID));
     TransilScript* loaded = nullptr;
-    if (script != nullptr && IsDerivedFromClassID(script->GetClassID(), kTransilScriptClassID))
+    if (script != nullptr && IsDerivedFromClassID(script->GetClassID(), TransilScript::GetClassIDStatic()))
         loaded = static_cast<TransilScript*>(script);
     self.SetScript(nullptr, nullptr, loaded);
 }

@@ -39,6 +39,7 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -181,7 +182,10 @@ protected:
     {
         Vexil::GameObject& gameObject = CreateGameObject("Listener", true, 0, "Transform", nullptr);
         std::string error;
-        ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<EntryPointListener>(), &error), nullptr) << error;
+        ASSERT_NE(AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(),
+                               Transil::ClassOf<EntryPointListener>(), &error),
+                  nullptr)
+            << error;
     }
 
     // One display-link tick's engine work.

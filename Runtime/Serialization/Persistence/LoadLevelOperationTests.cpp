@@ -127,7 +127,8 @@ protected:
     {
         RegisterObjectModelClassLifecycles();
         SetClassLifecycleCallbacks(kSceneSettingsClassID, &SceneSettings::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(157, &LightmapSettings::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(LightmapSettings::GetClassIDStatic(), &LightmapSettings::RegisterClass, nullptr,
+                                   nullptr, nullptr);
         SetClassLifecycleCallbacks(kTestTextureClassID, &TestTexture::RegisterClass, nullptr, nullptr, nullptr);
         SetClassLifecycleCallbacks(kTestTexture2DClassID, &TestTexture2D::RegisterClass, nullptr, nullptr, nullptr);
     }

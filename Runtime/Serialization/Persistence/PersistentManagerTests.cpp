@@ -444,7 +444,7 @@ TEST_F(PersistentManagerTest, ObjectsOfTheBuiltInResourcesGetEveryHideFlag)
     Manager().MapPath("library/vexil default resources", physical);
     LoadThing* builtin = Load("Library/Vexil Default Resources", 1);
     ASSERT_NE(nullptr, builtin);
-    EXPECT_EQ(63u, builtin->GetHideFlags());
+    EXPECT_EQ(Object::kHideFlagsMask >> Object::kHideFlagsShift, builtin->GetHideFlags());  // all six
     EXPECT_EQ(0u, Load(physical, 1)->GetHideFlags());  // the same file under another path
 }
 

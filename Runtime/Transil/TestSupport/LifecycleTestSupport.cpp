@@ -102,7 +102,8 @@ Vexil::GameObject& ScriptBehaviourTest::MakeObject(const char* name, bool active
 TransilBehaviour* ScriptBehaviourTest::AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass)
 {
     std::string error;
-    return static_cast<TransilBehaviour*>(AddComponent(gameObject, 114, klass, &error));
+    return static_cast<TransilBehaviour*>(
+        AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(), klass, &error));
 }
 
 TestPlayerLoop::TestPlayerLoop()

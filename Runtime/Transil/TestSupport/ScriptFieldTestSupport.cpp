@@ -411,20 +411,6 @@ SInt64 ScriptFieldTest::ReadNative(ScriptingObjectPtr object, const std::vector<
     return transfer.GetCache().AbsolutePosition();
 }
 
-FieldLogCapture::FieldLogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
-
-FieldLogCapture::~FieldLogCapture()
-{
-    if (m_Capturing)
-        Stop();
-}
-
-std::string FieldLogCapture::Stop()
-{
-    m_Capturing = false;
-    return testing::internal::GetCapturedStdout();
-}
-
 }  // namespace FieldTests
 
 TRANSIL_DEFINE_ENUM(FieldTests::ByteEnum, "FieldTests", "ByteEnum", "FieldTests") { b.Value("A", 1).Value("B", 200); }
