@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Textures/PixelImage.h"
+#include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <cstring>
 
@@ -152,4 +153,7 @@ void RegisterGraphicsDeviceModule()
     platform.blitTexture = BlitTexture;
     platform.finishRendering = OnDevice<&GfxDevice::FinishRendering>;
     SetPlatformGfxDeviceHooks(platform);
+
+    // Texture environments reach the texture base through their table until a texture module installs it.
+    RegisterTextureTexEnvHooks();
 }
