@@ -2,11 +2,25 @@
 // What the device layer asks of the texture classes, which sit above it. Installed by the texture module at
 // start-up (SetGfxTextureHooks({.releaseAllTextureGPUData = &Fn})); until then every entry answers "no
 // textures". The table is copied; omitted entries keep their defaults. Main thread.
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Foundation/Vector2.h"
+
+#include <cstdint>
+#include <vector>
+
+class Sprite;
+
+typedef std::vector<dynamic_array<Vector2f>> Polygon2DPaths;
 
 struct GfxTextureHooks {
     // A lost context: every loaded texture, and every render texture, gives its GPU data up.
     void (*releaseAllTextureGPUData)() = [] {};
     void (*releaseAllRenderTextures)() = [] {};
+    // Writes the sprite's outline paths into paths from index firstPath on (the three values are the outline
+    // generator's detail, merge and tolerance settings). No sprites: no paths.
+    void (*generateSpriteOutline)(const Sprite& sprite, int32_t detail, int32_t merge, Polygon2DPaths& paths,
+                                  int32_t firstPath, float tolerance) = [](const Sprite&, int32_t, int32_t,
+                                                                           Polygon2DPaths&, int32_t, float) {};
 };
 
 void SetGfxTextureHooks(const GfxTextureHooks& hooks);
