@@ -16,6 +16,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 
 #include <cerrno>
 #include <csignal>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     DisableGyroscopeUpdates();
     std::signal(SIGPIPE, SIG_IGN);
     RegisterGraphicsDeviceModule();
+    RegisterQualitySettingsClassLifecycle();
     if (frames > 0)
         InstallFrameLimit(frames, screenshot);
 

@@ -22,6 +22,8 @@ struct GfxRenderingHooks {
     GfxBillboardBatchResult (*writeBillboardBatch)(const void* billboards, int32_t count, void* vertices,
                                                    uint16_t* indices, uint32_t firstVertex, uint32_t channelMask) =
         [](const void*, int32_t, void*, uint16_t*, uint32_t, uint32_t) { return GfxBillboardBatchResult(); };
+    // The level-of-detail manager's bias and maximum level, when the manager exists.
+    void (*setLODSettings)(float bias, int32_t maximumLevel) = [](float, int32_t) {};
     // The world box of the game object's first renderer; false without one.
     bool (*rendererWorldAABB)(Vexil::GameObject& gameObject, AABB& out) = [](Vexil::GameObject&, AABB&) {
         return false;

@@ -16,6 +16,10 @@ struct GfxTextureHooks {
     // A lost context: every loaded texture, and every render texture, gives its GPU data up.
     void (*releaseAllTextureGPUData)() = [] {};
     void (*releaseAllRenderTextures)() = [] {};
+    // The process-wide texture limits: the master texture limit (mip levels skipped; applied at once to every
+    // loaded texture) and the anisotropic filtering mode.
+    void (*setMasterTextureLimit)(int32_t limit) = [](int32_t) {};
+    void (*setAnisoLimit)(int32_t mode) = [](int32_t) {};
     // Writes the sprite's outline paths into paths from index firstPath on (the three values are the outline
     // generator's detail, merge and tolerance settings). No sprites: no paths.
     void (*generateSpriteOutline)(const Sprite& sprite, int32_t detail, int32_t merge, Polygon2DPaths& paths,

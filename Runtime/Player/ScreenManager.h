@@ -74,6 +74,7 @@ public:
     SInt32 GetEnabledOrientations() const { return m_EnabledOrientations; }
     SInt32 GetRequestedOrientationField() const { return m_RequestedOrientation; }
     Resolution GetRequestedResolutionField() const;
+    SInt32 GetRequestedFullScreenField() const { return m_RequestedFullScreen; }
     bool IsResolutionRequestPending() const;
     // Whether the mouse was within the screen at the last frame's cursor update; cleared at quit and when the
     // player pauses (this platform has no cursor lock to clear with it).
