@@ -11,12 +11,11 @@
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
-#include "Runtime/GraphicsDevice/QualitySettings.h"
 
 #include <cerrno>
 #include <csignal>
@@ -67,9 +66,7 @@ int main(int argc, char** argv)
     ShellEarlyInit();
     // The platform layer runs the engine's process-level preparation through its hook; the program is where
     // the two are joined.
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.enginePreInit = EnginePreInit;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformPreInitHooks({.enginePreInit = EnginePreInit});
     VexilPreInitialize(argc, argv);
     // The script runtime starts inside VexilInitEngineFromBundle, once the bundle's script folder is known.
     // No code address is logged: it would only help an attacker past address randomisation.
@@ -77,7 +74,6 @@ int main(int argc, char** argv)
     DisableGyroscopeUpdates();
     std::signal(SIGPIPE, SIG_IGN);
     RegisterGraphicsDeviceModule();
-    RegisterQualitySettingsClassLifecycle();
     if (frames > 0)
         InstallFrameLimit(frames, screenshot);
 

@@ -12,7 +12,7 @@
 #include "Platform/iOS/Transaction.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 VexilView* VexilAppController::CreateVexilView() { return VexilView::InitFromMainScreen(); }
@@ -202,7 +202,5 @@ void VexilAppController::OrientVexil(int32_t screenOrientation)
 
 void InstallViewHandlingHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.attemptRotationToDeviceOrientation = AttemptRotationToDeviceOrientation;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = AttemptRotationToDeviceOrientation});
 }

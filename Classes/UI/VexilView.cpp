@@ -9,7 +9,7 @@
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <map>
@@ -228,7 +228,5 @@ Vector2f VexilView::GetBoundsSize() const
 
 void InstallVexilViewHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getMainView = []() -> TouchView* { return GetVexilView(); };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformMainViewHooks({.getMainView = []() -> TouchView* { return GetVexilView(); }});
 }

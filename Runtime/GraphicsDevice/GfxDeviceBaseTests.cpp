@@ -1,7 +1,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -268,12 +268,10 @@ TEST(GfxDeviceCreation, UnknownRenderingAPIsCreateNothing)
         SCOPED_TRACE(api);
         static SInt32 s_API;
         s_API = api;
-        PlatformLayerHooks layer = GetPlatformLayerHooks();
-        layer.getSelectedRenderingAPI = [] { return s_API; };
-        SetPlatformLayerHooks(layer);
+        SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return s_API; }});
         EXPECT_FALSE(CreateGfxDevice());
         EXPECT_FALSE(IsGfxDevice());
-        ResetPlatformLayerHooks();
+        SetPlatformRenderingHooks({});
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the device layer asks of the render loops, which sit above it. Installed by the rendering module at
-// start-up (SetGfxRenderingHooks({.writeBillboardBatch = &Fn})); until then every entry answers "nothing".
-// The table is copied; omitted entries keep their defaults. Main thread.
+// Installed by the rendering module at start-up; until that module is built the defaults run.
+// What the device layer asks of the render loops above it: billboard batches, the level-of-detail manager,
+// renderer bounds. The defaults: none, nothing written. Main thread.
 #include <cstdint>
 
 class Matrix4x4f;
@@ -33,5 +33,6 @@ struct GfxRenderingHooks {
                               Matrix4x4f& localToWorld) = [](Vexil::GameObject&, AABB&, Matrix4x4f&) { return false; };
 };
 
+// SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep their defaults.
 void SetGfxRenderingHooks(const GfxRenderingHooks& hooks);
 const GfxRenderingHooks& GetGfxRenderingHooks();

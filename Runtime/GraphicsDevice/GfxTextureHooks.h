@@ -1,7 +1,7 @@
 #pragma once
-// What the device layer asks of the texture classes, which sit above it. Installed by the texture module at
-// start-up (SetGfxTextureHooks({.releaseAllTextureGPUData = &Fn})); until then every entry answers "no
-// textures". The table is copied; omitted entries keep their defaults. Main thread.
+// Installed by the texture module at start-up; until that module is built the defaults run.
+// What the device layer asks of the texture classes above it: GPU data on a lost context, the texture limits,
+// sprite outlines. The defaults: no textures. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector2.h"
 
@@ -27,5 +27,6 @@ struct GfxTextureHooks {
                                                                            Polygon2DPaths&, int32_t, float) {};
 };
 
+// SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep their defaults.
 void SetGfxTextureHooks(const GfxTextureHooks& hooks);
 const GfxTextureHooks& GetGfxTextureHooks();

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -172,4 +173,32 @@ void RegisterQualitySettingsClassLifecycle()
 {
     SetClassLifecycleCallbacks(QualitySettings::GetClassIDStatic(), &QualitySettings::RegisterClass, nullptr, nullptr,
                                nullptr);
+}
+
+namespace {
+
+void ApplyCurrentQualityLevel()
+{
+    if (QualitySettings* settings = GetQualitySettingsPtr())
+        settings->ApplySettings(-1, false);
+}
+
+bool CurrentQualityAntiAliasing(SInt32& antiAliasing)
+{
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    if (settings == nullptr || settings->GetQualitySettings().empty())
+        return false;
+    antiAliasing = settings->GetCurrent().antiAliasing;
+    return true;
+}
+
+}  // namespace
+
+void RegisterQualitySettingsModule()
+{
+    RegisterQualitySettingsClassLifecycle();
+    SetPlayerQualityHooks({
+        .applyCurrentQualityLevel = &ApplyCurrentQualityLevel,
+        .currentQualityAntiAliasing = &CurrentQualityAntiAliasing,
+    });
 }

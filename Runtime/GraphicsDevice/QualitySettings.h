@@ -90,6 +90,8 @@ private:
 QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPtr();
 void RegisterQualitySettingsClassLifecycle();
+// The class, and the player's quality seams (applying the current level, its anti-aliasing).
+void RegisterQualitySettingsModule();
 
 template <class TransferFunction>
 void QualitySetting::Transfer(TransferFunction& transfer)

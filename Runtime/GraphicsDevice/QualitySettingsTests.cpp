@@ -9,6 +9,8 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
@@ -241,6 +243,25 @@ TEST_F(QualitySettingsTest, OnlyAntiAliasingAndVerticalSyncRebuildTheSurface)
     EXPECT_EQ(screen.GetRequestedResolutionField().height, 480);
     EXPECT_EQ(screen.GetRequestedFullScreenField(), 1);
     SetScreenManager(nullptr);
+}
+
+TEST_F(QualitySettingsTest, ThePlayerReachesTheCurrentLevelThroughItsSeams)
+{
+    RegisterQualitySettingsModule();
+    SInt32 antiAliasing = -1;
+    EXPECT_FALSE(GetPlayerQualityHooks().currentQualityAntiAliasing(antiAliasing));  // no manager yet
+    GetPlayerQualityHooks().applyCurrentQualityLevel();
+
+    QualitySettings& settings = Make();
+    settings.SetCurrentIndex(4);
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, &settings);
+    EXPECT_TRUE(GetPlayerQualityHooks().currentQualityAntiAliasing(antiAliasing));
+    EXPECT_EQ(antiAliasing, 2);
+    s_Applied = Applied();
+    SetGfxTextureHooks({.setAnisoLimit = [](int32_t mode) { s_Applied.aniso = mode; }});
+    GetPlayerQualityHooks().applyCurrentQualityLevel();
+    EXPECT_EQ(s_Applied.aniso, 2);
+    ResetPlayerHooks();
 }
 
 TEST_F(QualitySettingsTest, ShadowDistanceIsTheCurrentLevels)

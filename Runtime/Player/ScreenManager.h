@@ -81,8 +81,8 @@ public:
     void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
     bool IsCursorInsideWindow() const { return m_CursorInsideWindow; }
     void ClearCursorFlags() { m_CursorInsideWindow = false; }
-    // The texture the shell's scaled target is drawn over the screen with; made on first use (null while no
-    // texture class exists).
+    // The texture the shell's scaled target is drawn over the screen with; made on first use by the texture
+    // module (null while none answers) and kept.
     Texture* GetLowerResBlitTexture();
 
 protected:

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -101,9 +101,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
         return 2;
 
-    PlayerPlatformHooks platform{};
-    platform.getTimeSinceStartup = &VirtualTimeSinceStartup;
-    SetPlayerPlatformHooks(platform);
+    SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
 
     // The quality levels are the graphics device's class; this player has no device but loads them.
     RegisterQualitySettingsClassLifecycle();

@@ -184,6 +184,8 @@ void GfxDeviceGLES::InvalidateState()
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
 }
 
+void GfxDeviceGLES::BeforePluginRender() { ApplyTargets(); }
+
 template <class Desc, class State>
 const State* GfxDeviceGLES::StateMap<Desc, State>::Intern(const Desc& desc)
 {

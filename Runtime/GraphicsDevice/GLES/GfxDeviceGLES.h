@@ -14,6 +14,8 @@ public:
     ~GfxDeviceGLES() override;
 
     void InvalidateState() override;
+    // A plug-in draws into the target the engine means: the pending set-up and its clears are applied first.
+    void BeforePluginRender() override;
     void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil) override;
     const DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
     const DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) override;

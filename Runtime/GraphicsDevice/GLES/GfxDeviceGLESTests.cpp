@@ -7,8 +7,11 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "TestSupport/LogCapture.h"
 
@@ -327,6 +330,43 @@ TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
     EXPECT_EQ(mask, GL_TRUE);
 }
 
+TEST_F(GraphicsDeviceTest, EqualStateDescriptionsShareOneObject)
+{
+    GfxBlendStateDesc blend;
+    GfxBlendStateDesc otherBlend = blend;
+    otherBlend.alphaToMask = 1;
+    EXPECT_EQ(Device().CreateBlendState(blend), Device().CreateBlendState(GfxBlendStateDesc()));
+    EXPECT_NE(Device().CreateBlendState(blend), Device().CreateBlendState(otherBlend));
+    EXPECT_EQ(Device().CreateBlendState(otherBlend)->sourceState.alphaToMask, 1);
+
+    GfxStencilStateDesc stencil;
+    GfxStencilStateDesc otherStencil = stencil;
+    otherStencil.stencilZFailOpBack = kStencilOpIncrWrap;
+    EXPECT_EQ(Device().CreateStencilState(stencil), Device().CreateStencilState(GfxStencilStateDesc()));
+    EXPECT_NE(Device().CreateStencilState(stencil), Device().CreateStencilState(otherStencil));
+
+    GfxRasterStateDesc raster;
+    GfxRasterStateDesc otherRaster = raster;
+    otherRaster.slopeScaledDepthBias = 0.5f;
+    EXPECT_EQ(Device().CreateRasterState(raster), Device().CreateRasterState(GfxRasterStateDesc()));
+    EXPECT_NE(Device().CreateRasterState(raster), Device().CreateRasterState(otherRaster));
+
+    GfxDepthStateDesc depth;
+    depth.depthFunc = kGfxCompareGreater;
+    EXPECT_NE(Device().CreateDepthState(depth), Device().CreateDepthState(GfxDepthStateDesc()));
+}
+
+TEST_F(GraphicsDeviceTest, APluginDrawsIntoThePendingTarget)
+{
+    TestFramebuffer fb(4, 4);
+    ShellSurfaces shell(fb);
+    SetRenderTargetsGLES(shell.color, shell.depth);  // pending, not bound
+    EXPECT_NE(BoundFramebuffer(), GLint(fb.framebuffer));
+    Device().BeforePluginRender();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+    Device().AfterPluginRender();
+}
+
 TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
 {
     const SInt32 id = AllocateGfxTextureID();
@@ -411,9 +451,7 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
 {
     RegisterGraphicsDeviceModule();
     static SInt32 s_API = 3;
-    PlatformLayerHooks layer = GetPlatformLayerHooks();
-    layer.getSelectedRenderingAPI = [] { return s_API; };
-    SetPlatformLayerHooks(layer);
+    SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return s_API; }});
     ASSERT_EQ(iOS::GLESContext::Current(), nullptr);
     {
         LogCapture capture;
@@ -425,8 +463,7 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
     s_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
     ASSERT_NE(s_Context, nullptr);
     // The main display's context, which the device's start makes current.
-    layer.getMainDisplayContextGLES = [] { return s_Context.get(); };
-    SetPlatformLayerHooks(layer);
+    SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context.get(); }});
     for (SInt32 api : {0, 1, 4, 5}) {
         SCOPED_TRACE(api);
         s_API = api;

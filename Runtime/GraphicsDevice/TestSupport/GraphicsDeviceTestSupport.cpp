@@ -7,8 +7,11 @@
 #include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 
 #include <GLES3/gl3.h>
@@ -57,16 +60,16 @@ void GraphicsDeviceTest::SetUp()
     s_ContextMade = true;
     ASSERT_TRUE(iOS::GLESContext::SetCurrent(m_Context.get()));
     InstallGLErrorCallback();
-    PlatformLayerHooks layer = GetPlatformLayerHooks();
     // The shell's side of the device's start: the test's context is the start-up and the main display's
     // context, and a present is only counted.
     s_TestContext = m_Context.get();
     s_API = m_API;
-    layer.getSelectedRenderingAPI = [] { return SInt32(s_API); };
-    layer.getStartupEAGLContext = [] { return s_TestContext; };
-    layer.getMainDisplayContextGLES = [] { return s_TestContext; };
-    layer.callbackPresent = [](const VexilFrameStats*) { ++s_Presents; };
-    SetPlatformLayerHooks(layer);
+    SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_TestContext; }});
+    SetPlatformRenderingHooks({
+        .callbackPresent = [](const VexilFrameStats*) { ++s_Presents; },
+        .getSelectedRenderingAPI = [] { return SInt32(s_API); },
+        .getStartupEAGLContext = [] { return s_TestContext; },
+    });
     RegisterGraphicsDeviceModule();
     ASSERT_TRUE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
     ASSERT_NE(GetGfxDeviceGLES(), nullptr);

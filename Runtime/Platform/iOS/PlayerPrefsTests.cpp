@@ -6,8 +6,10 @@
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/PlatformStrings.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -201,15 +203,10 @@ TEST_F(PlayerPrefsTest, AFailedSyncReportsFailureAndKeepsTheOldFile)
     EXPECT_EQ(PlayerPrefs::GetString("saved", ""), "second");
 }
 
-double FixedClock() { return 12.5; }
-
 TEST_F(PlayerPrefsTest, InstalledHooksCarryTheEngineBooleansAndTheSync)
 {
-    PlayerPlatformHooks platform = GetPlayerPlatformHooks();
-    platform.getTimeSinceStartup = FixedClock;
-    SetPlayerPlatformHooks(platform);
     InstallPlayerPrefsHooks();
-    EXPECT_EQ(GetPlayerPlatformHooks().getTimeSinceStartup, FixedClock) << "the other entries are kept";
+    InstallPlatformPlayerHooks();
 
     SetPreferenceBool("StatsDone", true);
     SetPreferenceBool("Muted@Start", false);
