@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -71,16 +72,20 @@ const bool s_GlobalPropertiesHook =
 
 }  // namespace
 
-PropertySheet::PropertySheet() = default;
+PropertySheet::PropertySheet() : m_VectorIndex(kMemShader) {}
 
 PropertySheet::PropertySheet(const PropertySheet& other)
     : ThreadSharedObject(),
       m_Floats(other.m_Floats),
       m_Vectors(other.m_Vectors),
+      m_VectorIndex(kMemShader),
       m_Matrices(other.m_Matrices),
       m_GammaProperties(other.m_GammaProperties),
       m_Buffers(other.m_Buffers)
 {
+    m_VectorIndex.reserve(m_Vectors.size());
+    for (auto& [name, value] : m_Vectors)
+        m_VectorIndex.push_back(VectorIndexEntry{name, &value});
     for (const auto& [name, source] : other.m_TexEnvs) {
         TextureProperty& property = m_TexEnvs[name];
         if (source.texEnv != nullptr) {
@@ -111,14 +116,41 @@ PropertySheet::~PropertySheet()
 
 void PropertySheet::SetFloat(FastPropertyName name, float value) { m_Floats[name.index] = value; }
 
-void PropertySheet::SetVector(FastPropertyName name, const Vector4f& value) { m_Vectors[name.index] = value; }
+Vector4f& PropertySheet::InsertVector(int32_t name, const Vector4f& initial)
+{
+    auto inserted = m_Vectors.emplace(name, initial);
+    if (inserted.second) {
+        auto at = std::lower_bound(m_VectorIndex.begin(), m_VectorIndex.end(), name,
+                                   [](const VectorIndexEntry& entry, int32_t id) { return entry.name < id; });
+        const VectorIndexEntry entry = {name, &inserted.first->second};
+        m_VectorIndex.insert(at, &entry, &entry + 1);
+    }
+    return inserted.first->second;
+}
+
+const Vector4f* PropertySheet::FindVector(int32_t name) const
+{
+    // Branch-free halving: a program's parameters ask for names all over the array, so the branches of an
+    // ordinary binary search would mostly be mispredicted.
+    size_t count = m_VectorIndex.size();
+    if (count == 0)
+        return nullptr;
+    const VectorIndexEntry* base = m_VectorIndex.data();
+    while (count > 1) {
+        const size_t half = count / 2;
+        base = base[half].name <= name ? base + half : base;
+        count -= half;
+    }
+    return base->name == name ? base->value : nullptr;
+}
+
+void PropertySheet::SetVector(FastPropertyName name, const Vector4f& value) { InsertVector(name.index, value) = value; }
 
 void PropertySheet::SetVectorComponent(FastPropertyName name, int32_t component, float value)
 {
     if (component < 0 || component > 3)
         return;
-    auto inserted = m_Vectors.emplace(name.index, kDefaultVector);
-    inserted.first->second[component] = value;
+    InsertVector(name.index, kDefaultVector)[component] = value;
 }
 
 void PropertySheet::SetMatrix(FastPropertyName name, const Matrix4x4f& value) { m_Matrices[name.index] = value; }
@@ -187,7 +219,7 @@ void PropertySheet::AttachCompanions(int32_t name, TextureProperty& property)
             continue;
         }
         const int32_t id = FastPropertyName::FromString(text.c_str()).index;
-        property.*companion.value = &m_Vectors.emplace(id, companion.initial).first->second;
+        property.*companion.value = &InsertVector(id, companion.initial);
     }
 }
 
@@ -328,11 +360,11 @@ const Vector4f* PropertySheet::FindVectorForProgram(const PropertySheet* sheet, 
         source = kPropertySourceBuiltin;
         return &Builtins().GetVectorParam(ClampedIndex(name, kBuiltinVectorCount));
     }
-    if (const Vector4f* value = FindIn(sheet, &PropertySheet::GetVectorsMap, name)) {
+    if (const Vector4f* value = sheet != nullptr ? sheet->FindVector(name) : nullptr) {
         source = kPropertySourceSheet;
         return value;
     }
-    if (const Vector4f* value = FindIn(fallback, &PropertySheet::GetVectorsMap, name)) {
+    if (const Vector4f* value = fallback != nullptr ? fallback->FindVector(name) : nullptr) {
         source = kPropertySourceFallback;
         return value;
     }

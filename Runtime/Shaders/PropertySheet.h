@@ -5,6 +5,7 @@
 // device's built-in values, a sheet, a fallback sheet (the global one) and finally a default, and the answer
 // says which of them gave the value. Written and read on the main thread; the reference count is atomic
 // because render jobs may hold a sheet while drawing.
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/ThreadSharedObject.h"
 #include "Runtime/Foundation/Vector4.h"
@@ -115,12 +116,23 @@ public:
     static int32_t FindTextureDimension(const PropertySheet* sheet, const PropertySheet* fallback, int32_t name);
 
 private:
+    // The vectors are read at every draw: lookups search a sorted array of {ID, value} beside the map, which
+    // keeps the values in place for the companions.
+    struct VectorIndexEntry {
+        int32_t name;
+        Vector4f* value;
+    };
+    // The entry of the name, inserted with initial when missing (an existing entry keeps its value).
+    Vector4f& InsertVector(int32_t name, const Vector4f& initial);
+    const Vector4f* FindVector(int32_t name) const;
+
     void AttachCompanions(int32_t name, TextureProperty& property);
     void WriteScaleOffset(TextureProperty& property);
     void BindTextureObject(FastPropertyName name, TextureProperty& property, Texture* texture);
 
     Floats m_Floats;
     Vectors m_Vectors;
+    dynamic_array<VectorIndexEntry> m_VectorIndex;
     Matrices m_Matrices;
     TexEnvs m_TexEnvs;
     std::set<int32_t> m_GammaProperties;

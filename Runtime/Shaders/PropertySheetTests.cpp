@@ -94,6 +94,39 @@ TEST_F(PropertySheetTest, ValuesResolveBuiltinThenSheetThenFallbackThenDefault)
     EXPECT_EQ(source, Tessary::kPropertySourceDefault);
 }
 
+TEST_F(PropertySheetTest, EveryVectorIsFoundWhateverItsInsertionOrder)
+{
+    // Names out of ID order, inserted through each writer, with gaps between them that must not be found.
+    const int kCount = 13;
+    int32_t ids[kCount];
+    for (int i = 0; i < kCount; ++i)
+        ids[i] = Name(("_OrderVector" + std::to_string(i)).c_str()).index;
+    const int kOrder[kCount] = {7, 2, 11, 0, 5, 12, 9, 1, 4, 10, 3, 8, 6};
+    for (int n = 0; n < kCount; ++n) {
+        const int i = kOrder[n];
+        if (i % 2 == 1)
+            continue;  // the odd ones stay missing
+        if (i % 4 == 0)
+            m_Sheet.SetVector(FastPropertyName(ids[i]), Vector4f(float(i), 0, 0, 0));
+        else
+            m_Sheet.SetVectorComponent(FastPropertyName(ids[i]), 0, float(i));
+        for (int j = 0; j < kCount; ++j) {
+            int32_t source = -1;
+            const Vector4f* found = PropertySheet::FindVectorForProgram(&m_Sheet, nullptr, ids[j], source);
+            bool present = false;
+            for (int m = 0; m <= n; ++m)
+                present = present || (kOrder[m] == j && j % 2 == 0);
+            EXPECT_EQ(source, present ? Tessary::kPropertySourceSheet : Tessary::kPropertySourceDefault) << n << j;
+            EXPECT_EQ(found->x, present ? float(j) : 0.0f) << n << " " << j;
+        }
+    }
+    int32_t source = -1;
+    PropertySheet copy(m_Sheet);
+    EXPECT_EQ(PropertySheet::FindVectorForProgram(&copy, nullptr, ids[12], source)->x, 12.0f);
+    EXPECT_NE(PropertySheet::FindVectorForProgram(&copy, nullptr, ids[12], source),
+              PropertySheet::FindVectorForProgram(&m_Sheet, nullptr, ids[12], source));
+}
+
 TEST_F(PropertySheetTest, BuffersSkipNullHandlesAndIgnoreBuiltinNames)
 {
     m_Sheet.SetBuffer(Name("_Points"), 0);
