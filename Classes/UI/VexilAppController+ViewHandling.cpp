@@ -2,7 +2,7 @@
 // activation, and the orientation the engine asks for applied before every frame.
 #include "Classes/VexilAppController.h"
 
-#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/Internal/OrientationSupport.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/UI/VexilViewControllerBase.h"

@@ -1,6 +1,6 @@
 #include "Classes/UI/VexilView.h"
 
-#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/Internal/OrientationSupport.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"

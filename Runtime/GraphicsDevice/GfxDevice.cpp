@@ -110,6 +110,8 @@ GfxDevice::~GfxDevice()
 
 void GfxDevice::ReleaseBaseGPUObjects()
 {
+    // While the concrete device still exists: its unmap and delete operations are the ones to run.
+    FinishAllAsyncJobs();
     if (m_Immediate != nullptr) {
         m_Immediate->Release();
         delete m_Immediate;

@@ -402,8 +402,9 @@ public:
 
 protected:
     // For the concrete devices: list a buffer they made (and unlist it before deleting it), record its
-    // specification, release the allocator, and free what the base made through the device's own operations
-    // (each concrete destructor calls it first).
+    // specification, release the allocator, and finish the asynchronous writes and free what the base made
+    // through the device's own operations (each concrete destructor calls these two first: the base destructor
+    // no longer reaches the device's operations).
     void LinkBuffer(VertexBuffer* buffer);
     void LinkBuffer(IndexBuffer* buffer);
     static void UnlinkBuffer(GfxBuffer* buffer);

@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "TestSupport/LogCapture.h"
@@ -128,6 +129,27 @@ TEST(GfxDeviceBase, BuffersAreListedWhileTheyLive)
     device.DeleteVertexBuffer(b);
     device.DeleteIndexBuffer(c);
     EXPECT_EQ(count(), std::make_pair(0, 0));
+}
+
+TEST(GfxDeviceBase, TheDeviceFreesWhatTheBaseMadeThroughItsOwnOperations)
+{
+    const SInt32 before = RecordingGfxDevice::s_LiveBuffers;
+    {
+        RecordingGfxDevice device;
+        const UInt16 indices[3] = {0, 1, 2};
+        device.DrawCustomIndexed(indices, 3, 0, nullptr, 0, 0, 3, nullptr, kChannels);
+        device.GetDefaultVertexBuffer(0, 4);
+        device.GetDefaultVertexBuffer(1, 4);
+        device.ImmediateBegin(kPrimitiveQuads, nullptr);
+        for (int i = 0; i < 4; ++i)
+            device.ImmediateVertex(0, 0, 0);
+        device.ImmediateEnd();
+        void* vertices = nullptr;
+        ASSERT_TRUE(device.GetDynamicVBO().GetChunk(12, 3, 0, kPrimitiveTriangles, &vertices, nullptr));
+        device.GetDynamicVBO().ReleaseChunk(3, 0);
+        EXPECT_EQ(RecordingGfxDevice::s_LiveBuffers - before, 7);  // custom, 2 default, 2 immediate, 2 dynamic
+    }
+    EXPECT_EQ(RecordingGfxDevice::s_LiveBuffers, before);
 }
 
 TEST(GfxDeviceBase, LODFadeIsQuantisedInSixteenths)

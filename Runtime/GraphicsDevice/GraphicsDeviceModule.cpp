@@ -1,8 +1,8 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"

@@ -2,8 +2,8 @@
 
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
-#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"

@@ -24,7 +24,7 @@
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"

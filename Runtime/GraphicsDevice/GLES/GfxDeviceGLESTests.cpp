@@ -1,10 +1,10 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 
 #include "Platform/iOS/GLESContext.h"
-#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"

@@ -33,6 +33,8 @@ std::vector<UInt8>& Storage(IndexBuffer* buffer)
 
 }  // namespace
 
+SInt32 RecordingGfxDevice::s_LiveBuffers = 0;
+
 RecordingGfxDevice::RecordingGfxDevice()
 {
     m_World.SetIdentity();
@@ -146,6 +148,7 @@ IndexBuffer* RecordingGfxDevice::CreateIndexBuffer()
     auto* buffer = new RecordingIndexBuffer();
     LinkBuffer(buffer);
     ++liveIndexBuffers;
+    ++s_LiveBuffers;
     return buffer;
 }
 
@@ -176,6 +179,7 @@ void RecordingGfxDevice::DeleteIndexBuffer(IndexBuffer* buffer)
     Record("DeleteIndexBuffer");
     UnlinkBuffer(buffer);
     --liveIndexBuffers;
+    --s_LiveBuffers;
     delete static_cast<RecordingIndexBuffer*>(buffer);
 }
 
@@ -187,6 +191,7 @@ VertexBuffer* RecordingGfxDevice::CreateVertexBuffer()
     auto* buffer = new RecordingVertexBuffer();
     LinkBuffer(buffer);
     ++liveVertexBuffers;
+    ++s_LiveBuffers;
     return buffer;
 }
 
@@ -217,6 +222,7 @@ void RecordingGfxDevice::DeleteVertexBuffer(VertexBuffer* buffer)
     Record("DeleteVertexBuffer");
     UnlinkBuffer(buffer);
     --liveVertexBuffers;
+    --s_LiveBuffers;
     delete static_cast<RecordingVertexBuffer*>(buffer);
 }
 

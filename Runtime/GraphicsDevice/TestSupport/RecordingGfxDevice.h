@@ -44,6 +44,7 @@ public:
     bool failMapBuffers = false;
     SInt32 liveVertexBuffers = 0;
     SInt32 liveIndexBuffers = 0;
+    static SInt32 s_LiveBuffers;  // of every recording device, for checks after one is destroyed
     bool oddNegativeScale = false;
 
     // ---- Slots ----

@@ -6,7 +6,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerQualityHooks.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"

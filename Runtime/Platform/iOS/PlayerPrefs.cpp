@@ -3,7 +3,7 @@
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Preferences.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 
 #include <algorithm>
 #include <optional>

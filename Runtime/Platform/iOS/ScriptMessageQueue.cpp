@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"

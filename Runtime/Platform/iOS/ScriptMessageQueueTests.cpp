@@ -1,7 +1,7 @@
 // Queued script messages on the main thread: every argument kind as scripts receive it, the nesting cut, the
 // console lines for missing objects and receivers, targets destroyed before or during the drain, script
 // exceptions, and scripts that queue messages while the drain delivers.
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
+#include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
 
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
+#include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"

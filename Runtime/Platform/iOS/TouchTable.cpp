@@ -4,9 +4,9 @@
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
-#include "Runtime/Platform/iOS/TouchToMouse.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
-#include "Runtime/Platform/iOS/SensorValues.h"
+#include "Runtime/Platform/iOS/Internal/SensorValues.h"
 
 #include <algorithm>
 #include <atomic>

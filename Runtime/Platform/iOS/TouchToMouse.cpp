@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/TouchToMouse.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Player/PlayerScreenHooks.h"

@@ -1,6 +1,6 @@
 // Mouse emulation over the real touch table and input manager: one finger pressed, dragged and lifted; four
 // fingers on three buttons; the GUI events with their fields; the simulate switch; no input manager yet.
-#include "Runtime/Platform/iOS/TouchToMouse.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
