@@ -1,8 +1,8 @@
 #pragma once
-// What texture environments ask of texture objects, which sit above the shader layer. Installed by the texture
-// code at start-up (RegisterTextureTexEnvHooks, through SetTexEnvTextureHooks({.describeTexture = &Fn, ...}));
-// until then a texture reads as an unbound one and registrations are refused. The table is copied; omitted
-// entries keep their defaults. Main thread.
+// Installed by the texture base at start-up (RegisterTextureTexEnvHooks); until then the defaults run.
+// What texture environments ask of texture objects, which sit above the shader layer: what a texture reports,
+// its user list, and the decode values of its encoding. The defaults: a texture reads as an unbound one and
+// registrations are refused. Main thread.
 #include "Runtime/Foundation/Vector4.h"
 
 #include <cstdint>
@@ -41,5 +41,6 @@ struct TexEnvTextureHooks {
         [](int32_t, int32_t, float intensity) { return Vector4f(intensity, 0.01f, 0.0f, 0.0f); };
 };
 
+// SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep their defaults.
 void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks);
 const TexEnvTextureHooks& GetTexEnvTextureHooks();
