@@ -101,8 +101,14 @@ public:
     void SetOwnerSheet(PropertySheet* sheet) { m_OwnerSheet = sheet; }
     void SetScaleOffsetTarget(Vector4f* target) { m_ScaleOffsetTarget = target; }
     void SetTexelScale(float x, float y);
-    // The texture's side of the registration: where this environment now sits in its user list.
+    // The texture's side of the registration: where this environment now sits in its user list, and a
+    // texture that empties its list (it goes, or drops its users) without the environments calling back.
     void SetRegistrationIndex(int32_t index) { m_RegistrationIndex = index; }
+    void ClearRegistration()
+    {
+        m_RegisteredTexture = nullptr;
+        m_RegistrationIndex = -1;
+    }
 
     // SetTexture with the dimension message left to the caller (the property sheet names the property).
     void BindTexture(TextureID id, int32_t dimension, Texture* texture, Vector4f* scaleOffsetTarget);
