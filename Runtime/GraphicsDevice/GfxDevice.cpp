@@ -285,7 +285,6 @@ void GfxDevice::DisableFog() {}
 // ---- Textures, combiners and programs ----
 
 void GfxDevice::SetTextureCombiners(TextureCombinersHandle, const Tessary::PropertySheet*) {}
-GpuProgram* GfxDevice::CreateGpuProgram(const char*, CreateGpuProgramOutput&) { return nullptr; }
 void GfxDevice::DestroyGpuProgramParameters(GpuProgramParameters* params) { delete params; }
 void GfxDevice::CreateConstantBuffer(SInt32, SInt32) {}
 

@@ -138,7 +138,7 @@ public:
                                   TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps,
                                   TextureColorSpace colorSpace) = 0;
     virtual void SetMaterialProperties(const MaterialPropertyBlock& block) = 0;
-    // Base: the program code's creation from a source; null until it is there.
+    // Base (GpuProgram.cpp): the program class of the device's renderer from a source, or null.
     virtual GpuProgram* CreateGpuProgram(const char* source, CreateGpuProgramOutput& output);
     virtual void SetShadersMainThread(Tessary::SubProgram* const programs[kShaderTypeCount],
                                       const Tessary::PropertySheet* props) = 0;

@@ -11,6 +11,7 @@
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerImageWriterHooks.h"
 #include "Runtime/Textures/PixelImage.h"
+#include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <cstring>
 
@@ -152,4 +153,7 @@ void RegisterGraphicsDeviceModule()
         .blitTexture = BlitTexture,
         .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
     });
+
+    // Texture environments reach the texture base through their table until a texture module installs it.
+    RegisterTextureTexEnvHooks();
 }

@@ -1,8 +1,8 @@
 #include "Runtime/Player/ScreenManager.h"
 
 #include "Runtime/Player/PlayerHooks.h"
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -369,8 +369,6 @@ BuiltinShaderParamValues::BuiltinShaderParamValues()
 {
     std::memset(m_Vectors, 0, sizeof(m_Vectors));
     std::memset(m_Matrices, 0, sizeof(m_Matrices));
-    for (Tessary::TexEnv*& env : m_TexEnvs)
-        env = nullptr;
     // Light positions start at (1, 0, 0, 0).
     for (int32_t i = 0; i < 8; ++i)
         m_Vectors[kShaderVecLightPosition0 + i].x = 1.0f;

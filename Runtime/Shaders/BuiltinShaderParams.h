@@ -5,12 +5,9 @@
 // publishes it here, so that property lookups read built-in names straight from it.
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Shaders/TexEnv.h"
 
 #include <cstdint>
-
-namespace Tessary {
-class TexEnv;
-}
 
 enum : int32_t {
     kBuiltinInstanceMatrixCount = 7,
@@ -93,8 +90,8 @@ bool RegisterBuiltinInstanceMatrix(BuiltinInstanceMatrixParam (&table)[kBuiltinI
                                    int32_t index, int32_t rows, int32_t columns, int32_t buffer);
 
 // The value block: 180 vectors, 17 matrices (column-major) and 24 texture environments. Every vector and matrix
-// starts at zero except x = 1 of the eight light positions. The texture environments belong to the texture
-// environment code; the slots stay null until it provides them.
+// starts at zero except x = 1 of the eight light positions; the environments start unbound (texture dimension
+// 0, any dimension accepted, no default texture).
 class BuiltinShaderParamValues {
 public:
     BuiltinShaderParamValues();
@@ -109,13 +106,13 @@ public:
     Matrix4x4f& GetWritableMatrixParam(int32_t index) { return m_Matrices[index]; }
     void SetMatrixParam(int32_t index, const Matrix4x4f& value) { m_Matrices[index] = value; }
 
-    Tessary::TexEnv* GetTexEnvParam(int32_t index) const { return m_TexEnvs[index]; }
-    void SetTexEnvParam(int32_t index, Tessary::TexEnv* env) { m_TexEnvs[index] = env; }
+    Tessary::TexEnv* GetTexEnvParam(int32_t index) { return &m_TexEnvs[index]; }
+    const Tessary::TexEnv* GetTexEnvParam(int32_t index) const { return &m_TexEnvs[index]; }
 
 private:
     Vector4f m_Vectors[kBuiltinVectorCount];
     Matrix4x4f m_Matrices[kBuiltinMatrixCount];
-    Tessary::TexEnv* m_TexEnvs[kBuiltinTextureCount];
+    Tessary::TexEnv m_TexEnvs[kBuiltinTextureCount];
 };
 
 // The block property lookups read: the device's, published by its constructor; null while no device exists.

@@ -102,8 +102,15 @@ TEST(BuiltinShaderParams, ValueBlockDefaults)
     for (int32_t i = 0; i < kBuiltinMatrixCount; ++i)
         for (int32_t e = 0; e < 16; ++e)
             EXPECT_EQ(values.GetMatrixParam(i)[e], 0.0f);
-    for (int32_t i = 0; i < kBuiltinTextureCount; ++i)
-        EXPECT_EQ(values.GetTexEnvParam(i), nullptr);
+    for (int32_t i = 0; i < kBuiltinTextureCount; ++i) {
+        const Tessary::TexEnv& env = *values.GetTexEnvParam(i);
+        EXPECT_EQ(env.GetTextureDimension(), 0) << i;
+        EXPECT_EQ(env.GetPropertyDimension(), 5) << i;
+        EXPECT_EQ(env.GetTexture(), 0) << i;
+        EXPECT_EQ(env.GetDefaultTextureName(), -1) << i;
+        EXPECT_EQ(env.GetScaleX(), 1.0f) << i;
+        EXPECT_EQ(env.GetTextureScaleY(), 1.0f) << i;
+    }
 }
 
 TEST(ShaderChannels, NamesAreMatchedAfterUpperCasing)

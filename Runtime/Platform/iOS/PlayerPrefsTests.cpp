@@ -4,6 +4,7 @@
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
+#include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
 #include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        SetPreferenceHooks(nullptr);
+        ResetPreferenceHooks();
         ResetPlayerHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
         std::error_code ignored;

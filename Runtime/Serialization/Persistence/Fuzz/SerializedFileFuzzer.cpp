@@ -15,6 +15,7 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -31,7 +32,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kGameManagerClassID = 9;
 constexpr size_t kMaximumObjectsRead = 4096;
 constexpr SInt32 kFileBlockSizes[3] = {FileCacherRead::kPersistentManagerBlockSize, 256, 60};
 
@@ -70,9 +70,7 @@ void InitializeOnce()
     RegisterBasicTypeConverters();
     AsyncReadManager::Create();
     s_InputPath = "/tmp/vexil-serialized-file-fuzz-" + std::to_string(getpid()) + ".assets";
-    SerializationHooks hooks = GetSerializationHooks();
-    hooks.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID;
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID});
     SetConsoleOutputHook(&QuietConsole);
 }
 
@@ -81,7 +79,7 @@ bool IsReadable(int classID)
     const ClassRecord* record = GetClassRecord(classID);
     // Global managers are singletons of the running engine: not made per input.
     return record != nullptr && record->factory != nullptr && !record->isAbstract &&
-           !IsDerivedFromClassID(classID, kGameManagerClassID);
+           !IsDerivedFromClassID(classID, GameManager::GetClassIDStatic());
 }
 }  // namespace
 

@@ -62,27 +62,8 @@ protected:
     std::vector<Object*> m_Objects;
 };
 
-inline std::vector<UInt8> WriteObject(Object& object)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-
-// Answers the number of bytes consumed.
-template <class Kind>
-SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    Kind transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
-}
+using ObjectTest::ReadObject;
+using ObjectTest::WriteObject;
 
 inline void GenerateObjectTypeTree(Object& object, TypeTree& tree, SInt32 objectSize)
 {
