@@ -417,12 +417,16 @@ void GameObject::UpdateMessageMask()
     if (m_IsDestroying)
         return;
     UInt32 mask = 0;
-    for (size_t i = 0; i < m_Component.size(); ++i)
-        mask |= m_Component[i].component->GetMessageMask();
+    for (size_t i = 0; i < m_Component.size(); ++i) {
+        if (m_Component[i].component != nullptr)
+            mask |= m_Component[i].component->GetMessageMask();
+    }
     m_SupportedMessages = mask;
     if (mask != old) {
-        for (size_t i = 0; i < m_Component.size(); ++i)
-            m_Component[i].component->MessageMaskChanged(mask);
+        for (size_t i = 0; i < m_Component.size(); ++i) {
+            if (m_Component[i].component != nullptr)
+                m_Component[i].component->MessageMaskChanged(mask);
+        }
     }
 }
 
@@ -661,11 +665,25 @@ void GameObject::TransferComponents(TransferFunction& transfer)
             m_Component.clear();
             return;
         }
+        size_t kept = 0;
         for (size_t i = 0; i < records.size(); ++i) {
-            m_Component[i].classID = records[i].first;
-            m_Component[i].component = static_cast<Component*>(ResolveObjectPointerForRead(
+            auto* component = static_cast<Component*>(ResolveObjectPointerForRead(
                 records[i].second.GetInstanceID(), threaded, Component::GetClassIDStatic()));
+            if (component == nullptr) {
+                // Unresolvable, or not a component: the entry goes, nothing is ever called through it.
+                if (records[i].second.GetInstanceID() != 0 || records[i].first != 0) {
+                    const std::string message = FormatString(
+                        "GameObject '%s' references a component (%s) that could not be loaded. Removing the entry.",
+                        GetName(), ClassNameOf(records[i].first));
+                    VEXIL_WARNING_OBJECT(message.c_str(), GetInstanceID());
+                }
+                continue;
+            }
+            m_Component[kept].classID = records[i].first;
+            m_Component[kept].component = component;
+            ++kept;
         }
+        m_Component.resize_uninitialized(kept);
     }
 }
 

@@ -409,6 +409,7 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
 
+    BreakParentCycle();
     if (m_Father != nullptr && m_Father->FindChild(this) == m_Father->GetChildrenCount())
         m_Father->m_Children.push_back(this);
 
@@ -442,6 +443,40 @@ void Transform::CheckConsistency()
                 0, "", 1840, kLogModeError, child->GetInstanceID());
         ++i;
     }
+}
+
+void Transform::BreakParentCycle()
+{
+    // Two walkers up the parent chain, one twice as fast: they meet only inside a cycle.
+    Transform* slow = m_Father;
+    Transform* fast = m_Father;
+    bool cycle = false;
+    while (fast != nullptr && fast->m_Father != nullptr) {
+        slow = slow->m_Father;
+        fast = fast->m_Father->m_Father;
+        if (slow == fast) {
+            cycle = true;
+            break;
+        }
+    }
+    if (!cycle)
+        return;
+    // Only a cycle this transform is on is cut here (another one is cut by its own members' checks).
+    bool onCycle = false;
+    Transform* member = slow;
+    do {
+        onCycle = onCycle || member == this;
+        member = member->m_Father;
+    } while (member != slow);
+    if (!onCycle)
+        return;
+    Transform* father = m_Father;
+    m_Father = nullptr;
+    const int index = father->FindChild(this);
+    if (index < father->GetChildrenCount())
+        father->RemoveChildAt(size_t(index));
+    LogMessage("CheckConsistency: Transform is its own ancestor; detached from its parent", 0, "", 0, kLogModeError,
+               GetInstanceID());
 }
 
 void Transform::RemoveChildAt(size_t index)
