@@ -14,6 +14,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int kGameManagerClassID = 9;
+
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kTransilScriptClassID = 115;
 
@@ -234,8 +236,13 @@ Object* PersistentManager::IntegrateObject(SInt32 instanceID)
     SetClassIDAndRegister(object);
     UnlockObjectMutex();
     m_IntegrationMutex.Unlock();
-    if (object != nullptr)
+    if (object != nullptr) {
+        // A manager stands alone: its limits apply to what was read before it wakes. (A scene object's check
+        // waits for the queue its file's other objects wake in.)
+        if (IsDerivedFromClassID(object->GetClassID(), kGameManagerClassID))
+            object->CheckConsistency();
         object->AwakeFromLoad(kDidLoadFromDisk);
+    }
     return object;
 }
 
