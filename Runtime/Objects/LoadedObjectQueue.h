@@ -30,8 +30,7 @@ public:
     void Add(Object* object);
     // Under the object mutex: every object's class ID into its header, then into the instance-ID map.
     void RegisterAll();
-    // Sorts the queue by ascending instance ID, then awakes it in that order; data loaded from disk
-    // (kDidLoadFromDisk) has every object's consistency check run before the first awake.
+    // Sorts the queue by ascending instance ID, then awakes it in that order.
     void AwakeQueueSortedByID(int queue, int awakeMode);
     // Every queue, from 0 to 8, sorted by ID, with the mode of loaded data.
     void AwakeAllSortedByID();

@@ -168,8 +168,6 @@ protected:
     // The matrix of the one ancestor beyond ComputeLocalToWorld's bounded stack.
     UInt8 ComputeLocalToWorldRun();
     void RemoveChildAt(size_t index);
-    // Load repair: a transform that is its own ancestor leaves its parent (the first parent wins).
-    void BreakParentCycle();
 
     // The father sits with the local values, not after the children: a world-space walk reads exactly these
     // 48 bytes per level, and keeping them together saves a cache line per ancestor on the hottest query.
