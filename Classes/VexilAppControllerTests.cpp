@@ -504,9 +504,9 @@ TEST_F(AppControllerTest, WithoutAnAllowedAPITheLaunchEndsTheProcessWithTheReaso
             Launch();
             m_Running = false;
             EXPECT_EQ(s_Exits, std::vector<int>{1});
-            EXPECT_NE(
-                s_Console.find("no OpenGL ES device could be created: the player settings allow no OpenGL ES API\n"),
-                std::string::npos);
+            EXPECT_NE(m_Console->Text().find(
+                          "no OpenGL ES device could be created: the player settings allow no OpenGL ES API\n"),
+                      std::string::npos);
             EXPECT_EQ(VexilSelectedRenderingAPI(), 0);
             EXPECT_EQ(GetStartupEAGLContext(), nullptr);
             // Stopped before any view or surface was made over the missing context, and the engine shut down.
