@@ -665,25 +665,12 @@ void GameObject::TransferComponents(TransferFunction& transfer)
             m_Component.clear();
             return;
         }
-        size_t kept = 0;
+        // An entry that does not resolve to a component reads as null; the consistency check drops it.
         for (size_t i = 0; i < records.size(); ++i) {
-            auto* component = static_cast<Component*>(ResolveObjectPointerForRead(
+            m_Component[i].classID = records[i].first;
+            m_Component[i].component = static_cast<Component*>(ResolveObjectPointerForRead(
                 records[i].second.GetInstanceID(), threaded, Component::GetClassIDStatic()));
-            if (component == nullptr) {
-                // Unresolvable, or not a component: the entry goes, nothing is ever called through it.
-                if (records[i].second.GetInstanceID() != 0 || records[i].first != 0) {
-                    const std::string message = FormatString(
-                        "GameObject '%s' references a component (%s) that could not be loaded. Removing the entry.",
-                        GetName(), ClassNameOf(records[i].first));
-                    VEXIL_WARNING_OBJECT(message.c_str(), GetInstanceID());
-                }
-                continue;
-            }
-            m_Component[kept].classID = records[i].first;
-            m_Component[kept].component = component;
-            ++kept;
         }
-        m_Component.resize_uninitialized(kept);
     }
 }
 

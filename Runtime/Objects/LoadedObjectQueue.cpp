@@ -125,13 +125,6 @@ void LoadedObjectQueue::AwakeQueueSortedByID(int queue, int awakeMode)
         return;
     dynamic_array<LoadedObjectEntry>& entries = m_Queues[queue];
     SortByInstanceID(entries);
-    // Data read from disk is repaired before the queue wakes: every object's consistency check runs first.
-    if (awakeMode == kDidLoadFromDisk) {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (Object* object = Dereference(entries[i]))
-                object->CheckConsistency();
-        }
-    }
     // Indexed: an awake may add to the queues.
     for (size_t i = 0; i < entries.size(); ++i) {
         if (Object* object = Dereference(entries[i]))

@@ -206,8 +206,21 @@ void PersistentManager::MovePendingToQueue(LoadedObjectQueue& queue)
 void PersistentManager::IntegrateAllPendingObjects()
 {
     LoadedObjectQueue queue(kMemTempAlloc);
+    // Managers stand alone: their limits apply to what was read before anything wakes.
+    std::vector<Object*> managers;
+    {
+        AutoLock lock(m_IntegrationMutex);
+        for (size_t bucket = 0; bucket < m_Internal->pending.BucketCount(); ++bucket) {
+            const PendingObject* entry = m_Internal->pending.BucketAt(bucket);
+            if (entry != nullptr && entry->object != nullptr &&
+                IsDerivedFromClassID(entry->object->ClassIDQuery(), kGameManagerClassID))
+                managers.push_back(entry->object);
+        }
+    }
     MovePendingToQueue(queue);
     queue.RegisterAll();
+    for (Object* manager : managers)
+        manager->CheckConsistency();
     queue.AwakeAllSortedByID();
 }
 
