@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
-#   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default); seconds: 300
+#   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer or
+#                                              LevelFileFuzzer; seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
 set -euo pipefail
@@ -11,13 +12,20 @@ seconds=${2:-300}
 build="$root/build/fuzz"
 cd "$root"
 
+leaks=0
 case "$target" in
   SerializedFileFuzzer)
     executable="$build/Runtime/Serialization/Persistence/SerializedFileFuzzer"
     helpers=(SerializedFileTool)
     ;;
+  MainDataFuzzer | LevelFileFuzzer)
+    executable="$build/Tools/Player/$target"
+    helpers=(BuiltinData)
+    # The engine's whole life runs per input: what it leaves behind is a fault too.
+    leaks=1
+    ;;
   *)
-    echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer)" >&2
+    echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -69,12 +77,20 @@ seed_serialized_files() {
   cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
 }
 
+# The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
+seed_player_data() {
+  cp "$build/Vexil.app/Data/$1" "$corpus/builtin-$1"
+  cp "$root"/Tools/Player/TestData/"$target"/* "$corpus"/ 2>/dev/null || true
+}
+
 case "$target" in
   SerializedFileFuzzer) seed_serialized_files ;;
+  MainDataFuzzer) seed_player_data mainData ;;
+  LevelFileFuzzer) seed_player_data level0 ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
-ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$executable" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$artifacts/" "$corpus"
