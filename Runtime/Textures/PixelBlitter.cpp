@@ -1,5 +1,7 @@
 #include "Runtime/Textures/PixelBlitter.h"
 
+#include "Runtime/Foundation/LogAssert.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -688,4 +690,131 @@ void BlitPixelsAt(const PixelBuffer& destination, int x, int y, const PixelBuffe
     s.Init(size_t(r.width), size_t(r.height), source.rowBytes, source.format,
            source.data + size_t(r.y - y) * source.rowBytes + size_t(r.x - x) * source.format.BytesPerPixel());
     BlitPixels(d, s, kBlitNoScale);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Clear and vertical flip
+
+namespace {
+
+template <int N>
+void FillRowMasked(uint8_t* row, size_t count, uint32_t value, uint32_t keep)
+{
+    for (size_t i = 0; i < count; ++i, row += N)
+        WritePixel<N>(row, value | (keep & ReadPixel<N>(row)));
+}
+
+// The colour word's channel at mask R placed on layout mask M, top bits aligned.
+uint32_t PlaceChannel(uint32_t m, uint32_t r, uint32_t colour)
+{
+    if (m == 0)
+        return 0;
+    const int shift = TopBit(m) - TopBit(r);
+    const int left = shift > 0 ? shift : 0, right = shift > 0 ? 0 : -shift;
+    return m & ((r >> right) << left) & ((colour >> right) << left);
+}
+
+template <int N>
+void SwapRows(uint8_t* a, uint8_t* b, size_t bytes)
+{
+    uint8_t element[N];
+    for (size_t i = 0; i + N <= bytes; i += N) {
+        memcpy(element, a + i, N);
+        memcpy(a + i, b + i, N);
+        memcpy(b + i, element, N);
+    }
+}
+
+}  // namespace
+
+void ClearPixels(const PixelBuffer& buffer, uint32_t colour, uint32_t flags)
+{
+    const PixelFormatDesc& f = buffer.format;
+    if (!f.IsInteger()) {
+        VEXIL_ERROR("Clearing float images not supported in player");
+        return;
+    }
+    if (buffer.IsEmpty())
+        return;
+    BuildLuminanceTable();
+    uint32_t write = 0, value = 0;
+    if (f.IsGrey()) {
+        if (flags & 1)
+            write |= f.blueMask;
+        const uint32_t grey = Luminance(colour >> 16, colour >> 8, colour);
+        if (f.blueMask != 0) {
+            const int n = TopBit(f.blueMask) + 1;
+            const int left = n > 8 ? n - 8 : 0, right = n > 8 ? 0 : 8 - n;
+            value |= f.blueMask & ((0xFFu >> right) << left) & ((grey >> right) << left);
+        }
+    } else {
+        if (flags & 1)
+            write |= f.redMask | f.greenMask | f.blueMask;
+        value |= PlaceChannel(f.redMask, 0xFF0000, colour) | PlaceChannel(f.greenMask, 0xFF00, colour) |
+                 PlaceChannel(f.blueMask, 0xFF, colour);
+    }
+    if (flags & 2)
+        write |= f.alphaMask;
+    if (f.alphaMask != 0) {
+        const int right = 32 - (TopBit(f.alphaMask) + 1);
+        value |= f.alphaMask & (0xFF000000u >> right) & (colour >> right);
+    }
+    value &= write;
+    const uint32_t keep = ~write;
+    uint8_t* row = buffer.data;
+    for (size_t y = 0; y < buffer.height; ++y, row += buffer.rowBytes) {
+        switch (f.BytesPerPixel()) {
+        case 1:
+            FillRowMasked<1>(row, buffer.width, value, keep);
+            break;
+        case 2:
+            FillRowMasked<2>(row, buffer.width, value, keep);
+            break;
+        case 3:
+            FillRowMasked<3>(row, buffer.width, value, keep);
+            break;
+        case 4:
+            FillRowMasked<4>(row, buffer.width, value, keep);
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+void FlipPixelsVertically(const PixelBuffer& buffer)
+{
+    if (buffer.IsEmpty() || buffer.height == 1)
+        return;
+    const PixelFormatDesc& f = buffer.format;
+    const size_t bytes = buffer.width * f.BytesPerPixel();
+    void (*swap)(uint8_t*, uint8_t*, size_t) = nullptr;
+    if (f.IsHalf())
+        swap = &SwapRows<2>;
+    else if (f.IsFloat())
+        swap = &SwapRows<4>;
+    else if (f.IsInteger()) {
+        switch (f.BytesPerPixel()) {
+        case 1:
+            swap = &SwapRows<1>;
+            break;
+        case 2:
+            swap = &SwapRows<2>;
+            break;
+        case 3:
+            swap = &SwapRows<3>;
+            break;
+        case 4:
+            swap = &SwapRows<4>;
+            break;
+        default:
+            return;
+        }
+    } else {
+        return;
+    }
+    uint8_t* top = buffer.data;
+    uint8_t* bottom = buffer.data + buffer.rowBytes * (buffer.height - 1);
+    for (; top < bottom; top += buffer.rowBytes, bottom -= buffer.rowBytes)
+        swap(top, bottom, bytes);
 }

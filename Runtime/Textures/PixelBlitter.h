@@ -79,3 +79,12 @@ uint32_t BlitterLuminance(uint32_t r, uint32_t g, uint32_t b);
 
 // The float and half path, for layouts that are not both integer layouts.
 void BlitFloatPixels(const PixelBuffer& destination, const PixelBuffer& source, int mode);
+// Half precision: float to half rounds half up on the magnitude; half to float is exact.
+uint16_t FloatToHalf(float value);
+float HalfToFloat(uint16_t half);
+
+// Fills the selected channels with one colour word (blue in bits 0-7, green, red, alpha in 24-31). Flags: bit 0
+// the colour (or grey) channels, bit 1 alpha. Float and half images are refused with an error.
+void ClearPixels(const PixelBuffer& buffer, uint32_t colour, uint32_t flags);
+// Turns the image upside down in place; bytes after each row's pixels are not moved.
+void FlipPixelsVertically(const PixelBuffer& buffer);
