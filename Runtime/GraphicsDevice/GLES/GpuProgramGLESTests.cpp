@@ -398,9 +398,36 @@ void WriteFile(const std::string& path, const std::vector<UInt8>& bytes)
     std::fclose(file);
 }
 
-TEST_F(GpuProgramGLESTest, ASecondCreationLinksFromTheBinaryCache)
+// Without Mesa's shader cache (as the tests run) the driver offers no program binaries: these tests give it a
+// cache in a folder of their own, which takes effect when the test makes the process's first context (as
+// under CTest); otherwise they skip when no binaries are offered.
+class ProgramBinaryCacheTest : public GpuProgramGLESTest {
+protected:
+    void SetUp() override
+    {
+        if (!ContextMadeBefore()) {
+            m_DriverCache = std::make_unique<TemporaryFolder>();
+            m_CacheDisable = std::make_unique<ScopedEnvironment>("MESA_SHADER_CACHE_DISABLE", "false");
+            m_CacheDir = std::make_unique<ScopedEnvironment>("MESA_SHADER_CACHE_DIR", m_DriverCache->GetPath().c_str());
+        }
+        GpuProgramGLESTest::SetUp();
+        if (!HasFatalFailure() && !GetGraphicsCaps().gles.hasProgramBinaryCache)
+            GTEST_SKIP() << "the driver offers no program binaries in this process";
+    }
+    void TearDown() override
+    {
+        GpuProgramGLESTest::TearDown();
+        m_CacheDir.reset();
+        m_CacheDisable.reset();
+        m_DriverCache.reset();
+    }
+    std::unique_ptr<TemporaryFolder> m_DriverCache;
+    std::unique_ptr<ScopedEnvironment> m_CacheDisable;
+    std::unique_ptr<ScopedEnvironment> m_CacheDir;
+};
+
+TEST_F(ProgramBinaryCacheTest, ASecondCreationLinksFromTheBinaryCache)
 {
-    ASSERT_TRUE(GetGraphicsCaps().gles.hasProgramBinaryCache);
     ASSERT_NE(GetCachesDirectoryPath().find(m_Root->GetPath()), std::string::npos);
     GlslGpuProgramGLES* first = Create(kQuadSource);
     ASSERT_NE(first, nullptr);
@@ -438,7 +465,7 @@ TEST_F(GpuProgramGLESTest, ASecondCreationLinksFromTheBinaryCache)
     EXPECT_EQ(CacheFiles().size(), 2u);
 }
 
-TEST_F(GpuProgramGLESTest, ShortOrBrokenCacheFilesFallBackToCompiling)
+TEST_F(ProgramBinaryCacheTest, ShortOrBrokenCacheFilesFallBackToCompiling)
 {
     GlslGpuProgramGLES* first = Create(kQuadSource);
     ASSERT_NE(first, nullptr);
