@@ -200,18 +200,31 @@ TRANSIL_DEFINE_INTERFACE(IEnumerator, "System.Collections", "IEnumerator", "msco
     b.Declaration("Reset", {}, TypeOf<void>(), kMethodPublic);
 }
 
+TRANSIL_DEFINE_INTERFACE(IEnumerable, "System.Collections", "IEnumerable", "mscorlib")
+{
+    b.Declaration("GetEnumerator", {}, TypeOf<IEnumerator*>(), kMethodPublic);
+}
+
+TRANSIL_DEFINE_INTERFACE(IComparable, "System", "IComparable", "mscorlib")
+{
+    b.Declaration("CompareTo", {TypeOf<Object*>()}, TypeOf<int32_t>(), kMethodPublic);
+}
+
+TRANSIL_DEFINE_INTERFACE(IComparer, "System.Collections", "IComparer", "mscorlib")
+{
+    b.Declaration("Compare", {TypeOf<Object*>(), TypeOf<Object*>()}, TypeOf<int32_t>(), kMethodPublic);
+}
+
 TRANSIL_DEFINE_INTERFACE(IDisposable, "System", "IDisposable", "mscorlib")
 {
     b.Declaration("Dispose", {}, TypeOf<void>(), kMethodPublic);
 }
 
-namespace {
-
 const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* name)
 {
     if (self == nullptr)
         ThrowNullReference();
-    Method* declared = interfaceClass->FindMethod(name, 0);
+    Method* declared = interfaceClass->FindMethod(name);
     const Method* target = self->m_Class->ResolveVirtual(declared);
     if (target == nullptr || target->m_Direct == nullptr) {
         std::string message =
@@ -220,8 +233,6 @@ const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* n
     }
     return target;
 }
-
-}  // namespace
 
 bool IEnumerator::MoveNext()
 {
@@ -238,6 +249,86 @@ void IEnumerator::Reset()
     static Class* klass = StaticClass();
     reinterpret_cast<void (*)(Object*)>(InterfaceTarget(this, klass, "Reset")->m_Direct)(this);
 }
+IEnumerator* IEnumerable::GetEnumerator()
+{
+    static Class* klass = StaticClass();
+    return reinterpret_cast<IEnumerator* (*)(Object*)>(InterfaceTarget(this, klass, "GetEnumerator")->m_Direct)(this);
+}
+int32_t IComparable::CompareTo(Object* other)
+{
+    static Class* klass = StaticClass();
+    return reinterpret_cast<int32_t (*)(Object*, Object*)>(InterfaceTarget(this, klass, "CompareTo")->m_Direct)(this,
+                                                                                                                other);
+}
+int32_t IComparer::Compare(Object* a, Object* b)
+{
+    static Class* klass = StaticClass();
+    return reinterpret_cast<int32_t (*)(Object*, Object*, Object*)>(InterfaceTarget(this, klass, "Compare")->m_Direct)(
+        this, a, b);
+}
+
+namespace {
+
+template <class T>
+int32_t CompareValues(const void* a, const void* b)
+{
+    T x = *static_cast<const T*>(a), y = *static_cast<const T*>(b);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (x != x || y != y)  // NaN sorts first, as the class library orders it
+            return (x != x) ? ((y != y) ? 0 : -1) : 1;
+    }
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+}  // namespace
+
+int32_t ObjectCompare(Object* a, Object* b)
+{
+    if (a == b)
+        return 0;
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    Class* ka = a->m_Class;
+    if (ka == b->m_Class && ka->IsValueType()) {
+        const void* x = UnboxAddress(a);
+        const void* y = UnboxAddress(b);
+        Class* underlying = ka->IsEnum() ? ka->ElementClass() : ka;
+        switch (underlying->GetType()->m_Kind) {
+        case TypeKind::Boolean:
+        case TypeKind::Byte:
+            return CompareValues<uint8_t>(x, y);
+        case TypeKind::SByte:
+            return CompareValues<int8_t>(x, y);
+        case TypeKind::Char:
+        case TypeKind::UInt16:
+            return CompareValues<uint16_t>(x, y);
+        case TypeKind::Int16:
+            return CompareValues<int16_t>(x, y);
+        case TypeKind::Int32:
+            return CompareValues<int32_t>(x, y);
+        case TypeKind::UInt32:
+            return CompareValues<uint32_t>(x, y);
+        case TypeKind::Int64:
+            return CompareValues<int64_t>(x, y);
+        case TypeKind::UInt64:
+            return CompareValues<uint64_t>(x, y);
+        case TypeKind::Single:
+            return CompareValues<float>(x, y);
+        case TypeKind::Double:
+            return CompareValues<double>(x, y);
+        default:
+            break;
+        }
+    }
+    if (ka->IsString() && b->m_Class->IsString())
+        return String::CompareOrdinal(static_cast<String*>(a), static_cast<String*>(b));
+    if (ka->IsSubclassOf(IComparable::StaticClass()))
+        return static_cast<IComparable*>(a)->CompareTo(b);
+    ThrowArgument("At least one object must implement IComparable.");
+}
+
 void IDisposable::Dispose()
 {
     static Class* klass = StaticClass();

@@ -50,6 +50,24 @@ struct IEnumerator : Object {
     void Reset();
 };
 
+// System.Collections.IEnumerable (interface): what `foreach` walks.
+struct IEnumerable : Object {
+    TRANSIL_CLASS(IEnumerable);
+    IEnumerator* GetEnumerator();
+};
+
+// System.IComparable (interface): CompareTo(object), negative, zero or positive.
+struct IComparable : Object {
+    TRANSIL_CLASS(IComparable);
+    int32_t CompareTo(Object* other);
+};
+
+// System.Collections.IComparer (interface): Compare(object, object).
+struct IComparer : Object {
+    TRANSIL_CLASS(IComparer);
+    int32_t Compare(Object* a, Object* b);
+};
+
 // System.IDisposable (interface).
 struct IDisposable : Object {
     TRANSIL_CLASS(IDisposable);
@@ -61,6 +79,13 @@ struct IDisposable : Object {
 bool ObjectEquals(Object* a, Object* b);
 int32_t ObjectGetHashCode(Object* object);
 String* ObjectToString(Object* object);  // null gives null
+// The default order of two objects, as Comparer.Default: null first, boxed primitives by value,
+// strings by ordinal, anything else through IComparable (ArgumentException when neither is).
+int32_t ObjectCompare(Object* a, Object* b);
+
+// The method an object's class implements for an interface method (by name, no overloads);
+// raises MissingMethodException when it has none.
+const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* name);
 
 // Type object of a C++ type (`typeof`).
 template <class T>
