@@ -12,10 +12,40 @@ struct ValueType : Object {
     int32_t GetHashCodeImpl();
 };
 
-// System.Enum: base of enums.
+// System.Attribute: base of attribute classes.
+struct Attribute : Object {
+    TRANSIL_CLASS(Attribute);
+};
+
+// System.Enum: base of enums. ToString gives the value's name, "A, B" for a combination of a
+// [Flags] enum, else the number.
 struct Enum : ValueType {
     TRANSIL_CLASS(Enum);
+    String* ToStringImpl();
+    String* ToStringFormat(String* format);  // "G", "D", "X", "F" (any case)
+    // Enum.Parse: names (comma-separated for flags) or a number; ArgumentException when a name is
+    // not found.
+    static Object* Parse(TypeObject* enumType, String* value, bool ignoreCase);
+    static Object* ParseCaseSensitive(TypeObject* enumType, String* value) { return Parse(enumType, value, false); }
+    static ArrayBase* GetNames(TypeObject* enumType);   // String[], by value
+    static ArrayBase* GetValues(TypeObject* enumType);  // the enum's own array, by value
+    static String* GetName(TypeObject* enumType, Object* value);
+    static bool IsDefined(TypeObject* enumType, Object* value);
 };
+
+// System.FlagsAttribute: an enum whose values combine.
+struct FlagsAttribute : Attribute {
+    TRANSIL_CLASS(FlagsAttribute);
+};
+
+// The value of a boxed enum or integer, widened (unsigned kinds zero-extended).
+int64_t EnumValueOf(Object* boxed);
+// The text of an enum value in a format ("" is "G"); FormatException for other formats.
+String* EnumToString(Class* enumClass, int64_t value, const char16_t* format, size_t formatLength);
+// A boxed enum of the value (truncated to the enum's size).
+Object* BoxEnum(Class* enumClass, int64_t value);
+// The value named by `text` as Enum.Parse reads it; raises ArgumentException.
+int64_t ParseEnum(Class* enumClass, const String* text, bool ignoreCase);
 
 // System.Type: one per class, never collected (Class::TypeObject).
 struct TypeObject : Object {
@@ -35,11 +65,6 @@ struct TypeObject : Object {
     bool IsSubclassOf(TypeObject* other);  // strictly derived (not equal), as Type.IsSubclassOf
     // By "Namespace.Name" or "Namespace.Name, Assembly"; null when not found.
     static TypeObject* GetType(String* name);
-};
-
-// System.Attribute: base of attribute classes.
-struct Attribute : Object {
-    TRANSIL_CLASS(Attribute);
 };
 
 // System.Collections.IEnumerator (interface). The C++ members dispatch to the object's class.
