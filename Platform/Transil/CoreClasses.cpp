@@ -6,6 +6,7 @@
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/NumberFormat.h"
+#include "Platform/Transil/Reflection.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/Unicode.h"
 
@@ -485,6 +486,18 @@ TRANSIL_DEFINE_CLASS(TypeObject, "System", "Type", "mscorlib", Object)
     TRANSIL_METHOD(IsAssignableFrom);
     TRANSIL_METHOD(IsSubclassOf);
     TRANSIL_METHOD(GetType);
+    TRANSIL_METHOD(GetMethod);
+    TRANSIL_METHOD_AS(GetMethodWithTypes, "GetMethod");
+    TRANSIL_METHOD_AS(GetMethodWithFlags, "GetMethod");
+    TRANSIL_METHOD(GetProperty);
+    TRANSIL_METHOD_AS(GetPropertyWithFlags, "GetProperty");
+    TRANSIL_METHOD(GetInterfaces);
+    TRANSIL_METHOD(GetCustomAttributes);
+    TRANSIL_METHOD_AS(GetCustomAttributesOfType, "GetCustomAttributes");
+    TRANSIL_METHOD(IsDefined);
+    TRANSIL_METHOD(IsInstanceOfType);
+    TRANSIL_METHOD(get_IsClass);
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
 }
 
 String* TypeObject::get_Name() { return String::New(m_ClassRecord->Name()); }

@@ -5,6 +5,9 @@
 
 namespace Transil {
 
+struct MethodInfo;
+struct PropertyInfo;
+
 // System.ValueType: base of value types; boxed values compare and hash by their bytes.
 struct ValueType : Object {
     TRANSIL_CLASS(ValueType);
@@ -65,6 +68,22 @@ struct TypeObject : Object {
     bool IsSubclassOf(TypeObject* other);  // strictly derived (not equal), as Type.IsSubclassOf
     // By "Namespace.Name" or "Namespace.Name, Assembly"; null when not found.
     static TypeObject* GetType(String* name);
+
+    // Reflection (Reflection.h): public members by name, by name and parameter types, or with
+    // binding flags; the class first, then its bases. Null when none.
+    MethodInfo* GetMethod(String* name);
+    MethodInfo* GetMethodWithTypes(String* name, ArrayBase* types);
+    MethodInfo* GetMethodWithFlags(String* name, int32_t bindingFlags);
+    PropertyInfo* GetProperty(String* name);
+    PropertyInfo* GetPropertyWithFlags(String* name, int32_t bindingFlags);
+    ArrayBase* GetInterfaces();  // Type[] of every interface, the bases' included
+    // Attribute objects: declared on this class only, or with those of the bases when `inherit`.
+    ArrayBase* GetCustomAttributes(bool inherit);
+    ArrayBase* GetCustomAttributesOfType(TypeObject* attributeType, bool inherit);
+    bool IsDefined(TypeObject* attributeType, bool inherit);
+    bool IsInstanceOfType(Object* object);
+    bool get_IsClass();
+    String* ToStringImpl() { return get_FullName(); }
 };
 
 // System.Collections.IEnumerator (interface). The C++ members dispatch to the object's class.
