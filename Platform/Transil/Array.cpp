@@ -10,6 +10,7 @@ namespace Transil {
 TRANSIL_DEFINE_CLASS(ArrayBase, "System", "Array", "mscorlib", Object)
 {
     b.Flags(kClassAbstract | kClassSerializable);
+    b.Native<&ArrayBase::m_Bounds>().Native<&ArrayBase::m_Length>().Native<&ArrayBase::m_Reserved>();
     b.Method<&ArrayBase::Length>("get_Length");
     b.Method<&ArrayBase::Rank>("get_Rank");
     b.Method<&ArrayBase::GetLength>("GetLength");

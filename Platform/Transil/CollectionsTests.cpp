@@ -196,6 +196,7 @@ struct ByKeyDescending : Object {
 TRANSIL_DEFINE_CLASS(ByKeyDescending, "TestScripts", "ByKeyDescending", "TestScripts", Object)
 {
     b.Interface<IComparerOf<int32_t>>();
+    TRANSIL_FIELD(m_Calls);
     TRANSIL_METHOD(Compare);
 }
 
