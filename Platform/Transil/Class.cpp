@@ -801,6 +801,7 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
     klass->m_StaticState.store(kStaticDone);
     klass->m_Parent->EnsureSetup();
     klass->m_VTable = klass->m_Parent->m_VTable;
+    klass->m_InterfaceTables = klass->m_Parent->m_InterfaceTables;  // arrays are IEnumerable
     klass->m_SetupDone.store(true, std::memory_order_release);
     elementClass->m_ArrayClasses.emplace_back(rank, klass);
     Registry& registry = GetRegistry();
