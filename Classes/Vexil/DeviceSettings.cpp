@@ -5,7 +5,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 
 #include <cctype>
 #include <cerrno>
@@ -309,10 +309,8 @@ bool WriteStoredText(const std::string& path, const std::string& text)
 bool ReadOrMakeVendorIdentifier(std::string& identifier)
 {
     const std::string library = GetLibraryPath();
-    if (library.empty()) {
-        VEXIL_ERROR("The vendor identifier can't be kept: the application has no Library folder");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(library.empty(), false,
+                    "The vendor identifier can't be kept: the application has no Library folder");
     const std::string path = JoinPath(library, kVendorIdentifierFile);
     std::string stored;
     switch (ReadStoredText(path, stored)) {
@@ -336,10 +334,7 @@ bool ReadOrMakeVendorIdentifier(std::string& identifier)
         return false;
     }
     std::string fresh;
-    if (!MakeUUIDText(fresh)) {
-        VEXIL_ERROR("Can't make a vendor identifier: the system gives no random bytes");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!MakeUUIDText(fresh), false, "Can't make a vendor identifier: the system gives no random bytes");
     std::error_code error;
     std::filesystem::create_directories(library, error);
     if (error || !WriteStoredText(path, fresh)) {
@@ -454,16 +449,16 @@ int32_t GetProcessorCountSysctl()
 
 void InstallDeviceQueryHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getDeviceGeneration = ShellDeviceGeneration;
-    hooks.getDeviceModel = GetDeviceModel;
-    hooks.getDeviceUniqueIdentifier = GetDeviceIdentifier;
-    hooks.getSystemName = GetSystemName;
-    hooks.getSystemVersion = GetSystemVersion;
-    hooks.getDocumentsDirectory = GetDocumentsPath;
-    hooks.getCachesDirectory = GetCachesPath;
-    hooks.getDeviceDPI = GetDeviceDPI;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformDeviceInfoHooks({
+        .getDeviceGeneration = ShellDeviceGeneration,
+        .getDeviceModel = GetDeviceModel,
+        .getDeviceUniqueIdentifier = GetDeviceIdentifier,
+        .getSystemName = GetSystemName,
+        .getSystemVersion = GetSystemVersion,
+        .getDocumentsDirectory = GetDocumentsPath,
+        .getCachesDirectory = GetCachesPath,
+        .getDeviceDPI = GetDeviceDPI,
+    });
 }
 
 void GetDefaultRenderingResolution(int* width, int* height)

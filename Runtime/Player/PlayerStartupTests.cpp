@@ -6,6 +6,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -95,9 +96,7 @@ TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
 double s_VirtualClock = 0.0;
 void RunFrames(int count)
 {
-    PlayerPlatformHooks platform{};
-    platform.getTimeSinceStartup = [] { return s_VirtualClock; };
-    SetPlayerPlatformHooks(platform);
+    SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_VirtualClock; }});
     for (int i = 0; i < count; ++i) {
         s_VirtualClock += 1.0 / 60.0;
         PlayerLoop(false, true, nullptr);

@@ -8,7 +8,7 @@
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
-#include "Runtime/Platform/iOS/SensorValues.h"
+#include "Runtime/Platform/iOS/Internal/SensorValues.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 
@@ -63,10 +63,8 @@ void VexilUpdateDisplayList(bool (*displayAvailable)(iOS::Screen* screen))
         return;
     ScriptingInvocation invocation = ScriptingInvocation::FromMethodName(
         manager->FindClass("VexilEngine", "VexilEngine", "Display"), "RecreateDisplayList");
-    if (invocation.method == nullptr) {
-        VEXIL_ERROR("No script method VexilEngine.Display.RecreateDisplayList for the display list");
-        return;
-    }
+    VEXIL_FAIL_IF(invocation.method == nullptr,
+                  "No script method VexilEngine.Display.RecreateDisplayList for the display list");
     invocation.arguments.AddArray(displays);
     invocation.Invoke();
 }
