@@ -5,12 +5,11 @@
 //   // Player.h
 //   struct Player : Transil::Object {
 //       TRANSIL_CLASS(Player);
-//       int32_t m_Health;
+//       TRANSIL_DECLARE_FIELD(int32_t, m_Health);  // the member and its record line
 //       int32_t Add(int32_t a, int32_t b);
 //   };
 //   // Player.cpp
 //   TRANSIL_DEFINE_CLASS(Player, "Game", "Player", "Assembly-CSharp", Transil::Object) {
-//       TRANSIL_FIELD(m_Health);
 //       TRANSIL_METHOD(Add);
 //   }
 #include <cstring>
