@@ -394,6 +394,8 @@ TEST(Dictionary, OrderAfterRemovalsAndCompaction)
     Class* pairClass = ClassOf<KeyValuePair<int32_t, int32_t>>();
     EXPECT_STREQ("KeyValuePair`2", pairClass->Name());
     EXPECT_TRUE(pairClass->IsValueType());
+    KeyValuePair<String*, float> named{String::New("hp"), 0.5f};
+    EXPECT_EQ("[hp, 0.5]", String::ToUtf8(ObjectToString(BoxValue(named))));
 }
 
 TEST(Hashtable, BoxedKeysMissingReadsNullDuplicateRaises)
