@@ -471,7 +471,8 @@ public:
 template <int N>
 struct DeclaredFieldSlot {
 };
-constexpr int kMaxDeclaredFieldSlots = 256;  // lines after TRANSIL_CLASS that may declare fields
+constexpr int kMaxDeclaredFieldSlots =
+    128;  // lines after TRANSIL_CLASS that may declare fields (compile time grows with it)
 
 template <class T, int N>
 void RecordDeclaredField(ClassBuilder<T>& b)
@@ -555,13 +556,13 @@ public:                                                                 \
 // The rest of the arguments go on the record line (`.Flags(...)`, `.Attribute<A>(...)`). Declared
 // fields are recorded in declaration order, before the lines of the record's body. A type with a
 // comma needs an alias first (`using Scores = Dictionary<String*, int32_t>*;`). One field per
-// line, within 256 lines of TRANSIL_CLASS (a static_assert says so).
+// line, within 128 lines of TRANSIL_CLASS (a static_assert says so).
 //   TRANSIL_DECLARE_FIELD(int32_t, m_Score);
 //   TRANSIL_DECLARE_FIELD(Transil::String*, m_Name, .Attribute<FormerlySerializedAs>("playerName"));
 #define TRANSIL_DECLARE_FIELD(Type, name, ...)                                                                \
     Type name;                                                                                                \
     static_assert(__LINE__ - kTransilFieldBase <= ::Transil::kMaxDeclaredFieldSlots,                          \
-                  "declared fields must come within 256 lines of TRANSIL_CLASS");                             \
+                  "declared fields must come within 128 lines of TRANSIL_CLASS");                             \
     static void TransilDeclaredField(::Transil::DeclaredFieldSlot<__LINE__>, std::type_identity<TransilSelf>, \
                                      ::Transil::ClassBuilder<TransilSelf>& b)                                 \
     {                                                                                                         \
