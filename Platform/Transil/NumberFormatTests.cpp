@@ -7,23 +7,15 @@
 #include "Platform/Transil/NumberFormat.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 using namespace Transil;
+using TestSupport::ThrownClass;
 
 namespace {
 
 std::string Text(String* s) { return String::ToUtf8(s); }
 String* S(const char* text) { return String::New(text); }
-
-Class* Thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
 
 enum class Access : uint8_t { None = 0, Read = 1, Write = 2, ReadWrite = 3, Execute = 4 };
 
@@ -89,8 +81,8 @@ TEST(NumberFormat, Integers)
     }
     EXPECT_EQ("18446744073709551615", Text(NumberToString(UINT64_MAX)));
     EXPECT_EQ("FF", Text(NumberToString(uint8_t(255), S("X"))));
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([] { FormatInteger(1, 4, S("R")); }));
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([] { FormatInteger(1, 4, S("Q2")); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([] { FormatInteger(1, 4, S("R")); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([] { FormatInteger(1, 4, S("Q2")); }));
 }
 
 TEST(NumberFormat, FloatingValues)
@@ -151,8 +143,8 @@ TEST(NumberFormat, FloatingValues)
         SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
         EXPECT_EQ(c.text, Text(FormatFloating(c.value, c.single, S(c.format))));
     }
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([] { FormatFloating(1, true, S("X")); }));
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([] { FormatFloating(1, false, S("D")); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([] { FormatFloating(1, true, S("X")); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([] { FormatFloating(1, false, S("D")); }));
 }
 
 TEST(NumberFormat, BoxedPrimitivesPrintTheirValue)
@@ -214,13 +206,13 @@ TEST(NumberFormat, Parsing)
         EXPECT_EQ(c.error == nullptr, TryParseInt32(S(c.text), value));
         if (c.error) {
             EXPECT_EQ(0, value);
-            EXPECT_EQ(c.error(), Thrown([&] { ParseInt32(S(c.text)); }));
+            EXPECT_EQ(c.error(), ThrownClass([&] { ParseInt32(S(c.text)); }));
         } else {
             EXPECT_EQ(c.value, value);
             EXPECT_EQ(c.value, ParseInt32(S(c.text)));
         }
     }
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([] { ParseInt32(nullptr); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([] { ParseInt32(nullptr); }));
     int32_t ignored;
     EXPECT_FALSE(TryParseInt32(nullptr, ignored));
     try {
@@ -258,7 +250,7 @@ TEST(NumberFormat, Parsing)
         float value = -1;
         EXPECT_EQ(c.error == nullptr, TryParseSingle(S(c.text), value));
         if (c.error) {
-            EXPECT_EQ(c.error(), Thrown([&] { ParseSingle(S(c.text)); }));
+            EXPECT_EQ(c.error(), ThrownClass([&] { ParseSingle(S(c.text)); }));
         } else {
             EXPECT_EQ(c.value, value);
         }
@@ -306,7 +298,7 @@ TEST(EnumText, NamesFlagsFormatsAndParse)
     EXPECT_EQ("6", Text(EnumToString(color, 6, nullptr, 0)));
     EXPECT_EQ("Green, Blue", Text(EnumToString(color, 6, u"F", 1)));
     EXPECT_EQ("0004", Text(EnumToString(color, 4, u"X", 1)));
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([&] { EnumToString(color, 4, u"N", 1); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([&] { EnumToString(color, 4, u"N", 1); }));
 
     struct ParseCase {
         const char* text;
@@ -327,11 +319,13 @@ TEST(EnumText, NamesFlagsFormatsAndParse)
             EXPECT_EQ(access, boxed->m_Class);
             EXPECT_EQ(c.value, EnumValueOf(boxed));
         } else {
-            EXPECT_EQ(ArgumentException::StaticClass(), Thrown([&] { Enum::Parse(type, S(c.text), c.ignoreCase); }));
+            EXPECT_EQ(ArgumentException::StaticClass(),
+                      ThrownClass([&] { Enum::Parse(type, S(c.text), c.ignoreCase); }));
         }
     }
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { Enum::Parse(type, nullptr, false); }));
-    EXPECT_EQ(ArgumentException::StaticClass(), Thrown([&] { Enum::Parse(TypeObjectOf<int32_t>(), S("1"), false); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { Enum::Parse(type, nullptr, false); }));
+    EXPECT_EQ(ArgumentException::StaticClass(),
+              ThrownClass([&] { Enum::Parse(TypeObjectOf<int32_t>(), S("1"), false); }));
 
     auto* names = static_cast<Array<String*>*>(Enum::GetNames(TypeObjectOf<TestScripts::Color>()));
     ASSERT_EQ(3, names->Length());

@@ -8,8 +8,10 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/Random.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 using namespace Transil;
+using TestSupport::ThrownClass;
 
 namespace {
 
@@ -63,16 +65,6 @@ private:
     int m_J = 21;
 };
 
-Class* Thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(Random, SeededSequencesMatchTheReference)
@@ -123,9 +115,9 @@ TEST(Random, RangesAndErrors)
     }
     EXPECT_EQ(0, random->NextMax(0));
     EXPECT_EQ(5, random->NextRange(5, 5));
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { random->NextMax(-1); }));
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { random->NextRange(2, 1); }));
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { random->NextBytes(nullptr); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { random->NextMax(-1); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { random->NextRange(2, 1); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { random->NextBytes(nullptr); }));
     // Unseeded generators differ (seeded from the secure source).
     Random* a = static_cast<Random*>(NewObject(Random::StaticClass()));
     Random* b = static_cast<Random*>(NewObject(Random::StaticClass()));
@@ -149,7 +141,7 @@ TEST(RandomNumberGenerator, SecureBytes)
         ASSERT_NE(0, byte);
     std::set<uint8_t> seen(first->begin(), first->end());
     EXPECT_GT(seen.size(), 8u);
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { generator->GetBytes(nullptr); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { generator->GetBytes(nullptr); }));
     // From another attached thread too.
     bool differs = false;
     std::thread worker([&] {

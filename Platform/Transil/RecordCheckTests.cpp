@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Platform/Transil/InternalCall.h"
-#include "Platform/Transil/Log.h"
 #include "Platform/Transil/String.h"
+#include "Platform/Transil/TestSupport/LogRecorder.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
 using namespace Transil;
@@ -122,9 +122,6 @@ Class* RegisterByHand(const char* name, DescribeFunction describe, ClassDesc::Ki
         static_cast<int32_t>(sizeof(T)), kClassPublic, kind, describe, nullptr, static_cast<int32_t>(alignof(T))});
 }
 
-std::vector<std::string>* g_Logged = nullptr;
-void CaptureLog(LogLevel, const char* message) { g_Logged->push_back(message); }
-
 }  // namespace
 
 TEST(DeclaredFields, OneDeclarationRecordsTheFieldInOrder)
@@ -171,14 +168,11 @@ TEST(RecordCheck, NamesTheBytesNoFieldCovers)
          RegisterByHand<ValueForgets>("ValueForgets", &DescribeValueForgets, ClassDesc::Kind::Value),
          {"bytes 20..24 between x and z"}},
     };
-    std::vector<std::string> logged;
-    g_Logged = &logged;
-    LogHook previous = GetLogHook();
-    SetLogHook(&CaptureLog);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        TestSupport::LogRecorder recorder;
         c.klass->EnsureSetup();  // setting up logs what the check finds
+        std::vector<std::string> logged = recorder.Stop();
         EXPECT_EQ(c.ranges, c.klass->UnrecordedRanges());
         ASSERT_EQ(c.ranges.size(), logged.size());
         for (size_t i = 0; i < logged.size(); ++i)
@@ -186,7 +180,6 @@ TEST(RecordCheck, NamesTheBytesNoFieldCovers)
                                                         " has no field for " + c.ranges[i]))
                 << logged[i];
     }
-    SetLogHook(previous);
     // Every record of the program itself covers its layout.
     for (Class* klass : Class::AllClasses())
         if (klass->GetImage() != Image::Find("RecordCheckTests")) {
@@ -219,12 +212,9 @@ TEST(InternalCallCheck, ListsEveryUnresolvedCallSiteInOneError)
     EXPECT_FALSE(has("TestScripts.Caller::Registered()"));  // resolved by its short form
     EXPECT_TRUE(std::is_sorted(unresolved.begin(), unresolved.end()));
 
-    std::vector<std::string> logged;
-    g_Logged = &logged;
-    LogHook previous = GetLogHook();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder recorder;
     EXPECT_FALSE(CheckInternalCalls());
-    SetLogHook(previous);
+    std::vector<std::string> logged = recorder.Stop();
     ASSERT_EQ(1u, logged.size());
     EXPECT_EQ(0u, logged[0].find(std::to_string(unresolved.size()) + " internal calls have no registered function:"));
     for (const std::string& name : unresolved)

@@ -7,8 +7,10 @@
 #include "Platform/Transil/Reflection.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 using namespace Transil;
+using TestSupport::ThrownClass;
 using namespace TestScripts;
 
 namespace {
@@ -46,16 +48,6 @@ struct Truck : Vehicle {  // declares no attribute of its own
 TRANSIL_DEFINE_CLASS(Truck, "TestScripts", "Truck", "TestScripts", Vehicle) {}
 
 String* S(const char* text) { return String::New(text); }
-
-Class* Thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
 
 Array<Object*>* Args(std::initializer_list<Object*> values)
 {
@@ -112,10 +104,14 @@ TEST(Reflection, MethodsByNameAndParameterTypesWithTheBaseWalk)
                      v, Args({BoxValue(int16_t(2)), BoxValue(int32_t(3))}))));  // Int16 widens
     EXPECT_EQ(2, UnboxValue<int32_t>(TypeObjectOf<Base>()->GetMethod(S("Area"))->Invoke(New<Derived>(), nullptr)));
     EXPECT_EQ(8, UnboxValue<int32_t>(vehicle->GetMethod(S("Twice"))->Invoke(nullptr, Args({BoxValue(int32_t(4))}))));
-    EXPECT_EQ(TargetParameterCountException::StaticClass(), Thrown([&] { describe->Invoke(v, nullptr); }));
-    EXPECT_EQ(TargetException::StaticClass(), Thrown([&] { describe->Invoke(nullptr, Args({S("x"), nullptr})); }));
-    EXPECT_EQ(TargetException::StaticClass(), Thrown([&] { describe->Invoke(New<Base>(), Args({S("x"), nullptr})); }));
-    EXPECT_EQ(ArgumentException::StaticClass(), Thrown([&] { describe->Invoke(v, Args({BoxValue(1), nullptr})); }));
+    EXPECT_EQ(TargetParameterCountException::StaticClass(), ThrownClass([&] { describe->Invoke(v, nullptr); }));
+    EXPECT_EQ(TargetException::StaticClass(), ThrownClass([&] { describe->Invoke(nullptr, Args({S("x"), nullptr})); }));
+    EXPECT_EQ(TargetException::StaticClass(), ThrownClass([&] {
+                  describe->Invoke(New<Base>(), Args({S("x"), nullptr}));
+              }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] {
+                  describe->Invoke(v, Args({BoxValue(1), nullptr}));
+              }));
     try {
         derived->GetMethod(S("Fail"))->Invoke(New<Derived>(), Args({S("inside")}));
         ADD_FAILURE() << "no exception";
@@ -147,15 +143,15 @@ TEST(Reflection, PublicPropertiesThroughTheirAccessors)
     speed->SetValue(truck, BoxValue(int32_t(3)), nullptr);  // widened to Single
     EXPECT_EQ(3.0f, truck->m_Speed);
     EXPECT_EQ(TargetInvocationException::StaticClass(),
-              Thrown([&] { speed->SetValue(truck, BoxValue(-1.0f), nullptr); }));
+              ThrownClass([&] { speed->SetValue(truck, BoxValue(-1.0f), nullptr); }));
 
     PropertyInfo* wheels = TypeObjectOf<Truck>()->GetProperty(S("Wheels"));
     ASSERT_NE(nullptr, wheels);
     EXPECT_FALSE(wheels->get_CanWrite());
     EXPECT_EQ(nullptr, wheels->GetSetMethod());
-    EXPECT_EQ(ArgumentException::StaticClass(), Thrown([&] { wheels->SetValue(truck, BoxValue(1), nullptr); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { wheels->SetValue(truck, BoxValue(1), nullptr); }));
     EXPECT_EQ(TargetParameterCountException::StaticClass(),
-              Thrown([&] { wheels->GetValue(truck, Args({BoxValue(0)})); }));
+              ThrownClass([&] { wheels->GetValue(truck, Args({BoxValue(0)})); }));
     EXPECT_EQ(7, UnboxValue<int32_t>(TypeObjectOf<Vehicle>()->GetProperty(S("Made"))->GetValue(nullptr, nullptr)));
     EXPECT_EQ(nullptr, TypeObjectOf<Truck>()->GetProperty(S("Nothing")));
 }
@@ -216,6 +212,7 @@ TEST(Reflection, TypesByNameAssignabilityAttributesAndCreation)
     EXPECT_EQ(100, static_cast<Derived*>(made)->m_Health);
     Object* vector = Activator::CreateInstance(TypeObjectOf<Vector3>());
     EXPECT_EQ(0.0f, UnboxValue<Vector3>(vector).SquaredLength());
-    EXPECT_EQ(MissingMethodException::StaticClass(), Thrown([] { Activator::CreateInstance(TypeObjectOf<IShape>()); }));
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([] { Activator::CreateInstance(nullptr); }));
+    EXPECT_EQ(MissingMethodException::StaticClass(),
+              ThrownClass([] { Activator::CreateInstance(TypeObjectOf<IShape>()); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([] { Activator::CreateInstance(nullptr); }));
 }

@@ -6,8 +6,10 @@
 #include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 using namespace Transil;
+using TestSupport::ThrownClass;
 
 TEST(String, FromUtf8)
 {
@@ -101,15 +103,6 @@ Array<char16_t>* Units(const char16_t* units)
     for (size_t i = 0; i < view.size(); ++i)
         (*array)[static_cast<int32_t>(i)] = view[i];
     return array;
-}
-Class* ThrownClass(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
 }
 
 }  // namespace

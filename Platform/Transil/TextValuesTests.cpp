@@ -9,23 +9,15 @@
 #include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/StringBuilder.h"
 #include "Platform/Transil/TimeSpan.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 using namespace Transil;
+using TestSupport::ThrownClass;
 
 namespace {
 
 std::string Text(String* s) { return String::ToUtf8(s); }
 String* S(const char* text) { return String::New(text); }
-
-Class* Thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -55,10 +47,10 @@ TEST(StringBuilder, AppendsInsertsRemovesAndGrows)
     sb->Clear()->AppendRepeated(u'-', 1000);
     EXPECT_GE(sb->get_Capacity(), 1000);
     EXPECT_EQ(1000, sb->ToStringImpl()->Length());
-    EXPECT_EQ(IndexOutOfRangeException::StaticClass(), Thrown([&] { sb->get_Chars(1000); }));
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { sb->Remove(999, 2); }));
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { sb->Insert(1001, S("x")); }));
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([&] { sb->AppendFormat1(S("{1}"), nullptr); }));
+    EXPECT_EQ(IndexOutOfRangeException::StaticClass(), ThrownClass([&] { sb->get_Chars(1000); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { sb->Remove(999, 2); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { sb->Insert(1001, S("x")); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([&] { sb->AppendFormat1(S("{1}"), nullptr); }));
 
     // As script code makes one: NewObject, then the constructor taking a string.
     Object* exception = nullptr;
@@ -98,9 +90,9 @@ TEST(Guid, TextFormsParseAndNew)
         SCOPED_TRACE(text);
         Guid out;
         EXPECT_FALSE(Guid::TryParse(S(text), out));
-        EXPECT_EQ(FormatException::StaticClass(), Thrown([&] { Guid::Parse(S(text)); }));
+        EXPECT_EQ(FormatException::StaticClass(), ThrownClass([&] { Guid::Parse(S(text)); }));
     }
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([&] { g.ToStringFormat(S("Q")); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([&] { g.ToStringFormat(S("Q")); }));
 
     Guid a = Guid::NewGuid(), b = Guid::NewGuid();
     EXPECT_TRUE(a != b);
@@ -147,11 +139,11 @@ TEST(TimeSpan, TextUnitsAndParse)
     EXPECT_EQ("00:00:05", Text(ObjectToString(BoxValue(TimeSpan::FromSeconds(5)))));
     EXPECT_EQ("[00:01:00]", Text(String::Format("[{0}]", TimeSpan::FromMinutes(1))));
     EXPECT_EQ("01:00", Text(String::Format("{0:mm\\:ss}", TimeSpan::FromMinutes(1))));
-    EXPECT_EQ(OverflowException::StaticClass(), Thrown([] { TimeSpan::FromDays(1e12); }));
-    EXPECT_EQ(ArgumentException::StaticClass(), Thrown([] { TimeSpan::FromSeconds(NAN); }));
-    EXPECT_EQ(OverflowException::StaticClass(), Thrown([] { TimeSpan::s_MaxValue.Add(TimeSpan::FromTicks(1)); }));
-    EXPECT_EQ(OverflowException::StaticClass(), Thrown([] { TimeSpan::s_MinValue.Negate(); }));
-    EXPECT_EQ(FormatException::StaticClass(), Thrown([] { TimeSpan::FromSeconds(1).ToStringFormat(S("hh:mm")); }));
+    EXPECT_EQ(OverflowException::StaticClass(), ThrownClass([] { TimeSpan::FromDays(1e12); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([] { TimeSpan::FromSeconds(NAN); }));
+    EXPECT_EQ(OverflowException::StaticClass(), ThrownClass([] { TimeSpan::s_MaxValue.Add(TimeSpan::FromTicks(1)); }));
+    EXPECT_EQ(OverflowException::StaticClass(), ThrownClass([] { TimeSpan::s_MinValue.Negate(); }));
+    EXPECT_EQ(FormatException::StaticClass(), ThrownClass([] { TimeSpan::FromSeconds(1).ToStringFormat(S("hh:mm")); }));
 
     struct ParseCase {
         const char* text;
@@ -179,7 +171,7 @@ TEST(TimeSpan, TextUnitsAndParse)
         TimeSpan value{};
         EXPECT_EQ(c.error == nullptr, TimeSpan::TryParse(S(c.text), value));
         if (c.error)
-            EXPECT_EQ(c.error(), Thrown([&] { TimeSpan::Parse(S(c.text)); }));
+            EXPECT_EQ(c.error(), ThrownClass([&] { TimeSpan::Parse(S(c.text)); }));
         else
             EXPECT_EQ(c.ticks, TimeSpan::Parse(S(c.text)).m_Ticks);
     }
