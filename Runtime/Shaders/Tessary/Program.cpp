@@ -134,17 +134,12 @@ SubProgram* Program::FindBestVariant(const ShaderKeywordSet& wanted) const
     return best;
 }
 
-SubProgram* Program::VariantForKeywords(const ShaderKeywordSet& wanted, ShaderKeywordSet& used, int32_t& status)
+// A cache miss (the hit is answered inline).
+SubProgram* Program::ChooseVariant(const ShaderKeywordSet& wanted, ShaderKeywordSet& used, int32_t& status)
 {
-    status = kStatusNormal;
     used = wanted;
     if (m_Variants.empty() && m_ProgramID == -1)
         return nullptr;
-    if (const Cache::Entry* cached = m_Cache.Find(wanted)) {
-        if (cached->second != nullptr)
-            used = cached->second->GetKeywords();
-        return cached->second;
-    }
     SubProgram* variant = FindBestVariant(wanted);
     if (variant != nullptr) {
         used = variant->GetKeywords();

@@ -69,7 +69,16 @@ public:
     SubProgram* FindBestVariant(const ShaderKeywordSet& wanted) const;
     // The cached or best variant; used is the variant's own keyword set. Status kStatusFailed when the chosen
     // variant's GPU program just proved unusable (the choice is not cached; the next request finds another).
-    SubProgram* VariantForKeywords(const ShaderKeywordSet& wanted, ShaderKeywordSet& used, int32_t& status);
+    SubProgram* VariantForKeywords(const ShaderKeywordSet& wanted, ShaderKeywordSet& used, int32_t& status)
+    {
+        // The per-draw path: one probe of the cache, inline.
+        status = kStatusNormal;
+        if (const Cache::Entry* cached = m_Cache.Find(wanted)) {
+            used = cached->second != nullptr ? cached->second->GetKeywords() : wanted;
+            return cached->second;
+        }
+        return ChooseVariant(wanted, used, status);
+    }
     void AddFailedKeywords(const ShaderKeywordSet& keywords);
     // Clears the cache and deletes the variants with exactly these keyword sets (the last moves into each gap).
     void RemoveVariants(const std::vector<ShaderKeywordSet>& keywords);
@@ -87,11 +96,12 @@ protected:
     ~Program() override;
 
 private:
+    typedef DenseHashMap<ShaderKeywordSet, SubProgram*, KeywordSetHash, kMemShader> Cache;
+
+    SubProgram* ChooseVariant(const ShaderKeywordSet& wanted, ShaderKeywordSet& used, int32_t& status);
     void DestroyVariant(SubProgram* variant);
     bool IsFailed(const ShaderKeywordSet& keywords) const;
     void ResetCache();
-
-    typedef DenseHashMap<ShaderKeywordSet, SubProgram*, KeywordSetHash, kMemShader> Cache;
 
     std::vector<SubProgram*> m_Variants;
     std::vector<ShaderKeywordSet> m_VariantKeywords;
