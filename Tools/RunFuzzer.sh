@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
-#   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer or
-#                                              LevelFileFuzzer; seconds: 300
+#   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
+#                                              LevelFileFuzzer or ShaderParserFuzzer; seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
 set -euo pipefail
@@ -24,8 +24,13 @@ case "$target" in
     # The engine's whole life runs per input: what it leaves behind is a fault too.
     leaks=1
     ;;
+  ShaderParserFuzzer)
+    executable="$build/Runtime/Shaders/Tessary/ShaderParserFuzzer"
+    helpers=()
+    ;;
   *)
-    echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer)" >&2
+    echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
+      "ShaderParserFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -45,7 +50,7 @@ if [ ! -f "$build/build.ninja" ]; then
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
 fi
-cmake --build "$build" -j 3 --target "$target" "${helpers[@]}"
+cmake --build "$build" -j 3 --target "$target" ${helpers[@]+"${helpers[@]}"}
 
 corpus="$build/corpus/$target"
 artifacts="$build/artifacts/$target"
@@ -87,6 +92,7 @@ case "$target" in
   SerializedFileFuzzer) seed_serialized_files ;;
   MainDataFuzzer) seed_player_data mainData ;;
   LevelFileFuzzer) seed_player_data level0 ;;
+  ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
