@@ -9,7 +9,6 @@
 
 #include "Platform/Transil/FileStream.h"
 #include "Platform/Transil/Heap.h"
-#include "Platform/Transil/Internal/IoStandIns.h"
 #include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/MemoryStream.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
@@ -308,6 +307,11 @@ TEST(FileStream, ModesAndErrorsNameThePath)
     }
     EXPECT_EQ(ArgumentNullException::StaticClass(),
               RaisedBy([] { New<FileStream>(static_cast<String*>(nullptr), FileMode::Open); }).klass);
+    try {
+        New<FileStream>(String::New(missing), FileMode::Open);
+    } catch (const ScriptException& e) {
+        EXPECT_EQ(missing, String::ToUtf8(static_cast<FileNotFoundException*>(e.Get())->get_FileName()));
+    }
     EXPECT_EQ("old contents", ReadWholeFile(existing));  // nothing above touched it
     EXPECT_FALSE(std::filesystem::exists(missing));
 }

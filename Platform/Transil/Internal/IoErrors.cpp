@@ -29,7 +29,7 @@ void ThrowIoError(int error, const std::string& path, IoTarget target)
     switch (error) {
     case ENOENT:
         if (target == IoTarget::File && ParentDirectoryExists(path))
-            Raise<FileNotFoundException>(("Could not find file '" + path + "'.").c_str());
+            ThrowFileNotFound(("Could not find file '" + path + "'.").c_str(), path.c_str());
         [[fallthrough]];
     case ENOTDIR:
         Raise<DirectoryNotFoundException>(("Could not find a part of the path '" + path + "'.").c_str());
@@ -46,7 +46,6 @@ void ThrowIoError(int error, const std::string& path, IoTarget target)
 }
 
 void ThrowIoMessage(const std::string& message) { Raise<IOException>(message.c_str()); }
-void ThrowEndOfStream() { Raise<EndOfStreamException>("Unable to read beyond the end of the stream."); }
 void ThrowStreamClosed() { Raise<ObjectDisposedException>("Cannot access a closed Stream."); }
 void ThrowFileClosed() { Raise<ObjectDisposedException>("Cannot access a closed file."); }
 void ThrowReadNotSupported() { ThrowNotSupported("Stream does not support reading."); }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Platform/Transil/Exception.h"
-#include "Platform/Transil/Internal/IoStandIns.h"
 
 namespace Transil {
 
@@ -18,7 +17,6 @@ enum class IoTarget : uint8_t { File, Directory };
 // UnauthorizedAccessException or IOException.
 [[noreturn]] void ThrowIoError(int error, const std::string& path, IoTarget target = IoTarget::File);
 [[noreturn]] void ThrowIoMessage(const std::string& message);  // IOException
-[[noreturn]] void ThrowEndOfStream();                          // "Unable to read beyond the end of the stream."
 [[noreturn]] void ThrowStreamClosed();                         // ObjectDisposedException
 [[noreturn]] void ThrowFileClosed();
 [[noreturn]] void ThrowReadNotSupported();
