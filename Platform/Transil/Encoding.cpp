@@ -154,31 +154,36 @@ std::string Encoding::Encode(const char16_t* units, size_t length) const
     return out;
 }
 
-void Encoding::AppendDecoded(const uint8_t* bytes, size_t length, std::u16string& out) const
+size_t Encoding::DecodeInto(const uint8_t* bytes, size_t length, char16_t* out) const
 {
-    size_t start = out.size();
     if (m_CodePage == kUtf8) {
         const char* text = reinterpret_cast<const char*>(bytes);
-        out.resize(start + Utf16LengthOfUtf8(text, length));
-        Utf8ToUtf16(text, length, out.data() + start);
-        return;
+        size_t units = Utf16LengthOfUtf8(text, length);
+        Utf8ToUtf16(text, length, out);
+        return units;
     }
     bool big = m_CodePage == kUtf16BigEndian;
     size_t count = length / 2;
-    out.resize(start + count + (length & 1));
-    char16_t* units = out.data() + start;
     for (size_t i = 0; i < count; ++i) {
         uint8_t first = bytes[2 * i], second = bytes[2 * i + 1];
-        units[i] = static_cast<char16_t>(big ? (first << 8) | second : (second << 8) | first);
+        out[i] = static_cast<char16_t>(big ? (first << 8) | second : (second << 8) | first);
     }
     for (size_t i = 0; i < count; ++i) {
-        if (IsHighSurrogate(units[i]) && i + 1 < count && IsLowSurrogate(units[i + 1]))
+        if (IsHighSurrogate(out[i]) && i + 1 < count && IsLowSurrogate(out[i + 1]))
             ++i;
-        else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i]))
-            units[i] = kReplacement;
+        else if (IsHighSurrogate(out[i]) || IsLowSurrogate(out[i]))
+            out[i] = kReplacement;
     }
     if (length & 1)
-        units[count] = kReplacement;  // half a unit
+        out[count++] = kReplacement;  // half a unit
+    return count;
+}
+
+void Encoding::AppendDecoded(const uint8_t* bytes, size_t length, std::u16string& out) const
+{
+    size_t start = out.size();
+    out.resize(start + length);
+    out.resize(start + DecodeInto(bytes, length, out.data() + start));
 }
 
 String* Encoding::Decode(const uint8_t* bytes, size_t length) const

@@ -43,6 +43,8 @@ struct Encoding : Object {
     std::string Encode(const char16_t* units, size_t length) const;
     String* Decode(const uint8_t* bytes, size_t length) const;
     void AppendDecoded(const uint8_t* bytes, size_t length, std::u16string& out) const;
+    // Decodes into `out`, which has room for `length` units; returns the units written.
+    size_t DecodeInto(const uint8_t* bytes, size_t length, char16_t* out) const;
     // The longest prefix of `bytes` that does not end inside a character; a stream decoding piece by
     // piece keeps the rest for the next piece.
     size_t CompletePrefix(const uint8_t* bytes, size_t length) const;
