@@ -309,10 +309,8 @@ bool WriteStoredText(const std::string& path, const std::string& text)
 bool ReadOrMakeVendorIdentifier(std::string& identifier)
 {
     const std::string library = GetLibraryPath();
-    if (library.empty()) {
-        VEXIL_ERROR("The vendor identifier can't be kept: the application has no Library folder");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(library.empty(), false,
+                    "The vendor identifier can't be kept: the application has no Library folder");
     const std::string path = JoinPath(library, kVendorIdentifierFile);
     std::string stored;
     switch (ReadStoredText(path, stored)) {
@@ -336,10 +334,7 @@ bool ReadOrMakeVendorIdentifier(std::string& identifier)
         return false;
     }
     std::string fresh;
-    if (!MakeUUIDText(fresh)) {
-        VEXIL_ERROR("Can't make a vendor identifier: the system gives no random bytes");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!MakeUUIDText(fresh), false, "Can't make a vendor identifier: the system gives no random bytes");
     std::error_code error;
     std::filesystem::create_directories(library, error);
     if (error || !WriteStoredText(path, fresh)) {

@@ -1,10 +1,13 @@
 #include "Platform/iOS/Bundle.h"
 
 #include "Platform/iOS/Internal/Json.h"
+#include "Platform/iOS/Internal/SmallFile.h"
 #include "Platform/iOS/Log.h"
 #include "Platform/iOS/UserDefaults.h"
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +32,18 @@ int InfoValue::IntValue() const
 {
     switch (kind) {
     case Kind::String:
-        return int(std::strtol(string.c_str(), nullptr, 10));
+        return int(std::clamp<long>(std::strtol(string.c_str(), nullptr, 10), std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max()));
     case Kind::Array:
         return 0;
     default:
+        // Numbers beyond int's range (or not numbers at all) would be undefined behaviour to convert: clamp.
+        if (!(number == number))
+            return 0;
+        if (number >= double(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
+        if (number <= double(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
         return int(number);
     }
 }
@@ -86,20 +97,18 @@ void Bundle::LoadInfoIfNeeded() const
         return;
     m_InfoLoaded = true;
     const std::filesystem::path file = std::filesystem::path(BundlePath()) / "Info.json";
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    std::string text;
+    const SmallFileResult read = ReadSmallRegularFile(file.string(), kMaxInfoBytes, text);
+    if (read == SmallFileResult::Missing)
         return;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        LogError("The bundle's Info.json can't be read: %s", file.c_str());
+    if (read != SmallFileResult::Read) {
+        LogError("The bundle's Info.json can't be read (%s): %s", SmallFileReason(read), file.c_str());
         return;
     }
     std::map<std::string, DefaultsValue> values;
     std::map<std::string, std::vector<std::string>> arrays;
     std::string why;
-    if (!ParseInfoJson(text.str(), values, arrays, why)) {
+    if (!ParseInfoJson(text, values, arrays, why)) {
         LogError("The bundle's Info.json is not a JSON object (%s); its keys are ignored", why.c_str());
         return;
     }

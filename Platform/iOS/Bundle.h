@@ -29,6 +29,8 @@ struct InfoValue {
 class Bundle {
 public:
     static Bundle& Main();
+    // A larger Info.json is refused (logged) and reads as an empty dictionary.
+    static constexpr size_t kMaxInfoBytes = 1024 * 1024;
 
     // The folder of the running program until set.
     const std::string& BundlePath() const;

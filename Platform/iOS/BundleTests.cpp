@@ -6,6 +6,9 @@
 #include "Platform/iOS/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <limits>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +75,36 @@ TEST_F(BundleTest, AMissingOrMalformedInfoJsonIsAnEmptyDictionary)
     Bundle::Main().SetBundlePath(m_Folder);
     EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Name"), nullptr);
     EXPECT_TRUE(log.Contains("Info.json"));
+}
+
+// Numbers beyond int's range clamp instead of overflowing the conversion.
+TEST_F(BundleTest, IntegerValuesClampToTheRangeOfInt)
+{
+    WriteFile("Info.json", R"({"Huge": 1e300, "Tiny": -1e300, "Long": 99999999999, "Text": "-99999999999"})");
+    Bundle::Main().SetBundlePath(m_Folder);
+    EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Huge")->IntValue(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Tiny")->IntValue(), std::numeric_limits<int>::min());
+    EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Long")->IntValue(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Text")->IntValue(), std::numeric_limits<int>::min());
+}
+
+// An Info.json that is not a regular file, or too large, is refused without blocking or growing.
+TEST_F(BundleTest, InfoJsonMustBeARegularFileOfBoundedSize)
+{
+    const std::string path = m_Folder + "/Info.json";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    Bundle::Main().SetBundlePath(m_Folder);
+    {
+        Testing::LogRecorder log;
+        EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Name"), nullptr);
+        EXPECT_TRUE(log.Contains("not a regular file"));
+    }
+    unlink(path.c_str());
+    WriteFile("Info.json", "{\"Name\": \"" + std::string(Bundle::kMaxInfoBytes, 'x') + "\"}");
+    Bundle::Main().SetBundlePath(m_Folder);
+    Testing::LogRecorder log;
+    EXPECT_EQ(Bundle::Main().ObjectForInfoDictionaryKey("Name"), nullptr);
+    EXPECT_TRUE(log.Contains("too large"));
 }
 
 TEST_F(BundleTest, ResourcesAreFilesInTheBundleOnly)

@@ -1,5 +1,7 @@
 #include "Platform/iOS/UserDefaults.h"
 
+#include "Platform/iOS/Internal/SmallFile.h"
+
 #include "Platform/iOS/Internal/Json.h"
 #include "Platform/iOS/Log.h"
 
@@ -36,10 +38,32 @@ std::string g_Root;
 std::unique_ptr<UserDefaults> g_Standard;
 std::mutex g_StandardMutex;
 
+// The standard store lives under the application's one root (the same rule as the engine's application
+// folders): VEXIL_ROOT, else $XDG_DATA_HOME/vexil (absolute only), else ~/.local/share/vexil; then
+// Library/Preferences, as on the device.
+std::string ApplicationRoot()
+{
+    const char* root = std::getenv("VEXIL_ROOT");
+    if (root != nullptr && root[0] != '\0')
+        return root;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::string(xdg) + "/vexil";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/vexil";
+}
+
 std::string ConfigRoot()
 {
     if (!g_Root.empty())
         return g_Root;
+    return ApplicationRoot() + "/Library/Preferences";
+}
+
+// Where earlier versions kept the standard store ($XDG_CONFIG_HOME, else ~/.config): read from there until
+// the first write under the root, so that no player's preferences are lost.
+std::string FormerConfigRoot()
+{
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg != nullptr && xdg[0] == '/')
         return xdg;
@@ -63,23 +87,6 @@ bool MakeDirectories(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool ReadFile(const std::string& path, std::string& text, bool& missing)
-{
-    missing = false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        missing = errno == ENOENT;
-        return false;
-    }
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, count);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 bool WriteAll(int fd, const std::string& text)
 {
     size_t written = 0;
@@ -101,6 +108,8 @@ UserDefaults& UserDefaults::Standard()
     std::lock_guard<std::mutex> lock(g_StandardMutex);
     if (!g_Standard)
         g_Standard = std::make_unique<UserDefaults>(ConfigRoot() + "/" + g_BundleIdentifier + "/preferences.json");
+    if (g_Root.empty())
+        g_Standard->m_FormerPath = FormerConfigRoot() + "/" + g_BundleIdentifier + "/preferences.json";
     return *g_Standard;
 }
 
@@ -126,18 +135,35 @@ void UserDefaults::LoadIfNeeded() const
         return;
     m_Loaded = true;
     std::string text, error;
-    bool missing = false;
-    if (!ReadFile(m_Path, text, missing)) {
-        if (!missing)
-            LogError("User defaults: could not read \"%s\": %s", m_Path.c_str(), std::strerror(errno));
+    SmallFileResult read = ReadSmallRegularFile(m_Path, kMaxPreferencesBytes, text);
+    std::string readPath = m_Path;
+    if (read == SmallFileResult::Missing && !m_FormerPath.empty()) {
+        readPath = m_FormerPath;
+        read = ReadSmallRegularFile(readPath, kMaxPreferencesBytes, text);
+        if (read == SmallFileResult::Missing)
+            return;
+        m_Dirty = read == SmallFileResult::Read;  // the next write moves them under the root
+    }
+    if (read == SmallFileResult::Missing)
+        return;
+    if (read == SmallFileResult::NotARegularFile || read == SmallFileResult::Failed) {
+        LogError("User defaults: could not read \"%s\" (%s); starting empty", readPath.c_str(), SmallFileReason(read));
         return;
     }
-    if (!ParseDefaultsJson(text, m_Values, error)) {
+    if (read == SmallFileResult::TooLarge)
+        error = "larger than " + std::to_string(kMaxPreferencesBytes) + " bytes";
+    if (read == SmallFileResult::TooLarge || !ParseDefaultsJson(text, m_Values, error)) {
+        m_Values.clear();
+        m_Dirty = false;
         LogError(
             "User defaults: \"%s\" is not a valid preferences file (%s); starting empty, the file is kept as "
             "\"%s.bad\"",
-            m_Path.c_str(), error.c_str(), m_Path.c_str());
-        m_BadFileOnDisk = true;
+            readPath.c_str(), error.c_str(), readPath.c_str());
+        // Kept aside now, as the message says, so that nothing later can overwrite it.
+        const std::string aside = readPath + ".bad";
+        if (std::rename(readPath.c_str(), aside.c_str()) != 0)
+            LogWarning("User defaults: could not keep the unreadable \"%s\" aside: %s", readPath.c_str(),
+                       std::strerror(errno));
     }
 }
 
@@ -247,12 +273,6 @@ bool UserDefaults::Write()
         LogError("User defaults: could not write \"%s\": %s", temporary.c_str(), std::strerror(savedErrno));
         ::unlink(temporary.c_str());
         return false;
-    }
-    if (m_BadFileOnDisk) {
-        std::string aside = m_Path + ".bad";
-        if (std::rename(m_Path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-            LogWarning("User defaults: could not keep the unreadable \"%s\" aside", m_Path.c_str());
-        m_BadFileOnDisk = false;
     }
     if (std::rename(temporary.c_str(), m_Path.c_str()) != 0) {
         LogError("User defaults: could not replace \"%s\": %s", m_Path.c_str(), std::strerror(errno));

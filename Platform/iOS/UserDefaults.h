@@ -1,8 +1,11 @@
 #pragma once
 // The user defaults: a typed key-value store of the application's preferences, kept in memory and written to
 // one JSON file by Synchronize (atomically: a temporary file renamed over the old one). The standard store's file
-// is "<root>/<bundle id>/preferences.json", the root being $XDG_CONFIG_HOME (else ~/.config) unless set.
-// Thread-safe.
+// is "<root>/<bundle id>/preferences.json", the root being the application root's "Library/Preferences" unless
+// set (the application root: VEXIL_ROOT, else $XDG_DATA_HOME/vexil, else ~/.local/share/vexil). A store left by
+// earlier versions under $XDG_CONFIG_HOME (else ~/.config) is read until the first write moves it. A file that
+// is not valid (or larger than kMaxPreferencesBytes) is renamed "<file>.bad" at once and the store starts empty;
+// only a regular file is read. Thread-safe.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -27,6 +30,7 @@ struct DefaultsValue {
 
 class UserDefaults {
 public:
+    static constexpr size_t kMaxPreferencesBytes = 16 * 1024 * 1024;
     static UserDefaults& Standard();
     // Points the standard store at another application or root (tests); unsaved changes of the old one are lost.
     static void ConfigureStandard(const std::string& bundleIdentifier, const std::string& root = std::string());
@@ -58,8 +62,8 @@ private:
     mutable std::mutex m_Mutex;
     mutable std::map<std::string, DefaultsValue> m_Values;
     mutable bool m_Loaded = false;
-    mutable bool m_BadFileOnDisk = false;  // kept aside as "<file>.bad" before the first write replaces it
-    bool m_Dirty = false;
+    std::string m_FormerPath;      // the standard store's former place, read while m_Path does not exist
+    mutable bool m_Dirty = false;  // also set by a load that moves a former store under the root
 };
 
 }  // namespace iOS

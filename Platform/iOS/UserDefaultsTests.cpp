@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,7 +140,7 @@ TEST_F(UserDefaultsTest, AFailedWriteKeepsTheOldFileAndReportsIt)
     EXPECT_EQ(UserDefaults(m_Path).ObjectForKey("kept")->string, "second");
 }
 
-TEST_F(UserDefaultsTest, ABadFileReadsAsEmptyWithAnErrorAndIsKeptAsideAtTheNextWrite)
+TEST_F(UserDefaultsTest, ABadFileReadsAsEmptyWithAnErrorAndIsKeptAsideAtOnce)
 {
     const std::string kBadFiles[] = {"{\"a\": 1",
                                      "[1, 2]",
@@ -155,6 +158,7 @@ TEST_F(UserDefaultsTest, ABadFileReadsAsEmptyWithAnErrorAndIsKeptAsideAtTheNextW
         UserDefaults defaults(m_Path);
         EXPECT_TRUE(defaults.Keys().empty());
         EXPECT_TRUE(log.Contains("is not a valid preferences file")) << (log.Errors().empty() ? "" : log.Errors()[0]);
+        EXPECT_EQ(Read(m_Path + ".bad"), bad) << "kept aside before anything is written";
         defaults.SetInteger("fresh", 1);
         EXPECT_TRUE(defaults.Synchronize());
         EXPECT_EQ(Read(m_Path + ".bad"), bad) << "the unreadable file is not lost";
@@ -183,10 +187,65 @@ TEST_F(UserDefaultsTest, TheStandardStoreLivesUnderTheRootAndTheBundleIdentifier
     UserDefaults::ConfigureStandard("../escape", m_Root);
     EXPECT_TRUE(log.Contains("is not a bundle identifier"));
     EXPECT_EQ(UserDefaults::Standard().FilePath(), m_Root + "/com.example.game/preferences.json");
-    setenv("XDG_CONFIG_HOME", (m_Root + "/xdg").c_str(), 1);
+    // Unconfigured, the store sits under the application root.
+    setenv("VEXIL_ROOT", (m_Root + "/app").c_str(), 1);
     UserDefaults::ConfigureStandard("com.example.game");
-    EXPECT_EQ(UserDefaults::Standard().FilePath(), m_Root + "/xdg/com.example.game/preferences.json");
+    EXPECT_EQ(UserDefaults::Standard().FilePath(),
+              m_Root + "/app/Library/Preferences/com.example.game/preferences.json");
+    unsetenv("VEXIL_ROOT");
+}
+
+// A store an earlier version left under $XDG_CONFIG_HOME is read, and the next write puts it under the root.
+TEST_F(UserDefaultsTest, AFormerStoreIsReadAndMovedUnderTheRoot)
+{
+    const std::string former = m_Root + "/xdg/com.example.game/preferences.json";
+    mkdir((m_Root + "/xdg").c_str(), 0700);
+    mkdir((m_Root + "/xdg/com.example.game").c_str(), 0700);
+    Write(former, R"({"volume": 7})");
+    setenv("XDG_CONFIG_HOME", (m_Root + "/xdg").c_str(), 1);
+    setenv("VEXIL_ROOT", (m_Root + "/app").c_str(), 1);
+    UserDefaults::ConfigureStandard("com.example.game");
+    UserDefaults& standard = UserDefaults::Standard();
+    ASSERT_TRUE(standard.ObjectForKey("volume").has_value());
+    EXPECT_EQ(standard.ObjectForKey("volume")->integer, 7);
+    EXPECT_TRUE(standard.Synchronize());
+    EXPECT_EQ(UserDefaults(standard.FilePath()).ObjectForKey("volume")->integer, 7);
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("VEXIL_ROOT");
+    UserDefaults::ConfigureStandard("com.example.game", m_Root);
+}
+
+// What is at the path is not trusted: an endless device, a named pipe, a folder or an oversized file read as
+// an empty store with an error, without blocking or growing.
+TEST_F(UserDefaultsTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"link to /dev/zero", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         "not a regular file"},
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, "not a regular file"},
+        {"oversized",
+         [](const std::string& path) {
+             Write(path, "{\"a\": \"" + std::string(UserDefaults::kMaxPreferencesBytes, 'x') + "\"}");
+         },
+         "larger than"},
+    };
+    mkdir((m_Root + "/prefs").c_str(), 0700);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.make(m_Path);
+        Testing::LogRecorder log;
+        UserDefaults defaults(m_Path);
+        EXPECT_TRUE(defaults.Keys().empty());
+        EXPECT_TRUE(log.Contains(c.message)) << (log.Errors().empty() ? "" : log.Errors()[0]);
+        std::filesystem::remove_all(m_Path);
+        std::filesystem::remove_all(m_Path + ".bad");
+    }
 }
 
 }  // namespace

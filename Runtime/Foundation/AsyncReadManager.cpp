@@ -219,10 +219,8 @@ File* AsyncReadManager::OpenCachedFile(const LabeledString& path)
             oldest = &entry;
     }
     CloseEntry(*oldest);
-    if (path.empty() || !oldest->file.Open(path.c_str(), kFileModeRead)) {
-        VEXIL_ERROR(FormatString("Could not open file %s for read", path.c_str()).c_str());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(path.empty() || !oldest->file.Open(path.c_str(), kFileModeRead), nullptr,
+                    FormatString("Could not open file %s for read", path.c_str()).c_str());
     oldest->path = path;
     oldest->stamp = m_UseCounter;
     return &oldest->file;

@@ -18,10 +18,8 @@ bool DynamicArrayCore::Reserve(size_t count, size_t elementSize, size_t alignmen
     if (count <= Capacity())
         return true;
     // The top bit is the ownership flag, so no capacity may reach it; the byte size must not wrap either.
-    if (count >= kNotOwnedBit || count > SIZE_MAX / elementSize) {
-        VEXIL_ERROR(FormatString("dynamic_array: cannot hold %zu elements of %zu bytes", count, elementSize).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(count >= kNotOwnedBit || count > SIZE_MAX / elementSize, false,
+                    FormatString("dynamic_array: cannot hold %zu elements of %zu bytes", count, elementSize).c_str());
     size_t bytes = count * elementSize;
     void* block;
     if (Owns() && m_Data != nullptr) {

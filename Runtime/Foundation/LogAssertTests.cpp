@@ -210,6 +210,110 @@ TEST_F(LogTest, PreprocessorAddsTraceAndReplacesFileAndLine)
               std::vector<std::string>{"Boom\nCaller.Method ()\n \n(Error: 3 Filename: Script.cs Line: 40)\n\n"});
 }
 
+namespace {
+void RecordingPreprocessor(const std::string& message, std::string&, std::string&, int errorNumber, std::string& file,
+                           int& line, int32_t mode, int32_t instanceID)
+{
+    gPreprocessorCall = {message, errorNumber, file, line, mode, instanceID, gPreprocessorCall.calls + 1};
+}
+
+int gConditionsEvaluated = 0;
+int gMessagesBuilt = 0;
+
+bool Condition(bool fail)
+{
+    ++gConditionsEvaluated;
+    return fail;
+}
+
+// Costs a formatting call, so it must not be built when the check passes.
+std::string RefusalMessage(const char* form)
+{
+    ++gMessagesBuilt;
+    return FormatString("%s refused", form);
+}
+
+constexpr int32_t kRefusedObjectID = 4321;
+constexpr int kRefused = -1;
+constexpr int kCarriedOn = 7;
+
+// One function per form: kRefused when the check returned, kCarriedOn when the code after it ran.
+int RunFailIf(bool fail)
+{
+    int result = kRefused;
+    [&] {
+        VEXIL_FAIL_IF(Condition(fail), RefusalMessage("FailIf").c_str());
+        result = kCarriedOn;
+    }();
+    return result;
+}
+int RunFailIfV(bool fail)
+{
+    VEXIL_FAIL_IF_V(Condition(fail), kRefused, RefusalMessage("FailIfV").c_str());
+    return kCarriedOn;
+}
+int RunFailIfObject(bool fail)
+{
+    int result = kRefused;
+    [&] {
+        VEXIL_FAIL_IF_OBJECT(Condition(fail), kRefusedObjectID, RefusalMessage("FailIfObject").c_str());
+        result = kCarriedOn;
+    }();
+    return result;
+}
+int RunFailIfObjectV(bool fail)
+{
+    VEXIL_FAIL_IF_OBJECT_V(Condition(fail), kRefusedObjectID, kRefused, RefusalMessage("FailIfObjectV").c_str());
+    return kCarriedOn;
+}
+}  // namespace
+
+TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
+{
+    struct Case {
+        const char* form;
+        int (*run)(bool fail);
+        int32_t instanceID;
+    };
+    const Case kCases[] = {
+        {"FailIf", &RunFailIf, 0},
+        {"FailIfV", &RunFailIfV, 0},
+        {"FailIfObject", &RunFailIfObject, kRefusedObjectID},
+        {"FailIfObjectV", &RunFailIfObjectV, kRefusedObjectID},
+    };
+    SetLogPreprocessor(&RecordingPreprocessor);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.form);
+        m_Console.lines.clear();
+        gPreprocessorCall = {};
+        gConditionsEvaluated = 0;
+        gMessagesBuilt = 0;
+
+        // Passing: nothing logged, the message never built, the code after the check runs.
+        EXPECT_EQ(c.run(false), kCarriedOn);
+        EXPECT_EQ(gConditionsEvaluated, 1);
+        EXPECT_EQ(gMessagesBuilt, 0);
+        EXPECT_EQ(gPreprocessorCall.calls, 0);
+        EXPECT_TRUE(m_Console.Lines().empty());
+
+        // Failing: the condition once, one error carrying exactly the message and the object, then the return.
+        EXPECT_EQ(c.run(true), kRefused);
+        EXPECT_EQ(gConditionsEvaluated, 2);
+        EXPECT_EQ(gMessagesBuilt, 1);
+        const std::string message = std::string(c.form) + " refused";
+        EXPECT_EQ(gPreprocessorCall.calls, 1);
+        EXPECT_EQ(gPreprocessorCall.message, message);
+        EXPECT_EQ(gPreprocessorCall.mode, kLogModeError);
+        EXPECT_EQ(gPreprocessorCall.instanceID, c.instanceID);
+        EXPECT_EQ(gPreprocessorCall.errorNumber, 0);
+        EXPECT_EQ(gPreprocessorCall.file, "");
+        ASSERT_EQ(m_Console.Lines().size(), 1u);
+        EXPECT_EQ(m_Console.Lines()[0].kind, kConsoleError);
+        EXPECT_EQ(m_Console.Lines()[0].text,
+                  message + "\n \n(Filename:  Line: " + std::to_string(gPreprocessorCall.line) + ")\n\n");
+    }
+}
+
 TEST_F(LogTest, MessageLoggedWhileLoggingIsDroppedOnlyOnThatThread)
 {
     m_Console.onLine = [](const ConsoleLine& line) {

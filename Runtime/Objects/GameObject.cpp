@@ -199,10 +199,7 @@ void GameObject::ActivateAwakeRecursively(int operation)
 
 void GameObject::ActivateAwakeRecursivelyInternal(int operation, LoadedObjectQueue& queue)
 {
-    if (m_IsActivating) {
-        VEXIL_ERROR_OBJECT("GameObject is already being activated or deactivated.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(m_IsActivating, GetInstanceID(), "GameObject is already being activated or deactivated.");
     m_IsActivating = 1;
     bool changed;
     bool now;
@@ -259,10 +256,7 @@ void GameObject::UpdateActiveGONode()
 
 void GameObject::SetLayer(UInt32 layer)
 {
-    if (layer > 31) {
-        VEXIL_ERROR("A game object can only be in one layer. The layer needs to be in the range [0...31]");
-        return;
-    }
+    VEXIL_FAIL_IF(layer > 31, "A game object can only be in one layer. The layer needs to be in the range [0...31]");
     m_Layer = layer;
     MessageData none;
     SendMessageToComponents(kOnLayersChanged, none);

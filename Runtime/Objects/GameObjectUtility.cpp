@@ -487,10 +487,8 @@ namespace {
 void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     const SInt32 componentID = component.GetInstanceID();
-    if (IsScriptBehaviour(component) && GetComponentScriptHooks().willDestroyHasRun(component)) {
-        VEXIL_ERROR(kMultipleDestructionMessage);
-        return;
-    }
+    VEXIL_FAIL_IF(IsScriptBehaviour(component) && GetComponentScriptHooks().willDestroyHasRun(component),
+                  kMultipleDestructionMessage);
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr) {
         component.WillDestroyComponent();
@@ -498,38 +496,25 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
             DeleteObject(&component);
         return;
     }
-    if (IsImmediateDestroyForbidden()) {
-        VEXIL_ERROR_OBJECT(
-            "Destroying components immediately is not permitted during physics trigger/contact, animation event "
-            "callbacks or OnValidate. You must use Destroy instead.",
-            componentID);
-        return;
-    }
-    if (gameObject->IsDestroying()) {
-        VEXIL_ERROR(kMultipleDestructionMessage);
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(
+        IsImmediateDestroyForbidden(), componentID,
+        "Destroying components immediately is not permitted during physics trigger/contact, animation event "
+        "callbacks or OnValidate. You must use Destroy instead.");
+    VEXIL_FAIL_IF(gameObject->IsDestroying(), kMultipleDestructionMessage);
     const SInt32 gameObjectID = gameObject->GetInstanceID();
-    if (gameObject->IsActivating()) {
-        VEXIL_ERROR_OBJECT("Cannot destroy Component while GameObject is being activated or deactivated.",
-                           gameObjectID);
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(gameObject->IsActivating(), gameObjectID,
+                         "Cannot destroy Component while GameObject is being activated or deactivated.");
     if (!skipDependencyCheck) {
         std::string error;
-        if (!CanRemoveComponent(component, &error)) {
-            VEXIL_ERROR_OBJECT(error.c_str(), componentID);
-            return;
-        }
+        VEXIL_FAIL_IF_OBJECT(!CanRemoveComponent(component, &error), componentID, error.c_str());
     }
-    if (IsDerivedFromClassID(component.GetClassID(), kRectTransformClassID)) {
-        const std::string message = FormatString(
+    VEXIL_FAIL_IF_OBJECT(
+        IsDerivedFromClassID(component.GetClassID(), kRectTransformClassID), componentID,
+        FormatString(
             "Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call "
             "'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.",
-            gameObject->GetName());
-        VEXIL_ERROR_OBJECT(message.c_str(), componentID);
-        return;
-    }
+            gameObject->GetName())
+            .c_str());
     // Script code runs in the calls below and may destroy the component or its game object.
     if (gameObject->IsActiveInHierarchy()) {
         component.Deactivate(kWillDestroySingleComponentDeactivate);
@@ -551,17 +536,11 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 void DestroyGameObjectImmediate(GameObject& gameObject)
 {
     const SInt32 id = gameObject.GetInstanceID();
-    if (IsImmediateDestroyForbidden()) {
-        VEXIL_ERROR_OBJECT(
-            "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event "
-            "callbacks or OnValidate. You must use Destroy instead.",
-            id);
-        return;
-    }
-    if (gameObject.IsDestroying()) {
-        VEXIL_ERROR(kMultipleDestructionMessage);
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(
+        IsImmediateDestroyForbidden(), id,
+        "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event "
+        "callbacks or OnValidate. You must use Destroy instead.");
+    VEXIL_FAIL_IF(gameObject.IsDestroying(), kMultipleDestructionMessage);
     bool busy = gameObject.IsActivating();
     if (Transform* transform = gameObject.FindTransform()) {
         if (Transform* parent = transform->GetParent()) {
@@ -569,20 +548,14 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
             busy = busy || (parentObject != nullptr && parentObject->IsActivating());
         }
     }
-    if (busy) {
-        VEXIL_ERROR_OBJECT(kGameObjectBusyMessage, id);
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(busy, id, kGameObjectBusyMessage);
     DestroyGameObjectHierarchy(gameObject);
 }
 
 // Marks the subtree; answers the number of objects marked (components plus the game object each).
 int MarkHierarchyForDestruction(GameObject& gameObject)
 {
-    if (gameObject.IsActivating()) {
-        VEXIL_ERROR_OBJECT(kGameObjectBusyMessage, gameObject.GetInstanceID());
-        return 0;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(gameObject.IsActivating(), gameObject.GetInstanceID(), 0, kGameObjectBusyMessage);
     gameObject.WillDestroyGameObject();
     int count = gameObject.GetComponentCount() + 1;
     if (Transform* transform = gameObject.FindTransform()) {

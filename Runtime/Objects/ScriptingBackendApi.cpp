@@ -383,10 +383,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObj
 {
     if (exceptionOut != nullptr)
         *exceptionOut = nullptr;
-    if (method == nullptr) {
-        VEXIL_ERROR("A script method call was made without a method");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(method == nullptr, nullptr, "A script method call was made without a method");
     Transil::Object* exception = nullptr;
     Transil::Object* result = Transil::Invoke(method, AsObject(object), arguments, &exception,
                                               boxedArguments ? Transil::kInvokeBoxed : Transil::kInvokePointers);

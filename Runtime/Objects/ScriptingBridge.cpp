@@ -86,10 +86,8 @@ bool ScriptingRuntimeInitialize()
     Transil::SetLogHook(RuntimeLog);
     if (InternalCallRegistrationFunction registrationList = s_RegistrationList.load(std::memory_order_acquire))
         registrationList();
-    if (RuntimeApi::Initialize("Transil Root Domain") == nullptr) {
-        VEXIL_ERROR("The script runtime could not be started");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(RuntimeApi::Initialize("Transil Root Domain") == nullptr, false,
+                    "The script runtime could not be started");
     RuntimeApi::SetRuntimeOption(0);
     RuntimeApi::SetCommandLine(GetCommandLineArgumentCount(), GetCommandLineArguments());
     SetScriptingBridgeHooks(kBridgeHooks);
@@ -107,9 +105,6 @@ void ScriptingRuntimeShutdown()
 
 void RegisterInternalCall(const char* name, const void* function)
 {
-    if (name == nullptr || function == nullptr) {
-        VEXIL_ERROR("RegisterInternalCall needs a name and a function");
-        return;
-    }
+    VEXIL_FAIL_IF(name == nullptr || function == nullptr, "RegisterInternalCall needs a name and a function");
     RuntimeApi::AddInternalCall(name, function);
 }

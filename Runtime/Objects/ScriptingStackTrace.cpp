@@ -106,13 +106,11 @@ void ExtractExceptionInfo(ScriptingExceptionPtr exception, ScriptingExceptionInf
     void* arguments[] = {exception, &message, &trace};
     ScriptingExceptionPtr thrown = nullptr;
     ScriptingMethodInvoke(extract, nullptr, arguments, &thrown);
-    if (thrown != nullptr) {
-        VEXIL_ERROR((std::string("Couldn't extract exception string from exception (another exception of class '") +
-                     ScriptingClassGetName(ScriptingObjectGetClass(thrown)) +
-                     "' was thrown while processing the stack trace)")
-                        .c_str());
-        return;
-    }
+    VEXIL_FAIL_IF(
+        thrown != nullptr,
+        (std::string("Couldn't extract exception string from exception (another exception of class '") +
+         ScriptingClassGetName(ScriptingObjectGetClass(thrown)) + "' was thrown while processing the stack trace)")
+            .c_str());
     out.message = ScriptingStringToUtf8(message);
     const std::string fullTrace = ScriptingStringToUtf8(trace);
     PostprocessStackTrace(fullTrace.c_str(), out.strippedTrace);

@@ -72,10 +72,7 @@ SInt32 TagManager::LayerNameToIndex(const std::string& name) const
 
 const std::string& TagManager::LayerIndexToName(UInt32 index) const
 {
-    if (index >= UInt32(kLayerCount)) {
-        VEXIL_ERROR_OBJECT("Layer index out of bounds", GetInstanceID());
-        return kEmptyString;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(index >= UInt32(kLayerCount), GetInstanceID(), kEmptyString, "Layer index out of bounds");
     return m_LayerNames[index];
 }
 

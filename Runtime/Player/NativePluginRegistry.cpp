@@ -70,14 +70,9 @@ void DestroyNativePluginRegistry()
 
 bool RegisterNativePlugin(const NativePluginRecord& record)
 {
-    if (s_Plugins == nullptr) {
-        VEXIL_ERROR("A native plug-in was registered before the plug-in list exists; it is ignored");
-        return false;
-    }
-    if (!s_Plugins->push_back(record)) {
-        VEXIL_ERROR("A native plug-in could not be registered: out of memory");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(s_Plugins == nullptr, false,
+                    "A native plug-in was registered before the plug-in list exists; it is ignored");
+    VEXIL_FAIL_IF_V(!s_Plugins->push_back(record), false, "A native plug-in could not be registered: out of memory");
     return true;
 }
 

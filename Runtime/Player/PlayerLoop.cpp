@@ -136,10 +136,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     CallPlayerFrameCallback(kFrameCallbackStartOfFrameFirst);
     CallPlayerFrameCallback(kFrameCallbackStartOfFrame);
 
-    if (s_LoopActive) {
-        VEXIL_ERROR("PlayerLoop called recursively!");
-        return;
-    }
+    VEXIL_FAIL_IF(s_LoopActive, "PlayerLoop called recursively!");
     s_LoopActive = true;
 
     if (!gfx.isValidState() && !gfx.handleInvalidState()) {

@@ -20,10 +20,9 @@ ScriptCollision MakeScriptCollision(const PhysicsContactPair& pair)
     if (contactClass == nullptr)
         return collision;
     // The values are copied in whole: a script class of another size would be overrun.
-    if (ScriptingArrayGetElementSize(ScriptingArrayClassOf(contactClass, 1)) != SInt32(sizeof(ScriptContactPoint))) {
-        VEXIL_ERROR("The script class ContactPoint is not the 32-byte contact value; collisions carry no contacts");
-        return collision;
-    }
+    VEXIL_FAIL_IF_V(
+        ScriptingArrayGetElementSize(ScriptingArrayClassOf(contactClass, 1)) != SInt32(sizeof(ScriptContactPoint)),
+        collision, "The script class ContactPoint is not the 32-byte contact value; collisions carry no contacts");
     const SInt32 count = SInt32(pair.contacts.size());
     collision.contacts = ScriptingArrayNew(contactClass, count);
     if (collision.contacts == nullptr)

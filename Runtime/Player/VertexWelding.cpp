@@ -39,30 +39,24 @@ bool WeldVertices(dynamic_array<Vector3f>& positions, dynamic_array<uint16_t>& i
     const size_t count = positions.size();
     if (count == 0)
         return false;
-    if (count > kMaxWeldVertexCount) {
-        VEXIL_ERROR(FormatString("WeldVertices: %zu vertices are more than 16-bit indices address (%zu); the mesh "
+    VEXIL_FAIL_IF_V(count > kMaxWeldVertexCount, false,
+                    FormatString("WeldVertices: %zu vertices are more than 16-bit indices address (%zu); the mesh "
                                  "is left unwelded",
                                  count, kMaxWeldVertexCount)
                         .c_str());
-        return false;
-    }
     for (const uint16_t index : indices) {
-        if (index >= count) {
-            VEXIL_ERROR(FormatString("WeldVertices: index %u names no vertex (%zu vertices); the mesh is left unwelded",
+        VEXIL_FAIL_IF_V(index >= count, false,
+                        FormatString("WeldVertices: index %u names no vertex (%zu vertices); the mesh is left unwelded",
                                      unsigned(index), count)
                             .c_str());
-            return false;
-        }
     }
 
     const size_t bucketCount = NextPowerOfTwo(count);
     dynamic_array<int32_t> heads(kMemUtility);
     dynamic_array<int32_t> next(kMemUtility);
-    if (!heads.resize_initialized(bucketCount, -1) || !next.resize_initialized(count, -1) ||
-        !remap.resize_uninitialized(count)) {
-        VEXIL_ERROR("WeldVertices: out of memory; the mesh is left unwelded");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!heads.resize_initialized(bucketCount, -1) || !next.resize_initialized(count, -1) ||
+                        !remap.resize_uninitialized(count),
+                    false, "WeldVertices: out of memory; the mesh is left unwelded");
 
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {

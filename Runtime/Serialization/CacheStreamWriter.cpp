@@ -36,13 +36,11 @@ void CacheStreamWriter::WriteSlow(const void* source, SInt64 size)
     if (m_Writer == nullptr || m_Block < 0 || size <= 0)
         return;
     const SInt64 blockSize = m_Writer->BlockSize();
-    if (size > blockSize) {
-        // Callers split larger writes; dropping one silently would corrupt the stream unnoticed.
-        VEXIL_ERROR(FormatString("A single write of %lld bytes is larger than the stream's block size of %lld bytes",
-                                 (long long)size, (long long)blockSize)
-                        .c_str());
-        return;
-    }
+    // Callers split larger writes; dropping one silently would corrupt the stream unnoticed.
+    VEXIL_FAIL_IF(size > blockSize,
+                  FormatString("A single write of %lld bytes is larger than the stream's block size of %lld bytes",
+                               (long long)size, (long long)blockSize)
+                      .c_str());
     const UInt8* in = static_cast<const UInt8*>(source);
     const SInt64 position = Position();
     const SInt64 inBlock = std::min<SInt64>(size, m_End - m_Cache);

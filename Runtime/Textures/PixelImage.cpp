@@ -81,10 +81,7 @@ PixelImage PixelImage::ConvertTo(PixelImageFormat format) const
 bool PixelImage::EncodePNG(std::vector<uint8_t>& png) const
 {
     png.clear();
-    if (IsEmpty()) {
-        VEXIL_ERROR("Can't encode an empty image as PNG");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(IsEmpty(), false, "Can't encode an empty image as PNG");
     PNGWriteState state{&png, {}};
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPNGError, OnPNGWarning);
     png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
@@ -119,9 +116,7 @@ bool PixelImage::WritePNGToFile(const std::string& path) const
     std::vector<uint8_t> png;
     if (!EncodePNG(png))
         return false;
-    if (!WriteBytesToFile(png.data(), png.size(), path.c_str())) {
-        VEXIL_ERROR(FormatString("Could not write PNG file '%s'", path.c_str()).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!WriteBytesToFile(png.data(), png.size(), path.c_str()), false,
+                    FormatString("Could not write PNG file '%s'", path.c_str()).c_str());
     return true;
 }

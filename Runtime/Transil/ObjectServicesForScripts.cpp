@@ -34,12 +34,9 @@ void DisableBehaviours(Vexil::GameObject& gameObject)
 
 void DestroyFromScript(SInt32 instanceID, float delay)
 {
-    if (!IsInPlayMode()) {
-        VEXIL_ERROR(
-            "Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
-            "really want to destroy something in edit mode. Since this will destroy objects permanently.");
-        return;
-    }
+    VEXIL_FAIL_IF(!IsInPlayMode(),
+                  "Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
+                  "really want to destroy something in edit mode. Since this will destroy objects permanently.");
     Object* object = PPtrToObject(instanceID);
     if (object == nullptr)
         return;
@@ -75,11 +72,8 @@ void DestroyFromScript(SInt32 instanceID, float delay)
 void DestroyImmediateFromScript(Object* object, bool)
 {
     // The script's flag is not honoured: deleting an asset from a running game would lose stored data.
-    if (object != nullptr && object->IsPersistent()) {
-        LogMessage("DestroyImmediate refused: the object is an asset. Assets are unloaded, never destroyed.", 0, "",
-                   __LINE__, kLogModeError, object->GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(object != nullptr && object->IsPersistent(), object->GetInstanceID(),
+                         "DestroyImmediate refused: the object is an asset. Assets are unloaded, never destroyed.");
     DestroyObjectImmediate(object);
 }
 
@@ -88,11 +82,8 @@ void UnloadAssetFromScript(Object* object)
     if (object == nullptr)
         return;
     // A scene object deleted as if it were an asset would leave its game object with a dangling component.
-    if (!object->IsPersistent()) {
-        LogMessage("UnloadAsset can only unload assets: this object belongs to a scene. Use Destroy instead.", 0, "",
-                   __LINE__, kLogModeError, object->GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!object->IsPersistent(), object->GetInstanceID(),
+                         "UnloadAsset can only unload assets: this object belongs to a scene. Use Destroy instead.");
     DeleteObjectLocked(object);
 }
 
@@ -132,24 +123,18 @@ ScriptingObjectPtr CreateScriptableObjectFromName(const char* name)
     if (name == nullptr)
         name = "";
     TransilScript* script = FindScriptByClassName(name);
-    if (script == nullptr) {
-        VEXIL_ERROR(FormatString("Instance of %s couldn't be created because there is no script with that name.", name)
-                        .c_str());
-        return nullptr;
-    }
-    if (script->GetScriptType() != kScriptTypeScriptableObjectDerived) {
-        VEXIL_ERROR(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+    VEXIL_FAIL_IF_V(
+        script == nullptr, nullptr,
+        FormatString("Instance of %s couldn't be created because there is no script with that name.", name).c_str());
+    VEXIL_FAIL_IF_V(script->GetScriptType() != kScriptTypeScriptableObjectDerived, nullptr,
+                    FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
                                  "ScriptableObject.",
                                  name)
                         .c_str());
-        return nullptr;
-    }
-    if (script->GetClass() == nullptr) {
-        VEXIL_ERROR(
-            FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!", name)
-                .c_str());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(
+        script->GetClass() == nullptr, nullptr,
+        FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!", name)
+            .c_str());
     const SInt32 scriptID = script->GetInstanceID();
     TransilBehaviour* behaviour = CreateScriptableObjectBehaviour([scriptID](TransilBehaviour& made) {
         made.AssignScript(PPtr<TransilScript>::FromInstanceID(scriptID), nullptr);
@@ -209,18 +194,13 @@ bool IsLeftOut(Object& object, int mode)
 ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mode)
 {
     ScriptingClassPtr klass = ScriptingTypeObjectToClass(typeObject);
-    if (klass == nullptr) {
-        VEXIL_ERROR("FindAllObjectsOfType: Invalid Type");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(klass == nullptr, nullptr, "FindAllObjectsOfType: Invalid Type");
     const int classID = ClassIDForScriptingClass(klass);
-    if (classID < 0 || GetClassRecord(classID) == nullptr) {
-        VEXIL_ERROR(
-            FormatString("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is %s.",
-                         ScriptingClassGetName(klass))
-                .c_str());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(
+        classID < 0 || GetClassRecord(classID) == nullptr, nullptr,
+        FormatString("FindAllObjectsOfType: The type has to be derived from VexilEngine.Object. Type is %s.",
+                     ScriptingClassGetName(klass))
+            .c_str());
     std::vector<SInt32> ids;
     FindObjectIDsOfType(classID, &ids, true);
 

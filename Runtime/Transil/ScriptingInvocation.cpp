@@ -173,10 +173,8 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(ScriptingArguments& arg
     if (exceptionOut == nullptr)
         exceptionOut = &localException;
     *exceptionOut = nullptr;
-    if (method == nullptr) {
-        VEXIL_ERROR_OBJECT("A script method call was made without a method", objectInstanceID);
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(method == nullptr, objectInstanceID, nullptr,
+                           "A script method call was made without a method");
     void* pointers[ScriptingArguments::kMaxArguments];
     if (!PrepareArguments(method, arguments, pointers, objectInstanceID))
         return nullptr;

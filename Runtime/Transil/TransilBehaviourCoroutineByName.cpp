@@ -12,17 +12,13 @@ NativeCoroutine* TransilBehaviour::StartCoroutineByName(const char* name, Script
     if (name == nullptr)
         name = "";
     Vexil::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) {
-        const std::string message = FormatString(
-            "Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name, GetName());
-        LogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(
+        gameObject == nullptr || !gameObject->IsActiveInHierarchy(), GetInstanceID(), nullptr,
+        FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name,
+                     GetName())
+            .c_str());
     const ScriptMethodSlot method = FindMethod(name);
-    if (method.IsEmpty()) {
-        const std::string message = FormatString("Coroutine '%s' couldn't be started!", name);
-        LogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(method.IsEmpty(), GetInstanceID(), nullptr,
+                           FormatString("Coroutine '%s' couldn't be started!", name).c_str());
     return CallMethodWithCoroutine(method, argument);
 }

@@ -16,12 +16,9 @@ NativeCoroutine* TransilBehaviour::CreateCoroutine(TransilBehaviour& behaviour, 
 ScriptingObjectPtr TransilBehaviour::StartCoroutineAuto(ScriptingObjectPtr enumerator)
 {
     Vexil::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) {
-        const std::string message =
-            FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName());
-        LogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(
+        gameObject == nullptr || !gameObject->IsActiveInHierarchy(), GetInstanceID(), nullptr,
+        FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()).c_str());
     return WrapCoroutineForScripts(CreateCoroutine(*this, enumerator, ScriptMethodSlot()));
 }
 

@@ -264,12 +264,9 @@ void TransilBehaviour::Deactivate(int operation)
 
 void TransilBehaviour::WillDestroyComponent()
 {
-    if (m_DestroyStarted) {
-        VEXIL_ERROR_OBJECT(
-            "DestroyImmediate should not be called on the same game object when destroying a TransilBehaviour",
-            GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(
+        m_DestroyStarted, GetInstanceID(),
+        "DestroyImmediate should not be called on the same game object when destroying a TransilBehaviour");
     m_DestroyStarted = true;
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || !m_AwakeCalled)

@@ -243,15 +243,13 @@ void TransilBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, M
     case kMessageParameterScriptObject: {
         ScriptingObjectPtr object = data.scriptObject;
         ScriptingClassPtr parameterClass = ScriptingTypeToClass(ScriptingMethodGetParamType(slot.method, 0));
-        if (object != nullptr && parameterClass != nullptr &&
-            !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), parameterClass)) {
-            const std::string message =
-                FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.",
-                             ScriptingMethodGetName(slot.method), ScriptingClassGetName(parameterClass),
-                             ScriptingClassGetName(ScriptingObjectGetClass(object)));
-            VEXIL_ERROR_OBJECT(message.c_str(), behaviour.GetInstanceID());
-            return;
-        }
+        VEXIL_FAIL_IF_OBJECT(object != nullptr && parameterClass != nullptr &&
+                                 !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), parameterClass),
+                             behaviour.GetInstanceID(),
+                             FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.",
+                                          ScriptingMethodGetName(slot.method), ScriptingClassGetName(parameterClass),
+                                          ScriptingClassGetName(ScriptingObjectGetClass(object)))
+                                 .c_str());
         invocation.arguments.AddObject(object);
         break;
     }

@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -66,7 +67,8 @@ private:
     void AssignPathIDs(SourceFile& file);
     void CreateObjects(SourceFile& file);
     void ApplyFields(size_t fileIndex, SourceObject& object);
-    bool Write(const SourceFile& file, const std::string& outputFolder);
+    bool Write(const SourceFile& file, std::vector<UInt8>& bytes);
+    bool WriteAll(const std::string& outputFolder);
 
     // Field application; path is the field path for messages.
     bool Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
@@ -125,6 +127,37 @@ const char* JsonKind(const rapidjson::Value& json)
     return "an object";
 }
 
+constexpr int kMaximumJsonDepth = 128;
+
+// Nesting depth of a value (a scalar is 1), walked without recursion.
+int JsonDepth(const rapidjson::Value& root)
+{
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 1}};
+    int deepest = 0;
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        if (depth > kMaximumJsonDepth)
+            return depth;
+        if (value->IsArray()) {
+            for (const rapidjson::Value& element : value->GetArray())
+                pending.push_back({&element, depth + 1});
+        } else if (value->IsObject()) {
+            for (const auto& member : value->GetObject())
+                pending.push_back({&member.value, depth + 1});
+        }
+    }
+    return deepest;
+}
+
+// Names and paths end up in file names and in the serialized files' string tables: no NUL in them. The
+// parser has already refused text that is not UTF-8.
+bool HasNul(const rapidjson::Value& text)
+{
+    return std::memchr(text.GetString(), 0, text.GetStringLength()) != nullptr;
+}
+
 bool Build::Load(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -138,11 +171,18 @@ bool Build::Load(const std::string& path)
     file->sourcePath = path;
     const std::string text = contents.str();
     // Full precision: a float or double written in a source reads back as the nearest value, not nearly so.
-    file->document.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
+    // The iterative parser keeps deep nesting off the stack, and the text must be valid UTF-8.
+    file->document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag |
+                         rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
     if (file->document.HasParseError()) {
         Error(FormatString("%s:%d: malformed JSON: %s", path.c_str(),
                            LineOfOffset(text, file->document.GetErrorOffset()),
                            rapidjson::GetParseError_En(file->document.GetParseError())));
+        return false;
+    }
+    // Field application walks the document recursively: bound its depth first.
+    if (JsonDepth(file->document) > kMaximumJsonDepth) {
+        Error(FormatString("%s: the JSON is nested deeper than %d levels", path.c_str(), kMaximumJsonDepth));
         return false;
     }
     if (!ReadObjectList(*file))
@@ -175,7 +215,8 @@ bool Build::ReadObjectList(SourceFile& file)
     }
     const auto output = root.FindMember("output");
     if (output == root.MemberEnd() || !output->value.IsString() || output->value.GetStringLength() == 0 ||
-        strchr(output->value.GetString(), '/') != nullptr) {
+        strchr(output->value.GetString(), '/') != nullptr || HasNul(output->value) ||
+        std::strcmp(output->value.GetString(), ".") == 0 || std::strcmp(output->value.GetString(), "..") == 0) {
         Error(FormatString("%s: 'output' must be a file name (a non-empty string without '/')", source));
         return false;
     }
@@ -183,7 +224,8 @@ bool Build::ReadObjectList(SourceFile& file)
     file.referencedAs = file.output;
     const auto referencedAs = root.FindMember("referencedAs");
     if (referencedAs != root.MemberEnd()) {
-        if (!referencedAs->value.IsString() || referencedAs->value.GetStringLength() == 0) {
+        if (!referencedAs->value.IsString() || referencedAs->value.GetStringLength() == 0 ||
+            HasNul(referencedAs->value)) {
             Error(FormatString("%s: 'referencedAs' must be a non-empty string", source));
             return false;
         }
@@ -207,7 +249,10 @@ bool Build::ReadObjectList(SourceFile& file)
         for (auto member = entry.MemberBegin(); member != entry.MemberEnd(); ++member) {
             const std::string key = member->name.GetString();
             const rapidjson::Value& value = member->value;
-            if (key == "class" && value.IsString()) {
+            if ((key == "class" || key == "name") && value.IsString() && HasNul(value)) {
+                Error(FormatString("%s: objects[%u]: '%s' holds a NUL character", source, unsigned(i), key.c_str()));
+                entryOk = false;
+            } else if (key == "class" && value.IsString()) {
                 object.className = value.GetString();
             } else if (key == "name" && value.IsString()) {
                 object.name = value.GetString();
@@ -559,7 +604,7 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
     return true;
 }
 
-bool Build::Write(const SourceFile& file, const std::string& outputFolder)
+bool Build::Write(const SourceFile& file, std::vector<UInt8>& bytes)
 {
     SerializedFileBuilder builder;
     for (const SourceObject& entry : file.objects)
@@ -573,10 +618,68 @@ bool Build::Write(const SourceFile& file, const std::string& outputFolder)
         const SourceObject& target = other.objects[reference.second];
         builder.MapInstanceID(target.object->GetInstanceID(), found->second, target.pathID);
     }
-    const std::string path = (std::filesystem::path(outputFolder) / file.output).string();
-    if (!builder.WriteToFile(path)) {
-        Error(FormatString("%s: could not write \"%s\"", file.sourcePath.c_str(), path.c_str()));
+    if (!builder.WriteToMemory(bytes)) {
+        Error(FormatString("%s: the serialized file \"%s\" could not be made", file.sourcePath.c_str(),
+                           file.output.c_str()));
         return false;
+    }
+    return true;
+}
+
+// Every output is made in memory, then written beside its place under a temporary name, and only when all
+// of them are written do they take their names: a failing build leaves the output folder as it was (short
+// of a rename failing part way, which the message reports).
+bool Build::WriteAll(const std::string& outputFolder)
+{
+    std::vector<std::vector<UInt8>> contents(m_Files.size());
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        if (!Write(*m_Files[i], contents[i]))
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) {
+        Error(
+            FormatString("The output folder \"%s\" cannot be made: %s", outputFolder.c_str(), error.message().c_str()));
+        return false;
+    }
+    std::vector<std::filesystem::path> temporaries;
+    auto removeTemporaries = [&temporaries] {
+        std::error_code ignored;
+        for (const std::filesystem::path& path : temporaries)
+            std::filesystem::remove(path, ignored);
+    };
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        const std::filesystem::path temporary =
+            std::filesystem::path(outputFolder) / ("." + m_Files[i]->output + ".part");
+        temporaries.push_back(temporary);
+        if (!WriteBytesToFile(contents[i].data(), contents[i].size(), temporary.c_str())) {
+            Error(FormatString("%s: could not write \"%s\"", m_Files[i]->sourcePath.c_str(), temporary.c_str()));
+            removeTemporaries();
+            return false;
+        }
+    }
+    // A rename fails only where the place is taken by something a file cannot replace (a folder): look for
+    // that before any output takes its place.
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        const std::filesystem::path path = std::filesystem::path(outputFolder) / m_Files[i]->output;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path)) &&
+            !std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
+            Error(FormatString("%s: could not write \"%s\": something other than a file is in the way",
+                               m_Files[i]->sourcePath.c_str(), path.c_str()));
+            removeTemporaries();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < m_Files.size(); ++i) {
+        const std::filesystem::path path = std::filesystem::path(outputFolder) / m_Files[i]->output;
+        std::filesystem::rename(temporaries[i], path, error);
+        if (error) {
+            Error(FormatString("%s: could not write \"%s\": %s", m_Files[i]->sourcePath.c_str(), path.c_str(),
+                               error.message().c_str()));
+            removeTemporaries();
+            return false;
+        }
     }
     return true;
 }
@@ -612,15 +715,7 @@ bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder
     }
     if (m_Failed)
         return false;
-    std::filesystem::create_directories(outputFolder, error);
-    if (error) {
-        Error(
-            FormatString("The output folder \"%s\" cannot be made: %s", outputFolder.c_str(), error.message().c_str()));
-        return false;
-    }
-    for (const auto& file : m_Files)
-        Write(*file, outputFolder);
-    return !m_Failed;
+    return WriteAll(outputFolder);
 }
 
 Build::~Build()

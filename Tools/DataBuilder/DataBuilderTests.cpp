@@ -325,6 +325,16 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         {"duplicate name",
          R"({"output": "out", "objects": [{"class": "GameObject", "name": "A"}, {"class": "Transform", "name": "A"}]})",
          "a.json: two objects are named 'A'"},
+        // Nesting deep enough to exhaust a recursive parser's stack.
+        {"deep nesting", probe(R"({"m_Words": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         "a.json: the JSON is nested deeper than 128 levels"},
+        {"NUL in a name", R"({"output": "out", "objects": [{"class": "GameObject", "name": "A\u0000B"}]})",
+         "a.json: objects[0]: 'name' holds a NUL character"},
+        {"NUL in the output", R"({"output": "out\u0000x", "objects": []})", "a.json: 'output' must be a file name"},
+        {"output naming the folder itself", R"({"output": "..", "objects": []})",
+         "a.json: 'output' must be a file name"},
+        {"invalid UTF-8", "{\"output\": \"out\", \"objects\": [{\"class\": \"GameObject\", \"name\": \"\xC3\x28\"}]}",
+         "a.json:1: malformed JSON: "},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -339,6 +349,26 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
         EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
     }
+}
+
+// An output that cannot take its place (a folder is in the way) fails the build before any other output is
+// written or replaced.
+TEST_F(DataBuilderTest, AnOutputThatCannotBeWrittenLeavesTheOthersUnwritten)
+{
+    WriteSource("a.json", R"({"output": "out", "objects": [{"class": "GameObject", "name": "A"}]})");
+    WriteSource("b.json", R"({"output": "blocked", "objects": [{"class": "GameObject", "name": "B"}]})");
+    std::filesystem::create_directories(OutputPath("blocked") + "/inside");
+    LogCapture log;
+    EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+    const std::string logged = log.Stop();
+    EXPECT_NE(logged.find("b.json: could not write"), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Output)) {
+        EXPECT_EQ(entry.path().filename(), "blocked");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(DataBuilderTest, ProgramExitsNonZeroOnABadSourceAndBuildsTheProjectData)

@@ -257,20 +257,16 @@ bool SerializedFileBuilder::State::Assemble(std::vector<UInt8>& output)
     }
     if (options.typeTrees) {
         for (const auto& type : types) {
-            if (type.second == nullptr) {
-                VEXIL_ERROR(
-                    FormatString("The serialized file writer has no type tree for type %d", int(type.first)).c_str());
-                return false;
-            }
+            VEXIL_FAIL_IF_V(
+                type.second == nullptr, false,
+                FormatString("The serialized file writer has no type tree for type %d", int(type.first)).c_str());
             // Format 3 trees keep no meta flags: a layout with aligned fields would be read at wrong positions.
             if (version == 3) {
                 for (const TypeTreeNode& node : type.second->Nodes()) {
-                    if (node.m_MetaFlag & kAlignBytesMetaFlag) {
-                        VEXIL_ERROR(FormatString("Format version 3 cannot describe the aligned fields of type %d",
-                                                 int(type.first))
-                                        .c_str());
-                        return false;
-                    }
+                    VEXIL_FAIL_IF_V(
+                        node.m_MetaFlag & kAlignBytesMetaFlag, false,
+                        FormatString("Format version 3 cannot describe the aligned fields of type %d", int(type.first))
+                            .c_str());
                 }
             }
         }
@@ -396,25 +392,19 @@ bool SerializedFileBuilder::WriteToMemory(std::vector<UInt8>& output)
 {
     State& state = *m_State;
     const SInt32 version = state.options.formatVersion;
-    if (!IsAcceptedVersion(version)) {
-        VEXIL_ERROR(FormatString("The serialized file writer cannot write format version %d", int(version)).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!IsAcceptedVersion(version), false,
+                    FormatString("The serialized file writer cannot write format version %d", int(version)).c_str());
     std::vector<SInt64> pathIDs;
     for (const State::Entry& entry : state.entries) {
-        if (entry.pathID <= 0 || (version < 14 && entry.pathID > std::numeric_limits<SInt32>::max())) {
-            VEXIL_ERROR(FormatString("The serialized file writer cannot store path ID %lld in format version %d",
+        VEXIL_FAIL_IF_V(entry.pathID <= 0 || (version < 14 && entry.pathID > std::numeric_limits<SInt32>::max()), false,
+                        FormatString("The serialized file writer cannot store path ID %lld in format version %d",
                                      (long long)entry.pathID, int(version))
                             .c_str());
-            return false;
-        }
         pathIDs.push_back(entry.pathID);
     }
     std::sort(pathIDs.begin(), pathIDs.end());
-    if (std::adjacent_find(pathIDs.begin(), pathIDs.end()) != pathIDs.end()) {
-        VEXIL_ERROR("The serialized file writer was given the same path ID twice");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(std::adjacent_find(pathIDs.begin(), pathIDs.end()) != pathIDs.end(), false,
+                    "The serialized file writer was given the same path ID twice");
     return state.SerializeObjects() && state.Assemble(output);
 }
 
@@ -424,15 +414,11 @@ bool SerializedFileBuilder::WriteToFile(const std::string& path)
     if (!WriteToMemory(bytes))
         return false;
     FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        VEXIL_ERROR(FormatString("The serialized file writer could not open \"%s\" for writing", path.c_str()).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(file == nullptr, false,
+                    FormatString("The serialized file writer could not open \"%s\" for writing", path.c_str()).c_str());
     const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = fclose(file) == 0;
-    if (!written || !closed) {
-        VEXIL_ERROR(FormatString("The serialized file writer could not write \"%s\"", path.c_str()).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!written || !closed, false,
+                    FormatString("The serialized file writer could not write \"%s\"", path.c_str()).c_str());
     return true;
 }

@@ -102,10 +102,7 @@ ConcurrentAddressMap::Leaf* ConcurrentAddressMap::AddLeaf(uint64_t address)
             root = m_Windows[w].root.load(std::memory_order_relaxed);
     }
     if (root == nullptr) {
-        if (count == kMaxWindows) {
-            VEXIL_ERROR("Using memoryadresses from more that 16GB of memory");
-            return nullptr;
-        }
+        VEXIL_FAIL_IF_V(count == kMaxWindows, nullptr, "Using memoryadresses from more that 16GB of memory");
         if ((root = NewNode<Root>(m_BookkeepingBytes)) == nullptr)
             return nullptr;
         m_Windows[count].highWord.store(highWord, std::memory_order_relaxed);

@@ -37,10 +37,8 @@ Device* CreateGLESDevice(int apiLevel, const char* message)
 {
     InitDeviceContextGLES(apiLevel);
     // Without a current context every GL call below would go nowhere; no device is better than a dead one.
-    if (iOS::GLESContext::Current() == nullptr) {
-        VEXIL_ERROR("Could not create the OpenGL ES device: no OpenGL ES context is current");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(iOS::GLESContext::Current() == nullptr, nullptr,
+                    "Could not create the OpenGL ES device: no OpenGL ES context is current");
     InitGLESCaps(apiLevel == 3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20, GetGraphicsCaps());
     Device* device = new Device();
     ConsolePrintf("%s", message);

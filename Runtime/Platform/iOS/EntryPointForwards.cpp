@@ -63,10 +63,8 @@ void VexilUpdateDisplayList(bool (*displayAvailable)(iOS::Screen* screen))
         return;
     ScriptingInvocation invocation = ScriptingInvocation::FromMethodName(
         manager->FindClass("VexilEngine", "VexilEngine", "Display"), "RecreateDisplayList");
-    if (invocation.method == nullptr) {
-        VEXIL_ERROR("No script method VexilEngine.Display.RecreateDisplayList for the display list");
-        return;
-    }
+    VEXIL_FAIL_IF(invocation.method == nullptr,
+                  "No script method VexilEngine.Display.RecreateDisplayList for the display list");
     invocation.arguments.AddArray(displays);
     invocation.Invoke();
 }

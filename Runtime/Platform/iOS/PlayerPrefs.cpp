@@ -18,14 +18,9 @@ iOS::UserDefaults& Store() { return iOS::UserDefaults::Standard(); }
 
 bool CheckKey(const std::string& storedKey)
 {
-    if (storedKey.empty()) {
-        VEXIL_ERROR("PlayerPrefs: a preference key must not be empty; nothing stored");
-        return false;
-    }
-    if (!IsValidUTF8Text(storedKey.data(), storedKey.size())) {
-        VEXIL_ERROR("PlayerPrefs: a preference key is not valid UTF-8 text; nothing stored");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(storedKey.empty(), false, "PlayerPrefs: a preference key must not be empty; nothing stored");
+    VEXIL_FAIL_IF_V(!IsValidUTF8Text(storedKey.data(), storedKey.size()), false,
+                    "PlayerPrefs: a preference key is not valid UTF-8 text; nothing stored");
     return true;
 }
 
@@ -58,10 +53,8 @@ bool PlayerPrefs::SetInt(const std::string& key, SInt32 value)
     std::string storedKey = PlayerPrefsKey(key);
     if (!CheckKey(storedKey))
         return false;
-    if (!Store().SetInteger(storedKey, static_cast<int64_t>(value))) {
-        VEXIL_ERROR(FormatString("PlayerPrefs: could not store the integer under \"%s\"", storedKey.c_str()).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!Store().SetInteger(storedKey, static_cast<int64_t>(value)), false,
+                    FormatString("PlayerPrefs: could not store the integer under \"%s\"", storedKey.c_str()).c_str());
     return true;
 }
 
@@ -71,16 +64,12 @@ bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
     if (!CheckKey(storedKey))
         return false;
     // Checked here rather than left to the store: an invalid text must be refused, never taken for a removal.
-    if (!IsValidUTF8Text(value.data(), value.size())) {
-        VEXIL_ERROR(
-            FormatString("PlayerPrefs: the value for \"%s\" is not valid UTF-8 text; nothing stored", storedKey.c_str())
-                .c_str());
-        return false;
-    }
-    if (!Store().SetString(storedKey, value)) {
-        VEXIL_ERROR(FormatString("PlayerPrefs: could not store the text under \"%s\"", storedKey.c_str()).c_str());
-        return false;
-    }
+    VEXIL_FAIL_IF_V(
+        !IsValidUTF8Text(value.data(), value.size()), false,
+        FormatString("PlayerPrefs: the value for \"%s\" is not valid UTF-8 text; nothing stored", storedKey.c_str())
+            .c_str());
+    VEXIL_FAIL_IF_V(!Store().SetString(storedKey, value), false,
+                    FormatString("PlayerPrefs: could not store the text under \"%s\"", storedKey.c_str()).c_str());
     return true;
 }
 

@@ -95,18 +95,13 @@ void ReadObjectFromMemory(Object& object, const dynamic_array<UInt8>& buffer, UI
 
 void CopySerializedState(Object& source, Object& destination)
 {
-    if (source.GetClassID() != destination.GetClassID()) {
-        VEXIL_ERROR("Source and Destination Types do not match");
-        return;
-    }
+    VEXIL_FAIL_IF(source.GetClassID() != destination.GetClassID(), "Source and Destination Types do not match");
     if (source.ClassFlagQuery()) {
         TypeTree sourceTree, destinationTree;
         GenerateTypeTreeForObject(source, sourceTree, kSerializeForCopy);
         GenerateTypeTreeForObject(destination, destinationTree, kSerializeForCopy);
-        if (!TypeTreesEqual(sourceTree.Root(), destinationTree.Root())) {
-            VEXIL_ERROR("Source and Destination Types do not match");
-            return;
-        }
+        VEXIL_FAIL_IF(!TypeTreesEqual(sourceTree.Root(), destinationTree.Root()),
+                      "Source and Destination Types do not match");
     }
     dynamic_array<UInt8> buffer(kMemTempAlloc);
     WriteObjectToMemory(source, buffer, kSerializeForCopy);

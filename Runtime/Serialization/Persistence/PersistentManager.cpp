@@ -258,10 +258,7 @@ bool PersistentManager::LoadExternalStream(const std::string& path, const std::s
     if (index < 0)
         return false;
     StreamEntry& entry = m_Internal->streams[index];
-    if (entry.reader != nullptr) {
-        VEXIL_ERROR("Tryng to load a stream which is already loaded.");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(entry.reader != nullptr, false, "Tryng to load a stream which is already loaded.");
     if (!IsFile(physicalPath.c_str()))
         return false;
     SerializedObjectFile* reader = new SerializedObjectFile();

@@ -170,15 +170,13 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
     if (version >= 8) {
         if (!in.Read(m_TargetPlatform))
             return false;
-        if (m_TargetPlatform != kSerializedFileTargetPlatform) {
-            VEXIL_ERROR(
-                FormatString("The file can not be loaded because it was created for another build target that "
-                             "is not compatible with this platform.\nPlease make sure to build AssetBundles "
-                             "using the build target platform that it is used by.\nFile's Build target is: %d\n",
-                             int(m_TargetPlatform))
-                    .c_str());
-            return false;
-        }
+        VEXIL_FAIL_IF_V(
+            m_TargetPlatform != kSerializedFileTargetPlatform, false,
+            FormatString("The file can not be loaded because it was created for another build target that "
+                         "is not compatible with this platform.\nPlease make sure to build AssetBundles "
+                         "using the build target platform that it is used by.\nFile's Build target is: %d\n",
+                         int(m_TargetPlatform))
+                .c_str());
     }
 
     // Type table.
@@ -265,14 +263,13 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         m_Objects.push_back(entry);
     }
 
-    if (!m_Objects.empty() && !m_HasTypeTrees && (m_OpenFlags & kSerializedFileBuiltinResources) == 0 &&
-        !EngineVersionAccepted(m_EngineVersion)) {
-        VEXIL_ERROR(FormatString("Invalid serialized file version. File: \"%s\". Expected version: 5.0.2p2. Actual "
+    VEXIL_FAIL_IF_V(!m_Objects.empty() && !m_HasTypeTrees && (m_OpenFlags & kSerializedFileBuiltinResources) == 0 &&
+                        !EngineVersionAccepted(m_EngineVersion),
+                    false,
+                    FormatString("Invalid serialized file version. File: \"%s\". Expected version: 5.0.2p2. Actual "
                                  "version: %s.",
                                  m_Path.c_str(), m_EngineVersion.c_str())
                         .c_str());
-        return false;
-    }
 
     if (version >= 11) {
         SInt32 count;
@@ -337,10 +334,7 @@ bool SerializedObjectFile::ExtractLegacyScriptReferences()
         if (entry.classID != kTransilBehaviourClassID)
             continue;
         auto type = m_Types.find(entry.typeID);
-        if (type == m_Types.end() || type->second.tree == nullptr) {
-            VEXIL_ERROR("Script extraction failure");
-            return false;
-        }
+        VEXIL_FAIL_IF_V(type == m_Types.end() || type->second.tree == nullptr, false, "Script extraction failure");
         SInt64 offset = 0;
         bool found = false;
         for (TypeTreeCursor child = type->second.tree->Root().FirstChild(); !child.IsNull();
@@ -357,10 +351,7 @@ bool SerializedObjectFile::ExtractLegacyScriptReferences()
                 offset = (offset + 3) & ~SInt64(3);
         }
         // The 8 bytes must lie inside the object: a stored tree may claim any sizes.
-        if (!found || offset + 8 > entry.byteSize) {
-            VEXIL_ERROR("Script extraction failure");
-            return false;
-        }
+        VEXIL_FAIL_IF_V(!found || offset + 8 > entry.byteSize, false, "Script extraction failure");
         SInt32 words[2];
         m_Source->CopyBytes(words, SInt64(m_ByteStart) + entry.byteStart + offset, 8);
         if (m_SwapEndian) {

@@ -54,10 +54,8 @@ Object* PersistentManager::ProduceObject(SerializedObjectFile& reader, SInt32 fi
     if (!reader.GetObjectCreationInfo(pathID, classID, scriptReference, label))
         return nullptr;
     Object* object = CreateObjectFromClassID(classID, instanceID, label, kCreateObjectFromNonMainThread);
-    if (object == nullptr) {
-        VEXIL_ERROR((std::string("Could not produce class with ID ") + IntToString(classID).c_str()).c_str());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(object == nullptr, nullptr,
+                    (std::string("Could not produce class with ID ") + IntToString(classID).c_str()).c_str());
     // A script behaviour must know its script class before its fields are read: they are the class's.
     if (scriptReference.m_PathID != 0 && IsDerivedFromClassID(object->ClassIDQuery(), kTransilBehaviourClassID)) {
         SInt32 scriptID = 0;
@@ -281,10 +279,7 @@ Object* PersistentManager::LoadObjectByInstanceID(SInt32 instanceID)
     AutoLock lock(m_MainMutex);
     // A read on another thread holds the main mutex, so getting here with the index set means this very
     // thread is reading: a field transfer dereferenced a reference.
-    if (m_LoadingFileIndex != -1) {
-        VEXIL_ERROR(kRecursiveLoadMessage);
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(m_LoadingFileIndex != -1, nullptr, kRecursiveLoadMessage);
     Object* object = ReadObject(instanceID);
     if (object == nullptr)
         return nullptr;
@@ -431,15 +426,10 @@ bool PersistentManager::RereadObject(Object& object)
 {
     AutoLock lock(m_MainMutex);
     FileObjectID file;
-    if (!m_Internal->remapper->InstanceIDToFileObject(object.GetInstanceID(), file)) {
-        VEXIL_ERROR("Trying to reload asset from disk that is not stored on disk");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!m_Internal->remapper->InstanceIDToFileObject(object.GetInstanceID(), file), false,
+                    "Trying to reload asset from disk that is not stored on disk");
     SerializedObjectFile* reader = GetStreamContainingObject(file.fileIndex, file.pathID);
-    if (reader == nullptr) {
-        VEXIL_ERROR("Trying to reload asset but can't find object on disk");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(reader == nullptr, false, "Trying to reload asset but can't find object on disk");
     const SInt32 previous = m_LoadingFileIndex;
     m_LoadingFileIndex = file.fileIndex;
     reader->LoadObjectData(file.pathID, kSerializedLoadOnLoadingThread, true, object);
