@@ -1,0 +1,47 @@
+#pragma once
+// The cryptography of the core library that is no cipher or digest: its exception, secure random
+// bytes and password-based key derivation (PBKDF2, RFC 8018). Backed by the system's libcrypto.
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Exception.h"
+
+namespace Transil {
+
+// System.Security.Cryptography.CryptographicException.
+struct CryptographicException : SystemException {
+    TRANSIL_CLASS(CryptographicException);
+};
+[[noreturn]] void ThrowCryptographic(const char* message);
+
+// System.Security.Cryptography.RandomNumberGenerator: bytes from the system's secure generator.
+struct RandomNumberGenerator : Object {
+    TRANSIL_CLASS(RandomNumberGenerator);
+    static RandomNumberGenerator* Create();
+    void GetBytes(Array<uint8_t>* data);
+    void GetBytes(Array<uint8_t>* data, int32_t offset, int32_t count);
+    static Array<uint8_t>* GetBytes(int32_t count);
+    void Dispose() {}
+    // For C++ callers; raises CryptographicException when the generator fails.
+    static void Fill(uint8_t* bytes, size_t length);
+};
+
+// System.Security.Cryptography.Rfc2898DeriveBytes: PBKDF2 with HMAC-SHA1. Successive GetBytes calls
+// continue one output: two calls of 16 give the 32 bytes one call of 32 gives.
+struct Rfc2898DeriveBytes : Object {
+    TRANSIL_CLASS(Rfc2898DeriveBytes);
+    Array<uint8_t>* m_Password;  // 16: a text password as UTF-8
+    Array<uint8_t>* m_Salt;      // 24
+    int32_t m_Iterations;        // 32
+    int32_t m_Produced;          // 36: bytes handed out so far
+
+    // The salt must be at least 8 bytes; iterations at least 1.
+    void Ctor(String* password, Array<uint8_t>* salt, int32_t iterations);
+    void Ctor(Array<uint8_t>* password, Array<uint8_t>* salt, int32_t iterations);
+    Array<uint8_t>* GetBytes(int32_t cb);
+    Array<uint8_t>* get_Salt();
+    int32_t get_IterationCount() { return m_Iterations; }
+    void Reset() { m_Produced = 0; }
+    void Dispose() {}
+};
+
+}  // namespace Transil
