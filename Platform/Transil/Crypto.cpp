@@ -1,7 +1,6 @@
 #include "Platform/Transil/Crypto.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <cstring>
 #include <string>
@@ -14,16 +13,6 @@ namespace Transil {
 TRANSIL_DEFINE_CLASS(CryptographicException, "System.Security.Cryptography", "CryptographicException", "mscorlib",
                      SystemException)
 {
-}
-
-TRANSIL_DEFINE_CLASS(RandomNumberGenerator, "System.Security.Cryptography", "RandomNumberGenerator", "mscorlib", Object)
-{
-    b.Interface<IDisposable>();
-    TRANSIL_METHOD(Create);
-    TRANSIL_OVERLOAD(GetBytes, void(RandomNumberGenerator::*)(Array<uint8_t>*));
-    TRANSIL_OVERLOAD(GetBytes, void(RandomNumberGenerator::*)(Array<uint8_t>*, int32_t, int32_t));
-    TRANSIL_OVERLOAD(GetBytes, Array<uint8_t> * (*)(int32_t));
-    TRANSIL_METHOD(Dispose);
 }
 
 TRANSIL_DEFINE_CLASS(Rfc2898DeriveBytes, "System.Security.Cryptography", "Rfc2898DeriveBytes", "mscorlib", Object)
@@ -55,52 +44,6 @@ Array<uint8_t>* Copy(const uint8_t* bytes, size_t length)
 }  // namespace
 
 void ThrowCryptographic(const char* message) { Raise<CryptographicException>(message); }
-
-// ---- random bytes ----
-
-RandomNumberGenerator* RandomNumberGenerator::Create() { return New<RandomNumberGenerator>(); }
-
-void RandomNumberGenerator::Fill(uint8_t* bytes, size_t length)
-{
-    while (length > 0) {
-        int piece = static_cast<int>(std::min<size_t>(length, 1 << 20));
-        if (RAND_bytes(bytes, piece) != 1)
-            ThrowCryptographic("The system's random number generator failed.");
-        bytes += piece;
-        length -= static_cast<size_t>(piece);
-    }
-}
-
-void RandomNumberGenerator::GetBytes(Array<uint8_t>* data)
-{
-    if (data == nullptr)
-        ThrowArgumentNull("data");
-    Fill(data->Data(), static_cast<size_t>(data->Length()));
-}
-
-void RandomNumberGenerator::GetBytes(Array<uint8_t>* data, int32_t offset, int32_t count)
-{
-    if (data == nullptr)
-        ThrowArgumentNull("data");
-    if (offset < 0)
-        ThrowArgumentOutOfRange("offset", "Non-negative number required.");
-    if (count < 0)
-        ThrowArgumentOutOfRange("count", "Non-negative number required.");
-    if (data->Length() - offset < count)
-        ThrowArgument(
-            "Offset and length were out of bounds for the array or count is greater than the number of "
-            "elements from index to the end of the source collection.");
-    Fill(data->Data() + offset, static_cast<size_t>(count));
-}
-
-Array<uint8_t>* RandomNumberGenerator::GetBytes(int32_t count)
-{
-    if (count < 0)
-        ThrowArgumentOutOfRange("count", "Non-negative number required.");
-    Array<uint8_t>* data = Array<uint8_t>::New(count);
-    Fill(data->Data(), static_cast<size_t>(count));
-    return data;
-}
 
 // ---- key derivation ----
 

@@ -1,6 +1,6 @@
 #pragma once
-// The cryptography of the core library that is no cipher or digest: its exception, secure random
-// bytes and password-based key derivation (PBKDF2, RFC 8018). Backed by the system's libcrypto.
+// The cryptography of the core library that is no cipher or digest: its exception and password-based
+// key derivation (PBKDF2, RFC 8018), backed by the system's libcrypto. Secure random bytes: Random.h.
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"
@@ -12,18 +12,6 @@ struct CryptographicException : SystemException {
     TRANSIL_CLASS(CryptographicException);
 };
 [[noreturn]] void ThrowCryptographic(const char* message);
-
-// System.Security.Cryptography.RandomNumberGenerator: bytes from the system's secure generator.
-struct RandomNumberGenerator : Object {
-    TRANSIL_CLASS(RandomNumberGenerator);
-    static RandomNumberGenerator* Create();
-    void GetBytes(Array<uint8_t>* data);
-    void GetBytes(Array<uint8_t>* data, int32_t offset, int32_t count);
-    static Array<uint8_t>* GetBytes(int32_t count);
-    void Dispose() {}
-    // For C++ callers; raises CryptographicException when the generator fails.
-    static void Fill(uint8_t* bytes, size_t length);
-};
 
 // System.Security.Cryptography.Rfc2898DeriveBytes: PBKDF2 with HMAC-SHA1. Successive GetBytes calls
 // continue one output: two calls of 16 give the 32 bytes one call of 32 gives.

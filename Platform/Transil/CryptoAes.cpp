@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/Transil/Internal/RecordLines.h"
+#include "Platform/Transil/Random.h"
 
 TRANSIL_DEFINE_ENUM(Transil::CipherMode, "System.Security.Cryptography", "CipherMode", "mscorlib")
 {
@@ -114,10 +115,10 @@ Array<uint8_t>* Copy(const uint8_t* bytes, size_t length)
 }
 Array<uint8_t>* Copy(Array<uint8_t>* array) { return Copy(array->Data(), static_cast<size_t>(array->Length())); }
 
-Array<uint8_t>* Random(int32_t length)
+Array<uint8_t>* RandomBytes(int32_t length)
 {
     Array<uint8_t>* bytes = Array<uint8_t>::New(length);
-    RandomNumberGenerator::Fill(bytes->Data(), static_cast<size_t>(length));
+    FillSecureRandom(bytes->Data(), static_cast<size_t>(length));
     return bytes;
 }
 
@@ -288,8 +289,8 @@ void Aes::set_Mode(CipherMode value)
 
 void Aes::set_Padding(PaddingMode value) { m_Padding = CheckedPadding(value); }
 
-void Aes::GenerateKey() { m_Key = Random(m_KeySize / 8); }
-void Aes::GenerateIV() { m_IV = Random(kBlock); }
+void Aes::GenerateKey() { m_Key = RandomBytes(m_KeySize / 8); }
+void Aes::GenerateIV() { m_IV = RandomBytes(kBlock); }
 
 ICryptoTransform* Aes::CreateEncryptor()
 {

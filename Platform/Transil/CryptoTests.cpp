@@ -313,20 +313,6 @@ TEST(Rfc2898DeriveBytes, KnownKeys)
               RaisedBy([] { New<Rfc2898DeriveBytes>(String::New("p"), Bytes(std::string("12345678")), 0); }).klass);
 }
 
-TEST(RandomNumberGenerator, FillsWhatItIsGiven)
-{
-    RandomNumberGenerator* random = RandomNumberGenerator::Create();
-    Array<uint8_t>* a = Array<uint8_t>::New(32);
-    Array<uint8_t>* b = Array<uint8_t>::New(32);
-    random->GetBytes(a);
-    random->GetBytes(b, 8, 16);
-    EXPECT_NE(Hex(a), Hex(b));
-    EXPECT_EQ(0, b->Data()[0]);  // outside the range
-    EXPECT_EQ(0, b->Data()[31]);
-    EXPECT_EQ(100, RandomNumberGenerator::GetBytes(100)->Length());
-    EXPECT_EQ(ArgumentException::StaticClass(), RaisedBy([&] { random->GetBytes(b, 20, 16); }).klass);
-}
-
 TEST(Aes, UsedFromASecondAttachedThreadUnderCollections)
 {
     Aes* aes = AesWith(kCbcVectors[0].key);

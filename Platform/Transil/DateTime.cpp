@@ -23,49 +23,8 @@ TRANSIL_DEFINE_ENUM(Transil::DayOfWeek, "System", "DayOfWeek", "mscorlib")
 
 namespace Transil {
 
-TimeSpan TimeSpan::Zero{0};
-TimeSpan TimeSpan::MaxValue{INT64_MAX};
-TimeSpan TimeSpan::MinValue{INT64_MIN};
 DateTime DateTime::MinValue{0};
 DateTime DateTime::MaxValue{static_cast<uint64_t>(DateTime::MaxTicks)};
-
-TRANSIL_DEFINE_STRUCT(TimeSpan, "System", "TimeSpan", "mscorlib")
-{
-    TRANSIL_FIELD(m_Ticks).Flags(kFieldPrivate);
-    TRANSIL_STATIC_FIELD(Zero).Flags(kFieldPublic | kFieldInitOnly);
-    TRANSIL_STATIC_FIELD(MaxValue).Flags(kFieldPublic | kFieldInitOnly);
-    TRANSIL_STATIC_FIELD(MinValue).Flags(kFieldPublic | kFieldInitOnly);
-    TRANSIL_CONSTRUCTOR_OVERLOAD(void(TimeSpan::*)(int64_t));
-    TRANSIL_CONSTRUCTOR_OVERLOAD(void(TimeSpan::*)(int32_t, int32_t, int32_t));
-    TRANSIL_CONSTRUCTOR_OVERLOAD(void(TimeSpan::*)(int32_t, int32_t, int32_t, int32_t));
-    TRANSIL_CONSTRUCTOR_OVERLOAD(void(TimeSpan::*)(int32_t, int32_t, int32_t, int32_t, int32_t));
-    TRANSIL_METHOD(FromTicks);
-    TRANSIL_METHOD(FromMilliseconds);
-    TRANSIL_METHOD(FromSeconds);
-    TRANSIL_METHOD(FromMinutes);
-    TRANSIL_METHOD(FromHours);
-    TRANSIL_METHOD(FromDays);
-    TRANSIL_METHOD(get_Ticks);
-    TRANSIL_METHOD(get_Days);
-    TRANSIL_METHOD(get_Hours);
-    TRANSIL_METHOD(get_Minutes);
-    TRANSIL_METHOD(get_Seconds);
-    TRANSIL_METHOD(get_Milliseconds);
-    TRANSIL_METHOD(get_TotalDays);
-    TRANSIL_METHOD(get_TotalHours);
-    TRANSIL_METHOD(get_TotalMinutes);
-    TRANSIL_METHOD(get_TotalSeconds);
-    TRANSIL_METHOD(get_TotalMilliseconds);
-    TRANSIL_METHOD(Add);
-    TRANSIL_METHOD(Subtract);
-    TRANSIL_METHOD(Negate);
-    TRANSIL_METHOD(Duration);
-    TRANSIL_METHOD(Compare);
-    TRANSIL_OVERLOAD(ToString, String * (TimeSpan::*)() const);
-    TRANSIL_OVERLOAD(ToString, String * (TimeSpan::*)(String*) const);
-    b.Method<&TimeSpan::EqualsImpl>("Equals");
-    b.Method<&TimeSpan::GetHashCodeImpl>("GetHashCode");
-}
 
 TRANSIL_DEFINE_STRUCT(DateTime, "System", "DateTime", "mscorlib")
 {
@@ -138,11 +97,11 @@ int64_t SystemUtcNowTicks() noexcept
 
 int64_t SystemLocalOffsetTicks(int64_t utcTicks) noexcept
 {
-    time_t seconds = static_cast<time_t>((utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond);
+    time_t seconds = static_cast<time_t>((utcTicks - DateTime::UnixEpochTicks) / TimeSpan::kTicksPerSecond);
     struct tm local;
     if (localtime_r(&seconds, &local) == nullptr)
         return 0;
-    return static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
+    return static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::kTicksPerSecond;
 }
 
 void SetDateTimeClockHooks(const DateTimeClockHooks& hooks) noexcept { s_ClockHooks = hooks; }
@@ -196,23 +155,13 @@ DateTime AddUnits(const DateTime& time, double value, double maxUnits, int64_t t
     return time.AddTicks(ticks);
 }
 
-TimeSpan SpanOf(double value, int64_t ticksPerUnit)
-{
-    if (std::isnan(value))
-        ThrowArgument("TimeSpan does not accept floating point Not-a-Number values.");
-    double ticks = value * static_cast<double>(ticksPerUnit);
-    if (ticks > 9.2233720368547758e18 || ticks < -9.2233720368547758e18)
-        ThrowOverflow("TimeSpan overflowed because the duration is too long.");
-    return TimeSpan{static_cast<int64_t>(ticks)};
-}
-
 // The UTC instants a local time names: one, two in the hour that repeats when the clocks go back
 // (earlier first), none in the hour skipped when they go forward. Offsets change at most a few times a
 // day, so those on either side of the local time are among the offsets a day around it.
 int32_t InstantsOf(int64_t local, int64_t instants[2])
 {
     int32_t count = 0;
-    for (int64_t around : {local - TimeSpan::TicksPerDay, local, local + TimeSpan::TicksPerDay}) {
+    for (int64_t around : {local - TimeSpan::kTicksPerDay, local, local + TimeSpan::kTicksPerDay}) {
         int64_t utc = local - s_ClockHooks.localOffsetTicks(around);
         if (s_ClockHooks.localOffsetTicks(utc) != local - utc)
             continue;
@@ -249,99 +198,6 @@ DateTime LocalFromUtc(int64_t utc)
 
 }  // namespace
 
-// ---- TimeSpan ----
-
-void TimeSpan::Ctor(int32_t hours, int32_t minutes, int32_t seconds) { Ctor(0, hours, minutes, seconds, 0); }
-void TimeSpan::Ctor(int32_t days, int32_t hours, int32_t minutes, int32_t seconds)
-{
-    Ctor(days, hours, minutes, seconds, 0);
-}
-void TimeSpan::Ctor(int32_t days, int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds)
-{
-    // Every product fits in 64 bits; only the sum can leave the range.
-    __int128 ticks =
-        (__int128(days) * 86400 + int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds) * TicksPerSecond +
-        __int128(milliseconds) * TicksPerMillisecond;
-    if (ticks > INT64_MAX || ticks < INT64_MIN)
-        ThrowArgumentOutOfRange(nullptr,
-                                "The TimeSpan could not be parsed because at least one of the numeric "
-                                "components is out of range or contains too many digits.");
-    m_Ticks = static_cast<int64_t>(ticks);
-}
-
-TimeSpan TimeSpan::FromMilliseconds(double value) { return SpanOf(value, TicksPerMillisecond); }
-TimeSpan TimeSpan::FromSeconds(double value) { return SpanOf(value, TicksPerSecond); }
-TimeSpan TimeSpan::FromMinutes(double value) { return SpanOf(value, TicksPerMinute); }
-TimeSpan TimeSpan::FromHours(double value) { return SpanOf(value, TicksPerHour); }
-TimeSpan TimeSpan::FromDays(double value) { return SpanOf(value, TicksPerDay); }
-
-TimeSpan TimeSpan::Add(TimeSpan other) const
-{
-    int64_t sum;
-    if (__builtin_add_overflow(m_Ticks, other.m_Ticks, &sum))
-        ThrowOverflow("TimeSpan overflowed because the duration is too long.");
-    return TimeSpan{sum};
-}
-
-TimeSpan TimeSpan::Subtract(TimeSpan other) const
-{
-    int64_t difference;
-    if (__builtin_sub_overflow(m_Ticks, other.m_Ticks, &difference))
-        ThrowOverflow("TimeSpan overflowed because the duration is too long.");
-    return TimeSpan{difference};
-}
-
-TimeSpan TimeSpan::Negate() const
-{
-    if (m_Ticks == INT64_MIN)
-        ThrowOverflow("Negating the minimum value of a twos complement number is invalid.");
-    return TimeSpan{-m_Ticks};
-}
-
-TimeSpan TimeSpan::Duration() const
-{
-    if (m_Ticks == INT64_MIN)
-        ThrowOverflow(
-            "The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
-            "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
-    return TimeSpan{m_Ticks < 0 ? -m_Ticks : m_Ticks};
-}
-
-std::string TimeSpan::Text() const
-{
-    uint64_t ticks = m_Ticks < 0 ? 0 - static_cast<uint64_t>(m_Ticks) : static_cast<uint64_t>(m_Ticks);
-    uint64_t days = ticks / TicksPerDay;
-    uint64_t rest = ticks % TicksPerDay;
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%s", m_Ticks < 0 ? "-" : "");
-    if (days > 0)
-        length += std::snprintf(text + length, sizeof text - length, "%llu.", static_cast<unsigned long long>(days));
-    length +=
-        std::snprintf(text + length, sizeof text - length, "%02d:%02d:%02d", static_cast<int>(rest / TicksPerHour),
-                      static_cast<int>(rest / TicksPerMinute % 60), static_cast<int>(rest / TicksPerSecond % 60));
-    if (rest % TicksPerSecond != 0)
-        std::snprintf(text + length, sizeof text - length, ".%07d", static_cast<int>(rest % TicksPerSecond));
-    return text;
-}
-
-String* TimeSpan::ToString() const { return String::New(Text()); }
-
-String* TimeSpan::ToString(String* format) const
-{
-    if (format != nullptr && format->Length() > 0) {
-        std::u16string_view view = format->View();
-        if (view != u"c" && view != u"t" && view != u"T")
-            ThrowFormat("Input string was not in a correct format.");
-    }
-    return ToString();
-}
-
-bool TimeSpan::EqualsImpl(Object* other)
-{
-    return other != nullptr && other->m_Class == StaticClass() &&
-           static_cast<TimeSpan*>(UnboxAddress(other))->m_Ticks == m_Ticks;
-}
-
 // ---- DateTime ----
 
 DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind)
@@ -362,9 +218,9 @@ DateTime DateTime::Make(int32_t year, int32_t month, int32_t day, int32_t hour, 
         ThrowArgumentOutOfRange(nullptr, "Hour, Minute, and Second parameters describe an un-representable DateTime.");
     if (millisecond < 0 || millisecond > 999)
         ThrowArgumentOutOfRange("millisecond", "Valid values are between 0 and 999, inclusive.");
-    int64_t ticks = DaysFromDate(year, month, day) * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
-                    minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
-                    millisecond * TimeSpan::TicksPerMillisecond;
+    int64_t ticks = DaysFromDate(year, month, day) * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
+                    minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
+                    millisecond * TimeSpan::kTicksPerMillisecond;
     return FromTicks(ticks, kind);
 }
 
@@ -378,36 +234,36 @@ DateTime DateTime::get_Today() { return get_Now().get_Date(); }
 int32_t DateTime::get_Year() const
 {
     int32_t year, month, day;
-    DateFromDays(get_Ticks() / TimeSpan::TicksPerDay, year, month, day);
+    DateFromDays(get_Ticks() / TimeSpan::kTicksPerDay, year, month, day);
     return year;
 }
 int32_t DateTime::get_Month() const
 {
     int32_t year, month, day;
-    DateFromDays(get_Ticks() / TimeSpan::TicksPerDay, year, month, day);
+    DateFromDays(get_Ticks() / TimeSpan::kTicksPerDay, year, month, day);
     return month;
 }
 int32_t DateTime::get_Day() const
 {
     int32_t year, month, day;
-    DateFromDays(get_Ticks() / TimeSpan::TicksPerDay, year, month, day);
+    DateFromDays(get_Ticks() / TimeSpan::kTicksPerDay, year, month, day);
     return day;
 }
 
 DayOfWeek DateTime::get_DayOfWeek() const
 {
-    return static_cast<DayOfWeek>((get_Ticks() / TimeSpan::TicksPerDay + 1) % 7);  // 0001-01-01 was a Monday
+    return static_cast<DayOfWeek>((get_Ticks() / TimeSpan::kTicksPerDay + 1) % 7);  // 0001-01-01 was a Monday
 }
 
 int32_t DateTime::get_DayOfYear() const
 {
-    int64_t days = get_Ticks() / TimeSpan::TicksPerDay;
+    int64_t days = get_Ticks() / TimeSpan::kTicksPerDay;
     return static_cast<int32_t>(days - DaysFromDate(get_Year(), 1, 1) + 1);
 }
 
 DateTime DateTime::get_Date() const
 {
-    return DateTime{static_cast<uint64_t>(get_Ticks() - get_Ticks() % TimeSpan::TicksPerDay) |
+    return DateTime{static_cast<uint64_t>(get_Ticks() - get_Ticks() % TimeSpan::kTicksPerDay) |
                     (m_DateData & ~kTicksMask)};
 }
 
@@ -421,25 +277,25 @@ DateTime DateTime::AddTicks(int64_t value) const
 
 DateTime DateTime::AddMilliseconds(double value) const
 {
-    return AddUnits(*this, value, 315537897600000.0, TimeSpan::TicksPerMillisecond);
+    return AddUnits(*this, value, 315537897600000.0, TimeSpan::kTicksPerMillisecond);
 }
 DateTime DateTime::AddSeconds(double value) const
 {
-    return AddUnits(*this, value, 315537897600.0, TimeSpan::TicksPerSecond);
+    return AddUnits(*this, value, 315537897600.0, TimeSpan::kTicksPerSecond);
 }
 DateTime DateTime::AddMinutes(double value) const
 {
-    return AddUnits(*this, value, 5258964960.0, TimeSpan::TicksPerMinute);
+    return AddUnits(*this, value, 5258964960.0, TimeSpan::kTicksPerMinute);
 }
-DateTime DateTime::AddHours(double value) const { return AddUnits(*this, value, 87649416.0, TimeSpan::TicksPerHour); }
-DateTime DateTime::AddDays(double value) const { return AddUnits(*this, value, 3652059.0, TimeSpan::TicksPerDay); }
+DateTime DateTime::AddHours(double value) const { return AddUnits(*this, value, 87649416.0, TimeSpan::kTicksPerHour); }
+DateTime DateTime::AddDays(double value) const { return AddUnits(*this, value, 3652059.0, TimeSpan::kTicksPerDay); }
 
 DateTime DateTime::AddMonths(int32_t months) const
 {
     if (months < -120000 || months > 120000)
         ThrowArgumentOutOfRange("months", "Months value must be between +/-120000.");
     int32_t year, month, day;
-    DateFromDays(get_Ticks() / TimeSpan::TicksPerDay, year, month, day);
+    DateFromDays(get_Ticks() / TimeSpan::kTicksPerDay, year, month, day);
     int32_t index = month - 1 + months;
     if (index >= 0) {
         month = index % 12 + 1;
@@ -451,7 +307,7 @@ DateTime DateTime::AddMonths(int32_t months) const
     if (year < 1 || year > 9999)
         ThrowArgumentOutOfRange("months", "The added or subtracted value results in an un-representable DateTime.");
     day = std::min(day, DaysInMonth(year, month));
-    int64_t ticks = DaysFromDate(year, month, day) * TimeSpan::TicksPerDay + get_Ticks() % TimeSpan::TicksPerDay;
+    int64_t ticks = DaysFromDate(year, month, day) * TimeSpan::kTicksPerDay + get_Ticks() % TimeSpan::kTicksPerDay;
     return DateTime{static_cast<uint64_t>(ticks) | (m_DateData & ~kTicksMask)};
 }
 
@@ -501,7 +357,7 @@ DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) { return FromT
 TimeSpan DateTime::Offset() const
 {
     if (get_Kind() == DateTimeKind::Utc)
-        return TimeSpan::Zero;
+        return TimeSpan::s_Zero;
     return TimeSpan{get_Ticks() - ToUniversalTime().get_Ticks()};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// System.TimeSpan and System.DateTime, value types counting ticks of 100 ns. A DateTime counts from
+// System.DateTime, a value type counting ticks of 100 ns from
 // 0001-01-01 00:00 (proleptic Gregorian calendar) to 9999-12-31 23:59:59.9999999 and carries its kind:
 // UTC, local or unspecified (compared by ticks alone). Now and the local time zone come from
 // DateTimeClockHooks. Text is culture-invariant.
@@ -8,67 +8,12 @@
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/DateTimeClockHooks.h"
+#include "Platform/Transil/TimeSpan.h"
 
 namespace Transil {
 
 enum class DateTimeKind : int32_t { Unspecified = 0, Utc = 1, Local = 2 };
 enum class DayOfWeek : int32_t { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
-
-struct TimeSpan {
-    TRANSIL_CLASS(TimeSpan);
-    static constexpr int64_t TicksPerMillisecond = 10000;
-    static constexpr int64_t TicksPerSecond = TicksPerMillisecond * 1000;
-    static constexpr int64_t TicksPerMinute = TicksPerSecond * 60;
-    static constexpr int64_t TicksPerHour = TicksPerMinute * 60;
-    static constexpr int64_t TicksPerDay = TicksPerHour * 24;
-    static TimeSpan Zero;
-    static TimeSpan MaxValue;
-    static TimeSpan MinValue;
-
-    int64_t m_Ticks;
-
-    void Ctor(int64_t ticks) { m_Ticks = ticks; }
-    void Ctor(int32_t hours, int32_t minutes, int32_t seconds);
-    void Ctor(int32_t days, int32_t hours, int32_t minutes, int32_t seconds);
-    void Ctor(int32_t days, int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds);
-    static TimeSpan FromTicks(int64_t value) { return TimeSpan{value}; }
-    // Whole ticks toward zero; NaN raises ArgumentException, beyond the range OverflowException.
-    static TimeSpan FromMilliseconds(double value);
-    static TimeSpan FromSeconds(double value);
-    static TimeSpan FromMinutes(double value);
-    static TimeSpan FromHours(double value);
-    static TimeSpan FromDays(double value);
-
-    int64_t get_Ticks() const { return m_Ticks; }
-    int32_t get_Days() const { return static_cast<int32_t>(m_Ticks / TicksPerDay); }
-    int32_t get_Hours() const { return static_cast<int32_t>(m_Ticks / TicksPerHour % 24); }
-    int32_t get_Minutes() const { return static_cast<int32_t>(m_Ticks / TicksPerMinute % 60); }
-    int32_t get_Seconds() const { return static_cast<int32_t>(m_Ticks / TicksPerSecond % 60); }
-    int32_t get_Milliseconds() const { return static_cast<int32_t>(m_Ticks / TicksPerMillisecond % 1000); }
-    double get_TotalDays() const { return double(m_Ticks) / TicksPerDay; }
-    double get_TotalHours() const { return double(m_Ticks) / TicksPerHour; }
-    double get_TotalMinutes() const { return double(m_Ticks) / TicksPerMinute; }
-    double get_TotalSeconds() const { return double(m_Ticks) / TicksPerSecond; }
-    double get_TotalMilliseconds() const { return double(m_Ticks) / TicksPerMillisecond; }
-    // OverflowException past the range.
-    TimeSpan Add(TimeSpan other) const;
-    TimeSpan Subtract(TimeSpan other) const;
-    TimeSpan Negate() const;
-    TimeSpan Duration() const;
-    static int32_t Compare(TimeSpan a, TimeSpan b) { return a.m_Ticks < b.m_Ticks ? -1 : a.m_Ticks > b.m_Ticks; }
-    // "[-][d.]hh:mm:ss[.fffffff]": the days only when there are any, the fraction only when not zero.
-    String* ToString() const;
-    String* ToString(String* format) const;  // "c", "t", "T" or null; other formats raise FormatException
-    std::string Text() const;
-
-    bool EqualsImpl(Object* other);
-    int32_t GetHashCodeImpl() { return static_cast<int32_t>(m_Ticks ^ (m_Ticks >> 32)); }
-    friend bool operator==(TimeSpan a, TimeSpan b) { return a.m_Ticks == b.m_Ticks; }
-    friend auto operator<=>(TimeSpan a, TimeSpan b) { return a.m_Ticks <=> b.m_Ticks; }
-    friend TimeSpan operator+(TimeSpan a, TimeSpan b) { return a.Add(b); }
-    friend TimeSpan operator-(TimeSpan a, TimeSpan b) { return a.Subtract(b); }
-    TimeSpan operator-() const { return Negate(); }
-};
 
 struct DateTime {
     TRANSIL_CLASS(DateTime);
@@ -123,14 +68,17 @@ struct DateTime {
     int32_t get_Year() const;
     int32_t get_Month() const;
     int32_t get_Day() const;
-    int32_t get_Hour() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::TicksPerHour % 24); }
-    int32_t get_Minute() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::TicksPerMinute % 60); }
-    int32_t get_Second() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::TicksPerSecond % 60); }
-    int32_t get_Millisecond() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::TicksPerMillisecond % 1000); }
+    int32_t get_Hour() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::kTicksPerHour % 24); }
+    int32_t get_Minute() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::kTicksPerMinute % 60); }
+    int32_t get_Second() const { return static_cast<int32_t>(get_Ticks() / TimeSpan::kTicksPerSecond % 60); }
+    int32_t get_Millisecond() const
+    {
+        return static_cast<int32_t>(get_Ticks() / TimeSpan::kTicksPerMillisecond % 1000);
+    }
     DayOfWeek get_DayOfWeek() const;
     int32_t get_DayOfYear() const;
     DateTime get_Date() const;
-    TimeSpan get_TimeOfDay() const { return TimeSpan{get_Ticks() % TimeSpan::TicksPerDay}; }
+    TimeSpan get_TimeOfDay() const { return TimeSpan{get_Ticks() % TimeSpan::kTicksPerDay}; }
 
     // The kind is kept; ArgumentOutOfRangeException past the range. Fractions count to the tick,
     // toward zero.
@@ -175,7 +123,7 @@ struct DateTime {
     friend DateTime operator-(DateTime a, TimeSpan b) { return a.Subtract(b); }
     friend TimeSpan operator-(DateTime a, DateTime b) { return a.Subtract(b); }
 };
-static_assert(sizeof(DateTime) == 8 && sizeof(TimeSpan) == 8, "one 64-bit field each");
+static_assert(sizeof(DateTime) == 8, "one 64-bit field");
 
 }  // namespace Transil
 

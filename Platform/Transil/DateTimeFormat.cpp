@@ -67,7 +67,7 @@ void AppendNumber(std::string& out, int64_t value, int32_t digits)
 
 void AppendOffset(std::string& out, TimeSpan offset, int32_t width)
 {
-    int64_t minutes = offset.m_Ticks / TimeSpan::TicksPerMinute;
+    int64_t minutes = offset.m_Ticks / TimeSpan::kTicksPerMinute;
     out += minutes < 0 ? '-' : '+';
     if (minutes < 0)
         minutes = -minutes;
@@ -102,7 +102,7 @@ std::string DateTime::Format(std::u16string_view format) const
         format = pattern;
     }
     int32_t year = time.get_Year(), month = time.get_Month(), day = time.get_Day();
-    int64_t fraction = time.get_Ticks() % TimeSpan::TicksPerSecond;
+    int64_t fraction = time.get_Ticks() % TimeSpan::kTicksPerSecond;
     std::string out;
     for (size_t i = 0; i < format.size();) {
         char16_t c = format[i];
@@ -302,7 +302,7 @@ bool ParseTime(Scanner& scan, int64_t& ticks)
     }
     if (hour > 23 || minute > 59 || second > 59)
         return false;
-    ticks = hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+    ticks = hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
             fraction;
     return true;
 }
@@ -358,7 +358,7 @@ bool DateTime::TryParse(std::u16string_view text, DateTime& result)
         }
         if (hours > 14 || minutes > 59 || (hours == 14 && minutes > 0))
             return false;
-        offset = (hours * 60 + minutes) * TimeSpan::TicksPerMinute * (negative ? -1 : 1);
+        offset = (hours * 60 + minutes) * TimeSpan::kTicksPerMinute * (negative ? -1 : 1);
     } else if (scan.AtEnd()) {
         int64_t utc = ticks;
         if (utc < 0 || utc > MaxTicks)

@@ -20,7 +20,7 @@ int64_t g_Now = 0;
 int64_t FixedNow() noexcept { return g_Now; }
 int64_t MadeUpOffset(int64_t utc) noexcept
 {
-    return (utc >= kSummerStart && utc < kSummerEnd ? 2 : 1) * TimeSpan::TicksPerHour;
+    return (utc >= kSummerStart && utc < kSummerEnd ? 2 : 1) * TimeSpan::kTicksPerHour;
 }
 
 class DateTimeTest : public ::testing::Test {
@@ -76,7 +76,8 @@ TEST_F(DateTimeTest, CalendarKnownResults)
         DateTime time = DateTime::FromTicks(static_cast<int64_t>(random() % uint64_t(DateTime::MaxTicks)));
         DateTime again = DateTime::Make(time.get_Year(), time.get_Month(), time.get_Day(), time.get_Hour(),
                                         time.get_Minute(), time.get_Second(), time.get_Millisecond());
-        ASSERT_EQ(time.get_Ticks() / TimeSpan::TicksPerMillisecond, again.get_Ticks() / TimeSpan::TicksPerMillisecond);
+        ASSERT_EQ(time.get_Ticks() / TimeSpan::kTicksPerMillisecond,
+                  again.get_Ticks() / TimeSpan::kTicksPerMillisecond);
     }
     EXPECT_TRUE(DateTime::IsLeapYear(2000));
     EXPECT_FALSE(DateTime::IsLeapYear(1900));
@@ -146,7 +147,7 @@ TEST_F(DateTimeTest, ClockAndTimeZoneComeFromTheHooks)
     EXPECT_EQ(DateTime::Make(2009, 1, 1, 13, 0, 0), plain.ToLocalTime());
     EXPECT_EQ(DateTime::Make(2009, 1, 1, 11, 0, 0), plain.ToUniversalTime());
     EXPECT_EQ(TimeSpan::FromHours(1), DateTime::SpecifyKind(plain, DateTimeKind::Local).Offset());
-    EXPECT_EQ(TimeSpan::Zero, DateTime::SpecifyKind(plain, DateTimeKind::Utc).Offset());
+    EXPECT_EQ(TimeSpan::s_Zero, DateTime::SpecifyKind(plain, DateTimeKind::Utc).Offset());
     // Near the ends the conversion stays in the range.
     EXPECT_EQ(DateTime::MaxTicks,
               DateTime::SpecifyKind(DateTime::MaxValue, DateTimeKind::Utc).ToLocalTime().get_Ticks());
@@ -270,8 +271,8 @@ TEST_F(DateTimeTest, ParsesRoundTripText)
     // Every local time the clock hands out reads back to the tick from its "o" text, through both changes
     // of the made-up zone (the hour that repeats in October included).
     for (int64_t change : {kSummerStart, kSummerEnd}) {
-        for (int64_t utc = change - 3 * TimeSpan::TicksPerHour; utc < change + 3 * TimeSpan::TicksPerHour;
-             utc += 7 * TimeSpan::TicksPerMinute + 1234567) {
+        for (int64_t utc = change - 3 * TimeSpan::kTicksPerHour; utc < change + 3 * TimeSpan::kTicksPerHour;
+             utc += 7 * TimeSpan::kTicksPerMinute + 1234567) {
             DateTime local = DateTime::FromTicks(utc, DateTimeKind::Utc).ToLocalTime();
             String* text = local.ToString(String::New("o"));
             DateTime back = DateTime::Parse(text);
@@ -280,51 +281,6 @@ TEST_F(DateTimeTest, ParsesRoundTripText)
             ASSERT_EQ(utc, back.ToUniversalTime().get_Ticks()) << text->ToUtf8();
         }
     }
-}
-
-TEST(TimeSpan, TextPartsAndLimits)
-{
-    struct Case {
-        TimeSpan span;
-        const char* text;
-    };
-    const Case kCases[] = {
-        {TimeSpan::Zero, "00:00:00"},
-        {TimeSpan::FromSeconds(3723), "01:02:03"},
-        {TimeSpan::FromHours(26), "1.02:00:00"},
-        {TimeSpan::FromSeconds(-1.5), "-00:00:01.5000000"},
-        {TimeSpan::FromTicks(1), "00:00:00.0000001"},
-        {TimeSpan::MaxValue, "10675199.02:48:05.4775807"},
-        {TimeSpan::MinValue, "-10675199.02:48:05.4775808"},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.text, Text(c.span.ToString()));
-        EXPECT_EQ(c.text, Text(c.span.ToString(String::New("c"))));
-    }
-    TimeSpan span = TimeSpan::FromMinutes(-90);
-    EXPECT_EQ(-1, span.get_Hours());
-    EXPECT_EQ(-30, span.get_Minutes());
-    EXPECT_EQ(-1.5, span.get_TotalHours());
-    EXPECT_EQ(TimeSpan::FromMinutes(90), span.Duration());
-    EXPECT_EQ(15000000, TimeSpan::FromSeconds(1.5).get_Ticks());
-    TimeSpan built;
-    built.Ctor(1, 2, 3, 4, 5);
-    EXPECT_EQ("1.02:03:04.0050000", Text(built.ToString()));
-    EXPECT_TRUE(TimeSpan::FromSeconds(1) < TimeSpan::FromSeconds(2));
-    const std::pair<const char*, std::function<void()>> kFailures[] = {
-        {"NaN", [] { TimeSpan::FromSeconds(std::nan("")); }},
-        {"too many days", [] { TimeSpan::FromDays(1e20); }},
-        {"sum overflow", [] { TimeSpan::MaxValue.Add(TimeSpan::FromTicks(1)); }},
-        {"negating the minimum", [] { TimeSpan::MinValue.Negate(); }},
-        {"an unknown format", [] { TimeSpan::Zero.ToString(String::New("g")); }},
-    };
-    for (const auto& [name, call] : kFailures) {
-        SCOPED_TRACE(name);
-        EXPECT_NE(nullptr, RaisedBy(call).klass);
-    }
-    EXPECT_EQ(OverflowException::StaticClass(), RaisedBy([] { TimeSpan::FromDays(1e20); }).klass);
-    EXPECT_EQ(ArgumentException::StaticClass(), RaisedBy([] { TimeSpan::FromSeconds(std::nan("")); }).klass);
 }
 
 TEST_F(DateTimeTest, UsedFromASecondAttachedThreadUnderCollections)

@@ -61,6 +61,9 @@ TRANSIL_EXCEPTION_RECORD(SecurityException, "System.Security", SystemException)
 TRANSIL_EXCEPTION_RECORD(SynchronizationLockException, "System.Threading", SystemException)
 TRANSIL_EXCEPTION_RECORD(TimeoutException, "System", SystemException)
 TRANSIL_EXCEPTION_RECORD(UnauthorizedAccessException, "System", SystemException)
+TRANSIL_EXCEPTION_RECORD(TargetException, "System.Reflection", SystemException)
+TRANSIL_EXCEPTION_RECORD(TargetInvocationException, "System.Reflection", SystemException)
+TRANSIL_EXCEPTION_RECORD(TargetParameterCountException, "System.Reflection", SystemException)
 TRANSIL_EXCEPTION_RECORD(IOException, "System.IO", SystemException)
 TRANSIL_EXCEPTION_RECORD(DirectoryNotFoundException, "System.IO", IOException)
 TRANSIL_EXCEPTION_RECORD(EndOfStreamException, "System.IO", IOException)
@@ -118,6 +121,9 @@ const DefaultMessage kDefaultMessages[] = {
     {&DirectoryNotFoundException::StaticClass, "Attempted to access a path that is not on the disk."},
     {&EndOfStreamException::StaticClass, "Unable to read beyond the end of the stream."},
     {&IOException::StaticClass, "I/O error occurred."},
+    {&TargetInvocationException::StaticClass, "Exception has been thrown by the target of an invocation."},
+    {&TargetParameterCountException::StaticClass, "Parameter count mismatch."},
+    {&TargetException::StaticClass, "Non-static method requires a target."},
 };
 
 // Thrown when even the exception object cannot be allocated. Uncollectable, made once.

@@ -79,6 +79,10 @@ TRANSIL_EXCEPTION_CLASS(SecurityException, SystemException);             // Syst
 TRANSIL_EXCEPTION_CLASS(SynchronizationLockException, SystemException);  // System.Threading
 TRANSIL_EXCEPTION_CLASS(TimeoutException, SystemException);
 TRANSIL_EXCEPTION_CLASS(UnauthorizedAccessException, SystemException);
+// System.Reflection.
+TRANSIL_EXCEPTION_CLASS(TargetException, SystemException);
+TRANSIL_EXCEPTION_CLASS(TargetInvocationException, SystemException);
+TRANSIL_EXCEPTION_CLASS(TargetParameterCountException, SystemException);
 // System.IO.
 TRANSIL_EXCEPTION_CLASS(IOException, SystemException);
 TRANSIL_EXCEPTION_CLASS(DirectoryNotFoundException, IOException);
