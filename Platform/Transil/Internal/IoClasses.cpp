@@ -8,6 +8,7 @@
 #include "Platform/Transil/Digest.h"
 #include "Platform/Transil/Directory.h"
 #include "Platform/Transil/File.h"
+#include "Platform/Transil/Json.h"
 #include "Platform/Transil/MemoryStream.h"
 #include "Platform/Transil/Path.h"
 #include "Platform/Transil/StreamReader.h"
@@ -44,6 +45,8 @@ void LinkIoClasses() noexcept
         &DateTime::StaticClass,
         &ClassTraits<DateTimeKind>::Get,
         &ClassTraits<DayOfWeek>::Get,
+        &JsonException::StaticClass,
+        &JsonSerializer::StaticClass,
     };
     for (auto staticClass : kClasses)
         staticClass();
