@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the serialized-file fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds
-# a corpus with files the writer makes (several format versions, both byte orders, with and without type
-# trees) and runs the fuzzer for the given number of seconds (default 300). Crashing or hanging inputs land in
-# build/fuzz/artifacts/.
+# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz and runs it for the
+# given number of seconds (default 300). Crashing or hanging inputs land in build/fuzz/artifacts/.
+#   Tools/RunFuzzer.sh [seconds]       the serialized-file reader, its corpus seeded with files the writer makes
+#                                      (several format versions, both byte orders, with and without type trees)
+#   Tools/RunFuzzer.sh [seconds] json  the JSON reader, seeded from Platform/Transil/Fuzz/JsonSeeds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-300}
+target=${2:-serialized-file}
 build="$root/build/fuzz"
 cd "$root"
 
@@ -18,6 +20,18 @@ if [ ! -f "$build/build.ninja" ]; then
     "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link" "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
+fi
+
+if [ "$target" = json ]; then
+  cmake --build "$build" -j 3 --target JsonReaderFuzzer
+  corpus="$build/json-corpus"
+  mkdir -p "$corpus" "$build/artifacts"
+  cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/
+  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$build/Platform/Transil/JsonReaderFuzzer" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -artifact_prefix="$build/artifacts/json-" "$corpus"
+  exit 0
 fi
 cmake --build "$build" -j 3 --target SerializedFileFuzzer SerializedFileTool
 

@@ -5,6 +5,7 @@
 #include <rapidjson/reader.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -125,10 +126,10 @@ public:
     {
         Mark(0);
         Scalar scalar{Scalar::Real};
-        scalar.real = value;
+        scalar.real = Exact(value);
         return Scalar_(scalar);
     }
-    bool RawNumber(const char16_t*, rapidjson::SizeType, bool) { return Fail("Unexpected number form"); }
+    bool RawNumber(const char16_t*, rapidjson::SizeType, bool) { return Fail("The JSON number could not be read"); }
     bool String(const char16_t* text, rapidjson::SizeType length, bool)
     {
         Mark(0);
@@ -182,6 +183,27 @@ public:
     }
 
 private:
+    // The parser's own reading of a number with a fraction or an exponent may be off in its last bit:
+    // the number's text, which starts where the event was reported, is read again, exactly.
+    double Exact(double parsed) const
+    {
+        size_t start = static_cast<size_t>(m_Start), end = start;
+        while (end < m_Text.size() &&
+               ((m_Text[end] >= u'0' && m_Text[end] <= u'9') || m_Text[end] == u'-' || m_Text[end] == u'+' ||
+                m_Text[end] == u'.' || m_Text[end] == u'e' || m_Text[end] == u'E'))
+            ++end;
+        std::string digits(end - start, '\0');
+        for (size_t i = start; i < end; ++i)
+            digits[i - start] = static_cast<char>(m_Text[i]);
+        double value;
+        std::from_chars_result result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (result.ec == std::errc() && result.ptr == digits.data() + digits.size())
+            return value;
+        if (result.ec == std::errc::result_out_of_range && std::fabs(parsed) < 1)
+            return std::signbit(parsed) ? -0.0 : 0.0;  // below the smallest double
+        return parsed;
+    }
+
     void Mark(size_t consumed) { m_Start = static_cast<int64_t>(m_Stream.Tell() - consumed); }
 
     bool Fail(const std::string& message, Exception* inner = nullptr)
@@ -666,7 +688,7 @@ Object* JsonSerializer::Deserialize(String* json, Class* type)
     Stream stream(json->Chars());
     Builder builder(text, plan, stream);
     rapidjson::GenericReader<JsonText::Units, JsonText::Units> reader;
-    rapidjson::ParseResult result = reader.Parse<rapidjson::kParseFullPrecisionFlag>(stream, builder);
+    rapidjson::ParseResult result = reader.Parse<rapidjson::kParseDefaultFlags>(stream, builder);
     if (builder.Failed())
         builder.RaiseError();
     if (result.IsError())

@@ -322,6 +322,17 @@ TEST_F(JsonTest, AbsentKeysKeepTheConstructorsValuesAndUnknownOnesAreIgnored)
     EXPECT_EQ(0, JsonSerializer::Deserialize<List<Loot*>*>(String::New("[]"))->Count());
     EXPECT_EQ(1e2, JsonSerializer::Deserialize<double>(String::New("1e2")));
     EXPECT_EQ(3, JsonSerializer::Deserialize<int32_t>(String::New("3.0")));  // a whole number in any notation
+    // Numbers are read exactly, whatever their notation.
+    EXPECT_EQ(0.0, JsonSerializer::Deserialize<double>(String::New("0e-300")));
+    EXPECT_TRUE(std::signbit(JsonSerializer::Deserialize<double>(String::New("-1e-400"))));
+    EXPECT_EQ(0.1, JsonSerializer::Deserialize<double>(String::New("0.1000000000000000055511151231257827")));
+    EXPECT_EQ(2.2250738585072011e-308, JsonSerializer::Deserialize<double>(String::New("2.2250738585072011e-308")));
+    EXPECT_EQ(UINT64_MAX, JsonSerializer::Deserialize<uint64_t>(String::New("18446744073709551615")));
+    EXPECT_EQ(1e5, JsonSerializer::Deserialize<double>(String::New("1." + std::string(2000, '0') + "e5")));
+    EXPECT_EQ(JsonException::StaticClass(),
+              RaisedBy([] { JsonSerializer::Deserialize<double>(String::New("1e400")); }).klass);
+    EXPECT_EQ(JsonException::StaticClass(),
+              RaisedBy([] { JsonSerializer::Deserialize<uint64_t>(String::New("18446744073709551616")); }).klass);
     EXPECT_EQ(Profile::StaticClass(), JsonSerializer::Deserialize(String::New("{}"), TypeObjectOf<Profile>())->m_Class);
 }
 
