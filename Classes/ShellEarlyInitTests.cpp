@@ -4,6 +4,8 @@
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +47,11 @@ TEST(ShellEarlyInit, SetsTheVersionFlagsAndInstallsTheShellsHooks)
         EXPECT_EQ(isIOS81OrLater, c.iOS81);
         EXPECT_EQ(isIOS82OrLater, c.iOS82);
     }
-    const PlatformLayerHooks& hooks = GetPlatformLayerHooks();
-    EXPECT_EQ(hooks.callbackPresent, &CallbackPresent);
-    EXPECT_EQ(hooks.callbackGfxInited, &CallbackGfxInited);
-    EXPECT_EQ(hooks.getStartupEAGLContext, &GetStartupEAGLContext);
-    EXPECT_EQ(hooks.getSelectedRenderingAPI(), 0);
-    EXPECT_EQ(hooks.getMainView(), nullptr);  // no controller, no game view
+    EXPECT_EQ(GetPlatformRenderingHooks().callbackPresent, &CallbackPresent);
+    EXPECT_EQ(GetPlatformRenderingHooks().callbackGfxInited, &CallbackGfxInited);
+    EXPECT_EQ(GetPlatformRenderingHooks().getStartupEAGLContext, &GetStartupEAGLContext);
+    EXPECT_EQ(GetPlatformRenderingHooks().getSelectedRenderingAPI(), 0);
+    EXPECT_EQ(GetPlatformMainViewHooks().getMainView(), nullptr);  // no controller, no game view
 
     ResetPlatformLayerHooks();
     SetConsoleOutputHook(nullptr);

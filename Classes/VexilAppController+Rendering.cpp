@@ -12,7 +12,8 @@
 #include "Platform/iOS/RunLoop.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Classes/Vexil/FrameLimit.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <memory>
@@ -145,6 +146,7 @@ void CallbackPresent(const VexilFrameStats* stats)
 {
     if (VexilAppController* controller = GetAppController())
         controller->CallbackPresent(stats);
+    FrameLimitAfterPresent();
 }
 
 void CallbackFramerateChange(int32_t rate)
@@ -177,21 +179,22 @@ void InitMainDisplayRendering(int32_t* width, int32_t* height)
 
 void InstallRenderingHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.callbackGfxInited = CallbackGfxInited;
-    hooks.callbackPresent = CallbackPresent;
-    hooks.callbackFramerateChange = [](SInt32 rate) { CallbackFramerateChange(rate); };
-    hooks.getSelectedRenderingAPI = [] { return static_cast<SInt32>(VexilSelectedRenderingAPI()); };
-    hooks.getStartupEAGLContext = GetStartupEAGLContext;
-    hooks.initMainDisplayRendering = [](SInt32* width, SInt32* height) {
-        int32_t w = 0, h = 0;
-        InitMainDisplayRendering(&w, &h);
-        if (width != nullptr)
-            *width = w;
-        if (height != nullptr)
-            *height = h;
-    };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformRenderingHooks({
+        .callbackGfxInited = CallbackGfxInited,
+        .callbackPresent = CallbackPresent,
+        .callbackFramerateChange = [](SInt32 rate) { CallbackFramerateChange(rate); },
+        .getSelectedRenderingAPI = [] { return static_cast<SInt32>(VexilSelectedRenderingAPI()); },
+        .getStartupEAGLContext = GetStartupEAGLContext,
+        .initMainDisplayRendering =
+            [](SInt32* width, SInt32* height) {
+                int32_t w = 0, h = 0;
+                InitMainDisplayRendering(&w, &h);
+                if (width != nullptr)
+                    *width = w;
+                if (height != nullptr)
+                    *height = h;
+            },
+    });
 }
 
 void ResetShellState()

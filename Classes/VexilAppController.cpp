@@ -15,7 +15,7 @@
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformInfoPlistHooks.h"
 
 #include <string>
 #include <vector>
@@ -313,9 +313,4 @@ const char* InfoPlistString(const char* key)
 
 }  // namespace
 
-void InstallAppControllerHooks()
-{
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getInfoPlistString = InfoPlistString;
-    SetPlatformLayerHooks(hooks);
-}
+void InstallAppControllerHooks() { SetPlatformInfoPlistHooks({.getInfoPlistString = InfoPlistString}); }

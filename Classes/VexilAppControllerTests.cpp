@@ -27,9 +27,12 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerRegistration.h"
@@ -144,20 +147,22 @@ protected:
 
         // A device as the OpenGL ES one behaves towards the shell: it starts the main display's rendering and
         // hands every frame it presents to the shell.
-        PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-        gfx.isGfxDevice = [] { return true; };
-        gfx.isValidForRendering = [] { return true; };
-        gfx.initializeGfxDevice = [] {
-            ++s_DeviceStarts;
-            SInt32 width = 0, height = 0;
-            GetPlatformLayerHooks().initMainDisplayRendering(&width, &height);
-            return true;
-        };
-        gfx.presentFrame = [] {
-            ++s_EngineFrames;
-            GetPlatformLayerHooks().callbackPresent(nullptr);
-        };
-        SetPlayerGfxDeviceHooks(gfx);
+        SetPlayerGfxDeviceHooks({
+            .isGfxDevice = [] { return true; },
+            .isValidForRendering = [] { return true; },
+            .presentFrame =
+                [] {
+                    ++s_EngineFrames;
+                    GetPlatformRenderingHooks().callbackPresent(nullptr);
+                },
+            .initializeGfxDevice =
+                [] {
+                    ++s_DeviceStarts;
+                    SInt32 width = 0, height = 0;
+                    GetPlatformRenderingHooks().initMainDisplayRendering(&width, &height);
+                    return true;
+                },
+        });
     }
 
     void TearDown() override
@@ -473,7 +478,7 @@ TEST_F(AppControllerTest, RenderingAPISelectionTriesMetalThenES3ThenES2)
         Launch();
         EXPECT_EQ(VexilSelectedRenderingAPI(), c.api);
         EXPECT_EQ(m_Controller->RenderingAPI(), c.api);
-        EXPECT_EQ(GetPlatformLayerHooks().getSelectedRenderingAPI(), c.api);
+        EXPECT_EQ(GetPlatformRenderingHooks().getSelectedRenderingAPI(), c.api);
         ASSERT_NE(GetStartupEAGLContext(), nullptr);
         EXPECT_EQ(GetStartupEAGLContext()->API(), c.api);
         EXPECT_EQ(VexilRenderingView::LayerClass(), iOS::LayerKind::GLES);
@@ -529,7 +534,7 @@ TEST_F(AppControllerTest, TheWindowCantBeReplacedAndTheHelpersReachTheController
     EXPECT_EQ(GetAppController(), m_Controller.get());
     EXPECT_EQ(GetVexilView(), m_Controller->GetVexilView());
     EXPECT_EQ(GetRootViewController(), m_Controller->RootViewController());
-    EXPECT_EQ(GetPlatformLayerHooks().getMainView(), static_cast<TouchView*>(GetVexilView()));
+    EXPECT_EQ(GetPlatformMainViewHooks().getMainView(), static_cast<TouchView*>(GetVexilView()));
     EXPECT_EQ(m_Controller->SupportedInterfaceOrientationsForWindow(*iOS::Application::Shared(), &other), 30u);
 }
 

@@ -11,7 +11,7 @@
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 
@@ -66,9 +66,7 @@ int main(int argc, char** argv)
     ShellEarlyInit();
     // The platform layer runs the engine's process-level preparation through its hook; the program is where
     // the two are joined.
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.enginePreInit = EnginePreInit;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformPreInitHooks({.enginePreInit = EnginePreInit});
     VexilPreInitialize(argc, argv);
     // The script runtime starts inside VexilInitEngineFromBundle, once the bundle's script folder is known.
     // No code address is logged: it would only help an attacker past address randomisation.

@@ -12,6 +12,7 @@
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -39,10 +40,10 @@ public:
         s_Startup = iOS::GLESContext::Create(iOS::kGLESAPI3);
         if (s_Startup == nullptr)
             return false;
-        PlatformLayerHooks hooks = GetPlatformLayerHooks();
-        hooks.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); };
-        hooks.getStartupEAGLContext = [] { return s_Startup.get(); };
-        SetPlatformLayerHooks(hooks);
+        SetPlatformRenderingHooks({
+            .getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); },
+            .getStartupEAGLContext = [] { return s_Startup.get(); },
+        });
         InstallDisplayManagerHooks();
         InitRenderingGLES();
 

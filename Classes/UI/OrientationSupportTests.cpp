@@ -1,4 +1,4 @@
-#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/Internal/OrientationSupport.h"
 
 #include "Classes/VexilAppController.h"
 #include "Platform/iOS/AssertionHandler.h"

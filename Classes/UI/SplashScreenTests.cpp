@@ -1,6 +1,6 @@
 #include "Classes/UI/SplashScreen.h"
 
-#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/Internal/OrientationSupport.h"
 #include "Classes/VexilAppController.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"

@@ -2,7 +2,7 @@
 // activation, and the orientation the engine asks for applied before every frame.
 #include "Classes/VexilAppController.h"
 
-#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/Internal/OrientationSupport.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/UI/VexilViewControllerBase.h"
@@ -12,7 +12,7 @@
 #include "Platform/iOS/Transaction.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 VexilView* VexilAppController::CreateVexilView() { return VexilView::InitFromMainScreen(); }
@@ -202,7 +202,5 @@ void VexilAppController::OrientVexil(int32_t screenOrientation)
 
 void InstallViewHandlingHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.attemptRotationToDeviceOrientation = AttemptRotationToDeviceOrientation;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = AttemptRotationToDeviceOrientation});
 }

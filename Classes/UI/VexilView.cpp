@@ -1,6 +1,6 @@
 #include "Classes/UI/VexilView.h"
 
-#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/Internal/OrientationSupport.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
@@ -9,7 +9,7 @@
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <map>
@@ -228,7 +228,5 @@ Vector2f VexilView::GetBoundsSize() const
 
 void InstallVexilViewHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getMainView = []() -> TouchView* { return GetVexilView(); };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformMainViewHooks({.getMainView = []() -> TouchView* { return GetVexilView(); }});
 }

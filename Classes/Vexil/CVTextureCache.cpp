@@ -1,3 +1,3 @@
-#include "Classes/Vexil/CVTextureCache.h"
+#include "Classes/Vexil/Internal/CVTextureCache.h"
 
 void* CreateCVTextureCache() { return nullptr; }

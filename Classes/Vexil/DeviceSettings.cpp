@@ -5,7 +5,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 
 #include <cctype>
 #include <cerrno>
@@ -449,16 +449,16 @@ int32_t GetProcessorCountSysctl()
 
 void InstallDeviceQueryHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getDeviceGeneration = ShellDeviceGeneration;
-    hooks.getDeviceModel = GetDeviceModel;
-    hooks.getDeviceUniqueIdentifier = GetDeviceIdentifier;
-    hooks.getSystemName = GetSystemName;
-    hooks.getSystemVersion = GetSystemVersion;
-    hooks.getDocumentsDirectory = GetDocumentsPath;
-    hooks.getCachesDirectory = GetCachesPath;
-    hooks.getDeviceDPI = GetDeviceDPI;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformDeviceInfoHooks({
+        .getDeviceGeneration = ShellDeviceGeneration,
+        .getDeviceModel = GetDeviceModel,
+        .getDeviceUniqueIdentifier = GetDeviceIdentifier,
+        .getSystemName = GetSystemName,
+        .getSystemVersion = GetSystemVersion,
+        .getDocumentsDirectory = GetDocumentsPath,
+        .getCachesDirectory = GetCachesPath,
+        .getDeviceDPI = GetDeviceDPI,
+    });
 }
 
 void GetDefaultRenderingResolution(int* width, int* height)

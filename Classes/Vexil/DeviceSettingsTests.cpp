@@ -4,6 +4,7 @@
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "TestSupport/LogCapture.h"
@@ -258,9 +259,9 @@ TEST_F(DeviceQueriesTest, EngineQueriesAnswerWithTheShellsAnswers)
     EXPECT_STREQ(VexilGetSystemName(), "iPhone OS");
     EXPECT_EQ(VexilGetDocumentsDirectory(), m_Root + "/Documents");
     EXPECT_EQ(VexilGetCachesDirectory(), m_Root + "/Library/Caches");
-    EXPECT_EQ(GetPlatformLayerHooks().getSystemVersion(), GetSystemVersion());
-    EXPECT_EQ(GetPlatformLayerHooks().getDeviceDPI(), GetDeviceDPI());
-    EXPECT_EQ(GetPlatformLayerHooks().getDeviceUniqueIdentifier(), GetDeviceIdentifier());
+    EXPECT_EQ(GetPlatformDeviceInfoHooks().getSystemVersion(), GetSystemVersion());
+    EXPECT_EQ(GetPlatformDeviceInfoHooks().getDeviceDPI(), GetDeviceDPI());
+    EXPECT_EQ(GetPlatformDeviceInfoHooks().getDeviceUniqueIdentifier(), GetDeviceIdentifier());
 }
 
 TEST_F(DeviceQueriesTest, FoldersAreAskedAgainWhileThereIsNoRoot)

@@ -8,7 +8,9 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@ DisplayManager* s_Instance = nullptr;
 
 void RaiseAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
 
-SInt32 SelectedAPI() { return GetPlatformLayerHooks().getSelectedRenderingAPI(); }
+SInt32 SelectedAPI() { return GetPlatformRenderingHooks().getSelectedRenderingAPI(); }
 
 DisplayConnection* ConnectionOf(void* screen)
 {
@@ -110,7 +112,7 @@ void DisplayConnection::InitRendering()
         return;  // no Metal on this machine: no Metal surface record either
     auto surface = std::make_unique<VexilDisplaySurfaceGLES>();
     surface->layer = m_View != nullptr ? &m_View->GetLayer() : nullptr;
-    surface->context = CreateSharedEAGLContext(GetPlatformLayerHooks().getStartupEAGLContext(), 0);
+    surface->context = CreateSharedEAGLContext(GetPlatformRenderingHooks().getStartupEAGLContext(), 0);
     surface->api = api;
     m_Surface = std::move(surface);
 }
@@ -380,7 +382,5 @@ void StartFrameRenderingOnMainDisplay() { DisplayManager::Instance().StartFrameR
 
 void InstallDisplayManagerHooks()
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getMainDisplayContextGLES = &GetMainDisplayContextGLES;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformDisplayHooks({.getMainDisplayContextGLES = &GetMainDisplayContextGLES});
 }

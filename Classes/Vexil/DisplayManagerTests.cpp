@@ -6,7 +6,8 @@
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
@@ -32,7 +33,7 @@ TEST_F(DisplayManagerTest, TheMainDisplayIsTheMainScreensConnectionWithTheViewsP
     ASSERT_NE(Main().SurfaceGLES(), nullptr);
     EXPECT_EQ(Surface().api, apiOpenGLES3);
     EXPECT_EQ(Surface().layer, &m_View->GetLayer());
-    EXPECT_EQ(GetPlatformLayerHooks().getMainDisplayContextGLES(), Surface().context.get());
+    EXPECT_EQ(GetPlatformDisplayHooks().getMainDisplayContextGLES(), Surface().context.get());
     EXPECT_EQ(Surface().systemFB, 0u) << "no buffers before the first re-creation";
 
     int width = 0, height = 0;

@@ -1,13 +1,13 @@
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
 
-#include "Classes/Vexil/CVTextureCache.h"
 #include "Classes/Vexil/DisplayManager.h"
+#include "Classes/Vexil/Internal/CVTextureCache.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 #include "Runtime/Player/Screenshot.h"
 
@@ -111,7 +111,7 @@ void CheckGLESError(const char* file, int line)
 
 void InitRenderingGLES()
 {
-    SInt32 api = GetPlatformLayerHooks().getSelectedRenderingAPI();
+    SInt32 api = GetPlatformRenderingHooks().getSelectedRenderingAPI();
     if (api != apiOpenGLES2 && api != apiOpenGLES3) {
         RaiseAssertion("api == apiOpenGLES2 || api == apiOpenGLES3", __LINE__);
         return;

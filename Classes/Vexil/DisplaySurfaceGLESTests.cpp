@@ -5,7 +5,8 @@
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -214,9 +215,10 @@ TEST_F(SurfaceGLESTest, CapabilityFlagsFollowTheSelectedAPI)
     EXPECT_TRUE(supportsDiscard && supportsMSAA && supportsPackedDepthStencil);
 
     // ES 2 asks the device for the extensions, which the default device has none of.
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES2); };
-    SetPlatformLayerHooks(hooks);
+    // The fixture's rendering hooks, with another API.
+    PlatformRenderingHooks rendering = GetPlatformRenderingHooks();
+    rendering.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES2); };
+    SetPlatformRenderingHooks(rendering);
     InitRenderingGLES();
     EXPECT_FALSE(supportsDiscard || supportsMSAA || supportsPackedDepthStencil);
 }

@@ -1,7 +1,6 @@
 #include "Classes/Vexil/FrameLimit.h"
 
 #include "Platform/iOS/Screen.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Screenshot.h"
 
@@ -12,7 +11,6 @@ namespace {
 struct FrameLimit {
     unsigned long frames = 0;
     std::string screenshotPath;
-    void (*present)(const VexilFrameStats*) = nullptr;
     bool screenshotRequested = false;
 };
 FrameLimit s_Limit;
@@ -23,12 +21,15 @@ unsigned long PresentedFrames()
     return screen != nullptr ? screen->PresentCount() : 0;
 }
 
+}  // namespace
+
 // Frames the shell suppresses (the first after the splash screen, refills after a resize) never reach the
 // screen, so the count is the screen's own: only a frame that was shown counts, and the screenshot request
 // waits for the next frame that is.
-void PresentAndCount(const VexilFrameStats* stats)
+void FrameLimitAfterPresent()
 {
-    s_Limit.present(stats);
+    if (s_Limit.frames == 0)
+        return;
     const unsigned long presented = PresentedFrames();
     if (!s_Limit.screenshotRequested && !s_Limit.screenshotPath.empty() && presented + 1 >= s_Limit.frames) {
         RequestScreenshot(s_Limit.screenshotPath.c_str(), 1);
@@ -40,16 +41,9 @@ void PresentAndCount(const VexilFrameStats* stats)
     }
 }
 
-}  // namespace
-
 void InstallFrameLimit(long frames, const char* screenshotPath)
 {
     s_Limit.frames = frames > 0 ? static_cast<unsigned long>(frames) : 1;
     s_Limit.screenshotPath = screenshotPath != nullptr ? screenshotPath : "";
     s_Limit.screenshotRequested = false;
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    if (hooks.callbackPresent != PresentAndCount)
-        s_Limit.present = hooks.callbackPresent;
-    hooks.callbackPresent = PresentAndCount;
-    SetPlatformLayerHooks(hooks);
 }

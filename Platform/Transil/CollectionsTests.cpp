@@ -196,6 +196,7 @@ struct ByKeyDescending : Object {
 TRANSIL_DEFINE_CLASS(ByKeyDescending, "TestScripts", "ByKeyDescending", "TestScripts", Object)
 {
     b.Interface<IComparerOf<int32_t>>();
+    TRANSIL_FIELD(m_Calls);
     TRANSIL_METHOD(Compare);
 }
 
@@ -321,6 +322,19 @@ TEST(Collections, EnumeratorsWalkEveryCollectionAndNoticeChanges)
         EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { e->MoveNext(); }));
         EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { e->Reset(); }));
     }
+
+    // Arrays of every rank walk in row-major order; references come as they are.
+    Array2D<int32_t>* grid = Array2D<int32_t>::New(2, 3);
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            (*grid)(r, c) = r * 10 + c;
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 10, 11, 12}), WalkInts(grid));
+    Array<String*>* words = Array<String*>::New(2);
+    (*words)[1] = String::New("b");
+    std::vector<Object*> walked = Walk(words);
+    ASSERT_EQ(2u, walked.size());
+    EXPECT_EQ(nullptr, walked[0]);
+    EXPECT_EQ((*words)[1], walked[1]);
 
     // Through the records, as the engine calls them: IEnumerator.MoveNext resolved on the object.
     Object* exception = nullptr;

@@ -441,7 +441,7 @@ Class* RegisterPrimitive(const char* name)
         size = static_cast<int32_t>(sizeof(T));
     return Class::Register(ClassDesc{"System", name, "mscorlib", nullptr, size,
                                      kClassPublic | kClassSealed | kClassSerializable | kClassPointerFree,
-                                     ClassDesc::Kind::Value, &DescribePrimitive<T>});
+                                     ClassDesc::Kind::Value, &DescribePrimitive<T>, nullptr, size});
 }
 
 }  // namespace

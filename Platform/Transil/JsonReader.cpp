@@ -674,6 +674,53 @@ private:
     Exception* m_Inner = nullptr;  // the builder lives on the stack, which the collector scans
 };
 
+// The offset of a \u escape of a low surrogate that no high one comes before, or -1. The parser takes
+// such an escape for a character and then fails an internal check on it, so it never sees one.
+int64_t LoneLowSurrogateEscape(std::u16string_view text)
+{
+    auto hex = [&](size_t at, uint32_t& value) {
+        value = 0;
+        if (at + 4 > text.size())
+            return false;
+        for (size_t i = at; i < at + 4; ++i) {
+            char16_t c = text[i];
+            uint32_t digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                             : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                             : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                      : 16;
+            if (digit == 16)
+                return false;
+            value = value * 16 + digit;
+        }
+        return true;
+    };
+    bool inString = false, afterHigh = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (!inString) {
+            inString = c == u'"';
+            continue;
+        }
+        if (c == u'"') {
+            inString = afterHigh = false;
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            uint32_t value;
+            if (text[i + 1] == u'u' && hex(i + 2, value)) {
+                if (value >= 0xDC00 && value <= 0xDFFF && !afterHigh)
+                    return static_cast<int64_t>(i);
+                afterHigh = value >= 0xD800 && value <= 0xDBFF;
+                i += 5;
+                continue;
+            }
+            ++i;  // any other escape
+            afterHigh = false;
+        } else {
+            afterHigh = false;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 Object* JsonSerializer::Deserialize(String* json, Class* type)
@@ -684,6 +731,9 @@ Object* JsonSerializer::Deserialize(String* json, Class* type)
         ThrowArgumentNull("returnType");
     const TypePlan* plan = PlanOf(type);
     std::u16string_view text = json->View();
+    int64_t lone = LoneLowSurrogateEscape(text);
+    if (lone >= 0)
+        JsonText::Raise("The text is not valid JSON: The surrogate pair in string is invalid.", "", text, lone);
     // The parser reads to the terminating zero unit that every string has.
     Stream stream(json->Chars());
     Builder builder(text, plan, stream);

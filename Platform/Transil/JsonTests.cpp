@@ -322,6 +322,8 @@ TEST_F(JsonTest, AbsentKeysKeepTheConstructorsValuesAndUnknownOnesAreIgnored)
     EXPECT_EQ(0, JsonSerializer::Deserialize<List<Loot*>*>(String::New("[]"))->Count());
     EXPECT_EQ(1e2, JsonSerializer::Deserialize<double>(String::New("1e2")));
     EXPECT_EQ(3, JsonSerializer::Deserialize<int32_t>(String::New("3.0")));  // a whole number in any notation
+    EXPECT_EQ(u"\U0001F600\\u",
+              std::u16string(JsonSerializer::Deserialize<String*>(String::New(R"("\ud83d\ude00\\u")"))->View()));
     // Numbers are read exactly, whatever their notation.
     EXPECT_EQ(0.0, JsonSerializer::Deserialize<double>(String::New("0e-300")));
     EXPECT_TRUE(std::signbit(JsonSerializer::Deserialize<double>(String::New("-1e-400"))));
@@ -369,6 +371,7 @@ TEST_F(JsonTest, BadTextAndMismatchesNameTheirPlace)
         {"empty", "", profile, nullptr, 1, 1},
         {"an unclosed string", "[\"abc", List<String*>::StaticClass(), nullptr, 1, 6},
         {"a lone surrogate escape", R"(["\ud800"])", List<String*>::StaticClass(), nullptr, 1, 3},
+        {"a lone low surrogate escape", R"(["a\\\udc00"])", List<String*>::StaticClass(), nullptr, 1, 6},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -46,6 +46,10 @@ Domain* Initialize(const char* rootDomainName) noexcept
     Transil::Heap::Initialize();
     Transil::LinkIoClasses();
     g_RootDomain = new Domain{rootDomainName ? rootDomainName : ""};
+    // Start-up checks: every call site has its function, every record covers its class's layout.
+    // Both only log: a missing function raises at its call, an unrecorded member is invisible.
+    Transil::CheckInternalCalls();
+    Transil::Class::CheckAllRecords();
     return g_RootDomain;
 }
 

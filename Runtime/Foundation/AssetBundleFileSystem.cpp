@@ -2,7 +2,7 @@
 
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"
-#include "Runtime/Foundation/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Foundation/PathUtilities.h"
 

@@ -1,7 +1,7 @@
 #include "Runtime/Foundation/AsyncReadManager.h"
 
 #include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Foundation/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Foundation/AtomicQueue.h"
+#include "Runtime/Foundation/Internal/AtomicQueue.h"
 
 #include "Runtime/Foundation/Internal/AtomicPair.h"
 #include "Runtime/Foundation/MemoryLabel.h"

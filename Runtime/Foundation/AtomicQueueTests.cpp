@@ -1,5 +1,5 @@
-#include "Runtime/Foundation/AtomicQueue.h"
-#include "Runtime/Foundation/AtomicStack.h"
+#include "Runtime/Foundation/Internal/AtomicQueue.h"
+#include "Runtime/Foundation/Internal/AtomicStack.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Runtime/Foundation/AtomicStack.h"
+#include "Runtime/Foundation/Internal/AtomicStack.h"
 
 #include <gtest/gtest.h>
 

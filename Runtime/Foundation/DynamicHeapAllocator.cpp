@@ -1,9 +1,9 @@
 #include "Runtime/Foundation/DynamicHeapAllocator.h"
 
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 #include "Runtime/Foundation/Internal/tlsf.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/LowLevelAllocator.h"
 #include "Runtime/Foundation/Thread.h"
 
 #include <atomic>

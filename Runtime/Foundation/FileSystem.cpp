@@ -2,8 +2,8 @@
 
 #include "Runtime/Foundation/FileAccessor.h"
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"
-#include "Runtime/Foundation/LocalFileSystem.h"
-#include "Runtime/Foundation/MemoryFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/MemoryFileSystem.h"
 #include "Runtime/Foundation/PathUtilities.h"
 
 #include <algorithm>

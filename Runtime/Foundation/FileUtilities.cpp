@@ -4,7 +4,7 @@
 #include "Runtime/Foundation/FileAccessor.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"
-#include "Runtime/Foundation/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Foundation/StringUtilities.h"

@@ -1,7 +1,7 @@
-#include "Runtime/Foundation/IphoneNewLabelAllocator.h"
+#include "Runtime/Foundation/Internal/IphoneNewLabelAllocator.h"
 
 #include "Runtime/Foundation/Internal/AddressMap.h"
-#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 
 #include <cstdlib>
 #include <cstring>

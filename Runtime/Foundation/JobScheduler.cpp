@@ -1,8 +1,8 @@
 #include "Runtime/Foundation/JobScheduler.h"
 
-#include "Runtime/Foundation/AtomicQueue.h"
-#include "Runtime/Foundation/AtomicStack.h"
 #include "Runtime/Foundation/Internal/AtomicPair.h"
+#include "Runtime/Foundation/Internal/AtomicQueue.h"
+#include "Runtime/Foundation/Internal/AtomicStack.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/ProcessorCount.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Foundation/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"

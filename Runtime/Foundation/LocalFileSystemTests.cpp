@@ -2,7 +2,7 @@
 #include "Runtime/Foundation/FileAccessor.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/FileUtilities.h"
-#include "Runtime/Foundation/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "Runtime/Foundation/MemoryFileData.h"
+#include "Runtime/Foundation/Internal/MemoryFileData.h"
 
 #include "Runtime/Foundation/FileSystem.h"
 

@@ -1,7 +1,7 @@
-#include "Runtime/Foundation/MemoryFileSystem.h"
+#include "Runtime/Foundation/Internal/MemoryFileSystem.h"
 
 #include "Runtime/Foundation/Internal/FileSystemInternal.h"
-#include "Runtime/Foundation/MemoryFileData.h"
+#include "Runtime/Foundation/Internal/MemoryFileData.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Foundation/StringUtilities.h"
 

@@ -1,8 +1,8 @@
 #include "Runtime/Foundation/FileAccessor.h"
 #include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Foundation/LocalFileSystem.h"
-#include "Runtime/Foundation/MemoryFileData.h"
-#include "Runtime/Foundation/MemoryFileSystem.h"
+#include "Runtime/Foundation/Internal/LocalFileSystem.h"
+#include "Runtime/Foundation/Internal/MemoryFileData.h"
+#include "Runtime/Foundation/Internal/MemoryFileSystem.h"
 #include "Runtime/Foundation/ThreadSharedObject.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 

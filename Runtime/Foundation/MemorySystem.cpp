@@ -1,14 +1,14 @@
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include "Runtime/Foundation/DynamicHeapAllocator.h"
+#include "Runtime/Foundation/Internal/IphoneNewLabelAllocator.h"
 #include "Runtime/Foundation/Internal/MemorySystemInline.h"
-#include "Runtime/Foundation/IphoneNewLabelAllocator.h"
+#include "Runtime/Foundation/Internal/StackAllocator.h"
+#include "Runtime/Foundation/Internal/TLSAllocator.h"
+#include "Runtime/Foundation/Internal/ThreadsafeLinearAllocator.h"
+#include "Runtime/Foundation/Internal/VexilDefaultAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/StackAllocator.h"
-#include "Runtime/Foundation/TLSAllocator.h"
 #include "Runtime/Foundation/Thread.h"
-#include "Runtime/Foundation/ThreadsafeLinearAllocator.h"
-#include "Runtime/Foundation/VexilDefaultAllocator.h"
 
 #include <cstdio>
 #include <cstring>

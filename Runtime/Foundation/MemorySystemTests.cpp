@@ -1,7 +1,7 @@
 #include "Runtime/Foundation/BaseAllocator.h"
+#include "Runtime/Foundation/Internal/StackAllocator.h"
+#include "Runtime/Foundation/Internal/TLSAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/StackAllocator.h"
-#include "Runtime/Foundation/TLSAllocator.h"
 
 #include <gtest/gtest.h>
 

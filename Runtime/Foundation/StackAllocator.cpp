@@ -1,7 +1,7 @@
-#include "Runtime/Foundation/StackAllocator.h"
+#include "Runtime/Foundation/Internal/StackAllocator.h"
 
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 #include "Runtime/Foundation/Internal/StackAllocatorInline.h"
-#include "Runtime/Foundation/LowLevelAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
 #include <cstring>

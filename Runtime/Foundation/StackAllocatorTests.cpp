@@ -1,6 +1,6 @@
+#include "Runtime/Foundation/Internal/StackAllocator.h"
+#include "Runtime/Foundation/Internal/TLSAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/StackAllocator.h"
-#include "Runtime/Foundation/TLSAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Runtime/Foundation/TLSAllocator.h"
+#include "Runtime/Foundation/Internal/TLSAllocator.h"
 
+#include "Runtime/Foundation/Internal/StackAllocator.h"
 #include "Runtime/Foundation/Internal/StackAllocatorInline.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
-#include "Runtime/Foundation/StackAllocator.h"
 
 #include <atomic>
 

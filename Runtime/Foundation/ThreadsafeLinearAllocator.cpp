@@ -1,7 +1,7 @@
-#include "Runtime/Foundation/ThreadsafeLinearAllocator.h"
+#include "Runtime/Foundation/Internal/ThreadsafeLinearAllocator.h"
 
 #include "Runtime/Foundation/Internal/AddressMap.h"
-#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 
 #include <cstring>

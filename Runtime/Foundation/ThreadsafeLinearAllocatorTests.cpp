@@ -1,5 +1,5 @@
+#include "Runtime/Foundation/Internal/ThreadsafeLinearAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/ThreadsafeLinearAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Runtime/Foundation/VexilDefaultAllocator.h"
+#include "Runtime/Foundation/Internal/VexilDefaultAllocator.h"
 
 #include "Runtime/Foundation/Internal/ConcurrentAddressMap.h"
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
 #include "Runtime/Foundation/Internal/ThreadBlockCache.h"
 #include "Runtime/Foundation/Internal/ThreadCounters.h"
-#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
-#include "Runtime/Foundation/IphoneNewLabelAllocator.h"
+#include "Runtime/Foundation/Internal/IphoneNewLabelAllocator.h"
 #include "Runtime/Foundation/Internal/AddressMap.h"
 #include "Runtime/Foundation/Internal/AlignedBlockHeader.h"
 #include "Runtime/Foundation/Internal/ThreadBlockCache.h"
-#include "Runtime/Foundation/VexilDefaultAllocator.h"
+#include "Runtime/Foundation/Internal/VexilDefaultAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ScreenBlitTexture.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerImageWriterHooks.h"
 #include "Runtime/Textures/PixelImage.h"
 
 #include <cstring>
@@ -107,49 +108,46 @@ void BlitTexture(SInt32 textureID)
 
 void RegisterGraphicsDeviceModule()
 {
-    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-    gfx.isGfxDevice = HasDevice;
-    gfx.isValidState = IsValidState;
-    gfx.handleInvalidState = HandleInvalidState;
-    gfx.isValidForRendering = IsValidForRendering;
-    gfx.isInsideFrame = IsInsideFrame;
-    gfx.beginFrame = OnDevice<&GfxDevice::BeginFrame>;
-    gfx.endFrame = OnDevice<&GfxDevice::EndFrame>;
-    gfx.presentFrame = OnDevice<&GfxDevice::PresentFrame>;
-    gfx.resetFrameStats = OnDevice<&GfxDevice::ResetFrameStats>;
-    gfx.insertCPUFence = InsertCPUFence;
-    gfx.finishRendering = OnDevice<&GfxDevice::FinishRendering>;
-    gfx.invalidateState = OnDevice<&GfxDevice::InvalidateState>;
-    gfx.gpuCapabilityErrorText = GetGpuCapabilityErrorText;
-    gfx.initializeGfxDevice = InitializeGfxDevice;
-    gfx.beginFrameStats = OnDevice<&GfxDevice::BeginFrameStats>;
-    gfx.isGLExtensionSupported = IsGLExtensionSupported;
-    gfx.captureScreenshot = CaptureScreenshotHook;
-    gfx.destroyGfxDevice = DestroyGfxDevice;
-    SetPlayerGfxDeviceHooks(gfx);
-
-    PlayerModuleHooks modules = GetPlayerModuleHooks();
-    modules.writeImagePNG = WriteImagePNG;
-    SetPlayerModuleHooks(modules);
+    SetPlayerGfxDeviceHooks({
+        .isGfxDevice = &HasDevice,
+        .isValidState = &IsValidState,
+        .handleInvalidState = &HandleInvalidState,
+        .isValidForRendering = &IsValidForRendering,
+        .isInsideFrame = &IsInsideFrame,
+        .beginFrame = &OnDevice<&GfxDevice::BeginFrame>,
+        .endFrame = &OnDevice<&GfxDevice::EndFrame>,
+        .presentFrame = &OnDevice<&GfxDevice::PresentFrame>,
+        .resetFrameStats = &OnDevice<&GfxDevice::ResetFrameStats>,
+        .insertCPUFence = &InsertCPUFence,
+        .finishRendering = &OnDevice<&GfxDevice::FinishRendering>,
+        .invalidateState = &OnDevice<&GfxDevice::InvalidateState>,
+        .gpuCapabilityErrorText = &GetGpuCapabilityErrorText,
+        .initializeGfxDevice = &InitializeGfxDevice,
+        .beginFrameStats = &OnDevice<&GfxDevice::BeginFrameStats>,
+        .isGLExtensionSupported = &IsGLExtensionSupported,
+        .captureScreenshot = &CaptureScreenshotHook,
+        .destroyGfxDevice = &DestroyGfxDevice,
+    });
+    SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG});
 
     // The camera entries stay as they are: the camera code installs them.
-    PlatformGfxDeviceHooks platform = GetPlatformGfxDeviceHooks();
-    platform.initRenderSurfaceGLES = InitRenderSurfaceGLES;
-    platform.registerSurfaceTextureGLES = RegisterSurfaceTextureGLES;
-    platform.surfaceTextureID = SurfaceTextureID;
-    platform.newPlaceholderSurfaceGLES = NewPlaceholderSurfaceGLES;
-    platform.resetToPlaceholderGLES = ResetToPlaceholderSurfaceGLES;
-    platform.freeRenderSurfaceGLES = FreeRenderSurfaceGLES;
-    platform.cacheFramebufferForSurfacesGLES = CacheFramebufferForSurfacesGLES;
-    platform.setBackBufferSurfacesGLES = SetBackBufferSurfacesGLES;
-    platform.setRenderTargetsGLES = SetRenderTargetsGLES;
-    platform.surfaceSize = SurfaceSize;
-    platform.allocateTextureID = AllocateTextureID;
-    platform.registerTextureGLES = RegisterTextureGLES;
-    platform.prepareScreenBlitTexture = PrepareScreenBlitTexture;
-    platform.clear = Clear;
-    platform.setDepthState = SetDepthState;
-    platform.blitTexture = BlitTexture;
-    platform.finishRendering = OnDevice<&GfxDevice::FinishRendering>;
-    SetPlatformGfxDeviceHooks(platform);
+    SetPlatformGfxDeviceHooks({
+        .initRenderSurfaceGLES = InitRenderSurfaceGLES,
+        .registerSurfaceTextureGLES = RegisterSurfaceTextureGLES,
+        .surfaceTextureID = SurfaceTextureID,
+        .newPlaceholderSurfaceGLES = NewPlaceholderSurfaceGLES,
+        .resetToPlaceholderGLES = ResetToPlaceholderSurfaceGLES,
+        .freeRenderSurfaceGLES = FreeRenderSurfaceGLES,
+        .cacheFramebufferForSurfacesGLES = CacheFramebufferForSurfacesGLES,
+        .setBackBufferSurfacesGLES = SetBackBufferSurfacesGLES,
+        .setRenderTargetsGLES = SetRenderTargetsGLES,
+        .surfaceSize = SurfaceSize,
+        .allocateTextureID = AllocateTextureID,
+        .registerTextureGLES = RegisterTextureGLES,
+        .prepareScreenBlitTexture = PrepareScreenBlitTexture,
+        .clear = Clear,
+        .setDepthState = SetDepthState,
+        .blitTexture = BlitTexture,
+        .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
+    });
 }

@@ -2,11 +2,12 @@
 
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
-#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Textures/TestSupport/PNGTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
@@ -20,6 +21,15 @@ namespace {
 
 constexpr int kWidth = 4;
 constexpr int kHeight = 2;
+
+// The camera manager's rect: the whole test target.
+void TargetRect(float rect[4])
+{
+    rect[0] = 0;
+    rect[1] = 0;
+    rect[2] = kWidth;
+    rect[3] = kHeight;
+}
 
 // The screen: a shell framebuffer of 4 x 2 as the back buffer, its left column green, the rest of the lower
 // row blue and of the upper row red, so that flips and shifts show. The camera rect is the whole screen.
@@ -42,14 +52,7 @@ protected:
         PaintRect(0, 1, kWidth, 1, 1, 0, 0);
         PaintRect(0, 0, 1, kHeight, 0, 1, 0);
 
-        PlayerModuleHooks modules = GetPlayerModuleHooks();
-        modules.getCameraScreenRect = [](float rect[4]) {
-            rect[0] = 0;
-            rect[1] = 0;
-            rect[2] = kWidth;
-            rect[3] = kHeight;
-        };
-        SetPlayerModuleHooks(modules);
+        SetPlayerRenderHooks({.getCameraScreenRect = &TargetRect});
     }
 
     void TearDown() override
@@ -124,11 +127,12 @@ TEST_F(ScreenshotTest, SuperSizeTwoRendersFourTilesIntoAnImageOfTwiceTheSize)
     static int s_Begins, s_Ends;
     s_Tiles.clear();
     s_Begins = s_Ends = 0;
-    PlayerModuleHooks modules = GetPlayerModuleHooks();
-    modules.beginSuperSizeCapture = [](int n) { ++s_Begins; };
-    modules.prepareSuperSizeTile = [](int n, int column, int row) { s_Tiles.emplace_back(column, row); };
-    modules.endSuperSizeCapture = [] { ++s_Ends; };
-    SetPlayerModuleHooks(modules);
+    SetPlayerRenderHooks({
+        .getCameraScreenRect = &TargetRect,
+        .beginSuperSizeCapture = [](int n) { ++s_Begins; },
+        .prepareSuperSizeTile = [](int n, int column, int row) { s_Tiles.emplace_back(column, row); },
+        .endSuperSizeCapture = [] { ++s_Ends; },
+    });
 
     const std::string path = Path("big.png");
     RequestScreenshot(path.c_str(), 2);
@@ -168,13 +172,11 @@ TEST_F(ScreenshotTest, AFailedReadBackIsLoggedAndClearsTheRequest)
         SCOPED_TRACE(c.what);
         static float s_Width;
         s_Width = c.width;
-        PlayerModuleHooks modules = GetPlayerModuleHooks();
-        modules.getCameraScreenRect = [](float rect[4]) {
+        SetPlayerRenderHooks({.getCameraScreenRect = [](float rect[4]) {
             rect[0] = rect[1] = 0;
             rect[2] = s_Width;
             rect[3] = kHeight;
-        };
-        SetPlayerModuleHooks(modules);
+        }});
         GLuint empty = 0;
         RenderSurfaceBase* broken = nullptr;
         if (c.incompleteTarget) {

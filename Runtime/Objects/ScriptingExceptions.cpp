@@ -29,14 +29,16 @@ constexpr size_t kMessageBufferSize = 5120;
 
 }  // namespace
 
-// Formats the caller's variable arguments into `message`.
-#define VEXIL_FORMAT_MESSAGE(message)                                                         \
-    char message[kMessageBufferSize];                                                         \
-    do {                                                                                      \
-        va_list arguments;                                                                    \
-        va_start(arguments, format);                                                          \
-        std::vsnprintf(message, sizeof(message), format != nullptr ? format : "", arguments); \
-        va_end(arguments);                                                                    \
+// Formats the caller's variable arguments into `message`; no format is an empty message.
+#define VEXIL_FORMAT_MESSAGE(message)                                \
+    char message[kMessageBufferSize] = "";                           \
+    do {                                                             \
+        if (format == nullptr)                                       \
+            break;                                                   \
+        va_list arguments;                                           \
+        va_start(arguments, format);                                 \
+        std::vsnprintf(message, sizeof(message), format, arguments); \
+        va_end(arguments);                                           \
     } while (0)
 
 #define VEXIL_RAISE_CORE(nameSpace, className) \

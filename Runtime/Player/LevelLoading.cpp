@@ -17,8 +17,14 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/PlayerHooks.h"
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerLightingHooks.h"
+#include "Runtime/Player/PlayerPhysicsHooks.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
@@ -211,9 +217,8 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, LoadedOb
     data.SetInt(levelIndex);
     SendMessageToEveryActiveGameObject(kOnLevelWasLoaded, data);
 
-    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
-    if (modules.isGIPresent())
-        modules.loadLevelGIData(levelPath.c_str());
+    if (GetPlayerLightingHooks().isGIPresent())
+        GetPlayerLightingHooks().loadLevelGIData(levelPath.c_str());
     GetGlobalCallbacks().didLoadLevel.Invoke();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidLoadLevel();
@@ -225,7 +230,7 @@ void IntegrateAdditiveLevel(const std::string& levelPath, LoadedObjectQueue& loa
     AwakeLoadedObjects(levelPath, loaded, mode);
     // The lighting module renumbers the loaded renderers' lightmaps behind the current ones, appends the
     // loaded lightmaps and destroys the loaded lightmap settings.
-    GetPlayerModuleHooks().mergeAdditiveLightmaps(loaded);
+    GetPlayerLightingHooks().mergeAdditiveLightmaps(loaded);
 }
 
 void IntegrateMainData(LoadedObjectQueue& loaded)
@@ -235,13 +240,12 @@ void IntegrateMainData(LoadedObjectQueue& loaded)
     LoadLevelGameManagers(loaded);
     AwakeLoadedObjects("mainData", loaded, LoadLevelOperation::kLoadMainData);
 
-    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
-    modules.physicsAfterLoad(LoadLevelOperation::kLoadMainData);
+    GetPlayerPhysicsHooks().physicsAfterLoad(LoadLevelOperation::kLoadMainData);
     RunDelayedCallsAfterLevelLoad();
-    modules.applyCurrentQualityLevel();
-    modules.updateAllRenderers();
-    if (modules.isGIPresent())
-        modules.loadLevelGIData("mainData");
+    GetPlayerQualityHooks().applyCurrentQualityLevel();
+    GetPlayerRenderHooks().updateAllRenderers();
+    if (GetPlayerLightingHooks().isGIPresent())
+        GetPlayerLightingHooks().loadLevelGIData("mainData");
 }
 
 void AwakeLoadedObjects(const std::string& path, LoadedObjectQueue& loaded, int mode)
@@ -255,14 +259,13 @@ void AwakeLoadedObjects(const std::string& path, LoadedObjectQueue& loaded, int 
 void AfterLevelLoaded()
 {
     GetGlobalCallbacks().levelLoadingCompleted.Invoke();
-    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
-    modules.releaseTemporaryRenderTextures(0);
+    GetPlayerTextureHooks().releaseTemporaryRenderTextures(0);
     GetPlayerGfxDeviceHooks().invalidateState();
     ClearLogMessageOnce();
-    modules.updateAllRenderers();
-    modules.physicsAfterLoad(LoadLevelOperation::kLoadLevelSingle);
+    GetPlayerRenderHooks().updateAllRenderers();
+    GetPlayerPhysicsHooks().physicsAfterLoad(LoadLevelOperation::kLoadLevelSingle);
     RunDelayedCallsAfterLevelLoad();
-    modules.applyCurrentQualityLevel();
+    GetPlayerQualityHooks().applyCurrentQualityLevel();
 }
 
 void UnloadScene()

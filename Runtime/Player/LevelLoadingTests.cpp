@@ -4,6 +4,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
@@ -175,9 +176,7 @@ void RecordMerge(LoadedObjectQueue& loaded)
 TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheSceneAndHandsItsObjectsToTheLightmapMerge)
 {
     s_Merge = MergeRecord{};
-    PlayerModuleHooks hooks{};
-    hooks.mergeAdditiveLightmaps = &RecordMerge;
-    SetPlayerModuleHooks(hooks);
+    SetPlayerLightingHooks({.mergeAdditiveLightmaps = &RecordMerge});
 
     LogCapture capture;
     LoadLevel("level0", 1, LoadLevelOperation::kLoadLevelAdditive);

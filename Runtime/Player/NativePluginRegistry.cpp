@@ -4,7 +4,8 @@
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Player/NativePluginDeviceHooks.h"
 #include "Runtime/Serialization/LabelAllocator.h"
 
 #include <functional>
@@ -46,13 +47,7 @@ void DestroyPluginNameMap(void*)
 const bool s_PluginListHook = RegisterInitCleanupHook(nullptr, &CreatePluginList, &DestroyPluginList, 0);
 const bool s_PluginNameMapHook = RegisterInitCleanupHook(nullptr, &CreatePluginNameMap, &DestroyPluginNameMap, 0);
 
-bool DefaultIsGfxDevice() { return GetPlayerGfxDeviceHooks().isGfxDevice(); }
-void DefaultBeforePluginRendering() {}
-void DefaultAfterPluginRendering() { GetPlayerGfxDeviceHooks().invalidateState(); }
-
-const NativePluginDeviceHooks kDefaultDeviceHooks = {&DefaultIsGfxDevice, &DefaultBeforePluginRendering,
-                                                     &DefaultAfterPluginRendering};
-NativePluginDeviceHooks s_DeviceHooks = kDefaultDeviceHooks;
+NativePluginDeviceHooks s_DeviceHooks;
 
 }  // namespace
 
@@ -104,14 +99,6 @@ void InvokePluginRenderEvents(int32_t eventId)
     }
 }
 
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks)
-{
-    if (hooks.isGfxDevice != nullptr)
-        s_DeviceHooks.isGfxDevice = hooks.isGfxDevice;
-    if (hooks.beforePluginRendering != nullptr)
-        s_DeviceHooks.beforePluginRendering = hooks.beforePluginRendering;
-    if (hooks.afterPluginRendering != nullptr)
-        s_DeviceHooks.afterPluginRendering = hooks.afterPluginRendering;
-}
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks) { InstallSeamTable(s_DeviceHooks, hooks); }
 
-void ResetNativePluginDeviceHooks() { s_DeviceHooks = kDefaultDeviceHooks; }
+void ResetNativePluginDeviceHooks() { s_DeviceHooks = {}; }

@@ -26,20 +26,8 @@ unsigned GetPluginCount();
 int32_t GetPluginAudioEffectDefinitions(unsigned index, void** definitions);
 // With a graphics device, for every record with a render event function, in list order: the device prepares
 // for foreign rendering code, the function runs with eventId, then the device forgets its cached render
-// state. Without a device, or without records, no device state is touched.
+// state (NativePluginDeviceHooks.h). Without a device, or without records, no device state is touched.
 void InvokePluginRenderEvents(int32_t eventId);
-
-// The device operations the bracket needs (the real device under a threaded client, when there is one).
-// Defaults: the player's graphics-device hooks say whether a device exists and invalidate its state
-// after the plug-in code; nothing to do before it.
-struct NativePluginDeviceHooks {
-    bool (*isGfxDevice)();
-    void (*beforePluginRendering)();
-    void (*afterPluginRendering)();  // ends foreign rendering and invalidates the device's cached state
-};
-// Null entries keep the defaults.
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks);
-void ResetNativePluginDeviceHooks();
 
 // The hooks' bodies, for tests that restart the engine in one process.
 void CreateNativePluginRegistry();

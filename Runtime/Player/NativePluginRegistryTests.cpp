@@ -2,6 +2,8 @@
 // each plug-in's call, with and without a graphics device.
 #include "Runtime/Player/NativePluginRegistry.h"
 
+#include "Runtime/Player/NativePluginDeviceHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "TestSupport/LogCapture.h"
 
@@ -32,11 +34,11 @@ protected:
         CreateNativePluginRegistry();
         g_Trace.clear();
         g_HasDevice = true;
-        NativePluginDeviceHooks hooks = {};
-        hooks.isGfxDevice = [] { return g_HasDevice; };
-        hooks.beforePluginRendering = [] { g_Trace.push_back("before"); };
-        hooks.afterPluginRendering = [] { g_Trace.push_back("after"); };
-        SetNativePluginDeviceHooks(hooks);
+        SetNativePluginDeviceHooks({
+            .isGfxDevice = [] { return g_HasDevice; },
+            .beforePluginRendering = [] { g_Trace.push_back("before"); },
+            .afterPluginRendering = [] { g_Trace.push_back("after"); },
+        });
     }
     void TearDown() override
     {
@@ -94,10 +96,10 @@ TEST_F(NativePluginRegistryTest, DefaultBracketUsesThePlayersDeviceHooks)
     InvokePluginRenderEvents(3);
     EXPECT_TRUE(g_Trace.empty());
 
-    PlayerGfxDeviceHooks device = {};
-    device.isGfxDevice = [] { return true; };
-    device.invalidateState = [] { g_Trace.push_back("invalidate"); };
-    SetPlayerGfxDeviceHooks(device);
+    SetPlayerGfxDeviceHooks({
+        .isGfxDevice = [] { return true; },
+        .invalidateState = [] { g_Trace.push_back("invalidate"); },
+    });
     InvokePluginRenderEvents(3);
     EXPECT_EQ(g_Trace, (std::vector<std::string>{"A 3", "invalidate"}));
 }

@@ -22,7 +22,14 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerLightingHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/Player/PlayerTextHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
@@ -144,11 +151,10 @@ void CleanupEngine()
     EnsureModulesRegistered(modules);
     modules.cleanup.Invoke();
 
-    const PlayerModuleHooks& moduleHooks = GetPlayerModuleHooks();
-    moduleHooks.releaseSharedLightingBuffers();
-    moduleHooks.releaseShaderState();
-    moduleHooks.destroyTemporaryRenderTexturePool();
-    moduleHooks.destroyGUIManager();
+    GetPlayerLightingHooks().releaseSharedLightingBuffers();
+    GetPlayerShaderHooks().releaseShaderState();
+    GetPlayerTextureHooks().destroyTemporaryRenderTexturePool();
+    GetPlayerGUIHooks().destroyGUIManager();
 
     CleanupBatchDelete();
 
@@ -164,9 +170,8 @@ void CleanupEngine()
 
 void CleanupAllObjects()
 {
-    const PlayerModuleHooks& moduleHooks = GetPlayerModuleHooks();
-    if (moduleHooks.isGIPresent())
-        moduleHooks.cleanupGIRuntimeManagers();
+    if (GetPlayerLightingHooks().isGIPresent())
+        GetPlayerLightingHooks().cleanupGIRuntimeManagers();
 
     DestroyGameObjectsWhere([](const Object& object) { return !object.IsPersistent() && !IsProtected(object); });
     DestroyGameObjectsWhere([](const Object& object) { return !object.IsPersistent(); });
@@ -176,8 +181,8 @@ void CleanupAllObjects()
     if (persistentManager != nullptr)
         persistentManager->Lock();
     LockObjectMutex();
-    moduleHooks.cleanupTextRendering();
-    moduleHooks.releaseTemporaryRenderTextures(0);
+    GetPlayerTextHooks().cleanupTextRendering();
+    GetPlayerTextureHooks().releaseTemporaryRenderTextures(0);
 
     DeleteObjectsWhereUnlocked([](const Object& object) { return !IsGameManager(object) && !IsProtected(object); });
     DeleteObjectsWhereUnlocked([](const Object& object) { return !IsGameManager(object); });
@@ -196,7 +201,7 @@ void CleanupAllObjects()
     DeleteObjectsWhereUnlocked([](const Object&) { return true; });
     context.SetManager(ManagerContext::kPlayerSettings, nullptr);
 
-    moduleHooks.invalidateAllMaterialProperties();
+    GetPlayerShaderHooks().invalidateAllMaterialProperties();
     WaitForScreenshotWriter();
     UnlockObjectMutex();
     if (persistentManager != nullptr)

@@ -19,7 +19,15 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Internal/PlayerLoopInternal.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerParticleHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Player/PlayerWebStreamHooks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
@@ -69,7 +77,7 @@ void SendMouseEventsToScripts()
     if (method == nullptr)
         return;
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddInt(GetPlayerModuleHooks().guiMouseUsed() ? 1 : 0);
+    invocation.arguments.AddInt(GetPlayerGUIHooks().guiMouseUsed() ? 1 : 0);
     invocation.arguments.AddInt(1);
     invocation.Invoke();
 }
@@ -125,8 +133,10 @@ void PlayerLoop(bool skipDrawing, bool renderingFrame, PlayerFrameObserver* fram
 void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver* frameObserver, bool playMode)
 {
     const PlayerGfxDeviceHooks& gfx = GetPlayerGfxDeviceHooks();
-    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
     const PlayerPlatformHooks& platform = GetPlayerPlatformHooks();
+    const PlayerTextureHooks& textures = GetPlayerTextureHooks();
+    const PlayerRenderHooks& render = GetPlayerRenderHooks();
+    const PlayerGUIHooks& gui = GetPlayerGUIHooks();
     FrameTimingStats& stats = GetFrameTimingStats();
 
     // Time advances even for a frame that is skipped below.
@@ -145,7 +155,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
         return;
     }
 
-    modules.updateProceduralMaterials();
+    textures.updateProceduralMaterials();
     InputManager* input = GetInputManagerPtr();
     if (!skipDrawing && input != nullptr)
         UpdateCursorInsideWindow(*input);
@@ -158,11 +168,11 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
         gfx.resetFrameStats();
     }
 
-    modules.updateWebArchiveStreams();
+    GetPlayerWebStreamHooks().updateWebArchiveStreams();
     PreloadManager::Instance().Update();
     if (renderingFrame)
-        modules.updateRendererVisibility();
-    modules.releaseTemporaryRenderTextures(15);
+        render.updateRendererVisibility();
+    textures.releaseTemporaryRenderTextures(15);
     CallPlayerFrameCallback(kFrameCallbackTextRendering);
     CallPlayerFrameCallback(kFrameCallbackCanvasUpdate);
     if (playMode && input != nullptr)
@@ -181,7 +191,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     // Scripts have run since the last look-up.
     input = GetInputManagerPtr();
     const bool focusAtStart = input != nullptr && input->HasInputFocus();
-    modules.handleQueuedGUIEvents();
+    gui.handleQueuedGUIEvents();
     if (playMode) {
         BuildSettings* build = GetBuildSettingsPtr();
         if (build != nullptr && build->usesOnMouseEvents)
@@ -216,14 +226,14 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     CallPlayerFrameCallback(kFrameCallbackParticlesFinish);
 
     // Renderers read the particle systems' results, so their jobs must be done first.
-    modules.finishPendingParticleUpdates();
-    modules.updateAllRenderers();
+    GetPlayerParticleHooks().finishPendingParticleUpdates();
+    render.updateAllRenderers();
     CallPlayerFrameCallback(kFrameCallbackGlobalIllumination);
     if (frameObserver != nullptr)
         frameObserver->OnFramePoint(0);
     if (renderingFrame && gfx.isValidState()) {
         ScopedTicks ticks(stats.skinningTicks);
-        modules.updateSkinnedMeshes();
+        render.updateSkinnedMeshes();
     }
     platform.drainScriptMessages();
     if (BehaviourManagersExist())
@@ -250,7 +260,7 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
         stats.renderTicks += GetProcessorTicks() - start;
     }
 
-    modules.endOfFrameRenderers();
+    render.endOfFrameRenderers();
     if (GetPlayerScreenHooks().applyPendingResolution()) {
         // The pending frame was drawn at the old size.
         s_FramePending = false;
@@ -259,8 +269,8 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
     input = GetInputManagerPtr();
     if (input != nullptr)
         input->NewFrame();
-    modules.clearGUIEventQueue();
-    modules.processPendingShaderChecks();
+    gui.clearGUIEventQueue();
+    GetPlayerShaderHooks().processPendingShaderChecks();
     if (!focusAtStart && input != nullptr && input->HasInputFocus())
         input->ResetInput();
     MemorySystem::Get().EndOfFrame(0);
@@ -274,19 +284,19 @@ void PlayerLoopInMode(bool skipDrawing, bool renderingFrame, PlayerFrameObserver
 void RenderFrame(bool presentNow)
 {
     const PlayerGfxDeviceHooks& gfx = GetPlayerGfxDeviceHooks();
-    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
+    const PlayerRenderHooks& render = GetPlayerRenderHooks();
     while (!gfx.isValidState()) {
         if (!gfx.handleInvalidState()) {
             VEXIL_LOG("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
         }
     }
-    modules.renderOffscreenCameras();
-    modules.renderCameras();
+    render.renderOffscreenCameras();
+    render.renderCameras();
     if (!gfx.isInsideFrame())
         gfx.beginFrame();
     CallPlayerFrameCallback(kFrameCallbackCanvasOverlay);
-    modules.repaintGUI();
+    GetPlayerGUIHooks().repaintGUI();
     gfx.insertCPUFence();
     s_FramePending = true;
     if (presentNow) {

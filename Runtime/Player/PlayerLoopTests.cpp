@@ -24,8 +24,18 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Internal/PlayerLoopInternal.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerParticleHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Player/PlayerWebStreamHooks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
@@ -138,60 +148,61 @@ void FillSlots(std::integer_sequence<int, Slots...>)
 
 void InstallHookProbes()
 {
-    PlayerGfxDeviceHooks gfx = {};
-    gfx.isGfxDevice = [] { return true; };
-    gfx.isValidState = [] { return s_DeviceValidState; };
-    gfx.handleInvalidState = [] {
-        Record("recover");
-        if (s_DeviceRecovers)
-            s_DeviceValidState = true;
-        return s_DeviceRecovers;
-    };
-    gfx.isValidForRendering = [] { return s_DeviceValidForRendering; };
-    gfx.beginFrame = [] { Record("begin frame"); };
-    gfx.endFrame = [] { Record("end frame"); };
-    gfx.presentFrame = [] {
-        Record("present");
-        ++s_Presents;
-    };
-    gfx.resetFrameStats = [] { Record("reset device stats"); };
-    gfx.insertCPUFence = [] { Record("fence"); };
-    SetPlayerGfxDeviceHooks(gfx);
-
-    PlayerScreenHooks screen = {};
-    screen.screenWidth = [] { return 640; };
-    screen.screenHeight = [] { return 480; };
-    screen.setCursorInsideWindow = [](bool inside) { Record(inside ? "cursor inside" : "cursor outside"); };
-    screen.clearCursorFlags = [] { Record("clear cursor flags"); };
-    screen.applyPendingResolution = [] { return s_ResolutionChanges; };
-    SetPlayerScreenHooks(screen);
-
-    PlayerModuleHooks modules = {};
-    modules.updateProceduralMaterials = [] { Record("procedural materials"); };
-    modules.updateWebArchiveStreams = [] { Record("web archives"); };
-    modules.updateRendererVisibility = [] { Record("renderer visibility"); };
-    modules.releaseTemporaryRenderTextures = [](int frames) {
-        Record("release temporaries " + std::to_string(frames));
-    };
-    modules.handleQueuedGUIEvents = [] { Record("gui events"); };
-    modules.finishPendingParticleUpdates = [] { Record("finish particles"); };
-    modules.updateAllRenderers = [] { Record("update renderers"); };
-    modules.updateSkinnedMeshes = [] { Record("skinning"); };
-    modules.renderOffscreenCameras = [] { Record("offscreen cameras"); };
-    modules.renderCameras = [] { Record("cameras"); };
-    modules.repaintGUI = [] { Record("gui repaint"); };
-    modules.endOfFrameRenderers = [] { Record("end of frame renderers"); };
-    modules.clearGUIEventQueue = [] { Record("clear gui events"); };
-    modules.processPendingShaderChecks = [] { Record("shader checks"); };
-    SetPlayerModuleHooks(modules);
-
-    PlayerPlatformHooks platform = {};
-    platform.getTimeSinceStartup = [] { return s_Clock; };
-    platform.processPlatformEvents = [] { Record("platform events"); };
-    platform.drainScriptMessages = [] { Record("script messages"); };
-    platform.processGameCenterCallbacks = [] { Record("game center"); };
-    platform.frameRateChanged = [](int rate) { Record("frame rate " + std::to_string(rate)); };
-    SetPlayerPlatformHooks(platform);
+    SetPlayerGfxDeviceHooks({
+        .isGfxDevice = [] { return true; },
+        .isValidState = [] { return s_DeviceValidState; },
+        .handleInvalidState =
+            [] {
+                Record("recover");
+                if (s_DeviceRecovers)
+                    s_DeviceValidState = true;
+                return s_DeviceRecovers;
+            },
+        .isValidForRendering = [] { return s_DeviceValidForRendering; },
+        .beginFrame = [] { Record("begin frame"); },
+        .endFrame = [] { Record("end frame"); },
+        .presentFrame =
+            [] {
+                Record("present");
+                ++s_Presents;
+            },
+        .resetFrameStats = [] { Record("reset device stats"); },
+        .insertCPUFence = [] { Record("fence"); },
+    });
+    SetPlayerScreenHooks({
+        .screenWidth = [] { return 640; },
+        .screenHeight = [] { return 480; },
+        .setCursorInsideWindow = [](bool inside) { Record(inside ? "cursor inside" : "cursor outside"); },
+        .clearCursorFlags = [] { Record("clear cursor flags"); },
+        .applyPendingResolution = [] { return s_ResolutionChanges; },
+    });
+    SetPlayerShaderHooks({.processPendingShaderChecks = [] { Record("shader checks"); }});
+    SetPlayerTextureHooks({
+        .updateProceduralMaterials = [] { Record("procedural materials"); },
+        .releaseTemporaryRenderTextures = [](int frames) { Record("release temporaries " + std::to_string(frames)); },
+    });
+    SetPlayerRenderHooks({
+        .updateRendererVisibility = [] { Record("renderer visibility"); },
+        .endOfFrameRenderers = [] { Record("end of frame renderers"); },
+        .updateAllRenderers = [] { Record("update renderers"); },
+        .renderOffscreenCameras = [] { Record("offscreen cameras"); },
+        .renderCameras = [] { Record("cameras"); },
+        .updateSkinnedMeshes = [] { Record("skinning"); },
+    });
+    SetPlayerGUIHooks({
+        .handleQueuedGUIEvents = [] { Record("gui events"); },
+        .repaintGUI = [] { Record("gui repaint"); },
+        .clearGUIEventQueue = [] { Record("clear gui events"); },
+    });
+    SetPlayerWebStreamHooks({.updateWebArchiveStreams = [] { Record("web archives"); }});
+    SetPlayerParticleHooks({.finishPendingParticleUpdates = [] { Record("finish particles"); }});
+    SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_Clock; }});
+    SetPlayerPlatformHooks({
+        .processPlatformEvents = [] { Record("platform events"); },
+        .drainScriptMessages = [] { Record("script messages"); },
+        .processGameCenterCallbacks = [] { Record("game center"); },
+        .frameRateChanged = [](int rate) { Record("frame rate " + std::to_string(rate)); },
+    });
 }
 
 class ProbeAudio : public AudioModule {
@@ -879,10 +890,12 @@ TEST_F(PlayerLoopScriptTests, MouseEventsGoToScriptsInPlayModeWhenTheBuildUsesTh
         FindScriptingMethod(MouseEventsProbe::StaticClass(), "DoSendMouseEvents");
     ASSERT_NE(nullptr, m_Scripts->GetCommonClasses().m_SendMouseEvents_DoSendMouseEvents);
     static bool s_MouseUsed = false;
-    PlayerModuleHooks modules = GetPlayerModuleHooks();
-    modules.guiMouseUsed = [] { return s_MouseUsed; };
-    modules.handleQueuedGUIEvents = [] { Record("gui events"); };
-    SetPlayerModuleHooks(modules);
+    SetPlayerGUIHooks({
+        .handleQueuedGUIEvents = [] { Record("gui events"); },
+        .repaintGUI = [] { Record("gui repaint"); },
+        .guiMouseUsed = [] { return s_MouseUsed; },
+        .clearGUIEventQueue = [] { Record("clear gui events"); },
+    });
     GetPlayerFrameCallbacks().slots[kFrameCallbackUpdateBeforeWind] = &SlotProbe<0>;
     auto sends = [] {
         std::vector<std::string> found;

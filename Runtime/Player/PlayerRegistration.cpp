@@ -2,9 +2,9 @@
 
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/Internal/PlayerStartupPlaceholderManagers.h"
+#include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/PlayerStartupPlaceholderManagers.h"
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 void RegisterPlayerClassLifecycles()

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 
 #include <atomic>

@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
@@ -35,9 +36,7 @@ protected:
                                    nullptr);
         SettingsTestBase::SetUp();
         s_DeviceExists = false;
-        PlayerGfxDeviceHooks hooks{};
-        hooks.isGfxDevice = &DeviceExists;
-        SetPlayerGfxDeviceHooks(hooks);
+        SetPlayerGfxDeviceHooks({.isGfxDevice = &DeviceExists});
     }
     void TearDown() override
     {

@@ -19,7 +19,12 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
@@ -123,7 +128,7 @@ bool InitializeEngine()
     AsyncReadManager::Create();
     InitializeMessageHandlers();
     GetManagerContext().InitializeClassIDs();
-    GetPlayerModuleHooks().createTemporaryRenderTexturePool();
+    GetPlayerTextureHooks().createTemporaryRenderTexturePool();
 
     ModuleCallbacks& modules = GetModuleCallbacks();
     EnsureModulesRegistered(modules);
@@ -131,7 +136,7 @@ bool InitializeEngine()
 
     GetPlayerScreenHooks().createScreenManager();
     GetPlayerPlatformHooks().platformInit();
-    GetPlayerModuleHooks().createGUIManager();
+    GetPlayerGUIHooks().createGUIManager();
     RunClassInitializeCallbacks();
     return true;
 }
@@ -155,8 +160,8 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    GetPlayerModuleHooks().setBuiltinTimeAndColorSpaceParams(-1.0f);
-    GetPlayerModuleHooks().setDefaultGUIFont();
+    GetPlayerShaderHooks().setBuiltinTimeAndColorSpaceParams(-1.0f);
+    GetPlayerGUIHooks().setDefaultGUIFont();
     return true;
 }
 
@@ -169,13 +174,13 @@ bool InitializeEngineGraphics()
         s_VersionPrinted = true;
     }
     CreateJobScheduler();
-    GetPlayerModuleHooks().initializeShaderState();
+    GetPlayerShaderHooks().initializeShaderState();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     DefaultResourceRegistry::Instance().RegisterBuiltinResources();
-    GetPlayerModuleHooks().loadErrorShader();
+    GetPlayerShaderHooks().loadErrorShader();
     if (GetManagerContext().HasManager(ManagerContext::kGraphicsSettings))
-        GetPlayerModuleHooks().preloadAlwaysIncludedShaders();
+        GetPlayerShaderHooks().preloadAlwaysIncludedShaders();
     s_GraphicsInitialized = true;
     GetGlobalCallbacks().initializedEngineGraphics.Invoke();
     return true;

@@ -1,4 +1,4 @@
-#include "Runtime/Player/PlayerStartupPlaceholderManagers.h"
+#include "Runtime/Player/Internal/PlayerStartupPlaceholderManagers.h"
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
 

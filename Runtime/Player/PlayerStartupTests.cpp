@@ -6,6 +6,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -51,7 +52,12 @@ TEST_F(StartupTest, MissingMainDataFailsBeforeThePersistentManagerExists)
     LogCapture capture;
     EXPECT_FALSE(StartEngine(false));
     const std::string log = capture.Stop();
-    EXPECT_EQ(log, "No mainData file was found, quitting player!\n");
+    // The script runtime's start-up check may list internal calls this test program does not
+    // register (the platform's); the player's own line comes last.
+    const std::string line = "No mainData file was found, quitting player!\n";
+    ASSERT_GE(log.size(), line.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
+    EXPECT_EQ(log.find("quitting"), log.size() - line.size() + line.find("quitting")) << log;
     EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
     EXPECT_FALSE(IsBatchDeleteRunning());
 }
@@ -90,9 +96,7 @@ TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
 double s_VirtualClock = 0.0;
 void RunFrames(int count)
 {
-    PlayerPlatformHooks platform{};
-    platform.getTimeSinceStartup = [] { return s_VirtualClock; };
-    SetPlayerPlatformHooks(platform);
+    SetPlayerClockHooks({.getTimeSinceStartup = [] { return s_VirtualClock; }});
     for (int i = 0; i < count; ++i) {
         s_VirtualClock += 1.0 / 60.0;
         PlayerLoop(false, true, nullptr);

@@ -1,4 +1,4 @@
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ManagerContext.h"

@@ -1,6 +1,6 @@
 // The initialise-on-load manager: its stored layout in every transfer kind, and the run of the two lists
 // against small script classes (order, repeats, unknown names, exceptions, damaged indices).
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"

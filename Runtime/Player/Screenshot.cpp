@@ -3,7 +3,10 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerImageWriterHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -37,7 +40,7 @@ std::unique_ptr<ScreenshotWriteJob> s_Job;  // the job the writer runs; only tou
 void* WriteScreenshot(void* userData)
 {
     const auto* job = static_cast<const ScreenshotWriteJob*>(userData);
-    if (!GetPlayerModuleHooks().writeImagePNG(job->path.c_str(), job->rgba32.data(), job->width, job->height))
+    if (!GetPlayerImageWriterHooks().writeImagePNG(job->path.c_str(), job->rgba32.data(), job->width, job->height))
         VEXIL_ERROR("Failed to store screen shot");
     return nullptr;
 }
@@ -55,15 +58,14 @@ bool CaptureSuperSized(int x, int y, int width, int height, int n, std::vector<U
 {
     result.assign(size_t(width) * n * size_t(height) * n * 4, 0);
     std::vector<UInt8> tile;
-    const PlayerModuleHooks& modules = GetPlayerModuleHooks();
-    modules.beginSuperSizeCapture(n);
+    GetPlayerRenderHooks().beginSuperSizeCapture(n);
     bool ok = true;
     const size_t resultWidth = size_t(width) * n;
     for (int m = 0; m < n && ok; ++m)
         for (int i = 0; i < n && ok; ++i) {
-            modules.prepareSuperSizeTile(n, i, m);
-            modules.renderCameras();
-            modules.repaintGUI();
+            GetPlayerRenderHooks().prepareSuperSizeTile(n, i, m);
+            GetPlayerRenderHooks().renderCameras();
+            GetPlayerGUIHooks().repaintGUI();
             CallPlayerFrameCallback(kFrameCallbackCanvasOverlay);
             ok = ReadBack(x, y, width, height, tile);
             for (int ty = 0; ok && ty < height; ++ty)
@@ -73,7 +75,7 @@ bool CaptureSuperSized(int x, int y, int width, int height, int n, std::vector<U
                     std::memcpy(to, from, 4);
                 }
         }
-    modules.endSuperSizeCapture();
+    GetPlayerRenderHooks().endSuperSizeCapture();
     return ok;
 }
 
@@ -92,7 +94,7 @@ void CaptureScreenshot()
     if (!IsScreenshotPending())
         return;
     float rect[4];
-    GetPlayerModuleHooks().getCameraScreenRect(rect);
+    GetPlayerRenderHooks().getCameraScreenRect(rect);
     const int x = int(std::lround(rect[0]));
     const int y = int(std::lround(rect[1]));
     const int width = int(std::lround(rect[2]));

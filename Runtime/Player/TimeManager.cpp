@@ -5,7 +5,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TimeHooks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // TimeManager: the global manager that keeps the game clock. The player loop calls Update once per frame (the
 // dynamic, frame time follows the real clock, scaled and clamped) and then StepFixedTime until it answers
 // false; during each fixed step the fixed record is the active one. Scripts, the axes and the modules read the
-// active record. Real time comes from GetTimeSinceStartup (PlayerHooks.h), so tests run it on a virtual clock.
+// active record. Real time comes from GetTimeSinceStartup (PlayerClockHooks.h), so tests run it on a virtual clock.
 // Main thread.
 #include "Runtime/Objects/GameManager.h"
 

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TimeHooks.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -70,9 +71,7 @@ protected:
         InitializeClassRegistry();
         GetManagerContext().InitializeClassIDs();
         s_Now = 10.0;
-        PlayerPlatformHooks hooks{};
-        hooks.getTimeSinceStartup = VirtualClock;
-        SetPlayerPlatformHooks(hooks);
+        SetPlayerClockHooks({.getTimeSinceStartup = VirtualClock});
         m_Time = MakeManager();
         GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
     }

@@ -1,4 +1,4 @@
-#include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"

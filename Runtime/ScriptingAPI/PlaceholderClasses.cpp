@@ -1,6 +1,6 @@
 // Classes the engine looks up by name whose members no part of the engine uses yet: a record with the right
 // namespace and name, so that the look-ups find them and method signatures can name them.
-#include "Runtime/ScriptingAPI/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 
 #include "Platform/Transil/ClassRecord.h"
 

@@ -1,9 +1,9 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
-#include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
-#include "Runtime/ScriptingAPI/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Transil/ScriptFieldConversions.h"
+#include "Runtime/Transil/Internal/ScriptFieldConversions.h"
 
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"

@@ -6,15 +6,15 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/Internal/SceneTransferHelpers.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ScriptHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
+#include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Transil/Internal/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
-#include "Runtime/Transil/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/TransilScript.h"
 
 namespace {

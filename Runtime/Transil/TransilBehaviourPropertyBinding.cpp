@@ -1,4 +1,4 @@
-#include "Runtime/Transil/TransilBehaviourPropertyBinding.h"
+#include "Runtime/Transil/Internal/TransilBehaviourPropertyBinding.h"
 
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/ClassRegistry.h"

@@ -1,8 +1,8 @@
 // The enable-state binding of script behaviours: which curves it binds, and how curve values switch the
 // behaviour.
+#include "Runtime/Transil/Internal/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"
-#include "Runtime/Transil/TransilBehaviourPropertyBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -137,8 +137,8 @@ TEST_F(TransilScriptTest, MethodTableTakesLifecycleMethodsWithTheirRequiredSigna
     const char* kLogged[] = {
         "Script error (Walker): LateUpdate() can not take parameters.",
         "Script error (Walker): FixedUpdate() can not be a coroutine.",
-        "Script error(Walker): OnRenderImage.\nThe function parameters have to be of type: RenderTexture and "
-        "RenderTexture.\nThe function will be ignored.",
+        ("Script error(Walker): OnRenderImage.\nThe function parameters have to be of type: RenderTexture and "
+         "RenderTexture.\nThe function will be ignored."),
         "Script error: OnBecameVisible\nThe message may not have any parameters.\nThe message will be ignored.",
         "Script error: OnLevelWasLoaded\nThis message parameter has to be of type: \nThe message will be ignored.",
     };

@@ -10,7 +10,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -100,9 +100,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
         return 2;
 
-    PlayerPlatformHooks platform{};
-    platform.getTimeSinceStartup = &VirtualTimeSinceStartup;
-    SetPlayerPlatformHooks(platform);
+    SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
 
     EnginePreInit();
     ParseCommandLine(argc, argv);

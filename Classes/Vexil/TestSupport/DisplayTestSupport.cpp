@@ -9,7 +9,10 @@
 #include "Platform/iOS/View.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>
@@ -223,28 +226,30 @@ FakeGfxDevice::FakeGfxDevice()
 {
     s_Device = this;
     s_NextTextureID = 0;
-    PlatformGfxDeviceHooks hooks = {};
-    hooks.initRenderSurfaceGLES = InitSurface;
-    hooks.registerSurfaceTextureGLES = RegisterSurfaceTexture;
-    hooks.surfaceTextureID = SurfaceTextureID;
-    hooks.newPlaceholderSurfaceGLES = NewPlaceholder;
-    hooks.resetToPlaceholderGLES = ResetToPlaceholder;
-    hooks.freeRenderSurfaceGLES = FreeSurface;
-    hooks.cacheFramebufferForSurfacesGLES = CacheFramebuffer;
-    hooks.setBackBufferSurfacesGLES = SetBackBuffer;
-    hooks.setRenderTargetsGLES = SetRenderTargets;
-    hooks.surfaceSize = SurfaceSize;
-    hooks.allocateTextureID = AllocateTextureID;
-    hooks.registerTextureGLES = RegisterTexture;
-    hooks.prepareScreenBlitTexture = PrepareBlitTexture;
-    hooks.clear = Clear;
-    hooks.setDepthState = SetDepthState;
-    hooks.blitTexture = BlitTexture;
-    hooks.finishRendering = FinishRendering;
-    hooks.getCameraWindowRect = GetWindowRect;
-    hooks.setCameraWindowRect = SetWindowRect;
-    hooks.detachCamerasFromSurfaces = DetachCameras;
-    SetPlatformGfxDeviceHooks(hooks);
+    SetPlatformGfxDeviceHooks({
+        .initRenderSurfaceGLES = InitSurface,
+        .registerSurfaceTextureGLES = RegisterSurfaceTexture,
+        .surfaceTextureID = SurfaceTextureID,
+        .newPlaceholderSurfaceGLES = NewPlaceholder,
+        .resetToPlaceholderGLES = ResetToPlaceholder,
+        .freeRenderSurfaceGLES = FreeSurface,
+        .cacheFramebufferForSurfacesGLES = CacheFramebuffer,
+        .setBackBufferSurfacesGLES = SetBackBuffer,
+        .setRenderTargetsGLES = SetRenderTargets,
+        .surfaceSize = SurfaceSize,
+        .allocateTextureID = AllocateTextureID,
+        .registerTextureGLES = RegisterTexture,
+        .prepareScreenBlitTexture = PrepareBlitTexture,
+        .clear = Clear,
+        .setDepthState = SetDepthState,
+        .blitTexture = BlitTexture,
+        .finishRendering = FinishRendering,
+    });
+    SetPlatformCameraHooks({
+        .getCameraWindowRect = GetWindowRect,
+        .setCameraWindowRect = SetWindowRect,
+        .detachCamerasFromSurfaces = DetachCameras,
+    });
 }
 
 FakeGfxDevice::~FakeGfxDevice()
@@ -298,10 +303,10 @@ void DisplayFixture::SetUp()
     m_Startup = iOS::GLESContext::Create(iOS::kGLESAPI3);
     ASSERT_NE(m_Startup, nullptr);
     s_StartupContext = m_Startup;
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); };
-    hooks.getStartupEAGLContext = [] { return s_StartupContext.get(); };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformRenderingHooks({
+        .getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); },
+        .getStartupEAGLContext = [] { return s_StartupContext.get(); },
+    });
     InstallDisplayManagerHooks();
     InitRenderingGLES();
 

@@ -1,6 +1,6 @@
 #include "Runtime/Foundation/Internal/AddressMap.h"
 
-#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 
 // Address bits 25-31 pick the root's child, 18-24 the second level's, 13-17 the third level's; in the leaf,
 // bits 9-12 pick the word and bits 4-8 the bit.

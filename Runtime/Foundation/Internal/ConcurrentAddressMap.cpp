@@ -1,7 +1,7 @@
 #include "Runtime/Foundation/Internal/ConcurrentAddressMap.h"
 
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/LowLevelAllocator.h"
 
 namespace {
 struct Level3 {

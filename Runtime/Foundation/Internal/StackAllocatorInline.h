@@ -1,6 +1,6 @@
 #pragma once
 // The TempAlloc hot path: the calling thread's stack and its bump and pop, inlined into the memory front end.
-#include "Runtime/Foundation/StackAllocator.h"
+#include "Runtime/Foundation/Internal/StackAllocator.h"
 
 #include <cstdint>
 

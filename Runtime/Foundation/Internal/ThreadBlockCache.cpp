@@ -1,6 +1,6 @@
 #include "Runtime/Foundation/Internal/ThreadBlockCache.h"
 
-#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 
 namespace ThreadBlockCache {
 namespace {

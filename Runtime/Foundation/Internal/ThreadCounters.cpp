@@ -1,6 +1,6 @@
 #include "Runtime/Foundation/Internal/ThreadCounters.h"
 
-#include "Runtime/Foundation/LowLevelAllocator.h"
+#include "Runtime/Foundation/Internal/LowLevelAllocator.h"
 
 #include <pthread.h>
 

@@ -238,16 +238,6 @@ TLSF_INLINE BlockHeader* BlockAbsorb(BlockHeader* prev, BlockHeader* block)
     return prev;
 }
 
-TLSF_INLINE BlockHeader* BlockMergePrev(Control* control, BlockHeader* block)
-{
-    if (BlockIsPrevFree(block)) {
-        BlockHeader* prev = block->prevPhysical;
-        BlockRemove(control, prev);
-        block = BlockAbsorb(prev, block);
-    }
-    return block;
-}
-
 TLSF_INLINE BlockHeader* BlockMergeNext(Control* control, BlockHeader* block)
 {
     BlockHeader* next = BlockNext(block);

@@ -1,14 +1,17 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 
 #include "Platform/iOS/GLESContext.h"
-#include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "TestSupport/LogCapture.h"
 
@@ -410,9 +413,7 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
 {
     RegisterGraphicsDeviceModule();
     static SInt32 s_API = 3;
-    PlatformLayerHooks layer = GetPlatformLayerHooks();
-    layer.getSelectedRenderingAPI = [] { return s_API; };
-    SetPlatformLayerHooks(layer);
+    SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return s_API; }});
     ASSERT_EQ(iOS::GLESContext::Current(), nullptr);
     {
         LogCapture capture;
@@ -424,8 +425,7 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
     s_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
     ASSERT_NE(s_Context, nullptr);
     // The main display's context, which the device's start makes current.
-    layer.getMainDisplayContextGLES = [] { return s_Context.get(); };
-    SetPlatformLayerHooks(layer);
+    SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context.get(); }});
     for (SInt32 api : {0, 1, 4, 5}) {
         SCOPED_TRACE(api);
         s_API = api;

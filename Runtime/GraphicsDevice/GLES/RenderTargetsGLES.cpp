@@ -1,4 +1,4 @@
-#include "Runtime/GraphicsDevice/GLES/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"

@@ -3,8 +3,11 @@
 #include "Platform/iOS/GLESContext.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 
 #include <GLES3/gl3.h>
@@ -44,15 +47,15 @@ void GraphicsDeviceTest::SetUp()
     m_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
     ASSERT_NE(m_Context, nullptr);
     ASSERT_TRUE(iOS::GLESContext::SetCurrent(m_Context.get()));
-    PlatformLayerHooks layer = GetPlatformLayerHooks();
     // The shell's side of the device's start: the test's context is the start-up and the main display's
     // context, and a present is only counted.
     s_TestContext = m_Context.get();
-    layer.getSelectedRenderingAPI = [] { return SInt32(3); };
-    layer.getStartupEAGLContext = [] { return s_TestContext; };
-    layer.getMainDisplayContextGLES = [] { return s_TestContext; };
-    layer.callbackPresent = [](const VexilFrameStats*) { ++s_Presents; };
-    SetPlatformLayerHooks(layer);
+    SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_TestContext; }});
+    SetPlatformRenderingHooks({
+        .callbackPresent = [](const VexilFrameStats*) { ++s_Presents; },
+        .getSelectedRenderingAPI = [] { return SInt32(3); },
+        .getStartupEAGLContext = [] { return s_TestContext; },
+    });
     RegisterGraphicsDeviceModule();
     ASSERT_TRUE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
     ASSERT_NE(GetGfxDeviceGLES(), nullptr);

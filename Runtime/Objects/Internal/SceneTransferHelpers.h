@@ -11,15 +11,9 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/ConstantString.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
-#include "Runtime/Serialization/CheckedReadTransfer.h"
-#include "Runtime/Serialization/PPtrRemapTransfer.h"
-#include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
-#include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Objects/TransferKinds.h"
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 class Object;
@@ -32,13 +26,6 @@ constexpr UInt32 kTransformValueMetaFlags = 0x800 | 0x200000;
 // The object a stored reference names, when its class is classID or derives from it; null otherwise.
 Object* ResolveObjectPointerForRead(SInt32 instanceID, bool threaded, int classID);
 SInt32 GetObjectPointerInstanceID(const Object* object);
-
-template <class TransferFunction>
-inline constexpr bool kIsTypeTreeKind = std::is_same_v<TransferFunction, TypeTreeTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsCheckedReadKind = std::is_same_v<TransferFunction, CheckedReadTransfer>;
-template <class TransferFunction>
-inline constexpr bool kIsRemapKind = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
 
 // Whether references are resolved on the loading thread: only file-relative reads carry that meaning.
 template <class TransferFunction>
@@ -188,13 +175,3 @@ void TransferMathValue(TransferFunction& transfer, Value& value, const char* fie
             transfer.Transfer(components[i], kNames[i]);
     }
 }
-
-// Explicit instances of a class's field walk for the six transfer kinds, so that derived classes in other
-// files can walk their base's fields first.
-#define VEXIL_INSTANTIATE_TRANSFERS(ClassName)                              \
-    template void ClassName::Transfer(BinaryWriteTransfer& transfer);       \
-    template void ClassName::Transfer(BinaryReadTransfer& transfer);        \
-    template void ClassName::Transfer(PPtrRemapTransfer& transfer);         \
-    template void ClassName::Transfer(TypeTreeTransfer& transfer);          \
-    template void ClassName::Transfer(SwappedBinaryReadTransfer& transfer); \
-    template void ClassName::Transfer(CheckedReadTransfer& transfer);

@@ -1,8 +1,9 @@
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
 #include "Platform/iOS/GLESContext.h"
-#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 
 namespace {
@@ -12,23 +13,22 @@ iOS::GLESContext* s_MainContext = nullptr;
 iOS::GLESContext* MainContext()
 {
     if (s_MainContext == nullptr)
-        s_MainContext = GetPlatformLayerHooks().getMainDisplayContextGLES();
+        s_MainContext = GetPlatformDisplayHooks().getMainDisplayContextGLES();
     return s_MainContext;
 }
 }  // namespace
 
 bool InitDeviceContextGLES(int apiLevel)
 {
-    const PlatformLayerHooks& shell = GetPlatformLayerHooks();
-    s_StartupContext = shell.getStartupEAGLContext();
+    s_StartupContext = GetPlatformRenderingHooks().getStartupEAGLContext();
     SInt32 width = 0, height = 0;
-    shell.initMainDisplayRendering(&width, &height);
-    s_MainContext = shell.getMainDisplayContextGLES();
+    GetPlatformRenderingHooks().initMainDisplayRendering(&width, &height);
+    s_MainContext = GetPlatformDisplayHooks().getMainDisplayContextGLES();
     if (s_MainContext == nullptr)
-        s_MainContext = shell.getMainDisplayContextGLES();
+        s_MainContext = GetPlatformDisplayHooks().getMainDisplayContextGLES();
     iOS::GLESContext::SetCurrent(s_MainContext);
     const float window[4] = {0, 0, float(width), float(height)};
-    GetPlatformGfxDeviceHooks().setCameraWindowRect(window);
+    GetPlatformCameraHooks().setCameraWindowRect(window);
     return s_StartupContext != nullptr;
 }
 
@@ -64,7 +64,7 @@ void PresentFrameGLES()
     stats.animationTicks = timing.animationTicks;
     stats.renderTicks = timing.renderTicks;
     stats.fixedStepCount = timing.fixedStepCount;
-    GetPlatformLayerHooks().callbackPresent(&stats);
+    GetPlatformRenderingHooks().callbackPresent(&stats);
 }
 
 iOS::GLESContext* GetStartupContextGLES() { return s_StartupContext; }

@@ -1,8 +1,11 @@
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
 #include "Platform/iOS/GLESContext.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 
 #include <gtest/gtest.h>
@@ -31,36 +34,42 @@ protected:
         s_Shell = &m_Shell;
         m_Shell.main = iOS::GLESContext::Create(iOS::kGLESAPI3);
         ASSERT_NE(m_Shell.main, nullptr);
-        PlatformLayerHooks hooks = GetPlatformLayerHooks();
-        hooks.getStartupEAGLContext = [] {
-            s_Shell->calls.push_back("startup");
-            return s_Shell->startup.get();
-        };
-        hooks.initMainDisplayRendering = [](SInt32* w, SInt32* h) {
-            s_Shell->calls.push_back("initMainDisplay");
-            *w = 640;
-            *h = 480;
-        };
-        hooks.getMainDisplayContextGLES = []() -> iOS::GLESContext* {
-            s_Shell->calls.push_back("mainContext");
-            if (s_Shell->mainAnswersBeforeContext > 0) {
-                --s_Shell->mainAnswersBeforeContext;
-                return nullptr;
-            }
-            return s_Shell->main.get();
-        };
-        hooks.callbackPresent = [](const VexilFrameStats* stats) {
-            s_Shell->calls.push_back("present");
-            s_Shell->presented = *stats;
-            ++s_Shell->presents;
-        };
-        SetPlatformLayerHooks(hooks);
-        PlatformGfxDeviceHooks device = {};
-        device.setCameraWindowRect = [](const float rect[4]) {
-            s_Shell->calls.push_back("windowrect");
-            std::copy(rect, rect + 4, s_Shell->windowRect);
-        };
-        SetPlatformGfxDeviceHooks(device);
+        SetPlatformDisplayHooks({
+            .getMainDisplayContextGLES = []() -> iOS::GLESContext* {
+                s_Shell->calls.push_back("mainContext");
+                if (s_Shell->mainAnswersBeforeContext > 0) {
+                    --s_Shell->mainAnswersBeforeContext;
+                    return nullptr;
+                }
+                return s_Shell->main.get();
+            },
+        });
+        SetPlatformRenderingHooks({
+            .callbackPresent =
+                [](const VexilFrameStats* stats) {
+                    s_Shell->calls.push_back("present");
+                    s_Shell->presented = *stats;
+                    ++s_Shell->presents;
+                },
+            .getStartupEAGLContext =
+                [] {
+                    s_Shell->calls.push_back("startup");
+                    return s_Shell->startup.get();
+                },
+            .initMainDisplayRendering =
+                [](SInt32* w, SInt32* h) {
+                    s_Shell->calls.push_back("initMainDisplay");
+                    *w = 640;
+                    *h = 480;
+                },
+        });
+        SetPlatformCameraHooks({
+            .setCameraWindowRect =
+                [](const float rect[4]) {
+                    s_Shell->calls.push_back("windowrect");
+                    std::copy(rect, rect + 4, s_Shell->windowRect);
+                },
+        });
         ResetDevicePlatformHooksGLES();
     }
     void TearDown() override

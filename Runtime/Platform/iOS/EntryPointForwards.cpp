@@ -8,7 +8,7 @@
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
-#include "Runtime/Platform/iOS/SensorValues.h"
+#include "Runtime/Platform/iOS/Internal/SensorValues.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 

@@ -1,7 +1,8 @@
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 
+#include "Runtime/Platform/iOS/Internal/SensorValues.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Platform/iOS/SensorValues.h"
+#include "Runtime/Platform/iOS/PlatformNotificationHooks.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +61,7 @@ TEST(EntryPointMotionTest, EachReadingIsStoredWhole)
 std::string s_Error;
 TEST(EntryPointNotificationTest, ARegistrationErrorWithoutDescriptionIsUnknown)
 {
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.setRegistrationError = [](const char* description) { s_Error = description; };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformNotificationHooks({.setRegistrationError = [](const char* description) { s_Error = description; }});
     VexilDidFailToRegisterForRemoteNotifications(nullptr);
     EXPECT_EQ(s_Error, "unknown error");
     VexilDidFailToRegisterForRemoteNotifications("no network");

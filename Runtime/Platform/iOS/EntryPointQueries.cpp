@@ -2,9 +2,11 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -20,26 +22,26 @@ Field SettingOr(Field PlayerSettings::*field, Field fallback)
 
 }  // namespace
 
-SInt32 VexilGetRenderingAPI() { return GetPlatformLayerHooks().getSelectedRenderingAPI(); }
+SInt32 VexilGetRenderingAPI() { return GetPlatformRenderingHooks().getSelectedRenderingAPI(); }
 
 namespace {
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 }  // namespace
 
-const char* VexilGetDeviceModel() { return TextOrEmpty(GetPlatformLayerHooks().getDeviceModel()); }
+const char* VexilGetDeviceModel() { return TextOrEmpty(GetPlatformDeviceInfoHooks().getDeviceModel()); }
 
 const char* VexilGetDeviceUniqueIdentifier()
 {
-    return TextOrEmpty(GetPlatformLayerHooks().getDeviceUniqueIdentifier());
+    return TextOrEmpty(GetPlatformDeviceInfoHooks().getDeviceUniqueIdentifier());
 }
 
-const char* VexilGetSystemName() { return TextOrEmpty(GetPlatformLayerHooks().getSystemName()); }
+const char* VexilGetSystemName() { return TextOrEmpty(GetPlatformDeviceInfoHooks().getSystemName()); }
 
-const char* VexilGetSystemVersion() { return TextOrEmpty(GetPlatformLayerHooks().getSystemVersion()); }
+const char* VexilGetSystemVersion() { return TextOrEmpty(GetPlatformDeviceInfoHooks().getSystemVersion()); }
 
-std::string VexilGetDocumentsDirectory() { return TextOrEmpty(GetPlatformLayerHooks().getDocumentsDirectory()); }
+std::string VexilGetDocumentsDirectory() { return TextOrEmpty(GetPlatformDeviceInfoHooks().getDocumentsDirectory()); }
 
-std::string VexilGetCachesDirectory() { return TextOrEmpty(GetPlatformLayerHooks().getCachesDirectory()); }
+std::string VexilGetCachesDirectory() { return TextOrEmpty(GetPlatformDeviceInfoHooks().getCachesDirectory()); }
 
 RenderSurfaceBase* VexilGetTargetDisplaySurface() { return nullptr; }
 
@@ -74,7 +76,7 @@ SInt32 VexilGetAntiAliasingSamples(SInt32 requestedSamples)
 {
     SInt32 samples = requestedSamples;
     SInt32 qualitySamples = 0;
-    if (GetPlayerModuleHooks().currentQualityAntiAliasing(qualitySamples))
+    if (GetPlayerQualityHooks().currentQualityAntiAliasing(qualitySamples))
         samples = qualitySamples;
     if (samples < 0)
         return 0;

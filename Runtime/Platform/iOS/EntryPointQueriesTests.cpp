@@ -1,9 +1,12 @@
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerQualityHooks.h"
 
 #include "TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
@@ -40,9 +43,7 @@ TEST(EntryPointQueryTest, OnlyDisplayZeroIsActiveAndTheRelativeMouseIsAlwaysOnIt
 TEST(EntryPointQueryTest, TheRenderingAPIIsTheShellsChoice)
 {
     EXPECT_EQ(VexilGetRenderingAPI(), 0);
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getSelectedRenderingAPI = [] { return SInt32(3); };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return SInt32(3); }});
     EXPECT_EQ(VexilGetRenderingAPI(), 3);
     ResetPlatformLayerHooks();
 }
@@ -70,9 +71,7 @@ bool QualityAntiAliasing(SInt32& antiAliasing)
 
 TEST(EntryPointQueryTest, AntiAliasingTakesTheQualityLevelsValueWithinZeroToFour)
 {
-    PlayerModuleHooks modules = GetPlayerModuleHooks();
-    modules.currentQualityAntiAliasing = QualityAntiAliasing;
-    SetPlayerModuleHooks(modules);
+    SetPlayerQualityHooks({.currentQualityAntiAliasing = &QualityAntiAliasing});
     struct Case {
         bool hasQuality;
         SInt32 quality;
@@ -99,11 +98,11 @@ TEST(EntryPointQueryTest, DeviceTextsAndFoldersComeFromTheShellWithDefaultsWitho
     EXPECT_EQ(VexilGetCachesDirectory(), GetCachesDirectoryPath());
     EXPECT_EQ(VexilGetTargetDisplaySurface(), nullptr);
 
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.getDeviceModel = [] { return "iPhone7,2"; };
-    hooks.getSystemName = [] { return static_cast<const char*>(nullptr); };
-    hooks.getDocumentsDirectory = [] { return "/shell/Documents"; };
-    SetPlatformLayerHooks(hooks);
+    SetPlatformDeviceInfoHooks({
+        .getDeviceModel = [] { return "iPhone7,2"; },
+        .getSystemName = [] { return static_cast<const char*>(nullptr); },
+        .getDocumentsDirectory = [] { return "/shell/Documents"; },
+    });
     EXPECT_STREQ(VexilGetDeviceModel(), "iPhone7,2");
     EXPECT_STREQ(VexilGetSystemName(), "");
     EXPECT_EQ(VexilGetDocumentsDirectory(), "/shell/Documents");

@@ -8,18 +8,20 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
-#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
-#include "Runtime/Platform/iOS/TouchToMouse.h"
-#include "Runtime/Platform/iOS/VexilMovieInterface.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
+#include "Runtime/Platform/iOS/Internal/VexilMovieInterface.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
-#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -34,23 +36,15 @@ void EndProcessWithFailure(const char* message)
     iOS::ExitProcess(1);
 }
 
-void ForwardFramerateChange(int rate) { GetPlatformLayerHooks().callbackFramerateChange(rate); }
-
-// The platform's clock, input shutdown, touch-to-mouse emulation, script message drain, preferences on the
-// user defaults, the screen manager, the platform events for scripts, the keyboard's internal calls and the
-// shell's frame-rate callback, each keeping whatever else the tables hold.
+// The player's clock and platform services, preferences on the user defaults, touch-to-mouse emulation, the
+// screen manager and the keyboard's internal calls.
 void InstallPlatformLayer()
 {
     InstallPlatformPlayerHooks();
     InstallPlayerPrefsHooks();
     InstallTouchToMouseEmulation();
-    InstallScriptMessageQueueDrain();
     InstallScreenManager();
-    InstallPlatformEventProcessing();
     RegisterTouchScreenKeyboardInternalCalls();
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.frameRateChanged = ForwardFramerateChange;
-    SetPlayerPlatformHooks(hooks);
 }
 
 // The allowed auto-rotations, then the start orientation: 0-3 name a fixed one, 4 asks for auto rotation.
@@ -100,12 +94,12 @@ void VexilStartGraphics()
         EndProcessWithFailure("gfx device intialization failed");
         return;
     }
-    GetPlatformLayerHooks().callbackGfxInited();
+    GetPlatformRenderingHooks().callbackGfxInited();
     if (!PlayerInitEngineGraphics()) {
         EndProcessWithFailure("gfx intialization failed");
         return;
     }
-    GetPlatformLayerHooks().startMotionSensors();
+    GetPlatformMotionHooks().startMotionSensors();
     InitializeInput();
 }
 
@@ -159,7 +153,7 @@ void VexilUpdateInput()
 {
     if (GetPlayerPauseState() != 0)
         return;
-    GetPlatformLayerHooks().sampleMotion();
+    GetPlatformMotionHooks().sampleMotion();
     AdvanceTouchFrame();
 }
 

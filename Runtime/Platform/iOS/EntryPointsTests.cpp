@@ -15,16 +15,21 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
-#include "Runtime/Platform/iOS/VexilMovieInterface.h"
+#include "Runtime/Platform/iOS/Internal/VexilMovieInterface.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -49,6 +54,7 @@ namespace PlayerStartupTest {
 
 // Everything that reaches the test from the entry points, in order.
 std::vector<std::string> s_Events;
+void RecordFrameStatsBegin() { s_Events.push_back("frame stats begin"); }
 
 // A script behaviour that records the life-cycle messages and can ask to quit in a chosen Update.
 struct EntryPointListener : VexilEngine::TransilBehaviour {
@@ -128,17 +134,17 @@ protected:
         PlatformClock::SetTickSource(VirtualTicks, 1, 1);
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
 
-        PlatformLayerHooks layer = GetPlatformLayerHooks();
-        layer.callbackGfxInited = [] { s_Events.push_back("gfx inited"); };
-        layer.callbackFramerateChange = [](SInt32 rate) { s_Events.push_back("frame rate " + std::to_string(rate)); };
-        layer.startMotionSensors = [] { s_Events.push_back("motion start"); };
-        layer.sampleMotion = [] { s_Events.push_back("motion sample"); };
         s_RotationChecks = 0;
-        layer.attemptRotationToDeviceOrientation = [] { ++s_RotationChecks; };
-        SetPlatformLayerHooks(layer);
-        PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-        gfx.beginFrameStats = [] { s_Events.push_back("frame stats begin"); };
-        SetPlayerGfxDeviceHooks(gfx);
+        SetPlatformRenderingHooks({
+            .callbackGfxInited = [] { s_Events.push_back("gfx inited"); },
+            .callbackFramerateChange = [](SInt32 rate) { s_Events.push_back("frame rate " + std::to_string(rate)); },
+        });
+        SetPlatformMotionHooks({
+            .startMotionSensors = [] { s_Events.push_back("motion start"); },
+            .sampleMotion = [] { s_Events.push_back("motion sample"); },
+        });
+        SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = [] { ++s_RotationChecks; }});
+        SetPlayerGfxDeviceHooks({.beginFrameStats = &RecordFrameStatsBegin});
     }
 
     void TearDown() override
@@ -236,9 +242,10 @@ TEST_F(EntryPointTest, AMissingMainDataEndsTheProcessWithStatusOneAndTheEngineLi
 TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphics)
 {
     WriteMainData(MainDataContents{});
-    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-    gfx.initializeGfxDevice = [] { return false; };
-    SetPlayerGfxDeviceHooks(gfx);
+    SetPlayerGfxDeviceHooks({
+        .initializeGfxDevice = [] { return false; },
+        .beginFrameStats = &RecordFrameStatsBegin,
+    });
     VexilInitEngineFromBundle(m_Bundle.c_str());
     m_Running = true;
     ASSERT_TRUE(s_Exits.empty());
@@ -257,9 +264,10 @@ TEST_F(EntryPointTest, NoGraphicsDeviceEndsTheProcessBeforeTheShellHearsOfGraphi
 TEST_F(EntryPointTest, FailedEngineGraphicsEndTheProcessAfterTheStagesOwnLine)
 {
     WriteMainData(MainDataContents{});
-    PlayerGfxDeviceHooks gfx = GetPlayerGfxDeviceHooks();
-    gfx.gpuCapabilityErrorText = [] { return "no shader model"; };
-    SetPlayerGfxDeviceHooks(gfx);
+    SetPlayerGfxDeviceHooks({
+        .gpuCapabilityErrorText = [] { return "no shader model"; },
+        .beginFrameStats = &RecordFrameStatsBegin,
+    });
     VexilInitEngineFromBundle(m_Bundle.c_str());
     m_Running = true;
     ASSERT_TRUE(s_Exits.empty());

@@ -3,7 +3,6 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 
 #include <string>
@@ -64,11 +63,4 @@ void ProcessPlatformEvents()
     Deliver(s_Flags.bannerClicked, s_BannerClicked);
     Deliver(s_Flags.bannerLoaded, s_BannerLoaded);
     Deliver(s_Flags.interstitialLoaded, s_InterstitialLoaded);
-}
-
-void InstallPlatformEventProcessing()
-{
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.processPlatformEvents = ProcessPlatformEvents;
-    SetPlayerPlatformHooks(hooks);
 }

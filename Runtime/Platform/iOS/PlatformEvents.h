@@ -21,6 +21,3 @@ PlatformEventFlags& GetPlatformEventFlags();
 // VexilEngine.iOS.ADInterstitialAd.FireInterstitialWasLoaded; then the flag is cleared. A script exception is
 // logged by the call and the next flag still runs; a method the scripts lack means no call (logged once).
 void ProcessPlatformEvents();
-
-// The player loop's platform-events step becomes ProcessPlatformEvents.
-void InstallPlatformEventProcessing();

@@ -4,7 +4,9 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 #include "Runtime/Platform/iOS/Internal/DisplayList.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
@@ -80,7 +82,7 @@ protected:
 
 TEST_F(PlatformEventsTest, EachRaisedFlagGivesOneCallInItsFrame)
 {
-    InstallPlatformEventProcessing();
+    InstallPlatformPlayerHooks();
     PlatformEventFlags& flags = GetPlatformEventFlags();
     flags.bannerClicked = 1;
     flags.bannerClicked = 1;  // raised twice before the frame

@@ -1,10 +1,8 @@
 #pragma once
-// The seam through which the platform layer's surface and present bridges reach the graphics device, which is
-// built above the platform layer and the shell. The device installs its table when it is created; until then
-// every entry answers "no device": no handles, nothing recorded, texture IDs 0, capture fails. The camera
-// manager's window rectangle and its cameras' targets belong to the camera code; until it exists they are
-// entries of this table too, answering "no cameras". SetPlatformGfxDeviceHooks copies the table; null entries
-// keep the defaults. Main thread only.
+// Installed by the graphics device module at start-up (RegisterGraphicsDeviceModule).
+// The graphics device as the platform layer's surface and present bridges reach it; the device is built above
+// the platform layer and the shell. The defaults answer "no device": no handles, nothing recorded, texture IDs
+// 0. Main thread only.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 struct RenderSurfaceBase;  // the device's render-surface handle; the bridges only pass it on
@@ -32,38 +30,54 @@ struct PlatformGfxDeviceHooks {
     // OpenGL ES surfaces (the handle may be null: a new one is made). Dimension 2 is a 2D surface.
     RenderSurfaceBase* (*initRenderSurfaceGLES)(RenderSurfaceBase* handle, bool color, SInt32 dimension,
                                                 SInt32 textureID, UInt32 renderbuffer, UInt32 glFormat, UInt32 flags,
-                                                const RenderSurfaceDesc& desc);
+                                                const RenderSurfaceDesc& desc) =
+        [](RenderSurfaceBase*, bool, SInt32, SInt32, UInt32, UInt32, UInt32,
+           const RenderSurfaceDesc&) -> RenderSurfaceBase* { return nullptr; };
     // The handle's texture ID, else a new one when glTexture is not 0; records ID -> GL texture name.
-    SInt32 (*registerSurfaceTextureGLES)(RenderSurfaceBase* handle, UInt32 glTexture);
-    SInt32 (*surfaceTextureID)(const RenderSurfaceBase* handle);  // 0 for null or renderbuffer-only
-    RenderSurfaceBase* (*newPlaceholderSurfaceGLES)(bool color, const RenderSurfaceDesc& desc);
+    SInt32 (*registerSurfaceTextureGLES)(RenderSurfaceBase* handle, UInt32 glTexture) = [](RenderSurfaceBase*, UInt32) {
+        return SInt32(0);
+    };
+    // 0 for null or renderbuffer-only
+    SInt32 (*surfaceTextureID)(const RenderSurfaceBase* handle) = [](const RenderSurfaceBase*) { return SInt32(0); };
+    RenderSurfaceBase* (*newPlaceholderSurfaceGLES)(bool color, const RenderSurfaceDesc& desc) =
+        [](bool, const RenderSurfaceDesc&) -> RenderSurfaceBase* { return nullptr; };
     // Resets an existing handle in place to a placeholder of the description.
-    void (*resetToPlaceholderGLES)(RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc);
-    void (*freeRenderSurfaceGLES)(RenderSurfaceBase* handle);  // the handle, never the storage; null ignored
-    void (*cacheFramebufferForSurfacesGLES)(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer);
-    void (*setBackBufferSurfacesGLES)(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-    void (*setRenderTargetsGLES)(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-    void (*surfaceSize)(const RenderSurfaceBase* handle, UInt32* width, UInt32* height);  // 0 x 0 for null
+    void (*resetToPlaceholderGLES)(RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc) =
+        [](RenderSurfaceBase*, bool, const RenderSurfaceDesc&) {};
+    // The handle, never the storage; null ignored.
+    void (*freeRenderSurfaceGLES)(RenderSurfaceBase* handle) = [](RenderSurfaceBase*) {};
+    void (*cacheFramebufferForSurfacesGLES)(RenderSurfaceBase* color, RenderSurfaceBase* depth,
+                                            UInt32 framebuffer) = [](RenderSurfaceBase*, RenderSurfaceBase*, UInt32) {};
+    void (*setBackBufferSurfacesGLES)(RenderSurfaceBase* color, RenderSurfaceBase* depth) = [](RenderSurfaceBase*,
+                                                                                               RenderSurfaceBase*) {};
+    void (*setRenderTargetsGLES)(RenderSurfaceBase* color, RenderSurfaceBase* depth) = [](RenderSurfaceBase*,
+                                                                                          RenderSurfaceBase*) {};
+    // 0 x 0 for null (and for every handle by default).
+    void (*surfaceSize)(const RenderSurfaceBase* handle, UInt32* width,
+                        UInt32* height) = [](const RenderSurfaceBase*, UInt32* width, UInt32* height) {
+        *width = 0;
+        *height = 0;
+    };
 
     // Drawing the scaled target over the screen.
-    SInt32 (*allocateTextureID)();
-    void (*registerTextureGLES)(SInt32 textureID, UInt32 glTexture);
+    SInt32 (*allocateTextureID)() = [] { return SInt32(0); };
+    void (*registerTextureGLES)(SInt32 textureID, UInt32 glTexture) = [](SInt32, UInt32) {};
     // The screen manager's blit texture, made on first use, sized width x height (texel size 1/w, 1/h, or
     // -1/h when flipped); answers its texture ID.
-    SInt32 (*prepareScreenBlitTexture)(UInt32 width, UInt32 height, bool flipped);
-    void (*clear)(UInt32 flags, const float color[4], float depth, SInt32 stencil);
-    void (*setDepthState)(bool write, SInt32 compare);  // interned; (false, 0): no depth test, no writes
+    SInt32 (*prepareScreenBlitTexture)(UInt32 width, UInt32 height, bool flipped) = [](UInt32, UInt32, bool) {
+        return SInt32(0);
+    };
+    void (*clear)(UInt32 flags, const float color[4], float depth, SInt32 stencil) = [](UInt32, const float[4], float,
+                                                                                        SInt32) {};
+    // Interned; (false, 0): no depth test, no writes.
+    void (*setDepthState)(bool write, SInt32 compare) = [](bool, SInt32) {};
     // Draws the texture over the whole current target with the default blit material.
-    void (*blitTexture)(SInt32 textureID);
-    void (*finishRendering)();  // waits until the GPU has finished everything queued
-
-    // The camera manager.
-    void (*getCameraWindowRect)(float rect[4]);        // x, y, width, height
-    void (*setCameraWindowRect)(const float rect[4]);  // also stores its pixel-rounded form
-    // Every camera drawing into the colour or the depth handle draws into the back buffer again.
-    void (*detachCamerasFromSurfaces)(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    void (*blitTexture)(SInt32 textureID) = [](SInt32) {};
+    void (*finishRendering)() = [] {};  // waits until the GPU has finished everything queued
 };
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks();
+// SetPlatformGfxDeviceHooks({.clear = &Clear, ...}): omitted and null entries keep their defaults.
 void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks);
+// This table and PlatformCameraHooks back to their defaults, the kept camera window rect to zero (tests).
 void ResetPlatformGfxDeviceHooks();

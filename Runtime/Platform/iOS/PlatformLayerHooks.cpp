@@ -1,149 +1,99 @@
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
-#include "Runtime/Foundation/HookTable.h"
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
+#include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
+#include "Runtime/Platform/iOS/PlatformInfoPlistHooks.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
+#include "Runtime/Platform/iOS/PlatformNotificationHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <string>
 
 namespace {
-bool s_IdleTimerDisabled = false;
+PlatformDeviceInfoHooks s_DeviceInfo;
+PlatformDisplayHooks s_Display;
+PlatformGUIInputHooks s_GUIInput;
+PlatformGamepadHooks s_Gamepad;
+PlatformIdleTimerHooks s_IdleTimer;
+PlatformInfoPlistHooks s_InfoPlist;
+PlatformKeyboardHooks s_Keyboard;
+PlatformMainViewHooks s_MainView;
+PlatformMotionHooks s_Motion;
+PlatformNotificationHooks s_Notification;
+PlatformOrientationHooks s_Orientation;
+PlatformPreInitHooks s_PreInit;
+PlatformRenderingHooks s_Rendering;
 
-void Nothing() {}
-TouchView* NoMainView() { return nullptr; }
-const char* NoInfoPlistString(const char*) { return nullptr; }
-SInt32 UnknownDeviceGeneration() { return 0; }
-bool IdleTimerDisabled() { return s_IdleTimerDisabled; }
-void SetIdleTimerDisabledFlag(bool disabled) { s_IdleTimerDisabled = disabled; }
-void IgnoreNotification(const void*) {}
-void IgnoreDeviceToken(const void*, size_t) {}
-void IgnoreRegistrationError(const char*) {}
-void DropGUIInputEvent(const GUIEventRecord&) {}
-void DropPresent(const VexilFrameStats*) {}
-void IgnoreFramerateChange(SInt32) {}
-SInt32 NoRenderingAPI() { return 0; }
-const char* NoDeviceText() { return ""; }
-// Read on every call: the application folders' root can change (tests), and the shell's own answers are
-// the ones kept for the process.
-const char* ApplicationDocumentsDirectory()
+bool s_IdleTimerDisabled = false;
+}  // namespace
+
+const char* PlatformDeviceInfoHooks::ApplicationDocumentsDirectory()
 {
     static std::string s_Path;
     s_Path = GetDocumentsDirectoryPath();
     return s_Path.c_str();
 }
-const char* ApplicationCachesDirectory()
+
+const char* PlatformDeviceInfoHooks::ApplicationCachesDirectory()
 {
     static std::string s_Path;
     s_Path = GetCachesDirectoryPath();
     return s_Path.c_str();
 }
 
-iOS::GLESContext* NoContext() { return nullptr; }
-void NoMainDisplay(SInt32* width, SInt32* height)
-{
-    *width = 0;
-    *height = 0;
-}
-float UnknownDPI() { return -1; }
-void NoKeyboard(SInt32, bool, bool, bool, bool, const char*, const char*) {}
-const char* NoKeyboardText() { return ""; }
-void IgnoreKeyboardText(const char*) {}
-void IgnoreFlag(bool) {}
-bool No() { return false; }
+bool PlatformIdleTimerHooks::KeptIdleTimerDisabled() { return s_IdleTimerDisabled; }
+void PlatformIdleTimerHooks::KeepIdleTimerDisabled(bool disabled) { s_IdleTimerDisabled = disabled; }
 
-const PlatformLayerHooks kDefaults = {
-    .emulateMouseFromTouches = Nothing,
-    .pollGamepads = Nothing,
-    .getMainView = NoMainView,
-    .getInfoPlistString = NoInfoPlistString,
-    .getDeviceGeneration = UnknownDeviceGeneration,
-    .isIdleTimerDisabled = IdleTimerDisabled,
-    .setIdleTimerDisabled = SetIdleTimerDisabledFlag,
-    .endOrientationNotifications = Nothing,
-    .addLocalNotification = IgnoreNotification,
-    .addRemoteNotification = IgnoreNotification,
-    .setDeviceToken = IgnoreDeviceToken,
-    .setRegistrationError = IgnoreRegistrationError,
-    .enginePreInit = Nothing,
-    .pushGUIInputEvent = DropGUIInputEvent,
-    .callbackGfxInited = Nothing,
-    .callbackPresent = DropPresent,
-    .callbackFramerateChange = IgnoreFramerateChange,
-    .startMotionSensors = Nothing,
-    .sampleMotion = Nothing,
-    .getSelectedRenderingAPI = NoRenderingAPI,
-    .getDeviceModel = NoDeviceText,
-    .getDeviceUniqueIdentifier = NoDeviceText,
-    .getSystemName = NoDeviceText,
-    .getSystemVersion = NoDeviceText,
-    .getDocumentsDirectory = ApplicationDocumentsDirectory,
-    .getCachesDirectory = ApplicationCachesDirectory,
-    .getStartupEAGLContext = NoContext,
-    .initMainDisplayRendering = NoMainDisplay,
-    .getMainDisplayContextGLES = NoContext,
-    .getDeviceDPI = UnknownDPI,
-    .attemptRotationToDeviceOrientation = Nothing,
-    .keyboardShow = NoKeyboard,
-    .keyboardHide = Nothing,
-    .keyboardGetText = NoKeyboardText,
-    .keyboardSetText = IgnoreKeyboardText,
-    .keyboardSetInputHidden = IgnoreFlag,
-    .keyboardIsActive = No,
-    .keyboardIsDone = No,
-    .keyboardWasCanceled = No,
-};
-PlatformLayerHooks s_Hooks = kDefaults;
-
-}  // namespace
-
-const PlatformLayerHooks& GetPlatformLayerHooks() { return s_Hooks; }
-
-void SetPlatformLayerHooks(const PlatformLayerHooks& hooks)
-{
-    PickHook(s_Hooks.emulateMouseFromTouches, hooks.emulateMouseFromTouches, kDefaults.emulateMouseFromTouches);
-    PickHook(s_Hooks.pollGamepads, hooks.pollGamepads, kDefaults.pollGamepads);
-    PickHook(s_Hooks.getMainView, hooks.getMainView, kDefaults.getMainView);
-    PickHook(s_Hooks.getInfoPlistString, hooks.getInfoPlistString, kDefaults.getInfoPlistString);
-    PickHook(s_Hooks.getDeviceGeneration, hooks.getDeviceGeneration, kDefaults.getDeviceGeneration);
-    PickHook(s_Hooks.isIdleTimerDisabled, hooks.isIdleTimerDisabled, kDefaults.isIdleTimerDisabled);
-    PickHook(s_Hooks.setIdleTimerDisabled, hooks.setIdleTimerDisabled, kDefaults.setIdleTimerDisabled);
-    PickHook(s_Hooks.endOrientationNotifications, hooks.endOrientationNotifications,
-             kDefaults.endOrientationNotifications);
-    PickHook(s_Hooks.addLocalNotification, hooks.addLocalNotification, kDefaults.addLocalNotification);
-    PickHook(s_Hooks.addRemoteNotification, hooks.addRemoteNotification, kDefaults.addRemoteNotification);
-    PickHook(s_Hooks.setDeviceToken, hooks.setDeviceToken, kDefaults.setDeviceToken);
-    PickHook(s_Hooks.setRegistrationError, hooks.setRegistrationError, kDefaults.setRegistrationError);
-    PickHook(s_Hooks.enginePreInit, hooks.enginePreInit, kDefaults.enginePreInit);
-    PickHook(s_Hooks.pushGUIInputEvent, hooks.pushGUIInputEvent, kDefaults.pushGUIInputEvent);
-    PickHook(s_Hooks.callbackGfxInited, hooks.callbackGfxInited, kDefaults.callbackGfxInited);
-    PickHook(s_Hooks.callbackPresent, hooks.callbackPresent, kDefaults.callbackPresent);
-    PickHook(s_Hooks.callbackFramerateChange, hooks.callbackFramerateChange, kDefaults.callbackFramerateChange);
-    PickHook(s_Hooks.startMotionSensors, hooks.startMotionSensors, kDefaults.startMotionSensors);
-    PickHook(s_Hooks.sampleMotion, hooks.sampleMotion, kDefaults.sampleMotion);
-    PickHook(s_Hooks.getSelectedRenderingAPI, hooks.getSelectedRenderingAPI, kDefaults.getSelectedRenderingAPI);
-    PickHook(s_Hooks.getDeviceModel, hooks.getDeviceModel, kDefaults.getDeviceModel);
-    PickHook(s_Hooks.getDeviceUniqueIdentifier, hooks.getDeviceUniqueIdentifier, kDefaults.getDeviceUniqueIdentifier);
-    PickHook(s_Hooks.getSystemName, hooks.getSystemName, kDefaults.getSystemName);
-    PickHook(s_Hooks.getSystemVersion, hooks.getSystemVersion, kDefaults.getSystemVersion);
-    PickHook(s_Hooks.getDocumentsDirectory, hooks.getDocumentsDirectory, kDefaults.getDocumentsDirectory);
-    PickHook(s_Hooks.getCachesDirectory, hooks.getCachesDirectory, kDefaults.getCachesDirectory);
-    PickHook(s_Hooks.getStartupEAGLContext, hooks.getStartupEAGLContext, kDefaults.getStartupEAGLContext);
-    PickHook(s_Hooks.initMainDisplayRendering, hooks.initMainDisplayRendering, kDefaults.initMainDisplayRendering);
-    PickHook(s_Hooks.getMainDisplayContextGLES, hooks.getMainDisplayContextGLES, kDefaults.getMainDisplayContextGLES);
-    PickHook(s_Hooks.getDeviceDPI, hooks.getDeviceDPI, kDefaults.getDeviceDPI);
-    PickHook(s_Hooks.attemptRotationToDeviceOrientation, hooks.attemptRotationToDeviceOrientation,
-             kDefaults.attemptRotationToDeviceOrientation);
-    PickHook(s_Hooks.keyboardShow, hooks.keyboardShow, kDefaults.keyboardShow);
-    PickHook(s_Hooks.keyboardHide, hooks.keyboardHide, kDefaults.keyboardHide);
-    PickHook(s_Hooks.keyboardGetText, hooks.keyboardGetText, kDefaults.keyboardGetText);
-    PickHook(s_Hooks.keyboardSetText, hooks.keyboardSetText, kDefaults.keyboardSetText);
-    PickHook(s_Hooks.keyboardSetInputHidden, hooks.keyboardSetInputHidden, kDefaults.keyboardSetInputHidden);
-    PickHook(s_Hooks.keyboardIsActive, hooks.keyboardIsActive, kDefaults.keyboardIsActive);
-    PickHook(s_Hooks.keyboardIsDone, hooks.keyboardIsDone, kDefaults.keyboardIsDone);
-    PickHook(s_Hooks.keyboardWasCanceled, hooks.keyboardWasCanceled, kDefaults.keyboardWasCanceled);
-}
+const PlatformDeviceInfoHooks& GetPlatformDeviceInfoHooks() { return s_DeviceInfo; }
+void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks) { InstallSeamTable(s_DeviceInfo, hooks); }
+const PlatformDisplayHooks& GetPlatformDisplayHooks() { return s_Display; }
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks) { InstallSeamTable(s_Display, hooks); }
+const PlatformGUIInputHooks& GetPlatformGUIInputHooks() { return s_GUIInput; }
+void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks) { InstallSeamTable(s_GUIInput, hooks); }
+const PlatformGamepadHooks& GetPlatformGamepadHooks() { return s_Gamepad; }
+void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks) { InstallSeamTable(s_Gamepad, hooks); }
+const PlatformIdleTimerHooks& GetPlatformIdleTimerHooks() { return s_IdleTimer; }
+void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks) { InstallSeamTable(s_IdleTimer, hooks); }
+const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks() { return s_InfoPlist; }
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks) { InstallSeamTable(s_InfoPlist, hooks); }
+const PlatformKeyboardHooks& GetPlatformKeyboardHooks() { return s_Keyboard; }
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks) { InstallSeamTable(s_Keyboard, hooks); }
+const PlatformMainViewHooks& GetPlatformMainViewHooks() { return s_MainView; }
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks) { InstallSeamTable(s_MainView, hooks); }
+const PlatformMotionHooks& GetPlatformMotionHooks() { return s_Motion; }
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks) { InstallSeamTable(s_Motion, hooks); }
+const PlatformNotificationHooks& GetPlatformNotificationHooks() { return s_Notification; }
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks) { InstallSeamTable(s_Notification, hooks); }
+const PlatformOrientationHooks& GetPlatformOrientationHooks() { return s_Orientation; }
+void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks) { InstallSeamTable(s_Orientation, hooks); }
+const PlatformPreInitHooks& GetPlatformPreInitHooks() { return s_PreInit; }
+void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks) { InstallSeamTable(s_PreInit, hooks); }
+const PlatformRenderingHooks& GetPlatformRenderingHooks() { return s_Rendering; }
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks) { InstallSeamTable(s_Rendering, hooks); }
 
 void ResetPlatformLayerHooks()
 {
-    s_Hooks = kDefaults;
+    s_DeviceInfo = {};
+    s_Display = {};
+    s_GUIInput = {};
+    s_Gamepad = {};
+    s_IdleTimer = {};
+    s_InfoPlist = {};
+    s_Keyboard = {};
+    s_MainView = {};
+    s_Motion = {};
+    s_Notification = {};
+    s_Orientation = {};
+    s_PreInit = {};
+    s_Rendering = {};
     s_IdleTimerDisabled = false;
 }

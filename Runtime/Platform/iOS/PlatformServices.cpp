@@ -3,9 +3,18 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
+#include "Runtime/Platform/iOS/PlatformEvents.h"
+#include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
+#include "Runtime/Platform/iOS/PlatformInfoPlistHooks.h"
+#include "Runtime/Platform/iOS/PlatformNotificationHooks.h"
+#include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
-#include "Runtime/Player/PlayerHooks.h"
 
 #include <atomic>
 #include <string>
@@ -17,7 +26,7 @@ const char* GetLaunchStoryboardName()
     static std::string s_Name;
     if (!s_Read) {
         s_Read = true;
-        const char* value = GetPlatformLayerHooks().getInfoPlistString("UILaunchStoryboardName");
+        const char* value = GetPlatformInfoPlistHooks().getInfoPlistString("UILaunchStoryboardName");
         if (value != nullptr) {
             s_Name = value;
             s_Present = true;
@@ -38,11 +47,11 @@ const char* const* GetSystemFontFolders()
     return kFolders;
 }
 
-bool IsIdleSleepAllowed() { return !GetPlatformLayerHooks().isIdleTimerDisabled(); }
+bool IsIdleSleepAllowed() { return !GetPlatformIdleTimerHooks().isIdleTimerDisabled(); }
 
-void SetIdleSleepAllowed(bool allowed) { GetPlatformLayerHooks().setIdleTimerDisabled(!allowed); }
+void SetIdleSleepAllowed(bool allowed) { GetPlatformIdleTimerHooks().setIdleTimerDisabled(!allowed); }
 
-SInt32 GetDeviceGeneration() { return GetPlatformLayerHooks().getDeviceGeneration(); }
+SInt32 GetDeviceGeneration() { return GetPlatformDeviceInfoHooks().getDeviceGeneration(); }
 
 namespace PlatformClock {
 namespace {
@@ -82,37 +91,41 @@ void SetTickSource(UInt64 (*ticks)(), UInt32 numer, UInt32 denom)
 
 void VexilPreInitialize(int argumentCount, const char* const* arguments)
 {
-    GetPlatformLayerHooks().enginePreInit();
+    GetPlatformPreInitHooks().enginePreInit();
     ParseCommandLine(argumentCount, arguments);
 }
 
 void HandleLocalNotification(const void* notification)
 {
     if (notification != nullptr)
-        GetPlatformLayerHooks().addLocalNotification(notification);
+        GetPlatformNotificationHooks().addLocalNotification(notification);
 }
 
 void HandleRemoteNotification(const void* dictionary)
 {
     if (dictionary != nullptr)
-        GetPlatformLayerHooks().addRemoteNotification(dictionary);
+        GetPlatformNotificationHooks().addRemoteNotification(dictionary);
 }
 
 void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length)
 {
-    GetPlatformLayerHooks().setDeviceToken(bytes, length);
+    GetPlatformNotificationHooks().setDeviceToken(bytes, length);
 }
 
 void HandleRemoteNotificationRegistrationError(const char* localizedDescription)
 {
-    GetPlatformLayerHooks().setRegistrationError(localizedDescription != nullptr ? localizedDescription
-                                                                                 : "unknown error");
+    GetPlatformNotificationHooks().setRegistrationError(localizedDescription != nullptr ? localizedDescription
+                                                                                        : "unknown error");
 }
 
 void InstallPlatformPlayerHooks()
 {
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.getTimeSinceStartup = PlatformClock::GetTimeSinceStartup;
-    hooks.shutdownInput = ShutdownInput;
-    SetPlayerPlatformHooks(hooks);
+    SetPlayerClockHooks({.getTimeSinceStartup = &PlatformClock::GetTimeSinceStartup});
+    SetPlayerPlatformHooks({
+        .shutdownInput = &ShutdownInput,
+        .syncPreferences = [] { PlayerPrefs::Sync(); },
+        .processPlatformEvents = &ProcessPlatformEvents,
+        .drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); },
+        .frameRateChanged = [](int rate) { GetPlatformRenderingHooks().callbackFramerateChange(rate); },
+    });
 }

@@ -46,5 +46,6 @@ void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length);
 // A null description becomes "unknown error".
 void HandleRemoteNotificationRegistrationError(const char* localizedDescription);
 
-// Installs the platform's clock and ShutdownInput into the player's platform hooks, keeping its other entries.
+// Installs the player's clock (PlatformClock) and platform hooks: input shutdown, the preferences' sync, the
+// platform events and script messages of each frame, and the shell's frame-rate callback.
 void InstallPlatformPlayerHooks();

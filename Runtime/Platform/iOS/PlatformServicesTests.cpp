@@ -4,9 +4,16 @@
 #include "Runtime/Platform/iOS/PlatformServices.h"
 
 #include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
+#include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
+#include "Runtime/Platform/iOS/PlatformInfoPlistHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformNotificationHooks.h"
+#include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +56,7 @@ protected:
 
 TEST_F(PlatformServicesTest, LaunchStoryboardNameIsReadOnceNullIncluded)
 {
-    PlatformLayerHooks hooks{};
-    hooks.getInfoPlistString = InfoPlistString;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformInfoPlistHooks({.getInfoPlistString = InfoPlistString});
     EXPECT_EQ(GetLaunchStoryboardName(), nullptr);
     s_StoryboardValue = "LaunchScreen";  // appears later: the first answer stands
     EXPECT_EQ(GetLaunchStoryboardName(), nullptr);
@@ -78,14 +83,12 @@ TEST_F(PlatformServicesTest, FontFoldersIdleTimerAndDeviceGeneration)
     EXPECT_TRUE(IsIdleSleepAllowed());
     SetIdleSleepAllowed(false);
     EXPECT_FALSE(IsIdleSleepAllowed());
-    EXPECT_TRUE(GetPlatformLayerHooks().isIdleTimerDisabled());
+    EXPECT_TRUE(GetPlatformIdleTimerHooks().isIdleTimerDisabled());
     SetIdleSleepAllowed(true);
     EXPECT_TRUE(IsIdleSleepAllowed());
 
     EXPECT_EQ(GetDeviceGeneration(), 0);
-    PlatformLayerHooks hooks{};
-    hooks.getDeviceGeneration = Generation;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformDeviceInfoHooks({.getDeviceGeneration = Generation});
     EXPECT_EQ(GetDeviceGeneration(), 42);
 }
 
@@ -133,9 +136,7 @@ TEST_F(PlatformServicesTest, InstalledHooksGiveThePlayerThisClockAndShutdown)
 
 TEST_F(PlatformServicesTest, PreInitializeRunsTheEngineFirstThenStoresTheCommandLine)
 {
-    PlatformLayerHooks hooks{};
-    hooks.enginePreInit = PreInit;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformPreInitHooks({.enginePreInit = PreInit});
     static const char* const kArguments[] = {"player", "-batchmode"};
     VexilPreInitialize(2, kArguments);
     EXPECT_NE(s_Trace.find("preinit:"), std::string::npos);
@@ -147,12 +148,12 @@ TEST_F(PlatformServicesTest, PreInitializeRunsTheEngineFirstThenStoresTheCommand
 
 TEST_F(PlatformServicesTest, NotificationEventsReachTheRecords)
 {
-    PlatformLayerHooks hooks{};
-    hooks.addLocalNotification = LocalNotification;
-    hooks.addRemoteNotification = RemoteNotification;
-    hooks.setDeviceToken = DeviceToken;
-    hooks.setRegistrationError = RegistrationError;
-    SetPlatformLayerHooks(hooks);
+    SetPlatformNotificationHooks({
+        .addLocalNotification = LocalNotification,
+        .addRemoteNotification = RemoteNotification,
+        .setDeviceToken = DeviceToken,
+        .setRegistrationError = RegistrationError,
+    });
     HandleLocalNotification("alarm");
     HandleLocalNotification(nullptr);
     HandleRemoteNotification("push");

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/PlatformStrings.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 
 #include <cstring>
 

@@ -1,10 +1,9 @@
-#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Preferences.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 
 #include <algorithm>
 #include <optional>
@@ -34,8 +33,6 @@ void SetPreferenceText(const char* key, const char* value)
 {
     PlayerPrefs::SetString(key ? key : "", value ? value : "");
 }
-
-void SyncPreferences() { PlayerPrefs::Sync(); }
 
 const PreferenceHooks kPreferenceHooks = {GetPreferenceText, SetPreferenceText};
 
@@ -120,11 +117,4 @@ bool PlayerPrefs::Sync()
     return false;
 }
 
-void InstallPlayerPrefsHooks()
-{
-    SetPreferenceHooks(&kPreferenceHooks);
-    // Set*Hooks puts the defaults back for null entries: start from the current table.
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.syncPreferences = SyncPreferences;
-    SetPlayerPlatformHooks(hooks);
-}
+void InstallPlayerPrefsHooks() { SetPreferenceHooks(&kPreferenceHooks); }

@@ -1,13 +1,15 @@
 // Preferences on the user defaults: values across a reopen of the store, "@" keys, defaults for missing keys
 // and values of other kinds, deletion, refused keys and texts, the failed write, the engine's boolean
 // preferences and the player's sync hook; the platform string conversions; the semaphore's reset under a waiter.
-#include "Runtime/Platform/iOS/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
-#include "Runtime/Platform/iOS/PlatformStrings.h"
+#include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -201,15 +203,10 @@ TEST_F(PlayerPrefsTest, AFailedSyncReportsFailureAndKeepsTheOldFile)
     EXPECT_EQ(PlayerPrefs::GetString("saved", ""), "second");
 }
 
-double FixedClock() { return 12.5; }
-
 TEST_F(PlayerPrefsTest, InstalledHooksCarryTheEngineBooleansAndTheSync)
 {
-    PlayerPlatformHooks platform = GetPlayerPlatformHooks();
-    platform.getTimeSinceStartup = FixedClock;
-    SetPlayerPlatformHooks(platform);
     InstallPlayerPrefsHooks();
-    EXPECT_EQ(GetPlayerPlatformHooks().getTimeSinceStartup, FixedClock) << "the other entries are kept";
+    InstallPlatformPlayerHooks();
 
     SetPreferenceBool("StatsDone", true);
     SetPreferenceBool("Muted@Start", false);

@@ -2,10 +2,12 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
-#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Player/PlayerHooks.h"
 
 #include <utility>
 
@@ -31,7 +33,7 @@ SInt32 ScreenManagerIPhone::GetWidth() const { return m_ScreenWidth; }
 
 SInt32 ScreenManagerIPhone::GetHeight() const { return m_ScreenHeight; }
 
-float ScreenManagerIPhone::GetDPI() const { return GetPlatformLayerHooks().getDeviceDPI(); }
+float ScreenManagerIPhone::GetDPI() const { return GetPlatformDeviceInfoHooks().getDeviceDPI(); }
 
 void ScreenManagerIPhone::RequestOrientation(SInt32 orientation)
 {
@@ -51,7 +53,7 @@ void ScreenManagerIPhone::SetScreenOrientation(SInt32)
 void ScreenManagerIPhone::EnableOrientation(SInt32 orientationBit, bool enabled)
 {
     ScreenManager::EnableOrientation(orientationBit, enabled);
-    GetPlatformLayerHooks().attemptRotationToDeviceOrientation();
+    GetPlatformOrientationHooks().attemptRotationToDeviceOrientation();
 }
 
 SInt32 ScreenManagerIPhone::SetSurfaceSizeAndOrientation(SInt32 width, SInt32 height, SInt32 orientation)
@@ -79,7 +81,7 @@ void ScreenManagerIPhone::SetScreenSize(SInt32 width, SInt32 height)
     m_ScreenWidth = width;
     m_ScreenHeight = height;
     const float rect[4] = {0.0f, 0.0f, float(width), float(height)};
-    GetPlatformGfxDeviceHooks().setCameraWindowRect(rect);
+    GetPlatformCameraHooks().setCameraWindowRect(rect);
 }
 
 SInt32 ScreenManagerIPhone::GetRequestedOrientation() const
@@ -153,7 +155,7 @@ bool ApplyPendingResolution()
     return manager != nullptr && manager->ApplyRequestedResolution();
 }
 
-void HideKeyboard() { GetPlatformLayerHooks().keyboardHide(); }
+void HideKeyboard() { GetPlatformKeyboardHooks().keyboardHide(); }
 
 void SetCursorInsideWindow(bool inside)
 {
@@ -171,14 +173,14 @@ void ClearCursorFlags()
 
 void InstallScreenManager()
 {
-    PlayerScreenHooks hooks = GetPlayerScreenHooks();
-    hooks.createScreenManager = CreateScreenManager;
-    hooks.destroyScreenManager = ReleaseScreenManager;
-    hooks.screenWidth = ScreenWidth;
-    hooks.screenHeight = ScreenHeight;
-    hooks.setCursorInsideWindow = SetCursorInsideWindow;
-    hooks.clearCursorFlags = ClearCursorFlags;
-    hooks.applyPendingResolution = ApplyPendingResolution;
-    hooks.hideKeyboard = HideKeyboard;
-    SetPlayerScreenHooks(hooks);
+    SetPlayerScreenHooks({
+        .createScreenManager = &CreateScreenManager,
+        .destroyScreenManager = &ReleaseScreenManager,
+        .screenWidth = &ScreenWidth,
+        .screenHeight = &ScreenHeight,
+        .setCursorInsideWindow = &SetCursorInsideWindow,
+        .clearCursorFlags = &ClearCursorFlags,
+        .applyPendingResolution = &ApplyPendingResolution,
+        .hideKeyboard = &HideKeyboard,
+    });
 }

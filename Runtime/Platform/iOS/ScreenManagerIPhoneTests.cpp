@@ -1,8 +1,14 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +27,21 @@ protected:
     {
         s_Events.clear();
         s_IdleTimerDisabled = false;
-        PlatformLayerHooks layer{};
-        layer.attemptRotationToDeviceOrientation = [] { s_Events.push_back("rotation check"); };
-        layer.getDeviceDPI = [] { return 326.0f; };
-        layer.isIdleTimerDisabled = [] { return s_IdleTimerDisabled; };
-        layer.setIdleTimerDisabled = [](bool disabled) { s_IdleTimerDisabled = disabled; };
-        layer.keyboardHide = [] { s_Events.push_back("keyboard hide"); };
-        SetPlatformLayerHooks(layer);
-        PlatformGfxDeviceHooks gfx{};
-        gfx.setCameraWindowRect = [](const float rect[4]) {
-            s_Events.push_back("window " + std::to_string(int(rect[0])) + " " + std::to_string(int(rect[1])) + " " +
-                               std::to_string(int(rect[2])) + " " + std::to_string(int(rect[3])));
-        };
-        SetPlatformGfxDeviceHooks(gfx);
+        SetPlatformOrientationHooks(
+            {.attemptRotationToDeviceOrientation = [] { s_Events.push_back("rotation check"); }});
+        SetPlatformIdleTimerHooks({
+            .isIdleTimerDisabled = [] { return s_IdleTimerDisabled; },
+            .setIdleTimerDisabled = [](bool disabled) { s_IdleTimerDisabled = disabled; },
+        });
+        SetPlatformKeyboardHooks({.keyboardHide = [] { s_Events.push_back("keyboard hide"); }});
+        SetPlatformDeviceInfoHooks({.getDeviceDPI = [] { return 326.0f; }});
+        SetPlatformCameraHooks({
+            .setCameraWindowRect =
+                [](const float rect[4]) {
+                    s_Events.push_back("window " + std::to_string(int(rect[0])) + " " + std::to_string(int(rect[1])) +
+                                       " " + std::to_string(int(rect[2])) + " " + std::to_string(int(rect[3])));
+                },
+        });
     }
     void TearDown() override
     {

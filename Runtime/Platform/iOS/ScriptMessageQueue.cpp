@@ -1,11 +1,10 @@
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Transil/ObjectServicesForScripts.h"
 
 #include "Platform/Transil/Object.h"
@@ -170,11 +169,4 @@ void ScriptMessageQueue::Drain()
                                    "next frame",
                                    kMaxDrainRounds, left)
                           .c_str());
-}
-
-void InstallScriptMessageQueueDrain()
-{
-    PlayerPlatformHooks hooks = GetPlayerPlatformHooks();
-    hooks.drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); };
-    SetPlayerPlatformHooks(hooks);
 }

@@ -1,12 +1,14 @@
 // Queued script messages on the main thread: every argument kind as scripts receive it, the nesting cut, the
 // console lines for missing objects and receivers, targets destroyed before or during the drain, script
 // exceptions, and scripts that queue messages while the drain delivers.
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/TestSupport/ScriptMessageQueueTestSupport.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerPlatformHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -168,13 +170,9 @@ TEST_F(ScriptMessageQueueTest, AScriptThatQueuesForeverCannotHangTheFrame)
     EXPECT_EQ(ScriptMessageQueue::Get().GetCount(), 0u);
 }
 
-TEST_F(ScriptMessageQueueTest, InstalledAsThePlayerLoopsDrainKeepingTheOtherPlatformHooks)
+TEST_F(ScriptMessageQueueTest, InstalledAsThePlayerLoopsDrain)
 {
-    PlayerPlatformHooks hooks{};
-    hooks.getTimeSinceStartup = [] { return 42.0; };
-    SetPlayerPlatformHooks(hooks);
-    InstallScriptMessageQueueDrain();
-    EXPECT_EQ(GetTimeSinceStartup(), 42.0);
+    InstallPlatformPlayerHooks();
     MakeListener("Target");
     Add("Target", "Hear", Arg::Integer(6));
     GetPlayerPlatformHooks().drainScriptMessages();

@@ -1,7 +1,8 @@
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 namespace {
@@ -60,8 +61,9 @@ void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle)
 void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    const PlatformCameraHooks& cameras = GetPlatformCameraHooks();
     device.finishRendering();
-    device.detachCamerasFromSurfaces(color, depth);
+    cameras.detachCamerasFromSurfaces(color, depth);
 }
 
 void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
@@ -71,14 +73,14 @@ void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* 
 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI()))
+    if (IsMetalAPI(GetPlatformRenderingHooks().getSelectedRenderingAPI()))
         return;
     GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(color, depth);
 }
 
 void SetRenderTargetForPresent(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (IsMetalAPI(GetPlatformLayerHooks().getSelectedRenderingAPI()))
+    if (IsMetalAPI(GetPlatformRenderingHooks().getSelectedRenderingAPI()))
         return;
     GetPlatformGfxDeviceHooks().setRenderTargetsGLES(color, depth);
 }
@@ -92,10 +94,11 @@ void FrameCompletedMTL(UInt32 frameNumber) {}
 void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
 {
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    const PlatformCameraHooks& cameras = GetPlatformCameraHooks();
     float kept[4];
-    device.getCameraWindowRect(kept);
+    cameras.getCameraWindowRect(kept);
     const float system[4] = {0, 0, float(systemW), float(systemH)};
-    device.setCameraWindowRect(system);
+    cameras.setCameraWindowRect(system);
 
     SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, false);
     device.registerTextureGLES(textureID, glTexture);
@@ -104,7 +107,7 @@ void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, U
     device.setDepthState(false, 0);
     device.blitTexture(textureID);
 
-    device.setCameraWindowRect(kept);
+    cameras.setCameraWindowRect(kept);
 }
 
 void BlitToSystemBuffersMTL(void* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH) {}
@@ -157,10 +160,11 @@ void SetMainBackBufferAndScreenSize(RenderSurfaceBase* color, RenderSurfaceBase*
 {
     SetBackBufferSurfaces(color, depth);
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    const PlatformCameraHooks& cameras = GetPlatformCameraHooks();
     UInt32 width = 0, height = 0;
     device.surfaceSize(color, &width, &height);
     if (ScreenManagerIPhone* screen = GetScreenManagerIPhone())
         screen->SetScreenSize(SInt32(width), SInt32(height));
     const float window[4] = {0, 0, float(width), float(height)};
-    device.setCameraWindowRect(window);
+    cameras.setCameraWindowRect(window);
 }

@@ -3,9 +3,9 @@
 // renderbuffers and textures (and Metal textures) into the device's render-surface handles, make such handles
 // the back buffer or current target, draw a resolution-scaled target over the screen, take a pending screenshot,
 // request a resolution and answer a few view and orientation questions. They forward to the graphics device
-// and the camera manager (PlatformGfxDeviceHooks.h) and to the screen manager; none reports errors: a null
-// handle or texture is passed through. Metal is not on this machine: its bridges answer null or do nothing.
-// Main thread only. (GetLaunchStoryboardName is in PlatformServices.h.)
+// (PlatformGfxDeviceHooks.h), the camera manager (PlatformCameraHooks.h) and the screen manager; none reports
+// errors: a null handle or texture is passed through. Metal is not on this machine: its bridges answer null or
+// do nothing. Main thread only. (GetLaunchStoryboardName is in PlatformServices.h.)
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 

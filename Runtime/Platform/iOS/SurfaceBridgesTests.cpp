@@ -1,7 +1,9 @@
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Player/Screenshot.h"
 
@@ -41,74 +43,85 @@ protected:
     void SetUp() override
     {
         s_Rec = &m_Rec;
-        PlatformGfxDeviceHooks hooks = {};
-        hooks.initRenderSurfaceGLES = [](RenderSurfaceBase* handle, bool color, SInt32 dimension, SInt32 textureID,
-                                         UInt32 renderbuffer, UInt32 format, UInt32 flags,
-                                         const RenderSurfaceDesc& desc) {
-            s_Rec->calls.push_back("init");
-            Record* record = handle != nullptr ? R(handle) : new Record();
-            *record = Record{color, textureID, renderbuffer, format, desc, false};
-            return H(record);
-        };
-        hooks.registerSurfaceTextureGLES = [](RenderSurfaceBase* handle, UInt32 glTexture) {
-            SInt32 id = handle != nullptr ? R(handle)->textureID : 0;
-            if (id == 0 && glTexture != 0)
-                id = ++s_Rec->nextID;
-            if (id != 0)
-                s_Rec->textures[id] = glTexture;
-            return id;
-        };
-        hooks.newPlaceholderSurfaceGLES = [](bool color, const RenderSurfaceDesc& desc) {
-            s_Rec->calls.push_back("placeholder");
-            return H(new Record{color, 0, 0, 0, desc, true});
-        };
-        hooks.resetToPlaceholderGLES = [](RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc) {
-            s_Rec->calls.push_back("reset");
-            *R(handle) = Record{color, 0, 0, 0, desc, true};
-        };
-        hooks.freeRenderSurfaceGLES = [](RenderSurfaceBase* handle) {
-            s_Rec->calls.push_back("free");
-            delete R(handle);
-            ++s_Rec->frees;
-        };
-        hooks.setBackBufferSurfacesGLES = [](RenderSurfaceBase* color, RenderSurfaceBase*) {
-            s_Rec->calls.push_back("backbuffer");
-            s_Rec->backColor = color;
-        };
-        hooks.surfaceSize = [](const RenderSurfaceBase* handle, UInt32* w, UInt32* h) {
-            const Record* record = reinterpret_cast<const Record*>(handle);
-            *w = UInt32(record->desc.width);
-            *h = UInt32(record->desc.height);
-        };
-        hooks.registerTextureGLES = [](SInt32 id, UInt32 glTexture) {
-            s_Rec->calls.push_back("register " + std::to_string(id) + "=" + std::to_string(glTexture));
-        };
-        hooks.prepareScreenBlitTexture = [](UInt32 w, UInt32 h, bool flipped) {
-            s_Rec->calls.push_back("blittexture " + std::to_string(w) + "x" + std::to_string(h));
-            return SInt32(77);
-        };
-        hooks.clear = [](UInt32 flags, const float color[4], float, SInt32) {
-            s_Rec->calls.push_back(flags == kGfxClearColor && color[0] == 0 && color[3] == 0 ? "clear transparent"
-                                                                                             : "clear other");
-        };
-        hooks.setDepthState = [](bool write, SInt32 compare) {
-            s_Rec->calls.push_back(!write && compare == 0 ? "depth off" : "depth on");
-        };
-        hooks.blitTexture = [](SInt32 id) { s_Rec->calls.push_back("blit " + std::to_string(id)); };
-        hooks.finishRendering = [] { s_Rec->calls.push_back("finish"); };
-        hooks.getCameraWindowRect = [](float rect[4]) { std::copy(s_Rec->windowRect, s_Rec->windowRect + 4, rect); };
-        hooks.setCameraWindowRect = [](const float rect[4]) {
-            s_Rec->calls.push_back("windowrect");
-            std::copy(rect, rect + 4, s_Rec->windowRect);
-            s_Rec->windowRects.emplace_back(rect, rect + 4);
-        };
-        hooks.detachCamerasFromSurfaces = [](RenderSurfaceBase*, RenderSurfaceBase*) {
-            s_Rec->calls.push_back("detach");
-        };
-        SetPlatformGfxDeviceHooks(hooks);
-        PlatformLayerHooks layer = GetPlatformLayerHooks();
-        layer.getSelectedRenderingAPI = [] { return SInt32(3); };
-        SetPlatformLayerHooks(layer);
+        SetPlatformGfxDeviceHooks({
+            .initRenderSurfaceGLES =
+                [](RenderSurfaceBase* handle, bool color, SInt32 dimension, SInt32 textureID, UInt32 renderbuffer,
+                   UInt32 format, UInt32 flags, const RenderSurfaceDesc& desc) {
+                    s_Rec->calls.push_back("init");
+                    Record* record = handle != nullptr ? R(handle) : new Record();
+                    *record = Record{color, textureID, renderbuffer, format, desc, false};
+                    return H(record);
+                },
+            .registerSurfaceTextureGLES =
+                [](RenderSurfaceBase* handle, UInt32 glTexture) {
+                    SInt32 id = handle != nullptr ? R(handle)->textureID : 0;
+                    if (id == 0 && glTexture != 0)
+                        id = ++s_Rec->nextID;
+                    if (id != 0)
+                        s_Rec->textures[id] = glTexture;
+                    return id;
+                },
+            .newPlaceholderSurfaceGLES =
+                [](bool color, const RenderSurfaceDesc& desc) {
+                    s_Rec->calls.push_back("placeholder");
+                    return H(new Record{color, 0, 0, 0, desc, true});
+                },
+            .resetToPlaceholderGLES =
+                [](RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc) {
+                    s_Rec->calls.push_back("reset");
+                    *R(handle) = Record{color, 0, 0, 0, desc, true};
+                },
+            .freeRenderSurfaceGLES =
+                [](RenderSurfaceBase* handle) {
+                    s_Rec->calls.push_back("free");
+                    delete R(handle);
+                    ++s_Rec->frees;
+                },
+            .setBackBufferSurfacesGLES =
+                [](RenderSurfaceBase* color, RenderSurfaceBase*) {
+                    s_Rec->calls.push_back("backbuffer");
+                    s_Rec->backColor = color;
+                },
+            .surfaceSize =
+                [](const RenderSurfaceBase* handle, UInt32* w, UInt32* h) {
+                    const Record* record = reinterpret_cast<const Record*>(handle);
+                    *w = UInt32(record->desc.width);
+                    *h = UInt32(record->desc.height);
+                },
+            .registerTextureGLES =
+                [](SInt32 id, UInt32 glTexture) {
+                    s_Rec->calls.push_back("register " + std::to_string(id) + "=" + std::to_string(glTexture));
+                },
+            .prepareScreenBlitTexture =
+                [](UInt32 w, UInt32 h, bool flipped) {
+                    s_Rec->calls.push_back("blittexture " + std::to_string(w) + "x" + std::to_string(h));
+                    return SInt32(77);
+                },
+            .clear =
+                [](UInt32 flags, const float color[4], float, SInt32) {
+                    s_Rec->calls.push_back(flags == kGfxClearColor && color[0] == 0 && color[3] == 0
+                                               ? "clear transparent"
+                                               : "clear other");
+                },
+            .setDepthState =
+                [](bool write, SInt32 compare) {
+                    s_Rec->calls.push_back(!write && compare == 0 ? "depth off" : "depth on");
+                },
+            .blitTexture = [](SInt32 id) { s_Rec->calls.push_back("blit " + std::to_string(id)); },
+            .finishRendering = [] { s_Rec->calls.push_back("finish"); },
+        });
+        SetPlatformCameraHooks({
+            .getCameraWindowRect = [](float rect[4]) { std::copy(s_Rec->windowRect, s_Rec->windowRect + 4, rect); },
+            .setCameraWindowRect =
+                [](const float rect[4]) {
+                    s_Rec->calls.push_back("windowrect");
+                    std::copy(rect, rect + 4, s_Rec->windowRect);
+                    s_Rec->windowRects.emplace_back(rect, rect + 4);
+                },
+            .detachCamerasFromSurfaces = [](RenderSurfaceBase*,
+                                            RenderSurfaceBase*) { s_Rec->calls.push_back("detach"); },
+        });
+        SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return SInt32(3); }});
     }
     void TearDown() override
     {
@@ -241,9 +254,7 @@ TEST_F(BridgeTest, MetalBridgesAnswerNothing)
     EXPECT_EQ(CurrentCommandBufferMTL(), nullptr);
     EXPECT_EQ(SurfaceFromMetalTexture(nullptr, true, nullptr, RenderSurfaceDesc{1, 1, 1, 1}), nullptr);
     EXPECT_FALSE(IsScreenshotPending());
-    PlatformLayerHooks layer = GetPlatformLayerHooks();
-    layer.getSelectedRenderingAPI = [] { return SInt32(4); };
-    SetPlatformLayerHooks(layer);
+    SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return SInt32(4); }});
     SetBackBufferSurfaces(nullptr, nullptr);
     BlitToSystemBuffersMTL(nullptr, 1, 1, 2, 2);
     EXPECT_TRUE(m_Rec.calls.empty()) << "nothing reaches the OpenGL ES device under Metal";

@@ -1,6 +1,6 @@
 // The script-message queue across threads: producers queueing while the main thread drains lose nothing and
 // keep each producer's order, and a producer never waits for the scripts a drain is running.
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 
 #include "Runtime/Platform/iOS/TestSupport/ScriptMessageQueueTestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
+#include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
 
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 
 namespace {
@@ -45,8 +45,8 @@ void InternalConstructorHelper(TouchScreenKeyboard* self, Arguments* arguments, 
     state->alert = arguments->alert != 0;
     self->m_Ptr = state;
     const std::string initialText = Utf8(text);
-    GetPlatformLayerHooks().keyboardShow(state->keyboardType, state->autocorrection, state->multiline, state->secure,
-                                         state->alert, initialText.c_str(), state->placeholder.c_str());
+    GetPlatformKeyboardHooks().keyboardShow(state->keyboardType, state->autocorrection, state->multiline, state->secure,
+                                            state->alert, initialText.c_str(), state->placeholder.c_str());
 }
 
 void Destroy(TouchScreenKeyboard* self)
@@ -59,7 +59,7 @@ Transil::String* GetText(TouchScreenKeyboard* self)
 {
     if (StateOf(self) == nullptr)
         return ScriptingStringNew("");
-    const char* text = GetPlatformLayerHooks().keyboardGetText();
+    const char* text = GetPlatformKeyboardHooks().keyboardGetText();
     return ScriptingStringNew(VexilStringFromNSString(text != nullptr ? text : "").c_str());
 }
 
@@ -67,14 +67,14 @@ void SetText(TouchScreenKeyboard* self, Transil::String* text)
 {
     if (StateOf(self) == nullptr)
         return;
-    GetPlatformLayerHooks().keyboardSetText(Utf8(text).c_str());
+    GetPlatformKeyboardHooks().keyboardSetText(Utf8(text).c_str());
 }
 
-void SetHideInput(bool hidden) { GetPlatformLayerHooks().keyboardSetInputHidden(hidden); }
+void SetHideInput(bool hidden) { GetPlatformKeyboardHooks().keyboardSetInputHidden(hidden); }
 
 bool GetActive(TouchScreenKeyboard* self)
 {
-    return StateOf(self) != nullptr && GetPlatformLayerHooks().keyboardIsActive();
+    return StateOf(self) != nullptr && GetPlatformKeyboardHooks().keyboardIsActive();
 }
 
 void SetActive(TouchScreenKeyboard* self, bool active)
@@ -83,17 +83,20 @@ void SetActive(TouchScreenKeyboard* self, bool active)
     if (state == nullptr)
         return;
     if (active)
-        GetPlatformLayerHooks().keyboardShow(state->keyboardType, state->autocorrection, state->multiline,
-                                             state->secure, state->alert, nullptr, state->placeholder.c_str());
+        GetPlatformKeyboardHooks().keyboardShow(state->keyboardType, state->autocorrection, state->multiline,
+                                                state->secure, state->alert, nullptr, state->placeholder.c_str());
     else
-        GetPlatformLayerHooks().keyboardHide();
+        GetPlatformKeyboardHooks().keyboardHide();
 }
 
-bool GetDone(TouchScreenKeyboard* self) { return StateOf(self) != nullptr && GetPlatformLayerHooks().keyboardIsDone(); }
+bool GetDone(TouchScreenKeyboard* self)
+{
+    return StateOf(self) != nullptr && GetPlatformKeyboardHooks().keyboardIsDone();
+}
 
 bool GetWasCanceled(TouchScreenKeyboard* self)
 {
-    return StateOf(self) != nullptr && GetPlatformLayerHooks().keyboardWasCanceled();
+    return StateOf(self) != nullptr && GetPlatformKeyboardHooks().keyboardWasCanceled();
 }
 
 template <class F>

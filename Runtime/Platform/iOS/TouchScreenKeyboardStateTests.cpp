@@ -1,6 +1,7 @@
-#include "Runtime/Platform/iOS/TouchScreenKeyboardState.h"
+#include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
@@ -31,22 +32,23 @@ protected:
         s_Calls.clear();
         s_Text = "typed";
         s_Answer = true;
-        PlatformLayerHooks hooks{};
-        hooks.keyboardShow = [](SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert,
-                                const char* text, const char* placeholder) {
-            s_Calls.push_back("show " + std::to_string(type) + " " + (autocorrection ? "1" : "0") +
-                              (multiline ? "1" : "0") + (secure ? "1" : "0") + (alert ? "1" : "0") + " " +
-                              (text != nullptr ? "'" + std::string(text) + "'" : "(no text)") + " '" + placeholder +
-                              "'");
-        };
-        hooks.keyboardHide = [] { s_Calls.push_back("hide"); };
-        hooks.keyboardGetText = [] { return s_Text.c_str(); };
-        hooks.keyboardSetText = [](const char* text) { s_Calls.push_back("set text '" + std::string(text) + "'"); };
-        hooks.keyboardSetInputHidden = [](bool hidden) { s_Calls.push_back(hidden ? "input hidden" : "input shown"); };
-        hooks.keyboardIsActive = [] { return s_Answer; };
-        hooks.keyboardIsDone = [] { return s_Answer; };
-        hooks.keyboardWasCanceled = [] { return s_Answer; };
-        SetPlatformLayerHooks(hooks);
+        SetPlatformKeyboardHooks({
+            .keyboardShow =
+                [](SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
+                   const char* placeholder) {
+                    s_Calls.push_back("show " + std::to_string(type) + " " + (autocorrection ? "1" : "0") +
+                                      (multiline ? "1" : "0") + (secure ? "1" : "0") + (alert ? "1" : "0") + " " +
+                                      (text != nullptr ? "'" + std::string(text) + "'" : "(no text)") + " '" +
+                                      placeholder + "'");
+                },
+            .keyboardHide = [] { s_Calls.push_back("hide"); },
+            .keyboardGetText = [] { return s_Text.c_str(); },
+            .keyboardSetText = [](const char* text) { s_Calls.push_back("set text '" + std::string(text) + "'"); },
+            .keyboardSetInputHidden = [](bool hidden) { s_Calls.push_back(hidden ? "input hidden" : "input shown"); },
+            .keyboardIsActive = [] { return s_Answer; },
+            .keyboardIsDone = [] { return s_Answer; },
+            .keyboardWasCanceled = [] { return s_Answer; },
+        });
     }
     void TearDown() override
     {

@@ -1,9 +1,12 @@
 #include "Runtime/Platform/iOS/TouchTable.h"
 
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Platform/iOS/SensorValues.h"
-#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Platform/iOS/Internal/SensorValues.h"
 
 #include <algorithm>
 #include <atomic>
@@ -166,7 +169,7 @@ void ProcessTouchEvent(const std::vector<PlatformTouchRef>& touches, const std::
 
         const TouchView* measuring = touchView;
         if (s_Table.mainViewViews.find(touchView) != s_Table.mainViewViews.end())
-            measuring = GetPlatformLayerHooks().getMainView();
+            measuring = GetPlatformMainViewHooks().getMainView();
         Touch& touch = slot->touch;
         if (measuring != nullptr) {
             const TouchPoint location = platformTouch->GetLocationInView(*measuring);
@@ -220,8 +223,8 @@ void AdvanceTouchFrame()
 
     s_InputFrame.store(frame + 1, std::memory_order_relaxed);
 
-    GetPlatformLayerHooks().emulateMouseFromTouches();
-    GetPlatformLayerHooks().pollGamepads();
+    EmulateMouseWithTouches();
+    GetPlatformGamepadHooks().pollGamepads();
 }
 
 namespace {
@@ -271,7 +274,7 @@ UInt32 GetActiveTouchCount()
 
 bool IsMultiTouchEnabled()
 {
-    const TouchView* view = GetPlatformLayerHooks().getMainView();
+    const TouchView* view = GetPlatformMainViewHooks().getMainView();
     return view != nullptr && view->IsMultipleTouchEnabled();
 }
 
@@ -316,7 +319,7 @@ void ShutdownInput()
 {
     ResetTouchTable();
     ClearAccelerationSamples();
-    GetPlatformLayerHooks().endOrientationNotifications();
+    GetPlatformOrientationHooks().endOrientationNotifications();
 }
 
 void ResetTouchTable()

@@ -3,8 +3,12 @@
 // forgets, the per-view policies, and what closing a frame calls.
 #include "Runtime/Platform/iOS/TouchTable.h"
 
+#include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
+#include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +76,6 @@ std::shared_ptr<FakeView> s_MainView;
 TouchView* MainView() { return s_MainView.get(); }
 
 std::string s_Calls;
-void EmulateMouse() { s_Calls += "mouse "; }
 void PollGamepads() { s_Calls += "gamepads "; }
 void EndOrientation() { s_Calls += "orientation "; }
 
@@ -80,17 +83,11 @@ class TouchTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlayerScreenHooks screen{};
-        screen.screenWidth = ScreenWidth;
-        screen.screenHeight = ScreenHeight;
-        SetPlayerScreenHooks(screen);
+        SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
         s_MainView = std::make_shared<FakeView>(320.0f, 480.0f);
-        PlatformLayerHooks hooks{};
-        hooks.getMainView = MainView;
-        hooks.emulateMouseFromTouches = EmulateMouse;
-        hooks.pollGamepads = PollGamepads;
-        hooks.endOrientationNotifications = EndOrientation;
-        SetPlatformLayerHooks(hooks);
+        SetPlatformMainViewHooks({.getMainView = &MainView});
+        SetPlatformGamepadHooks({.pollGamepads = &PollGamepads});
+        SetPlatformOrientationHooks({.endOrientationNotifications = &EndOrientation});
         s_Calls.clear();
         InitializeInput();
     }
@@ -428,13 +425,13 @@ TEST_F(TouchTableTest, MultiTouchFollowsTheMainView)
     EXPECT_FALSE(IsMultiTouchEnabled());
 }
 
-TEST_F(TouchTableTest, InputFramesCountAndClosingRunsTheMouseEmulationThenTheGamepads)
+TEST_F(TouchTableTest, InputFramesCountAndClosingPollsTheGamepads)
 {
     EXPECT_EQ(GetInputFrame(), 1u);
     AdvanceTouchFrame();
     AdvanceTouchFrame();
     EXPECT_EQ(GetInputFrame(), 3u);
-    EXPECT_EQ(s_Calls, "mouse gamepads mouse gamepads ");
+    EXPECT_EQ(s_Calls, "gamepads gamepads ");
 
     auto finger = NewFinger();
     finger->Set(TouchPhase::Began, 10, 10, 1.0);

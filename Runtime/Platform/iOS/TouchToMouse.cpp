@@ -1,9 +1,9 @@
-#include "Runtime/Platform/iOS/TouchToMouse.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerHooks.h"
 
 #include <limits>
 
@@ -22,8 +22,9 @@ struct EmulationState {
     bool previousPressed[kEventButtonCount] = {false, false};
 };
 EmulationState s_State;
+bool s_Installed = false;  // the platform layer turns the emulation on at start-up
 
-void PushGUIEvent(const GUIEventRecord& event) { GetPlatformLayerHooks().pushGUIInputEvent(event); }
+void PushGUIEvent(const GUIEventRecord& event) { GetPlatformGUIInputHooks().pushGUIInputEvent(event); }
 
 void BuildMouseEvent(const InputManager& input, GUIEventRecord& event)
 {
@@ -100,6 +101,8 @@ void GUIEventRecord::Init()
 
 void EmulateMouseWithTouches()
 {
+    if (!s_Installed)
+        return;
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;  // no input manager yet: nothing to write into
@@ -139,11 +142,10 @@ void EmulateMouseWithTouches()
     PostMouseMoveAndButtons(*input, down);
 }
 
-void InstallTouchToMouseEmulation()
-{
-    PlatformLayerHooks hooks = GetPlatformLayerHooks();
-    hooks.emulateMouseFromTouches = EmulateMouseWithTouches;
-    SetPlatformLayerHooks(hooks);
-}
+void InstallTouchToMouseEmulation() { s_Installed = true; }
 
-void ResetTouchToMouseEmulation() { s_State = EmulationState{}; }
+void ResetTouchToMouseEmulation()
+{
+    s_State = EmulationState{};
+    s_Installed = false;
+}

@@ -1,10 +1,13 @@
 // Mouse emulation over the real touch table and input manager: one finger pressed, dragged and lifted; four
 // fingers on three buttons; the GUI events with their fields; the simulate switch; no input manager yet.
-#include "Runtime/Platform/iOS/TouchToMouse.h"
+#include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 
+#include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerScreenHooks.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,17 +68,12 @@ protected:
     void SetUp() override
     {
         InputManagerTestBase::SetUp();
-        PlayerScreenHooks screen{};
-        screen.screenWidth = ScreenWidth;
-        screen.screenHeight = ScreenHeight;
-        SetPlayerScreenHooks(screen);
+        SetPlayerScreenHooks({.screenWidth = &ScreenWidth, .screenHeight = &ScreenHeight});
         s_MainView = std::make_shared<MainView>();
-        PlatformLayerHooks hooks{};
-        hooks.getMainView = GetMainView;
-        hooks.pushGUIInputEvent = RecordEvent;
-        SetPlatformLayerHooks(hooks);
-        InstallTouchToMouseEmulation();
+        SetPlatformMainViewHooks({.getMainView = GetMainView});
+        SetPlatformGUIInputHooks({.pushGUIInputEvent = RecordEvent});
         ResetTouchToMouseEmulation();
+        InstallTouchToMouseEmulation();
         InitializeInput();
         s_Events.clear();
     }
@@ -297,9 +295,18 @@ TEST_F(TouchToMouseTest, WithoutAnInputManagerNothingHappens)
     EXPECT_FALSE(m_Input->GetMouseButton(0));
 }
 
-TEST_F(TouchToMouseTest, InstallingKeepsTheOtherPlatformHooks)
+TEST_F(TouchToMouseTest, OnlyAnInstalledEmulationRunsWhenTheFrameCloses)
 {
-    EXPECT_EQ(GetPlatformLayerHooks().emulateMouseFromTouches, &EmulateMouseWithTouches);
-    EXPECT_EQ(GetPlatformLayerHooks().getMainView, &GetMainView);
-    EXPECT_EQ(GetPlatformLayerHooks().pushGUIInputEvent, &RecordEvent);
+    ResetTouchToMouseEmulation();
+    auto finger = NewFinger();
+    finger->Set(TouchPhase::Began, 10, 20);
+    Frame({finger});
+    EXPECT_TRUE(s_Events.empty());
+    EXPECT_FALSE(m_Input->GetMouseButton(0));
+
+    InstallTouchToMouseEmulation();
+    finger->Set(TouchPhase::Stationary, 10, 20);
+    Frame({finger});
+    EXPECT_TRUE(m_Input->GetMouseButton(0));
+    EXPECT_FALSE(s_Events.empty());
 }

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 

@@ -2,7 +2,7 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/Persistence/AsyncOperation.h"
-#include "Runtime/Serialization/Persistence/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PreloadTestSupport.h"
 
 #include <gtest/gtest.h>

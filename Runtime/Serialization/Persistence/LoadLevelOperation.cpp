@@ -4,13 +4,13 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
-#include "Runtime/Serialization/Persistence/PreloadData.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
-#include "Runtime/Serialization/Persistence/UnloadUnusedAssetsOperation.h"
 
 #include <vector>
 

@@ -17,10 +17,10 @@
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
-#include "Runtime/Serialization/Persistence/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PreloadTestSupport.h"
-#include "Runtime/Serialization/Persistence/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Serialization/Persistence/Internal/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

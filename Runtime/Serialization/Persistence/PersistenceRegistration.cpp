@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/Persistence/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 
 void RegisterPersistenceClassLifecycles()

@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/Persistence/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
-#include "Runtime/Serialization/Persistence/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PreloadTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // and an operation that parks the loading thread.
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/Persistence/PreloadData.h"
+#include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PreloadTestSupport.h"
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"

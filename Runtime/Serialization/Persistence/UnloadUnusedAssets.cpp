@@ -16,7 +16,7 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Serialization/Persistence/GarbageCollector.h"
+#include "Runtime/Serialization/Persistence/Internal/GarbageCollector.h"
 
 #include <atomic>
 

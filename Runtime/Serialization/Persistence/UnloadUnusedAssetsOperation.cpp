@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/Persistence/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Serialization/Persistence/Internal/UnloadUnusedAssetsOperation.h"
 
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"

@@ -8,8 +8,8 @@
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/SerializeTraits.h"
+#include "Runtime/Transil/Internal/ScriptFieldConversions.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
-#include "Runtime/Transil/ScriptFieldConversions.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 
 #include <type_traits>

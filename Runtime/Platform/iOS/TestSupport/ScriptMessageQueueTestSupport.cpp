@@ -9,7 +9,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Platform/iOS/ScriptMessageQueue.h"
+#include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "TestSupport/LogCapture.h"
 

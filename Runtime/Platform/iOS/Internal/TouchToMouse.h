@@ -27,9 +27,9 @@ struct GUIEventRecord {
     void Init();
 };
 
-// Runs when the touch table closes an input frame (main thread).
+// Called by the touch table when it closes an input frame (main thread); nothing until installed.
 void EmulateMouseWithTouches();
-// Installs EmulateMouseWithTouches as the touch table's frame-close emulation, keeping the other hooks.
+// Turns the emulation on (the platform layer at start-up).
 void InstallTouchToMouseEmulation();
-// The emulation's memory of the previous frame back to process start (tests).
+// The emulation back to process start: off, with no memory of a previous frame (tests).
 void ResetTouchToMouseEmulation();

@@ -1,8 +1,8 @@
 #pragma once
 // The native state behind one script keyboard (VexilEngine.TouchScreenKeyboard) and the internal calls through
-// which its members reach the shell's keyboard (the keyboard entries of PlatformLayerHooks). The state is
-// made by the object's constructor and freed by its Destroy; on an object without one every call answers
-// false or "" and does nothing. Main thread.
+// which its members reach the shell's keyboard (PlatformKeyboardHooks). The state is made by the object's
+// constructor and freed by its Destroy; on an object without one every call answers false or "" and does
+// nothing. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <string>

@@ -27,6 +27,6 @@ public:
 // The stored key of a preference key: every "@" replaced by "_".
 std::string PlayerPrefsKey(const std::string& key);
 
-// Points the engine's preference seam (GetPreferenceBool and the rest) at PlayerPrefs' strings, and the player's
-// syncPreferences at PlayerPrefs::Sync, keeping the player's other platform entries.
+// Points the engine's preference seam (GetPreferenceBool and the rest) at PlayerPrefs' strings. The player's
+// syncPreferences is PlayerPrefs::Sync (InstallPlatformPlayerHooks).
 void InstallPlayerPrefsHooks();

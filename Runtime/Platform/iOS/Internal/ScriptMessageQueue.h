@@ -69,6 +69,3 @@ private:
     Mutex m_Lock;
     std::vector<QueuedScriptMessage> m_Messages;
 };
-
-// Installs the queue's drain as the player loop's script-message step, keeping the other platform hooks.
-void InstallScriptMessageQueueDrain();

@@ -1,0 +1,13 @@
+#pragma once
+// Installed by the shell's motion sensors at start-up; until they are built the defaults run.
+// The motion sensors: started at graphics start (the accelerometer at the player setting's frequency), one
+// sample per input step. The defaults: no sensors. Main thread.
+
+struct PlatformMotionHooks {
+    void (*startMotionSensors)() = [] {};
+    void (*sampleMotion)() = [] {};
+};
+
+const PlatformMotionHooks& GetPlatformMotionHooks();
+// SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep their defaults.
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks);

@@ -1,0 +1,17 @@
+#pragma once
+// Installed by the platform layer at start-up (InstallPlatformPlayerHooks); the headless player installs its
+// virtual clock instead (Tools/Player main).
+// The clock the player's time is read from. The default: the monotonic clock since the first call.
+
+struct PlayerClockHooks {
+    double (*getTimeSinceStartup)() = &MonotonicSecondsSinceFirstCall;
+
+    static double MonotonicSecondsSinceFirstCall();
+};
+
+const PlayerClockHooks& GetPlayerClockHooks();
+// SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock}): an omitted or null entry keeps its default.
+void SetPlayerClockHooks(const PlayerClockHooks& hooks);
+
+// Seconds since the first call, through the installed clock.
+double GetTimeSinceStartup();

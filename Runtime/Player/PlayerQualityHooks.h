@@ -1,0 +1,14 @@
+#pragma once
+// Installed by the quality settings module at start-up; until that module is built the defaults run.
+// The current quality level. The defaults: no quality settings. Main thread.
+#include "Runtime/Serialization/SerializationTypes.h"
+
+struct PlayerQualityHooks {
+    void (*applyCurrentQualityLevel)() = [] {};
+    // The current level's anti-aliasing; false when there are no quality settings.
+    bool (*currentQualityAntiAliasing)(SInt32& antiAliasing) = [](SInt32&) { return false; };
+};
+
+const PlayerQualityHooks& GetPlayerQualityHooks();
+// SetPlayerQualityHooks({.applyCurrentQualityLevel = &Apply, ...}): omitted and null entries keep their defaults.
+void SetPlayerQualityHooks(const PlayerQualityHooks& hooks);

@@ -1,0 +1,15 @@
+#pragma once
+// Installed by the texture module at start-up; until that module is built the defaults run.
+// Procedural materials and the temporary render textures. The defaults: none, nothing to do. Main thread.
+
+struct PlayerTextureHooks {
+    void (*updateProceduralMaterials)() = [] {};
+    void (*createTemporaryRenderTexturePool)() = [] {};
+    void (*destroyTemporaryRenderTexturePool)() = [] {};
+    void (*releaseTemporaryRenderTextures)(int unusedFrames) = [](int) {};  // 0: every texture not in use
+};
+
+const PlayerTextureHooks& GetPlayerTextureHooks();
+// SetPlayerTextureHooks({.updateProceduralMaterials = &Update, ...}): omitted and null entries keep their
+// defaults.
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks);

@@ -1,0 +1,11 @@
+#pragma once
+// Installed by the web stream module at start-up; until that module is built the default runs.
+// Web archive streams, per frame. The default: no streams, nothing to hand on. Main thread.
+
+struct PlayerWebStreamHooks {
+    void (*updateWebArchiveStreams)() = [] {};  // hands decoded data to the streams' owners
+};
+
+const PlayerWebStreamHooks& GetPlayerWebStreamHooks();
+// SetPlayerWebStreamHooks({.updateWebArchiveStreams = &Update}): an omitted or null entry keeps its default.
+void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks);
