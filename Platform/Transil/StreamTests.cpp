@@ -64,7 +64,9 @@ void RunAgainstModel(Stream* stream, uint32_t seed, std::vector<uint8_t>& model)
             int32_t read = ReadFully(stream, buffer, n);
             size_t expected = position < model.size() ? std::min<size_t>(n, model.size() - position) : 0;
             ASSERT_EQ(expected, static_cast<size_t>(read));
-            ASSERT_EQ(0, std::memcmp(buffer->Data(), model.data() + position, expected));
+            if (expected > 0) {
+                ASSERT_EQ(0, std::memcmp(buffer->Data(), model.data() + position, expected));
+            }
             position += expected;
             break;
         }
