@@ -40,7 +40,9 @@
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
+#include "TestSupport/LogCapture.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,13 +86,6 @@ TRANSIL_DEFINE_CLASS(ShellListener, "Game", "ShellListener", "Assembly-CSharp", 
 }
 
 namespace {
-
-std::string s_Console;
-int RecordConsole(int kind, const char* format, va_list arguments)
-{
-    s_Console += FormatStringV(format, arguments);
-    return 0;
-}
 
 std::vector<std::string> s_Assertions;
 void RecordAssertion(const char* text) { s_Assertions.push_back(text); }
@@ -123,7 +119,6 @@ protected:
     void SetUp() override
     {
         PlayerEngineTest::SetUp();
-        s_Console.clear();
         s_Assertions.clear();
         s_Exits.clear();
         s_ShellScriptEvents.clear();
@@ -131,7 +126,7 @@ protected:
         s_EngineFrames = 0;
         ShellListener::s_Updates = 0;
         ShellListener::s_QuitInUpdate = 0;
-        SetConsoleOutputHook(RecordConsole);
+        m_Console.emplace();
         iOS::SetAssertionHandler(RecordAssertion);
         iOS::SetExitHook(RecordExit);
         iOS::Bundle::Main().SetBundlePath(m_Bundle);
@@ -182,7 +177,7 @@ protected:
         ResetPlatformLayerHooks();
         iOS::SetExitHook(nullptr);
         iOS::SetAssertionHandler(nullptr);
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         iOS::Device::Current().Reset();
     }
 
@@ -205,7 +200,7 @@ protected:
     {
         Launch();
         Pass();
-        ASSERT_TRUE(appReady) << s_Console << " exits " << s_Exits.size();
+        ASSERT_TRUE(appReady) << m_Console->Text() << " exits " << s_Exits.size();
     }
 
     static void Pass(int count = 1)
@@ -225,7 +220,10 @@ protected:
     {
         Vexil::GameObject& gameObject = CreateGameObject("Listener", true, 0, "Transform", nullptr);
         std::string error;
-        ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<ShellListener>(), &error), nullptr) << error;
+        ASSERT_NE(
+            AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(), Transil::ClassOf<ShellListener>(), &error),
+            nullptr)
+            << error;
     }
 
     // Ends a death test's child: status 0 when nothing failed in it, else what it saw on stderr.
@@ -234,7 +232,7 @@ protected:
         const bool failed = ::testing::Test::HasFailure();
         if (failed)
             std::fprintf(stderr, "exits %zu, script events %zu, console:\n%s\n", s_Exits.size(),
-                         s_ShellScriptEvents.size(), s_Console.c_str());
+                         s_ShellScriptEvents.size(), m_Console->Text().c_str());
         std::error_code ignored;
         std::filesystem::remove_all(m_Root, ignored);
         std::_Exit(failed ? 1 : 0);
@@ -243,13 +241,14 @@ protected:
     static uint64_t Presents() { return iOS::Screen::Main()->PresentCount(); }
 
     std::unique_ptr<VexilAppController> m_Controller;
+    std::optional<ConsoleCapture> m_Console;  // from the set-up to the end of the tear-down
 };
 
 TEST_F(AppControllerTest, LaunchBuildsTheUIAndTheFirstActivationRunsOnceInALaterPass)
 {
     Launch();
     // Launching made the application active, which only scheduled the start.
-    EXPECT_EQ(LifeCycleLines(s_Console),
+    EXPECT_EQ(LifeCycleLines(m_Console->Text()),
               (std::vector<std::string>{"-> applicationDidFinishLaunching()", "-> applicationDidBecomeActive()"}));
     EXPECT_FALSE(appReady);
     EXPECT_TRUE(startScheduled);
@@ -328,14 +327,14 @@ TEST_F(AppControllerTest, LifeCycleEventsGiveTheirCallsOnceEach)
     };
     for (const Step& step : kSteps) {
         SCOPED_TRACE(step.lines.front());
-        s_Console.clear();
+        m_Console->Clear();
         s_ShellScriptEvents.clear();
         const int framesBefore = s_EngineFrames;
         const uint64_t presentsBefore = Presents();
         iOS::PlatformEvent event;
         event.type = step.event;
         iOS::Application::Shared()->HandleEvent(event);
-        EXPECT_EQ(LifeCycleLines(s_Console), step.lines);
+        EXPECT_EQ(LifeCycleLines(m_Console->Text()), step.lines);
         EXPECT_EQ(s_ShellScriptEvents, step.scriptEvents);
         EXPECT_EQ(VexilIsPlayerPaused(), step.pausedAfter);
         // The extra frame of resigning is still presented.
@@ -414,11 +413,11 @@ TEST_F(AppControllerTest, AScriptQuitAndTerminationEachEndTheEngineOnce)
         {
             LaunchAndStart();
             AddListener();
-            s_Console.clear();
+            m_Console->Clear();
             Inject(iOS::EventType::Quit);
             Pass();
             m_Running = false;
-            EXPECT_EQ(LifeCycleLines(s_Console),
+            EXPECT_EQ(LifeCycleLines(m_Console->Text()),
                       (std::vector<std::string>{"-> applicationWillResignActive()", "-> applicationWillTerminate()"}));
             EXPECT_EQ(s_Exits, std::vector<int>{0});
             EXPECT_EQ(std::count(s_ShellScriptEvents.begin(), s_ShellScriptEvents.end(), "quit"), 1);

@@ -42,9 +42,26 @@ function(vexil_add_library name)
   target_link_libraries(${name} PUBLIC vexil_options ${ARG_DEPS})
 endfunction()
 
+# vexil_add_test_support(<library> [DEPS ...])
+# The folder's TestSupport/*.cpp as one static library <library>TestSupport, for test support that the tests of
+# other folders use too: they link it, and the folder's own tests (vexil_add_tests, called after this) link it
+# instead of compiling the files. Built as the tests are.
+function(vexil_add_test_support library)
+  if(NOT VEXIL_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/TestSupport/*.cpp)
+  add_library(${library}TestSupport STATIC ${sources})
+  target_compile_options(${library}TestSupport PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  target_link_libraries(${library}TestSupport PUBLIC ${library} ${ARG_DEPS} vexil_test_support GTest::gtest
+                        GTest::gmock)
+endfunction()
+
 # vexil_add_tests(<library> <label> [DEPS ...] [FOLDERS ...])
-# Every *Tests.cpp beside the library's code (and TestSupport/*.cpp) becomes one test executable
-# <library>Tests, each test registered with CTest under <label>. FOLDERS as for vexil_add_library.
+# Every *Tests.cpp beside the library's code (and TestSupport/*.cpp, unless they form <library>TestSupport)
+# becomes one test executable <library>Tests, each test registered with CTest under <label>. FOLDERS as for
+# vexil_add_library.
 function(vexil_add_tests library label)
   if(NOT VEXIL_BUILD_TESTS)
     return()
@@ -53,10 +70,18 @@ function(vexil_add_tests library label)
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  set(support_library)
+  if(TARGET ${library}TestSupport)
+    set(support_library ${library}TestSupport)
+  endif()
   set(tests)
   foreach(folder IN LISTS ARG_FOLDERS)
-    file(GLOB found CONFIGURE_DEPENDS ${folder}/*Tests.cpp ${folder}/Internal/*Tests.cpp ${folder}/TestSupport/*.cpp)
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*Tests.cpp ${folder}/Internal/*Tests.cpp)
     list(APPEND tests ${found})
+    if(NOT support_library)
+      file(GLOB found CONFIGURE_DEPENDS ${folder}/TestSupport/*.cpp)
+      list(APPEND tests ${found})
+    endif()
   endforeach()
   if(VEXIL_TEST_SOURCES_REGEX)
     # A sanitizer pass that only needs some tests (the thread sanitizer: the ones that run threads) builds
@@ -93,7 +118,7 @@ function(vexil_add_tests library label)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${library}Tests PRIVATE <gtest/gtest.h>)
   endif()
-  target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} vexil_test_support GTest::gtest GTest::gtest_main
-                        GTest::gmock)
+  target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} ${support_library} vexil_test_support GTest::gtest
+                        GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -51,10 +51,10 @@ public:
         for (int level = 0; level < kLevels; ++level) {
             std::vector<Transform*> current;
             for (int i = 0; i < kLevelSizes[level]; ++i) {
-                Vexil::GameObject* gameObject = static_cast<Vexil::GameObject*>(
-                    CreateObjectFromClassID(1, 0, kMemBaseObject, kCreateObjectDefault));
-                Transform* transform =
-                    static_cast<Transform*>(CreateObjectFromClassID(4, 0, kMemBaseObject, kCreateObjectDefault));
+                Vexil::GameObject* gameObject = static_cast<Vexil::GameObject*>(CreateObjectFromClassID(
+                    Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+                Transform* transform = static_cast<Transform*>(
+                    CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
                 transform->Reset();
                 gameObject->AddComponentInternal(transform);
                 const Values v = RandomValues(random);

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Transil/Coroutine.h"
@@ -43,8 +43,7 @@ struct Setup {
         StartObjectSystemForBenchmarks(&RegisterClasses);
         RegisterScriptingAPIClasses();
         ScriptingRuntimeInitialize();
-        TimeManagerHooks hooks = {&Now, &Now, &Now, &Frame};
-        SetTimeManagerHooks(hooks);
+        SetTimeManagerHooks({.fixedTime = &Now, .dynamicTime = &Now, .activeTime = &Now, .frameCount = &Frame});
         manager = static_cast<TransilManager*>(
             CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);

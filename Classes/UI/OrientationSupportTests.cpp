@@ -5,6 +5,7 @@
 #include "Platform/iOS/View.h"
 #include "Platform/iOS/ViewController.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 
 namespace {
 
-std::string s_Console;
-int RecordConsole(int, const char* format, va_list arguments)
-{
-    s_Console += FormatStringV(format, arguments);
-    return 0;
-}
-
 std::vector<std::string> s_Assertions;
 void RecordAssertion(const char* text) { s_Assertions.push_back(text); }
 
@@ -29,17 +23,15 @@ class OrientationSupportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_Console.clear();
         s_Assertions.clear();
-        SetConsoleOutputHook(RecordConsole);
         iOS::SetAssertionHandler(RecordAssertion);
     }
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
         iOS::SetAssertionHandler(nullptr);
         ResetShellState();
     }
+    ConsoleCapture m_Console;
 };
 
 TEST_F(OrientationSupportTest, ConversionsKeepZeroToFourAndMakeEverythingElsePortrait)
@@ -73,12 +65,12 @@ TEST_F(OrientationSupportTest, TransformsLeadToTheOrientationOfTheirAngle)
         for (int32_t from = 1; from <= 4; ++from)
             EXPECT_EQ(OrientationAfterTransform(from, c.transform), c.after[from]) << from;
     }
-    EXPECT_EQ(s_Console, "");
+    EXPECT_EQ(m_Console.Text(), "");
     // Orientation 0 turned a quarter: reported, unchanged.
     EXPECT_EQ(OrientationAfterTransform(0, &quarterCCW), 0);
-    EXPECT_EQ(s_Console, "rotation unhandled: 90\n");
+    EXPECT_EQ(m_Console.Text(), "rotation unhandled: 90\n");
     EXPECT_EQ(OrientationAfterTransform(0, &identity), 0);
-    EXPECT_EQ(s_Console, "rotation unhandled: 90\n");
+    EXPECT_EQ(m_Console.Text(), "rotation unhandled: 90\n");
     // Angles the platform never produces are programming errors.
     const iOS::AffineTransform eighth = iOS::AffineTransformMakeRotation(M_PI / 4);
     EXPECT_EQ(OrientationAfterTransform(1, &eighth), 1);

@@ -10,6 +10,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "TestSupport/LogCapture.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST_F(DisplayManagerTest, AMainDisplayResolutionRequestGoesToTheScreenManager)
 {
     ScreenManagerIPhone screenManager;
     SetScreenManager(&screenManager);
-    ConsoleRecorder console;
+    ConsoleCapture console;
     Recreate(-1, -1);
     DisplayManagerSetRenderingResolution(iOS::Screen::Main(), 640, 960);
     EXPECT_TRUE(console.Contains("Requesting Resolution: 640x960\n"));

@@ -7,6 +7,7 @@
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "TestSupport/LogCapture.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST_F(SurfaceGLESTest, BuffersFollowTheTargetSizeMultisamplingAndDepthSettings)
         {"multisampled scaled target", 16, 12, 2, 0, true, true, true},
         {"no depth and stencil", -1, -1, 0, 1, false, false, false},
     };
-    ConsoleRecorder console;
+    ConsoleCapture console;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Recreate(c.renderW, c.renderH, c.msaa, c.disableDepth);
@@ -113,7 +114,7 @@ TEST_F(SurfaceGLESTest, BuffersFollowTheTargetSizeMultisamplingAndDepthSettings)
         // The engine's handles live as long as the surface, whatever it was rebuilt into.
         EXPECT_EQ(m_Device->liveSurfaces, intermediate ? 4 : 2);
     }
-    EXPECT_FALSE(console.Contains("OpenGLES error")) << (console.Lines().empty() ? "" : console.Lines()[0]);
+    EXPECT_FALSE(console.Contains("OpenGLES error")) << (console.Texts().empty() ? "" : console.Texts()[0]);
 }
 
 TEST_F(SurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStencil)
@@ -142,7 +143,7 @@ TEST_F(SurfaceGLESTest, PresentShowsWhatTheEngineDrewWithOrWithoutATarget)
         {"multisampled: resolved straight into the drawable", -1, -1, 4, false},
         {"multisampled scaled target", 32, 24, 4, true},
     };
-    ConsoleRecorder console;
+    ConsoleCapture console;
     iOS::Screen* screen = iOS::Screen::Main();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -198,13 +199,13 @@ TEST_F(SurfaceGLESTest, SurfaceFunctionsRestoreTheCurrentContext)
 TEST_F(SurfaceGLESTest, AGLErrorIsPrintedWithTheUnitAndLineAndIgnored)
 {
     SetCurrentEAGLContext(m_Startup.get());
-    ConsoleRecorder console;
+    ConsoleCapture console;
     CheckGLESError("Classes/Vexil/Somewhere.cpp", 12);
-    EXPECT_TRUE(console.Lines().empty());
+    EXPECT_TRUE(console.Texts().empty());
     glEnable(0xFFFF);  // GL_INVALID_ENUM
     CheckGLESError("Classes/Vexil/Somewhere.cpp", 12);
-    ASSERT_EQ(console.Lines().size(), 1u);
-    EXPECT_EQ(console.Lines()[0], "OpenGLES error 0x0500 in Somewhere.cpp:12\n");
+    ASSERT_EQ(console.Texts().size(), 1u);
+    EXPECT_EQ(console.Texts()[0], "OpenGLES error 0x0500 in Somewhere.cpp:12\n");
     SetCurrentEAGLContext(nullptr);
 }
 

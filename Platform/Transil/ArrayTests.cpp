@@ -1,25 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Transil/Array.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
 using namespace Transil;
 using namespace TestScripts;
-
-namespace {
-
-template <class F>
-Class* ThrownClass(F&& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
-
-}  // namespace
+using TestSupport::ThrownClass;
 
 TEST(Array, LayoutAndBoundsChecks)
 {
@@ -122,18 +109,8 @@ TEST(Boxing, EveryPrimitiveStructAndEnumRoundTrips)
 
     Object* boxed = BoxValue<int32_t>(3);
     EXPECT_EQ(ClassOf<int32_t>(), boxed->m_Class);
-    try {
-        UnboxValue<float>(boxed);
-        FAIL();
-    } catch (ScriptException& e) {
-        EXPECT_EQ(InvalidCastException::StaticClass(), e.Get()->m_Class);
-    }
-    try {
-        UnboxValue<int32_t>(nullptr);
-        FAIL();
-    } catch (ScriptException& e) {
-        EXPECT_EQ(NullReferenceException::StaticClass(), e.Get()->m_Class);
-    }
+    EXPECT_EQ(InvalidCastException::StaticClass(), ThrownClass([&] { UnboxValue<float>(boxed); }));
+    EXPECT_EQ(NullReferenceException::StaticClass(), ThrownClass([&] { UnboxValue<int32_t>(nullptr); }));
     // Boxed values compare and hash by value.
     EXPECT_TRUE(ObjectEquals(BoxValue<int32_t>(3), boxed));
     EXPECT_FALSE(ObjectEquals(BoxValue<int32_t>(4), boxed));

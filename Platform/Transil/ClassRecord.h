@@ -465,13 +465,14 @@ public:
 };
 
 // ---- fields declared with their record (TRANSIL_DECLARE_FIELD) ----
-// Each declared field adds an overload of T::TransilDeclaredField for its slot, a number from
-// __COUNTER__ counted from the class's TRANSIL_CLASS line; the describe thunk calls every slot a
-// class has, in declaration order, before the record's body.
+// Each declared field adds an overload of T::TransilDeclaredField for its slot, its line number
+// (the same in every translation unit, unlike a counter); the describe thunk calls every slot from
+// the class's TRANSIL_CLASS line on, in declaration order, before the record's body.
 template <int N>
 struct DeclaredFieldSlot {
 };
-constexpr int kMaxDeclaredFieldSlots = 128;  // two per field
+constexpr int kMaxDeclaredFieldSlots =
+    128;  // lines after TRANSIL_CLASS that may declare fields (compile time grows with it)
 
 template <class T, int N>
 void RecordDeclaredField(ClassBuilder<T>& b)
@@ -544,27 +545,28 @@ decltype(auto) CallVirtual(Object* self, A&&... args)
 #define TRANSIL_CONCAT(a, b) TRANSIL_CONCAT2(a, b)
 
 // Inside the C++ class: declares the record's two functions.
-#define TRANSIL_CLASS(T)                                  \
-public:                                                   \
-    using TransilSelf = T;                                \
-    static constexpr int kTransilFieldBase = __COUNTER__; \
-    static ::Transil::Class* StaticClass() noexcept;      \
+#define TRANSIL_CLASS(T)                                                \
+public:                                                                 \
+    using TransilSelf = T;                                              \
+    [[maybe_unused]] static constexpr int kTransilFieldBase = __LINE__; \
+    static ::Transil::Class* StaticClass() noexcept;                    \
     static void TransilDescribe(::Transil::ClassBuilder<T>& b)
 
 // Inside the C++ class, after TRANSIL_CLASS: a field and its record line in one declaration.
 // The rest of the arguments go on the record line (`.Flags(...)`, `.Attribute<A>(...)`). Declared
 // fields are recorded in declaration order, before the lines of the record's body. A type with a
-// comma needs an alias first (`using Scores = Dictionary<String*, int32_t>*;`).
+// comma needs an alias first (`using Scores = Dictionary<String*, int32_t>*;`). One field per
+// line, within 128 lines of TRANSIL_CLASS (a static_assert says so).
 //   TRANSIL_DECLARE_FIELD(int32_t, m_Score);
 //   TRANSIL_DECLARE_FIELD(Transil::String*, m_Name, .Attribute<FormerlySerializedAs>("playerName"));
-#define TRANSIL_DECLARE_FIELD(Type, name, ...)                                                                   \
-    Type name;                                                                                                   \
-    static_assert(__COUNTER__ - kTransilFieldBase < ::Transil::kMaxDeclaredFieldSlots,                           \
-                  "too many declared fields in one class");                                                      \
-    static void TransilDeclaredField(::Transil::DeclaredFieldSlot<__COUNTER__>, std::type_identity<TransilSelf>, \
-                                     ::Transil::ClassBuilder<TransilSelf>& b)                                    \
-    {                                                                                                            \
-        b.template Field<&TransilSelf::name>(#name) __VA_ARGS__;                                                 \
+#define TRANSIL_DECLARE_FIELD(Type, name, ...)                                                                \
+    Type name;                                                                                                \
+    static_assert(__LINE__ - kTransilFieldBase <= ::Transil::kMaxDeclaredFieldSlots,                          \
+                  "declared fields must come within 128 lines of TRANSIL_CLASS");                             \
+    static void TransilDeclaredField(::Transil::DeclaredFieldSlot<__LINE__>, std::type_identity<TransilSelf>, \
+                                     ::Transil::ClassBuilder<TransilSelf>& b)                                 \
+    {                                                                                                         \
+        b.template Field<&TransilSelf::name>(#name) __VA_ARGS__;                                              \
     }
 
 #define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                                         \

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
 using namespace Transil;
 using namespace TestScripts;
+using TestSupport::ThrownClass;
 
 namespace {
 
@@ -282,12 +284,7 @@ TEST(ClassRecord, ThrowingStaticInitialiserFailsEveryUse)
         EXPECT_EQ("broken static state", String::ToUtf8(inner->m_Message));
     }
     EXPECT_EQ(1, Broken::s_Attempts);
-    try {
-        NewObject(Broken::StaticClass());
-        FAIL();
-    } catch (ScriptException& e) {
-        EXPECT_EQ(TypeInitializationException::StaticClass(), e.Get()->m_Class);
-    }
+    EXPECT_EQ(TypeInitializationException::StaticClass(), ThrownClass([&] { NewObject(Broken::StaticClass()); }));
 }
 
 TEST(ClassRecord, TypeObjects)
@@ -326,12 +323,7 @@ TEST(Ref, NullChecksAndDestroyedWrappers)
     Ref<Base> none;
     EXPECT_TRUE(none == nullptr);
     EXPECT_FALSE(static_cast<bool>(none));
-    try {
-        none->Add(1, 2);
-        FAIL();
-    } catch (ScriptException& e) {
-        EXPECT_EQ(NullReferenceException::StaticClass(), e.Get()->m_Class);
-    }
+    EXPECT_EQ(NullReferenceException::StaticClass(), ThrownClass([&] { none->Add(1, 2); }));
     Ref<Base> some = static_cast<Base*>(NewObject(Base::StaticClass()));
     EXPECT_EQ(3, some->Add(1, 2));
 

@@ -6,25 +6,13 @@
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 #include "Platform/Transil/TestSupport/Unreachable.h"
 
 using namespace Transil;
 using namespace TestScripts;
-
-namespace {
-
-Class* Thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
-
-}  // namespace
+using TestSupport::ThrownClass;
 
 TEST(List, RecordAndDeclaredFieldOrder)
 {
@@ -80,10 +68,10 @@ TEST(List, Operations)
     Array<int32_t>* array = list->ToArray();
     EXPECT_EQ(9, array->Length());
     EXPECT_EQ(-1, (*array)[8]);
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { list->get_Item(9); }));
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { list->set_Item(-1, 0); }));
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { list->Insert(11, 0); }));
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] {
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { list->get_Item(9); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { list->set_Item(-1, 0); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { list->Insert(11, 0); }));
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] {
                   for (int32_t v : *list)
                       if (v == 3)
                           list->Add(100);
@@ -110,9 +98,9 @@ TEST(Dictionary, InsertionOrderThroughRemovals)
         order.push_back(entry.m_Value);
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), order);
     EXPECT_EQ(3, d->get_Item(String::New("beta")));
-    EXPECT_EQ(KeyNotFoundException::StaticClass(), Thrown([&] { d->get_Item(String::New("none")); }));
-    EXPECT_EQ(ArgumentException::StaticClass(), Thrown([&] { d->Add(String::New("mid"), 0); }));
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { d->Add(nullptr, 0); }));
+    EXPECT_EQ(KeyNotFoundException::StaticClass(), ThrownClass([&] { d->get_Item(String::New("none")); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { d->Add(String::New("mid"), 0); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { d->Add(nullptr, 0); }));
     d->set_Item(String::New("mid"), 20);  // replace keeps the position
     EXPECT_TRUE(d->Remove(String::New("alpha")));
     EXPECT_FALSE(d->Remove(String::New("alpha")));
@@ -128,7 +116,7 @@ TEST(Dictionary, InsertionOrderThroughRemovals)
     EXPECT_EQ(0, value);
     EXPECT_TRUE(d->ContainsValue(20));
     EXPECT_EQ(10, d->Count());
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] {
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] {
                   for (auto& entry : *d)
                       d->Remove(entry.m_Key);
               }));
@@ -394,6 +382,8 @@ TEST(Dictionary, OrderAfterRemovalsAndCompaction)
     Class* pairClass = ClassOf<KeyValuePair<int32_t, int32_t>>();
     EXPECT_STREQ("KeyValuePair`2", pairClass->Name());
     EXPECT_TRUE(pairClass->IsValueType());
+    KeyValuePair<String*, float> named{String::New("hp"), 0.5f};
+    EXPECT_EQ("[hp, 0.5]", String::ToUtf8(ObjectToString(BoxValue(named))));
 }
 
 TEST(Hashtable, BoxedKeysMissingReadsNullDuplicateRaises)

@@ -2,11 +2,13 @@
 
 #include "Platform/Transil/Coroutine.h"
 #include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 #include "Platform/Transil/TestSupport/Unreachable.h"
 
 using namespace Transil;
 using namespace TestScripts;
+using TestSupport::ThrownClass;
 
 namespace {
 
@@ -159,12 +161,7 @@ TEST(Coroutine, DisposeAbandonAndReEntry)
 
     Iterator* self = nullptr;
     self = walker->ReEnter(&self);
-    try {
-        self->MoveNext();
-        FAIL();
-    } catch (ScriptException& e) {
-        EXPECT_EQ(InvalidOperationException::StaticClass(), e.Get()->m_Class);
-    }
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { self->MoveNext(); }));
 }
 
 TEST(Coroutine, FramesKeepTheirObjectsAcrossCollections)

@@ -212,9 +212,11 @@ struct KeyValuePair {
         b.template Field<&KeyValuePair::m_Value>("value", kFieldPrivate);
         b.template Method<&KeyValuePair::get_Key>("get_Key");
         b.template Method<&KeyValuePair::get_Value>("get_Value");
+        b.template Method<&KeyValuePair::ToStringImpl>("ToString");
     }
     K get_Key() const { return m_Key; }
     V get_Value() const { return m_Value; }
+    String* ToStringImpl() const { return String::Format("[{0}, {1}]", m_Key, m_Value); }  // "[key, value]"
 };
 
 template <class K, class V>

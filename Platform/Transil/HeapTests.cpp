@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/Transil/Heap.h"
-#include "Platform/Transil/Log.h"
+#include "Platform/Transil/TestSupport/LogRecorder.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 #include "Platform/Transil/TestSupport/Unreachable.h"
 
@@ -34,9 +34,6 @@ TRANSIL_DEFINE_CLASS(Finalized, "TestScripts", "Finalized", "TestScripts", Objec
     b.Finalizer<&Finalized::Finalize>();
     TRANSIL_FIELD(m_Tag);
 }
-
-std::vector<std::string> g_Logged;
-void CaptureLog(LogLevel, const char* message) { g_Logged.emplace_back(message); }
 
 }  // namespace
 
@@ -86,14 +83,13 @@ TEST(GCHandle, WeakSeesLiveObjectAndHandlesAreValidatedOnFree)
     EXPECT_EQ(nullptr, GCHandleTarget(0));
     EXPECT_EQ(nullptr, GCHandleTarget(0xFFFFFFF3u));
 
-    g_Logged.clear();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder log;
     GCHandleFree(strong);  // twice
     GCHandleFree(12345u << 2);
     GCHandleFree(0);  // silently nothing
-    SetLogHook(nullptr);
-    ASSERT_EQ(2u, g_Logged.size());
-    EXPECT_NE(std::string::npos, g_Logged[0].find("already freed"));
+    const std::vector<std::string> logged = log.Stop();
+    ASSERT_EQ(2u, logged.size());
+    EXPECT_NE(std::string::npos, logged[0].find("already freed"));
     EXPECT_EQ(count - 2, GCHandleCount());
     uint32_t nullHandle = GCHandleNew(nullptr);
     EXPECT_TRUE(GCHandleIsValid(nullHandle));
@@ -179,15 +175,14 @@ TEST(Threads, AttachIsCountedAndObjectsOnAttachedStacksSurvive)
 
 TEST(Threads, AThreadEndingAttachedIsDetached)
 {
-    g_Logged.clear();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder log;
     std::thread forgetful([] {
         Heap::AttachThread();
         NewObject(Base::StaticClass());
     });
     forgetful.join();
-    SetLogHook(nullptr);
+    const std::vector<std::string> logged = log.Stop();
     Heap::Collect();  // would stop a thread that is gone if it were still registered
-    ASSERT_EQ(1u, g_Logged.size());
-    EXPECT_NE(std::string::npos, g_Logged[0].find("ended while attached"));
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_NE(std::string::npos, logged[0].find("ended while attached"));
 }

@@ -6,24 +6,12 @@
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/Monitor.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
 using namespace Transil;
 using namespace TestScripts;
-
-namespace {
-
-Class* Thrown(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (ScriptException& e) {
-        return e.Get()->m_Class;
-    }
-    return nullptr;
-}
-
-}  // namespace
+using TestSupport::ThrownClass;
 
 TEST(Monitor, ExcludesOtherThreadsAndIsReentrant)
 {
@@ -50,16 +38,16 @@ TEST(Monitor, ExcludesOtherThreadsAndIsReentrant)
 TEST(Monitor, MisuseRaises)
 {
     Base* gate = static_cast<Base*>(NewObject(Base::StaticClass()));
-    EXPECT_EQ(SynchronizationLockException::StaticClass(), Thrown([&] { MonitorExit(gate); }));
-    EXPECT_EQ(SynchronizationLockException::StaticClass(), Thrown([&] { MonitorPulse(gate); }));
-    EXPECT_EQ(SynchronizationLockException::StaticClass(), Thrown([&] { MonitorWait(gate, 0); }));
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([] { MonitorEnter(nullptr); }));
+    EXPECT_EQ(SynchronizationLockException::StaticClass(), ThrownClass([&] { MonitorExit(gate); }));
+    EXPECT_EQ(SynchronizationLockException::StaticClass(), ThrownClass([&] { MonitorPulse(gate); }));
+    EXPECT_EQ(SynchronizationLockException::StaticClass(), ThrownClass([&] { MonitorWait(gate, 0); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([] { MonitorEnter(nullptr); }));
     MonitorEnter(gate);
     std::thread other([&] {
         ThreadScope attached;
         EXPECT_FALSE(MonitorTryEnter(gate, 0));
         EXPECT_FALSE(MonitorTryEnter(gate, 20));
-        EXPECT_EQ(SynchronizationLockException::StaticClass(), Thrown([&] { MonitorExit(gate); }));
+        EXPECT_EQ(SynchronizationLockException::StaticClass(), ThrownClass([&] { MonitorExit(gate); }));
     });
     other.join();
     EXPECT_TRUE(MonitorIsEntered(gate));

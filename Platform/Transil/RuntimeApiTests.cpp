@@ -9,9 +9,9 @@
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/Invoke.h"
-#include "Platform/Transil/Log.h"
 #include "Platform/Transil/Monitor.h"
 #include "Platform/Transil/RuntimeApi.h"
+#include "Platform/Transil/TestSupport/LogRecorder.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
 using namespace Transil;
@@ -41,9 +41,6 @@ TRANSIL_DEFINE_CLASS(Bound, "TestScripts", "Bound", "TestScripts", Object)
     TRANSIL_METHOD(Unbound);
 }
 
-std::vector<std::string> g_Logged;
-void CaptureLog(LogLevel, const char* message) { g_Logged.emplace_back(message); }
-
 std::vector<Object*> g_Reported;
 void Report(Object** objects, uint32_t count, void*) { g_Reported.insert(g_Reported.end(), objects, objects + count); }
 
@@ -69,11 +66,9 @@ TEST(InternalCall, RegistrationAndResolution)
     EXPECT_EQ(nullptr, ResolveInternalCall("TestScripts.Table::Other()"));
     EXPECT_EQ(nullptr, ResolveInternalCall("TestScripts.Table::Cal"));
     EXPECT_EQ(nullptr, ResolveInternalCall(nullptr));
-    g_Logged.clear();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder log;
     RegisterInternalCall("TestScripts.Table::Null", nullptr);
-    SetLogHook(nullptr);
-    EXPECT_EQ(1u, g_Logged.size());
+    EXPECT_EQ(1u, log.Stop().size());
     EXPECT_EQ(nullptr, ResolveInternalCall("TestScripts.Table::Null"));
 }
 
@@ -86,15 +81,14 @@ TEST(InternalCall, CallSitesResolveOnceAndFailInOrder)
     RegisterInternalCall("TestScripts.Bound::DoubleHealth", reinterpret_cast<const void*>(&NativeOther));
     EXPECT_EQ(42, bound->DoubleHealth());  // the call site keeps what it resolved
 
-    g_Logged.clear();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder log;
     Object* exception = nullptr;
     Invoke(Bound::StaticClass()->FindMethod("Unbound"), bound, nullptr, &exception);
-    SetLogHook(nullptr);
+    const std::vector<std::string> logged = log.Stop();
     ASSERT_NE(nullptr, exception);
     EXPECT_EQ(MissingMethodException::StaticClass(), exception->m_Class);
-    ASSERT_EQ(1u, g_Logged.size());
-    EXPECT_NE(std::string::npos, g_Logged[0].find("TestScripts.Bound::Unbound()"));
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_NE(std::string::npos, logged[0].find("TestScripts.Bound::Unbound()"));
 }
 
 TEST(RuntimeApi, DomainAssembliesAndCommandLine)
@@ -104,12 +98,10 @@ TEST(RuntimeApi, DomainAssembliesAndCommandLine)
     EXPECT_STREQ("Transil Root Domain", RuntimeApi::DomainGetName(root));
     EXPECT_EQ(Derived::StaticClass()->GetImage(), RuntimeApi::OpenAssembly(root, "TestScripts.dll"));
     EXPECT_EQ(Image::Core(), RuntimeApi::OpenAssembly(root, "/data/Managed/mscorlib.dll"));
-    g_Logged.clear();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder log;
     EXPECT_EQ(nullptr, RuntimeApi::OpenAssembly(root, "Missing.dll"));
     EXPECT_EQ(nullptr, RuntimeApi::OpenAssembly(root, ""));
-    SetLogHook(nullptr);
-    EXPECT_EQ(1u, g_Logged.size());
+    EXPECT_EQ(1u, log.Stop().size());
     const char* argv[] = {"player", "-batch"};
     RuntimeApi::SetCommandLine(2, argv);
     const char* const* stored = nullptr;
@@ -219,14 +211,12 @@ TRANSIL_DEFINE_CLASS(Raiser, "TestScripts", "Raiser", "TestScripts", Object) { T
 
 TEST(RuntimeApi, EngineFacingCallsNeverThrow)
 {
-    g_Logged.clear();
-    SetLogHook(&CaptureLog);
+    TestSupport::LogRecorder log;
     EXPECT_EQ(nullptr, RuntimeApi::ObjectNew(IShape::StaticClass()));
     EXPECT_EQ(nullptr, RuntimeApi::ObjectNew(Broken::StaticClass()));
     EXPECT_EQ(nullptr, RuntimeApi::ArrayNew(ClassOf<int32_t>(), -1));
     EXPECT_EQ(nullptr, RuntimeApi::ArrayNew(nullptr, 1));
-    SetLogHook(nullptr);
-    EXPECT_EQ(4u, g_Logged.size());
+    EXPECT_EQ(4u, log.Stop().size());
     EXPECT_EQ(nullptr, RuntimeApi::StringNew(nullptr));
     EXPECT_EQ("ab", String::ToUtf8(RuntimeApi::StringNewWithLength("abc", 2)));
     EXPECT_EQ(3, RuntimeApi::ArrayNew(ClassOf<float>(), 3)->Length());

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::mutex gLogMutex;
-std::vector<std::string> gLogged;
-
-int CollectingHook(int, const char* format, va_list arguments)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof buffer, format, arguments);
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLogged.push_back(buffer);
-    return 0;
-}
 
 // The local file system for the paths under one folder, counting how often each file is opened and closed
 // (opens and closes happen on the reader thread, the checks on the test's).
@@ -110,11 +100,7 @@ protected:
         FileSystemTest::SetUp();
         m_Counting = std::make_unique<CountingFileSystem>(m_Folder.GetPath());
         GetFileSystem()->Mount(m_Counting.get());
-        {
-            std::lock_guard<std::mutex> lock(gLogMutex);
-            gLogged.clear();
-        }
-        SetConsoleOutputHook(&CollectingHook);
+        m_Console.emplace();
         ASSERT_TRUE(AsyncReadManager::Create());
         m_Manager = GetAsyncReadManager();
         ASSERT_NE(m_Manager, nullptr);
@@ -122,24 +108,13 @@ protected:
     void TearDown() override
     {
         AsyncReadManager::Destroy();  // before the file system its cached files belong to
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         GetFileSystem()->Unmount(m_Counting.get());
         FileSystemTest::TearDown();
     }
 
-    static int CountLogged(const std::string& what)
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        int count = 0;
-        for (const std::string& line : gLogged)
-            count += line.find(what) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    static size_t LoggedCount()
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return gLogged.size();
-    }
+    int CountLogged(const std::string& what) const { return m_Console->Count(what); }
+    size_t LoggedCount() const { return m_Console->Size(); }
 
     // Reads synchronously through the manager; the status it ended with.
     int32_t Read(const std::string& path, uint64_t position, uint64_t size, void* buffer)
@@ -161,6 +136,7 @@ protected:
 
     std::unique_ptr<CountingFileSystem> m_Counting;
     AsyncReadManager* m_Manager = nullptr;
+    std::optional<ConsoleCapture> m_Console;
 };
 
 TEST_F(AsyncReadManagerTest, ReadsRangesAndKeepsTheFiveMostRecentFilesOpen)

@@ -1,11 +1,12 @@
 #include "Runtime/Foundation/DynamicHeapAllocator.h"
 
+#include "Runtime/Foundation/TestSupport/AllocatorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <atomic>
-#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -247,51 +248,22 @@ TEST(DynamicHeapCache, ACacheDoesNotOutliveItsHeap)
 // threads are gone every block is back and every pool returned.
 TEST_F(DynamicHeap, BlocksFreedIntoOtherThreadsCachesAllComeBack)
 {
-    constexpr int kBlocks = 4000;
-    std::mutex mutex;
-    std::vector<void*> queue;
-    std::atomic<int> producing{2};
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 2; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kBlocks; ++i) {
-                auto* p = static_cast<unsigned char*>(m_Heap.Allocate(size_t(8 + (i * 7 + t) % 250), 16));
-                p[0] = 1;
-                std::lock_guard<std::mutex> lock(mutex);
-                queue.push_back(p);
-            }
-            --producing;
-        });
-        threads.emplace_back([&] {
-            for (;;) {
-                void* p = nullptr;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    if (!queue.empty()) {
-                        p = queue.back();
-                        queue.pop_back();
-                    }
-                }
-                if (p != nullptr)
-                    m_Heap.Deallocate(p);
-                else if (producing.load() == 0)
-                    break;
-                // Each consumer also allocates, so that it takes from its own cache.
-                m_Heap.Deallocate(m_Heap.Allocate(48, 16));
-            }
-        });
-    }
-    std::thread reader([&] {
-        while (!stop.load()) {
-            EXPECT_GE(m_Heap.GetNumberOfAllocations(), 0);
-            EXPECT_LE(m_Heap.GetAllocatedMemorySize(), m_Heap.GetReservedMemorySize() + 4u * kPoolSize);
-        }
-    });
-    for (std::thread& thread : threads)
-        thread.join();
-    stop = true;
-    reader.join();
+    CrossThreadFrees run;
+    run.pairs = 2;
+    run.blocksPerProducer = 4000;
+    run.make = [this](int producer, int i) {
+        auto* p = static_cast<unsigned char*>(m_Heap.Allocate(size_t(8 + (i * 7 + producer) % 250), 16));
+        p[0] = 1;
+        return p;
+    };
+    run.free = [this](void* p) { m_Heap.Deallocate(p); };
+    // Each consumer also allocates, so that it takes from its own cache.
+    run.afterEachTake = [this] { m_Heap.Deallocate(m_Heap.Allocate(48, 16)); };
+    run.readFigures = [this] {
+        EXPECT_GE(m_Heap.GetNumberOfAllocations(), 0);
+        EXPECT_LE(m_Heap.GetAllocatedMemorySize(), m_Heap.GetReservedMemorySize() + 4u * kPoolSize);
+    };
+    RunCrossThreadFrees(run);
     EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
     EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);

@@ -4,7 +4,23 @@
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/Thread.h"
 
+#include <atomic>
 #include <string>
+
+namespace {
+
+// kFileOpenRetry: 5 attempts, 0.2 seconds apart.
+constexpr int kFileOpenRetryAttempts = 5;
+constexpr double kFileOpenRetrySeconds = 0.2;
+
+std::atomic<FileOpenRetryWait> s_FileOpenRetryWait{&SleepSeconds};
+
+}  // namespace
+
+void SetFileOpenRetryWait(FileOpenRetryWait wait)
+{
+    s_FileOpenRetryWait.store(wait != nullptr ? wait : &SleepSeconds, std::memory_order_release);
+}
 
 // ---- FileAccessor ----
 
@@ -104,10 +120,10 @@ bool File::Open(const FileEntry& entry, int32_t mode, int32_t flags)
         Release();
         return false;
     }
-    const int attempts = (flags & kFileOpenRetry) ? 5 : 1;
+    const int attempts = (flags & kFileOpenRetry) ? kFileOpenRetryAttempts : 1;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0)
-            SleepSeconds(0.2);
+            s_FileOpenRetryWait.load(std::memory_order_acquire)(kFileOpenRetrySeconds);
         if (m_Accessor->Open(*m_Entry, mode, flags))
             return true;
     }

@@ -29,6 +29,11 @@ private:
     bool m_IsOpen;
 };
 
+// What File::Open waits between the attempts of kFileOpenRetry: SleepSeconds, unless a test substitutes a
+// function that advances a clock of its own (no test sleeps). Null restores SleepSeconds.
+typedef void (*FileOpenRetryWait)(double seconds);
+void SetFileOpenRetryWait(FileOpenRetryWait wait);
+
 // A file with its own position, reopened as a whole by Open.
 class File {
 public:

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/Internal/MemoryFileSystem.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -417,36 +418,74 @@ TEST_F(FileSystemRegistryTest, FileReportsAFailedClose)
 {
     // /dev/full accepts the buffered write and fails when the buffer is flushed at close.
     // (Capturing flushes every stream, so it starts before the write.)
-    testing::internal::CaptureStdout();
+    LogCapture closing;
     File file;
     ASSERT_TRUE(file.Open("/dev/full", kFileModeWrite));
     EXPECT_TRUE(file.Write("x", 1));
     EXPECT_FALSE(file.Close());
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = closing.Stop();
     EXPECT_THAT(output, HasSubstr("Closing file /dev/full"));
     EXPECT_FALSE(file.IsOpen());
 
     // A memory file that never opened has nothing to report.
     GetFileSystem()->MountMemoryFileSystem();
-    testing::internal::CaptureStdout();
+    LogCapture opening;
     EXPECT_FALSE(file.Open("mem:/missing", kFileModeRead));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(opening.Stop(), "");
 }
+
+// The retries wait on the test's clock, which makes the file appear at 0.3 s: between the second attempt (at
+// 0.2 s) and the third (at 0.4 s). A file that never appears is given up after the fifth attempt.
+namespace {
+struct RetryClock {
+    double now = 0.0;
+    std::vector<double> waits;
+    std::string appearingPath;  // written once the clock reaches 0.3 s
+};
+RetryClock* s_RetryClock = nullptr;
+
+void WaitOnRetryClock(double seconds)
+{
+    s_RetryClock->waits.push_back(seconds);
+    s_RetryClock->now += seconds;
+    if (!s_RetryClock->appearingPath.empty() && s_RetryClock->now >= 0.3) {
+        WriteTestFile(s_RetryClock->appearingPath, "here");
+        s_RetryClock->appearingPath.clear();
+    }
+}
+
+// Installs the clock for one test and takes it away however the test ends.
+struct RetryClockScope {
+    explicit RetryClockScope(RetryClock& clock)
+    {
+        s_RetryClock = &clock;
+        SetFileOpenRetryWait(&WaitOnRetryClock);
+    }
+    ~RetryClockScope()
+    {
+        SetFileOpenRetryWait(nullptr);
+        s_RetryClock = nullptr;
+    }
+};
+}  // namespace
 
 TEST_F(FileSystemRegistryTest, FileOpenRetriesWhenAsked)
 {
+    RetryClock clock;
+    RetryClockScope scope(clock);
     const std::string path = Path("late");
     File file;
     EXPECT_FALSE(file.Open(path.c_str(), kFileModeRead));  // one attempt: at once
+    EXPECT_TRUE(clock.waits.empty());
 
-    // The file appears while the retries (0.2 s apart, 5 attempts) are under way.
-    std::thread creator([&] {
-        usleep(300 * 1000);
-        WriteTestFile(path, "here");
-    });
-    const bool opened = file.Open(path.c_str(), kFileModeRead, kFileOpenRetry);
-    creator.join();
-    ASSERT_TRUE(opened);
+    clock.appearingPath = path;
+    ASSERT_TRUE(file.Open(path.c_str(), kFileModeRead, kFileOpenRetry));
+    EXPECT_EQ(clock.waits, (std::vector<double>{0.2, 0.2}));
     char buffer[4];
     EXPECT_EQ(file.Read(0, buffer, 4), 4u);
+
+    clock.waits.clear();
+    File never;
+    EXPECT_FALSE(never.Open(Path("never").c_str(), kFileModeRead, kFileOpenRetry));
+    EXPECT_EQ(clock.waits, std::vector<double>(4, 0.2));
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,18 +55,17 @@ TEST_F(FileUtilitiesTest, CreateDirectoryPrintsOnlyWhenCreationFails)
     WriteTestFile(Path("existing/inside"), "kept");
     WriteTestFile(Path("file"), "");
 
-    testing::internal::CaptureStdout();
+    LogCapture made;
     EXPECT_TRUE(CreateDirectory(Path("new").c_str()));
     EXPECT_TRUE(CreateDirectory(Path("existing").c_str()));  // untouched
     EXPECT_FALSE(CreateDirectory(Path("file").c_str()));     // no message
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(made.Stop(), "");
     EXPECT_TRUE(IsDirectory(Path("new").c_str()));
     EXPECT_EQ(ReadTestFile(Path("existing/inside")), "kept");
 
-    testing::internal::CaptureStdout();
+    LogCapture refused;
     EXPECT_FALSE(CreateDirectory(Path("no/parent").c_str()));
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                HasSubstr("CreateDirectory '" + Path("no/parent") + "' failed: \n"));
+    EXPECT_THAT(refused.Stop(), HasSubstr("CreateDirectory '" + Path("no/parent") + "' failed: \n"));
 }
 
 TEST_F(FileUtilitiesTest, ListDirectoryGivesFullPaths)
@@ -158,9 +158,9 @@ TEST_F(FileUtilitiesTest, CreateDirectoryRecursive)
 
     WriteTestFile(Path("a/file"), "");
     EXPECT_FALSE(CreateDirectoryRecursive(Path("a/file")));
-    testing::internal::CaptureStdout();
+    LogCapture belowAFile;
     EXPECT_FALSE(CreateDirectoryRecursive(Path("a/file/below")));  // its parent cannot be made
-    testing::internal::GetCapturedStdout();
+    belowAFile.Stop();
     EXPECT_EQ(ReadTestFile(Path("a/file")), "");
 
     // Relative paths, including one without any "/", are made against the current directory.
@@ -225,8 +225,8 @@ TEST_F(FileUtilitiesTest, ApplicationFoldersAreMadeUnderTheRoot)
     // A root that cannot hold folders gives none.
     WriteTestFile(Path("plainfile"), "");
     SetApplicationRootPath(Path("plainfile").c_str());
-    testing::internal::CaptureStdout();
+    LogCapture noDataPath;
     EXPECT_EQ(GetPersistentDataPath(), "");
-    testing::internal::GetCapturedStdout();
+    noDataPath.Stop();
     SetApplicationRootPath(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/FixedBlockPool.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,9 +44,9 @@ TEST(FixedBlockPool, ReusesTheMostRecentlyFreedBlockFirst)
 TEST(FixedBlockPool, RefusesRequestsLargerThanABlock)
 {
     FixedBlockPool pool(false, "Test", 32, 4096, kMemPoolAlloc);
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     void* block = pool.Allocate(33);
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output = capture.Stop();
     EXPECT_EQ(block, nullptr);
     EXPECT_NE(output.find("requested larger amount than block size! requested: 33, blocksize: 32"), std::string::npos);
     EXPECT_EQ(pool.GetBubbleCount(), 0u);

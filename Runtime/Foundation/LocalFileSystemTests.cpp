@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/Internal/LocalFileSystem.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -414,16 +415,16 @@ TEST_F(LocalFileSystemTest, UserConfigFolderIsMadeOnce)
     ScopedEnvironment home("HOME", m_Folder.GetPath().c_str());
     const std::string expected = Path(".config/vexil3d");
 
-    testing::internal::CaptureStdout();
+    LogCapture creating;
     EXPECT_EQ(Local()->GetUserConfigPath(), expected);
-    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Creating user config folder: " + expected + "\n"));
+    EXPECT_THAT(creating.Stop(), HasSubstr("Creating user config folder: " + expected + "\n"));
     struct stat status;
     ASSERT_EQ(stat(expected.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 
-    testing::internal::CaptureStdout();
+    LogCapture existing;
     EXPECT_EQ(Local()->GetUserAppDataPath(), expected);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(existing.Stop(), "");
 
     ScopedEnvironment noHome("HOME", "");
     EXPECT_EQ(Local()->GetUserConfigPath(), "");

@@ -1,100 +1,26 @@
 #include "Runtime/Foundation/LogAssert.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct ConsoleLine {
-    int kind;
-    std::string format;
-    std::string text;
-};
-
-// Everything that reaches the console hook, from any thread.
-struct Console {
-    std::mutex mutex;
-    std::vector<ConsoleLine> lines;
-    int letThrough = 0;                              // the hook's result
-    std::function<void(const ConsoleLine&)> onLine;  // runs inside the hook, after recording
-
-    std::vector<ConsoleLine> Lines()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return lines;
-    }
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> texts;
-        for (const ConsoleLine& line : Lines())
-            texts.push_back(line.text);
-        return texts;
-    }
-};
-
-Console* gConsole = nullptr;
-
-int RecordingHook(int kind, const char* format, va_list arguments)
-{
-    char buffer[16384];
-    vsnprintf(buffer, sizeof buffer, format, arguments);
-    ConsoleLine line{kind, format, buffer};
-    {
-        std::lock_guard<std::mutex> lock(gConsole->mutex);
-        gConsole->lines.push_back(line);
-    }
-    if (gConsole->onLine)
-        gConsole->onLine(line);
-    return gConsole->letThrough;
-}
-
+// Every test sees the console's messages one by one; they are swallowed unless let through.
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gConsole = &m_Console;
-        SetConsoleOutputHook(&RecordingHook);
-    }
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
         SetLogPreprocessor(nullptr);
         ClearLogMessageOnce();
-        gConsole = nullptr;
     }
-    Console m_Console;
+    ConsoleCapture m_Console;
 };
-
-// Runs body with the process's standard output sent into a pipe and returns what was written.
-std::string CaptureStandardOutput(const std::function<void()>& body)
-{
-    fflush(stdout);
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return "<pipe failed>";
-    int savedOutput = dup(STDOUT_FILENO);
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[1]);
-    body();
-    fflush(stdout);
-    dup2(savedOutput, STDOUT_FILENO);
-    close(savedOutput);
-    std::string captured;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        captured.append(buffer, size_t(count));
-    close(pipeEnds[0]);
-    return captured;
-}
 
 }  // namespace
 
@@ -112,20 +38,24 @@ TEST(LogMessage, PrintsTheFixedLayoutOnStandardOutput)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.expected);
-        std::string output =
-            CaptureStandardOutput([&] { LogMessage("Foo", c.errorNumber, c.file, 12, kLogModeError); });
-        EXPECT_EQ(output, c.expected);
+        LogCapture output;
+        LogMessage("Foo", c.errorNumber, c.file, 12, kLogModeError);
+        EXPECT_EQ(output.Stop(), c.expected);
     }
 }
 
 TEST_F(LogTest, HookDecidesWhetherTheConsoleSeesTheLine)
 {
-    m_Console.letThrough = 0;
-    EXPECT_EQ(CaptureStandardOutput([] { LogMessage("Swallowed", 0, "", 1, kLogModeLog); }), "");
-    m_Console.letThrough = 1;
-    EXPECT_EQ(CaptureStandardOutput([] { ConsolePrintf("plain %d\n", 7); }), "plain 7\n");
+    m_Console.SetLetThrough(false);
+    LogCapture swallowed;
+    LogMessage("Swallowed", 0, "", 1, kLogModeLog);
+    EXPECT_EQ(swallowed.Stop(), "");
+    m_Console.SetLetThrough(true);
+    LogCapture printed;
+    ConsolePrintf("plain %d\n", 7);
+    EXPECT_EQ(printed.Stop(), "plain 7\n");
 
-    std::vector<ConsoleLine> lines = m_Console.Lines();
+    std::vector<ConsoleCapture::Message> lines = m_Console.Messages();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].kind, kConsoleLog);
     EXPECT_EQ(lines[0].format, "%s \n(Filename: %s Line: %i)\n\n");
@@ -160,10 +90,10 @@ TEST_F(LogTest, ModeChoosesConsoleKindAndLogType)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "mode 0x" << std::hex << c.mode);
-        m_Console.lines.clear();
+        m_Console.Clear();
         LogMessage("m", 0, "", 0, c.mode);
-        ASSERT_EQ(m_Console.Lines().size(), 1u);
-        EXPECT_EQ(m_Console.Lines()[0].kind, c.kind);
+        ASSERT_EQ(m_Console.Messages().size(), 1u);
+        EXPECT_EQ(m_Console.Messages()[0].kind, c.kind);
         EXPECT_EQ(GetLogType(c.mode), c.type);
     }
 }
@@ -284,7 +214,7 @@ TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
     SetLogPreprocessor(&RecordingPreprocessor);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.form);
-        m_Console.lines.clear();
+        m_Console.Clear();
         gPreprocessorCall = {};
         gConditionsEvaluated = 0;
         gMessagesBuilt = 0;
@@ -294,7 +224,7 @@ TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
         EXPECT_EQ(gConditionsEvaluated, 1);
         EXPECT_EQ(gMessagesBuilt, 0);
         EXPECT_EQ(gPreprocessorCall.calls, 0);
-        EXPECT_TRUE(m_Console.Lines().empty());
+        EXPECT_TRUE(m_Console.Messages().empty());
 
         // Failing: the condition once, one error carrying exactly the message and the object, then the return.
         EXPECT_EQ(c.run(true), kRefused);
@@ -307,25 +237,25 @@ TEST_F(LogTest, FailFormsLogOneErrorAndReturnOnlyWhenTheConditionHolds)
         EXPECT_EQ(gPreprocessorCall.instanceID, c.instanceID);
         EXPECT_EQ(gPreprocessorCall.errorNumber, 0);
         EXPECT_EQ(gPreprocessorCall.file, "");
-        ASSERT_EQ(m_Console.Lines().size(), 1u);
-        EXPECT_EQ(m_Console.Lines()[0].kind, kConsoleError);
-        EXPECT_EQ(m_Console.Lines()[0].text,
+        ASSERT_EQ(m_Console.Messages().size(), 1u);
+        EXPECT_EQ(m_Console.Messages()[0].kind, kConsoleError);
+        EXPECT_EQ(m_Console.Messages()[0].text,
                   message + "\n \n(Filename:  Line: " + std::to_string(gPreprocessorCall.line) + ")\n\n");
     }
 }
 
 TEST_F(LogTest, MessageLoggedWhileLoggingIsDroppedOnlyOnThatThread)
 {
-    m_Console.onLine = [](const ConsoleLine& line) {
+    m_Console.SetOnMessage([](const ConsoleCapture::Message& line) {
         if (line.text.rfind("outer", 0) != 0)
             return;
         LogMessage("nested", 0, "", 0, kLogModeLog);  // same thread, inside the hook: dropped
         // Another thread is not inside a log call, even though this one is.
         std::thread other([] { LogMessage("other thread", 0, "", 0, kLogModeLog); });
         other.join();
-    };
+    });
     LogMessage("outer", 0, "", 0, kLogModeLog);
-    m_Console.onLine = nullptr;
+    m_Console.SetOnMessage(nullptr);
     LogMessage("after", 0, "", 0, kLogModeLog);  // the flag is clear again
 
     std::vector<std::string> texts = m_Console.Texts();
@@ -352,15 +282,15 @@ TEST_F(LogTest, LogMessageOnceLogsEachKeyOnceUntilCleared)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.text << " " << c.mode << " " << c.instanceID);
-        size_t before = m_Console.Lines().size();
+        size_t before = m_Console.Messages().size();
         LogMessageOnce(c.text, c.mode, c.instanceID);
-        EXPECT_EQ(m_Console.Lines().size(), before + (c.logs ? 1 : 0));
+        EXPECT_EQ(m_Console.Messages().size(), before + (c.logs ? 1 : 0));
     }
-    EXPECT_EQ(m_Console.Lines()[0].text, "Missing\n \n(Filename:  Line: 0)\n\n");
+    EXPECT_EQ(m_Console.Messages()[0].text, "Missing\n \n(Filename:  Line: 0)\n\n");
 
     ClearLogMessageOnce();
     LogMessageOnce("Missing", kLogModeOnceError, 10);
-    EXPECT_EQ(m_Console.Lines().size(), 6u);
+    EXPECT_EQ(m_Console.Messages().size(), 6u);
 }
 
 TEST_F(LogTest, LogMessageOnceFromManyThreadsLogsEachKeyOnce)
@@ -381,7 +311,7 @@ TEST_F(LogTest, LogMessageOnceFromManyThreadsLogsEachKeyOnce)
     }
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(m_Console.Lines().size(), size_t(kKeys));
+    EXPECT_EQ(m_Console.Messages().size(), size_t(kKeys));
 }
 
 TEST_F(LogTest, ConsolePrintLinesSplitsAtBreaksAndWidth)
@@ -402,16 +332,16 @@ TEST_F(LogTest, ConsolePrintLinesSplitsAtBreaksAndWidth)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" width " << c.width);
-        m_Console.lines.clear();
+        m_Console.Clear();
         ConsolePrintLines(c.text, c.width);
         EXPECT_EQ(m_Console.Texts(), c.lines);
-        for (const ConsoleLine& line : m_Console.Lines()) {
+        for (const ConsoleCapture::Message& line : m_Console.Messages()) {
             EXPECT_EQ(line.kind, kConsolePlain);
             EXPECT_EQ(line.format, "%s\n");
         }
     }
 
-    m_Console.lines.clear();
+    m_Console.Clear();
     std::string longLine(2100, 'x');
     ConsolePrintLines(longLine.c_str(), -1);
     std::vector<std::string> texts = m_Console.Texts();

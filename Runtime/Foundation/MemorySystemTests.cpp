@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/Internal/TLSAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -227,13 +229,13 @@ TEST_F(Memory, EndOfFrameGrowsTheMainStack)
 
 TEST_F(Memory, SilentFailuresReportNothing)
 {
-    testing::internal::CaptureStdout();
+    LogCapture output;
     EXPECT_EQ(m_Memory.Allocate(kImpossibleSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0),
               nullptr);
     void* p = m_Memory.Allocate(16, 16, kMemDefault, 0, "", 0);
     EXPECT_EQ(m_Memory.Reallocate(p, kImpossibleSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0),
               nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(output.Stop(), "");
     m_Memory.Deallocate(p, kMemDefault);
 }
 
@@ -246,9 +248,9 @@ TEST_F(Memory, OutOfMemoryIsReportedWithTheOverview)
     const Case kCases[] = {{kMemTexture, "Texture"}, {MemoryLabel(150), "Custom"}, {kMemTempJobAlloc, "TempJobAlloc"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
+        LogCapture capture;
         EXPECT_EQ(m_Memory.Allocate(kImpossibleSize, 8, c.label, 0, "", 0), nullptr);
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capture.Stop();
         const std::string trying = "Trying to allocate: " + std::to_string(kImpossibleSize) +
                                    "B with 16 alignment. MemoryLabel: " + c.name + "\n";
         const std::string expected = "Could not allocate memory: System out of memory!\n" + trying +
@@ -297,9 +299,9 @@ TEST_F(Memory, LabelledApiRoundTrips)
     zeroed = static_cast<unsigned char*>(ReallocWithLabel(zeroed, 1000, 16, kMemUtility));
     EXPECT_EQ(zeroed[99], 0);
     FreeWithLabel(zeroed, kMemUtility);
-    testing::internal::CaptureStdout();
+    LogCapture output;
     EXPECT_EQ(CallocWithLabel(SIZE_MAX / 2, 4, 16, kMemUtility, kAllocateOptionReturnNullIfOutOfMemory), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(output.Stop(), "");
 
     struct Counted {
         explicit Counted(int v) : value(v) {}
@@ -342,7 +344,7 @@ TEST_F(Memory, ThrowingNewThrowsAndNothrowNewReturnsNull)
 {
     if (kPassthrough)
         GTEST_SKIP() << "operator new is the C++ (or sanitizer) runtime's in this build";
-    testing::internal::CaptureStdout();
+    LogCapture capture;
     EXPECT_THROW(
         {
             void* volatile p = ::operator new(kImpossibleSize);
@@ -357,7 +359,7 @@ TEST_F(Memory, ThrowingNewThrowsAndNothrowNewReturnsNull)
         std::bad_alloc);
     void* volatile quiet = ::operator new(kImpossibleSize, std::nothrow);
     EXPECT_EQ(quiet, nullptr);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = capture.Stop();
     EXPECT_NE(output.find("MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"),
               std::string::npos);
     EXPECT_NE(output.find("in Overloaded New[]\n"), std::string::npos);

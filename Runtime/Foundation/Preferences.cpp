@@ -1,12 +1,28 @@
 #include "Runtime/Foundation/Preferences.h"
 
 #include "Runtime/Foundation/Mutex.h"
+#include "Runtime/Foundation/PreferenceHooks.h"
+#include "Runtime/Foundation/SeamTable.h"
 
-#include <atomic>
 #include <map>
 
 namespace {
-std::atomic<const PreferenceHooks*> s_Hooks{nullptr};
+// Preferences are read and written from any thread: the table is copied under its lock, the call made outside.
+struct InstalledHooks {
+    Mutex mutex;
+    PreferenceHooks hooks;
+};
+InstalledHooks& GetInstalledHooks()
+{
+    static InstalledHooks installed;
+    return installed;
+}
+PreferenceHooks CurrentHooks()
+{
+    InstalledHooks& installed = GetInstalledHooks();
+    AutoLock lock(installed.mutex);
+    return installed.hooks;
+}
 
 struct LocalPreferences {
     Mutex mutex;
@@ -17,36 +33,38 @@ LocalPreferences& GetLocalPreferences()
     static LocalPreferences preferences;
     return preferences;
 }
+}  // namespace
 
-LabeledString GetString(const char* key, const char* defaultValue)
+LabeledString PreferenceHooks::LocalGetString(const char* key, const char* defaultValue)
 {
-    const PreferenceHooks* hooks = s_Hooks.load(std::memory_order_acquire);
-    if (hooks != nullptr && hooks->getString != nullptr)
-        return hooks->getString(key, defaultValue);
     LocalPreferences& local = GetLocalPreferences();
     AutoLock lock(local.mutex);
     auto found = local.values.find(LabeledString(key));
     return found != local.values.end() ? found->second : LabeledString(defaultValue);
 }
 
-void SetString(const char* key, const char* value)
+void PreferenceHooks::LocalSetString(const char* key, const char* value)
 {
-    const PreferenceHooks* hooks = s_Hooks.load(std::memory_order_acquire);
-    if (hooks != nullptr && hooks->setString != nullptr) {
-        hooks->setString(key, value);
-        return;
-    }
     LocalPreferences& local = GetLocalPreferences();
     AutoLock lock(local.mutex);
     local.values[LabeledString(key)] = value;
 }
-}  // namespace
 
-void SetPreferenceHooks(const PreferenceHooks* hooks) { s_Hooks.store(hooks, std::memory_order_release); }
+void SetPreferenceHooks(const PreferenceHooks& hooks)
+{
+    InstalledHooks& installed = GetInstalledHooks();
+    AutoLock lock(installed.mutex);
+    InstallSeamTable(installed.hooks, hooks);
+}
 
-LabeledString GetPreferenceString(const char* key) { return GetString(key ? key : "", ""); }
+void ResetPreferenceHooks() { SetPreferenceHooks({}); }
 
-void SetPreferenceString(const char* key, const char* value) { SetString(key ? key : "", value ? value : ""); }
+LabeledString GetPreferenceString(const char* key) { return CurrentHooks().getString(key ? key : "", ""); }
+
+void SetPreferenceString(const char* key, const char* value)
+{
+    CurrentHooks().setString(key ? key : "", value ? value : "");
+}
 
 bool GetPreferenceBool(const char* key, bool defaultValue)
 {

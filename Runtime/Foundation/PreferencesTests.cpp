@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/SystemCopyBuffer.h"
 #include "Runtime/Foundation/UserAuthorizationDialog.h"
@@ -39,14 +40,13 @@ void PlatformSet(const char* key, const char* value) { s_Platform[key] = value; 
 
 TEST(Preferences, PlatformHooksTakeOverAndCanBeRemoved)
 {
-    static const PreferenceHooks kHooks = {PlatformGet, PlatformSet};
     SetPreferenceString("test.local", "before");
-    SetPreferenceHooks(&kHooks);
+    SetPreferenceHooks({.getString = &PlatformGet, .setString = &PlatformSet});
     SetPreferenceBool("test.platform", true);
     EXPECT_EQ(s_Platform["test.platform"], "yes");
     EXPECT_TRUE(GetPreferenceBool("test.platform", false));
     EXPECT_EQ(GetPreferenceString("test.local"), "");  // the in-process map is not consulted
-    SetPreferenceHooks(nullptr);
+    ResetPreferenceHooks();
     EXPECT_EQ(GetPreferenceString("test.local"), "before");
     EXPECT_EQ(GetPreferenceString("test.platform"), "");
 }

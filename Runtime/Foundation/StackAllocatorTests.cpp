@@ -2,6 +2,8 @@
 #include "Runtime/Foundation/Internal/TLSAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -189,12 +191,11 @@ TEST(TLSAllocator, EachThreadHasItsOwnStackWhileRegistered)
 TEST(TLSAllocator, ASecondInstanceIsReported)
 {
     MemorySystem::Get().InitializeThreadTempAllocator(0);
-    testing::internal::CaptureStdout();
+    LogCapture output;
     {
         TLSAllocator second("second");
     }
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "Only one instance of the TLS allocator is allowed because of TLS implementation"),
+    EXPECT_NE(output.Stop().find("Only one instance of the TLS allocator is allowed because of TLS implementation"),
               std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Internal/ThreadScheduling.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Semaphore.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,40 +21,12 @@
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<std::string> gLogged;
-
-int CollectingHook(int kind, const char* format, va_list arguments)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof buffer, format, arguments);
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLogged.push_back(buffer);
-    return 0;
-}
-
 class ThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLogged.clear();
-        SetConsoleOutputHook(&CollectingHook);
-    }
-    void TearDown() override { SetConsoleOutputHook(nullptr); }
+    std::vector<std::string> Logged() const { return m_Console.Texts(); }
+    bool AnyLoggedStartsWith(const std::string& start) const { return m_Console.AnyStartsWith(start); }
 
-    static std::vector<std::string> Logged()
-    {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return gLogged;
-    }
-    static bool AnyLoggedStartsWith(const std::string& start)
-    {
-        for (const std::string& text : Logged())
-            if (text.rfind(start, 0) == 0)
-                return true;
-        return false;
-    }
+    ConsoleCapture m_Console;
 };
 
 // Polls until the condition holds; false after a generous deadline, so a broken thread fails the test.

@@ -1,12 +1,13 @@
 #include "Runtime/Foundation/Internal/ThreadsafeLinearAllocator.h"
 #include "Runtime/Foundation/MemorySystem.h"
 
+#include "Runtime/Foundation/TestSupport/AllocatorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -263,50 +264,20 @@ TEST_F(LinearAllocator, ARunDoesNotOutliveItsAllocator)
 TEST_F(LinearAllocator, BlocksMadeInRunsAreFreedOnOtherThreadsWhileStatisticsAreRead)
 {
     ThreadsafeLinearAllocator allocator(16 * 1024, 4, "test");
-    constexpr int kPairs = 2;
-    constexpr int kBlocks = 20000;
-    std::mutex mutex;
-    std::vector<void*> queue;
-    std::atomic<int> producersDone{0};
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kPairs; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kBlocks; ++i) {
-                auto* p = static_cast<unsigned char*>(allocator.Allocate(size_t(16 + i % 100), 16));
-                p[0] = static_cast<unsigned char>(t);
-                std::lock_guard<std::mutex> lock(mutex);
-                queue.push_back(p);
-            }
-            ++producersDone;
-        });
-        threads.emplace_back([&] {
-            for (;;) {
-                void* p = nullptr;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    if (!queue.empty()) {
-                        p = queue.back();
-                        queue.pop_back();
-                    }
-                }
-                if (p != nullptr)
-                    allocator.Deallocate(p);
-                else if (producersDone.load() == kPairs)
-                    break;
-            }
-        });
-    }
-    std::thread reader([&] {
-        while (!stop.load()) {
-            const size_t allocated = allocator.GetAllocatedMemorySize();  // first: blocks are only added
-            EXPECT_LE(allocated, allocator.GetReservedMemorySize());
-        }
-    });
-    for (std::thread& thread : threads)
-        thread.join();
-    stop = true;
-    reader.join();
+    CrossThreadFrees run;
+    run.pairs = 2;
+    run.blocksPerProducer = 20000;
+    run.make = [&allocator](int producer, int i) {
+        auto* p = static_cast<unsigned char*>(allocator.Allocate(size_t(16 + i % 100), 16));
+        p[0] = static_cast<unsigned char>(producer);
+        return p;
+    };
+    run.free = [&allocator](void* p) { allocator.Deallocate(p); };
+    run.readFigures = [&allocator] {
+        const size_t allocated = allocator.GetAllocatedMemorySize();  // first: blocks are only added
+        EXPECT_LE(allocated, allocator.GetReservedMemorySize());
+    };
+    RunCrossThreadFrees(run);
     EXPECT_EQ(allocator.GetOverflowCount(), 0);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
 }

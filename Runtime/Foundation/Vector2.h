@@ -11,6 +11,15 @@ struct Vector2f {
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
 
+    // Stored as "Vector2f" {x, y}.
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+    }
+
     Vector2f& operator+=(const Vector2f& v)
     {
         x += v.x;

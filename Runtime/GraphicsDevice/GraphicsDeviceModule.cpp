@@ -5,11 +5,13 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/GraphicsDevice/ScreenBlitTexture.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerImageWriterHooks.h"
 #include "Runtime/Textures/PixelImage.h"
+#include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <cstring>
 
@@ -60,12 +62,12 @@ void SurfaceSize(const RenderSurfaceBase* handle, UInt32* width, UInt32* height)
     *height = handle != nullptr ? UInt32(handle->height) : 0;
 }
 
-SInt32 AllocateTextureID() { return GfxDevice::AllocateTextureID(); }
+SInt32 AllocateTextureID() { return AllocateGfxTextureID(); }
 
 void RegisterTextureGLES(SInt32 textureID, UInt32 glTexture)
 {
     if (textureID != 0)
-        GfxDevice::RegisterNativeTexture(textureID, glTexture);
+        RegisterGfxNativeTexture(textureID, glTexture);
 }
 
 SInt32 PrepareScreenBlitTexture(UInt32 width, UInt32 height, bool flipped)
@@ -129,6 +131,7 @@ void RegisterGraphicsDeviceModule()
         .destroyGfxDevice = &DestroyGfxDevice,
     });
     SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG});
+    RegisterQualitySettingsModule();
 
     // The camera entries stay as they are: the camera code installs them.
     SetPlatformGfxDeviceHooks({
@@ -150,4 +153,7 @@ void RegisterGraphicsDeviceModule()
         .blitTexture = BlitTexture,
         .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
     });
+
+    // Texture environments reach the texture base through their table until a texture module installs it.
+    RegisterTextureTexEnvHooks();
 }

@@ -6,6 +6,6 @@ ScreenBlitTexture& GetScreenBlitTexture()
 {
     static ScreenBlitTexture s_Texture;
     if (s_Texture.textureID == 0)
-        s_Texture.textureID = GfxDevice::AllocateTextureID();
+        s_Texture.textureID = AllocateGfxTextureID();
     return s_Texture;
 }

@@ -1,7 +1,7 @@
 // The awake pass of activation goes through the awake-from-load queue: script behaviours wake after every
 // other component, ordered by their scripts' execution order rather than by when they were made.
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 
 using namespace SceneTest;
@@ -30,7 +30,8 @@ class ActivationAwakeOrder : public SceneGraphTest {
 protected:
     void SetUp() override
     {
-        SetClassLifecycleCallbacks(114, &ScriptedRecorder::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(ScriptedRecorder::GetClassIDStatic(), &ScriptedRecorder::RegisterClass, nullptr,
+                                   nullptr, nullptr);
         SceneGraphTest::SetUp();
     }
     void TearDown() override
@@ -68,7 +69,7 @@ TEST_F(ActivationAwakeOrder, ScriptsWakeLastInExecutionOrder)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         if (c.hooked)
-            SetScriptBehaviourHooks(ScriptBehaviourHooks{ExecutionOrderOf});
+            SetScriptBehaviourHooks({.scriptExecutionOrder = &ExecutionOrderOf});
         first->m_ExecutionOrder = c.firstOrder;
         second->m_ExecutionOrder = c.secondOrder;
         a.Deactivate(kNormalDeactivate);

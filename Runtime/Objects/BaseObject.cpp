@@ -6,6 +6,8 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Internal/ObjectStoragePool.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/ScriptingBridge.h"
 
 namespace {
 FixedBlockPool* s_EventPool = nullptr;
@@ -66,22 +68,21 @@ void Object::ReservedHook() {}
 
 void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
 {
-    const ScriptingBridgeHooks& scripting = GetScriptingBridgeHooks();
     if (object != nullptr) {
         if (object == m_ScriptingObject && m_ScriptingGCHandle != 0)
             return;  // already held
         // A handle already stored is freed first: overwriting it would pin the old wrapper forever.
         if (m_ScriptingGCHandle != 0)
-            scripting.gcHandleFree(m_ScriptingGCHandle);
-        m_ScriptingGCHandle = scripting.gcHandleNew(object);
+            ScriptingBridgeGCHandleFree(m_ScriptingGCHandle);
+        m_ScriptingGCHandle = ScriptingBridgeGCHandleNew(object);
         m_ScriptingObject = object;
         return;
     }
     if (m_ScriptingObject == nullptr)
         return;
-    scripting.objectSetCachedPtr(m_ScriptingObject, nullptr);
+    ScriptingBridgeSetCachedPtr(m_ScriptingObject, nullptr);
     if (m_ScriptingGCHandle != 0)
-        scripting.gcHandleFree(m_ScriptingGCHandle);
+        ScriptingBridgeGCHandleFree(m_ScriptingGCHandle);
     m_ScriptingGCHandle = 0;
     m_ScriptingObject = nullptr;
 }
@@ -192,7 +193,7 @@ void DeleteObjectMainThreadPart(Object* object)
     object->MainThreadCleanup();
     object->m_InstanceID = 0;
     if (object->m_ScriptingObject != nullptr) {
-        GetScriptingBridgeHooks().objectSetInstanceID(object->m_ScriptingObject, 0);
+        ScriptingBridgeSetInstanceID(object->m_ScriptingObject, 0);
         object->SetCachedScriptingObject(nullptr);
     }
 }

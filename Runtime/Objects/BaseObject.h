@@ -3,7 +3,7 @@
 // object model needs of every instance: the instance ID the instance-ID map finds it by, a packed header
 // word, an optional list of event callbacks and the handle of its script wrapper.
 #include "Runtime/Foundation/MemoryLabel.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ScriptingTypes.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstddef>
@@ -57,6 +57,19 @@ public:
     static constexpr UInt32 kPersistentBit = 1u << 20;
     static constexpr int kClassIDShift = 21;  // bits 21-31: class IDs lie below 2048
     static constexpr UInt32 kClassIDMask = 0x7FFu << kClassIDShift;
+
+    // The hide flags (bits of GetHideFlags / SetHideFlags): what editors show and save, and what the sweep of
+    // unused assets leaves. DontSave and HideAndDontSave are combinations.
+    enum HideFlags : UInt32 {
+        kHideInHierarchy = 1,
+        kHideInInspector = 2,
+        kDontSaveInEditor = 4,
+        kNotEditable = 8,
+        kDontSaveInBuild = 16,
+        kDontUnloadUnusedAsset = 32,
+        kDontSave = kDontSaveInEditor | kDontSaveInBuild | kDontUnloadUnusedAsset,  // 52
+        kHideAndDontSave = kDontSave | kHideInHierarchy | kNotEditable,             // 61
+    };
 
     Object(MemoryLabel label, ObjectCreationMode mode);
 

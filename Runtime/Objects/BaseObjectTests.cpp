@@ -1,5 +1,6 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include <string>
@@ -57,9 +58,10 @@ TEST_F(ObjectBase, HeaderWordPacksLabelHideFlagsPersistenceAndClassID)
     thing->SetIsPersistent(true);
     EXPECT_EQ(thing->GetHeaderBits(),
               UInt32(kMemBaseObject) | (63u << 14) | (1u << 20) | (UInt32(kTestThingClassID) << 21));
-    thing->SetHideFlags(4);
+    thing->SetHideFlags(Object::kDontSaveInEditor);
     thing->SetIsPersistent(false);
-    EXPECT_EQ(thing->GetHeaderBits(), UInt32(kMemBaseObject) | (4u << 14) | (UInt32(kTestThingClassID) << 21));
+    EXPECT_EQ(thing->GetHeaderBits(),
+              UInt32(kMemBaseObject) | (Object::kDontSaveInEditor << 14) | (UInt32(kTestThingClassID) << 21));
     DeleteObject(thing);
 }
 
@@ -172,9 +174,7 @@ void RecordDetach(SInt32 id, int mode) { s_Detached.push_back({id, mode}); }
 TEST_F(ObjectBase, PersistentObjectsAreDetachedFromTheirFiles)
 {
     s_Detached.clear();
-    PersistentManagerHooks hooks = {};
-    hooks.detachObject = RecordDetach;
-    SetPersistentManagerHooks(hooks);
+    SetPersistentManagerHooks({.detachObject = &RecordDetach});
 
     // A runtime object is not persistent: deleting it leaves the persistent manager alone.
     TestThing* runtime = NewThing();
@@ -204,65 +204,4 @@ TEST_F(ObjectBase, PersistentObjectsAreDetachedFromTheirFiles)
     DestroyObjectByInstanceID(42);
     EXPECT_EQ(GetInstanceIDMap()->FindObject(42), nullptr);
     EXPECT_EQ(TestThing::s_Trace.back(), "destructor");
-}
-
-namespace {
-struct ScriptingLog {
-    std::vector<std::string> calls;
-    UInt32 nextHandle = 100;
-};
-ScriptingLog s_Scripting;
-UInt32 LogHandleNew(ScriptingObjectPtr object)
-{
-    s_Scripting.calls.push_back("new " + std::to_string(*static_cast<int*>(object)));
-    return s_Scripting.nextHandle++;
-}
-void LogHandleFree(UInt32 handle) { s_Scripting.calls.push_back("free " + std::to_string(handle)); }
-void LogSetCachedPtr(ScriptingObjectPtr object, Object* native)
-{
-    s_Scripting.calls.push_back("cachedptr " + std::to_string(*static_cast<int*>(object)) +
-                                (native ? " set" : " null"));
-}
-void LogSetInstanceID(ScriptingObjectPtr object, SInt32 id)
-{
-    s_Scripting.calls.push_back("instanceid " + std::to_string(*static_cast<int*>(object)) + " " + std::to_string(id));
-}
-}  // namespace
-
-TEST_F(ObjectBase, ScriptWrapperHandlesAreNeverLeaked)
-{
-    s_Scripting = ScriptingLog();
-    SetScriptingBridgeHooks({LogHandleNew, LogHandleFree, LogSetCachedPtr, LogSetInstanceID, nullptr});
-    int wrapperA = 1, wrapperB = 2;
-
-    // An object that never had a wrapper is deleted without touching the scripting layer.
-    DeleteObject(NewThing());
-    EXPECT_TRUE(s_Scripting.calls.empty());
-
-    TestThing* thing = NewThing();
-    thing->SetCachedScriptingObject(&wrapperA);
-    EXPECT_EQ(thing->GetCachedScriptingGCHandle(), 100u);
-    EXPECT_EQ(thing->GetCachedScriptingObject(), &wrapperA);
-    thing->SetCachedScriptingObject(&wrapperA);  // already held: no second handle
-    // Replacing the wrapper frees the old pinned handle before taking a new one.
-    thing->SetCachedScriptingObject(&wrapperB);
-    EXPECT_EQ(thing->GetCachedScriptingGCHandle(), 101u);
-    EXPECT_EQ(s_Scripting.calls, (std::vector<std::string>{"new 1", "free 100", "new 2"}));
-
-    // Deletion: the wrapper forgets the ID, then its native pointer, then the handle goes.
-    s_Scripting.calls.clear();
-    DeleteObject(thing);
-    EXPECT_EQ(s_Scripting.calls, (std::vector<std::string>{"instanceid 2 0", "cachedptr 2 null", "free 101"}));
-
-    // Clearing with no wrapper does nothing; clearing a held wrapper releases it.
-    TestThing* other = NewThing();
-    s_Scripting.calls.clear();
-    other->SetCachedScriptingObject(nullptr);
-    EXPECT_TRUE(s_Scripting.calls.empty());
-    other->SetCachedScriptingObject(&wrapperA);
-    other->SetCachedScriptingObject(nullptr);
-    EXPECT_EQ(s_Scripting.calls, (std::vector<std::string>{"new 1", "cachedptr 1 null", "free 102"}));
-    EXPECT_EQ(other->GetCachedScriptingObject(), nullptr);
-    EXPECT_EQ(other->GetCachedScriptingGCHandle(), 0u);
-    DeleteObject(other);
 }

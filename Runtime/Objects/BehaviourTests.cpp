@@ -277,19 +277,6 @@ TEST_F(BehaviourTests, AddingALinkedNodeMovesItToThePendingEnd)
     EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), 1u);
 }
 
-namespace {
-std::vector<UInt8> Write(Object& object, UInt32 flags = 0)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(flags, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-}  // namespace
-
 TEST_F(BehaviourTests, SerializedLayoutIsComponentThenEnabledPaddedToFour)
 {
     RecorderBehaviour& b = MakeRecorder("Stored");
@@ -304,12 +291,12 @@ TEST_F(BehaviourTests, SerializedLayoutIsComponentThenEnabledPaddedToFour)
     EXPECT_EQ(enabled.GetNode().m_MetaFlag, 0x101u | 0x4000u);
     EXPECT_EQ(tree.Root().GetNode().m_ByteSize, 13);
 
-    std::vector<UInt8> bytes = Write(b);
+    std::vector<UInt8> bytes = ObjectTest::WriteObject(b);
     ASSERT_EQ(bytes.size(), 16u);  // 12 bytes of m_GameObject, the flag, 3 bytes of padding
     EXPECT_EQ(bytes[12], 0);
 
     // Read into a detached behaviour: the flag follows the data, and nothing joins a list.
-    bytes = Write(b, kSkipGameObjectReference);
+    bytes = ObjectTest::WriteObject(b, kSkipGameObjectReference);
     ASSERT_EQ(bytes.size(), 4u);
     bytes[0] = 1;
     RecorderBehaviour* copy = static_cast<RecorderBehaviour*>(

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ComponentRequirements.h"
 
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,9 @@ TEST_F(ComponentRequirements, AnEngineStartedAgainRefillsTheTables)
 
 TEST_F(ComponentRequirements, AClassWithoutRequirementsKeepsOneEmptyList)
 {
-    const ComponentClassSet& first = FindRequiredComponents(4);
+    const ComponentClassSet& first = FindRequiredComponents(Transform::GetClassIDStatic());
     EXPECT_TRUE(first.empty());
-    EXPECT_EQ(&FindRequiredComponents(4), &first);
+    EXPECT_EQ(&FindRequiredComponents(Transform::GetClassIDStatic()), &first);
     EXPECT_TRUE(FindRequiredComponents(-3).empty());
     EXPECT_TRUE(FindRequiredComponents(1 << 20).empty());
 }

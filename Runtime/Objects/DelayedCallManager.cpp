@@ -2,7 +2,7 @@
 
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,7 +10,6 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/RectTransformHooks.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <cstring>
@@ -501,7 +500,7 @@ void GameObject::CheckConsistency()
             const std::string message =
                 std::string("Failed to load component (") + pair.component->GetClassName() + ")! Removing it!";
             VEXIL_ERROR_OBJECT(message.c_str(), id);
-            pair.component->SetHideFlags(61);
+            pair.component->SetHideFlags(Object::kHideAndDontSave);
             ErasePair(m_Component, i);
             continue;
         }
@@ -605,8 +604,7 @@ void MergeTransform(Transform& from, Transform& into, bool copyValues)
     from.m_Children.clear();
     if (copyValues) {
         into.m_LocalPosition = from.m_LocalPosition;
-        if (into.GetClassID() == kRectTransformClassID && GetRectTransformHooks().setAnchoredPosition != nullptr)
-            GetRectTransformHooks().setAnchoredPosition(into, from.m_LocalPosition.x, from.m_LocalPosition.y);
+        into.AfterMergedLocalPosition(from.m_LocalPosition);
         into.m_LocalRotation = from.m_LocalRotation;
         into.m_LocalScale = from.m_LocalScale;
         into.m_PendingChanges |= kPositionChanged | kRotationChanged | kScaleChanged;

@@ -88,7 +88,8 @@ protected:
     }
     void RegisterCamera()
     {
-        SetClassLifecycleCallbacks(20, &QueryCamera::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(QueryCamera::GetClassIDStatic(), &QueryCamera::RegisterClass, nullptr, nullptr,
+                                   nullptr);
         InitializeClassRegistry();
     }
     Component& AddCamera(GameObject& gameObject, bool enabled)
@@ -178,7 +179,7 @@ TEST_F(GameObjectQueries, ComponentSearchesWalkTheHierarchy)
 
     EXPECT_EQ(&root.GetComponentAtIndex(2), FindComponentInParents(leaf, SceneTest::kBodyClassID));
     EXPECT_EQ(&leaf.GetComponentAtIndex(1), FindComponentInParents(leaf, SceneTest::kRecorderClassID));
-    EXPECT_EQ(nullptr, FindComponentInParents(leaf, 20));
+    EXPECT_EQ(nullptr, FindComponentInParents(leaf, QueryCamera::GetClassIDStatic()));
 
     struct Case {
         const char* name;

@@ -169,12 +169,12 @@ TEST_F(GameObjectTest, AddingAndRemovingComponentsNotifiesTheOthersAndKeepsTheMa
 
     RecorderComponent* recorder = Make<RecorderComponent>();
     recorder->SetHideFlags(0);
-    g.SetHideFlags(2);
+    g.SetHideFlags(Object::kHideInInspector);
     g_Trace.clear();
     g.AddComponentInternal(recorder);
     // Active object: awoken as activated; then every component (itself included) hears of it.
     EXPECT_EQ(g_Trace, (Trace{"awake RecorderComponent Host 8", "added Host RecorderComponent"}));
-    EXPECT_EQ(recorder->GetHideFlags(), 2u);
+    EXPECT_EQ(recorder->GetHideFlags(), Object::kHideInInspector);
     EXPECT_EQ(recorder->GetGameObjectPtr(), &g);
     // The recorder handles "OnTransformChanged", so the transform now sends it.
     EXPECT_EQ(g.GetSupportedMessages(), 8u);
@@ -326,7 +326,7 @@ TEST_F(GameObjectRepair, BrokenBackReferencesAreFixedOrDropped)
     EXPECT_NE(output.find("Failed to load component (RecorderComponent)! Removing it!"), std::string::npos);
     ASSERT_EQ(g.GetComponentCount(), 2);
     EXPECT_EQ(orphan->GetGameObjectPtr(), &g);
-    EXPECT_EQ(foreign->GetHideFlags(), 61u);
+    EXPECT_EQ(foreign->GetHideFlags(), Object::kHideAndDontSave);
     DeleteObject(foreign);
 
     // A component pointing at a game object that does not list it is added back.

@@ -1,5 +1,6 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 
 #include "Runtime/Foundation/InitCleanupHooks.h"
@@ -7,12 +8,12 @@
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentScriptHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/Objects/TagManager.h"
@@ -27,15 +28,10 @@ using Vexil::GameObject;
 using Vexil::GameObjectListNode;
 
 namespace {
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kTransformClassID = 4;
-constexpr int kBehaviourClassID = 8;
 constexpr int kCameraClassID = 20;
 constexpr UInt16 kMainCameraTag = 5;
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kAssetBundleClassID = 142;
-constexpr UInt32 kNotEditableHideFlag = 8;
 const char kEngineNamespacePrefix[] = "VexilEngine.";
 const char kMultipleDestructionMessage[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
@@ -215,7 +211,8 @@ namespace {
 GameObject& MakeGameObject(const char* name, bool activate, bool setHideFlags, UInt32 hideFlags,
                            const char* firstClassName, va_list names)
 {
-    Object* made = CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* made =
+        CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
     // GameObject is the scene graph's own class: it is always registered while scenes are built.
     VEXIL_ASSERT(made != nullptr);
     GameObject& gameObject = *static_cast<GameObject*>(made);
@@ -285,9 +282,9 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, std::str
     if (std::strncmp(name, kEngineNamespacePrefix, sizeof(kEngineNamespacePrefix) - 1) == 0)
         name += sizeof(kEngineNamespacePrefix) - 1;
     const int classID = ClassNameToID(name);
-    if (classID != -1 && IsDerivedFromClassID(classID, kComponentClassID))
+    if (classID != -1 && IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic()))
         return AddComponent(gameObject, classID, nullptr, error);
-    if (ScriptingClassPtr scriptClass = GetComponentScriptHooks().findScriptClassByName(name))
+    if (ScriptingClassPtr scriptClass = GetScriptBehaviourHooks().findScriptClassByName(name))
         return AddComponent(gameObject, kTransilBehaviourClassID, scriptClass, error);
     if (classID == -1)
         SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", name));
@@ -319,12 +316,13 @@ Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingC
 Component* ProduceAndAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                   std::string* error)
 {
-    if (classID == kTransformClassID && gameObject.FindComponentByClassID(kTransformClassID) != nullptr) {
+    if (classID == Transform::GetClassIDStatic() &&
+        gameObject.FindComponentByClassID(Transform::GetClassIDStatic()) != nullptr) {
         SetError(error, FormatString("Can't add a %s component because one is already added.", "Transform"));
         return nullptr;
     }
     Object* made = nullptr;
-    if (IsDerivedFromClassID(classID, kComponentClassID))
+    if (IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic()))
         made = CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (made == nullptr) {
         SetError(error, FormatString("Can't add component because the component '%s' can't be produced.",
@@ -336,13 +334,13 @@ Component* ProduceAndAddComponent(GameObject& gameObject, int classID, Scripting
     component->Reset();
     gameObject.AddComponentInternal(component);
     if (classID == kTransilBehaviourClassID) {
-        if (!GetComponentScriptHooks().assignScript(*component, scriptClass) || !IsLive(componentID))
+        if (!GetScriptBehaviourHooks().assignScript(*component, scriptClass) || !IsLive(componentID))
             return nullptr;
     }
     component->Reset();
     component->ResetFromContext();
     if (IsTransformClassID(classID))
-        gameObject.EnsureUniqueTransform(classID == kTransformClassID, true);
+        gameObject.EnsureUniqueTransform(classID == Transform::GetClassIDStatic(), true);
     component->AwakeFromLoad(kInstantiateAwakeFromLoad);
     return component;
 }
@@ -381,7 +379,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
         SetError(error, "Can't add component to object that is being destroyed.");
         return false;
     }
-    if (!IsDerivedFromClassID(classID, kComponentClassID)) {
+    if (!IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic())) {
         SetError(error, FormatString("Can't add component because '%s' is not derived from Component.", className));
         return false;
     }
@@ -407,7 +405,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
                          className, objectName));
         return false;
     }
-    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditableHideFlag) != 0) {
+    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & Object::kNotEditable) != 0) {
         SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and "
                                      "can only be modified through an AssetPostprocessor.",
                                      className, objectName));
@@ -430,7 +428,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
             return false;
     }
     if (classID == kTransilBehaviourClassID &&
-        !GetComponentScriptHooks().canAddScriptBehaviour(gameObject, scriptClass, lists, error))
+        !GetScriptBehaviourHooks().canAddScriptBehaviour(gameObject, scriptClass, lists, error))
         return false;
     lists.toAdd.push_back(ComponentToAdd{classID, scriptClass});
     return true;
@@ -441,7 +439,7 @@ bool CanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scri
 std::string GetComponentDisplayName(Component& component)
 {
     if (IsScriptBehaviour(component))
-        return GetComponentScriptHooks().scriptClassName(component) + " (Script)";
+        return GetScriptBehaviourHooks().scriptClassName(component) + " (Script)";
     return component.GetClassName();
 }
 
@@ -450,7 +448,7 @@ bool CanRemoveComponent(Component& component, std::string* error)
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr || gameObject->GetComponentIndex(&component) < 0)
         return false;
-    if (component.GetClassID() == kTransformClassID) {
+    if (component.GetClassID() == Transform::GetClassIDStatic()) {
         SetError(error,
                  FormatString(
                      "Can't destroy Transform component of '%s'. If you want to destroy the game object, please call "
@@ -471,7 +469,7 @@ bool CanRemoveComponent(Component& component, std::string* error)
             dependants += NameOfClass(otherClass);
         }
         if (otherClass == removedClass &&
-            (removedClass != kTransilBehaviourClassID || GetComponentScriptHooks().sameScriptClass(other, component)))
+            (removedClass != kTransilBehaviourClassID || GetScriptBehaviourHooks().sameScriptClass(other, component)))
             ++sameKind;
     }
     if (sameKind == 1 && !dependants.empty()) {
@@ -487,7 +485,7 @@ namespace {
 void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     const SInt32 componentID = component.GetInstanceID();
-    VEXIL_FAIL_IF(IsScriptBehaviour(component) && GetComponentScriptHooks().willDestroyHasRun(component),
+    VEXIL_FAIL_IF(IsScriptBehaviour(component) && GetScriptBehaviourHooks().willDestroyHasRun(component),
                   kMultipleDestructionMessage);
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr) {
@@ -622,9 +620,9 @@ void DestroyObjectImmediate(Object* object, bool skipDependencyCheck)
     if (object == nullptr)
         return;
     const int classID = object->GetClassID();
-    if (IsDerivedFromClassID(classID, kComponentClassID)) {
+    if (IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic())) {
         DestroyComponentImmediate(*static_cast<Component*>(object), skipDependencyCheck);
-    } else if (IsDerivedFromClassID(classID, kGameObjectClassID)) {
+    } else if (IsDerivedFromClassID(classID, Vexil::GameObject::GetClassIDStatic())) {
         DestroyGameObjectImmediate(*static_cast<GameObject*>(object));
     } else if (IsDerivedFromClassID(classID, kAssetBundleClassID)) {
         VEXIL_ERROR_OBJECT(
@@ -644,7 +642,7 @@ std::string GetObjectDescription(Object* object)
         return "null";
     std::string type;
     if (IsScriptBehaviour(*object))
-        type = GetComponentScriptHooks().scriptFullClassName(*object);
+        type = GetScriptBehaviourHooks().scriptFullClassName(*object);
     else
         type = std::string(kEngineNamespacePrefix) + object->GetClassName();
     return FormatString("%s (%s)", object->GetName(), type.c_str());
@@ -672,9 +670,9 @@ GameObject* GameObjectOf(Object* object)
 {
     if (object == nullptr)
         return nullptr;
-    if (object->GetClassID() == kGameObjectClassID)
+    if (object->GetClassID() == Vexil::GameObject::GetClassIDStatic())
         return static_cast<GameObject*>(object);
-    if (IsDerivedFromClassID(object->GetClassID(), kComponentClassID))
+    if (IsDerivedFromClassID(object->GetClassID(), Vexil::Component::GetClassIDStatic()))
         return static_cast<Component*>(object)->GetGameObjectPtr();
     return nullptr;
 }
@@ -703,7 +701,8 @@ Component* FindMainCamera()
 {
     // Without a registered camera class no component can be one; the class-ID test alone would also accept
     // a stand-in registered under the number that is not a behaviour.
-    if (GetClassRecord(kCameraClassID) == nullptr || !IsDerivedFromClassID(kCameraClassID, kBehaviourClassID))
+    if (GetClassRecord(kCameraClassID) == nullptr ||
+        !IsDerivedFromClassID(kCameraClassID, Behaviour::GetClassIDStatic()))
         return nullptr;
     Component* found = nullptr;
     ForEachActiveWithTag(kMainCameraTag, [&found](GameObject& gameObject) {
@@ -805,7 +804,7 @@ void SendMessageToEveryActiveGameObject(const MessageIdentifier& message, Messag
     }
     for (SInt32 id : ids) {
         Object* object = GetInstanceIDMap()->FindObject(id);
-        if (object == nullptr || object->GetClassID() != kGameObjectClassID)
+        if (object == nullptr || object->GetClassID() != Vexil::GameObject::GetClassIDStatic())
             continue;
         GameObject& gameObject = static_cast<GameObject&>(*object);
         if (gameObject.IsActiveInHierarchy())

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -120,12 +120,13 @@ TEST_F(GameObjectUtilities, CreationNamesActivatesAndAddsComponents)
     EXPECT_TRUE(fromScript.IsActive());
     EXPECT_EQ(std::vector<int>({4}), ClassesOf(fromScript));
 
-    GameObject& hidden = CreateGameObject("Hidden", false, 1, "Transform", "VexilEngine.Rigidbody", nullptr);
+    GameObject& hidden =
+        CreateGameObject("Hidden", false, Object::kHideInHierarchy, "Transform", "VexilEngine.Rigidbody", nullptr);
     m_Roots.push_back(hidden.GetInstanceID());
     EXPECT_FALSE(hidden.IsActive());
-    EXPECT_EQ(1u, hidden.GetHideFlags());
+    EXPECT_EQ(Object::kHideInHierarchy, hidden.GetHideFlags());
     EXPECT_EQ(std::vector<int>({4, 54}), ClassesOf(hidden));
-    EXPECT_EQ(1u, hidden.GetComponentAtIndex(1).GetHideFlags());
+    EXPECT_EQ(Object::kHideInHierarchy, hidden.GetComponentAtIndex(1).GetHideFlags());
 
     ObjectTest::LogCapture log;
     GameObject& unknown = CreateGameObjectWithComponents("Odd", "Transform", "NoSuchClass", "GameObject", nullptr);
@@ -184,7 +185,7 @@ TEST_F(GameObjectUtilities, AddComponentRefusesAbstractRequirementsAndAbstractCl
         "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
         "from 'Collider' instead.",
         error);
-    EXPECT_EQ(nullptr, AddComponent(gameObject, 4, nullptr, &error));
+    EXPECT_EQ(nullptr, AddComponent(gameObject, Transform::GetClassIDStatic(), nullptr, &error));
     EXPECT_EQ(std::vector<int>({4}), ClassesOf(gameObject));
 }
 
@@ -289,9 +290,7 @@ void RecordDetach(SInt32 instanceID, int mode)
 
 TEST_F(GameObjectUtilities, BatchThreadFreesLargeHierarchiesAndDetachesPersistentObjects)
 {
-    PersistentManagerHooks hooks = GetPersistentManagerHooks();
-    hooks.detachObject = &RecordDetach;
-    SetPersistentManagerHooks(hooks);
+    SetPersistentManagerHooks({.detachObject = &RecordDetach});
     g_Detached.clear();
     InitializeBatchDelete();
     ASSERT_TRUE(IsBatchDeleteRunning());

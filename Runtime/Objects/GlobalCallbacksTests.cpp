@@ -2,6 +2,7 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ModuleRegistrationHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST(ModuleCallbacks, ModulesAreRegisteredOnceInOrder)
     EXPECT_EQ(&callbacks, &GetModuleCallbacks());
     callbacks = ModuleCallbacks{};
     callbacks.afterRegistration.Register(AfterRegistration);
-    SetModuleRegistrationHooks({RegisterUIModule, ModuleList});
+    SetModuleRegistrationHooks({.registerUIModule = &RegisterUIModule, .moduleRegistrationList = &ModuleList});
 
     EnsureModulesRegistered(callbacks);
     EnsureModulesRegistered(callbacks);

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Handing out IDs, registration, the PPtr dereference and the look-ups built on the instance-ID map.
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 
@@ -42,12 +43,10 @@ protected:
         s_Pending.clear();
         s_Queried.clear();
         s_Answer = nullptr;
-        PersistentManagerHooks hooks = {};
-        hooks.loadObjectByInstanceID = LoadByID;
-        hooks.loadObjectThreaded = LoadThreaded;
-        hooks.findPendingObject = FindPending;
-        hooks.canLoadObject = CanLoad;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &LoadByID,
+                                   .loadObjectThreaded = &LoadThreaded,
+                                   .findPendingObject = &FindPending,
+                                   .canLoadObject = &CanLoad});
     }
     template <class T = TestThing>
     static T* Make(SInt32 id = 0, ObjectCreationMode mode = kCreateObjectDefault)
@@ -104,7 +103,8 @@ TEST_F(InstanceIDs, CreationModesSayWhoRegisters)
     EXPECT_EQ(GetInstanceIDMap()->FindObject(100), registered);
 
     EXPECT_EQ(CreateObjectFromClassID(kTestAbstractThingClassID, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
-    EXPECT_EQ(CreateObjectFromClassID(0, 0, kMemBaseObject, kCreateObjectDefault), nullptr);  // Object: no factory
+    EXPECT_EQ(CreateObjectFromClassID(Object::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault),
+              nullptr);                                                                       // no factory
     EXPECT_EQ(CreateObjectFromClassID(7, 0, kMemBaseObject, kCreateObjectDefault), nullptr);  // not registered
 
     SInt32 ids[] = {100, 555, -12, 0};
@@ -180,7 +180,7 @@ TEST_F(InstanceIDs, FileReferencesForwardToThePersistentManager)
     EXPECT_EQ(identifier.m_FileID, 0);
     EXPECT_EQ(identifier.m_PathID, 0);
 
-    SetSerializationHooks({FromFile, ToFile, nullptr});
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FromFile, .instanceIDToFileAndPathID = &ToFile});
     InstanceIDToFileAndPathID(5, identifier);
     EXPECT_EQ(identifier.m_FileID, 2);
     EXPECT_EQ(identifier.m_PathID, 1000000000005LL);

@@ -3,11 +3,12 @@
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentScriptHooks.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -21,9 +22,6 @@ using Vexil::Component;
 using Vexil::GameObject;
 
 namespace {
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kTransformClassID = 4;
 constexpr int kTransilBehaviourClassID = 114;
 // The read-back of a copy: a walk that serves a copy, bit 28 marking the clone's own read.
 constexpr UInt32 kCloneReadFlags = kSerializeForCopy | (1u << 28);
@@ -42,7 +40,8 @@ GameObject* ProduceHierarchy(GameObject& gameObject, Transform* transform, TempR
                              Transform*& transformCopy)
 {
     transformCopy = nullptr;
-    Object* made = CreateObjectFromClassID(kGameObjectClassID, 0, kMemBaseObject, kCreateObjectDefaultNoLock);
+    Object* made =
+        CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
     if (made == nullptr)
         return nullptr;
     GameObject* copy = static_cast<GameObject*>(made);
@@ -102,9 +101,9 @@ void CopyObjectData(Object& source, Object& copy, BlockMemoryCacheWriter& writer
 Transform* RootTransformOfCopy(Object& copy)
 {
     const int classID = copy.GetClassID();
-    if (IsDerivedFromClassID(classID, kGameObjectClassID))
+    if (IsDerivedFromClassID(classID, Vexil::GameObject::GetClassIDStatic()))
         return static_cast<GameObject&>(copy).FindTransform();
-    if (IsDerivedFromClassID(classID, kComponentClassID)) {
+    if (IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic())) {
         GameObject* gameObject = static_cast<Component&>(copy).GetGameObjectPtr();
         return gameObject != nullptr ? gameObject->FindTransform() : nullptr;
     }
@@ -151,7 +150,7 @@ Object* ProduceClone(Object& source)
     if (copy == nullptr)
         return nullptr;
     if (IsDerivedFromClassID(source.GetClassID(), kTransilBehaviourClassID))
-        GetComponentScriptHooks().setupCloneScript(*copy, source);
+        GetScriptBehaviourHooks().setupCloneScript(*copy, source);
     return copy;
 }
 
@@ -159,9 +158,9 @@ Object* CloneObjectData(Object& source, TempRemapTable& table)
 {
     const int classID = source.GetClassID();
     GameObject* gameObject = nullptr;
-    if (IsDerivedFromClassID(classID, kGameObjectClassID))
+    if (IsDerivedFromClassID(classID, Vexil::GameObject::GetClassIDStatic()))
         gameObject = static_cast<GameObject*>(&source);
-    else if (IsDerivedFromClassID(classID, kComponentClassID))
+    else if (IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic()))
         gameObject = static_cast<Component&>(source).GetGameObjectPtr();
 
     // The loading thread must not change the instance-ID map while the copies are registered.
@@ -186,7 +185,7 @@ Object* CloneObjectData(Object& source, TempRemapTable& table)
             continue;
         // Game objects and plain transforms were copied field by field while they were produced.
         const int copiedClass = original->GetClassID();
-        if (copiedClass == kGameObjectClassID || copiedClass == kTransformClassID)
+        if (copiedClass == Vexil::GameObject::GetClassIDStatic() || copiedClass == Transform::GetClassIDStatic())
             continue;
         CopyObjectData(*original, *copy, writer, remap);
     }

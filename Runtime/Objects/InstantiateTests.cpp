@@ -163,7 +163,7 @@ TEST_F(Instantiation, ComponentCopyComesWithItsGameObjectAndACopyOfACopyIsNamedT
 TEST_F(Instantiation, InactiveSourceGivesInactiveCopyAndHideFlagsAreCleared)
 {
     GameObject& root = MakeGameObject("Sleeping", nullptr, false);
-    root.SetHideFlags(1);
+    root.SetHideFlags(Object::kHideInHierarchy);
     GameObject* copy = dynamic_cast<GameObject*>(InstantiateObject(root));
     ASSERT_NE(nullptr, copy);
     Keep(copy);
@@ -182,7 +182,7 @@ TEST_F(Instantiation, LoneObjectIsCopiedWithItsDataAndReferences)
     thing->m_Label = "label";
     thing->m_Values = {1, 2, 3};
     thing->m_Other = other;
-    thing->SetHideFlags(4);
+    thing->SetHideFlags(Object::kDontSaveInEditor);
 
     Object* copy = InstantiateObject(*thing);
     ASSERT_NE(nullptr, copy);

@@ -2,17 +2,17 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 // Class IDs the order depends on.
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kGameManagerClassID = 9;
 constexpr int kRigidbody2DClassID = 50;
 constexpr int kCollider2DClassID = 53;
 constexpr int kRigidbodyClassID = 54;
@@ -80,13 +80,13 @@ int LoadedObjectQueue::QueueForClassID(int classID)
         return kRigidbodiesQueue;
     if (IsDerivedFromClassID(classID, kCollider2DClassID))
         return kColliders2DQueue;
-    if (classID == kGameObjectClassID)
+    if (classID == Vexil::GameObject::GetClassIDStatic())
         return kGameObjectsQueue;
     if (classID == kCanvasClassID)
         return kCanvasesQueue;
-    if (IsDerivedFromClassID(classID, kComponentClassID))
+    if (IsDerivedFromClassID(classID, Vexil::Component::GetClassIDStatic()))
         return kGameObjectsQueue;
-    if (IsDerivedFromClassID(classID, kGameManagerClassID))
+    if (IsDerivedFromClassID(classID, GameManager::GetClassIDStatic()))
         return kManagersQueue;
     return kAssetsQueue;
 }

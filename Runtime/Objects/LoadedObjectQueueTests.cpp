@@ -2,7 +2,7 @@
 
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include <map>
@@ -180,7 +180,7 @@ TEST_F(AwakeQueue, LoadedObjectsAreRegisteredThenAwokenInClassOrder)
 
 TEST_F(AwakeQueue, ScriptsAwakeByExecutionOrderThenLargerIDFirst)
 {
-    SetScriptBehaviourHooks({ExecutionOrderOf});
+    SetScriptBehaviourHooks({.scriptExecutionOrder = &ExecutionOrderOf});
     QueuedObject* late = Make(114);   // order 0, made first: the larger (less negative) ID
     QueuedObject* early = Make(114);  // order -100
     QueuedObject* tie = Make(114);    // order 0, smaller ID

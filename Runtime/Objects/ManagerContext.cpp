@@ -1,12 +1,12 @@
 #include "Runtime/Objects/ManagerContext.h"
 
-#include "Runtime/Foundation/HookTable.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ManagerLoadingHooks.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TransilManager.h"
 
@@ -30,19 +30,6 @@ const char* const kSlotClassNames[ManagerContext::kManagerCount] = {
 };
 
 bool IsSlot(int slot) { return slot >= 0 && slot < ManagerContext::kManagerCount; }
-
-void NoLock() {}
-bool NoPersistentManager(const char*, std::vector<SInt64>& localIDs, std::vector<SInt32>& classIDs)
-{
-    localIDs.clear();
-    classIDs.clear();
-    return false;
-}
-SInt32 NoResolve(const char*, SInt64) { return 0; }
-void NoReserve() {}
-
-const ManagerLoadingHooks kDefaultLoadingHooks = {NoLock, NoLock, NoPersistentManager, NoResolve, NoReserve};
-ManagerLoadingHooks s_LoadingHooks = kDefaultLoadingHooks;
 
 std::string NoPersistentManagerError(const char* path)
 {
@@ -105,28 +92,12 @@ TransilManager* GetTransilManagerPtr()
     return static_cast<TransilManager*>(s_ManagerContext.m_Managers[ManagerContext::kTransilManager]);
 }
 
-// ---- The persistent manager's seam ----
-
-const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_LoadingHooks; }
-
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks)
-{
-    const ManagerLoadingHooks& d = kDefaultLoadingHooks;
-    PickHook(s_LoadingHooks.lock, hooks.lock, d.lock);
-    PickHook(s_LoadingHooks.unlock, hooks.unlock, d.unlock);
-    PickHook(s_LoadingHooks.loadFileObjectIDs, hooks.loadFileObjectIDs, d.loadFileObjectIDs);
-    PickHook(s_LoadingHooks.resolveFileObjectID, hooks.resolveFileObjectID, d.resolveFileObjectID);
-    PickHook(s_LoadingHooks.reserveManagerInstanceIDs, hooks.reserveManagerInstanceIDs, d.reserveManagerInstanceIDs);
-}
-
-void ResetManagerLoadingHooks() { s_LoadingHooks = kDefaultLoadingHooks; }
-
 // ---- Global managers ----
 
 bool CollectGlobalManagersInFile(const char* path, ManagerList& managers)
 {
     managers.clear();
-    const ManagerLoadingHooks& hooks = s_LoadingHooks;
+    const ManagerLoadingHooks& hooks = GetManagerLoadingHooks();
     hooks.lock();
     std::vector<SInt64> localIDs;
     std::vector<SInt32> classIDs;
@@ -195,7 +166,7 @@ std::string PlayerLoadGlobalManagers(const char* path)
     const std::string error = ValidateManagerContext();
     if (!error.empty())
         return FormatString("PlayerLoadGlobalManagers: %s\n", error.c_str());
-    s_LoadingHooks.reserveManagerInstanceIDs();
+    GetManagerLoadingHooks().reserveManagerInstanceIDs();
     return std::string();
 }
 

@@ -3,8 +3,8 @@
 // (slots 0-17 the project-wide managers loaded from "mainData", slots 18-22 the per-level ones), and the
 // loading of those managers. Main thread only.
 //
-// The persistent manager sits above this library: the loading reaches it through ManagerLoadingHooks,
-// which it fills at start-up. Until then the loading functions answer an error text and change nothing.
+// The persistent manager sits above this library: the loading reaches it through ManagerLoadingHooks
+// (ManagerLoadingHooks.h). Until it is installed the loading functions answer an error text and change nothing.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <string>
@@ -70,25 +70,6 @@ ManagerContext& GetManagerContext();
 TagManager* GetTagManagerPtr();          // slot 2
 TagManager& GetTagManager();             // slot 2; the caller knows the manager is loaded
 TransilManager* GetTransilManagerPtr();  // slot 5
-
-// What the manager loading needs of the persistent manager.
-struct ManagerLoadingHooks {
-    // The persistent manager's main mutex (recursive).
-    void (*lock)();
-    void (*unlock)();
-    // The local IDs and class IDs of every object the file stores, at the same index; false when there is
-    // no persistent manager to ask (a path that gives no readable file answers true with both lists empty).
-    bool (*loadFileObjectIDs)(const char* path, std::vector<SInt64>& localIDs, std::vector<SInt32>& classIDs);
-    // The instance ID of the file's object with that local ID (a new positive ID when the pair is new).
-    SInt32 (*resolveFileObjectID)(const char* path, SInt64 localID);
-    // The next positive ID becomes at least 10000 and the runtime ID counter moves on.
-    void (*reserveManagerInstanceIDs)();
-};
-
-const ManagerLoadingHooks& GetManagerLoadingHooks();
-// Installs the table; null entries keep the safe defaults.
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks);
-void ResetManagerLoadingHooks();
 
 // {class ID, instance ID} of every global manager a file stores, ascending by class ID.
 struct ManagerListEntry {

@@ -1,6 +1,7 @@
 // The game-manager bases, the manager context's slots and the loading of global and level managers through
 // a fake persistent manager.
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ManagerLoadingHooks.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -89,7 +90,8 @@ TEST_F(ManagerContextTest, BasesAreRegisteredAbstractWithTheirDerivedClassesAndH
         EXPECT_EQ(GetBaseClassID(c.classID), c.baseID);
         EXPECT_EQ(record->isAbstract, c.isAbstract);
     }
-    EXPECT_EQ(CreateObjectFromClassID(6, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
+    EXPECT_EQ(CreateObjectFromClassID(GlobalGameManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault),
+              nullptr);
 
     TimeManager* time = Make<TimeManager>();
     RenderSettings* render = Make<RenderSettings>();
@@ -195,7 +197,7 @@ TEST_F(ManagerContextTest, PreloadFindsTheSixManagersOrNamesTheFirstMissingOne)
     ASSERT_EQ(list.size(), 6u);  // the test object is no manager
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].classID, list[i].classID);
-    EXPECT_EQ(FindManagerInList(list, 5), nullptr);
+    EXPECT_EQ(FindManagerInList(list, TimeManager::GetClassIDStatic()), nullptr);
     DeleteObject(notAManager);
 }
 

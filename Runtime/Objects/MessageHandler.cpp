@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ std::vector<MessageHandler>* s_Registrations = nullptr;
 // The highest class ID deriving from Component, found once per numbering.
 int s_HighestComponentClassID = -1;
 
-constexpr int kComponentClassID = 2;
-
 bool IsNumbered(const MessageIdentifier& identifier) { return identifier.messageID >= 0; }
 
 bool SameString(const char* a, const char* b)
@@ -39,7 +38,7 @@ MessageHandler* RegistrationRecord(int classID)
         return nullptr;
     if (s_HighestComponentClassID < 0) {
         std::vector<SInt32> components;
-        FindAllDerivedClasses(kComponentClassID, components, false);
+        FindAllDerivedClasses(Vexil::Component::GetClassIDStatic(), components, false);
         s_HighestComponentClassID = components.empty() ? 0 : components.back();
     }
     const size_t wanted = size_t(std::max(classID, s_HighestComponentClassID)) + 1;

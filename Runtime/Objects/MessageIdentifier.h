@@ -2,7 +2,7 @@
 // Named engine messages ("OnTransformChanged", "OnTriggerEnter" ...) and the argument record a send carries.
 // Identifiers are static objects; engine initialisation numbers them by name (MessageHandler.h), and from
 // then on a message is known by its index.
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ScriptingTypes.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstring>

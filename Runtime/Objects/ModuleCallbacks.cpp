@@ -1,12 +1,14 @@
 #include "Runtime/Objects/ModuleCallbacks.h"
 
 #include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Objects/ModuleRegistrationHooks.h"
 
 #include <new>
 
 namespace {
 ModuleCallbacks* s_ModuleCallbacks = nullptr;
-ModuleRegistrationHooks s_RegistrationHooks = {nullptr, nullptr};
+ModuleRegistrationHooks s_RegistrationHooks;
 }  // namespace
 
 ModuleCallbacks& GetModuleCallbacks()
@@ -27,10 +29,8 @@ void RegisterModule(ModuleCallback registration, ModuleCallback initialize, Modu
 
 void RegisterAllModules()
 {
-    if (s_RegistrationHooks.registerUIModule != nullptr)
-        s_RegistrationHooks.registerUIModule();
-    if (s_RegistrationHooks.moduleRegistrationList != nullptr)
-        s_RegistrationHooks.moduleRegistrationList();
+    s_RegistrationHooks.registerUIModule();
+    s_RegistrationHooks.moduleRegistrationList();
 }
 
 void EnsureModulesRegistered(ModuleCallbacks& callbacks)
@@ -43,5 +43,5 @@ void EnsureModulesRegistered(ModuleCallbacks& callbacks)
     callbacks.modulesRegistered = true;
 }
 
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks) { s_RegistrationHooks = hooks; }
-void ResetModuleRegistrationHooks() { s_RegistrationHooks = ModuleRegistrationHooks{nullptr, nullptr}; }
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks) { InstallSeamTable(s_RegistrationHooks, hooks); }
+void ResetModuleRegistrationHooks() { s_RegistrationHooks = {}; }

@@ -20,16 +20,7 @@ ModuleCallbacks& GetModuleCallbacks();
 // The first call registers the modules, runs the initialisation hooks registered since their last run, then
 // list 3, and marks the record done; later calls do nothing.
 void EnsureModulesRegistered(ModuleCallbacks& callbacks);
-// The UI module's registration, then the list of the modules compiled in.
+// The UI module's registration, then the list of the modules compiled in (ModuleRegistrationHooks.h).
 void RegisterAllModules();
 // One module's three functions into lists 1, 0 and 2.
 void RegisterModule(ModuleCallback registration, ModuleCallback initialize, ModuleCallback cleanup);
-
-// The modules live in libraries above this one; the application fills these at start-up (null: none).
-struct ModuleRegistrationHooks {
-    ModuleCallback registerUIModule;
-    ModuleCallback moduleRegistrationList;  // animation, audio, particle systems, legacy particles, 3D physics,
-                                            // 2D physics, terrain, text rendering
-};
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks);
-void ResetModuleRegistrationHooks();

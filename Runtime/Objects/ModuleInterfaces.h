@@ -53,10 +53,6 @@ struct RaycastSegment {
     Vector3f start;
     Vector3f end;
 };
-struct MinMaxAABB {
-    Vector3f m_Min;
-    Vector3f m_Max;
-};
 // The box spanning both ends of every segment; an empty array gives min +infinity and max -infinity.
 MinMaxAABB ComputeSegmentBounds(const dynamic_array<RaycastSegment>& segments);
 // Whether the segment's box overlaps (or touches) any of the boxes.

@@ -1,7 +1,13 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +47,9 @@ TEST_F(ObjectModelRegistration, RegistersEveryClassWithItsBase)
         EXPECT_EQ(std::string(c.name), record->name);
         EXPECT_EQ(c.baseClassID, GetBaseClassID(c.classID));
     }
-    EXPECT_TRUE(IsDerivedFromClassID(224, 2));
-    EXPECT_TRUE(IsDerivedFromClassID(98, 9));
-    EXPECT_FALSE(IsDerivedFromClassID(8, 4));
+    EXPECT_TRUE(IsDerivedFromClassID(UI::RectTransform::GetClassIDStatic(), Vexil::Component::GetClassIDStatic()));
+    EXPECT_TRUE(IsDerivedFromClassID(DelayedCallManager::GetClassIDStatic(), GameManager::GetClassIDStatic()));
+    EXPECT_FALSE(IsDerivedFromClassID(Behaviour::GetClassIDStatic(), Transform::GetClassIDStatic()));
 }
 
 }  // namespace

@@ -41,26 +41,6 @@ protected:
         thing.m_Enabled = 1;
         thing.m_Big = -0x123456789ALL;
     }
-    // Writes through the virtual operation, as the persistent manager does for any object.
-    static std::vector<UInt8> Write(Object& object, UInt32 flags = 0)
-    {
-        std::vector<UInt8> bytes;
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(flags, -2);
-        transfer.GetCache().Attach(writer);
-        object.VirtualRedirectTransfer(transfer);
-        EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-        return bytes;
-    }
-    template <class Transfer>
-    static SInt64 Read(Object& object, const std::vector<UInt8>& bytes, UInt32 flags = 0)
-    {
-        MemoryCacheReader reader(bytes);
-        Transfer transfer(flags);
-        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-        object.VirtualRedirectTransfer(transfer);
-        return transfer.GetCache().AbsolutePosition();
-    }
 };
 
 SInt32 FieldOffset(const Object& object, const void* field)
@@ -116,12 +96,12 @@ TEST_F(ObjectTransfer, BinaryRoundTripThroughTheVirtualOperations)
 {
     TestDerivedThing* source = Make<TestDerivedThing>();
     Fill(*source, -40);
-    const std::vector<UInt8> bytes = Write(*source);
+    const std::vector<UInt8> bytes = WriteObject(*source);
     // int, float, string "abc" + pad, reference 4 + 8, three ints with their count, byte + pad, int64.
     EXPECT_EQ(bytes.size(), size_t(4 + 4 + 8 + 12 + 16 + 4 + 8));
 
     TestDerivedThing* copy = Make<TestDerivedThing>();
-    EXPECT_EQ(Read<BinaryReadTransfer>(*copy, bytes), SInt64(bytes.size()));
+    EXPECT_EQ(ReadObject<BinaryReadTransfer>(*copy, bytes), SInt64(bytes.size()));
     EXPECT_EQ(copy->m_Count, -77);
     EXPECT_EQ(copy->m_Scale, 2.5f);
     EXPECT_EQ(copy->m_Label, "abc");
@@ -144,10 +124,10 @@ SInt32 FromFile(SInt32 fileID, SInt64 pathID) { return fileID == 1 ? SInt32(path
 
 TEST_F(ObjectTransfer, FileReferencesGoThroughTheSerializationSeam)
 {
-    SetSerializationHooks({FromFile, ToFile, nullptr});
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FromFile, .instanceIDToFileAndPathID = &ToFile});
     TestThing* source = Make<TestThing>();
     source->m_Other = PPtr<TestThing>::FromInstanceID(7);
-    const std::vector<UInt8> bytes = Write(*source, kReadWriteFromSerializedFile);
+    const std::vector<UInt8> bytes = WriteObject(*source, kReadWriteFromSerializedFile);
     // The reference follows count, scale and the empty label: m_FileID 1, m_PathID 7000.
     SInt32 fileID;
     SInt64 pathID;
@@ -157,7 +137,7 @@ TEST_F(ObjectTransfer, FileReferencesGoThroughTheSerializationSeam)
     EXPECT_EQ(pathID, 7000);
 
     TestThing* copy = Make<TestThing>();
-    Read<BinaryReadTransfer>(*copy, bytes, kReadWriteFromSerializedFile);
+    ReadObject<BinaryReadTransfer>(*copy, bytes, kReadWriteFromSerializedFile);
     EXPECT_EQ(copy->m_Other.GetInstanceID(), 7);
     DeleteObject(source);
     DeleteObject(copy);
@@ -171,7 +151,7 @@ TEST_F(ObjectTransfer, SwappedReadReversesEveryStoredValue)
     source->m_Label = "abc";
     source->m_Other = PPtr<TestThing>::FromInstanceID(-12);
     source->m_Values = {0x0A0B0C0D, 5};
-    std::vector<UInt8> bytes = Write(*source);
+    std::vector<UInt8> bytes = WriteObject(*source);
     ASSERT_EQ(bytes.size(), size_t(40));
     // The other byte order: reverse each scalar in place (the characters stay).
     const std::pair<size_t, size_t> scalars[] = {{0, 4}, {4, 4}, {8, 4}, {16, 4}, {20, 8}, {28, 4}, {32, 4}, {36, 4}};
@@ -179,7 +159,7 @@ TEST_F(ObjectTransfer, SwappedReadReversesEveryStoredValue)
         std::reverse(bytes.begin() + ptrdiff_t(scalar.first), bytes.begin() + ptrdiff_t(scalar.first + scalar.second));
 
     TestThing* copy = Make<TestThing>();
-    EXPECT_EQ(Read<SwappedBinaryReadTransfer>(*copy, bytes, kSwapEndianess), 40);
+    EXPECT_EQ(ReadObject<SwappedBinaryReadTransfer>(*copy, bytes, kSwapEndianess), 40);
     EXPECT_EQ(copy->m_Count, 0x01020304);
     EXPECT_EQ(copy->m_Scale, -1.5f);
     EXPECT_EQ(copy->m_Label, "abc");
@@ -196,7 +176,7 @@ TEST_F(ObjectTransfer, CheckedReadOfAnOlderLayoutKeepsDefaultsOfNewFields)
     old->m_Count = 12;
     old->m_Label = "older";
     old->m_Values = {9};
-    const std::vector<UInt8> bytes = Write(*old);
+    const std::vector<UInt8> bytes = WriteObject(*old);
     TypeTree stored;
     GenerateTypeTreeForObject(*old, stored, kTypeTreeForComparison);
 
@@ -252,7 +232,7 @@ TEST_F(ObjectTransfer, RemapVisitsReferencesWithTheirFlagsAndWritesBack)
 
     // Object's own part of every walk has no fields.
     BareObject bare;
-    EXPECT_TRUE(Write(bare).empty());
+    EXPECT_TRUE(WriteObject(bare).empty());
     RecordingFunctor none;
     PPtrRemapTransfer remap(0, false);
     remap.SetGenerateIDFunctor(&none);

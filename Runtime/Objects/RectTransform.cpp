@@ -7,7 +7,6 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/RectTransformHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -116,28 +115,6 @@ struct SavedReparentState {
     Rectf rect;
 };
 SavedReparentState s_SavedReparent = {0, Vector3f(0.0f, 0.0f, 0.0f), {0.0f, 0.0f, 0.0f, 0.0f}};
-
-void BeforeParentChange(Transform& transform)
-{
-    RectTransform& rect = static_cast<RectTransform&>(transform);
-    rect.SaveRectBeforeReparent(s_SavedReparent.worldPosition, s_SavedReparent.rect);
-    s_SavedReparent.instanceID = rect.GetInstanceID();
-}
-
-void AfterParentChange(Transform& transform)
-{
-    if (s_SavedReparent.instanceID != transform.GetInstanceID())
-        return;  // nothing was recorded for this one
-    // Copied out first: the restore sends messages, and a handler may re-parent another RectTransform.
-    const SavedReparentState saved = s_SavedReparent;
-    s_SavedReparent.instanceID = 0;
-    static_cast<RectTransform&>(transform).RestoreRectAfterReparent(saved.worldPosition, saved.rect);
-}
-
-void MergeAnchoredPosition(Transform& transform, float x, float y)
-{
-    static_cast<RectTransform&>(transform).SetAnchoredPosition(Vector2f(x, y));
-}
 
 constexpr Vector2f kDefaultAnchor(0.5f, 0.5f);
 constexpr Vector2f kDefaultSizeDelta(100.0f, 100.0f);
@@ -282,6 +259,27 @@ void RectTransform::SaveRectBeforeReparent(Vector3f& worldPosition, Rectf& rect)
     worldPosition = GetPosition();
 }
 
+void RectTransform::BeforeParentChange()
+{
+    SaveRectBeforeReparent(s_SavedReparent.worldPosition, s_SavedReparent.rect);
+    s_SavedReparent.instanceID = GetInstanceID();
+}
+
+void RectTransform::AfterParentChangeKeepingWorldPose()
+{
+    if (s_SavedReparent.instanceID != GetInstanceID())
+        return;  // nothing was recorded for this one
+    // Copied out first: the restore sends messages, and a handler may re-parent another RectTransform.
+    const SavedReparentState saved = s_SavedReparent;
+    s_SavedReparent.instanceID = 0;
+    RestoreRectAfterReparent(saved.worldPosition, saved.rect);
+}
+
+void RectTransform::AfterMergedLocalPosition(const Vector3f& localPosition)
+{
+    SetAnchoredPosition(Vector2f(localPosition.x, localPosition.y));
+}
+
 void RectTransform::RestoreRectAfterReparent(const Vector3f& worldPosition, const Rectf& rect)
 {
     RecomputeRectAndPosition();
@@ -335,7 +333,6 @@ void RectTransform::InitializeClass()
 {
     RegisterFieldRename("RectTransform", "m_Position", "m_AnchoredPosition");
     RegisterMessageHandler(kRectTransformClassID, kOnTransformChanged, HandleTransformChanged, kMessageParameterInt);
-    SetRectTransformHooks(RectTransformHooks{BeforeParentChange, AfterParentChange, MergeAnchoredPosition});
 }
 
 void RectTransform::CleanupClass() {}

@@ -83,6 +83,12 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+protected:
+    // Transform::SetParent and MergeTransform: the rectangle follows (see the .cpp).
+    void BeforeParentChange() override;
+    void AfterParentChangeKeepingWorldPose() override;
+    void AfterMergedLocalPosition(const Vector3f& localPosition) override;
+
 private:
     void SetValue(Vector2f& stored, const Vector2f& value);
 

@@ -23,6 +23,8 @@
 
 using namespace SceneTest;
 using ObjectTest::LogCapture;
+using ObjectTest::ReadObject;
+using ObjectTest::WriteObject;
 using UI::Rectf;
 using UI::RectTransform;
 using Vexil::GameObject;
@@ -139,7 +141,7 @@ TEST_F(RectTransformTest, NewTransformHasTheDefaultsAndAlwaysSendsChanges)
     RectTransform* rect = Make<RectTransform>();
     EXPECT_EQ(rect->ClassIDQuery(), 224);
     EXPECT_STREQ(rect->GetClassName(), "RectTransform");
-    EXPECT_TRUE(IsDerivedFromClassID(224, Transform::GetClassIDStatic()));
+    EXPECT_TRUE(IsDerivedFromClassID(UI::RectTransform::GetClassIDStatic(), Transform::GetClassIDStatic()));
     EXPECT_TRUE(rect->GetAnchorMin() == Vector2f(0.5f, 0.5f));
     EXPECT_TRUE(rect->GetAnchorMax() == Vector2f(0.5f, 0.5f));
     EXPECT_TRUE(rect->GetAnchoredPosition() == Vector2f(0.0f, 0.0f));
@@ -352,27 +354,6 @@ TEST_F(RectTransformTest, RemovalIsBroadcastToTheWholeSubtree)
 // ---- Field walks ----
 
 namespace {
-std::vector<UInt8> Write(Object& object, UInt32 flags)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(flags, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-
-template <class Transfer>
-SInt64 Read(Object& object, const std::vector<UInt8>& bytes, UInt32 flags)
-{
-    MemoryCacheReader reader(bytes);
-    Transfer transfer(flags);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
-}
-
 SInt64 ReadChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored, UInt32 flags)
 {
     MemoryCacheReader reader(bytes);
@@ -442,7 +423,7 @@ TEST_F(RectTransformTest, EveryReadKindRestoresTheLayoutValues)
     SetDistinctValues(source);
 
     // The Transform part, then ten floats, x before y.
-    const std::vector<UInt8> bare = Write(source, kSkipGameObjectReference);
+    const std::vector<UInt8> bare = WriteObject(source, kSkipGameObjectReference);
     ASSERT_EQ(bare.size(), size_t(40 + 40));
     float floats[10];
     memcpy(floats, &bare[40], sizeof(floats));
@@ -451,13 +432,13 @@ TEST_F(RectTransformTest, EveryReadKindRestoresTheLayoutValues)
         EXPECT_EQ(floats[i], expected[i]) << i;
 
     // Native, with the hierarchy references.
-    const std::vector<UInt8> full = Write(source, 0);
+    const std::vector<UInt8> full = WriteObject(source, 0);
     RectTransform* native = Make<RectTransform>();
-    EXPECT_EQ(Read<BinaryReadTransfer>(*native, full, 0), SInt64(full.size()));
+    EXPECT_EQ(ReadObject<BinaryReadTransfer>(*native, full, 0), SInt64(full.size()));
     ExpectSameLayout(*native, source);
     EXPECT_EQ(native->GetParent(), &RectOf(parent));
     EXPECT_EQ(native->GetGameObjectPtr(), &g);
-    EXPECT_TRUE(Write(*native, 0) == full);
+    EXPECT_TRUE(WriteObject(*native, 0) == full);
     native->SetFatherInternal(nullptr);
     native->SetGameObjectInternal(nullptr);
     DeleteObject(native);
@@ -467,7 +448,7 @@ TEST_F(RectTransformTest, EveryReadKindRestoresTheLayoutValues)
     for (size_t offset = 0; offset < swapped.size(); offset += 4)
         std::reverse(swapped.begin() + ptrdiff_t(offset), swapped.begin() + ptrdiff_t(offset + 4));
     RectTransform* other = Make<RectTransform>();
-    EXPECT_EQ(Read<SwappedBinaryReadTransfer>(*other, swapped, kSwapEndianess | kSkipGameObjectReference),
+    EXPECT_EQ(ReadObject<SwappedBinaryReadTransfer>(*other, swapped, kSwapEndianess | kSkipGameObjectReference),
               SInt64(swapped.size()));
     ExpectSameLayout(*other, source);
     EXPECT_TRUE(other->GetLocalPosition() == source.GetLocalPosition());

@@ -19,30 +19,11 @@
 
 using namespace SceneTest;
 using ObjectTest::LogCapture;
+using ObjectTest::ReadObject;
+using ObjectTest::WriteObject;
 using Vexil::GameObject;
 
 namespace {
-std::vector<UInt8> Write(Object& object, UInt32 flags = 0)
-{
-    std::vector<UInt8> bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(flags, -2);
-    transfer.GetCache().Attach(writer);
-    object.VirtualRedirectTransfer(transfer);
-    EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-    return bytes;
-}
-
-template <class Transfer>
-SInt64 Read(Object& object, const std::vector<UInt8>& bytes, UInt32 flags = 0)
-{
-    MemoryCacheReader reader(bytes);
-    Transfer transfer(flags);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    object.VirtualRedirectTransfer(transfer);
-    return transfer.GetCache().AbsolutePosition();
-}
-
 template <class T>
 T At(const std::vector<UInt8>& bytes, size_t offset)
 {
@@ -145,7 +126,7 @@ TEST_F(SceneSerialization, TransformBinaryLayoutAndTheSkipFlag)
     Transform& t = TransformOf(g);
     t.SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
     t.SetLocalScale(Vector3f(4.0f, 5.0f, 6.0f));
-    const std::vector<UInt8> bytes = Write(t);
+    const std::vector<UInt8> bytes = WriteObject(t);
     ASSERT_EQ(bytes.size(), size_t(12 + 40 + 4 + 12 + 12));
     EXPECT_EQ(At<SInt32>(bytes, 0), g.GetInstanceID());
     EXPECT_EQ(At<SInt64>(bytes, 4), 0);
@@ -155,10 +136,10 @@ TEST_F(SceneSerialization, TransformBinaryLayoutAndTheSkipFlag)
     EXPECT_EQ(At<SInt32>(bytes, 56), TransformOf(child).GetInstanceID());
     EXPECT_EQ(At<SInt32>(bytes, 68), TransformOf(parent).GetInstanceID());
 
-    EXPECT_EQ(Write(t, kSkipGameObjectReference).size(), 40u);
+    EXPECT_EQ(WriteObject(t, kSkipGameObjectReference).size(), 40u);
     // The game object: count, pairs of 16 bytes, layer, name "Child" + 3 padding, tag, active flag.
-    EXPECT_EQ(Write(g).size(), size_t(4 + 2 * 16 + 4 + 4 + 8 + 2 + 1));
-    EXPECT_EQ(Write(g, kSkipGameObjectReference).size(), size_t(4 + 4 + 8 + 2 + 1));
+    EXPECT_EQ(WriteObject(g).size(), size_t(4 + 2 * 16 + 4 + 4 + 8 + 2 + 1));
+    EXPECT_EQ(WriteObject(g, kSkipGameObjectReference).size(), size_t(4 + 4 + 8 + 2 + 1));
 }
 
 TEST_F(SceneSerialization, ReadKindsResolveReferencesAndRefuseOtherClasses)
@@ -168,10 +149,10 @@ TEST_F(SceneSerialization, ReadKindsResolveReferencesAndRefuseOtherClasses)
     Transform& t = TransformOf(g);
     t.SetLocalRotation(Quaternionf(0.5f, 0.5f, 0.5f, 0.5f));
     t.SetLocalScale(Vector3f(-2.0f, -2.0f, -2.0f));
-    std::vector<UInt8> bytes = Write(t);
+    std::vector<UInt8> bytes = WriteObject(t);
 
     Transform* copy = Make<Transform>();
-    EXPECT_EQ(Read<BinaryReadTransfer>(*copy, bytes), SInt64(bytes.size()));
+    EXPECT_EQ(ReadObject<BinaryReadTransfer>(*copy, bytes), SInt64(bytes.size()));
     EXPECT_EQ(copy->GetGameObjectPtr(), &g);
     EXPECT_EQ(copy->GetParent(), &TransformOf(parent));
     EXPECT_TRUE(copy->GetLocalRotation() == t.GetLocalRotation());
@@ -181,7 +162,7 @@ TEST_F(SceneSerialization, ReadKindsResolveReferencesAndRefuseOtherClasses)
     std::vector<UInt8> wrong = bytes;
     const SInt32 notATransform = parent.GetInstanceID();
     memcpy(&wrong[bytes.size() - 12], &notATransform, 4);
-    Read<BinaryReadTransfer>(*copy, wrong);
+    ReadObject<BinaryReadTransfer>(*copy, wrong);
     EXPECT_EQ(copy->GetParent(), nullptr);
 
     // The other byte order: every scalar reversed in place.
@@ -195,7 +176,7 @@ TEST_F(SceneSerialization, ReadKindsResolveReferencesAndRefuseOtherClasses)
     std::reverse(swapped.begin() + 56, swapped.begin() + 60);
     std::reverse(swapped.begin() + 60, swapped.begin() + 68);
     Transform* other = Make<Transform>();
-    EXPECT_EQ(Read<SwappedBinaryReadTransfer>(*other, swapped, kSwapEndianess), SInt64(bytes.size()));
+    EXPECT_EQ(ReadObject<SwappedBinaryReadTransfer>(*other, swapped, kSwapEndianess), SInt64(bytes.size()));
     EXPECT_TRUE(other->GetLocalRotation() == t.GetLocalRotation());
     EXPECT_TRUE(other->GetLocalScale() == t.GetLocalScale());
     EXPECT_EQ(other->GetParent(), &TransformOf(parent));
@@ -207,21 +188,21 @@ TEST_F(SceneSerialization, ReadKindsResolveReferencesAndRefuseOtherClasses)
 TEST_F(SceneSerialization, StoredCountsBeyondTheDataAreRefusedBeforeResizing)
 {
     GameObject& g = MakeGameObject("Counted");
-    std::vector<UInt8> bytes = Write(TransformOf(g));
+    std::vector<UInt8> bytes = WriteObject(TransformOf(g));
     const SInt32 huge = 0x7FFFFFF0;
     memcpy(&bytes[52], &huge, 4);  // the child count
     Transform* copy = Make<Transform>();
     LogCapture log;
-    Read<BinaryReadTransfer>(*copy, bytes);
+    ReadObject<BinaryReadTransfer>(*copy, bytes);
     EXPECT_NE(log.Stop().find("is corrupted"), std::string::npos);
     EXPECT_EQ(copy->GetChildrenCount(), 0);
     DeleteObject(copy);
 
-    std::vector<UInt8> objectBytes = Write(g);
+    std::vector<UInt8> objectBytes = WriteObject(g);
     memcpy(&objectBytes[0], &huge, 4);  // the component count
     GameObject* read = Make<GameObject>();
     LogCapture objectLog;
-    Read<BinaryReadTransfer>(*read, objectBytes);
+    ReadObject<BinaryReadTransfer>(*read, objectBytes);
     EXPECT_NE(objectLog.Stop().find("is corrupted"), std::string::npos);
     EXPECT_EQ(read->GetComponentCount(), 0);
     DeleteObject(read);
@@ -230,7 +211,7 @@ TEST_F(SceneSerialization, StoredCountsBeyondTheDataAreRefusedBeforeResizing)
 TEST_F(SceneSerialization, CheckedReadOfOlderGameObjectDataOfAPrefabReadsActive)
 {
     GameObject& g = MakeGameObject("Old", nullptr, false);
-    std::vector<UInt8> bytes = Write(g);
+    std::vector<UInt8> bytes = WriteObject(g);
     TypeTree stored;
     GenerateTypeTreeForObject(g, stored, kTypeTreeForComparison);
     stored.GetNode(stored.Root()).m_Version = 3;
@@ -260,7 +241,7 @@ TEST_F(SceneSerialization, CheckedReadKeepsValuesOfFieldsTheDataLacks)
     GameObject& g = MakeGameObject("Values");
     Transform& t = TransformOf(g);
     t.SetLocalPosition(Vector3f(7.0f, 8.0f, 9.0f));
-    const std::vector<UInt8> bytes = Write(t, kSkipGameObjectReference);
+    const std::vector<UInt8> bytes = WriteObject(t, kSkipGameObjectReference);
     TypeTree stored;
     GenerateTypeTreeForObject(t, stored, kSkipGameObjectReference);
 

@@ -4,7 +4,6 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/BaseObject.h"
-#include "Runtime/Objects/ObjectHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 
 #include "Platform/Transil/Log.h"
@@ -17,6 +16,11 @@ namespace {
 constexpr size_t kRuntimeAlignment = 16;
 
 std::atomic<InternalCallRegistrationFunction> s_RegistrationList{nullptr};
+// Between a successful ScriptingRuntimeInitialize and ScriptingRuntimeShutdown: the object model's calls
+// reach the runtime only then.
+std::atomic<bool> s_RuntimeRunning{false};
+
+bool RuntimeRunning() { return s_RuntimeRunning.load(std::memory_order_relaxed); }
 
 void* RuntimeAllocate(size_t size) { return MallocWithLabel(size, kRuntimeAlignment, kMemScriptingNativeRuntime); }
 void RuntimeFree(void* pointer) { FreeWithLabel(pointer, kMemScriptingNativeRuntime); }
@@ -45,25 +49,6 @@ void RuntimeLog(Transil::LogLevel level, const char* message)
     }
 }
 
-// ---- The object model's seams ----
-
-void HookSetCachedPtr(ScriptingObjectPtr object, Object* cachedPtr) { ScriptingObjectSetCachedPtr(object, cachedPtr); }
-
-bool HookScriptInstanceData(Object* behaviour, const void*& data, SInt32& size)
-{
-    data = nullptr;
-    size = 0;
-    ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetCachedScriptingObject() : nullptr;
-    if (instance == nullptr)
-        return false;
-    data = instance;
-    size = ScriptingClassGetInstanceSize(ScriptingObjectGetClass(instance));
-    return true;
-}
-
-const ScriptingBridgeHooks kBridgeHooks = {ScriptingGCHandleNew, ScriptingGCHandleFree, HookSetCachedPtr,
-                                           ScriptingObjectSetInstanceID, HookScriptInstanceData};
-
 }  // namespace
 
 bool SetScriptingDirectories(const char* path1, const char* path2)
@@ -90,7 +75,7 @@ bool ScriptingRuntimeInitialize()
                     "The script runtime could not be started");
     RuntimeApi::SetRuntimeOption(0);
     RuntimeApi::SetCommandLine(GetCommandLineArgumentCount(), GetCommandLineArguments());
-    SetScriptingBridgeHooks(kBridgeHooks);
+    s_RuntimeRunning.store(true, std::memory_order_relaxed);
     return true;
 }
 
@@ -99,7 +84,7 @@ void ScriptingRuntimeShutdown()
     SetLogPreprocessor(nullptr);
     RuntimeApi::Shutdown();
     // Objects destroyed from here on no longer reach the runtime.
-    ResetScriptingBridgeHooks();
+    s_RuntimeRunning.store(false, std::memory_order_relaxed);
     Transil::SetLogHook(nullptr);
 }
 
@@ -107,4 +92,41 @@ void RegisterInternalCall(const char* name, const void* function)
 {
     VEXIL_FAIL_IF(name == nullptr || function == nullptr, "RegisterInternalCall needs a name and a function");
     RuntimeApi::AddInternalCall(name, function);
+}
+
+// ---- What the object model asks of the runtime ----
+
+ScriptingGCHandle ScriptingBridgeGCHandleNew(ScriptingObjectPtr object)
+{
+    return RuntimeRunning() ? ScriptingGCHandleNew(object) : 0;
+}
+
+void ScriptingBridgeGCHandleFree(ScriptingGCHandle handle)
+{
+    if (RuntimeRunning())
+        ScriptingGCHandleFree(handle);
+}
+
+void ScriptingBridgeSetCachedPtr(ScriptingObjectPtr object, Object* cachedPtr)
+{
+    if (RuntimeRunning())
+        ScriptingObjectSetCachedPtr(object, cachedPtr);
+}
+
+void ScriptingBridgeSetInstanceID(ScriptingObjectPtr object, SInt32 instanceID)
+{
+    if (RuntimeRunning())
+        ScriptingObjectSetInstanceID(object, instanceID);
+}
+
+bool ScriptingBridgeScriptInstanceData(Object* behaviour, const void*& data, SInt32& size)
+{
+    data = nullptr;
+    size = 0;
+    ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetCachedScriptingObject() : nullptr;
+    if (!RuntimeRunning() || instance == nullptr)
+        return false;
+    data = instance;
+    size = ScriptingClassGetInstanceSize(ScriptingObjectGetClass(instance));
+    return true;
 }

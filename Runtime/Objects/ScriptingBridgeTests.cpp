@@ -152,6 +152,36 @@ TEST_F(ScriptingBridgeTest, ReplacingTheWrapperFreesTheOldGCHandle)
     EXPECT_EQ(0, ScriptingObjectGetInstanceID(second));
 }
 
+// Every pinned handle an engine object takes is freed again, whatever way its wrapper goes.
+TEST_F(ScriptingBridgeTest, WrapperHandlesAreNeverLeaked)
+{
+    ScriptingObjectPtr wrapper = ScriptingObjectNew(EngineObject::StaticClass());
+    const UInt32 handlesBefore = Transil::GCHandleCount();
+
+    // An object that never had a wrapper takes no handle.
+    DeleteObject(CreateObjectFromClassID(kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(handlesBefore, Transil::GCHandleCount());
+
+    Object* object = CreateObjectFromClassID(kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->SetCachedScriptingObject(nullptr);  // nothing held: nothing to release
+    EXPECT_EQ(handlesBefore, Transil::GCHandleCount());
+    ScriptingObjectSetCachedPtr(wrapper, object);
+    object->SetCachedScriptingObject(wrapper);
+    const UInt32 handle = object->GetCachedScriptingGCHandle();
+    object->SetCachedScriptingObject(wrapper);  // already held: no second handle
+    EXPECT_EQ(handle, object->GetCachedScriptingGCHandle());
+    EXPECT_EQ(handlesBefore + 1, Transil::GCHandleCount());
+
+    // Clearing a held wrapper releases it: the wrapper forgets the object and the handle goes.
+    object->SetCachedScriptingObject(nullptr);
+    EXPECT_EQ(handlesBefore, Transil::GCHandleCount());
+    EXPECT_EQ(nullptr, ScriptingObjectGetCachedPtr(wrapper));
+    EXPECT_EQ(nullptr, object->GetCachedScriptingObject());
+    EXPECT_EQ(0u, object->GetCachedScriptingGCHandle());
+    DeleteObject(object);
+    EXPECT_EQ(handlesBefore, Transil::GCHandleCount());
+}
+
 TEST_F(ScriptingBridgeTest, WrapperFieldsSitAtTheirFixedOffsets)
 {
     ScriptingObjectPtr wrapper = ScriptingObjectNew(EngineObject::StaticClass());
@@ -166,30 +196,36 @@ TEST_F(ScriptingBridgeTest, WrapperFieldsSitAtTheirFixedOffsets)
     EXPECT_EQ(0, ScriptingObjectGetInstanceID(nullptr));
     EXPECT_EQ(nullptr, ScriptingObjectGetCachedPtr(nullptr));
 
-    // The script instance data seam answers the wrapper and its class's instance size.
+    // The script instance data answers the wrapper and its class's instance size.
     Object* object = CreateObjectFromClassID(kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault);
     const void* data = nullptr;
     SInt32 size = 0;
-    EXPECT_FALSE(GetScriptingBridgeHooks().scriptInstanceData(object, data, size));
+    EXPECT_FALSE(ScriptingBridgeScriptInstanceData(object, data, size));
     object->SetCachedScriptingObject(wrapper);
-    EXPECT_TRUE(GetScriptingBridgeHooks().scriptInstanceData(object, data, size));
+    EXPECT_TRUE(ScriptingBridgeScriptInstanceData(object, data, size));
     EXPECT_EQ(wrapper, data);
     EXPECT_EQ(32, size);
     DestroyObjectByInstanceID(object->GetInstanceID());
 }
 
-TEST_F(ScriptingBridgeTest, ShutdownReturnsTheSeamsToTheirDefaults)
+TEST_F(ScriptingBridgeTest, AfterShutdownTheObjectModelNoLongerReachesTheRuntime)
 {
     ScriptingObjectPtr wrapper = ScriptingObjectNew(EngineObject::StaticClass());
-    const UInt32 handle = GetScriptingBridgeHooks().gcHandleNew(wrapper);
+    const UInt32 handle = ScriptingBridgeGCHandleNew(wrapper);
     EXPECT_NE(0u, handle);
-    GetScriptingBridgeHooks().gcHandleFree(handle);
+    ScriptingBridgeGCHandleFree(handle);
     ScriptingRuntimeShutdown();
-    EXPECT_EQ(0u, GetScriptingBridgeHooks().gcHandleNew(wrapper));
+    EXPECT_EQ(0u, ScriptingBridgeGCHandleNew(wrapper));
+    Object* object = CreateObjectFromClassID(kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->SetCachedScriptingObject(wrapper);
+    const void* data = nullptr;
+    SInt32 size = 0;
+    EXPECT_FALSE(ScriptingBridgeScriptInstanceData(object, data, size));
+    DestroyObjectByInstanceID(object->GetInstanceID());
     ASSERT_TRUE(ScriptingRuntimeInitialize());
-    const UInt32 again = GetScriptingBridgeHooks().gcHandleNew(wrapper);
+    const UInt32 again = ScriptingBridgeGCHandleNew(wrapper);
     EXPECT_NE(0u, again);
-    GetScriptingBridgeHooks().gcHandleFree(again);
+    ScriptingBridgeGCHandleFree(again);
 }
 
 TEST_F(ScriptingBridgeTest, FindScriptingMethodFiltersAndWalksTheBases)

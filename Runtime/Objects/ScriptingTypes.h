@@ -1,7 +1,7 @@
 #pragma once
 // Handles of the script runtime as engine code holds them. They are opaque here: only the scripting bridge
 // looks inside, so including this costs nothing of the runtime's headers.
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstdint>
 
@@ -23,7 +23,8 @@ struct Thread;
 struct ReachabilityScan;
 }  // namespace RuntimeApi
 
-// ScriptingObjectPtr (any script object) comes from ObjectHooks.h.
+// Any script object (the wrapper of an engine object included); opaque to the object model.
+typedef void* ScriptingObjectPtr;
 typedef Transil::Class* ScriptingClassPtr;
 typedef Transil::Image* ScriptingImagePtr;
 typedef const Transil::Method* ScriptingMethodPtr;

@@ -7,7 +7,6 @@
 #include "Runtime/Objects/Internal/SceneTransferHelpers.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/RectTransformHooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,12 +41,7 @@ void SendToGameObject(Transform& transform, const MessageIdentifier& message)
         gameObject->SendMessageToComponents(message, data);
     }
 }
-
-RectTransformHooks s_RectTransformHooks = {nullptr, nullptr, nullptr};
 }  // namespace
-
-void SetRectTransformHooks(const RectTransformHooks& hooks) { s_RectTransformHooks = hooks; }
-const RectTransformHooks& GetRectTransformHooks() { return s_RectTransformHooks; }
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode),
@@ -67,6 +61,10 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
 }
 
 Transform::~Transform() = default;
+
+void Transform::BeforeParentChange() {}
+void Transform::AfterParentChangeKeepingWorldPose() {}
+void Transform::AfterMergedLocalPosition(const Vector3f&) {}
 
 UInt8 CombineTransformTypes(UInt8 orOfTypes, const Transform& transform)
 {
@@ -312,9 +310,7 @@ bool Transform::SetParent(Transform* newParent, int options)
         worldRotation = GetRotation();
         worldRotationAndScale = GetWorldRotationAndScale();
     }
-    const bool isRect = GetClassID() == kRectTransformClassID;
-    if (isRect && s_RectTransformHooks.beforeParentChange != nullptr)
-        s_RectTransformHooks.beforeParentChange(*this);
+    BeforeParentChange();
 
     Transform* oldFather = m_Father;
     SetFather(newParent);
@@ -324,8 +320,7 @@ bool Transform::SetParent(Transform* newParent, int options)
         if (keepWorld) {
             SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
             SetWorldRotationAndScale(worldRotationAndScale);
-            if (isRect && s_RectTransformHooks.afterParentChange != nullptr)
-                s_RectTransformHooks.afterParentChange(*this);
+            AfterParentChangeKeepingWorldPose();
             mask = kParentChanged;
         } else {
             mask = kParentChanged | kScaleChanged | kRotationChanged | kPositionChanged;  // 43

@@ -158,6 +158,13 @@ public:
 protected:
     friend void Vexil::MergeTransform(Transform& from, Transform& into, bool copyValues);
     friend UInt8 CombineTransformTypes(UInt8 orOfTypes, const Transform& transform);
+    // Where a RectTransform takes part in the hierarchy operations (its rectangle); a plain transform does
+    // nothing. SetParent: before the link changes, and, keeping the world pose, after the new local values
+    // are set.
+    virtual void BeforeParentChange();
+    virtual void AfterParentChangeKeepingWorldPose();
+    // MergeTransform copying values into this transform: the local position it took.
+    virtual void AfterMergedLocalPosition(const Vector3f& localPosition);
     // The matrix of the one ancestor beyond ComputeLocalToWorld's bounded stack.
     UInt8 ComputeLocalToWorldRun();
     void RemoveChildAt(size_t index);

@@ -18,6 +18,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// The script behaviour's class, defined above the object model.
+constexpr int kTransilBehaviourClassID = 114;
+}  // namespace
+
 TransilManager* GetTransilManager() { return GetTransilManagerPtr(); }
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
@@ -256,7 +261,6 @@ int ClassIDForScriptingClass(ScriptingClassPtr klass)
     const CommonScriptingClasses& common = manager->GetCommonClasses();
     if (common.m_Object == nullptr)
         return -1;
-    const int kTransilBehaviourClassID = 114;
     // Bounded by the depth of the script class hierarchy.
     for (ScriptingClassPtr current = klass; current != nullptr; current = ScriptingClassGetParent(current)) {
         if (!ScriptingClassIsSubclassOf(current, common.m_Object))
@@ -282,7 +286,7 @@ ScriptingObjectPtr GetOrCreateScriptingObject(Object* object)
         return nullptr;
     if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
         return existing;
-    if (object->GetClassID() == 114)
+    if (object->GetClassID() == kTransilBehaviourClassID)
         return nullptr;  // a behaviour's wrapper comes from its script when the behaviour is made
     ScriptingObjectPtr wrapper = CreateScriptingObjectForClassID(object->GetClassID());
     if (wrapper == nullptr)

@@ -56,7 +56,7 @@ protected:
 TEST_F(TransilManagerTest, IsTheGlobalManagerOfSlotFive)
 {
     EXPECT_EQ(m_Manager->ClassIDQuery(), 116);
-    EXPECT_EQ(GetBaseClassID(116), 6);
+    EXPECT_EQ(GetBaseClassID(116), GlobalGameManager::GetClassIDStatic());
     EXPECT_STREQ(m_Manager->GetName(), "TransilManager");
     EXPECT_FALSE(m_Manager->ScriptingManagerQuery());
     EXPECT_EQ(GetManagerContext().GetClassID(ManagerContext::kTransilManager), 116);
@@ -138,10 +138,7 @@ void InstanceToFile(SInt32 instanceID, SInt32& fileID, SInt64& pathID)
 
 TEST_F(TransilManagerTest, FileRelativeReferencesGoThroughThePersistentManager)
 {
-    SerializationHooks hooks = {};
-    hooks.fileAndPathIDToInstanceID = FileToInstance;
-    hooks.instanceIDToFileAndPathID = InstanceToFile;
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FileToInstance, .instanceIDToFileAndPathID = &InstanceToFile});
     Fill({4}, {});
     const std::vector<UInt8> bytes = WriteObject(*m_Manager, kReadWriteFromSerializedFile);
     ASSERT_EQ(bytes.size(), size_t(4 + 12 + 4));

@@ -2,7 +2,7 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 
 namespace {
@@ -18,7 +18,7 @@ void GenerateTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
     if (object.GetClassID() == kTransilBehaviourClassID) {
         const void* data = nullptr;
         SInt32 dataSize = 0;
-        if (GetScriptingBridgeHooks().scriptInstanceData(&object, data, dataSize))
+        if (ScriptingBridgeScriptInstanceData(&object, data, dataSize))
             transfer.SetSecondaryData(data, dataSize);
     }
     object.VirtualRedirectTransfer(transfer);

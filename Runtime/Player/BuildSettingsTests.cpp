@@ -1,7 +1,7 @@
 #include "Runtime/Player/BuildSettings.h"
 
 #include "Runtime/Foundation/StringUtilities.h"
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +367,7 @@ TEST_F(BuildSettingsTest, ClassRegistrationAndAccessors)
     const ClassRecord* record = GetClassRecord(141);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->name, "BuildSettings");
-    EXPECT_EQ(GetBaseClassID(141), 6);
+    EXPECT_EQ(GetBaseClassID(141), GlobalGameManager::GetClassIDStatic());
     EXPECT_FALSE(record->isAbstract);
 
     EXPECT_EQ(GetBuildSettingsPtr(), nullptr);

@@ -22,7 +22,7 @@ TEST_F(InputManagerTest, ClassRegistersAsInputManagerUnderTheGlobalManagerAndBui
     const ClassRecord* record = GetClassRecord(13);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->name, "InputManager");
-    EXPECT_EQ(GetBaseClassID(13), 6);
+    EXPECT_EQ(GetBaseClassID(13), GlobalGameManager::GetClassIDStatic());
     EXPECT_FALSE(record->isAbstract);
     EXPECT_EQ(GetManagerContext().GetClassID(ManagerContext::kInputManager), 13);
     EXPECT_EQ(m_Input->ClassIDQuery(), 13);

@@ -38,8 +38,8 @@
 
 namespace {
 
-// The third hide flag (header bit 16): kept out of scene unloading.
-constexpr UInt32 kProtectedHideFlag = 1u << 2;
+// DontSaveInEditor (header bit 16) also keeps an object out of scene unloading.
+constexpr UInt32 kProtectedHideFlag = Object::kDontSaveInEditor;
 // The delayed calls that wait for a level to be loaded.
 constexpr int kDelayedCallPassAfterLevelLoad = 0x10;
 
@@ -304,10 +304,9 @@ void UnloadScene()
 
 void InstallLevelLoadHooks()
 {
-    LevelLoadHooks& hooks = GetLevelLoadHooks();
-    hooks.playerLoadLevelFromThread = &IntegrateLoadedLevel;
-    hooks.playerLoadAdditiveLevel = &IntegrateAdditiveLevel;
-    hooks.playerLoadMainData = &IntegrateMainData;
+    SetLevelLoadHooks({.playerLoadLevelFromThread = &IntegrateLoadedLevel,
+                       .playerLoadAdditiveLevel = &IntegrateAdditiveLevel,
+                       .playerLoadMainData = &IntegrateMainData});
 }
 
 void UninstallLevelLoadHooks() { ResetLevelLoadHooks(); }

@@ -36,7 +36,7 @@ TRANSIL_DEFINE_CLASS(LevelListener, "Game", "LevelListener", "Assembly-CSharp", 
 
 namespace {
 
-constexpr UInt32 kProtectedHideFlag = 4;  // header bit 16
+constexpr UInt32 kProtectedHideFlag = Object::kDontSaveInEditor;  // header bit 16
 
 class LevelLoadingTest : public PlayerEngineTest {
 protected:

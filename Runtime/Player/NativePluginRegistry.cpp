@@ -83,6 +83,11 @@ int32_t GetPluginAudioEffectDefinitions(unsigned index, void** definitions)
     return record.getAudioEffectDefinitions(definitions);
 }
 
+void (*GetPluginRenderEvent(unsigned index))(int32_t eventId)
+{
+    return index < GetPluginCount() ? (*s_Plugins)[index].renderEvent : nullptr;
+}
+
 void InvokePluginRenderEvents(int32_t eventId)
 {
     if (GetPluginCount() == 0 || !s_DeviceHooks.isGfxDevice())

@@ -24,6 +24,8 @@ unsigned GetPluginCount();
 // The record's definitions function called with `definitions`; 0 for an index outside the list or a record
 // without one.
 int32_t GetPluginAudioEffectDefinitions(unsigned index, void** definitions);
+// The render event function of the record at index; null outside the list or for a record without one.
+void (*GetPluginRenderEvent(unsigned index))(int32_t eventId);
 // With a graphics device, for every record with a render event function, in list order: the device prepares
 // for foreign rendering code, the function runs with eventId, then the device forgets its cached render
 // state (NativePluginDeviceHooks.h). Without a device, or without records, no device state is touched.

@@ -17,7 +17,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Internal/PlayerStartupState.h"
@@ -39,8 +39,8 @@
 
 namespace {
 
-// The third hide flag (header bit 16): objects the engine keeps out of scene clean-up passes.
-constexpr UInt32 kProtectedHideFlag = 1u << 2;
+// DontSaveInEditor (header bit 16) also marks the objects the engine keeps out of scene clean-up passes.
+constexpr UInt32 kProtectedHideFlag = Object::kDontSaveInEditor;
 
 bool IsProtected(const Object& object) { return (object.GetHideFlags() & kProtectedHideFlag) != 0; }
 

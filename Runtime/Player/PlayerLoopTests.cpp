@@ -17,7 +17,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"

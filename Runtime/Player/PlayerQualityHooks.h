@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the quality settings module at start-up; until that module is built the defaults run.
+// Installed by the graphics device module at start-up (RegisterGraphicsDeviceModule, RegisterQualitySettingsModule).
 // The current quality level. The defaults: no quality settings. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 

@@ -6,7 +6,7 @@
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 
 #include <gtest/gtest.h>
@@ -646,7 +646,7 @@ TEST_F(PlayerSettingsTest, ClassRegistrationAndAccessors)
     const ClassRecord* record = GetClassRecord(129);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->name, "PlayerSettings");
-    EXPECT_EQ(GetBaseClassID(129), 6);
+    EXPECT_EQ(GetBaseClassID(129), GlobalGameManager::GetClassIDStatic());
     EXPECT_FALSE(record->isAbstract);
     EXPECT_STREQ(ClassIDToName(6), "GlobalGameManager");
 

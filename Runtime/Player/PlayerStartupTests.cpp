@@ -17,6 +17,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Platform/Transil/ClassRecord.h"
 
@@ -183,7 +184,9 @@ TEST_F(StartupTest, AScriptCanRefuseTheQuitUnlessItIsForced)
     LoadFirstLevel();
     Vexil::GameObject& gameObject = CreateGameObject("Quitter", true, 0, "Transform", nullptr);
     std::string error;
-    ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<QuitRefuser>(), &error), nullptr) << error;
+    ASSERT_NE(AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(), Transil::ClassOf<QuitRefuser>(), &error),
+              nullptr)
+        << error;
     QuitRefuser::s_Calls = 0;
 
     EXPECT_FALSE(PlayerCleanup(false));

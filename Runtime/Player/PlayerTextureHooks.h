@@ -2,11 +2,15 @@
 // Installed by the texture module at start-up; until that module is built the defaults run.
 // Procedural materials and the temporary render textures. The defaults: none, nothing to do. Main thread.
 
+class Texture;
+
 struct PlayerTextureHooks {
     void (*updateProceduralMaterials)() = [] {};
     void (*createTemporaryRenderTexturePool)() = [] {};
     void (*destroyTemporaryRenderTexturePool)() = [] {};
     void (*releaseTemporaryRenderTextures)(int unusedFrames) = [](int) {};  // 0: every texture not in use
+    // The screen manager's lower-resolution blit texture: a new engine object, reset, awoken and hidden.
+    Texture* (*createLowerResBlitTexture)() = [] { return static_cast<Texture*>(nullptr); };
 };
 
 const PlayerTextureHooks& GetPlayerTextureHooks();

@@ -1,6 +1,7 @@
 #include "Runtime/Player/ScreenManager.h"
 
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
 
 namespace {
 
@@ -138,7 +139,12 @@ bool ScreenManager::IsOrientationEnabled(SInt32 orientation) const
 }
 
 // No texture class exists in this build yet, so there is nothing to draw the scaled target with.
-Texture* ScreenManager::GetLowerResBlitTexture() { return m_LowerResBlitTexture; }
+Texture* ScreenManager::GetLowerResBlitTexture()
+{
+    if (m_LowerResBlitTexture == nullptr)
+        m_LowerResBlitTexture = GetPlayerTextureHooks().createLowerResBlitTexture();
+    return m_LowerResBlitTexture;
+}
 
 ScreenManager& GetScreenManager() { return *s_ScreenManager; }
 

@@ -74,14 +74,15 @@ public:
     SInt32 GetEnabledOrientations() const { return m_EnabledOrientations; }
     SInt32 GetRequestedOrientationField() const { return m_RequestedOrientation; }
     Resolution GetRequestedResolutionField() const;
+    SInt32 GetRequestedFullScreenField() const { return m_RequestedFullScreen; }
     bool IsResolutionRequestPending() const;
     // Whether the mouse was within the screen at the last frame's cursor update; cleared at quit and when the
     // player pauses (this platform has no cursor lock to clear with it).
     void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
     bool IsCursorInsideWindow() const { return m_CursorInsideWindow; }
     void ClearCursorFlags() { m_CursorInsideWindow = false; }
-    // The texture the shell's scaled target is drawn over the screen with; made on first use (null while no
-    // texture class exists).
+    // The texture the shell's scaled target is drawn over the screen with; made on first use by the texture
+    // module (null while none answers) and kept.
     Texture* GetLowerResBlitTexture();
 
 protected:

@@ -1,6 +1,8 @@
 #include "Runtime/Player/ScreenManager.h"
 
-#include "Runtime/Player/PlayerSettingsTestSupport.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,26 @@ TEST_F(ScreenManagerSettingsTest, AllowedAutoRotationsComeFromThePlayerSettings)
         screen.EnableOrientationsFromSettings();
         EXPECT_EQ(screen.GetEnabledOrientations(), c.mask);
     }
+}
+
+}  // namespace
+
+namespace {
+
+int s_BlitTexturesMade = 0;
+
+TEST(ScreenManagerBlitTexture, TheTextureModuleMakesItOnceAndItIsKept)
+{
+    SetPlayerTextureHooks({.createLowerResBlitTexture = [] {
+        ++s_BlitTexturesMade;
+        return reinterpret_cast<Texture*>(&s_BlitTexturesMade);
+    }});
+    ScreenManager screen;
+    Texture* texture = screen.GetLowerResBlitTexture();
+    EXPECT_EQ(texture, reinterpret_cast<Texture*>(&s_BlitTexturesMade));
+    EXPECT_EQ(screen.GetLowerResBlitTexture(), texture);
+    EXPECT_EQ(s_BlitTexturesMade, 1);
+    ResetPlayerHooks();
 }
 
 }  // namespace

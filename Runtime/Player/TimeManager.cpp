@@ -4,7 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 
 #include <algorithm>
@@ -24,7 +24,10 @@ SInt32 ClockFrameCount() { return s_ClockSource != nullptr ? s_ClockSource->GetF
 void InstallClock(TimeManager* manager)
 {
     s_ClockSource = manager;
-    SetTimeManagerHooks({ClockFixedTime, ClockDynamicTime, ClockActiveTime, ClockFrameCount});
+    SetTimeManagerHooks({.fixedTime = &ClockFixedTime,
+                         .dynamicTime = &ClockDynamicTime,
+                         .activeTime = &ClockActiveTime,
+                         .frameCount = &ClockFrameCount});
 }
 
 void RemoveClock(TimeManager* manager)

@@ -5,7 +5,7 @@
 
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"

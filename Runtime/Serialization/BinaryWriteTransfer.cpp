@@ -3,7 +3,7 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 
 BinaryWriteTransfer::BinaryWriteTransfer(UInt32 flags, SInt64 targetPlatform)
-    : m_Flags(flags), m_UserData(nullptr), m_TargetPlatform(targetPlatform)
+    : m_Flags(flags), m_UserData(nullptr), m_PPtrToFile(nullptr), m_TargetPlatform(targetPlatform)
 {
 }
 
@@ -11,8 +11,12 @@ void BinaryWriteTransfer::VisitPPtr(SInt32& instanceID)
 {
     SInt32 fileID = instanceID;
     SInt64 pathID = 0;
-    if (HasFlag(kReadWriteFromSerializedFile))
-        GetSerializationHooks().instanceIDToFileAndPathID(instanceID, fileID, pathID);
+    if (HasFlag(kReadWriteFromSerializedFile)) {
+        if (m_PPtrToFile != nullptr)
+            m_PPtrToFile(instanceID, fileID, pathID);
+        else
+            GetSerializationHooks().instanceIDToFileAndPathID(instanceID, fileID, pathID);
+    }
     m_Cache.Write(fileID);
     m_Cache.Write(pathID);
 }

@@ -18,6 +18,11 @@ public:
     SInt64 GetTargetPlatform() const { return m_TargetPlatform; }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
+    // Instance ID -> (m_FileID, m_PathID) of this walk's references when it writes a serialized file (a
+    // writer of its own files numbers them itself); null, the default, asks the serialization seam
+    // (SerializationHooks::instanceIDToFileAndPathID).
+    typedef void (*PPtrToFileFunction)(SInt32 instanceID, SInt32& fileID, SInt64& pathID);
+    void SetPPtrToFileFunction(PPtrToFileFunction function) { m_PPtrToFile = function; }
 
     // Walk protocol shared by every kind.
     template <class T>
@@ -44,6 +49,7 @@ public:
 private:
     UInt32 m_Flags;
     void* m_UserData;
+    PPtrToFileFunction m_PPtrToFile;
     SInt64 m_TargetPlatform;
     CacheStreamWriter m_Cache;
 };

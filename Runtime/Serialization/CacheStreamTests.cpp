@@ -280,8 +280,7 @@ struct ImageArrays {
 TEST(ResourceImage, ActiveImageIsConsumedInsteadOfArrayData)
 {
     s_ImageFile = CountingBytes(64);
-    SerializationHooks hooks = {nullptr, nullptr, ReadTestImage};
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.readWholeFile = &ReadTestImage});
     ResourceImage image("level0.resS.test", false);
     ResourceImage pathOnly("level0.resS.test", true);
     ResourceImage missing("absent", false);

@@ -1,35 +1,24 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 
-namespace {
-SInt32 DefaultFileAndPathIDToInstanceID(SInt32, SInt64) { return 0; }
+#include "Runtime/Foundation/SeamTable.h"
 
-void DefaultInstanceIDToFileAndPathID(SInt32, SInt32& fileID, SInt64& pathID)
+namespace {
+SerializationHooks s_Hooks;
+}  // namespace
+
+void SerializationHooks::NoFileAndPathID(SInt32, SInt32& fileID, SInt64& pathID)
 {
     fileID = 0;
     pathID = 0;
 }
 
-bool DefaultReadWholeFile(const char*, MemoryLabel, void*& data, UInt64& size)
+bool SerializationHooks::CannotReadFile(const char*, MemoryLabel, void*& data, UInt64& size)
 {
     data = nullptr;
     size = 0;
     return false;
 }
 
-const SerializationHooks kDefaultHooks = {DefaultFileAndPathIDToInstanceID, DefaultInstanceIDToFileAndPathID,
-                                          DefaultReadWholeFile};
-SerializationHooks s_Hooks = kDefaultHooks;
-}  // namespace
-
 const SerializationHooks& GetSerializationHooks() { return s_Hooks; }
-
-void SetSerializationHooks(const SerializationHooks& hooks)
-{
-    s_Hooks.fileAndPathIDToInstanceID =
-        hooks.fileAndPathIDToInstanceID ? hooks.fileAndPathIDToInstanceID : kDefaultHooks.fileAndPathIDToInstanceID;
-    s_Hooks.instanceIDToFileAndPathID =
-        hooks.instanceIDToFileAndPathID ? hooks.instanceIDToFileAndPathID : kDefaultHooks.instanceIDToFileAndPathID;
-    s_Hooks.readWholeFile = hooks.readWholeFile ? hooks.readWholeFile : kDefaultHooks.readWholeFile;
-}
-
-void ResetSerializationHooks() { s_Hooks = kDefaultHooks; }
+void SetSerializationHooks(const SerializationHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void ResetSerializationHooks() { s_Hooks = {}; }

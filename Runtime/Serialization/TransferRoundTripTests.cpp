@@ -233,8 +233,8 @@ struct Holder {
 TEST(TransferRoundTrip, FileRelativePointersGoThroughTheReferenceHooks)
 {
     s_PathToInstance = {{0x1000000007LL * 10 + 0, 2000}, {3LL * 10 + 2, -8}};
-    SerializationHooks hooks = {TestFileAndPathIDToInstanceID, TestInstanceIDToFileAndPathID, nullptr};
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &TestFileAndPathIDToInstanceID,
+                           .instanceIDToFileAndPathID = &TestInstanceIDToFileAndPathID});
 
     Holder holder;
     holder.a.m_InstanceID = 2000;

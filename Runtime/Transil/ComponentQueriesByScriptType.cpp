@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kTransilBehaviourClassID = 114;
-
 typedef dynamic_array<Vexil::Component*> FoundComponents;
 
 // The script class of a script behaviour: its cache's class, null while its script is missing.
@@ -25,7 +23,7 @@ bool Matches(const ComponentTypeFilter& filter, int classID, Vexil::Component& c
 {
     if (filter.kind == ComponentTypeFilterKind::kByClassID)
         return IsDerivedFromClassID(classID, filter.classID);
-    if (classID != kTransilBehaviourClassID)
+    if (classID != TransilBehaviour::GetClassIDStatic())
         return false;
     ScriptingClassPtr scriptClass = BehaviourScriptClass(component);
     return scriptClass != nullptr && ScriptingClassIsSubclassOf(scriptClass, filter.scriptClass);

@@ -101,7 +101,7 @@ TEST_F(NativeCoroutineTest, ASecondWaiterIsRefusedAndNeverResumes)
     NativeCoroutine* child = Start(Steps::Nulls(9, 2));
     Transil::Object* handle = static_cast<Transil::Object*>(WrapCoroutineForScripts(child));
     Start(Steps::Yields(1, handle, 1));
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     Start(Steps::Yields(2, handle, 1));
     const std::string text = log.Stop();
     EXPECT_TRUE(TransilTest::Contains(text,
@@ -153,7 +153,7 @@ TEST_F(NativeCoroutineTest, AsyncOperationWaits)
     Start(Steps::Yields(1, WrapOperation(*pending), 1));
     EXPECT_EQ(pending->GetReferenceCount(), 2);  // the record keeps it
     Start(Steps::Yields(2, WrapOperation(*done), 1));
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     Start(Steps::Yields(3, WrapOperation(*pending), 1));
     EXPECT_TRUE(TransilTest::Contains(log.Stop(),
                                       "This asynchronous operation is already being yielded from another "
@@ -191,7 +191,7 @@ TEST_F(NativeCoroutineTest, AnOperationWaitThatCompletedHoldsNoReferenceWhenTheC
     TestOperation* operation = new TestOperation();
     Start(Steps::StopsAllLater(1, WrapOperation(*operation)));
     operation->Finish();
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     RunFrames(3);
     EXPECT_FALSE(TransilTest::Contains(log.Stop(), "released again"));
     EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "1:1@f1.update", "1:stop@f2.update"}));
@@ -202,7 +202,7 @@ TEST_F(NativeCoroutineTest, AnOperationWaitThatCompletedHoldsNoReferenceWhenTheC
 
 TEST_F(NativeCoroutineTest, AnExceptionEndsTheCoroutineAndDropsItsReferences)
 {
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     Start(Steps::Throws(1));
     RunFrames(2);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "step failed"));
@@ -213,7 +213,7 @@ TEST_F(NativeCoroutineTest, AnExceptionEndsTheCoroutineAndDropsItsReferences)
 
 TEST_F(NativeCoroutineTest, AnObjectThatIsNoIteratorIsRefused)
 {
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     EXPECT_EQ(Start(Transil::BoxValue(int32_t(1))), nullptr);
     ScriptingMethodPtr named = FindScriptingMethod(Transil::ClassOf<Steps>(), "Named");
     EXPECT_EQ(Start(Transil::BoxValue(int32_t(1)), named), nullptr);
@@ -288,7 +288,7 @@ TEST_F(NativeCoroutineTest, ALinkedRecordReleasedByScriptIsUnlinkedBeforeItIsFre
     m_Calls->ClearAll();  // the continuation's clean-up drops the last reference; the record is unlinked then
     ASSERT_TRUE(record->m_DoneRunning);
     record->m_CoroutineListNode.InsertBefore(Ring());
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     NativeCoroutine::ReleaseFromScripts(record);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "coroutine->IsInList()"));
     EXPECT_TRUE(Ring().IsListEmpty());
@@ -300,7 +300,7 @@ TEST_F(NativeCoroutineTest, ContinuationForAStoppedRecordLogsTheFailure)
     NativeCoroutine* record = Start(Steps::Nulls(1, 2));
     WrapCoroutineForScripts(record);
     NativeCoroutine::Stop(record);  // stopped without cancelling, as for a web-request wait
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     RunFrame();
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "Coroutine continue failure"));
     EXPECT_TRUE(record->m_DoneRunning);
@@ -326,7 +326,7 @@ TEST_F(NativeCoroutineTest, TheBehaviourStartsOnlyOnAnActiveGameObjectAndStopsBy
     EXPECT_TRUE(GetNativeCoroutine(handle)->m_DoneRunning);
 
     m_Owner->GetGameObject().SetActive(false);
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     EXPECT_EQ(m_Owner->StartCoroutineAuto(Steps::Nulls(3, 1)), nullptr);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(),
                                       "Coroutine couldn't be started because the the game object 'owner' "
@@ -385,8 +385,8 @@ TEST_F(NativeCoroutineTest, AMillionStartsAndStopsLeakNothing)
 
 TEST_F(NativeCoroutineTest, DeletingAnOwnerThatWasNeverDeactivatedStopsItsCoroutines)
 {
-    auto* owner =
-        static_cast<::TransilBehaviour*>(CreateObjectFromClassID(114, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* owner = static_cast<::TransilBehaviour*>(
+        CreateObjectFromClassID(::TransilBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(owner, nullptr);
     Transil::Object* steps = Steps::Nulls(1, 3);
     ASSERT_NE(NativeCoroutine::Create(owner, owner->m_Coroutines, steps, nullptr), nullptr);

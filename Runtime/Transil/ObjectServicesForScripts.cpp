@@ -170,7 +170,7 @@ bool IsGameObjectActive(Vexil::GameObject* gameObject)
 // Whether mode and flags leave the object out of the result.
 bool IsLeftOut(Object& object, int mode)
 {
-    if ((object.GetHideFlags() & 4u) != 0 && mode != 2)
+    if ((object.GetHideFlags() & Object::kDontSaveInEditor) != 0 && mode != 2)
         return true;
     if (mode != 1)
         return false;

@@ -103,7 +103,7 @@ TEST_F(ObjectServicesTest, NeverUnloadASceneComponentAsAnAsset)
     Vexil::GameObject& gameObject = MakeWithBehaviour("scene");
     Vexil::Component& behaviour = gameObject.GetComponentAtIndex(1);
     const SInt32 id = behaviour.GetInstanceID();
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     UnloadAssetFromScript(&behaviour);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "UnloadAsset can only unload assets"));
     ASSERT_EQ(GetInstanceIDMap()->FindObject(id), &behaviour);
@@ -123,7 +123,7 @@ TEST_F(ObjectServicesTest, DestroyImmediateDestroysSceneObjectsButNeverAssets)
     Object* asset = Make<::TransilBehaviour>();
     asset->SetIsPersistent(true);
     const SInt32 assetID = asset->GetInstanceID();
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     DestroyImmediateFromScript(asset, true);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(), "the object is an asset"));
     EXPECT_EQ(GetInstanceIDMap()->FindObject(assetID), asset);
@@ -170,7 +170,7 @@ TEST_F(ObjectServicesTest, ScriptAssetsAreMadeFromATypeOrAScriptName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FieldTests::FieldLogCapture log;
+        LogCapture log;
         EXPECT_EQ(CreateScriptableObjectFromName(c.name), nullptr);
         EXPECT_TRUE(TransilTest::Contains(log.Stop(), c.message));
     }
@@ -179,7 +179,7 @@ TEST_F(ObjectServicesTest, ScriptAssetsAreMadeFromATypeOrAScriptName)
 TEST_F(ObjectServicesTest, AScriptAssetMadeWithNewIsBoundWithAWarning)
 {
     ScriptingObjectPtr made = ScriptingObjectNew(Settings::StaticClass());
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     BindNewScriptableObject(made);
     EXPECT_TRUE(TransilTest::Contains(log.Stop(),
                                       "Game.Settings must be instantiated using the "
@@ -225,7 +225,7 @@ TEST_F(ObjectServicesTest, FindObjectsOfAScriptTypeKeepsLiveSceneObjectsInInstan
     EXPECT_EQ(ScriptingArrayGetObject(assets, 0), settings);
     EXPECT_EQ(ScriptingArrayLength(FindObjectsOfScriptType(TypeOf(Walker::StaticClass()), 0)), 4);
 
-    FieldTests::FieldLogCapture log;
+    LogCapture log;
     EXPECT_EQ(FindObjectsOfScriptType(nullptr, 1), nullptr);
     EXPECT_EQ(FindObjectsOfScriptType(TypeOf(TransilTest::NotAScript::StaticClass()), 1), nullptr);
     const std::string text = log.Stop();

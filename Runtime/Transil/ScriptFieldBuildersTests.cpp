@@ -42,7 +42,7 @@ class ScriptFieldBuilders : public ScriptFieldTest {};
 
 TEST_F(ScriptFieldBuilders, FilterKeepsPublicAndSerializeFieldOnly)
 {
-    FieldLogCapture log;
+    LogCapture log;
     const ScriptFieldCommandList list = Build(ClassOf<Filtered>(), GetNativeReadCommandTable());
     const std::string text = log.Stop();
     EXPECT_EQ(Names(list), (std::vector<std::string>{"keptPublic", "keptSerializeField", "keptSelf"}));
@@ -98,7 +98,7 @@ TEST_F(ScriptFieldBuilders, MetaFlagsOfBoolAndChar)
 // A chain Node -> Link -> Node ... is cut at depth 8 and the message comes once per build.
 TEST_F(ScriptFieldBuilders, DepthLimitStopsCyclesAndReportsOncePerCache)
 {
-    FieldLogCapture log;
+    LogCapture log;
     std::atomic<ScriptCommandCache*> cache{nullptr};
     bool reported = false;
     const ScriptFieldCommandList* list = GetScriptCommandList(
@@ -126,7 +126,7 @@ TEST_F(ScriptFieldBuilders, DepthLimitStopsCyclesAndReportsOncePerCache)
 
 TEST_F(ScriptFieldBuilders, ListOfSelfReportsForEveryCachedList)
 {
-    FieldLogCapture log;
+    LogCapture log;
     std::atomic<ScriptCommandCache*> cache{nullptr};
     bool reported = false;
     GetScriptCommandList(&cache, ClassOf<DeepList>(), TestCommonClasses(), {kScriptTransferBinaryRead, 0}, reported,

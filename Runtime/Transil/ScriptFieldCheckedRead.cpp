@@ -6,8 +6,7 @@
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
-#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
-#include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
+#include "Runtime/Transil/Internal/ScriptFieldReadKindTable.h"
 
 #include <cstring>
 
@@ -143,12 +142,7 @@ void ReadEngineClassArray(const ScriptFieldCommandData& data, ScriptCommandExecS
         StoreEngineClassArray(buffer, *state.slot, data.elementClass);
 }
 
-// ---- Commands the kinds share ----
-
-void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    RunScriptArrayCommand(data, state, false, ScriptArrayWriteBack::kWhenRead);
-}
+// ---- Nested classes ----
 
 // A nested class: its node must carry the class's name; found, the children are read by name inside it.
 void ReadNestedClass(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
@@ -204,52 +198,25 @@ void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExe
     transfer.LeaveField();
 }
 
-void ReadSerializationCallback(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    if (data.isAfterDeserialize)
-        InvokeSerializationCallback(data, state);
-}
+// ---- The table ----
 
-ScriptTransferKindTable MakeTable()
-{
-    ScriptTransferKindTable table{};
-    table.key = ScriptTransferKey{kScriptTransferCheckedRead, 0};
-    auto set = [&table](ScriptFieldKind kind, ScriptFieldHandler field, ScriptFieldHandler array) {
-        table.field[static_cast<int>(kind)] = field;
-        table.array[static_cast<int>(kind)] = array;
-    };
-    set(ScriptFieldKind::kSInt8, &ReadValueField<SInt8>, &ReadValueArray<SInt8>);
-    set(ScriptFieldKind::kUInt8, &ReadValueField<UInt8>, &ReadValueArray<UInt8>);
-    set(ScriptFieldKind::kSInt16, &ReadValueField<SInt16>, &ReadValueArray<SInt16>);
-    set(ScriptFieldKind::kUInt16, &ReadValueField<UInt16>, &ReadValueArray<UInt16>);
-    set(ScriptFieldKind::kSInt32, &ReadValueField<SInt32>, &ReadValueArray<SInt32>);
-    set(ScriptFieldKind::kUInt32, &ReadValueField<UInt32>, &ReadValueArray<UInt32>);
-    set(ScriptFieldKind::kSInt64, &ReadValueField<SInt64>, &ReadValueArray<SInt64>);
-    set(ScriptFieldKind::kUInt64, &ReadValueField<UInt64>, &ReadValueArray<UInt64>);
-    set(ScriptFieldKind::kFloat, &ReadValueField<float>, &ReadValueArray<float>);
-    set(ScriptFieldKind::kDouble, &ReadValueField<double>, &ReadValueArray<double>);
-    set(ScriptFieldKind::kString, &ReadStringField, &ReadValueArray<LabeledString>);
-    set(ScriptFieldKind::kVector3, &ReadValueField<ScriptVector3Value>, &ReadValueArray<ScriptVector3Value>);
-    set(ScriptFieldKind::kVector2, &ReadValueField<ScriptVector2Value>, &ReadValueArray<ScriptVector2Value>);
-    set(ScriptFieldKind::kVector4, &ReadValueField<ScriptVector4Value>, &ReadValueArray<ScriptVector4Value>);
-    set(ScriptFieldKind::kRect, &ReadValueField<ScriptRectValue>, &ReadValueArray<ScriptRectValue>);
-    set(ScriptFieldKind::kQuaternion, &ReadValueField<ScriptQuaternionValue>, &ReadValueArray<ScriptQuaternionValue>);
-    set(ScriptFieldKind::kMatrix4x4, &ReadValueField<ScriptMatrixValue>, &ReadValueArray<ScriptMatrixValue>);
-    set(ScriptFieldKind::kBounds, &ReadValueField<ScriptBoundsValue>, &ReadValueArray<ScriptBoundsValue>);
-    set(ScriptFieldKind::kColor, &ReadValueField<ScriptColorValue>, &ReadValueArray<ScriptColorValue>);
-    set(ScriptFieldKind::kColor32, &ReadValueField<ScriptColor32Value>, &ReadValueArray<ScriptColor32Value>);
-    set(ScriptFieldKind::kLayerMask, &ReadValueField<ScriptLayerMaskValue>, &ReadValueArray<ScriptLayerMaskValue>);
-    set(ScriptFieldKind::kPPtr, &ReadPPtrField, &ReadPPtrArray);
-    set(ScriptFieldKind::kAnimationCurve, &ReadEngineClassField<AnimationCurve>, &ReadEngineClassArray<AnimationCurve>);
-    set(ScriptFieldKind::kGradient, &ReadEngineClassField<Gradient>, &ReadEngineClassArray<Gradient>);
-    set(ScriptFieldKind::kRectOffset, &ReadEngineClassField<RectOffset>, &ReadEngineClassArray<RectOffset>);
-    set(ScriptFieldKind::kGUIStyle, &ReadEngineClassField<GUIStyle>, &ReadEngineClassArray<GUIStyle>);
-    table.arrayCommand = &ReadArrayCommand;
-    table.nestedClass = &ReadNestedClass;
-    table.classArrayElement = &ReadClassArrayElements;
-    table.serializationCallback = &ReadSerializationCallback;
-    return table;
-}
+struct CheckedRead {
+    static constexpr UInt8 kKey = kScriptTransferCheckedRead;
+    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
+    static constexpr ScriptFieldHandler kStringArray = &ReadValueArray<LabeledString>;
+    static constexpr ScriptFieldHandler kPPtrField = &ReadPPtrField;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    template <class T>
+    static constexpr ScriptFieldHandler kEngineClassField = &ReadEngineClassField<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kEngineClassArray = &ReadEngineClassArray<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueField = &ReadValueField<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueArray = &ReadValueArray<T>;
+    static constexpr ScriptFieldHandler kNestedClass = &ReadNestedClass;
+    static constexpr ScriptFieldHandler kClassArrayElement = &ReadClassArrayElements;
+};
 
 // Registered before the first cache build, so the checked list is cached with the others.
 const bool s_CheckedReadTableRegistered = (RegisterScriptTransferKindTable(GetCheckedReadCommandTable()), true);
@@ -258,7 +225,7 @@ const bool s_CheckedReadTableRegistered = (RegisterScriptTransferKindTable(GetCh
 
 const ScriptTransferKindTable& GetCheckedReadCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeTable();
+    static const ScriptTransferKindTable table = MakeScriptReadKindTable<CheckedRead>();
     return table;
 }
 

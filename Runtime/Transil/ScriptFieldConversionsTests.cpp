@@ -7,14 +7,16 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -22,8 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace ConversionTest {
@@ -151,55 +152,35 @@ Object* LoadThreaded(SInt32)
     return g_Loadable;
 }
 
-std::string g_Console;
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char buffer[2048];
-    vsnprintf(buffer, sizeof(buffer), format, arguments);
-    g_Console += buffer;
-    return 0;
-}
-
 template <class T>
 ScriptingClassPtr ClassOf()
 {
     return Transil::ClassOf<T>();
 }
 
-class ScriptFieldConversionsTest : public ::testing::Test {
+class ScriptFieldConversionsTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
-        ResetPersistentManagerHooks();
-        ResetSerializationHooks();
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
+        ObjectSystemTest::SetUp();
         SetClassLifecycleCallbacks(kConversionThingClassID, &ConversionThing::RegisterClass, nullptr, nullptr, nullptr);
         InitializeClassRegistry();
         SetMainThreadID(CurrentThreadID());
         ASSERT_TRUE(ScriptingRuntimeInitialize());
-        PersistentManagerHooks hooks = GetPersistentManagerHooks();
-        hooks.loadObjectByInstanceID = LoadOnMainThread;
-        hooks.loadObjectThreaded = LoadThreaded;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &LoadOnMainThread, .loadObjectThreaded = &LoadThreaded});
         g_MainThreadLoads = g_ThreadedLoads = 0;
         g_Loadable = nullptr;
         g_ConstructorFault = ConstructorFault::None;
-        g_Console.clear();
-        SetConsoleOutputHook(CaptureConsole);
+        m_Console.emplace();
     }
 
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         for (Object* object : m_Made)
             DeleteObject(object);
         ScriptingRuntimeShutdown();
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
-        ResetPersistentManagerHooks();
+        ObjectSystemTest::TearDown();
     }
 
     // A live engine object bound to a new wrapper of the class.
@@ -217,6 +198,7 @@ protected:
     }
 
     std::vector<Object*> m_Made;
+    std::optional<ConsoleCapture> m_Console;  // from the end of the set-up
 };
 
 template <class T>
@@ -441,16 +423,16 @@ TEST_F(ScriptFieldConversionsTest, AConstructorThatThrowsIsLoggedAndItsObjectKep
     NativeValueToScriptObject(ClassOf<ScriptRectOffset>(), RectOffset{5, 6, 7, 8}, &field);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(*NativeOf<RectOffset>(field), (RectOffset{5, 6, 7, 8}));
-    EXPECT_NE(g_Console.find("value made"), std::string::npos);
+    EXPECT_NE(m_Console->Text().find("value made"), std::string::npos);
 
     // Thrown before: kept and stored, but there is no value to fill; nothing is written through null.
     g_ConstructorFault = ConstructorFault::ThrowBeforeValue;
-    g_Console.clear();
+    m_Console->Clear();
     ScriptingObjectPtr broken = nullptr;
     NativeValueToScriptObject(ClassOf<ScriptRectOffset>(), RectOffset{1, 1, 1, 1}, &broken);
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(NativeOf<RectOffset>(broken), nullptr);
-    EXPECT_NE(g_Console.find("holds no native value"), std::string::npos);
+    EXPECT_NE(m_Console->Text().find("holds no native value"), std::string::npos);
     RectOffset out{9, 9, 9, 9};
     ScriptObjectToNativeValue(ClassOf<ScriptRectOffset>(), &broken, out);
     EXPECT_EQ(out, (RectOffset{9, 9, 9, 9}));
@@ -537,7 +519,7 @@ TEST_F(ScriptFieldConversionsTest, TheEnginesStyleAndOffsetClassesMakeTheirNativ
     ScriptObjectToNativeValue(VexilEngine::RectOffset::StaticClass(), &offset, read);
     ASSERT_NE(offset, nullptr);
     EXPECT_EQ(read, RectOffset{});
-    EXPECT_EQ(g_Console.find("holds no native value"), std::string::npos);
+    EXPECT_EQ(m_Console->Text().find("holds no native value"), std::string::npos);
 }
 
 }  // namespace ConversionTest

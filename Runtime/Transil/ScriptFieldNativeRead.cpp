@@ -4,7 +4,7 @@
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
-#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
+#include "Runtime/Transil/Internal/ScriptFieldReadKindTable.h"
 
 #include <string>
 
@@ -69,17 +69,6 @@ void ReadStringField(const ScriptFieldCommandData& data, ScriptCommandExecState&
     ScriptingStringPtr string = ReadString(Transfer(state));
     if (state.instance.data != nullptr)
         *reinterpret_cast<ScriptingStringPtr*>(ScriptFieldAddress(state.instance, data)) = string;
-}
-
-void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    BinaryReadTransfer& transfer = Transfer(state);
-    const UInt32 flags = transfer.GetFlags();
-    SInt32 instanceID = 0;
-    transfer.VisitPPtr(instanceID);
-    if (state.instance.data != nullptr)
-        *reinterpret_cast<ScriptingObjectPtr*>(ScriptFieldAddress(state.instance, data)) =
-            InstanceIDToScriptObject(instanceID, flags, data.typeClass);
 }
 
 // ---- Array elements ----
@@ -155,79 +144,47 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     }
 }
 
-// ---- Commands the kinds share ----
+// ---- The table ----
 
-void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+// Scalars one by one, the matrix by its stored rows, the other value types as words; arrays of plain values in
+// one bulk copy, of matrices one element after the other.
+template <class T>
+constexpr ScriptFieldHandler NativeValueField()
 {
-    RunScriptArrayCommand(data, state, false, ScriptArrayWriteBack::kWhenRead);
+    if constexpr (kIsSerializeScalar<T>)
+        return &ReadScalarField<T>;
+    else if constexpr (std::is_same_v<T, ScriptMatrixValue>)
+        return &ReadMatrixField;
+    else
+        return &ReadWordsField<sizeof(T) / 4>;
 }
 
-void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+template <class T>
+constexpr ScriptFieldHandler NativeValueArray()
 {
-    const ScriptFieldCommand* begin;
-    const ScriptFieldCommand* end;
-    TakeChildCommands(state, data.childCount, begin, end);
-    BinaryReadTransfer& transfer = Transfer(state);
-    if (transfer.ConsumeResourceImage(32))
-        return;
-    SInt32 count;
-    transfer.GetCache().Read(count);
-    count = transfer.GetCache().ValidateCount(count, MinimumClassElementSize(begin, end, *state.kind));
-    ScriptArraySlot& slot = *state.slot;
-    ResizeScriptArray(slot, data.elementClass, count);
-    const ScriptArrayElementCursor cursor(slot, data.elementClass);
-    for (SInt32 i = 0; i < slot.count; ++i)
-        RunChildCommands(begin, end, state, cursor.Element(i));
+    if constexpr (std::is_same_v<T, ScriptMatrixValue>)
+        return &ReadMatrixArray;
+    else
+        return &ReadPlainArray<sizeof(T)>;
 }
 
-void ReadSerializationCallback(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    if (data.isAfterDeserialize)
-        InvokeSerializationCallback(data, state);
-}
-
-ScriptTransferKindTable MakeTable()
-{
-    ScriptTransferKindTable table{};
-    table.key = ScriptTransferKey{kScriptTransferBinaryRead, 0};
-    auto set = [&table](ScriptFieldKind kind, ScriptFieldHandler field, ScriptFieldHandler array) {
-        table.field[static_cast<int>(kind)] = field;
-        table.array[static_cast<int>(kind)] = array;
-    };
-    set(ScriptFieldKind::kSInt8, &ReadScalarField<SInt8>, &ReadPlainArray<1>);
-    set(ScriptFieldKind::kUInt8, &ReadScalarField<UInt8>, &ReadPlainArray<1>);
-    set(ScriptFieldKind::kSInt16, &ReadScalarField<SInt16>, &ReadPlainArray<2>);
-    set(ScriptFieldKind::kUInt16, &ReadScalarField<UInt16>, &ReadPlainArray<2>);
-    set(ScriptFieldKind::kSInt32, &ReadScalarField<SInt32>, &ReadPlainArray<4>);
-    set(ScriptFieldKind::kUInt32, &ReadScalarField<UInt32>, &ReadPlainArray<4>);
-    set(ScriptFieldKind::kSInt64, &ReadScalarField<SInt64>, &ReadPlainArray<8>);
-    set(ScriptFieldKind::kUInt64, &ReadScalarField<UInt64>, &ReadPlainArray<8>);
-    set(ScriptFieldKind::kFloat, &ReadScalarField<float>, &ReadPlainArray<4>);
-    set(ScriptFieldKind::kDouble, &ReadScalarField<double>, &ReadPlainArray<8>);
-    set(ScriptFieldKind::kString, &ReadStringField, &ReadStringArray);
-    set(ScriptFieldKind::kVector3, &ReadWordsField<3>, &ReadPlainArray<12>);
-    set(ScriptFieldKind::kVector2, &ReadWordsField<2>, &ReadPlainArray<8>);
-    set(ScriptFieldKind::kVector4, &ReadWordsField<4>, &ReadPlainArray<16>);
-    set(ScriptFieldKind::kRect, &ReadWordsField<4>, &ReadPlainArray<16>);
-    set(ScriptFieldKind::kQuaternion, &ReadWordsField<4>, &ReadPlainArray<16>);
-    set(ScriptFieldKind::kMatrix4x4, &ReadMatrixField, &ReadMatrixArray);
-    set(ScriptFieldKind::kBounds, &ReadWordsField<6>, &ReadPlainArray<24>);
-    set(ScriptFieldKind::kColor, &ReadWordsField<4>, &ReadPlainArray<16>);
-    set(ScriptFieldKind::kColor32, &ReadWordsField<1>, &ReadPlainArray<4>);
-    set(ScriptFieldKind::kLayerMask, &ReadWordsField<1>, &ReadPlainArray<4>);
-    set(ScriptFieldKind::kPPtr, &ReadPPtrField, &ReadPPtrArray);
-    SetBinaryReadEngineClassHandlers<BinaryReadTransfer>(table);
-    table.arrayCommand = &ReadArrayCommand;
-    table.nestedClass = &RunNestedClassCommandsUnwrapped;
-    table.classArrayElement = &ReadClassArrayElements;
-    table.serializationCallback = &ReadSerializationCallback;
-    return table;
-}
+struct NativeRead : ScriptBinaryReadHandlers<BinaryReadTransfer> {
+    static constexpr UInt8 kKey = kScriptTransferBinaryRead;
+    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
+    static constexpr ScriptFieldHandler kStringArray = &ReadStringArray;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueField = NativeValueField<T>();
+    template <class T>
+    static constexpr ScriptFieldHandler kValueArray = NativeValueArray<T>();
+    static constexpr ScriptFieldHandler kNestedClass = &RunNestedClassCommandsUnwrapped;
+    static constexpr ScriptFieldHandler kClassArrayElement = &ReadBinaryClassArrayElements<BinaryReadTransfer, 32>;
+};
 
 }  // namespace
 
 const ScriptTransferKindTable& GetNativeReadCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeTable();
+    static const ScriptTransferKindTable table = MakeScriptReadKindTable<NativeRead>();
     return table;
 }

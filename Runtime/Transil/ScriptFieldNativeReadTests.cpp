@@ -400,7 +400,7 @@ TEST_F(ScriptFieldRoundTrip, CountsBeyondTheDataAreRefused)
         std::memcpy(&bytes[c.offset], &c.value, 4);
         Padding* copy = New<Padding>();
         copy->m_Text = String::New("old");
-        FieldLogCapture log;
+        LogCapture log;
         ReadNative(copy, bytes);
         const std::string text = log.Stop();
         EXPECT_NE(text, "");
@@ -426,7 +426,7 @@ TEST_F(ScriptFieldRoundTrip, AStyleCountTheDataCannotHoldIsRefused)
     const SInt32 tooMany = 100;  // 34,800 bytes, more than the data holds
     std::memcpy(&bytes[at], &tooMany, 4);
     AllKinds* copy = New<AllKinds>();
-    FieldLogCapture log;
+    LogCapture log;
     ReadNative(copy, bytes);
     EXPECT_NE(log.Stop(), "");
     ASSERT_NE(copy->m_StyleList, nullptr);

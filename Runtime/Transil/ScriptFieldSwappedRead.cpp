@@ -5,8 +5,7 @@
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
-#include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
-#include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
+#include "Runtime/Transil/Internal/ScriptFieldReadKindTable.h"
 
 #include <cstring>
 
@@ -50,16 +49,6 @@ void ReadStringField(const ScriptFieldCommandData& data, ScriptCommandExecState&
         *reinterpret_cast<ScriptingStringPtr*>(address) = ScriptingStringNew(text.c_str());
 }
 
-void ReadPPtrField(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    SwappedBinaryReadTransfer& transfer = Transfer(state);
-    SInt32 instanceID = 0;
-    transfer.VisitPPtr(instanceID);
-    if (char* address = FieldAddress(data, state))
-        *reinterpret_cast<ScriptingObjectPtr*>(address) =
-            InstanceIDToScriptObject(instanceID, transfer.GetFlags(), data.typeClass);
-}
-
 // ---- Array elements ----
 
 template <class T>
@@ -79,81 +68,28 @@ void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& s
     CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass, flags);
 }
 
-// ---- Commands the kinds share ----
+// ---- The table ----
 
-void ReadArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    RunScriptArrayCommand(data, state, false, ScriptArrayWriteBack::kWhenRead);
-}
-
-void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    const ScriptFieldCommand* begin;
-    const ScriptFieldCommand* end;
-    TakeChildCommands(state, data.childCount, begin, end);
-    SwappedBinaryReadTransfer& transfer = Transfer(state);
-    // The image holds the elements' bytes: the request is consumed and the slot left as it was.
-    if (transfer.ConsumeResourceImage(1))
-        return;
-    SInt32 count;
-    transfer.Read(count);
-    count = transfer.GetCache().ValidateCount(count, MinimumClassElementSize(begin, end, *state.kind));
-    ScriptArraySlot& slot = *state.slot;
-    ResizeScriptArray(slot, data.elementClass, count);
-    const ScriptArrayElementCursor cursor(slot, data.elementClass);
-    for (SInt32 i = 0; i < slot.count; ++i)
-        RunChildCommands(begin, end, state, cursor.Element(i));
-}
-
-void ReadSerializationCallback(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
-{
-    if (data.isAfterDeserialize)
-        InvokeSerializationCallback(data, state);
-}
-
-ScriptTransferKindTable MakeTable()
-{
-    ScriptTransferKindTable table{};
-    table.key = ScriptTransferKey{kScriptTransferSwappedRead, 0};
-    auto set = [&table](ScriptFieldKind kind, ScriptFieldHandler field, ScriptFieldHandler array) {
-        table.field[static_cast<int>(kind)] = field;
-        table.array[static_cast<int>(kind)] = array;
-    };
-    set(ScriptFieldKind::kSInt8, &ReadValueField<SInt8>, &ReadValueArray<SInt8>);
-    set(ScriptFieldKind::kUInt8, &ReadValueField<UInt8>, &ReadValueArray<UInt8>);
-    set(ScriptFieldKind::kSInt16, &ReadValueField<SInt16>, &ReadValueArray<SInt16>);
-    set(ScriptFieldKind::kUInt16, &ReadValueField<UInt16>, &ReadValueArray<UInt16>);
-    set(ScriptFieldKind::kSInt32, &ReadValueField<SInt32>, &ReadValueArray<SInt32>);
-    set(ScriptFieldKind::kUInt32, &ReadValueField<UInt32>, &ReadValueArray<UInt32>);
-    set(ScriptFieldKind::kSInt64, &ReadValueField<SInt64>, &ReadValueArray<SInt64>);
-    set(ScriptFieldKind::kUInt64, &ReadValueField<UInt64>, &ReadValueArray<UInt64>);
-    set(ScriptFieldKind::kFloat, &ReadValueField<float>, &ReadValueArray<float>);
-    set(ScriptFieldKind::kDouble, &ReadValueField<double>, &ReadValueArray<double>);
-    set(ScriptFieldKind::kString, &ReadStringField, &ReadValueArray<LabeledString>);
-    set(ScriptFieldKind::kVector3, &ReadValueField<ScriptVector3Value>, &ReadValueArray<ScriptVector3Value>);
-    set(ScriptFieldKind::kVector2, &ReadValueField<ScriptVector2Value>, &ReadValueArray<ScriptVector2Value>);
-    set(ScriptFieldKind::kVector4, &ReadValueField<ScriptVector4Value>, &ReadValueArray<ScriptVector4Value>);
-    set(ScriptFieldKind::kRect, &ReadValueField<ScriptRectValue>, &ReadValueArray<ScriptRectValue>);
-    set(ScriptFieldKind::kQuaternion, &ReadValueField<ScriptQuaternionValue>, &ReadValueArray<ScriptQuaternionValue>);
-    set(ScriptFieldKind::kMatrix4x4, &ReadValueField<ScriptMatrixValue>, &ReadValueArray<ScriptMatrixValue>);
-    set(ScriptFieldKind::kBounds, &ReadValueField<ScriptBoundsValue>, &ReadValueArray<ScriptBoundsValue>);
-    set(ScriptFieldKind::kColor, &ReadValueField<ScriptColorValue>, &ReadValueArray<ScriptColorValue>);
-    set(ScriptFieldKind::kColor32, &ReadValueField<ScriptColor32Value>, &ReadValueArray<ScriptColor32Value>);
-    set(ScriptFieldKind::kLayerMask, &ReadValueField<ScriptLayerMaskValue>, &ReadValueArray<ScriptLayerMaskValue>);
-    set(ScriptFieldKind::kPPtr, &ReadPPtrField, &ReadPPtrArray);
-    SetBinaryReadEngineClassHandlers<SwappedBinaryReadTransfer>(table);
-    table.arrayCommand = &ReadArrayCommand;
-    table.nestedClass = &RunNestedClassCommandsUnwrapped;
-    table.classArrayElement = &ReadClassArrayElements;
-    table.serializationCallback = &ReadSerializationCallback;
-    return table;
-}
+// Every value form is read into its native form by its own walk.
+struct SwappedRead : ScriptBinaryReadHandlers<SwappedBinaryReadTransfer> {
+    static constexpr UInt8 kKey = kScriptTransferSwappedRead;
+    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
+    static constexpr ScriptFieldHandler kStringArray = &ReadValueArray<LabeledString>;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueField = &ReadValueField<T>;
+    template <class T>
+    static constexpr ScriptFieldHandler kValueArray = &ReadValueArray<T>;
+    static constexpr ScriptFieldHandler kNestedClass = &RunNestedClassCommandsUnwrapped;
+    static constexpr ScriptFieldHandler kClassArrayElement =
+        &ReadBinaryClassArrayElements<SwappedBinaryReadTransfer, 1>;
+};
 
 }  // namespace
 
 const ScriptTransferKindTable& GetSwappedReadCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeTable();
+    static const ScriptTransferKindTable table = MakeScriptReadKindTable<SwappedRead>();
     return table;
 }
 

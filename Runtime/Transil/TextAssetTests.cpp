@@ -19,7 +19,7 @@ TEST_F(TransilEngineTest, TextAssetStoresItsTextThenItsPathEachAligned)
 {
     TextAsset* asset = Make<TextAsset>();
     EXPECT_EQ(asset->GetClassID(), 49);
-    EXPECT_EQ(GetBaseClassID(49), 130);
+    EXPECT_EQ(GetBaseClassID(49), NamedObject::GetClassIDStatic());
     EXPECT_EQ(asset->GetScriptClassName(), "");
     asset->SetName("notes");
     EXPECT_TRUE(asset->SetScriptTextAndProcess(kBytesWithZeros));

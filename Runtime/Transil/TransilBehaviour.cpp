@@ -2,13 +2,12 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentScriptHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransferKinds.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kTransilScriptClassID = 115;
 constexpr const char* kBehaviourSource = "Runtime/Transil/TransilBehaviour";
 
 void LogBehaviourWarning(const std::string& message, SInt32 instanceID)
@@ -204,7 +202,7 @@ TransilScript* FindLoadedScript(SInt32 instanceID)
     LockObjectMutex();
     Object* object = map->FindObject(instanceID);
     UnlockObjectMutex();
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kTransilScriptClassID))
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), TransilScript::GetClassIDStatic()))
         return nullptr;
     return static_cast<TransilScript*>(object);
 }
@@ -361,7 +359,7 @@ void BehaviourSetScriptFromLoad(Object* behaviour, SInt32 scriptInstanceID, Obje
     TransilBehaviour& self = AsBehaviour(behaviour);
     self.SetScriptReferenceForLoad(PPtr<TransilScript>::FromInstanceID(scriptInstanceID));
     TransilScript* loaded = nullptr;
-    if (script != nullptr && IsDerivedFromClassID(script->GetClassID(), kTransilScriptClassID))
+    if (script != nullptr && IsDerivedFromClassID(script->GetClassID(), TransilScript::GetClassIDStatic()))
         loaded = static_cast<TransilScript*>(script);
     self.SetScript(nullptr, nullptr, loaded);
 }
@@ -410,21 +408,18 @@ bool BehaviourAssignScript(Object& behaviour, ScriptingClassPtr scriptClass)
 
 void InstallBehaviourHooks()
 {
-    ScriptBehaviourHooks hooks = GetScriptBehaviourHooks();
-    hooks.scriptExecutionOrder = &BehaviourScriptExecutionOrder;
-    hooks.setScriptFromLoad = &BehaviourSetScriptFromLoad;
-    hooks.callDisableBeforeUnload = &BehaviourCallDisableBeforeUnload;
-    hooks.scriptInstanceID = &BehaviourScriptInstanceID;
-    hooks.visitScriptObjects = &BehaviourVisitScriptObjects;
-    SetScriptBehaviourHooks(hooks);
-
-    ComponentScriptHooks component = GetComponentScriptHooks();
-    component.setupCloneScript = &BehaviourSetupCloneScript;
-    component.willDestroyHasRun = &BehaviourWillDestroyHasRun;
-    component.scriptClassName = &BehaviourScriptClassName;
-    component.scriptFullClassName = &BehaviourScriptFullClassName;
-    component.assignScript = &BehaviourAssignScript;
-    SetComponentScriptHooks(component);
+    SetScriptBehaviourHooks({
+        .scriptExecutionOrder = &BehaviourScriptExecutionOrder,
+        .setScriptFromLoad = &BehaviourSetScriptFromLoad,
+        .callDisableBeforeUnload = &BehaviourCallDisableBeforeUnload,
+        .scriptInstanceID = &BehaviourScriptInstanceID,
+        .visitScriptObjects = &BehaviourVisitScriptObjects,
+        .setupCloneScript = &BehaviourSetupCloneScript,
+        .willDestroyHasRun = &BehaviourWillDestroyHasRun,
+        .scriptClassName = &BehaviourScriptClassName,
+        .scriptFullClassName = &BehaviourScriptFullClassName,
+        .assignScript = &BehaviourAssignScript,
+    });
 }
 
 }  // namespace
@@ -445,7 +440,6 @@ void TransilBehaviour::CleanupClass()
 {
     DestroyTransilBehaviourPropertyBinding();
     ResetScriptBehaviourHooks();
-    ResetComponentScriptHooks();
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TransilBehaviour, 114, false)

@@ -207,6 +207,6 @@ bool BindScriptingObject(Object& object, ScriptingObjectPtr scriptObject);
 // The types a script class requires on its game object (AttributeHelperEngine.GetRequiredComponents), or null.
 ScriptingArrayPtr GetRequiredComponentsForClass(ScriptingClassPtr klass);
 
-// The class's registration entry and the script behaviour hooks of the object model (Runtime/Objects
-// ScriptHooks.h and ComponentScriptHooks.h), installed at its initialisation.
+// The class's registration entry; its initialisation installs the object model's script behaviour hooks
+// (Runtime/Objects/ScriptBehaviourHooks.h).
 void RegisterTransilBehaviourClassLifecycle();

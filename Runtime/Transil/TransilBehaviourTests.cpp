@@ -7,11 +7,10 @@
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Objects/ComponentScriptHooks.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Instantiate.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
@@ -361,10 +360,9 @@ TEST_F(TransilBehaviourTest, HooksAnswerForBehavioursWithoutScript)
     EXPECT_EQ(behaviour->GetScriptInstanceID(), 1234);
     EXPECT_EQ(behaviour->GetScriptClassName(), "");
 
-    const ComponentScriptHooks& component = GetComponentScriptHooks();
-    EXPECT_FALSE(component.willDestroyHasRun(*behaviour));
-    EXPECT_TRUE(component.assignScript(*behaviour, Mover::StaticClass()));
-    EXPECT_EQ(component.scriptClassName(*behaviour), "Mover");
+    EXPECT_FALSE(hooks.willDestroyHasRun(*behaviour));
+    EXPECT_TRUE(hooks.assignScript(*behaviour, Mover::StaticClass()));
+    EXPECT_EQ(hooks.scriptClassName(*behaviour), "Mover");
 
     // Without a game object the name is the behaviour's own.
     behaviour->SetName("alone");

@@ -191,7 +191,7 @@ TEST_F(TransilScriptTest, ScriptsAreMadeForClassesAndFoundByClassAndName)
 {
     TransilScript* walker = NewScript(Walker::StaticClass());
     EXPECT_EQ(walker->GetClassID(), 115);
-    EXPECT_EQ(GetBaseClassID(115), 49);
+    EXPECT_EQ(GetBaseClassID(115), TextAsset::GetClassIDStatic());
     EXPECT_EQ(walker->GetScriptClassName(), "Walker");
     EXPECT_EQ(walker->GetNamespace(), "Game");
     EXPECT_EQ(walker->GetAssemblyName(), "Assembly-CSharp.dll");

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/MemorySystem.h"
 #include "Runtime/Foundation/Thread.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Player/PlayerRegistration.h"
@@ -21,6 +22,7 @@ void RegisterDataBuilderClassLifecycles()
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
+    RegisterQualitySettingsClassLifecycle();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
 
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
 
+    // The quality levels are the graphics device's class; this player has no device but loads them.
+    RegisterQualitySettingsClassLifecycle();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     if (!ScriptingRuntimeInitialize())

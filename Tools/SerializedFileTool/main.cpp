@@ -47,8 +47,10 @@ int WriteScene(const std::string& path, const SerializedFileWriteOptions& option
     std::vector<Vexil::GameObject*> gameObjects;
     std::vector<Transform*> transforms;
     for (int i = 0; i < count; ++i) {
-        auto* g = static_cast<Vexil::GameObject*>(CreateObjectFromClassID(1, 0, kMemBaseObject, kCreateObjectDefault));
-        auto* t = static_cast<Transform*>(CreateObjectFromClassID(4, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* g = static_cast<Vexil::GameObject*>(
+            CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        auto* t = static_cast<Transform*>(
+            CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         g->SetName(("Node" + std::to_string(i)).c_str());
         g->SetLayer(UInt32(i % 32));
         t->Reset();

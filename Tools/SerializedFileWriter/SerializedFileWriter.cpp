@@ -5,7 +5,6 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
-#include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree.h"
@@ -131,7 +130,7 @@ struct SerializedFileBuilder::State {
     std::vector<LocalSerializedObjectIdentifier> scriptReferences;
     std::map<SInt32, LocalSerializedObjectIdentifier> references;  // instance ID -> file-local pair
 
-    static State* s_Writing;  // the builder whose references the write hook answers
+    static State* s_Writing;  // the builder whose references the transfers' mapping answers
     static void InstanceIDToFileAndPathID(SInt32 instanceID, SInt32& fileID, SInt64& pathID)
     {
         fileID = 0;
@@ -203,12 +202,8 @@ void SerializedFileBuilder::AddRawObject(SInt64 pathID, SInt32 typeID, SInt16 cl
 bool SerializedFileBuilder::State::SerializeObjects()
 {
     const bool needTrees = options.typeTrees || options.bigEndian;
-    const SerializationHooks saved = GetSerializationHooks();
-    SerializationHooks hooks = saved;
-    hooks.instanceIDToFileAndPathID = &State::InstanceIDToFileAndPathID;
     State* const previousWriter = s_Writing;
     s_Writing = this;
-    SetSerializationHooks(hooks);
     bool ok = true;
     for (Entry& entry : entries) {
         if (entry.object == nullptr)
@@ -216,6 +211,7 @@ bool SerializedFileBuilder::State::SerializeObjects()
         entry.bytes.clear();
         MemoryCacheWriter writer(entry.bytes);
         BinaryWriteTransfer transfer(kReadWriteFromSerializedFile, options.targetPlatform);
+        transfer.SetPPtrToFileFunction(&State::InstanceIDToFileAndPathID);
         transfer.GetCache().Attach(writer);
         entry.object->VirtualRedirectTransfer(transfer);
         if (!transfer.GetCache().CompleteWriting()) {
@@ -238,7 +234,6 @@ bool SerializedFileBuilder::State::SerializeObjects()
         if (!options.typeTrees)
             entry.tree.reset();
     }
-    SetSerializationHooks(saved);
     s_Writing = previousWriter;
     return ok;
 }

@@ -208,13 +208,6 @@ void DetachCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth)
     Device().detached.emplace_back(color, depth);
 }
 
-std::vector<std::string> s_Console;
-int RecordConsole(int kind, const char* format, va_list arguments)
-{
-    s_Console.push_back(FormatStringV(format, arguments));
-    return 0;
-}
-
 class NoDelegate : public iOS::ApplicationDelegate {};
 NoDelegate s_Delegate;
 std::shared_ptr<iOS::GLESContext> s_StartupContext;
@@ -261,21 +254,6 @@ FakeGfxDevice::~FakeGfxDevice()
 size_t FakeGfxDevice::Count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 
 FakeGfxDevice* FakeGfxDevice::Current() { return s_Device; }
-
-ConsoleRecorder::ConsoleRecorder()
-{
-    s_Console.clear();
-    SetConsoleOutputHook(RecordConsole);
-}
-ConsoleRecorder::~ConsoleRecorder() { SetConsoleOutputHook(nullptr); }
-const std::vector<std::string>& ConsoleRecorder::Lines() const { return s_Console; }
-bool ConsoleRecorder::Contains(const std::string& text) const
-{
-    for (const std::string& line : s_Console)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 std::array<uint8_t, 4> PixelOf(UInt32 framebuffer, int x, int y)
 {

@@ -54,15 +54,6 @@ public:
     static FakeGfxDevice* Current();
 };
 
-// Collects the console's lines (swallowing them) while it lives.
-class ConsoleRecorder {
-public:
-    ConsoleRecorder();
-    ~ConsoleRecorder();
-    const std::vector<std::string>& Lines() const;
-    bool Contains(const std::string& text) const;
-};
-
 // RGBA bytes of the pixel at (x, y) of the framebuffer, read in the current context.
 std::array<uint8_t, 4> PixelOf(UInt32 framebuffer, int x, int y);
 

@@ -1,5 +1,7 @@
 #include "Runtime/Foundation/Internal/tlsf.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,9 +52,9 @@ protected:
 TEST_F(TlsfPool, CreateNeedsRoomForOneSmallestBlock)
 {
     std::vector<uint64_t> memory(1024);
-    testing::internal::CaptureStdout();
+    LogCapture output;
     EXPECT_EQ(tlsf_create(memory.data(), 6575), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "tlsf_create: Pool size must be at least 6576 bytes.\n");
+    EXPECT_EQ(output.Stop(), "tlsf_create: Pool size must be at least 6576 bytes.\n");
 
     Create(6576);
     std::vector<BlockInfo> blocks = Blocks(m_Tlsf);

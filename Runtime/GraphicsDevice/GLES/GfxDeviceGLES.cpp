@@ -2,12 +2,13 @@
 
 #include "Platform/iOS/GLESContext.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
-#include <GLES3/gl3.h>
+#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstring>
 
@@ -60,9 +61,9 @@ struct GfxDeviceGLES::BlitProgram {
     ~BlitProgram()
     {
         if (program != 0)
-            glDeleteProgram(program);
+            g_GL.glDeleteProgram(program);
         if (vertexBuffer != 0)
-            glDeleteBuffers(1, &vertexBuffer);
+            g_GL.glDeleteBuffers(1, &vertexBuffer);
         if (sampler != 0)
             glDeleteSamplers(1, &sampler);
     }
@@ -88,16 +89,16 @@ const char kBlitFragmentShader[] =
 
 GLuint CompileShader(GLenum kind, const char* text)
 {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
+    GLuint shader = g_GL.glCreateShader(kind);
+    g_GL.glShaderSource(shader, 1, &text, nullptr);
+    g_GL.glCompileShader(shader);
     GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    g_GL.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        g_GL.glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
         VEXIL_ERROR(FormatString("Blit shader did not compile: %s", log).c_str());
-        glDeleteShader(shader);
+        g_GL.glDeleteShader(shader);
         return 0;
     }
     return shader;
@@ -127,16 +128,21 @@ GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
     m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
     MakeSetupPending(m_BackBufferSetup);
     m_CurrentDepthState = CreateDepthState(GfxDepthStateDesc());
+    m_World.SetIdentity();
+    m_View.SetIdentity();
+    m_Projection.SetIdentity();
     InvalidateState();
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    ReleaseBaseGPUObjects();
+    ReleaseDynamicVBO();
     m_Blit.reset();
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
         if (entry.second.owned && entry.second.name != 0)
-            glDeleteFramebuffers(1, &entry.second.name);
+            g_GL.glDeleteFramebuffers(1, &entry.second.name);
     m_FramebufferCache.clear();
     DestroyDeviceHookGLES();
 }
@@ -166,28 +172,89 @@ GfxDeviceGLES* GetGfxDeviceGLES()
 
 void GfxDeviceGLES::InvalidateState()
 {
+    GfxDevice::InvalidateState();
     // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
     const DeviceDepthState* depth = m_CurrentDepthState;
     m_CurrentDepthState = nullptr;
     SetDepthState(depth);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    g_GL.glDisable(GL_BLEND);
+    g_GL.glDisable(GL_SCISSOR_TEST);
+    g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (int i = 0; i < 4; ++i)
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
 }
 
-const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
+void GfxDeviceGLES::BeforePluginRender() { ApplyTargets(); }
+
+template <class Desc, class State>
+const State* GfxDeviceGLES::StateMap<Desc, State>::Intern(const Desc& desc)
 {
-    const UInt16 key = UInt16(desc.depthWrite != 0 ? 1 : 0) | UInt16(desc.depthFunc) << 8;
-    std::unique_ptr<DeviceDepthState>& entry = m_DepthStates[key];
+    std::unique_ptr<State>& entry = states[desc];
     if (entry == nullptr) {
-        entry = std::make_unique<DeviceDepthState>();
-        entry->sourceState.depthWrite = desc.depthWrite != 0 ? 1 : 0;
-        entry->sourceState.depthFunc = desc.depthFunc;
+        entry = std::make_unique<State>();
+        entry->sourceState = desc;
     }
     return entry.get();
 }
+
+const DeviceBlendState* GfxDeviceGLES::CreateBlendState(const GfxBlendStateDesc& desc)
+{
+    return m_BlendStates.Intern(desc);
+}
+
+const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
+{
+    GfxDepthStateDesc normalized = desc;
+    normalized.depthWrite = desc.depthWrite != 0 ? 1 : 0;
+    return m_DepthStates.Intern(normalized);
+}
+
+const DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilStateDesc& desc)
+{
+    return m_StencilStates.Intern(desc);
+}
+
+const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterStateDesc& desc)
+{
+    return m_RasterStates.Intern(desc);
+}
+
+// Blending, stencil and culling are applied by the state code of the full device; until then the states are
+// interned and remembered only.
+void GfxDeviceGLES::SetBlendState(const DeviceBlendState*, float) {}
+void GfxDeviceGLES::SetStencilState(const DeviceStencilState*, SInt32) {}
+void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state) { m_CurrentRasterState = state; }
+void GfxDeviceGLES::SetUserBackfaceMode(bool enable) { m_UserBackfaceMode = enable; }
+
+void GfxDeviceGLES::SetForceCullMode(GfxCullMode mode)
+{
+    m_ForcedCullMode = mode;
+    SetRasterState(m_CurrentRasterState);
+}
+
+void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
+void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix) { m_View = matrix; }
+void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix) { m_Projection = matrix; }
+
+const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
+{
+    MultiplyMatrices4x4(m_View.m_Data, m_World.m_Data, m_WorldView.m_Data);
+    return m_WorldView;
+}
+
+void GfxDeviceGLES::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
+
+void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const
+{
+    std::memcpy(rect, m_PendingScissor, sizeof(m_PendingScissor));
+}
+
+RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(SInt32 index)
+{
+    return index >= 0 && index < m_PendingSetup.colorCount ? m_PendingSetup.color[index] : nullptr;
+}
+
+DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return new GenericDynamicVBO(*this, 1, 0, 0); }
 
 void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
 {
@@ -196,12 +263,12 @@ void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
     m_CurrentDepthState = state;
     const UInt8 func = state->sourceState.depthFunc;
     if (func == kGfxCompareDisabled) {
-        glDisable(GL_DEPTH_TEST);
+        g_GL.glDisable(GL_DEPTH_TEST);
     } else {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(func <= kGfxCompareAlways ? kCompareFunctionsGL[func] : GL_ALWAYS);
+        g_GL.glEnable(GL_DEPTH_TEST);
+        g_GL.glDepthFunc(func <= kGfxCompareAlways ? kCompareFunctionsGL[func] : GL_ALWAYS);
     }
-    glDepthMask(state->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
+    g_GL.glDepthMask(state->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
 }
 
 void GfxDeviceGLES::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
@@ -210,48 +277,49 @@ void GfxDeviceGLES::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
     std::memcpy(m_Viewport, rect, sizeof(rect));
     std::memcpy(m_PendingViewport, rect, sizeof(rect));
     if (m_TargetsApplied && !SameRect(m_AppliedViewport, m_PendingViewport)) {
-        glViewport(x, y, width, height);
+        g_GL.glViewport(x, y, width, height);
         std::memcpy(m_AppliedViewport, rect, sizeof(rect));
     }
 }
 
 UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
 {
-    GLuint name = GLuint(GetRegisteredNativeTexture(textureID));
+    GLuint name = GLuint(GetGfxRegisteredNativeTexture(textureID));
     if (name == 0) {
-        glGenTextures(1, &name);
-        RegisterNativeTexture(textureID, name);
+        g_GL.glGenTextures(1, &name);
+        RegisterGfxNativeTexture(textureID, name);
     }
     const GLenum target = TextureTarget(dimension);
     if (target == 0)
         return name;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(target, name);
+    g_GL.glActiveTexture(GL_TEXTURE0);
+    g_GL.glBindTexture(target, name);
     return name;
 }
 
-void GfxDeviceGLES::SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 filter, SInt32 wrap, SInt32 anisotropy,
-                                     float mipBias, bool hasMipMaps, SInt32 colorSpace)
+void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimension, TextureFilterMode filterMode,
+                                     TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps, TextureColorSpace)
 {
     BindTextureID(textureID, dimension);
     const GLenum target = TextureTarget(dimension);
     if (target == 0)
         return;
-    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
-    if (gles.hasAnisoFilter) {
-        const float level = anisotropy < gles.maxAnisotropy ? float(anisotropy) : gles.maxAnisotropy;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.hasAnisoFilter) {
+        const float level = float(anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy);
         glTexParameterf(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
     }
     const GLint wrapGL = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapGL);
+    g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
+    g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapGL);
+    SInt32 filter = filterMode;
     if (filter == 2 && !hasMipMaps)
         filter = 1;  // trilinear without mip maps is bilinear
     const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
     static const GLint kMipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
     const GLint minify = hasMipMaps && filter >= 0 && filter <= 2 ? kMipFilters[filter] : magnify;
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
+    g_GL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
+    g_GL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
 }
 
 // ---- Clearing ----
@@ -268,8 +336,8 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
     const RenderSurfaceBase* depthTarget = m_BoundSetup.depth;
     GLbitfield mask = 0;
     if ((flags & kGfxClearColor) != 0 && color0 != nullptr && !color0->IsPlaceholder()) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(color[0], color[1], color[2], color[3]);
+        g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        g_GL.glClearColor(color[0], color[1], color[2], color[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     const bool depthStorage = depthTarget != nullptr && !depthTarget->IsPlaceholder();
@@ -278,16 +346,16 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
         GfxDepthStateDesc desc = m_CurrentDepthState->sourceState;
         desc.depthWrite = 1;
         SetDepthState(CreateDepthState(desc));
-        glClearDepthf(depth);
+        g_GL.glClearDepthf(depth);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if ((flags & kGfxClearStencil) != 0 && depthStorage) {
-        glStencilMask(0xFF);
-        glClearStencil(stencil);
+        g_GL.glStencilMask(0xFF);
+        g_GL.glClearStencil(stencil);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask != 0)
-        glClear(mask);
+        g_GL.glClear(mask);
 }
 
 // ---- Frames ----
@@ -325,7 +393,7 @@ void GfxDeviceGLES::DiscardBoundDepth()
         attachments[0] = GL_DEPTH_ATTACHMENT;
         attachments[1] = GL_STENCIL_ATTACHMENT;
     }
-    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
 }
 
 void GfxDeviceGLES::PresentFrame() { PresentFrameGLES(); }
@@ -348,7 +416,7 @@ bool GfxDeviceGLES::HandleInvalidState()
     return true;
 }
 
-void GfxDeviceGLES::FinishRendering() { glFinish(); }
+void GfxDeviceGLES::FinishRendering() { g_GL.glFinish(); }
 void GfxDeviceGLES::AcquireContext() { AcquireContextGLES(); }
 void GfxDeviceGLES::ReleaseContext() { ReleaseContextGLES(); }
 
@@ -358,12 +426,12 @@ bool GfxDeviceGLES::CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 h
         return false;
     // The pending target is what the caller means: bind it first, or the pixels come from the last one bound.
     ApplyTargets();
-    while (glGetError() != GL_NO_ERROR) {}
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    while (g_GL.glGetError() != GL_NO_ERROR) {}
+    if (g_GL.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return false;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return glGetError() == GL_NO_ERROR;
+    g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    g_GL.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return g_GL.glGetError() == GL_NO_ERROR;
 }
 
 // ---- Blit ----
@@ -375,32 +443,32 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
         const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kBlitVertexShader);
         const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kBlitFragmentShader);
         if (vertex != 0 && fragment != 0) {
-            m_Blit->program = glCreateProgram();
-            glAttachShader(m_Blit->program, vertex);
-            glAttachShader(m_Blit->program, fragment);
-            glBindAttribLocation(m_Blit->program, 0, "_glesVertex");
-            glLinkProgram(m_Blit->program);
+            m_Blit->program = g_GL.glCreateProgram();
+            g_GL.glAttachShader(m_Blit->program, vertex);
+            g_GL.glAttachShader(m_Blit->program, fragment);
+            g_GL.glBindAttribLocation(m_Blit->program, 0, "_glesVertex");
+            g_GL.glLinkProgram(m_Blit->program);
             GLint linked = 0;
-            glGetProgramiv(m_Blit->program, GL_LINK_STATUS, &linked);
+            g_GL.glGetProgramiv(m_Blit->program, GL_LINK_STATUS, &linked);
             if (!linked) {
                 VEXIL_ERROR("Blit program did not link");
-                glDeleteProgram(m_Blit->program);
+                g_GL.glDeleteProgram(m_Blit->program);
                 m_Blit->program = 0;
             }
         }
         if (vertex != 0)
-            glDeleteShader(vertex);
+            g_GL.glDeleteShader(vertex);
         if (fragment != 0)
-            glDeleteShader(fragment);
+            g_GL.glDeleteShader(fragment);
         if (m_Blit->program == 0) {
             m_Blit->failed = true;
         } else {
-            m_Blit->flipLocation = glGetUniformLocation(m_Blit->program, "_BlitFlip");
-            m_Blit->textureLocation = glGetUniformLocation(m_Blit->program, "_MainTex");
+            m_Blit->flipLocation = g_GL.glGetUniformLocation(m_Blit->program, "_BlitFlip");
+            m_Blit->textureLocation = g_GL.glGetUniformLocation(m_Blit->program, "_MainTex");
             static const GLfloat kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
-            glGenBuffers(1, &m_Blit->vertexBuffer);
-            glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
-            glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
+            g_GL.glGenBuffers(1, &m_Blit->vertexBuffer);
+            g_GL.glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
+            g_GL.glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
             if (GetGraphicsCaps().gles.majorVersion >= 3) {
                 glGenSamplers(1, &m_Blit->sampler);
                 glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -418,21 +486,24 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
         glBindSampler(0, m_Blit->sampler);
     } else {
         // Without sampler objects a render texture without mip maps must not ask for them, or it samples black.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    glDisable(GL_BLEND);
-    glUseProgram(m_Blit->program);
-    glUniform1f(m_Blit->flipLocation, flipVertically ? -1.0f : 1.0f);
-    glUniform1i(m_Blit->textureLocation, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(0);
+    g_GL.glDisable(GL_BLEND);
+    g_GL.glUseProgram(m_Blit->program);
+    const GLfloat flip = flipVertically ? -1.0f : 1.0f;
+    g_GL.glUniform1fv(m_Blit->flipLocation, 1, &flip);
+    g_GL.glUniform1i(m_Blit->textureLocation, 0);
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
+    g_GL.glEnableVertexAttribArray(0);
+    g_GL.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    g_GL.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    g_GL.glDisableVertexAttribArray(0);
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    g_GL.glUseProgram(0);
     if (m_Blit->sampler != 0)
         glBindSampler(0, 0);
     ++m_Stats.drawCalls;
+    m_Stats.drawPrimitives += 2;
+    m_Stats.drawVertices += 4;
 }

@@ -4,21 +4,97 @@
 // shell owns, read-back and the screen blit. Main thread, on the context the platform made current.
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
-class GfxDeviceGLES : public GfxDevice {
+class GfxDeviceGLES : public GfxThreadableDevice {
 public:
     explicit GfxDeviceGLES(SInt32 renderer);
     ~GfxDeviceGLES() override;
 
     void InvalidateState() override;
+    // A plug-in draws into the target the engine means: the pending set-up and its clears are applied first.
+    void BeforePluginRender() override;
     void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil) override;
+    const DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
     const DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, SInt32 stencilRef) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(GfxCullMode mode) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_World; }
+    const Matrix4x4f& GetViewMatrix() const override { return m_View; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
+    void SetOddNegativeScale(bool) override {}
     void SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override;
-    void SetTextureParams(SInt32 textureID, SInt32 dimension, SInt32 filter, SInt32 wrap, SInt32 anisotropy,
-                          float mipBias, bool hasMipMaps, SInt32 colorSpace) override;
+    void GetViewport(SInt32 rect[4]) const override;
+    void SetScissorRect(SInt32, SInt32, SInt32, SInt32) override {}
+    void DisableScissor() override {}
+    bool IsScissorEnabled() const override { return false; }
+    void GetScissorRect(SInt32 rect[4]) const override;
+    TextureCombinersHandle CreateTextureCombiners(SInt32, const Tessary::TextureStage*, const Tessary::PropertySheet*,
+                                                  bool, bool) override
+    {
+        return nullptr;
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override { combiners = nullptr; }
+    void SetTexture(ShaderType, SInt32, SInt32, TextureID, TextureDimension, float) override {}
+    void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filter, TextureWrapMode wrap,
+                          SInt32 anisotropy, bool hasMipMaps, TextureColorSpace colorSpace) override;
+    void SetMaterialProperties(const MaterialPropertyBlock&) override {}
+    bool IsShaderActive(ShaderType) const override { return false; }
+    void DestroySubProgram(Tessary::SubProgram*) override {}
+    void DisableLights(SInt32) override {}
+    void SetLight(SInt32 light, const GfxVertexLight& data) override { SetBuiltinLight(light, data); }
+    void SetAmbient(const float[4]) override {}
+    RenderSurfaceBase* CreateColorRenderSurface(TextureID, SInt32, SInt32, SInt32, SInt32, TextureDimension,
+                                                RenderTextureFormat, UInt32) override
+    {
+        return nullptr;
+    }
+    RenderSurfaceBase* CreateDepthRenderSurface(TextureID, SInt32, SInt32, SInt32, TextureDimension, DepthBufferFormat,
+                                                UInt32) override
+    {
+        return nullptr;
+    }
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override { surface = nullptr; }
+    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    void DiscardContents(RenderSurfaceBase*) override {}
+    RenderSurfaceBase* GetActiveRenderColorSurface(SInt32 index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_PendingSetup.depth; }
+    SInt32 GetActiveRenderTargetCount() override { return m_PendingSetup.colorCount; }
+    void SetRenderSurfaceFlags(RenderSurfaceBase*, UInt32, UInt32) override {}
+    void UploadTexture2D(TextureID, TextureDimension, const UInt8*, SInt32, SInt32, SInt32, TextureFormat, SInt32,
+                         UInt32, TextureUsageMode, TextureColorSpace) override
+    {
+    }
+    void UploadTextureSubData2D(TextureID, const UInt8*, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32, TextureFormat,
+                                TextureColorSpace) override
+    {
+    }
+    void UploadTextureCube(TextureID, const UInt8*, SInt32, SInt32, SInt32, TextureFormat, SInt32, UInt32,
+                           TextureColorSpace) override
+    {
+    }
+    void UploadTexture3D(TextureID, const UInt8*, SInt32, SInt32, SInt32, SInt32, TextureFormat, SInt32,
+                         UInt32) override
+    {
+    }
+    void DeleteTexture(TextureID) override {}
     bool IsValidForRendering() override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
@@ -29,10 +105,23 @@ public:
     void AcquireContext() override;
     void ReleaseContext() override;
     bool CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 height, UInt8* rgba32) override;
+    bool ReadbackImage(PixelImageView&, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, SInt32, SInt32, SInt32, SInt32) override {}
+    void BeforeDrawCall() override {}
+    void ReleaseResourcesForLostContext() override {}
+    DynamicVBO* CreateDynamicVBO() override;
+    void SetTextureCombinersThreadable(TextureCombinersHandle, const GfxTextureBinding*, const Vector4f*,
+                                       const Vector4f*) override
+    {
+    }
+    void SetShadersThreadable(GpuProgram* const[kShaderTypeCount], const GpuProgramParameters* const[kShaderTypeCount],
+                              const UInt8* const[kShaderTypeCount]) override
+    {
+    }
 
     // Render targets. A set-up becomes pending; it is bound (framebuffer, viewport, scissor, load actions) at
     // the next draw, clear or read-back.
-    void SetRenderTargets(const RenderTargetSetup& setup);
+    void SetRenderTargets(const RenderTargetSetup& setup) override;
     void MakeSetupPending(const RenderTargetSetup& setup);
     void ApplyTargets();
     const RenderTargetSetup& GetPendingSetup() const { return m_PendingSetup; }
@@ -70,9 +159,26 @@ private:
     void ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil);
     void DiscardBoundDepth();
 
-    std::map<UInt16, std::unique_ptr<DeviceDepthState>> m_DepthStates;
+    // Interned states, keyed on the description's bytes.
+    template <class Desc, class State>
+    struct StateMap {
+        struct Less {
+            bool operator()(const Desc& a, const Desc& b) const { return std::memcmp(&a, &b, sizeof(Desc)) < 0; }
+        };
+        std::map<Desc, std::unique_ptr<State>, Less> states;
+        const State* Intern(const Desc& desc);
+    };
+    StateMap<GfxBlendStateDesc, DeviceBlendState> m_BlendStates;
+    StateMap<GfxDepthStateDesc, DeviceDepthState> m_DepthStates;
+    StateMap<GfxStencilStateDesc, DeviceStencilState> m_StencilStates;
+    StateMap<GfxRasterStateDesc, DeviceRasterState> m_RasterStates;
     const DeviceDepthState* m_CurrentDepthState = nullptr;
+    const DeviceRasterState* m_CurrentRasterState = nullptr;
     SInt32 m_Viewport[4] = {};
+    Matrix4x4f m_World;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
+    mutable Matrix4x4f m_WorldView;
 
     RenderSurfaceBase m_BackBufferColorRecord;
     RenderSurfaceBase m_BackBufferDepthRecord;

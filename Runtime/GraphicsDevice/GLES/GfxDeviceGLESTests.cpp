@@ -249,18 +249,18 @@ TEST_F(GraphicsDeviceTest, ReinitialisingAHandleKeepsItsTextureIDAndOnlyTheTable
     ASSERT_NE(id, 0);
     const RenderSurfaceDesc desc{4, 4, 1, 0};
     RenderSurfaceBase* surface = hooks.initRenderSurfaceGLES(nullptr, true, 2, id, 0, GL_RGBA8, 0, desc);
-    EXPECT_EQ(GfxDevice::GetRegisteredNativeTexture(id), textures[0]);
+    EXPECT_EQ(GetGfxRegisteredNativeTexture(id), textures[0]);
 
     EXPECT_EQ(hooks.registerSurfaceTextureGLES(surface, textures[1]), id);
     EXPECT_EQ(hooks.initRenderSurfaceGLES(surface, true, 2, id, 0, GL_RGBA8, 0, desc), surface);
     EXPECT_EQ(hooks.surfaceTextureID(surface), id);
-    EXPECT_EQ(GfxDevice::GetRegisteredNativeTexture(id), textures[1]);
+    EXPECT_EQ(GetGfxRegisteredNativeTexture(id), textures[1]);
 
     // A texture-backed surface whose ID has no GL texture yet gets one.
     const SInt32 fresh = hooks.allocateTextureID();
     EXPECT_GT(fresh, id);
     RenderSurfaceBase* generated = hooks.initRenderSurfaceGLES(nullptr, true, 2, fresh, 0, GL_RGBA8, 0, desc);
-    const GLuint name = GLuint(GfxDevice::GetRegisteredNativeTexture(fresh));
+    const GLuint name = GLuint(GetGfxRegisteredNativeTexture(fresh));
     EXPECT_NE(name, 0u);
     EXPECT_NE(name, textures[0]);
     EXPECT_NE(name, textures[1]);
@@ -330,9 +330,46 @@ TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
     EXPECT_EQ(mask, GL_TRUE);
 }
 
+TEST_F(GraphicsDeviceTest, EqualStateDescriptionsShareOneObject)
+{
+    GfxBlendStateDesc blend;
+    GfxBlendStateDesc otherBlend = blend;
+    otherBlend.alphaToMask = 1;
+    EXPECT_EQ(Device().CreateBlendState(blend), Device().CreateBlendState(GfxBlendStateDesc()));
+    EXPECT_NE(Device().CreateBlendState(blend), Device().CreateBlendState(otherBlend));
+    EXPECT_EQ(Device().CreateBlendState(otherBlend)->sourceState.alphaToMask, 1);
+
+    GfxStencilStateDesc stencil;
+    GfxStencilStateDesc otherStencil = stencil;
+    otherStencil.stencilZFailOpBack = kStencilOpIncrWrap;
+    EXPECT_EQ(Device().CreateStencilState(stencil), Device().CreateStencilState(GfxStencilStateDesc()));
+    EXPECT_NE(Device().CreateStencilState(stencil), Device().CreateStencilState(otherStencil));
+
+    GfxRasterStateDesc raster;
+    GfxRasterStateDesc otherRaster = raster;
+    otherRaster.slopeScaledDepthBias = 0.5f;
+    EXPECT_EQ(Device().CreateRasterState(raster), Device().CreateRasterState(GfxRasterStateDesc()));
+    EXPECT_NE(Device().CreateRasterState(raster), Device().CreateRasterState(otherRaster));
+
+    GfxDepthStateDesc depth;
+    depth.depthFunc = kGfxCompareGreater;
+    EXPECT_NE(Device().CreateDepthState(depth), Device().CreateDepthState(GfxDepthStateDesc()));
+}
+
+TEST_F(GraphicsDeviceTest, APluginDrawsIntoThePendingTarget)
+{
+    TestFramebuffer fb(4, 4);
+    ShellSurfaces shell(fb);
+    SetRenderTargetsGLES(shell.color, shell.depth);  // pending, not bound
+    EXPECT_NE(BoundFramebuffer(), GLint(fb.framebuffer));
+    Device().BeforePluginRender();
+    EXPECT_EQ(BoundFramebuffer(), GLint(fb.framebuffer));
+    Device().AfterPluginRender();
+}
+
 TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
 {
-    const SInt32 id = GfxDevice::AllocateTextureID();
+    const SInt32 id = AllocateGfxTextureID();
     struct Case {
         SInt32 filter;
         SInt32 wrap;
@@ -349,7 +386,8 @@ TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.filter << " " << c.mips);
-        Device().SetTextureParams(id, 2, c.filter, c.wrap, 1, 0.0f, c.mips, 0);
+        Device().SetTextureParams(id, kTexDim2D, TextureFilterMode(c.filter), TextureWrapMode(c.wrap), 1, c.mips,
+                                  kTexColorSpaceLinear);
         GLint mag = 0, min = 0, wrap = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
@@ -358,10 +396,10 @@ TEST_F(GraphicsDeviceTest, TextureParamsFollowFilterWrapAndMipMaps)
         EXPECT_EQ(min, c.min);
         EXPECT_EQ(wrap, c.wrapGL);
     }
-    const GLuint name = GLuint(GfxDevice::GetRegisteredNativeTexture(id));
+    const GLuint name = GLuint(GetGfxRegisteredNativeTexture(id));
     EXPECT_TRUE(glIsTexture(name));
     glDeleteTextures(1, &name);
-    GfxDevice::UnregisterNativeTexture(id);
+    UnregisterGfxNativeTexture(id);
 }
 
 TEST_F(GraphicsDeviceTest, CapabilitiesComeFromTheContext)
@@ -381,32 +419,6 @@ TEST_F(GraphicsDeviceTest, CapabilitiesComeFromTheContext)
     EXPECT_STREQ(GetPlayerGfxDeviceHooks().gpuCapabilityErrorText(), "");
     EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported("GL_NOT_AN_EXTENSION"));
     EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported(nullptr));
-}
-
-TEST(GraphicsCaps, VersionTextGivesTheMajorVersionAndTheDriverText)
-{
-    struct Case {
-        const char* text;
-        SInt32 major;
-        const char* driver;
-    };
-    const Case cases[] = {
-        {"OpenGL ES 3.2 Mesa 22.3.6", 3, "Mesa 22.3.6"},
-        {"OpenGL ES 2.0", 2, "n/a"},
-        {"OpenGL ES 3.0 Apple  A7 GPU - 27.10", 3, "Apple  A7 GPU - 27.10"},
-        {"OpenGL  ES 3.1 driver", 3, "driver"},
-        {"WebGL 2.0", 0, "n/a"},
-        {"OpenGL ES", 0, "n/a"},
-        {"", 0, "n/a"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        SInt32 major = -1;
-        std::string driver;
-        ParseGLESVersion(c.text, major, driver);
-        EXPECT_EQ(major, c.major);
-        EXPECT_EQ(driver, c.driver);
-    }
 }
 
 TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)

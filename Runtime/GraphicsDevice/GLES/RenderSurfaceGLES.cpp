@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
-#include <GLES3/gl3.h>
+#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 static_assert(UInt32(kSurfaceCreateNeverUsed) == UInt32(kRenderSurfacePlaceholder),
               "the platform layer marks placeholders with the device's flag");
@@ -62,10 +62,10 @@ RenderSurfaceBase* InitRenderSurfaceGLES(RenderSurfaceBase* handle, bool color, 
     handle->loadAction = handle->storeAction = 0;
     handle->renderbuffer = renderbuffer;
     handle->glFormat = glFormat;
-    if (textureID != 0 && renderbuffer == 0 && GfxDevice::GetRegisteredNativeTexture(textureID) == 0) {
+    if (textureID != 0 && renderbuffer == 0 && GetGfxRegisteredNativeTexture(textureID) == 0) {
         GLuint name = 0;
-        glGenTextures(1, &name);
-        GfxDevice::RegisterNativeTexture(textureID, name);
+        g_GL.glGenTextures(1, &name);
+        RegisterGfxNativeTexture(textureID, name);
     }
     return handle;
 }
@@ -74,9 +74,9 @@ SInt32 RegisterSurfaceTextureGLES(RenderSurfaceBase* handle, UInt32 glTexture)
 {
     SInt32 textureID = handle != nullptr ? handle->textureID : 0;
     if (textureID == 0 && glTexture != 0)
-        textureID = GfxDevice::AllocateTextureID();
+        textureID = AllocateGfxTextureID();
     if (textureID != 0 && glTexture != 0)
-        GfxDevice::RegisterNativeTexture(textureID, glTexture);
+        RegisterGfxNativeTexture(textureID, glTexture);
     return textureID;
 }
 

@@ -5,7 +5,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
-#include <GLES3/gl3.h>
+#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstring>
 
@@ -52,8 +52,8 @@ void GfxDeviceGLES::ApplyTargets()
         return;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
-    if (GetGraphicsCaps().gles.majorVersion >= 3 && m_BoundFramebuffer != 0) {
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+    if (GetGraphicsCaps().gles.majorVersion >= 3 && m_BoundFramebuffer != 0 && g_GL.glDrawBuffers != nullptr) {
         GLenum buffers[kMaxSupportedRenderTargets];
         const int count = m_BoundSetup.colorCount;
         for (int i = 0; i < count; ++i)
@@ -61,14 +61,14 @@ void GfxDeviceGLES::ApplyTargets()
                              ? GLenum(GL_COLOR_ATTACHMENT0 + i)
                              : GLenum(GL_NONE);
         if (count > 0)
-            glDrawBuffers(count, buffers);
+            g_GL.glDrawBuffers(count, buffers);
     }
     if (std::memcmp(m_AppliedViewport, m_PendingViewport, sizeof(m_PendingViewport)) != 0) {
-        glViewport(m_PendingViewport[0], m_PendingViewport[1], m_PendingViewport[2], m_PendingViewport[3]);
+        g_GL.glViewport(m_PendingViewport[0], m_PendingViewport[1], m_PendingViewport[2], m_PendingViewport[3]);
         std::memcpy(m_AppliedViewport, m_PendingViewport, sizeof(m_PendingViewport));
     }
     if (std::memcmp(m_AppliedScissor, m_PendingScissor, sizeof(m_PendingScissor)) != 0) {
-        glScissor(m_PendingScissor[0], m_PendingScissor[1], m_PendingScissor[2], m_PendingScissor[3]);
+        g_GL.glScissor(m_PendingScissor[0], m_PendingScissor[1], m_PendingScissor[2], m_PendingScissor[3]);
         std::memcpy(m_AppliedScissor, m_PendingScissor, sizeof(m_PendingScissor));
     }
     // Load action set: the old contents are not wanted. A tiled GPU is told so by clearing, which is also
@@ -104,42 +104,43 @@ UInt32 GfxDeviceGLES::FramebufferForSetup(const RenderTargetSetup& setup)
 UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
 {
     GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
+    g_GL.glGenFramebuffers(1, &framebuffer);
     GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    g_GL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i) {
         const RenderSurfaceBase* surface = setup.color[i];
         if (surface == nullptr || surface->IsPlaceholder())
             continue;
         const GLenum attachment = GL_COLOR_ATTACHMENT0 + i;
-        const GLuint texture = GLuint(GetRegisteredNativeTexture(surface->textureID));
+        const GLuint texture = GLuint(GetGfxRegisteredNativeTexture(surface->textureID));
         if (surface->textureID != 0 && texture != 0 && surface->glFormat != 0) {
             GLenum target = GL_TEXTURE_2D;
             if (surface->dimension == 4) {
                 const SInt32 face = setup.cubeFace < 0 ? 0 : (setup.cubeFace > 5 ? 5 : setup.cubeFace);
                 target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
             }
-            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, setup.mipLevel);
+            g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, setup.mipLevel);
         } else {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, surface->renderbuffer);
+            g_GL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, surface->renderbuffer);
         }
     }
     if (const RenderSurfaceBase* depth = setup.depth; depth != nullptr && !depth->IsPlaceholder()) {
         const bool depthStencil = depth->glFormat == GL_DEPTH_STENCIL || depth->glFormat == GL_DEPTH24_STENCIL8 ||
                                   depth->glFormat == GL_DEPTH32F_STENCIL8;
-        const GLuint texture = GLuint(GetRegisteredNativeTexture(depth->textureID));
+        const GLuint texture = GLuint(GetGfxRegisteredNativeTexture(depth->textureID));
         if (depth->textureID != 0 && texture != 0) {
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthStencil ? texture : 0, 0);
+            g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+            g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                                        depthStencil ? texture : 0, 0);
         } else {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->renderbuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      depthStencil ? depth->renderbuffer : 0);
+            g_GL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->renderbuffer);
+            g_GL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                           depthStencil ? depth->renderbuffer : 0);
         }
     }
     // An incomplete framebuffer is kept: drawing into it follows GL's rules, read-back refuses it.
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return framebuffer;
 }
 
@@ -153,7 +154,7 @@ void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceB
     if (old.owned && old.name != 0 && old.name != framebuffer) {
         // The device built one for this pair before the shell registered its own (the back buffer may be
         // drawn through it): everything that used it now uses the shell's.
-        glDeleteFramebuffers(1, &old.name);
+        g_GL.glDeleteFramebuffers(1, &old.name);
         for (auto& other : m_FramebufferCache)
             if (other.second.name == old.name)
                 other.second.name = framebuffer;
@@ -201,7 +202,7 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
         return false;
     };
     GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    g_GL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     for (auto entry = m_FramebufferCache.begin(); entry != m_FramebufferCache.end();) {
         if (!uses(entry->first)) {
             ++entry;
@@ -214,7 +215,7 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
             continue;
         if (GLint(name) == previous)
             previous = 0;
-        glDeleteFramebuffers(1, &name);
+        g_GL.glDeleteFramebuffers(1, &name);
         // The back buffer may have been drawn through the framebuffer built for the shell's pair.
         for (auto& other : m_FramebufferCache)
             if (other.second.name == name)
@@ -222,7 +223,7 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
         if (m_PendingFramebuffer == name)
             m_PendingFramebuffer = 0;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (uses(m_PendingSetup)) {
         VEXIL_ERROR("RenderTexture warning: Destroying active render texture. Switching to main context.");
         MakeSetupPending(m_BackBufferSetup);

@@ -1,6 +1,10 @@
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 
 #include "Platform/iOS/GLESContext.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
@@ -14,10 +18,14 @@
 
 namespace {
 int s_Presents = 0;
+int s_API = 3;
+bool s_ContextMade = false;
 iOS::GLESContext* s_TestContext = nullptr;
 }  // namespace
 
 int GetTestPresentCount() { return s_Presents; }
+
+bool GraphicsDeviceTest::ContextMadeBefore() { return s_ContextMade; }
 
 TestFramebuffer::TestFramebuffer(int w, int h) : width(w), height(h)
 {
@@ -44,16 +52,22 @@ TestFramebuffer::~TestFramebuffer()
 
 void GraphicsDeviceTest::SetUp()
 {
-    m_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
+    m_Root = std::make_unique<TemporaryFolder>();
+    SetApplicationRootPath(m_Root->GetPath().c_str());
+    CreateFileSystemRegistry();
+    m_Context = iOS::GLESContext::Create(m_API == 2 ? iOS::kGLESAPI2 : iOS::kGLESAPI3);
     ASSERT_NE(m_Context, nullptr);
+    s_ContextMade = true;
     ASSERT_TRUE(iOS::GLESContext::SetCurrent(m_Context.get()));
+    InstallGLErrorCallback();
     // The shell's side of the device's start: the test's context is the start-up and the main display's
     // context, and a present is only counted.
     s_TestContext = m_Context.get();
+    s_API = m_API;
     SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_TestContext; }});
     SetPlatformRenderingHooks({
         .callbackPresent = [](const VexilFrameStats*) { ++s_Presents; },
-        .getSelectedRenderingAPI = [] { return SInt32(3); },
+        .getSelectedRenderingAPI = [] { return SInt32(s_API); },
         .getStartupEAGLContext = [] { return s_TestContext; },
     });
     RegisterGraphicsDeviceModule();
@@ -69,13 +83,50 @@ void GraphicsDeviceTest::TearDown()
     ResetPlatformLayerHooks();
     ResetDevicePlatformHooksGLES();
     s_TestContext = nullptr;
+    if (m_Context != nullptr)
+        UninstallGLErrorCallback();
     iOS::GLESContext::SetCurrent(nullptr);
     m_Context.reset();
+    DestroyFileSystemRegistry();
+    SetApplicationRootPath(nullptr);
+    m_Root.reset();
 }
 
 std::array<uint8_t, 4> GraphicsDeviceTest::PixelAt(int x, int y)
 {
     std::array<uint8_t, 4> pixel{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+void GLESRenderTest::SetUp()
+{
+    GraphicsDeviceTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_Framebuffer = std::make_unique<TestFramebuffer>(kSize, kSize);
+    const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
+    m_Color = InitRenderSurfaceGLES(nullptr, true, 2, 0, m_Framebuffer->color, GL_RGBA8, 0, desc);
+    m_Depth = InitRenderSurfaceGLES(nullptr, false, 2, 0, m_Framebuffer->depth, GL_DEPTH24_STENCIL8, 0, desc);
+    CacheFramebufferForSurfacesGLES(m_Color, m_Depth, m_Framebuffer->framebuffer);
+    SetBackBufferSurfacesGLES(m_Color, m_Depth);
+    Device().BeginFrame();
+}
+
+void GLESRenderTest::TearDown()
+{
+    if (IsGfxDevice() && Device().IsInsideFrame())
+        Device().EndFrame();
+    FreeRenderSurfaceGLES(m_Color);
+    FreeRenderSurfaceGLES(m_Depth);
+    m_Color = m_Depth = nullptr;
+    m_Framebuffer.reset();
+    GraphicsDeviceTest::TearDown();
+}
+
+std::array<uint8_t, 4> GLESRenderTest::ReadPixel(int x, int y)
+{
+    std::array<uint8_t, 4> pixel{};
+    EXPECT_TRUE(Device().CaptureScreenshot(x, y, 1, 1, pixel.data()));
     return pixel;
 }

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace BehaviourTest {
@@ -27,7 +27,8 @@ T* Make()
 TestClock::TestClock()
 {
     s_Clock = this;
-    SetTimeManagerHooks(TimeManagerHooks{ClockFixed, ClockDynamic, ClockActive, ClockFrame});
+    SetTimeManagerHooks(
+        {.fixedTime = ClockFixed, .dynamicTime = ClockDynamic, .activeTime = ClockActive, .frameCount = ClockFrame});
 }
 
 TestClock::~TestClock()

@@ -1,5 +1,6 @@
 #include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 
+#include "Runtime/Objects/ManagerLoadingHooks.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -60,7 +61,11 @@ void Append(std::vector<UInt8>& bytes, T value, bool swapped)
 
 void InstallFakePersistentManager()
 {
-    SetManagerLoadingHooks({FakeLock, FakeUnlock, FakeLoadFileObjectIDs, FakeResolve, FakeReserve});
+    SetManagerLoadingHooks({.lock = &FakeLock,
+                            .unlock = &FakeUnlock,
+                            .loadFileObjectIDs = &FakeLoadFileObjectIDs,
+                            .resolveFileObjectID = &FakeResolve,
+                            .reserveManagerInstanceIDs = &FakeReserve});
 }
 
 StreamBuilder& StreamBuilder::Int(UInt32 value)
@@ -113,14 +118,21 @@ void ManagerSystemTest::SetUp()
     g_ReserveCalls = 0;
     g_LockDepth = 0;
     RegisterManagerClassLifecycles();
-    SetClassLifecycleCallbacks(129, &PlayerSettings::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(13, &InputManager::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(5, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(30, &GraphicsSettings::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(47, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(141, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(300, &RuntimeInitializeOnLoadManager::RegisterClass, nullptr, nullptr, nullptr);
-    SetClassLifecycleCallbacks(104, &RenderSettings::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(PlayerSettings::GetClassIDStatic(), &PlayerSettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(InputManager::GetClassIDStatic(), &InputManager::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(TimeManager::GetClassIDStatic(), &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(GraphicsSettings::GetClassIDStatic(), &GraphicsSettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(QualitySettings::GetClassIDStatic(), &QualitySettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(BuildSettings::GetClassIDStatic(), &BuildSettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(RuntimeInitializeOnLoadManager::GetClassIDStatic(),
+                               &RuntimeInitializeOnLoadManager::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(RenderSettings::GetClassIDStatic(), &RenderSettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
     ObjectTest::RegisterTestClasses();
     GetManagerContext().InitializeClassIDs();
 }

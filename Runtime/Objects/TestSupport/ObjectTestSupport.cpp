@@ -2,7 +2,7 @@
 
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/SerializationHooks.h"
@@ -57,7 +57,6 @@ void RegisterTestClasses()
 
 void ObjectSystemTest::SetUp()
 {
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
     InitializeObjectSystem();
@@ -70,7 +69,6 @@ void ObjectSystemTest::TearDown()
     RunClassCleanupCallbacks();
     CleanupObjectEventPool();
     CleanupObjectSystem();
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialization/CacheReader.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,19 @@ protected:
 
 using ::LogCapture;
 
-// Runs one transfer kind over an object (through its virtual transfers) and a byte buffer.
+// Runs one transfer kind over an object (through its virtual transfers) and a byte buffer; a read answers the
+// bytes it consumed.
 std::vector<UInt8> WriteObject(Object& object, UInt32 flags = 0);
 SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, bool swapped);
+template <class ReadTransfer>
+SInt64 ReadObject(Object& object, const std::vector<UInt8>& bytes, UInt32 flags = 0)
+{
+    MemoryCacheReader reader(bytes);
+    ReadTransfer transfer(flags);
+    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+    object.VirtualRedirectTransfer(transfer);
+    return transfer.GetCache().AbsolutePosition();
+}
 void ReadObjectChecked(Object& object, const std::vector<UInt8>& bytes, const TypeTree& stored);
 
 }  // namespace ObjectTest

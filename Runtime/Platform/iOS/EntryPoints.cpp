@@ -13,7 +13,7 @@
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 #include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"

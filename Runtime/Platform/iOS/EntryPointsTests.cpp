@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 
 #include "Platform/iOS/Application.h"
@@ -19,7 +20,7 @@
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/Internal/VexilMovieInterface.h"
@@ -38,6 +39,7 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -153,7 +155,7 @@ protected:
         ResetPlayerHooks();
         ResetPlatformLayerHooks();
         iOS::SetExitHook(nullptr);
-        SetPreferenceHooks(nullptr);
+        ResetPreferenceHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
         PlatformClock::SetTickSource(nullptr, 1, 1);
         VexilRegisterMovieInterface(VexilMovieInterface{nullptr, nullptr});
@@ -180,7 +182,10 @@ protected:
     {
         Vexil::GameObject& gameObject = CreateGameObject("Listener", true, 0, "Transform", nullptr);
         std::string error;
-        ASSERT_NE(AddComponent(gameObject, 114, Transil::ClassOf<EntryPointListener>(), &error), nullptr) << error;
+        ASSERT_NE(AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(),
+                               Transil::ClassOf<EntryPointListener>(), &error),
+                  nullptr)
+            << error;
     }
 
     // One display-link tick's engine work.

@@ -10,7 +10,7 @@
 #include "Runtime/Platform/iOS/PlatformNotificationHooks.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"

@@ -1,7 +1,8 @@
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
 
@@ -33,8 +34,6 @@ void SetPreferenceText(const char* key, const char* value)
 {
     PlayerPrefs::SetString(key ? key : "", value ? value : "");
 }
-
-const PreferenceHooks kPreferenceHooks = {GetPreferenceText, SetPreferenceText};
 
 }  // namespace
 
@@ -117,4 +116,7 @@ bool PlayerPrefs::Sync()
     return false;
 }
 
-void InstallPlayerPrefsHooks() { SetPreferenceHooks(&kPreferenceHooks); }
+void InstallPlayerPrefsHooks()
+{
+    SetPreferenceHooks({.getString = &GetPreferenceText, .setString = &SetPreferenceText});
+}

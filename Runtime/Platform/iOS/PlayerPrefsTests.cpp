@@ -1,9 +1,10 @@
 // Preferences on the user defaults: values across a reopen of the store, "@" keys, defaults for missing keys
 // and values of other kinds, deletion, refused keys and texts, the failed write, the engine's boolean
 // preferences and the player's sync hook; the platform string conversions; the semaphore's reset under a waiter.
-#include "Runtime/Platform/iOS/Internal/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/PlayerPrefs.h"
 
 #include "Platform/iOS/UserDefaults.h"
+#include "Runtime/Foundation/PreferenceHooks.h"
 #include "Runtime/Foundation/Preferences.h"
 #include "Runtime/Foundation/Semaphore.h"
 #include "Runtime/Platform/iOS/Internal/PlatformStrings.h"
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        SetPreferenceHooks(nullptr);
+        ResetPreferenceHooks();
         ResetPlayerHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
         std::error_code ignored;

@@ -6,6 +6,7 @@
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Player/Screenshot.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -205,23 +206,15 @@ TEST_F(BridgeTest, TheScaledTargetIsDrawnOverTheScreenInsideTheDrawablesWindow)
     EXPECT_EQ(m_Rec.calls, (std::vector<std::string>{"finish", "detach"}));
 }
 
-int CaptureConsole(int kind, const char* format, va_list arguments);
-std::vector<std::string> s_Console;
-int CaptureConsole(int kind, const char* format, va_list arguments)
-{
-    s_Console.push_back(FormatStringV(format, arguments));
-    return 0;
-}
-
 TEST_F(BridgeTest, ScreenBridgesReachThePlatformsScreenManager)
 {
     ScreenManagerIPhone screen;
     SetScreenManager(&screen);
-    s_Console.clear();
-    InstallConsoleHook(CaptureConsole, nullptr);
+    ConsoleCapture console;
+    SetConsoleOutputHook(nullptr);  // the bridge installs it again
+    InstallConsoleHook(&ConsoleCapture::Hook, nullptr);
     RequestRenderingResolution(640, 960);
-    SetConsoleOutputHook(nullptr);
-    EXPECT_EQ(s_Console, (std::vector<std::string>{"Requesting Resolution: 640x960\n"}));
+    EXPECT_EQ(console.Texts(), (std::vector<std::string>{"Requesting Resolution: 640x960\n"}));
     Resolution requested = screen.GetRequestedResolutionField();
     EXPECT_EQ(requested.width, 640);
     EXPECT_EQ(requested.height, 960);

@@ -1,8 +1,8 @@
 #pragma once
-// GraphicsSettings (class ID 30) and QualitySettings (47) belong to the graphics subsystems, which are not
-// built yet; start-up preloads both from "mainData" and fails when their classes are unknown. Until those
-// subsystems bring the real classes, these field-less managers stand in so the player starts, and the data
-// builder and the tests can write them. They go when the real classes land.
+// GraphicsSettings (class ID 30) belongs to the graphics subsystems, which are not built yet; start-up preloads
+// it from "mainData" and fails when its class is unknown. Until they bring the real class, this field-less
+// manager stands in so the player starts, and the data builder and the tests can write it. It goes when the
+// real class lands. (QualitySettings is the graphics device's.)
 #include "Runtime/Objects/GameManager.h"
 
 class GraphicsSettings : public GlobalGameManager {
@@ -10,18 +10,6 @@ class GraphicsSettings : public GlobalGameManager {
 public:
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
     ~GraphicsSettings() override;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-};
-
-class QualitySettings : public GlobalGameManager {
-    VEXIL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager)
-public:
-    QualitySettings(MemoryLabel label, ObjectCreationMode mode);
-    ~QualitySettings() override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -2,9 +2,11 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
@@ -26,6 +28,26 @@
 
 namespace PlayerStartupTest {
 
+// QualitySettings (class 47) is the graphics device's, which the player's tests do not link: a field-less
+// manager stands in for it, so that start-up finds its class.
+class QualitySettings : public GlobalGameManager {
+    VEXIL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager)
+public:
+    QualitySettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(QualitySettings, 47, false)
+
+void RegisterQualitySettingsStandIn()
+{
+    SetClassLifecycleCallbacks(QualitySettings::GetClassIDStatic(), &QualitySettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}
+
 namespace {
 
 Object* Create(const char* className)
@@ -44,6 +66,7 @@ void RegisterClassesForWriting()
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
+    RegisterQualitySettingsStandIn();
     InitializeClassRegistry();
 }
 
@@ -51,6 +74,7 @@ void RegisterClassesForWriting()
 
 void PlayerEngineTest::SetUp()
 {
+    RegisterQualitySettingsStandIn();
     EnginePreInit();
     // Other fixtures of this executable may have torn the object system down after the start-up hooks made it.
     InitializeObjectSystem();
@@ -184,6 +208,7 @@ void PlayerEngineTest::WriteMainDataWithSettings(void (*customize)(PlayerSetting
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
+    RegisterQualitySettingsStandIn();
     InitializeClassRegistry();
     const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
                                      "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",

@@ -5,16 +5,17 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,6 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(Font, 128, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(Shader, 48, false)
 
 std::vector<std::pair<std::string, SInt64>> g_Resolved;
-std::string g_Console;
 Object* g_Loadable = nullptr;  // what the persistent manager hands out for any ID
 
 // File objects get the local identifier plus 100000 as their instance ID.
@@ -68,47 +68,29 @@ SInt32 Resolve(const std::string& path, SInt64 localIdentifier)
 
 Object* Load(SInt32) { return g_Loadable; }
 
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char buffer[1024];
-    vsnprintf(buffer, sizeof(buffer), format, arguments);
-    g_Console += buffer;
-    return 0;
-}
-
-class DefaultResourceRegistryTest : public ::testing::Test {
+class DefaultResourceRegistryTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
-        ResetPersistentManagerHooks();
-        ResetSerializationHooks();
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        SetClassLifecycleCallbacks(28, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(128, &Font::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(48, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+        ObjectSystemTest::SetUp();
+        SetClassLifecycleCallbacks(Texture2D::GetClassIDStatic(), &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(Font::GetClassIDStatic(), &Font::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(Shader::GetClassIDStatic(), &Shader::RegisterClass, nullptr, nullptr, nullptr);
         InitializeClassRegistry();
-        PersistentManagerHooks hooks = GetPersistentManagerHooks();
-        hooks.loadObjectByInstanceID = Load;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &Load});
         InitializeDefaultResourceRegistry();
         g_Resolved.clear();
-        g_Console.clear();
         g_Loadable = nullptr;
-        SetConsoleOutputHook(CaptureConsole);
+        m_Console.emplace();
     }
 
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         for (Object* object : m_Made)
             DeleteObject(object);
         CleanupDefaultResourceRegistry();
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
-        ResetPersistentManagerHooks();
+        ObjectSystemTest::TearDown();
     }
 
     template <class T>
@@ -126,6 +108,7 @@ protected:
     }
 
     std::vector<Object*> m_Made;
+    std::optional<ConsoleCapture> m_Console;  // from the end of the set-up
 };
 
 // Before the table is filled only the names graphics start-up asks for are looked up (and, absent, logged);
@@ -152,11 +135,11 @@ TEST_F(DefaultResourceRegistryTest, BeforeRegistrationOnlyTheStartUpNamesAreLook
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        g_Console.clear();
+        m_Console->Clear();
         EXPECT_EQ(nullptr, registry.Find(c.classID, c.name));
-        EXPECT_EQ(c.logged, g_Console.find(ErrorFor(c.name)) != std::string::npos) << g_Console;
+        EXPECT_EQ(c.logged, m_Console->Text().find(ErrorFor(c.name)) != std::string::npos) << m_Console->Text();
         if (!c.logged) {
-            EXPECT_EQ("", g_Console);
+            EXPECT_EQ("", m_Console->Text());
         }
     }
 }
@@ -213,9 +196,9 @@ TEST_F(DefaultResourceRegistryTest, FindGivesTheObjectOfTheClassOrLogsTheError)
     Font* font = MakeFileObject<Font>(10102);
     Texture2D* wrongClass = MakeFileObject<Texture2D>(10101);  // the table says Shader
 
-    EXPECT_EQ(fontTexture, registry.Find(28, "Arial.ttf"));
-    EXPECT_EQ(font, registry.Find(128, "Arial.ttf"));
-    EXPECT_EQ("", g_Console);
+    EXPECT_EQ(fontTexture, registry.Find(Texture2D::GetClassIDStatic(), "Arial.ttf"));
+    EXPECT_EQ(font, registry.Find(Font::GetClassIDStatic(), "Arial.ttf"));
+    EXPECT_EQ("", m_Console->Text());
 
     struct Case {
         int classID;
@@ -230,16 +213,16 @@ TEST_F(DefaultResourceRegistryTest, FindGivesTheObjectOfTheClassOrLogsTheError)
     };
     for (const Case& c : kFailures) {
         SCOPED_TRACE(c.name);
-        g_Console.clear();
+        m_Console->Clear();
         EXPECT_EQ(nullptr, registry.Find(c.classID, c.name));
-        EXPECT_NE(std::string::npos, g_Console.find(ErrorFor(c.name))) << g_Console;
+        EXPECT_NE(std::string::npos, m_Console->Text().find(ErrorFor(c.name))) << m_Console->Text();
     }
     EXPECT_NE(nullptr, wrongClass);
 
     // Not in memory: the persistent manager loads it.
     Shader* loaded = MakeFileObject<Shader>(90000);
     g_Loadable = loaded;
-    EXPECT_EQ(loaded, registry.Find(48, "Internal-ErrorShader.shader"));
+    EXPECT_EQ(loaded, registry.Find(Shader::GetClassIDStatic(), "Internal-ErrorShader.shader"));
 }
 
 // Registered through the persistent manager: every row names its object of the built-in file, and nothing

@@ -1,28 +1,15 @@
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 
 namespace {
-
-void DefaultLoadLevelFromThread(int, const std::string&, LoadedObjectQueue& queue)
-{
-    RegisterAndAwakeLoadedObjects(queue);
-}
-void DefaultLoadAdditiveLevel(const std::string&, LoadedObjectQueue& queue, int)
-{
-    RegisterAndAwakeLoadedObjects(queue);
-}
-void DefaultLoadMainData(LoadedObjectQueue& queue) { RegisterAndAwakeLoadedObjects(queue); }
-void DefaultAfterLevelLoad(const std::string&) {}
-
-constexpr LevelLoadHooks kDefaultHooks = {&DefaultLoadLevelFromThread, &DefaultLoadAdditiveLevel, &DefaultLoadMainData,
-                                          &DefaultAfterLevelLoad};
-LevelLoadHooks gHooks = kDefaultHooks;
-
+LevelLoadHooks s_Hooks;
 }  // namespace
 
-LevelLoadHooks& GetLevelLoadHooks() { return gHooks; }
-void ResetLevelLoadHooks() { gHooks = kDefaultHooks; }
+const LevelLoadHooks& GetLevelLoadHooks() { return s_Hooks; }
+void SetLevelLoadHooks(const LevelLoadHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void ResetLevelLoadHooks() { s_Hooks = {}; }
 
 void RegisterAndAwakeLoadedObjects(LoadedObjectQueue& queue)
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr SInt64 kPreloadDataPathID = 1;
 constexpr float kLoadedProgressScale = 0.9f;
 
-constexpr int kLevelGameManagerClassID = 3;
-constexpr int kGlobalGameManagerClassID = 6;
 constexpr int kLightmapSettingsClassID = 157;
 constexpr int kUnregisteredLevelManagerClassID = 196;  // kept like LightmapSettings; no such class here
 
@@ -39,11 +38,12 @@ bool IsAssetClass(int classID)
 
 bool SkipsLevelObject(int classID, int mode)
 {
-    if (IsDerivedFromClassID(classID, kGlobalGameManagerClassID))
+    if (IsDerivedFromClassID(classID, GlobalGameManager::GetClassIDStatic()))
         return true;
     // An additive level keeps the scene's settings; only its lightmaps come along.
-    return mode == LoadLevelOperation::kLoadLevelAdditive && IsDerivedFromClassID(classID, kLevelGameManagerClassID) &&
-           classID != kLightmapSettingsClassID && classID != kUnregisteredLevelManagerClassID;
+    return mode == LoadLevelOperation::kLoadLevelAdditive &&
+           IsDerivedFromClassID(classID, LevelGameManager::GetClassIDStatic()) && classID != kLightmapSettingsClassID &&
+           classID != kUnregisteredLevelManagerClassID;
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void LoadLevelOperation::ReadPreloadData(PersistentManager& manager)
 void LoadLevelOperation::RunOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
-    TextureLoadHooks& textures = GetTextureLoadHooks();
+    const TextureLoadHooks& textures = GetTextureLoadHooks();
     if (ProceduralMaterialQueue* materials = textures.getProceduralMaterialQueue())
         textures.beginLoadBatch(materials);
 
@@ -181,7 +181,7 @@ void LoadLevelOperation::CloseLevelFiles()
 void LoadLevelOperation::FinishOnMainThread()
 {
     LoadOperation::FinishOnMainThread();
-    LevelLoadHooks& hooks = GetLevelLoadHooks();
+    const LevelLoadHooks& hooks = GetLevelLoadHooks();
     switch (m_Mode) {
     case kLoadLevelSingle:
         hooks.playerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);

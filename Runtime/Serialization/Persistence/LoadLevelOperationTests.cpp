@@ -127,7 +127,8 @@ protected:
     {
         RegisterObjectModelClassLifecycles();
         SetClassLifecycleCallbacks(kSceneSettingsClassID, &SceneSettings::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(157, &LightmapSettings::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(LightmapSettings::GetClassIDStatic(), &LightmapSettings::RegisterClass, nullptr,
+                                   nullptr, nullptr);
         SetClassLifecycleCallbacks(kTestTextureClassID, &TestTexture::RegisterClass, nullptr, nullptr, nullptr);
         SetClassLifecycleCallbacks(kTestTexture2DClassID, &TestTexture2D::RegisterClass, nullptr, nullptr, nullptr);
     }
@@ -143,25 +144,28 @@ protected:
         BuildMessageHandlerTable();
         RegisterBasicTypeConverters();
         gHooks = HookRecord();
-        LevelLoadHooks& hooks = GetLevelLoadHooks();
-        hooks.playerLoadLevelFromThread = [](int index, const std::string&, LoadedObjectQueue& queue) {
-            gHooks.calls.push_back("single " + std::to_string(index));
-            RecordQueue(queue);
-            RegisterAndAwakeLoadedObjects(queue);
-        };
-        hooks.playerLoadAdditiveLevel = [](const std::string&, LoadedObjectQueue& queue, int mode) {
-            gHooks.calls.push_back("additive " + std::to_string(mode));
-            RecordQueue(queue);
-            RegisterAndAwakeLoadedObjects(queue);
-        };
-        hooks.playerLoadMainData = [](LoadedObjectQueue& queue) {
-            gHooks.calls.push_back("main data");
-            RecordQueue(queue);
-            RegisterAndAwakeLoadedObjects(queue);
-        };
-        hooks.playerAfterLevelLoad = [](const std::string& path) {
-            gHooks.calls.push_back("after " + path.substr(path.rfind('/') + 1));
-        };
+        SetLevelLoadHooks({
+            .playerLoadLevelFromThread =
+                [](int index, const std::string&, LoadedObjectQueue& queue) {
+                    gHooks.calls.push_back("single " + std::to_string(index));
+                    RecordQueue(queue);
+                    RegisterAndAwakeLoadedObjects(queue);
+                },
+            .playerLoadAdditiveLevel =
+                [](const std::string&, LoadedObjectQueue& queue, int mode) {
+                    gHooks.calls.push_back("additive " + std::to_string(mode));
+                    RecordQueue(queue);
+                    RegisterAndAwakeLoadedObjects(queue);
+                },
+            .playerLoadMainData =
+                [](LoadedObjectQueue& queue) {
+                    gHooks.calls.push_back("main data");
+                    RecordQueue(queue);
+                    RegisterAndAwakeLoadedObjects(queue);
+                },
+            .playerAfterLevelLoad =
+                [](const std::string& path) { gHooks.calls.push_back("after " + path.substr(path.rfind('/') + 1)); },
+        });
         m_LevelPath = m_Folder.Join("level1");
         m_AssetPath = m_Folder.Join("sharedassets1.assets");
         m_ExtraPath = m_Folder.Join("extra.assets");

@@ -35,7 +35,7 @@ void LoadOperation::OnObjectLoaded(Object* object, void* userData)
 void LoadOperation::RunOnLoadingThread()
 {
     PersistentManager& manager = GetPersistentManager();
-    TextureLoadHooks& textures = GetTextureLoadHooks();
+    const TextureLoadHooks& textures = GetTextureLoadHooks();
     if (ProceduralMaterialQueue* materials = textures.getProceduralMaterialQueue())
         textures.beginLoadBatch(materials);
 
@@ -88,7 +88,7 @@ bool LoadOperation::IntegrateWithBudget(int budgetMilliseconds)
 {
     if (!IntegrateQueuedObjects(budgetMilliseconds))
         return false;
-    TextureLoadHooks& textures = GetTextureLoadHooks();
+    const TextureLoadHooks& textures = GetTextureLoadHooks();
     ProceduralMaterialQueue* materials = textures.getProceduralMaterialQueue();
     return materials == nullptr || textures.isBatchFinished(materials);
 }

@@ -1,7 +1,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Serialization/Persistence/InstanceIDQueue.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
@@ -363,11 +363,9 @@ TEST_F(PersistentManagerTest, ABehaviourLearnsItsScriptBeforeItsFieldsAreRead)
     SetClassLifecycleCallbacks(kScriptClassID, &TestScript::RegisterClass, nullptr, nullptr, nullptr);
     InitializeClassRegistry();
     s_SetScriptCalls.clear();
-    ScriptBehaviourHooks hooks = {};
-    hooks.setScriptFromLoad = [](Object* behaviour, SInt32 scriptID, Object* script) {
+    SetScriptBehaviourHooks({.setScriptFromLoad = [](Object* behaviour, SInt32 scriptID, Object* script) {
         s_SetScriptCalls.push_back({behaviour, scriptID, script});
-    };
-    SetScriptBehaviourHooks(hooks);
+    }});
 
     SerializedFileWriteOptions options;
     options.typeTrees = false;

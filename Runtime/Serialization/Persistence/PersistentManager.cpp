@@ -10,7 +10,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ManagerLoadingHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/Persistence/Internal/PersistentManagerInternal.h"
 #include "Runtime/Serialization/ResourceImage.h"
 #include "Runtime/Serialization/SerializationHooks.h"
@@ -570,26 +571,18 @@ PersistentManager* CreatePersistentManager()
         return s_Instance;
     s_Instance = VexilNew<PathNamePersistentManager>(kMemManager);
 
-    SerializationHooks serialization = {};
-    serialization.fileAndPathIDToInstanceID = HookFileAndPathIDToInstanceID;
-    serialization.instanceIDToFileAndPathID = HookInstanceIDToFileAndPathID;
-    SetSerializationHooks(serialization);
-
-    PersistentManagerHooks persistent = {};
-    persistent.detachObject = HookDetachObject;
-    persistent.loadObjectByInstanceID = HookLoadObjectByInstanceID;
-    persistent.loadObjectThreaded = HookLoadObjectThreaded;
-    persistent.findPendingObject = HookFindPendingObject;
-    persistent.canLoadObject = HookCanLoadObject;
-    SetPersistentManagerHooks(persistent);
-
-    ManagerLoadingHooks loading = {};
-    loading.lock = HookLock;
-    loading.unlock = HookUnlock;
-    loading.loadFileObjectIDs = HookLoadFileObjectIDs;
-    loading.resolveFileObjectID = HookResolveFileObjectID;
-    loading.reserveManagerInstanceIDs = HookRaiseInstanceIDFloors;
-    SetManagerLoadingHooks(loading);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &HookFileAndPathIDToInstanceID,
+                           .instanceIDToFileAndPathID = &HookInstanceIDToFileAndPathID});
+    SetPersistentManagerHooks({.detachObject = &HookDetachObject,
+                               .loadObjectByInstanceID = &HookLoadObjectByInstanceID,
+                               .loadObjectThreaded = &HookLoadObjectThreaded,
+                               .findPendingObject = &HookFindPendingObject,
+                               .canLoadObject = &HookCanLoadObject});
+    SetManagerLoadingHooks({.lock = &HookLock,
+                            .unlock = &HookUnlock,
+                            .loadFileObjectIDs = &HookLoadFileObjectIDs,
+                            .resolveFileObjectID = &HookResolveFileObjectID,
+                            .reserveManagerInstanceIDs = &HookRaiseInstanceIDFloors});
     return s_Instance;
 }
 

@@ -2,7 +2,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/ManagerLoadingHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/Persistence/Internal/PendingObjectTable.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
@@ -443,7 +444,7 @@ TEST_F(PersistentManagerTest, ObjectsOfTheBuiltInResourcesGetEveryHideFlag)
     Manager().MapPath("library/vexil default resources", physical);
     LoadThing* builtin = Load("Library/Vexil Default Resources", 1);
     ASSERT_NE(nullptr, builtin);
-    EXPECT_EQ(63u, builtin->GetHideFlags());
+    EXPECT_EQ(Object::kHideFlagsMask >> Object::kHideFlagsShift, builtin->GetHideFlags());  // all six
     EXPECT_EQ(0u, Load(physical, 1)->GetHideFlags());  // the same file under another path
 }
 

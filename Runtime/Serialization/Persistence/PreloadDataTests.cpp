@@ -1,5 +1,6 @@
 // PreloadData: its class record and its stored form through the six transfer kinds.
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
@@ -45,16 +46,6 @@ protected:
         data->m_Dependencies.emplace_back("bundle-one", kMemString);
         data->m_Dependencies.emplace_back("two", kMemString);
         return data;
-    }
-    static std::vector<UInt8> Write(Object& object)
-    {
-        std::vector<UInt8> bytes;
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        object.VirtualRedirectTransfer(transfer);
-        EXPECT_TRUE(transfer.GetCache().CompleteWriting());
-        return bytes;
     }
     static void ExpectSameContents(const PreloadData& a, const PreloadData& b)
     {
@@ -110,8 +101,8 @@ struct OlderPreloadLayout {
 TEST_F(PreloadDataTest, ClassRecordAndQueries)
 {
     EXPECT_STREQ(ClassIDToName(150), "PreloadData");
-    EXPECT_EQ(GetBaseClassID(150), 130);
-    EXPECT_TRUE(IsDerivedFromClassID(150, 130));
+    EXPECT_EQ(GetBaseClassID(150), NamedObject::GetClassIDStatic());
+    EXPECT_TRUE(IsDerivedFromClassID(150, NamedObject::GetClassIDStatic()));
     PreloadData* data = Make();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->ClassIDQuery(), 150);
@@ -140,7 +131,7 @@ TEST_F(PreloadDataTest, TypeTreeDeclaresTheStoredForm)
 TEST_F(PreloadDataTest, RoundTripThroughBinaryAndCheckedReads)
 {
     PreloadData* source = MakeFilled();
-    const std::vector<UInt8> bytes = Write(*source);
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*source);
     // Name "preload" + pad, three 12-byte references and their count, two names with their count.
     EXPECT_EQ(bytes.size(), size_t(4 + 8 + 4 + 36 + 4 + (4 + 12) + (4 + 4)));
 

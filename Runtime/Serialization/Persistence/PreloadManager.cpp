@@ -161,7 +161,7 @@ void PreloadManager::UpdateStep(bool stopping)
 {
     StartThreadIfNeeded(stopping);
 
-    TextureLoadHooks& textures = GetTextureLoadHooks();
+    const TextureLoadHooks& textures = GetTextureLoadHooks();
     textures.uploadPendingTextures();
     if (ProceduralMaterialQueue* materials = textures.getProceduralMaterialQueue()) {
         if (!textures.isBatchFinished(materials))

@@ -269,11 +269,12 @@ TEST_F(PreloadManagerTest, StepDrivesTheTextureUploadsAndTheProceduralMaterialQu
     uploads = 0;
     updates = 0;
     batchFinished = false;
-    TextureLoadHooks& hooks = GetTextureLoadHooks();
-    hooks.uploadPendingTextures = [] { ++uploads; };
-    hooks.getProceduralMaterialQueue = [] { return reinterpret_cast<ProceduralMaterialQueue*>(&updates); };
-    hooks.isBatchFinished = [](ProceduralMaterialQueue*) { return batchFinished; };
-    hooks.updateProceduralMaterialQueue = [](ProceduralMaterialQueue*, bool) { ++updates; };
+    SetTextureLoadHooks({
+        .uploadPendingTextures = [] { ++uploads; },
+        .getProceduralMaterialQueue = [] { return reinterpret_cast<ProceduralMaterialQueue*>(&updates); },
+        .isBatchFinished = [](ProceduralMaterialQueue*) { return batchFinished; },
+        .updateProceduralMaterialQueue = [](ProceduralMaterialQueue*, bool) { ++updates; },
+    });
     m_Manager->UpdateStep(false);
     batchFinished = true;
     m_Manager->UpdateStep(false);

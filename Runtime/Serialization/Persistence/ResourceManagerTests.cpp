@@ -4,7 +4,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -15,11 +16,10 @@
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +28,6 @@ namespace ResourceManagerTest {
 
 std::vector<SInt32> g_Loaded;
 std::map<SInt32, SInt32> g_StoredClass;
-std::string g_Console;
 
 Object* RecordLoad(SInt32 instanceID)
 {
@@ -42,44 +41,25 @@ SInt32 StoredClass(SInt32 instanceID)
     return found != g_StoredClass.end() ? found->second : -1;
 }
 
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char buffer[1024];
-    vsnprintf(buffer, sizeof(buffer), format, arguments);
-    g_Console += buffer;
-    return 0;
-}
-
-class ResourceManagerTest : public ::testing::Test {
+class ResourceManagerTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
-        ResetPersistentManagerHooks();
-        ResetSerializationHooks();
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
+        ObjectSystemTest::SetUp();
         SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
                                    nullptr, nullptr);
         InitializeClassRegistry();
-        PersistentManagerHooks hooks = GetPersistentManagerHooks();
-        hooks.loadObjectByInstanceID = RecordLoad;
-        SetPersistentManagerHooks(hooks);
+        SetPersistentManagerHooks({.loadObjectByInstanceID = &RecordLoad});
         g_Loaded.clear();
         g_StoredClass.clear();
-        g_Console.clear();
         m_Manager = MakeManager();
     }
 
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
         for (ResourceManager* manager : m_Made)
             DeleteObject(manager);
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
-        ResetPersistentManagerHooks();
+        ObjectSystemTest::TearDown();
     }
 
     ResourceManager* MakeManager()
@@ -354,15 +334,18 @@ TEST_F(ResourceManagerTest, StoredCountsBeyondTheDataAreRefused)
     b.Int32(0x7FFFFFF0);  // m_Container
     b.String("x");
     std::vector<UInt8> bytes = b.bytes;
-    SetConsoleOutputHook(CaptureConsole);
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    m_Manager->VirtualRedirectTransfer(transfer);
-    SetConsoleOutputHook(nullptr);
+    std::string logged;
+    {
+        ConsoleCapture console;
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+        m_Manager->VirtualRedirectTransfer(transfer);
+        logged = console.Text();
+    }
     EXPECT_TRUE(m_Manager->GetContainer().empty());
     EXPECT_LE(m_Manager->GetDependentAssets().size(), 1u);
-    EXPECT_FALSE(g_Console.empty());
+    EXPECT_FALSE(logged.empty());
 }
 
 // Through the persistent manager: the dependencies are read from their file, in walk order.

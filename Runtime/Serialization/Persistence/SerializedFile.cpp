@@ -22,7 +22,7 @@ namespace {
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kTerrainClassID = 218;
 constexpr SInt64 kDefaultResourcesTerrainPathID = 12000;
-constexpr UInt32 kAllHideFlags = 63;
+constexpr UInt32 kAllHideFlags = Object::kHideFlagsMask >> Object::kHideFlagsShift;
 
 UInt32 ReadBigEndian32(const UInt8* p)
 {

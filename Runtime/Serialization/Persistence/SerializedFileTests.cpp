@@ -409,7 +409,8 @@ TEST_F(SerializedFile, ScriptTypesAreAlwaysReadThroughTheirTree)
     ASSERT_TRUE(builder.WriteToMemory(bytes));
     SerializedObjectFile* file = OpenFromMemory(bytes);
     ASSERT_NE(file, nullptr);
-    Object* transform = CreateObjectFromClassID(4, ReadInstanceID(2), kMemBaseObject, kCreateObjectDefault);
+    Object* transform =
+        CreateObjectFromClassID(Transform::GetClassIDStatic(), ReadInstanceID(2), kMemBaseObject, kCreateObjectDefault);
     m_Read.push_back(transform);
     bool checked = false;
     EXPECT_EQ(file->LoadObjectData(2, kSerializedLoadOnMainThread, true, *transform, &checked),
@@ -450,7 +451,8 @@ TEST_F(SerializedFile, StoredUInt16ReadsIntoABool)
     ASSERT_TRUE(builder.WriteToMemory(bytes));
     SerializedObjectFile* file = OpenFromMemory(bytes);
     ASSERT_NE(file, nullptr);
-    Object* g = CreateObjectFromClassID(1, ReadInstanceID(1), kMemBaseObject, kCreateObjectDefault);
+    Object* g = CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), ReadInstanceID(1), kMemBaseObject,
+                                        kCreateObjectDefault);
     m_Read.push_back(g);
     bool checked = false;
     EXPECT_EQ(Logged([&] { file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *g, &checked); }), "");
@@ -491,7 +493,7 @@ TEST_F(SerializedFile, SizeMismatchIsLoggedAndTheObjectKeepsWhatWasRead)
         ASSERT_TRUE(builder.WriteToMemory(bytes));
         SerializedObjectFile* file = OpenFromMemory(bytes);
         ASSERT_NE(file, nullptr);
-        Object* t = CreateObjectFromClassID(4, 0, kMemBaseObject, kCreateObjectDefault);
+        Object* t = CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
         m_Read.push_back(t);
         const std::string logged = Logged([&] { file->LoadObjectData(2, kSerializedLoadOnMainThread, false, *t); });
         EXPECT_TRUE(Contains(logged, FormatString("Mismatched serialization in the builtin class 'Transform'. (Read %d "
@@ -532,7 +534,7 @@ TEST_F(SerializedFile, MissingPathIDsAndUnregisteredClasses)
     EXPECT_EQ(script.m_PathID, 0);
     EXPECT_EQ(label, kMemBaseObject);
 
-    Object* t = CreateObjectFromClassID(4, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* t = CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
     m_Read.push_back(t);
     bool checked = true;
     for (SInt64 pathID : {SInt64(0), SInt64(-1), SInt64(6), std::numeric_limits<SInt64>::max()})

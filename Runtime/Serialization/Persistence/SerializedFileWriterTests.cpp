@@ -236,7 +236,7 @@ TEST_F(SerializedFileWriter, ReferencesBecomeFileLocalPairs)
     EXPECT_EQ(fileID, 1);
     EXPECT_EQ(pathID, 42);
     file->Release();
-    // The writer's table is gone once it has written.
+    // The writer maps on its own transfers: the seam never answers its numbering.
     SInt32 afterFileID = -1;
     SInt64 afterPathID = -1;
     GetSerializationHooks().instanceIDToFileAndPathID(m_Transforms[1]->GetInstanceID(), afterFileID, afterPathID);

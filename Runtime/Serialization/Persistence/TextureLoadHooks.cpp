@@ -1,17 +1,11 @@
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 
+#include "Runtime/Foundation/SeamTable.h"
+
 namespace {
-
-void NoUpload() {}
-ProceduralMaterialQueue* NoQueue() { return nullptr; }
-void NoBatch(ProceduralMaterialQueue*) {}
-bool BatchFinished(ProceduralMaterialQueue*) { return true; }
-void NoUpdate(ProceduralMaterialQueue*, bool) {}
-
-constexpr TextureLoadHooks kDefaultHooks = {&NoUpload, &NoQueue, &NoBatch, &BatchFinished, &NoUpdate};
-TextureLoadHooks gHooks = kDefaultHooks;
-
+TextureLoadHooks s_Hooks;
 }  // namespace
 
-TextureLoadHooks& GetTextureLoadHooks() { return gHooks; }
-void ResetTextureLoadHooks() { gHooks = kDefaultHooks; }
+const TextureLoadHooks& GetTextureLoadHooks() { return s_Hooks; }
+void SetTextureLoadHooks(const TextureLoadHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void ResetTextureLoadHooks() { s_Hooks = {}; }

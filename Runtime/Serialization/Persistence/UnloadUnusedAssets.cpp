@@ -12,7 +12,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -36,7 +36,6 @@ constexpr UInt32 kClassIDBits = (1u << 29) - 1;
 constexpr UInt32 kMarkedBit = 1u << 29;
 constexpr UInt32 kPersistentBit = 1u << 30;
 constexpr UInt32 kDontUnloadBit = 1u << 31;
-constexpr UInt32 kDontUnloadHideFlag = 32;
 
 // The sweep's reference walk: the remap kind without write-back, flags 0x2002000.
 constexpr UInt32 kMarkTransferFlags = 0x2002000;
@@ -144,7 +143,7 @@ void CollectLiveObject(SInt32, Object* object, void* userData)
     UInt32 flags = UInt32(object->GetClassID()) & kClassIDBits;
     if (object->IsPersistent())
         flags |= kPersistentBit;
-    if ((object->GetHideFlags() & kDontUnloadHideFlag) != 0)
+    if ((object->GetHideFlags() & Object::kDontUnloadUnusedAsset) != 0)
         flags |= kDontUnloadBit;
     objects->push_back({object, flags});
 }
@@ -308,7 +307,7 @@ void UnloadUnusedAssets(bool includeScripts)
     if (includeScripts) {
         // Without the script class of engine objects no wrapper exists to report.
         TransilManager* scripts = GetTransilManagerPtr();
-        engineObjectClass = scripts != nullptr ? scripts->GetClassForClassID(0) : nullptr;
+        engineObjectClass = scripts != nullptr ? scripts->GetClassForClassID(Object::GetClassIDStatic()) : nullptr;
     }
     if (engineObjectClass != nullptr)
         context.scan = ScriptingReachabilityScanBegin(&engineObjectClass, 1, &GarbageCollector::MarkScriptObjects,

@@ -12,11 +12,12 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
@@ -129,15 +130,6 @@ TRANSIL_DEFINE_CLASS(SweepHolder, "SweepScripts", "Holder", "SweepScripts", Tran
 }
 
 std::vector<SInt32> g_Disabled;
-std::string g_Console;
-
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char buffer[1024];
-    vsnprintf(buffer, sizeof(buffer), format, arguments);
-    g_Console += buffer;
-    return 0;
-}
 
 bool RecordDisable(Object* behaviour)
 {
@@ -151,23 +143,23 @@ void VisitBehaviourInstance(Object* behaviour, void (*visit)(ScriptingObjectPtr,
         visit(instance, userData);
 }
 
-class UnloadUnusedAssetsTest : public ::testing::Test {
+class UnloadUnusedAssetsTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override
     {
-        ResetScriptingBridgeHooks();
-        ResetPersistentManagerHooks();
-        ResetSerializationHooks();
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
+        ObjectSystemTest::SetUp();
         RegisterSceneGraphClassLifecycles();
         RegisterManagerClassLifecycles();
         SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
                                    nullptr, nullptr);
-        SetClassLifecycleCallbacks(280, &SweepAsset::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(281, &SweepReferrer::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(114, &SweepBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-        SetClassLifecycleCallbacks(142, &SweepBundle::RegisterClass, nullptr, nullptr, nullptr);
+        SetClassLifecycleCallbacks(SweepAsset::GetClassIDStatic(), &SweepAsset::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+        SetClassLifecycleCallbacks(SweepReferrer::GetClassIDStatic(), &SweepReferrer::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+        SetClassLifecycleCallbacks(SweepBehaviour::GetClassIDStatic(), &SweepBehaviour::RegisterClass, nullptr, nullptr,
+                                   nullptr);
+        SetClassLifecycleCallbacks(SweepBundle::GetClassIDStatic(), &SweepBundle::RegisterClass, nullptr, nullptr,
+                                   nullptr);
         InitializeClassRegistry();
         InitializeMessageHandlers();
         RunClassInitializeCallbacks();
@@ -175,20 +167,17 @@ protected:
         BuildMessageHandlerTable();
         SetMainThreadID(CurrentThreadID());
 
-        ScriptBehaviourHooks hooks = {};
-        hooks.callDisableBeforeUnload = RecordDisable;
-        hooks.scriptInstanceID = BehaviourScript;
-        hooks.visitScriptObjects = VisitBehaviourInstance;
-        SetScriptBehaviourHooks(hooks);
+        SetScriptBehaviourHooks({.callDisableBeforeUnload = &RecordDisable,
+                                 .scriptInstanceID = &BehaviourScript,
+                                 .visitScriptObjects = &VisitBehaviourInstance});
         g_Disabled.clear();
-        g_Console.clear();
-        SetConsoleOutputHook(CaptureConsole);
+        m_Console.emplace();
         SweepAsset::s_CreateDuringWalk = false;
     }
 
     void TearDown() override
     {
-        SetConsoleOutputHook(nullptr);
+        m_Console.reset();
         for (SInt32 id : m_GameObjects) {
             if (auto* gameObject = static_cast<Vexil::GameObject*>(GetInstanceIDMap()->FindObject(id)))
                 DeleteGameObject(*gameObject);
@@ -201,9 +190,7 @@ protected:
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
             GetManagerContext().SetManager(slot, nullptr);
         ResetScriptBehaviourHooks();
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
+        ObjectSystemTest::TearDown();
     }
 
     template <class T>
@@ -253,6 +240,7 @@ protected:
     static bool Alive(SInt32 id) { return GetInstanceIDMap()->FindObject(id) != nullptr; }
 
     std::vector<SInt32> m_GameObjects;
+    std::optional<ConsoleCapture> m_Console;  // what the sweeps log
 };
 
 // The resource manager lists assets without keeping them: only what the scene reaches stays, with everything
@@ -296,11 +284,11 @@ TEST_F(UnloadUnusedAssetsTest, CandidatesAndObjectsThatAlwaysStay)
 {
     SweepAsset* runtimeUnused = Make<SweepAsset>();
     SweepAsset* dontUnload = Make<SweepAsset>();
-    dontUnload->SetHideFlags(32);
+    dontUnload->SetHideFlags(Object::kDontUnloadUnusedAsset);
     SweepAsset* keptByFlagged = Make<SweepAsset>(true);
     dontUnload->m_Ref = keptByFlagged;
     SweepAsset* hiddenOtherwise = Make<SweepAsset>();
-    hiddenOtherwise->SetHideFlags(1 | 4);
+    hiddenOtherwise->SetHideFlags(Object::kHideInHierarchy | Object::kDontSaveInEditor);
     SweepBundle* runtimeBundle = Make<SweepBundle>();
     SweepBundle* storedBundle = Make<SweepBundle>(true);
     Vexil::GameObject& parent = MakeGameObject(nullptr);
@@ -375,7 +363,7 @@ TEST_F(UnloadUnusedAssetsTest, BehavioursGetTheirDisableCallAndKeepTheirScripts)
         scripts->GetAssemblyNames().push_back("VexilEngine.dll");
         scripts->AwakeFromLoad(kDidLoadFromDisk);
         GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
-        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(0);
+        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(Object::GetClassIDStatic());
         ASSERT_NE(nullptr, wrapperClass);
         ScriptingObjectPtr wrapper = ScriptingObjectNew(wrapperClass);
         ScriptingObjectSetInstanceID(wrapper, heldByInstance->GetInstanceID());
@@ -413,7 +401,7 @@ TEST_F(UnloadUnusedAssetsTest, ObjectsReachedFromStaticScriptFieldsStayWhenScrip
         scripts->GetAssemblyNames().push_back("VexilEngine.dll");
         scripts->AwakeFromLoad(kDidLoadFromDisk);
         GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
-        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(0);
+        ScriptingClassPtr wrapperClass = scripts->GetClassForClassID(Object::GetClassIDStatic());
         ASSERT_NE(nullptr, wrapperClass);
 
         SweepAsset* held = Make<SweepAsset>(true);
@@ -449,12 +437,12 @@ TEST_F(UnloadUnusedAssetsTest, ConsoleReportsTheCountsAndTimings)
     UnloadUnusedAssets(true);
 
     const std::string counts = "\nUnloading 5 unused Assets to reduce memory usage. Loaded Objects now: 3.\n";
-    ASSERT_EQ(counts, g_Console.substr(0, counts.size()));
+    ASSERT_EQ(counts, m_Console->Text().substr(0, counts.size()));
     const std::regex timings(
         "Total: [0-9]+\\.[0-9]{6} ms \\(FindLiveObjects: [0-9]+\\.[0-9]{6} ms CreateObjectMapping: "
         "[0-9]+\\.[0-9]{6} ms MarkObjects: [0-9]+\\.[0-9]{6} ms  DeleteObjects: [0-9]+\\.[0-9]{6} "
         "ms\\)\n\n");
-    EXPECT_TRUE(std::regex_match(g_Console.substr(counts.size()), timings)) << g_Console;
+    EXPECT_TRUE(std::regex_match(m_Console->Text().substr(counts.size()), timings)) << m_Console->Text();
 }
 
 // An object made while marking is logged as an error; it was not in the list, so it stays.
@@ -469,9 +457,10 @@ TEST_F(UnloadUnusedAssetsTest, ObjectsLoadedWhileMarkingAreReportedAndKept)
 
     UnloadUnusedAssets(true);
 
-    EXPECT_NE(std::string::npos, g_Console.find("UnloadUnusedAssets incorrect caused some assets to load. This can "
-                                                "easily cause deadlocks or crashes."))
-        << g_Console;
+    EXPECT_NE(std::string::npos,
+              m_Console->Text().find("UnloadUnusedAssets incorrect caused some assets to load. This can "
+                                     "easily cause deadlocks or crashes."))
+        << m_Console->Text();
     EXPECT_EQ(before + 1, GetInstanceIDMap()->Size());
 }
 

@@ -3,7 +3,7 @@
 // (AnimationCurve, Gradient, RectOffset, GUIStyle): the copy of a value read into the field's object with
 // the style's after-deserialize hook, the same for a buffer of them into an array slot, and the element
 // buffer read and field handlers of the two binary reads (native and byte-swapped), which differ only in
-// their transfer type.
+// their transfer type (their table picks them: ScriptFieldReadKindTable.h).
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
@@ -102,22 +102,4 @@ void ReadEngineClassArray(const ScriptFieldCommandData& data, ScriptCommandExecS
     ScriptElementBuffer<T> buffer;
     ReadElementBuffer(*static_cast<BinaryRead*>(state.transfer), buffer);
     StoreEngineClassArray(buffer, *state.slot, data.elementClass);
-}
-
-// Installs the four classes' field and array handlers in a binary read kind's table.
-template <class BinaryRead>
-void SetBinaryReadEngineClassHandlers(ScriptTransferKindTable& table)
-{
-    auto set = [&table](ScriptFieldKind kind, ScriptFieldHandler field, ScriptFieldHandler array) {
-        table.field[static_cast<int>(kind)] = field;
-        table.array[static_cast<int>(kind)] = array;
-    };
-    set(ScriptFieldKind::kAnimationCurve, &ReadEngineClassField<BinaryRead, AnimationCurve>,
-        &ReadEngineClassArray<BinaryRead, AnimationCurve>);
-    set(ScriptFieldKind::kGradient, &ReadEngineClassField<BinaryRead, Gradient>,
-        &ReadEngineClassArray<BinaryRead, Gradient>);
-    set(ScriptFieldKind::kRectOffset, &ReadEngineClassField<BinaryRead, RectOffset>,
-        &ReadEngineClassArray<BinaryRead, RectOffset>);
-    set(ScriptFieldKind::kGUIStyle, &ReadEngineClassField<BinaryRead, GUIStyle>,
-        &ReadEngineClassArray<BinaryRead, GUIStyle>);
 }

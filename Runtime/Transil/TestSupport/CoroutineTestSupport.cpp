@@ -3,7 +3,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Exception.h"
@@ -106,8 +106,8 @@ void CoroutineFixture::SetUp()
     s_InFixedStep = false;
     s_Frame = 1;
     s_Phase = "f1.update";
-    TimeManagerHooks hooks = {&FixedTime, &DynamicTime, &ActiveTime, &FrameCount};
-    SetTimeManagerHooks(hooks);
+    SetTimeManagerHooks(
+        {.fixedTime = &FixedTime, .dynamicTime = &DynamicTime, .activeTime = &ActiveTime, .frameCount = &FrameCount});
     g_Trace.clear();
     s_Fixture = this;
     m_LiveAtStart = long(NativeCoroutine::GetLiveCount());

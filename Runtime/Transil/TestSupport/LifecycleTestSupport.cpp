@@ -10,7 +10,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/Objects/TimeHooks.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -102,18 +102,19 @@ Vexil::GameObject& ScriptBehaviourTest::MakeObject(const char* name, bool active
 TransilBehaviour* ScriptBehaviourTest::AddScript(Vexil::GameObject& gameObject, ScriptingClassPtr klass)
 {
     std::string error;
-    return static_cast<TransilBehaviour*>(AddComponent(gameObject, 114, klass, &error));
+    return static_cast<TransilBehaviour*>(
+        AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(), klass, &error));
 }
 
 TestPlayerLoop::TestPlayerLoop()
 {
     s_Clock = Clock{};
-    TimeManagerHooks hooks{};
-    hooks.fixedTime = [] { return s_Clock.fixedTime; };
-    hooks.dynamicTime = [] { return s_Clock.dynamicTime; };
-    hooks.activeTime = [] { return s_Clock.inFixedStep ? s_Clock.fixedTime : s_Clock.dynamicTime; };
-    hooks.frameCount = [] { return s_Clock.frameCount; };
-    SetTimeManagerHooks(hooks);
+    SetTimeManagerHooks({
+        .fixedTime = [] { return s_Clock.fixedTime; },
+        .dynamicTime = [] { return s_Clock.dynamicTime; },
+        .activeTime = [] { return s_Clock.inFixedStep ? s_Clock.fixedTime : s_Clock.dynamicTime; },
+        .frameCount = [] { return s_Clock.frameCount; },
+    });
 }
 
 TestPlayerLoop::~TestPlayerLoop() { ResetTimeManagerHooks(); }

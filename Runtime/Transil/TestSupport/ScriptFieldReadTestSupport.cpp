@@ -4,7 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
@@ -138,7 +138,6 @@ ScriptingClassPtr ClassOfObject(Transil::Object* object) { return ScriptingObjec
 
 void ScriptFieldReadTest::SetUp()
 {
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
     InitializeObjectSystem();

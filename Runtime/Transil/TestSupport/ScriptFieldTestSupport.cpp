@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
@@ -342,7 +343,6 @@ bool IsTestScriptImage(ScriptingImagePtr image)
 
 void ScriptFieldTest::SetUp()
 {
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
     InitializeObjectSystem();
@@ -363,7 +363,6 @@ void ScriptFieldTest::TearDown()
     RunClassCleanupCallbacks();
     CleanupObjectEventPool();
     CleanupObjectSystem();
-    ResetScriptingBridgeHooks();
 }
 
 ScriptingObjectPtr ScriptFieldTest::NewScriptObject(Transil::Class* klass)
@@ -410,20 +409,6 @@ SInt64 ScriptFieldTest::ReadNative(ScriptingObjectPtr object, const std::vector<
     transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
     TransferScriptInstance(transfer, object, ScriptingObjectGetClass(object), cache, Common(), &IsTestScriptImage);
     return transfer.GetCache().AbsolutePosition();
-}
-
-FieldLogCapture::FieldLogCapture() : m_Capturing(true) { testing::internal::CaptureStdout(); }
-
-FieldLogCapture::~FieldLogCapture()
-{
-    if (m_Capturing)
-        Stop();
-}
-
-std::string FieldLogCapture::Stop()
-{
-    m_Capturing = false;
-    return testing::internal::GetCapturedStdout();
 }
 
 }  // namespace FieldTests

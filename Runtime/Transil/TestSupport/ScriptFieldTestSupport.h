@@ -9,6 +9,7 @@
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
 #include "Runtime/Transil/TestSupport/TrackedNativeValues.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Collections.h"
@@ -365,17 +366,6 @@ protected:
     const CommonScriptingClasses& Common() { return TestCommonClasses(); }
 
     std::vector<::Object*> m_Objects;
-};
-
-// Captures what the engine log prints while it lives.
-class FieldLogCapture {
-public:
-    FieldLogCapture();
-    ~FieldLogCapture();
-    std::string Stop();
-
-private:
-    bool m_Capturing;
 };
 
 }  // namespace FieldTests

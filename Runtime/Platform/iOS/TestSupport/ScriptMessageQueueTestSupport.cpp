@@ -154,7 +154,9 @@ Vexil::GameObject& ScriptMessageQueueTest::MakeListener(const char* name, Vexil:
     else
         m_Roots.push_back(gameObject.GetInstanceID());
     std::string error;
-    EXPECT_NE(AddComponent(gameObject, 114, Listener::StaticClass(), &error), nullptr) << error;
+    EXPECT_NE(AddComponent(gameObject, ::TransilBehaviour::GetClassIDStatic(), Listener::StaticClass(), &error),
+              nullptr)
+        << error;
     return gameObject;
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-constexpr int kGameManagerClassID = 9;
 constexpr size_t kMaximumObjectsRead = 4096;
 
 std::unordered_map<SInt64, SInt32> s_InstanceIDs;  // path ID -> instance ID of the object made for it
@@ -53,9 +53,7 @@ void InitializeOnce()
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     RegisterBasicTypeConverters();
-    SerializationHooks hooks = GetSerializationHooks();
-    hooks.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID;
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &FileAndPathIDToInstanceID});
     SetConsoleOutputHook(&QuietConsole);
 }
 
@@ -64,7 +62,7 @@ bool IsReadable(int classID)
     const ClassRecord* record = GetClassRecord(classID);
     // Global managers are singletons of the running engine: not made per input.
     return record != nullptr && record->factory != nullptr && !record->isAbstract &&
-           !IsDerivedFromClassID(classID, kGameManagerClassID);
+           !IsDerivedFromClassID(classID, GameManager::GetClassIDStatic());
 }
 }  // namespace
 

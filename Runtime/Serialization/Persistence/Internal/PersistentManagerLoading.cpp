@@ -7,7 +7,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Serialization/Persistence/InstanceIDQueue.h"
 #include "Runtime/Serialization/Persistence/Internal/PersistentManagerInternal.h"
 

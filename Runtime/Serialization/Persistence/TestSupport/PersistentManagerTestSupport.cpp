@@ -6,8 +6,8 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ObjectHooks.h"
-#include "Runtime/Objects/ScriptHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

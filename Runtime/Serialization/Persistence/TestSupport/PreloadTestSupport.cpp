@@ -4,7 +4,7 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Serialization/Persistence/PreloadManager.h"
@@ -24,7 +24,6 @@ namespace PreloadTest {
 
 void PreloadSystemTest::SetUp()
 {
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
     ResetLevelLoadHooks();
@@ -44,7 +43,6 @@ void PreloadSystemTest::TearDown()
     CleanupObjectSystem();
     ResetLevelLoadHooks();
     ResetTextureLoadHooks();
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
 }

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectHooks.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
@@ -34,7 +34,6 @@ SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 ope
 
 void SerializedFileFixture::SetUp()
 {
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
     InitializeObjectSystem();
@@ -46,9 +45,7 @@ void SerializedFileFixture::SetUp()
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     RegisterBasicTypeConverters();
-    SerializationHooks hooks = GetSerializationHooks();
-    hooks.fileAndPathIDToInstanceID = &PathIDToReadInstanceID;
-    SetSerializationHooks(hooks);
+    SetSerializationHooks({.fileAndPathIDToInstanceID = &PathIDToReadInstanceID});
 }
 
 void SerializedFileFixture::TearDown()
@@ -64,7 +61,6 @@ void SerializedFileFixture::TearDown()
     RunClassCleanupCallbacks();
     CleanupObjectEventPool();
     CleanupObjectSystem();
-    ResetScriptingBridgeHooks();
     ResetPersistentManagerHooks();
     ResetSerializationHooks();
 }
@@ -72,8 +68,10 @@ void SerializedFileFixture::TearDown()
 void SerializedFileFixture::MakeScene(int count)
 {
     for (int i = 0; i < count; ++i) {
-        auto* g = static_cast<Vexil::GameObject*>(CreateObjectFromClassID(1, 0, kMemBaseObject, kCreateObjectDefault));
-        auto* t = static_cast<Transform*>(CreateObjectFromClassID(4, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* g = static_cast<Vexil::GameObject*>(
+            CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        auto* t = static_cast<Transform*>(
+            CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         g->SetName(("Node" + std::to_string(i)).c_str());
         g->SetLayer(UInt32(i % 32));
         g->SetTag(UInt16(i % 7));

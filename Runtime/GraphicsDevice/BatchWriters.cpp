@@ -1,0 +1,107 @@
+#include "Runtime/GraphicsDevice/BatchWriters.h"
+
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+
+#include <cmath>
+#include <cstring>
+
+UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
+                          UInt32 vertexBase, bool strip, bool firstObject)
+{
+    if (count == 0)
+        return 0;
+    const UInt16 shift = UInt16(vertexBase - firstVertex);
+    UInt16* out = destination;
+    if (strip && !firstObject) {
+        const UInt16 previousLast = destination[-1];
+        *out++ = previousLast;
+        *out++ = UInt16(source[0] + shift);
+    }
+    for (UInt32 i = 0; i < count; ++i)
+        *out++ = UInt16(source[i] + shift);
+    if (strip && (count & 1) != 0)
+        *out++ = UInt16(source[count - 1] + shift);
+    return UInt32(out - destination);
+}
+
+namespace {
+
+Vector3f ReadVector3(const UInt8* at)
+{
+    Vector3f v;
+    std::memcpy(&v, at, sizeof(v));
+    return v;
+}
+
+void WriteVector3(UInt8* at, const Vector3f& v) { std::memcpy(at, &v, sizeof(v)); }
+
+bool IsFloat3(const ChannelInfo& channel)
+{
+    return channel.IsValid() && channel.format == kChannelFormatFloat && channel.dimension >= 3;
+}
+
+}  // namespace
+
+size_t TransformMeshIntoBatch(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
+                              UInt32 firstVertex, UInt32 count, UInt32 flags)
+{
+    const ChannelInfo& position = mesh.channels[kShaderChannelVertex];
+    const ChannelInfo& normal = mesh.channels[kShaderChannelNormal];
+    const ChannelInfo& tangent = mesh.channels[kShaderChannelTangent];
+    const bool normalize = (flags & kBatchNormalizeNormals) != 0;
+    const UInt8* source = mesh.vertices + size_t(firstVertex) * mesh.stride;
+    std::memcpy(destination, source, size_t(count) * mesh.stride);
+    for (UInt32 i = 0; i < count; ++i) {
+        const UInt8* in = source + size_t(i) * mesh.stride;
+        UInt8* out = destination + size_t(i) * mesh.stride;
+        if (IsFloat3(position))
+            WriteVector3(out + position.offset, matrix.MultiplyPoint3(ReadVector3(in + position.offset)));
+        if (IsFloat3(normal)) {
+            Vector3f n = matrix.MultiplyVector3(ReadVector3(in + normal.offset));
+            if (normalize) {
+                const float length = Magnitude(n);
+                if (length > 1e-30f)
+                    n = n / length;
+            }
+            WriteVector3(out + normal.offset, n);
+        }
+        if (IsFloat3(tangent))
+            WriteVector3(out + tangent.offset, matrix.MultiplyVector3(ReadVector3(in + tangent.offset)));
+    }
+    return size_t(count) * mesh.stride;
+}
+
+UInt32 GetSpriteBatchStride(bool withNormal, bool withTangent)
+{
+    if (!withNormal)
+        return 24;
+    return withTangent ? 52 : 36;
+}
+
+size_t WriteSpriteBatch(UInt8* destination, const Matrix4x4f& matrix, const BatchSpriteData& sprite, UInt32 color,
+                        bool withNormal, bool withTangent)
+{
+    withTangent = withTangent && withNormal;  // a tangent without the normal gives the plain layout
+    const Vector3f normal(-matrix.Get(0, 2), -matrix.Get(1, 2), -matrix.Get(2, 2));
+    const float tangent[4] = {matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0), -1.0f};
+    UInt8* out = destination;
+    for (UInt32 i = 0; i < sprite.vertexCount; ++i) {
+        const UInt8* in = sprite.vertices + size_t(i) * kSpriteVertexSize;
+        WriteVector3(out, matrix.MultiplyPoint3(ReadVector3(in)));
+        out += 12;
+        if (withNormal) {
+            WriteVector3(out, normal);
+            out += 12;
+        }
+        std::memcpy(out, &color, 4);
+        out += 4;
+        std::memcpy(out, in + 12, 8);
+        out += 8;
+        if (withTangent) {
+            std::memcpy(out, tangent, 16);
+            out += 16;
+        }
+    }
+    return size_t(out - destination);
+}

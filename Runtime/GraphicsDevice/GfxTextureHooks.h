@@ -1,0 +1,32 @@
+#pragma once
+// Installed by the texture module at start-up; until that module is built the defaults run.
+// What the device layer asks of the texture classes above it: GPU data on a lost context, the texture limits,
+// sprite outlines. The defaults: no textures. Main thread.
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Foundation/Vector2.h"
+
+#include <cstdint>
+#include <vector>
+
+class Sprite;
+
+typedef std::vector<dynamic_array<Vector2f>> Polygon2DPaths;
+
+struct GfxTextureHooks {
+    // A lost context: every loaded texture, and every render texture, gives its GPU data up.
+    void (*releaseAllTextureGPUData)() = [] {};
+    void (*releaseAllRenderTextures)() = [] {};
+    // The process-wide texture limits: the master texture limit (mip levels skipped; applied at once to every
+    // loaded texture) and the anisotropic filtering mode.
+    void (*setMasterTextureLimit)(int32_t limit) = [](int32_t) {};
+    void (*setAnisoLimit)(int32_t mode) = [](int32_t) {};
+    // Writes the sprite's outline paths into paths from index firstPath on (the three values are the outline
+    // generator's detail, merge and tolerance settings). No sprites: no paths.
+    void (*generateSpriteOutline)(const Sprite& sprite, int32_t detail, int32_t merge, Polygon2DPaths& paths,
+                                  int32_t firstPath, float tolerance) = [](const Sprite&, int32_t, int32_t,
+                                                                           Polygon2DPaths&, int32_t, float) {};
+};
+
+// SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep their defaults.
+void SetGfxTextureHooks(const GfxTextureHooks& hooks);
+const GfxTextureHooks& GetGfxTextureHooks();

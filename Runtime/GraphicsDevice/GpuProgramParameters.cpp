@@ -1,0 +1,3 @@
+#include "Runtime/GraphicsDevice/GpuProgramParameters.h"
+
+GpuProgramParameters::~GpuProgramParameters() = default;

@@ -1,0 +1,6 @@
+// Stand-ins for the program classes that are not built yet: each answers "no program" until its back end
+// defines the constructor, and then this file loses the corresponding definition.
+#include "Runtime/GraphicsDevice/Internal/GpuProgramCreation.h"
+
+GpuProgram* CreateGlslGpuProgramGLES(const char*, CreateGpuProgramOutput&) { return nullptr; }
+GpuProgram* CreateMetalGpuProgram(const char*, CreateGpuProgramOutput&) { return nullptr; }

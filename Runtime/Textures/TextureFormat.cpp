@@ -1,0 +1,98 @@
+#include "Runtime/Textures/TextureFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+const uint8_t kBytesPerPixel[kTexFormatCount] = {
+    0,  1, 2, 3,  4, 4, 16, 2, 3, 2,  // 0-9
+    0,  0, 0, 2,  4, 2, 4,  8, 4, 8,  // 10-19
+    16, 2, 0, 12,                     // 20-23; the rest are compressed or unnamed
+};
+
+int32_t ASTCBlockSide(TextureFormat format)
+{
+    static const int32_t kSides[6] = {4, 5, 6, 8, 10, 12};
+    const int32_t index =
+        format >= kTexFormatASTC_RGBA_4x4 ? format - kTexFormatASTC_RGBA_4x4 : format - kTexFormatASTC_RGB_4x4;
+    return kSides[index];
+}
+
+bool IsASTC(TextureFormat format) { return format >= kTexFormatASTC_RGB_4x4 && format <= kTexFormatASTC_RGBA_12x12; }
+
+}  // namespace
+
+int32_t TextureFormatBytesPerPixel(TextureFormat format)
+{
+    if (format == kTexFormatBGRA32)
+        return 4;
+    if (format < 0 || format >= kTexFormatCount)
+        return 0;
+    return kBytesPerPixel[format];
+}
+
+bool IsCompressedTextureFormat(TextureFormat format)
+{
+    return (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) ||
+           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatATC_RGBA8) ||
+           (format >= kTexFormatEAC_R && format <= kTexFormatASTC_RGBA_12x12);
+}
+
+int32_t TextureFormatBlockSize(TextureFormat format)
+{
+    const bool block4 = (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) ||
+                        (format >= kTexFormatETC_RGB4 && format <= kTexFormatATC_RGBA8) ||
+                        (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8);
+    return block4 ? 4 : 1;
+}
+
+int32_t TextureFormatMinimumSizeMultiple(TextureFormat format)
+{
+    if (format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2)
+        return 16;
+    if (format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4)
+        return 8;
+    return TextureFormatBlockSize(format);
+}
+
+int32_t TextureFormatRowBytes(int32_t width, TextureFormat format)
+{
+    return width * TextureFormatBytesPerPixel(format);
+}
+
+int32_t CalculateImageSize(int32_t width, int32_t height, TextureFormat format)
+{
+    const int32_t blocks = ((width + 3) / 4) * ((height + 3) / 4);
+    switch (format) {
+    case kTexFormatDXT3:
+    case kTexFormatDXT5:
+    case kTexFormatATC_RGBA8:
+    case kTexFormatEAC_RG:
+    case kTexFormatEAC_RG_SIGNED:
+    case kTexFormatETC2_RGBA8:
+        return blocks * 16;
+    case kTexFormatDXT1:
+    case kTexFormatATC_RGB4:
+    case kTexFormatETC_RGB4:
+    case kTexFormatEAC_R:
+    case kTexFormatEAC_R_SIGNED:
+    case kTexFormatETC2_RGB:
+    case kTexFormatETC2_RGBA1:
+        return blocks * 8;
+    case kTexFormatPVRTC_RGB2:
+    case kTexFormatPVRTC_RGBA2:
+        return (std::max(height, 8) * std::max(width, 16) * 2 + 7) / 8;
+    case kTexFormatPVRTC_RGB4:
+    case kTexFormatPVRTC_RGBA4:
+        return (std::max(height, 8) * std::max(width, 8) * 4 + 7) / 8;
+    case kTexFormatYUY2:
+        return width * height * 2;
+    default:
+        break;
+    }
+    if (IsASTC(format)) {
+        const int32_t side = ASTCBlockSide(format);
+        return ((width + side - 1) / side) * ((height + side - 1) / side) * 16;
+    }
+    return height * TextureFormatRowBytes(width, format);
+}
