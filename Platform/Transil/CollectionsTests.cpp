@@ -266,8 +266,8 @@ TEST(List, StableSortsBinarySearchReverseAndRemoveAll)
     EXPECT_EQ(4, words->Count());
     EXPECT_TRUE(words->Contains(String::New("banana")));
     EXPECT_EQ(ArgumentNullException::StaticClass(),
-              Thrown([&] { words->Sort(static_cast<Comparison<String*>*>(nullptr)); }));
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { words->RemoveAll(nullptr); }));
+              ThrownClass([&] { words->Sort(static_cast<Comparison<String*>*>(nullptr)); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { words->RemoveAll(nullptr); }));
 }
 
 TEST(Collections, EnumeratorsWalkEveryCollectionAndNoticeChanges)
@@ -301,14 +301,14 @@ TEST(Collections, EnumeratorsWalkEveryCollectionAndNoticeChanges)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.order, WalkInts(c.collection));
         IEnumerator* e = static_cast<IEnumerable*>(c.collection)->GetEnumerator();
-        EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { e->get_Current(); }));
+        EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { e->get_Current(); }));
         ASSERT_TRUE(e->MoveNext());
         e->Reset();
         ASSERT_TRUE(e->MoveNext());
         EXPECT_EQ(c.order[0], UnboxValue<int32_t>(e->get_Current()));
         c.change();
-        EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { e->MoveNext(); }));
-        EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { e->Reset(); }));
+        EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { e->MoveNext(); }));
+        EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { e->Reset(); }));
     }
 
     // Arrays of every rank walk in row-major order; references come as they are.
@@ -336,7 +336,7 @@ TEST(Collections, EnumeratorsWalkEveryCollectionAndNoticeChanges)
     EXPECT_EQ(1, UnboxValue<int32_t>(Invoke(current, enumerator, nullptr, &exception)));
 
     // Range-for over the queue and stack notices changes too.
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] {
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] {
                   for (int32_t v : *queue)
                       if (v == 8)
                           queue->Dequeue();
@@ -402,8 +402,8 @@ TEST(Hashtable, BoxedKeysMissingReadsNullDuplicateRaises)
     EXPECT_EQ(nullptr, table->get_Item(BoxValue(int64_t(1))));  // another class is another key
     EXPECT_TRUE(table->ContainsKey(BoxValue(int32_t(3))));
     EXPECT_TRUE(table->ContainsValue(nullptr));
-    EXPECT_EQ(ArgumentException::StaticClass(), Thrown([&] { table->Add(BoxValue(int32_t(1)), nullptr); }));
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { table->get_Item(nullptr); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { table->Add(BoxValue(int32_t(1)), nullptr); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { table->get_Item(nullptr); }));
     table->Remove(String::New("two"));
     std::vector<Object*> items = Walk(table);
     ASSERT_EQ(2u, items.size());
@@ -426,15 +426,15 @@ TEST(ArrayList, ObjectsSortedByTheDefaultOrder)
     EXPECT_EQ(3, UnboxValue<int32_t>(list->get_Item(3)));
     EXPECT_TRUE(list->Contains(BoxValue(int32_t(2))));
     list->AddItem(String::New("text"));
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { list->SortDefault(); }));  // mixed kinds
-    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), Thrown([&] { list->get_Item(5); }));
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { list->SortDefault(); }));  // mixed kinds
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { list->get_Item(5); }));
 }
 
 TEST(QueueAndStack, OrderWrapAroundAndEmpty)
 {
     Queue<String*>* queue = Queue<String*>::New();
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { queue->Dequeue(); }));
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { queue->Peek(); }));
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { queue->Dequeue(); }));
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { queue->Peek(); }));
     // Interleaved so the ring wraps before it grows.
     int32_t next = 0, expected = 0;
     for (int32_t round = 0; round < 50; ++round) {
@@ -453,7 +453,7 @@ TEST(QueueAndStack, OrderWrapAroundAndEmpty)
     EXPECT_EQ(0, queue->Count());
 
     Stack<int32_t>* stack = Stack<int32_t>::New();
-    EXPECT_EQ(InvalidOperationException::StaticClass(), Thrown([&] { stack->Pop(); }));
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { stack->Pop(); }));
     for (int32_t i = 0; i < 10; ++i)
         stack->Push(i);
     EXPECT_EQ(9, stack->Peek());
@@ -481,7 +481,7 @@ TEST(HashSet, AddRemoveContainsInInsertionOrder)
     EXPECT_EQ("acb", order);
     EXPECT_TRUE(set->Contains(String::New("a")));
     EXPECT_EQ(3, set->Count());
-    EXPECT_EQ(ArgumentNullException::StaticClass(), Thrown([&] { set->Add(nullptr); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { set->Add(nullptr); }));
     set->Clear();
     EXPECT_EQ(0, set->Count());
     EXPECT_FALSE(set->Contains(String::New("a")));
@@ -555,6 +555,6 @@ TEST(Collections, UsedFromASecondAttachedThread)
         for (int32_t c = 0; c < 4; ++c)
             total += (*grid)(r, c);
     EXPECT_EQ(200, total);
-    EXPECT_EQ(IndexOutOfRangeException::StaticClass(), Thrown([&] { (*grid)(3, 0); }));
+    EXPECT_EQ(IndexOutOfRangeException::StaticClass(), ThrownClass([&] { (*grid)(3, 0); }));
     GCHandleFree(handle);
 }

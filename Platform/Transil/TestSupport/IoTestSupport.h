@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the stream, file, encoding and serializer tests: a scratch folder, the exception a call
-// raises, and byte arrays from literals.
+// Helpers of the stream, file, encoding and serializer tests: a scratch folder, byte arrays from
+// literals, whole files read and written (the exception a call raises: ExceptionTestSupport.h).
 #include <unistd.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 namespace TestSupport {
 
@@ -39,25 +40,6 @@ public:
 private:
     std::string m_Path;
 };
-
-// The class and message of the script exception a call raises; no class when it raises none.
-struct Raised {
-    Transil::Class* klass = nullptr;
-    std::string message;
-    std::string paramName;
-};
-template <class F>
-Raised RaisedBy(F&& call)
-{
-    try {
-        call();
-    } catch (const Transil::ScriptException& e) {
-        Transil::Exception* exception = e.Get();
-        return {exception->m_Class, Transil::String::ToUtf8(exception->m_Message),
-                Transil::String::ToUtf8(exception->m_ParamName)};
-    }
-    return {};
-}
 
 inline Transil::Array<uint8_t>* Bytes(const std::vector<uint8_t>& bytes)
 {
