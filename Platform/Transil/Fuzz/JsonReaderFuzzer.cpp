@@ -1,6 +1,6 @@
-// libFuzzer target of the JSON reader (Tools/RunFuzzer.sh JsonReaderFuzzer builds and runs it). The first byte picks the
-// type to read; the rest is the text, as UTF-8. Whatever the text, reading either raises a script
-// exception or gives a value; a value written and read again must give the same text.
+// libFuzzer target of the JSON reader (Tools/RunFuzzer.sh JsonReaderFuzzer builds and runs it). The first
+// byte picks the type to read; the rest is the text, as UTF-8. Whatever the text, reading either raises a
+// script exception or gives a value; a value written and read again must give the same text.
 #include <cstddef>
 #include <cstdint>
 
