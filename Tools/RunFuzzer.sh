@@ -2,7 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer or ShaderParserFuzzer; seconds: 300
+#                                              LevelFileFuzzer, ShaderParserFuzzer or JsonReaderFuzzer;
+#                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
 set -euo pipefail
@@ -28,9 +29,13 @@ case "$target" in
     executable="$build/Runtime/Shaders/Tessary/ShaderParserFuzzer"
     helpers=()
     ;;
+  JsonReaderFuzzer)
+    executable="$build/Platform/Transil/JsonReaderFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer)" >&2
+      "ShaderParserFuzzer, JsonReaderFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -93,6 +98,7 @@ case "$target" in
   MainDataFuzzer) seed_player_data mainData ;;
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
+  JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

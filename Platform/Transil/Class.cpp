@@ -587,11 +587,19 @@ std::vector<std::string> Class::UnrecordedRanges() noexcept
 int32_t Class::CheckAllRecords() noexcept
 {
     // Setting a class up runs the check and logs what it finds; this makes every class do so now.
+    // Setting up may name classes not seen before (the generic instances of field types): they are
+    // checked too, until no new ones come.
     int32_t incomplete = 0;
-    for (Class* klass : AllClasses()) {
-        klass->EnsureSetup();
-        if (!klass->UnrecordedRanges().empty())
-            ++incomplete;
+    for (size_t done = 0;;) {
+        std::vector<Class*> classes = AllClasses();
+        if (classes.size() == done)
+            break;
+        for (size_t i = done; i < classes.size(); ++i) {
+            classes[i]->EnsureSetup();
+            if (!classes[i]->UnrecordedRanges().empty())
+                ++incomplete;
+        }
+        done = classes.size();
     }
     return incomplete;
 }
