@@ -227,10 +227,10 @@ int64_t EnumValueOf(Object* boxed)
 
 String* EnumToString(Class* enumClass, int64_t value, const char16_t* format, size_t formatLength)
 {
-    std::u16string_view spec(format ? format : u"", format ? formatLength : 0);
+    std::u16string_view formatText(format ? format : u"", format ? formatLength : 0);
     value = Normalize(enumClass, value);
-    char16_t letter = spec.empty() ? u'G' : spec[0];
-    if (spec.size() > 1)
+    char16_t letter = formatText.empty() ? u'G' : formatText[0];
+    if (formatText.size() > 1)
         letter = 0;
     std::u16string text;
     switch (letter) {

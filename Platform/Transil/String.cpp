@@ -680,8 +680,8 @@ void AppendFormatted(std::u16string& out, Object* argument, std::u16string_view 
         // Anything recording ToString(string) takes the format (vectors, Guid, TimeSpan).
         static Class* stringClass = String::StaticClass();
         if (Method* method = klass->FindMethodByParameters("ToString", {stringClass})) {
-            String* spec = String::NewUtf16(format.data(), static_cast<int32_t>(format.size()));
-            void* args[] = {spec};
+            String* formatText = String::NewUtf16(format.data(), static_cast<int32_t>(format.size()));
+            void* args[] = {formatText};
             if (auto* text = static_cast<String*>(InvokeOrThrow(method, argument, args)))
                 out.append(text->View());
             return;

@@ -166,7 +166,7 @@ String* TimeSpan::ToStringImpl() const { return ToStringFormat(nullptr); }
 
 String* TimeSpan::ToStringFormat(String* format) const
 {
-    std::u16string_view spec = format ? format->View() : std::u16string_view();
+    std::u16string_view formatText = format ? format->View() : std::u16string_view();
     // Magnitudes as unsigned: MinValue has no positive counterpart.
     bool negative = m_Ticks < 0;
     uint64_t magnitude = negative ? ~static_cast<uint64_t>(m_Ticks) + 1 : static_cast<uint64_t>(m_Ticks);
@@ -176,7 +176,7 @@ String* TimeSpan::ToStringFormat(String* format) const
     int64_t seconds = static_cast<int64_t>(magnitude / kTicksPerSecond % 60);
     int64_t fraction = static_cast<int64_t>(magnitude % kTicksPerSecond);
     std::u16string out;
-    if (spec.empty() || spec == u"c" || spec == u"t" || spec == u"T") {
+    if (formatText.empty() || formatText == u"c" || formatText == u"t" || formatText == u"T") {
         if (negative)
             out.push_back(u'-');
         if (days != 0) {
@@ -192,8 +192,8 @@ String* TimeSpan::ToStringFormat(String* format) const
             out.push_back(u'.');
             PutFraction(out, fraction, 7, false);
         }
-    } else if (spec == u"g" || spec == u"G") {
-        bool full = spec == u"G";
+    } else if (formatText == u"g" || formatText == u"G") {
+        bool full = formatText == u"G";
         if (negative)
             out.push_back(u'-');
         if (full || days != 0) {
@@ -211,10 +211,10 @@ String* TimeSpan::ToStringFormat(String* format) const
         }
     } else {
         // Custom: no sign is printed (the class library leaves it to a literal).
-        for (size_t i = 0; i < spec.size();) {
-            char16_t c = spec[i];
+        for (size_t i = 0; i < formatText.size();) {
+            char16_t c = formatText[i];
             size_t run = 1;
-            while (i + run < spec.size() && spec[i + run] == c)
+            while (i + run < formatText.size() && formatText[i + run] == c)
                 ++run;
             switch (c) {
             case 'd':
@@ -237,17 +237,17 @@ String* TimeSpan::ToStringFormat(String* format) const
                 break;
             case '\'':
             case '"': {
-                size_t end = spec.find(c, i + 1);
+                size_t end = formatText.find(c, i + 1);
                 if (end == std::u16string_view::npos)
                     ThrowBadFormat();
-                out.append(spec.substr(i + 1, end - i - 1));
+                out.append(formatText.substr(i + 1, end - i - 1));
                 run = end - i + 1;
                 break;
             }
             case '\\':
-                if (i + 1 >= spec.size())
+                if (i + 1 >= formatText.size())
                     ThrowBadFormat();
-                out.push_back(spec[i + 1]);
+                out.push_back(formatText[i + 1]);
                 run = 2;
                 break;
             default:
