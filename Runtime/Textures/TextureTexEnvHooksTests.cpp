@@ -10,16 +10,20 @@ namespace {
 
 class PaddedTexture : public Texture {
 public:
-    PaddedTexture()
+    PaddedTexture() : Texture(kMemTexture, kCreateObjectDefault)
     {
         SetTextureID(31);
         SetTexelSize(128.0f, 64.0f);
         SetUVScale(0.75f, 0.5f);
-        m_MipBias = 0.25f;
+        m_TextureSettings.m_MipBias = 0.25f;
     }
     TextureDimension GetDimension() const override { return kTexDimCUBE; }
     int32_t GetDataWidth() const override { return 96; }
     int32_t GetDataHeight() const override { return 32; }
+    bool ExtractImage(PixelImageView&, int) const override { return false; }
+    int32_t CountMipmaps() const override { return 1; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
 };
 
 TEST(TextureTexEnvHooks, EnvironmentsReadTexturesAndKeepTheirIndexInTheUserList)
