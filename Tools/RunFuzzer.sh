@@ -15,6 +15,7 @@ build="$root/build/fuzz"
 cd "$root"
 
 leaks=0
+timeout=10
 case "$target" in
   SerializedFileFuzzer)
     executable="$build/Runtime/Serialization/Persistence/SerializedFileFuzzer"
@@ -37,6 +38,9 @@ case "$target" in
   ImageDecodeFuzzer)
     executable="$build/Runtime/Textures/TextureObjects/ImageDecodeFuzzer"
     helpers=()
+    # A file of a few hundred bytes may declare an image up to the decode cap (256 MiB): decoding it and building
+    # its mipmaps takes some twenty seconds with coverage instrumentation, which is work, not a hang.
+    timeout=60
     ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
@@ -110,5 +114,5 @@ esac
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
 ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$executable" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$artifacts/" "$corpus"

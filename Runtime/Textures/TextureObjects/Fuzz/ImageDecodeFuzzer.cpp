@@ -35,8 +35,12 @@ void InitializeOnce()
     RegisterTextureObjectClassLifecycles();
     InitializeClassRegistry();
     InstallTextureObjectHooks();
-    // No device: uploads are skipped, the CPU side runs whole. The compress path needs S3TC.
-    GetGraphicsCaps().hasS3TC = true;
+    // No device: uploads are skipped, the CPU side runs whole. The capabilities are an OpenGL ES 3 device's, so
+    // that the time goes to decoding rather than to rescaled upload copies; the compress path needs S3TC.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.npotTextures = 2;
+    caps.maxTextureSize = 16384;
+    caps.hasS3TC = true;
     SetConsoleOutputHook(&QuietConsole);
 }
 
