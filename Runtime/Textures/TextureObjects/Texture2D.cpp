@@ -762,8 +762,8 @@ const char* CheckStoredHeader(int32_t width, int32_t height, int32_t imageSize, 
     const uint64_t bytes = uint64_t(imageSize) * uint64_t(imageCount);
     if (bytes + uint64_t(UncompressedBytesPerPixel(textureFormat)) > uint64_t(INT32_MAX))
         return "images too large";
-    // No stored image bytes (a layout without them) keep the new store's fill.
-    if (dataSize != 0 && uint64_t(dataSize) != bytes)
+    // Also when the image bytes are missing: a small file must not make a large store of nothing.
+    if (uint64_t(dataSize) != bytes)
         return "image data size differs from its images";
     return nullptr;
 }

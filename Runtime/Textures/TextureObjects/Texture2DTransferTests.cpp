@@ -218,6 +218,7 @@ TEST_F(Texture2DTransfer, InconsistentHeadersLeaveAnEmptyTexture)
         {"more images than bytes", 5, 2},
         {"negative image count", 5, -1},
         {"huge image size", 2, 0x7FFFFFF0},
+        {"no image bytes", 13, 0},
     };
     for (const Case& c : cases) {
         std::vector<UInt8> damaged = bytes;
