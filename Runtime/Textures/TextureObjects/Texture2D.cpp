@@ -739,6 +739,68 @@ bool Texture2D::GetPixels32Exact(int32_t mipLevel, ColorRGBA32* buffer, int32_t 
     return GetPixels32(mipLevel, buffer, count);
 }
 
+void Texture2D::ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                           int32_t destY, bool flipVertically, bool rebuildMipMaps)
+{
+    if (destX < 0 || destY < 0 || destX >= GetDataWidth() || destY >= GetDataHeight()) {
+        VEXIL_ERROR_OBJECT("Trying to read pixels out of bounds", GetInstanceID());
+        return;
+    }
+    if (width < 0 || height < 0) {
+        VEXIL_ERROR_OBJECT(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height",
+                           GetInstanceID());
+        return;
+    }
+    GfxDevice* device = Device();
+    if (device == nullptr)
+        return;
+    const RenderSurfaceBase* target = device->GetActiveRenderColorSurface(0);
+    const bool backBuffer = target == nullptr || target == device->GetBackBufferColorSurface();
+    if (!device->IsInsideFrame() && backBuffer)
+        VEXIL_ERROR_OBJECT(
+            "ReadPixels was called to read pixels from system frame buffer, while not inside drawing "
+            "frame.",
+            GetInstanceID());
+    const int32_t count = GetImageCount();
+    if (imageIndex < 0 || imageIndex >= count) {
+        LogObjectError(
+            FormatString("ReadPixels called on undefined image %d (valid values are 0 - %d", imageIndex, count - 1),
+            GetInstanceID());
+        return;
+    }
+    const TextureFormat format = GetTextureFormat();
+    if (format != kTexFormatRGB24 && format != kTexFormatARGB32 && format != TextureFormat(6) &&
+        format != kTexFormatRGBAHalf && format != kTexFormatRGBAFloat && format != kTexFormatAlpha8) {
+        VEXIL_ERROR_OBJECT(
+            "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or "
+            "RGBAHalf",
+            GetInstanceID());
+        return;
+    }
+    PixelImageView view;
+    if (!GetWritableImage(view, imageIndex, 0)) {
+        VEXIL_ERROR_OBJECT("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    if (x < 0) {
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, GetDataWidth() - destX);
+    height = std::min(height, GetDataHeight() - destY);
+    if (width <= 0 || height <= 0)
+        return;
+    device->ReadbackImage(view, x, y, width, height, destX, destY);
+    if (flipVertically)
+        view.ClipRect(destX, destY, width, height).FlipImageY();
+    if (rebuildMipMaps && m_HasMipMap)
+        RebuildMipMap();
+}
+
 // ---- Serialized form ----
 
 namespace {

@@ -448,4 +448,75 @@ TEST_F(Texture2DTest, NonPowerOfTwoUsability)
     }
 }
 
+TEST_F(Texture2DTest, ReadPixelsChecksClipsAndFlips)
+{
+    Texture2D* texture = Make(8, 8, kTexFormatRGB24);
+    Texture2D* halfs = Make(4, 4, kTexFormatRGBAHalf);
+    Texture2D* wrong = Make(4, 4, kTexFormatRGBA32);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* message;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"destination beyond the width", [&] { texture->ReadPixels(0, 0, 0, 2, 2, 8, 0, false, false); },
+         "Trying to read pixels out of bounds", false},
+        {"negative destination", [&] { texture->ReadPixels(0, 0, 0, 2, 2, 0, -1, false, false); },
+         "Trying to read pixels out of bounds", false},
+        {"negative width", [&] { texture->ReadPixels(0, 0, 0, -2, 2, 0, 0, false, false); },
+         "Negative read pixels rectangle width", false},
+        {"negative height", [&] { texture->ReadPixels(0, 0, 0, 2, -2, 0, 0, false, false); },
+         "Negative read pixels rectangle height", false},
+        {"image 1", [&] { texture->ReadPixels(1, 0, 0, 2, 2, 0, 0, false, false); },
+         "ReadPixels called on undefined image 1 (valid values are 0 - 0", false},
+        {"RGBA32", [&] { wrong->ReadPixels(0, 0, 0, 2, 2, 0, 0, false, false); },
+         "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or RGBAHalf", false},
+        {"half floats", [&] { halfs->ReadPixels(0, 0, 0, 2, 2, 0, 0, false, false); }, "", true},
+    };
+    m_Device->BeginFrame();
+    for (const Case& c : cases) {
+        m_Device->readbacks.clear();
+        LogCapture log;
+        c.call();
+        const std::string text = log.Stop();
+        if (*c.message == 0)
+            EXPECT_EQ(text, "") << c.name;
+        else
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(m_Device->readbacks.size(), c.reads ? 1u : 0u) << c.name;
+    }
+
+    // A rectangle starting left of and below the target is cut; one reaching past the image too.
+    m_Device->readbacks.clear();
+    texture->ReadPixels(0, -2, -1, 9, 4, 3, 5, true, false);
+    ASSERT_EQ(m_Device->readbacks.size(), 1u);
+    const TextureRecordingDevice::Readback& read = m_Device->readbacks[0];
+    EXPECT_EQ(read.left, 0);
+    EXPECT_EQ(read.bottom, 0);
+    EXPECT_EQ(read.width, 5);
+    EXPECT_EQ(read.height, 3);
+    EXPECT_EQ(read.destX, 3);
+    EXPECT_EQ(read.destY, 5);
+    // Flipped: the rows the device wrote as 1, 2, 3 now read 3, 2, 1.
+    PixelImageView view;
+    ASSERT_TRUE(texture->GetWritableImage(view, 0, 0));
+    EXPECT_EQ(view.GetRow(5)[9], 3);
+    EXPECT_EQ(view.GetRow(7)[9], 1);
+    EXPECT_EQ(view.GetRow(4)[9], 0xCD);
+
+    // Outside a frame, on the back buffer: reported, and read all the same.
+    m_Device->EndFrame();
+    m_Device->readbacks.clear();
+    LogCapture log;
+    texture->ReadPixels(0, 0, 0, 2, 2, 0, 0, false, false);
+    EXPECT_NE(log.Stop().find("ReadPixels was called to read pixels from system frame buffer, while not inside "
+                              "drawing frame."),
+              std::string::npos);
+    EXPECT_EQ(m_Device->readbacks.size(), 1u);
+    DeleteObject(texture);
+    DeleteObject(halfs);
+    DeleteObject(wrong);
+}
+
 }  // namespace
