@@ -14,6 +14,7 @@
 #include "Runtime/Textures/PixelBlitter.h"
 #include "Runtime/Textures/PixelImage.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,13 +57,16 @@ bool IsPowerOfTwoSide(int32_t value) { return value > 0 && (value & (value - 1))
 
 int32_t LevelSide(int32_t size, int32_t level) { return std::max(size >> level, 1); }
 
-// Decodes one level of a compressed store into RGBA32 rows of `destWidth` pixels. No software decoders are
-// linked here yet: the destination is zero-filled and the answer is false.
+// Decodes one level of a compressed store into RGBA32 rows of `destWidth` pixels; the decoder is handed sides of
+// at least the format's minimum multiple. A refusal leaves zeros.
 bool DecompressLevel(const SharedTextureData& source, int32_t image, int32_t level, int32_t destWidth,
                      int32_t destHeight, uint8_t* dest)
 {
-    std::memset(dest, 0, size_t(destWidth) * size_t(destHeight) * 4);
-    return false;
+    const int32_t multiple = TextureFormatMinimumSizeMultiple(source.GetFormat());
+    const int32_t width = std::max(LevelSide(source.GetWidth(), level), multiple);
+    const int32_t height = std::max(LevelSide(source.GetHeight(), level), multiple);
+    return DecompressNativeTextureFormat(source.GetFormat(), width, height, source.GetImageData(image, level),
+                                         destWidth, destHeight, dest);
 }
 
 // Fills the destination view from the best-fitting level of the source: scaled bilinearly, or copied and
@@ -79,7 +83,9 @@ bool ExtractImageInternal(const SharedTextureData& source, const PixelImageView&
     PixelImage decoded;
     PixelImageView view;
     if (IsCompressedTextureFormat(source.GetFormat())) {
-        decoded = PixelImage((width + 3) / 4 * 4, (height + 3) / 4 * 4, kTexFormatRGBA32);
+        const int32_t multiple = TextureFormatMinimumSizeMultiple(source.GetFormat());
+        decoded = PixelImage(std::max((width + 3) / 4 * 4, multiple), std::max((height + 3) / 4 * 4, multiple),
+                             kTexFormatRGBA32);
         if (decoded.IsEmpty() ||
             !DecompressLevel(source, image, level, decoded.GetWidth(), decoded.GetHeight(), decoded.GetData()))
             return false;

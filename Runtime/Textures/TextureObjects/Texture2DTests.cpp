@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 
+#include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -384,12 +385,18 @@ TEST_F(Texture2DTest, CompressedPixels32NeedsTheMinimumSizeMultiple)
         EXPECT_FALSE(texture->GetPixels32(3, buffer.data(), 63));
         EXPECT_NE(log.Stop().find("insufficent pixel buffer size (63), must be at least 8 x 8"), std::string::npos);
     }
+    // Level 3 (8 x 8) decoded straight into the buffer: the same pixels as a decode of that level alone.
     LogCapture log;
-    std::memset(buffer.data(), 0x5A, buffer.size() * 4);
-    texture->GetPixels32(3, buffer.data(), 64);
-    EXPECT_EQ(log.Stop().find("insufficent"), std::string::npos);
-    for (const ColorRGBA32& pixel : buffer)  // decoded, or zeros: never what the buffer held
-        EXPECT_NE(pixel.r, 0x5A);
+    EXPECT_TRUE(texture->GetPixels32(3, buffer.data(), 64));
+    EXPECT_EQ(log.Stop(), "");
+    std::vector<uint8_t> expected(64 * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGB4, 8, 8, texture->GetTexData()->GetImageData(0, 3), 8,
+                                              8, expected.data()));
+    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
+
+    // Level 5 (2 x 2) is raised to the minimum size of 8 x 8.
+    std::vector<ColorRGBA32> small(64);
+    EXPECT_TRUE(texture->GetPixels32(5, small.data(), 64));
     DeleteObject(texture);
 }
 
