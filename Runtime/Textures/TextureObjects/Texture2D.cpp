@@ -124,13 +124,14 @@ void CopyMipLevel(const SharedTextureData& source, SharedTextureData& destinatio
         ExtractImageInternal(source, view, scale, image);
 }
 
-// A store of the device size of the texture's sides, filled later level by level.
+// A store in `format` of the device size of the texture's sides (by the texture's own format), filled later level
+// by level.
 SharedTextureData* CreatePaddedData(const SharedTextureData& source, int32_t width, int32_t height,
                                     TextureFormat format, bool mipmapped)
 {
     const TextureSizeSupport support = GetDeviceTextureSizeSupport();
-    const int32_t glWidth = GetGLTextureSize(width, mipmapped, format, support);
-    const int32_t glHeight = GetGLTextureSize(height, mipmapped, format, support);
+    const int32_t glWidth = GetGLTextureSize(width, mipmapped, source.GetFormat(), support);
+    const int32_t glHeight = GetGLTextureSize(height, mipmapped, source.GetFormat(), support);
     const int32_t imageSize =
         mipmapped ? CalculateImageMipMapSize(glWidth, glHeight, format) : CalculateImageSize(glWidth, glHeight, format);
     return SharedTextureData::Create(glWidth, glHeight, format, imageSize, source.GetImageCount(), mipmapped, true);

@@ -207,6 +207,38 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoMipmappedUploadsScaledAndEdgePadded
     DeleteObject(texture);
 }
 
+// A compressed texture the device cannot take at its size: the scaled copy is decoded to RGBA32, the unscaled one
+// keeps the format with the blocks in its corner and zeros around them.
+TEST_F(Texture2DTest, CompressedTextureOfAnUnusableSizeUploadsDecodedAndBlockPaddedCopies)
+{
+    Caps().npotTextures = 1;
+    Caps().compressedNeedsPowerOfTwo = true;
+    Texture2D* texture = Make(12, 8, kTexFormatDXT1);
+    SharedTextureData* store = texture->GetTexData();
+    for (size_t i = 0; i < store->GetDataSize(); ++i)
+        store->GetData()[i] = UInt8(i + 1);
+    EXPECT_EQ(texture->GetGLWidth(), 16);
+    texture->UploadTexture(false);
+    ASSERT_EQ(m_Device->uploads.size(), 2u);
+    const RecordedTextureUpload& scaled = m_Device->uploads[0];
+    const RecordedTextureUpload& padded = m_Device->uploads[1];
+    EXPECT_EQ(scaled.format, kTexFormatRGBA32);
+    EXPECT_EQ(scaled.width, 16);
+    EXPECT_EQ(scaled.height, 8);
+    EXPECT_EQ(padded.format, kTexFormatDXT1);
+    ASSERT_EQ(padded.bytes.size(), size_t(CalculateImageSize(16, 8, kTexFormatDXT1)));
+    // Block rows of 3 blocks (24 bytes) become rows of 4, the fourth zero.
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(std::memcmp(&padded.bytes[size_t(row) * 32], store->GetData() + row * 24, 24), 0) << row;
+        EXPECT_EQ(padded.bytes[size_t(row) * 32 + 24], 0) << row;
+    }
+    // The decoded copy's first column is the image's first column.
+    std::vector<uint8_t> decoded(12 * 8 * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatDXT1, 12, 8, store->GetData(), 12, 8, decoded.data()));
+    EXPECT_EQ(std::memcmp(PixelOf(scaled, 0, 0), decoded.data(), 4), 0);
+    DeleteObject(texture);
+}
+
 TEST_F(Texture2DTest, PaddedUsageUploadsOnlyThePaddedCopy)
 {
     Caps().npotTextures = 1;
