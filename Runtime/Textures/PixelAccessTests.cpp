@@ -297,7 +297,7 @@ TEST(PixelAccess, RefusedReadsHandOutZeros)
     std::vector<uint8_t> dxt1(CalculateImageSize(8, 8, kTexFormatDXT1), 0xAB);
     std::vector<ColorRGBAf> out(4, ColorRGBAf(7, 7, 7, 7));
     LogCapture log;
-    EXPECT_FALSE(GetImagePixels(dxt1.data(), 8, 8, kTexFormatDXT1, 6, 6, 2, 4, out.data()));  // out of bounds
+    EXPECT_FALSE(GetImagePixels(dxt1.data(), 8, 8, kTexFormatDXT1, 6, 7, 2, 2, out.data()));  // out of bounds
     std::vector<ColorRGBA32> out32(4, ColorRGBA32{7, 7, 7, 7});
     PixelImage argb4444(2, 2, kTexFormatARGB4444);
     EXPECT_FALSE(GetImagePixels32(argb4444.GetData(), 2, 2, kTexFormatARGB4444, 0, 0, 2, 2, out32.data()));
