@@ -861,6 +861,9 @@ void Texture2D::ReadStoredImage(TransferFunction& transfer, int32_t width, int32
 {
     ReleaseTexData();
     UnloadFromGfxDevice(true);
+    // The device looks dimensions up in tables: a stored value outside them reads as 2D.
+    if (m_TextureDimension < kTexDimUnknown || m_TextureDimension > kTexDimAny)
+        m_TextureDimension = kTexDim2D;
     const bool empty = width == 0 && height == 0 && imageSize == 0 && format == 0 && imageCount == 0 && dataSize == 0;
     const char* fault =
         empty ? nullptr : CheckStoredHeader(width, height, imageSize, format, mipMap, imageCount, dataSize);

@@ -240,6 +240,22 @@ TEST_F(Texture2DTransfer, InconsistentHeadersLeaveAnEmptyTexture)
     DeleteObject(source);
 }
 
+TEST_F(Texture2DTransfer, StoredDimensionOutsideTheDevicesTablesReadsAs2D)
+{
+    Texture2D* source = Make(4, 4, kTexFormatRGBA32);
+    const size_t dataBytes = source->GetTexData()->GetDataSize();
+    std::vector<UInt8> bytes = ObjectTest::WriteObject(*source);
+    for (SInt32 stored : {1, 99, -3}) {
+        Poke(bytes, HeaderOffset(bytes, dataBytes, 6), stored);
+        Texture2D* read = MakeEmpty();
+        ObjectTest::ReadObject(*read, bytes, false);
+        read->UploadTexture(false);
+        EXPECT_EQ(read->GetDimension(), kTexDim2D) << stored;
+        DeleteObject(read);
+    }
+    DeleteObject(source);
+}
+
 TEST_F(Texture2DTransfer, ReadingAgainReleasesTheFirstStore)
 {
     Texture2D* source = MakeSample(kTexFormatRGB24);
