@@ -2,7 +2,9 @@
 
 #include "Runtime/Foundation/HalfFloat.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Textures/PixelBlitter.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,15 +239,26 @@ bool ReadPixel32(const uint8_t* p, TextureFormat format, ColorRGBA32& out)
     }
 }
 
-// Decodes the blocks of a compressed image that cover a rectangle into RGBA32 rows of w pixels, the rectangle's
-// first pixel first. No software decoders are linked into this layer yet: the output is zero-filled and the read
-// is refused.
-bool DecodeCompressedRect(const uint8_t*, int32_t, int32_t, TextureFormat, int32_t, int32_t, int32_t w, int32_t h,
-                          ColorRGBA32* out)
+// Decodes the blocks of a compressed image that cover a rectangle and copies the rectangle out as RGBA32 rows of
+// w pixels. A rectangle the decoder cannot cover leaves zeros and the read refused.
+bool DecodeCompressedRect(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x,
+                          int32_t y, int32_t w, int32_t h, ColorRGBA32* out)
 {
-    std::memset(out, 0, size_t(w) * size_t(h) * sizeof(ColorRGBA32));
-    VEXIL_ERROR(kPixelReadFormatMessage);
-    return false;
+    const DecompressedImageArea area = DecompressImageArea(data, width, height, format, x, y, w, h);
+    if (area.buffer == nullptr || area.blockWidth < 1) {
+        std::memset(out, 0, size_t(w) * size_t(h) * sizeof(ColorRGBA32));
+        if (area.buffer != nullptr)
+            FreeWithLabel(area.buffer, kMemTempAlloc);
+        VEXIL_ERROR(kPixelReadFormatMessage);
+        return false;
+    }
+    const size_t stride = size_t(area.decodedWidth) * 4;
+    const uint8_t* first =
+        area.buffer + (size_t(x % area.blockWidth) + size_t(y % area.blockWidth) * size_t(area.decodedWidth)) * 4;
+    for (int32_t row = 0; row < h; ++row)
+        std::memcpy(out + size_t(row) * size_t(w), first + size_t(row) * stride, size_t(w) * 4);
+    FreeWithLabel(area.buffer, kMemTempAlloc);
+    return true;
 }
 
 // The rectangle checks shared by both reads; logs and answers false at the first failure.

@@ -2,6 +2,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "Runtime/Textures/PixelImage.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +20,13 @@ const char* const kMessageA =
 const char* const kMessageB =
     "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8, "
     "RGBAFloat, RGBAHalf or one of supported compressed formats.";
+
+uint32_t Word(const ColorRGBA32& c)
+{
+    uint32_t word;
+    std::memcpy(&word, &c, 4);
+    return word;
+}
 
 void ExpectColour(const ColorRGBAf& c, float r, float g, float b, float a, const std::string& what)
 {
@@ -231,25 +240,72 @@ TEST(PixelAccess, Pixels32ReorderAndFillChannels)
     }
 }
 
+// Reads of compressed images decode only the blocks they touch; what they answer is the whole image's decode.
+TEST(PixelAccess, CompressedReadsMatchTheWholeImageDecode)
+{
+    const TextureFormat formats[] = {kTexFormatDXT1,       kTexFormatDXT5,        kTexFormatETC_RGB4,
+                                     kTexFormatETC2_RGBA8, kTexFormatEAC_RG,      kTexFormatATC_RGBA8,
+                                     kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA2, kTexFormatASTC_RGBA_4x4};
+    const int32_t size = 16;
+    for (TextureFormat format : formats) {
+        const std::string name = "format " + std::to_string(format);
+        std::vector<uint8_t> blocks(size_t(CalculateImageSize(size, size, format)));
+        uint32_t seed = 0x1234567u + uint32_t(format);
+        for (uint8_t& b : blocks) {
+            seed = seed * 1664525u + 1013904223u;
+            b = uint8_t(seed >> 24);
+        }
+        std::vector<ColorRGBA32> whole(size * size);
+        ASSERT_TRUE(DecompressNativeTextureFormat(format, size, size, blocks.data(), size, size,
+                                                  reinterpret_cast<uint8_t*>(whole.data())))
+            << name;
+        auto at = [&](int32_t x, int32_t y) { return whole[size_t(y * size + x)]; };
+
+        std::vector<ColorRGBA32> rect(7 * 6);
+        ASSERT_TRUE(GetImagePixels32(blocks.data(), size, size, format, 3, 5, 7, 6, rect.data())) << name;
+        std::vector<ColorRGBAf> rectf(7 * 6);
+        ASSERT_TRUE(GetImagePixels(blocks.data(), size, size, format, 3, 5, 7, 6, rectf.data())) << name;
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 7; ++x) {
+                const ColorRGBA32 expected = at(3 + x, 5 + y);
+                EXPECT_EQ(Word(rect[size_t(y * 7 + x)]), Word(expected)) << name << " " << x << "," << y;
+                EXPECT_FLOAT_EQ(rectf[size_t(y * 7 + x)].g * 255.0f, float(expected.g)) << name;
+            }
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{5, 9}, std::pair{15, 15}, std::pair{-1, 2}}) {
+            const ColorRGBAf c = GetImagePixel(blocks.data(), size, size, format, false, x, y);
+            const ColorRGBA32 expected = at((x + size) % size, y);
+            EXPECT_FLOAT_EQ(c.r * 255.0f, float(expected.r)) << name << " " << x << "," << y;
+            EXPECT_FLOAT_EQ(c.a * 255.0f, float(expected.a)) << name << " " << x << "," << y;
+        }
+        // Inside the image the four samples come from one rectangle read; at the edge from single reads.
+        for (auto [u, v] : {std::pair{0.40625f, 0.65625f}, std::pair{0.99f, 0.0f}}) {
+            const ColorRGBAf c = GetImagePixelBilinear(blocks.data(), size, size, format, false, u, v);
+            const float px = u * size, py = v * size;
+            const int32_t x0 = int32_t(px), y0 = int32_t(py);
+            const float fx = px - x0, fy = py - y0;
+            auto red = [&](int32_t x, int32_t y) { return float(at(x % size, y % size).r) / 255.0f; };
+            const float expected = (red(x0, y0) * (1 - fx) + red(x0 + 1, y0) * fx) * (1 - fy) +
+                                   (red(x0, y0 + 1) * (1 - fx) + red(x0 + 1, y0 + 1) * fx) * fy;
+            EXPECT_NEAR(c.r, expected, 1e-5f) << name << " at " << u << "," << v;
+        }
+    }
+}
+
 // No bytes of a refused read are left for the caller to meet: the output is zero-filled.
 TEST(PixelAccess, RefusedReadsHandOutZeros)
 {
     std::vector<uint8_t> dxt1(CalculateImageSize(8, 8, kTexFormatDXT1), 0xAB);
-    std::vector<ColorRGBA32> out32(16);
-    std::memset(out32.data(), 0x5A, out32.size() * 4);
-    {
-        LogCapture log;
-        GetImagePixels32(dxt1.data(), 8, 8, kTexFormatDXT1, 2, 2, 4, 4, out32.data());
-        log.Stop();
-    }
-    for (const ColorRGBA32& c : out32)
-        EXPECT_NE(c.r, 0x5A);
     std::vector<ColorRGBAf> out(4, ColorRGBAf(7, 7, 7, 7));
     LogCapture log;
-    EXPECT_FALSE(GetImagePixels(dxt1.data(), 8, 8, kTexFormatDXT1, 6, 6, 2, 4, out.data()));  // out of bounds
+    EXPECT_FALSE(GetImagePixels(dxt1.data(), 8, 8, kTexFormatDXT1, 6, 7, 2, 2, out.data()));  // out of bounds
+    std::vector<ColorRGBA32> out32(4, ColorRGBA32{7, 7, 7, 7});
+    PixelImage argb4444(2, 2, kTexFormatARGB4444);
+    EXPECT_FALSE(GetImagePixels32(argb4444.GetData(), 2, 2, kTexFormatARGB4444, 0, 0, 2, 2, out32.data()));
     log.Stop();
     for (const ColorRGBAf& c : out)
         EXPECT_EQ(c.r, 0.0f);
+    for (const ColorRGBA32& c : out32)
+        EXPECT_EQ(c.r, 0);
 }
 
 TEST(PixelAccess, DecodeValuesForEncodings)

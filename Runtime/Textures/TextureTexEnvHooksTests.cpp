@@ -56,6 +56,12 @@ TEST(TextureTexEnvHooks, EnvironmentsReadTexturesAndKeepTheirIndexInTheUserList)
         EXPECT_EQ(texture.GetTexEnvUser(0), &second);
         EXPECT_EQ(second.GetRegistrationIndex(), 0);
     }
+    // Encoded textures: the decode values of their usage, by colour space.
+    const Vector4f rgbm = GetTexEnvTextureHooks().decodeValuesForEncoding(2, 1, 1.0f);
+    EXPECT_NEAR(rgbm.x, 34.493244f, 1e-4f);
+    EXPECT_EQ(rgbm.y, 2.2f);
+    const Vector4f gamma = GetTexEnvTextureHooks().decodeValuesForEncoding(2, 0, 1.0f);
+    EXPECT_EQ(gamma.x, 5.0f);
     SetTexEnvTextureHooks(previous);
 }
 

@@ -14,6 +14,7 @@
 #include "Runtime/Textures/PixelBlitter.h"
 #include "Runtime/Textures/PixelImage.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,13 +57,16 @@ bool IsPowerOfTwoSide(int32_t value) { return value > 0 && (value & (value - 1))
 
 int32_t LevelSide(int32_t size, int32_t level) { return std::max(size >> level, 1); }
 
-// Decodes one level of a compressed store into RGBA32 rows of `destWidth` pixels. No software decoders are
-// linked here yet: the destination is zero-filled and the answer is false.
+// Decodes one level of a compressed store into RGBA32 rows of `destWidth` pixels; the decoder is handed sides of
+// at least the format's minimum multiple. A refusal leaves zeros.
 bool DecompressLevel(const SharedTextureData& source, int32_t image, int32_t level, int32_t destWidth,
                      int32_t destHeight, uint8_t* dest)
 {
-    std::memset(dest, 0, size_t(destWidth) * size_t(destHeight) * 4);
-    return false;
+    const int32_t multiple = TextureFormatMinimumSizeMultiple(source.GetFormat());
+    const int32_t width = std::max(LevelSide(source.GetWidth(), level), multiple);
+    const int32_t height = std::max(LevelSide(source.GetHeight(), level), multiple);
+    return DecompressNativeTextureFormat(source.GetFormat(), width, height, source.GetImageData(image, level),
+                                         destWidth, destHeight, dest);
 }
 
 // Fills the destination view from the best-fitting level of the source: scaled bilinearly, or copied and
@@ -79,7 +83,9 @@ bool ExtractImageInternal(const SharedTextureData& source, const PixelImageView&
     PixelImage decoded;
     PixelImageView view;
     if (IsCompressedTextureFormat(source.GetFormat())) {
-        decoded = PixelImage((width + 3) / 4 * 4, (height + 3) / 4 * 4, kTexFormatRGBA32);
+        const int32_t multiple = TextureFormatMinimumSizeMultiple(source.GetFormat());
+        decoded = PixelImage(std::max((width + 3) / 4 * 4, multiple), std::max((height + 3) / 4 * 4, multiple),
+                             kTexFormatRGBA32);
         if (decoded.IsEmpty() ||
             !DecompressLevel(source, image, level, decoded.GetWidth(), decoded.GetHeight(), decoded.GetData()))
             return false;
@@ -118,13 +124,14 @@ void CopyMipLevel(const SharedTextureData& source, SharedTextureData& destinatio
         ExtractImageInternal(source, view, scale, image);
 }
 
-// A store of the device size of the texture's sides, filled later level by level.
+// A store in `format` of the device size of the texture's sides (by the texture's own format), filled later level
+// by level.
 SharedTextureData* CreatePaddedData(const SharedTextureData& source, int32_t width, int32_t height,
                                     TextureFormat format, bool mipmapped)
 {
     const TextureSizeSupport support = GetDeviceTextureSizeSupport();
-    const int32_t glWidth = GetGLTextureSize(width, mipmapped, format, support);
-    const int32_t glHeight = GetGLTextureSize(height, mipmapped, format, support);
+    const int32_t glWidth = GetGLTextureSize(width, mipmapped, source.GetFormat(), support);
+    const int32_t glHeight = GetGLTextureSize(height, mipmapped, source.GetFormat(), support);
     const int32_t imageSize =
         mipmapped ? CalculateImageMipMapSize(glWidth, glHeight, format) : CalculateImageSize(glWidth, glHeight, format);
     return SharedTextureData::Create(glWidth, glHeight, format, imageSize, source.GetImageCount(), mipmapped, true);
@@ -739,6 +746,68 @@ bool Texture2D::GetPixels32Exact(int32_t mipLevel, ColorRGBA32* buffer, int32_t 
     return GetPixels32(mipLevel, buffer, count);
 }
 
+void Texture2D::ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                           int32_t destY, bool flipVertically, bool rebuildMipMaps)
+{
+    if (destX < 0 || destY < 0 || destX >= GetDataWidth() || destY >= GetDataHeight()) {
+        VEXIL_ERROR_OBJECT("Trying to read pixels out of bounds", GetInstanceID());
+        return;
+    }
+    if (width < 0 || height < 0) {
+        VEXIL_ERROR_OBJECT(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height",
+                           GetInstanceID());
+        return;
+    }
+    GfxDevice* device = Device();
+    if (device == nullptr)
+        return;
+    const RenderSurfaceBase* target = device->GetActiveRenderColorSurface(0);
+    const bool backBuffer = target == nullptr || target == device->GetBackBufferColorSurface();
+    if (!device->IsInsideFrame() && backBuffer)
+        VEXIL_ERROR_OBJECT(
+            "ReadPixels was called to read pixels from system frame buffer, while not inside drawing "
+            "frame.",
+            GetInstanceID());
+    const int32_t count = GetImageCount();
+    if (imageIndex < 0 || imageIndex >= count) {
+        LogObjectError(
+            FormatString("ReadPixels called on undefined image %d (valid values are 0 - %d", imageIndex, count - 1),
+            GetInstanceID());
+        return;
+    }
+    const TextureFormat format = GetTextureFormat();
+    if (format != kTexFormatRGB24 && format != kTexFormatARGB32 && format != TextureFormat(6) &&
+        format != kTexFormatRGBAHalf && format != kTexFormatRGBAFloat && format != kTexFormatAlpha8) {
+        VEXIL_ERROR_OBJECT(
+            "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or "
+            "RGBAHalf",
+            GetInstanceID());
+        return;
+    }
+    PixelImageView view;
+    if (!GetWritableImage(view, imageIndex, 0)) {
+        VEXIL_ERROR_OBJECT("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    if (x < 0) {
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, GetDataWidth() - destX);
+    height = std::min(height, GetDataHeight() - destY);
+    if (width <= 0 || height <= 0)
+        return;
+    device->ReadbackImage(view, x, y, width, height, destX, destY);
+    if (flipVertically)
+        view.ClipRect(destX, destY, width, height).FlipImageY();
+    if (rebuildMipMaps && m_HasMipMap)
+        RebuildMipMap();
+}
+
 // ---- Serialized form ----
 
 namespace {
@@ -762,8 +831,8 @@ const char* CheckStoredHeader(int32_t width, int32_t height, int32_t imageSize, 
     const uint64_t bytes = uint64_t(imageSize) * uint64_t(imageCount);
     if (bytes + uint64_t(UncompressedBytesPerPixel(textureFormat)) > uint64_t(INT32_MAX))
         return "images too large";
-    // No stored image bytes (a layout without them) keep the new store's fill.
-    if (dataSize != 0 && uint64_t(dataSize) != bytes)
+    // Also when the image bytes are missing: a small file must not make a large store of nothing.
+    if (uint64_t(dataSize) != bytes)
         return "image data size differs from its images";
     return nullptr;
 }
@@ -792,6 +861,9 @@ void Texture2D::ReadStoredImage(TransferFunction& transfer, int32_t width, int32
 {
     ReleaseTexData();
     UnloadFromGfxDevice(true);
+    // The device looks dimensions up in tables: a stored value outside them reads as 2D.
+    if (m_TextureDimension < kTexDimUnknown || m_TextureDimension > kTexDimAny)
+        m_TextureDimension = kTexDim2D;
     const bool empty = width == 0 && height == 0 && imageSize == 0 && format == 0 && imageCount == 0 && dataSize == 0;
     const char* fault =
         empty ? nullptr : CheckStoredHeader(width, height, imageSize, format, mipMap, imageCount, dataSize);

@@ -94,6 +94,9 @@ public:
     bool GetPixels32(int32_t mipLevel, ColorRGBA32* buffer, int32_t count);
     bool GetPixels32Exact(int32_t mipLevel, ColorRGBA32* buffer, int32_t count);
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // Engine code (captures): the device's current render target, from (x, y), into the image at (destX, destY).
+    void ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                    int32_t destY, bool flipVertically, bool rebuildMipMaps);
 
     // Main thread: uploads the textures the loading thread finished.
     static void IntegrateLoadedTextures();

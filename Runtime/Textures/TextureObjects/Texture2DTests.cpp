@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 
+#include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,38 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoMipmappedUploadsScaledAndEdgePadded
     DeleteObject(texture);
 }
 
+// A compressed texture the device cannot take at its size: the scaled copy is decoded to RGBA32, the unscaled one
+// keeps the format with the blocks in its corner and zeros around them.
+TEST_F(Texture2DTest, CompressedTextureOfAnUnusableSizeUploadsDecodedAndBlockPaddedCopies)
+{
+    Caps().npotTextures = 1;
+    Caps().compressedNeedsPowerOfTwo = true;
+    Texture2D* texture = Make(12, 8, kTexFormatDXT1);
+    SharedTextureData* store = texture->GetTexData();
+    for (size_t i = 0; i < store->GetDataSize(); ++i)
+        store->GetData()[i] = UInt8(i + 1);
+    EXPECT_EQ(texture->GetGLWidth(), 16);
+    texture->UploadTexture(false);
+    ASSERT_EQ(m_Device->uploads.size(), 2u);
+    const RecordedTextureUpload& scaled = m_Device->uploads[0];
+    const RecordedTextureUpload& padded = m_Device->uploads[1];
+    EXPECT_EQ(scaled.format, kTexFormatRGBA32);
+    EXPECT_EQ(scaled.width, 16);
+    EXPECT_EQ(scaled.height, 8);
+    EXPECT_EQ(padded.format, kTexFormatDXT1);
+    ASSERT_EQ(padded.bytes.size(), size_t(CalculateImageSize(16, 8, kTexFormatDXT1)));
+    // Block rows of 3 blocks (24 bytes) become rows of 4, the fourth zero.
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(std::memcmp(&padded.bytes[size_t(row) * 32], store->GetData() + row * 24, 24), 0) << row;
+        EXPECT_EQ(padded.bytes[size_t(row) * 32 + 24], 0) << row;
+    }
+    // The decoded copy's first column is the image's first column.
+    std::vector<uint8_t> decoded(12 * 8 * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatDXT1, 12, 8, store->GetData(), 12, 8, decoded.data()));
+    EXPECT_EQ(std::memcmp(PixelOf(scaled, 0, 0), decoded.data(), 4), 0);
+    DeleteObject(texture);
+}
+
 TEST_F(Texture2DTest, PaddedUsageUploadsOnlyThePaddedCopy)
 {
     Caps().npotTextures = 1;
@@ -384,12 +417,18 @@ TEST_F(Texture2DTest, CompressedPixels32NeedsTheMinimumSizeMultiple)
         EXPECT_FALSE(texture->GetPixels32(3, buffer.data(), 63));
         EXPECT_NE(log.Stop().find("insufficent pixel buffer size (63), must be at least 8 x 8"), std::string::npos);
     }
+    // Level 3 (8 x 8) decoded straight into the buffer: the same pixels as a decode of that level alone.
     LogCapture log;
-    std::memset(buffer.data(), 0x5A, buffer.size() * 4);
-    texture->GetPixels32(3, buffer.data(), 64);
-    EXPECT_EQ(log.Stop().find("insufficent"), std::string::npos);
-    for (const ColorRGBA32& pixel : buffer)  // decoded, or zeros: never what the buffer held
-        EXPECT_NE(pixel.r, 0x5A);
+    EXPECT_TRUE(texture->GetPixels32(3, buffer.data(), 64));
+    EXPECT_EQ(log.Stop(), "");
+    std::vector<uint8_t> expected(64 * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGB4, 8, 8, texture->GetTexData()->GetImageData(0, 3), 8,
+                                              8, expected.data()));
+    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0);
+
+    // Level 5 (2 x 2) is raised to the minimum size of 8 x 8.
+    std::vector<ColorRGBA32> small(64);
+    EXPECT_TRUE(texture->GetPixels32(5, small.data(), 64));
     DeleteObject(texture);
 }
 
@@ -446,6 +485,77 @@ TEST_F(Texture2DTest, NonPowerOfTwoUsability)
             << "npot " << c.npot << " format " << c.format << " flags " << c.flags;
         DeleteObject(texture);
     }
+}
+
+TEST_F(Texture2DTest, ReadPixelsChecksClipsAndFlips)
+{
+    Texture2D* texture = Make(8, 8, kTexFormatRGB24);
+    Texture2D* halfs = Make(4, 4, kTexFormatRGBAHalf);
+    Texture2D* wrong = Make(4, 4, kTexFormatRGBA32);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* message;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"destination beyond the width", [&] { texture->ReadPixels(0, 0, 0, 2, 2, 8, 0, false, false); },
+         "Trying to read pixels out of bounds", false},
+        {"negative destination", [&] { texture->ReadPixels(0, 0, 0, 2, 2, 0, -1, false, false); },
+         "Trying to read pixels out of bounds", false},
+        {"negative width", [&] { texture->ReadPixels(0, 0, 0, -2, 2, 0, 0, false, false); },
+         "Negative read pixels rectangle width", false},
+        {"negative height", [&] { texture->ReadPixels(0, 0, 0, 2, -2, 0, 0, false, false); },
+         "Negative read pixels rectangle height", false},
+        {"image 1", [&] { texture->ReadPixels(1, 0, 0, 2, 2, 0, 0, false, false); },
+         "ReadPixels called on undefined image 1 (valid values are 0 - 0", false},
+        {"RGBA32", [&] { wrong->ReadPixels(0, 0, 0, 2, 2, 0, 0, false, false); },
+         "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or RGBAHalf", false},
+        {"half floats", [&] { halfs->ReadPixels(0, 0, 0, 2, 2, 0, 0, false, false); }, "", true},
+    };
+    m_Device->BeginFrame();
+    for (const Case& c : cases) {
+        m_Device->readbacks.clear();
+        LogCapture log;
+        c.call();
+        const std::string text = log.Stop();
+        if (*c.message == 0)
+            EXPECT_EQ(text, "") << c.name;
+        else
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(m_Device->readbacks.size(), c.reads ? 1u : 0u) << c.name;
+    }
+
+    // A rectangle starting left of and below the target is cut; one reaching past the image too.
+    m_Device->readbacks.clear();
+    texture->ReadPixels(0, -2, -1, 9, 4, 3, 5, true, false);
+    ASSERT_EQ(m_Device->readbacks.size(), 1u);
+    const TextureRecordingDevice::Readback& read = m_Device->readbacks[0];
+    EXPECT_EQ(read.left, 0);
+    EXPECT_EQ(read.bottom, 0);
+    EXPECT_EQ(read.width, 5);
+    EXPECT_EQ(read.height, 3);
+    EXPECT_EQ(read.destX, 3);
+    EXPECT_EQ(read.destY, 5);
+    // Flipped: the rows the device wrote as 1, 2, 3 now read 3, 2, 1.
+    PixelImageView view;
+    ASSERT_TRUE(texture->GetWritableImage(view, 0, 0));
+    EXPECT_EQ(view.GetRow(5)[9], 3);
+    EXPECT_EQ(view.GetRow(7)[9], 1);
+    EXPECT_EQ(view.GetRow(4)[9], 0xCD);
+
+    // Outside a frame, on the back buffer: reported, and read all the same.
+    m_Device->EndFrame();
+    m_Device->readbacks.clear();
+    LogCapture log;
+    texture->ReadPixels(0, 0, 0, 2, 2, 0, 0, false, false);
+    EXPECT_NE(log.Stop().find("ReadPixels was called to read pixels from system frame buffer, while not inside "
+                              "drawing frame."),
+              std::string::npos);
+    EXPECT_EQ(m_Device->readbacks.size(), 1u);
+    DeleteObject(texture);
+    DeleteObject(halfs);
+    DeleteObject(wrong);
 }
 
 }  // namespace

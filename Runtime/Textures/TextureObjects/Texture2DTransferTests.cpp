@@ -218,6 +218,7 @@ TEST_F(Texture2DTransfer, InconsistentHeadersLeaveAnEmptyTexture)
         {"more images than bytes", 5, 2},
         {"negative image count", 5, -1},
         {"huge image size", 2, 0x7FFFFFF0},
+        {"no image bytes", 13, 0},
     };
     for (const Case& c : cases) {
         std::vector<UInt8> damaged = bytes;
@@ -235,6 +236,22 @@ TEST_F(Texture2DTransfer, InconsistentHeadersLeaveAnEmptyTexture)
             EXPECT_TRUE(m_Device->uploads.empty()) << c.name;
             DeleteObject(read);
         }
+    }
+    DeleteObject(source);
+}
+
+TEST_F(Texture2DTransfer, StoredDimensionOutsideTheDevicesTablesReadsAs2D)
+{
+    Texture2D* source = Make(4, 4, kTexFormatRGBA32);
+    const size_t dataBytes = source->GetTexData()->GetDataSize();
+    std::vector<UInt8> bytes = ObjectTest::WriteObject(*source);
+    for (SInt32 stored : {1, 99, -3}) {
+        Poke(bytes, HeaderOffset(bytes, dataBytes, 6), stored);
+        Texture2D* read = MakeEmpty();
+        ObjectTest::ReadObject(*read, bytes, false);
+        read->UploadTexture(false);
+        EXPECT_EQ(read->GetDimension(), kTexDim2D) << stored;
+        DeleteObject(read);
     }
     DeleteObject(source);
 }

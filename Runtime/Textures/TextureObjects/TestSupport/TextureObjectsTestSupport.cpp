@@ -7,6 +7,8 @@
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
+#include <cstring>
+
 void TextureRecordingDevice::UploadTexture2D(TextureID texture, TextureDimension, const UInt8* data, SInt32 dataSize,
                                              SInt32 width, SInt32 height, TextureFormat format, SInt32 mipCount,
                                              UInt32 uploadFlags, TextureUsageMode usage, TextureColorSpace)
@@ -30,6 +32,16 @@ void TextureRecordingDevice::ReleaseSharedTextureData(ThreadSharedObject* data)
 {
     ++releasedStores;
     RecordingGfxDevice::ReleaseSharedTextureData(data);
+}
+
+bool TextureRecordingDevice::ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width,
+                                           SInt32 height, SInt32 destX, SInt32 destY)
+{
+    readbacks.push_back({left, bottom, width, height, destX, destY});
+    const SInt32 pixelBytes = TextureFormatBytesPerPixel(image.GetFormat());
+    for (SInt32 row = 0; row < height; ++row)
+        std::memset(image.GetRow(destY + row) + destX * pixelBytes, row + 1, size_t(width * pixelBytes));
+    return true;
 }
 
 void Texture2DTest::SetUp()

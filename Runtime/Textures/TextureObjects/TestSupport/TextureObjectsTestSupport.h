@@ -43,6 +43,13 @@ public:
                           SInt32 anisotropy, bool hasMipMaps, TextureColorSpace colorSpace) override;
     void ReleaseSharedTextureData(ThreadSharedObject* data) override;
     SInt32 releasedStores = 0;
+    // Read-backs: each fills its rectangle of the image, row r (from destY) with r + 1 in every byte.
+    struct Readback {
+        SInt32 left, bottom, width, height, destX, destY;
+    };
+    std::vector<Readback> readbacks;
+    bool ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width, SInt32 height, SInt32 destX,
+                       SInt32 destY) override;
 };
 
 class Texture2DTest : public ObjectTest::ObjectSystemTest {
