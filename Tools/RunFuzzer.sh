@@ -110,7 +110,7 @@ case "$target" in
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
-  ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/ ;;
+  ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
