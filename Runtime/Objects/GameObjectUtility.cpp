@@ -580,8 +580,13 @@ void CollectHierarchy(BatchDelete& batch, GameObject& gameObject)
         const Transform::TransformComList children = transform->GetChildren();
         for (Transform* child : children) {
             GameObject* childObject = child->GetGameObjectPtr();
-            if (childObject == nullptr)
+            if (childObject == nullptr) {
+                // A damaged file's transform without a game object is not destroyed with this hierarchy: it
+                // leaves as a root rather than point at a freed parent.
+                transform->RemoveChild(child);
+                child->SetFatherInternal(nullptr);
                 continue;
+            }
             if (childObject->IsActivating()) {
                 // It keeps its subtree and lives on: out of the dying parent's list, and no longer pointing
                 // at that parent, which is freed with this batch.
