@@ -47,6 +47,11 @@ void InitializeOnce()
         return;
     initialized = true;
     s_Bundle = "/tmp/vexil-player-fuzz-" + std::to_string(getpid()) + "/Vexil.app";
+    // The copy of the data goes when the run ends normally; a crash leaves it beside the crashing input.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(s_Bundle).parent_path(), ignored);
+    });
     const std::string data = JoinPath(s_Bundle, "Data");
     std::error_code error;
     std::filesystem::create_directories(data, error);
