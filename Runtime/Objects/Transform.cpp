@@ -373,29 +373,18 @@ void Transform::RemoveFromParent(bool sendMessages)
 
 // ---- Object operations ----
 
-namespace {
-bool IsBeingDestroyedWithItsHierarchy(const Transform& transform)
-{
-    const Vexil::GameObject* owner = transform.GetGameObjectPtr();
-    return owner != nullptr && owner->IsDestroying();
-}
-}  // namespace
-
-// No live transform may keep a link to a freed one, whatever order the objects go in. A hierarchy destroyed
-// together frees its children before their parent and out of the parent's list (see CollectHierarchy): the
-// links inside it are not followed, since a child may be freed already. A transform that goes on its own (a
-// damaged file's orphan, a clean-up pass deleting objects one by one) takes itself out of a surviving parent's
-// list and lets its children go as roots.
+// No live transform may keep a link to a freed one, whatever order the objects go in (a damaged file's orphan,
+// a clean-up pass deleting objects one by one): a transform that goes leaves its parent's list and lets its
+// children go as roots. A hierarchy destroyed together has its links cut before (see CollectHierarchy), so this
+// costs nothing there.
 void Transform::MainThreadCleanup()
 {
-    if (m_Father != nullptr && !IsBeingDestroyedWithItsHierarchy(*m_Father)) {
+    if (m_Father != nullptr) {
         while (m_Father->RemoveChild(this)) {}
     }
-    if (!IsBeingDestroyedWithItsHierarchy(*this)) {
-        for (Transform* child : m_Children) {
-            if (child != nullptr && child->m_Father == this)
-                child->m_Father = nullptr;
-        }
+    for (Transform* child : m_Children) {
+        if (child != nullptr && child->m_Father == this)
+            child->m_Father = nullptr;
     }
     m_Father = nullptr;
     m_Children.clear();
