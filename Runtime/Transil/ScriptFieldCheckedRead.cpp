@@ -178,9 +178,8 @@ void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExe
     SInt32 count = slot.count > 0 ? slot.count : 0;  // kept when "size" is absent
     if (transfer.EnterArray("Array", "Array", count)) {
         // The elements follow the 4-byte count inside the object's data.
-        const SInt64 minimumSize = MinimumClassElementSize(begin, end, *state.kind);
         const SInt64 left = transfer.GetCache().GetMaximumPosition() - (transfer.GetCurrentBytePosition() + 4);
-        if (count < 0 || SInt64(count) * minimumSize > left) {
+        if (count < 0 || SInt64(count) * kMinimumClassElementSize > left) {
             transfer.GetCache().ReportCorruptedRead();
             count = 0;
         }

@@ -1,12 +1,18 @@
 #include "Runtime/Transil/TestSupport/ScriptFieldReadTestSupport.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
+#include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Transil/ScriptFieldCommands.h"
+#include "TestSupport/LogCapture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -268,6 +274,80 @@ TEST_F(CheckedReadTest, AClassArrayCountTheDataCannotHoldIsRefused)
     ASSERT_NE(read->m_Items, nullptr);
     EXPECT_EQ(read->m_Items->Length(), 0);
     EXPECT_EQ(read->m_Count, -123456);  // the fields before it were read
+}
+
+// An element of a class that stores nothing takes no bytes, yet each is counted as one against the bytes
+// left: a 4-byte count cannot make millions of objects out of no data, in either binary read or the checked
+// one, and a count the bytes after it do cover still reads.
+TEST_F(CheckedReadTest, AClassArrayOfElementsThatStoreNothingIsBoundedByTheBytesLeft)
+{
+    Empties* written = Transil::New<Empties>();
+    written->m_Empties = Transil::Array<Empty*>::New(2);
+    written->m_After = 77;
+    ASSERT_EQ(Write(written).size(), 8u);  // the count 2, no element bytes, then m_After
+    TypeTree tree;
+    DeclareTree(written, tree, "Empties");
+
+    const ScriptImageQuery isTestImage = [](ScriptingImagePtr image) {
+        return image == ScriptingClassGetImage(ClassOf<Empties>());
+    };
+    enum class Kind { kNative, kSwapped, kChecked };
+    struct Case {
+        const char* what;
+        SInt32 count;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"fewer than the bytes left", 2, false},   {"as many as the bytes left", 4, false},
+        {"one more than the bytes left", 5, true}, {"millions", 5000000, true},
+        {"the largest count", 0x7FFFFFFF, true},
+    };
+    for (Kind kind : {Kind::kNative, Kind::kSwapped, Kind::kChecked}) {
+        SCOPED_TRACE(kind == Kind::kNative ? "native" : kind == Kind::kSwapped ? "swapped" : "checked");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            // The stored form by hand: the count, then m_After, in the read's byte order.
+            UInt32 words[2] = {UInt32(c.count), 77};
+            if (kind == Kind::kSwapped)
+                for (UInt32& word : words)
+                    word = (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
+            std::vector<UInt8> bytes(8);
+            std::memcpy(bytes.data(), words, 8);
+
+            Empties* read = Transil::New<Empties>();
+            LogCapture log;
+            MemoryCacheReader reader(bytes);
+            bool outOfBounds = false;
+            if (kind == Kind::kNative) {
+                BinaryReadTransfer transfer(0);
+                transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+                TransferScriptInstance(transfer, read, ClassOf<Empties>(), nullptr, m_Common, isTestImage);
+                outOfBounds = transfer.GetCache().IsOutOfBounds();
+            } else if (kind == Kind::kSwapped) {
+                SwappedBinaryReadTransfer transfer(0);
+                transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+                TransferScriptInstance(transfer, read, ClassOf<Empties>(), nullptr, m_Common, isTestImage);
+                outOfBounds = transfer.GetCache().IsOutOfBounds();
+            } else {
+                CheckedReadTransfer transfer(tree.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
+                transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+                ASSERT_NE(transfer.EnterField("Base", "Empties", nullptr, true), CheckedReadTransfer::kFieldAbsent);
+                TransferScriptInstance(transfer, read, ClassOf<Empties>(), nullptr, m_Common, isTestImage);
+                transfer.LeaveField();
+                outOfBounds = transfer.GetCache().IsOutOfBounds();
+            }
+            const std::string text = log.Stop();
+            EXPECT_EQ(outOfBounds, c.refused);
+            EXPECT_EQ(text.find("corrupted") != std::string::npos, c.refused) << text;
+            ASSERT_NE(read->m_Empties, nullptr);
+            if (c.refused) {
+                EXPECT_EQ(read->m_Empties->Length(), 0);
+            } else {
+                EXPECT_EQ(read->m_Empties->Length(), c.count);
+                EXPECT_EQ(read->m_After, 77);
+            }
+        }
+    }
 }
 
 struct NativeStyles {

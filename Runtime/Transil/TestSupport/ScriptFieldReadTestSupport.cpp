@@ -107,6 +107,15 @@ TRANSIL_DEFINE_CLASS(SampleV2, "FieldReadTests", "SampleV2", FIELD_READ_TEST_IMA
     TRANSIL_FIELD(m_Position);
     TRANSIL_FIELD(m_Items);
 }
+TRANSIL_DEFINE_CLASS(Empty, "FieldReadTests", "Empty", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    b.Flags(Transil::kClassSerializable);
+}
+TRANSIL_DEFINE_CLASS(Empties, "FieldReadTests", "Empties", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    TRANSIL_FIELD(m_Empties);
+    TRANSIL_FIELD(m_After);
+}
 TRANSIL_DEFINE_CLASS(StyleHolder, "FieldReadTests", "StyleHolder", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
     TRANSIL_FIELD(m_Style);

@@ -137,6 +137,16 @@ struct SampleV2 : Transil::Object {
     Transil::Array<Item*>* m_Items;
 };
 
+// A serializable class that stores nothing, in an array followed by one int.
+struct Empty : Transil::Object {
+    TRANSIL_CLASS(Empty);
+};
+struct Empties : Transil::Object {
+    TRANSIL_CLASS(Empties);
+    Transil::Array<Empty*>* m_Empties;
+    int32_t m_After;
+};
+
 // Engine-class fields.
 struct StyleHolder : Transil::Object {
     TRANSIL_CLASS(StyleHolder);
