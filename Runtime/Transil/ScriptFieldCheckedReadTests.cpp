@@ -123,6 +123,49 @@ TEST_F(CheckedReadTest, AChangedClassReadsWhatItStillHasByName)
     EXPECT_EQ(Text((*read->m_Items)[1]->m_Label), "one");
 }
 
+// A field renamed in code reads the data stored under a former name, whatever its kind and however deep it
+// sits; a name that is stored under the field's own name is read from there, and the former names are tried
+// in the order they were given.
+TEST_F(CheckedReadTest, ARenamedFieldReadsTheDataStoredUnderItsFormerName)
+{
+    ThingWrapper* target = MakeThing<ThingWrapper>();
+    Sample* written = MakeSample(target);
+    const std::vector<UInt8> bytes = Write(written);
+    TypeTree tree;
+    DeclareTree(written, tree, "Sample");
+
+    SampleRenamed* read = Transil::New<SampleRenamed>();
+    read->m_Unrelated = 9;
+    ReadChecked(read, bytes, tree, "SampleRenamed");
+
+    EXPECT_EQ(read->m_Number, -123456);
+    EXPECT_EQ(read->m_Precise, 3.25e100);  // not m_Big's value converted
+    EXPECT_EQ(read->m_Scale, 0.75f);       // through its second former name
+    EXPECT_EQ(Text(read->m_Title), "name \xC3\xA9");
+    EXPECT_EQ(read->m_Where.y, -2.5f);
+    EXPECT_EQ(read->m_Nested.a, 9.5f);
+    EXPECT_EQ(read->m_Nested.b, -7);
+    ASSERT_NE(read->m_Numbers, nullptr);
+    ASSERT_EQ(read->m_Numbers->Length(), 3);
+    EXPECT_EQ((*read->m_Numbers)[2], 3002);
+    ASSERT_NE(read->m_Labels, nullptr);
+    ASSERT_EQ(read->m_Labels->Length(), 2);
+    EXPECT_EQ(Text((*read->m_Labels)[0]), "first");
+    EXPECT_EQ(read->m_Ref, target);
+    ASSERT_NE(read->m_Refs, nullptr);
+    ASSERT_EQ(read->m_Refs->Length(), 2);
+    EXPECT_EQ((*read->m_Refs)[1], target);
+    ASSERT_NE(read->m_Things, nullptr);
+    ASSERT_EQ(read->m_Things->Length(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE((*read->m_Things)[i], nullptr);
+        EXPECT_EQ((*read->m_Things)[i]->m_Amount, 50 + i);
+        EXPECT_EQ(Text((*read->m_Things)[i]->m_Text), i == 0 ? "zero" : "one");
+    }
+    EXPECT_EQ(read->m_Unrelated, 9);  // neither name stored: kept
+}
+
 TEST_F(CheckedReadTest, AnAbsentFieldKeepsItsValueAndAStoredEmptyArrayReplacesNull)
 {
     Sample* written = MakeSample(nullptr);

@@ -129,6 +129,9 @@ struct ScriptFieldCommandData {
     ScriptFieldHandler elementHandler;  // array command
     const char* elementTypeName;        // array of a nested class: the element class's name
     ScriptingMethodPtr method;          // serialization callback
+    // The former-name attribute class when the field carries at least one (its data may be stored under an
+    // old name, which the checked read looks for when the field's own is absent); else null.
+    ScriptingClassPtr formerNameAttribute;
     UInt8 isBeforeSerialize;
     UInt8 isAfterDeserialize;
 };

@@ -107,6 +107,31 @@ TRANSIL_DEFINE_CLASS(SampleV2, "FieldReadTests", "SampleV2", FIELD_READ_TEST_IMA
     TRANSIL_FIELD(m_Position);
     TRANSIL_FIELD(m_Items);
 }
+TRANSIL_DEFINE_CLASS(FormerlySerializedAs, "FieldReadTests", "FormerlySerializedAs", FIELD_READ_TEST_IMAGE,
+                     Transil::Attribute)
+{
+}
+TRANSIL_DEFINE_CLASS(RenamedItem, "FieldReadTests", "RenamedItem", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    b.Flags(Transil::kClassSerializable);
+    TRANSIL_FIELD(m_Amount).Attribute<FormerlySerializedAs>("m_Value");
+    TRANSIL_FIELD(m_Text).Attribute<FormerlySerializedAs>("m_Label");
+}
+TRANSIL_DEFINE_CLASS(SampleRenamed, "FieldReadTests", "SampleRenamed", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    TRANSIL_FIELD(m_Number).Attribute<FormerlySerializedAs>("m_Count");
+    TRANSIL_FIELD(m_Precise).Attribute<FormerlySerializedAs>("m_Big");
+    TRANSIL_FIELD(m_Scale).Attribute<FormerlySerializedAs>("m_Gone").Attribute<FormerlySerializedAs>("m_Ratio");
+    TRANSIL_FIELD(m_Title).Attribute<FormerlySerializedAs>("m_Name");
+    TRANSIL_FIELD(m_Where).Attribute<FormerlySerializedAs>("m_Position");
+    TRANSIL_FIELD(m_Nested).Attribute<FormerlySerializedAs>("m_Inner");
+    TRANSIL_FIELD(m_Numbers).Attribute<FormerlySerializedAs>("m_Values");
+    TRANSIL_FIELD(m_Labels).Attribute<FormerlySerializedAs>("m_Tags");
+    TRANSIL_FIELD(m_Ref).Attribute<FormerlySerializedAs>("m_Target");
+    TRANSIL_FIELD(m_Refs).Attribute<FormerlySerializedAs>("m_Targets");
+    TRANSIL_FIELD(m_Things).Attribute<FormerlySerializedAs>("m_Items");
+    TRANSIL_FIELD(m_Unrelated).Attribute<FormerlySerializedAs>("m_Missing");
+}
 TRANSIL_DEFINE_CLASS(Empty, "FieldReadTests", "Empty", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
     b.Flags(Transil::kClassSerializable);
@@ -168,6 +193,7 @@ void ScriptFieldReadTest::SetUp()
     m_Common.m_AnimationCurve = ClassOf<ScriptCurve>();
     m_Common.m_Gradient = ClassOf<ScriptGradient>();
     m_Common.m_System_Object = Transil::ClassOf<Transil::Object>();
+    m_Common.m_FormerlySerializedAsAttribute = ClassOf<FormerlySerializedAs>();
 }
 
 void ScriptFieldReadTest::TearDown()
