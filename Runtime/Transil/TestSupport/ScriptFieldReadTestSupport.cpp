@@ -30,34 +30,51 @@ TRANSIL_DEFINE_STRUCT(Vector3, "FieldReadTests", "Vector3", FIELD_READ_TEST_IMAG
     TRANSIL_FIELD(y);
     TRANSIL_FIELD(z);
 }
-TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_STRUCT(Matrix4x4, "FieldReadTests", "Matrix4x4", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) {}
+TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAGE)
+{
+    TRANSIL_FIELD(r);
+    TRANSIL_FIELD(g);
+    TRANSIL_FIELD(b);
+    TRANSIL_FIELD(a);
+}
+// The matrix is read and written through its own kind, never field by field.
+TRANSIL_DEFINE_STRUCT(Matrix4x4, "FieldReadTests", "Matrix4x4", FIELD_READ_TEST_IMAGE) { b.Native<&Matrix4x4::m>(); }
+TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE)
+{
+    TRANSIL_FIELD(center);
+    TRANSIL_FIELD(extent);
+}
+TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) { TRANSIL_FIELD(m_Mask); }
 TRANSIL_DEFINE_CLASS(EngineObject, "FieldReadTests", "Object", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate);
 }
 TRANSIL_DEFINE_CLASS(ThingWrapper, "FieldReadTests", "Thing", FIELD_READ_TEST_IMAGE, EngineObject) {}
 TRANSIL_DEFINE_CLASS(OtherWrapper, "FieldReadTests", "Other", FIELD_READ_TEST_IMAGE, EngineObject) {}
 TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldReadTests", "GUIStyle", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptGUIStyle::m_Ptr>();
+    b.Native<&ScriptGUIStyle::m_AfterDeserializeCalls>();
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(InternalOnAfterDeserialize);
     b.Finalizer<&ScriptGUIStyle::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldReadTests", "RectOffset", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptRectOffset::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldReadTests", "AnimationCurve", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptCurve::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptCurve::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptGradient, "FieldReadTests", "Gradient", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptGradient::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGradient::Finalize>();
 }
