@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/PlayerClockHooks.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
     RegisterQualitySettingsClassLifecycle();
     EnginePreInit();
     ParseCommandLine(argc, argv);
+    // No device, so no keyboard: its calls answer as on a device without one.
+    RegisterHeadlessKeyboardInternalCalls();
     if (!ScriptingRuntimeInitialize()) {
         EnginePostCleanup();
         return kProgramExitRunFailed;

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -66,6 +67,7 @@ void InitializeOnce()
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
     RegisterQualitySettingsClassLifecycle();
     EnginePreInit();
+    RegisterHeadlessKeyboardInternalCalls();
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&QuietConsole);
 }
