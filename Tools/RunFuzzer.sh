@@ -2,7 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer, ShaderParserFuzzer or JsonReaderFuzzer;
+#                                              LevelFileFuzzer, ShaderParserFuzzer, JsonReaderFuzzer or
+#                                              TextureDecompressFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -33,9 +34,13 @@ case "$target" in
     executable="$build/Platform/Transil/JsonReaderFuzzer"
     helpers=()
     ;;
+  TextureDecompressFuzzer)
+    executable="$build/Runtime/Textures/TextureDecompressFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, JsonReaderFuzzer)" >&2
+      "ShaderParserFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -99,6 +104,7 @@ case "$target" in
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
+  TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
