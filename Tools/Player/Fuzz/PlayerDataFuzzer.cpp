@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -66,6 +67,8 @@ void InitializeOnce()
     }
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
     RegisterQualitySettingsClassLifecycle();
+    RegisterTextureObjectClassLifecycles();
+    InstallTextureObjectHooks();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
