@@ -2,8 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer, ShaderParserFuzzer, JsonReaderFuzzer or
-#                                              ImageDecodeFuzzer;
+#                                              LevelFileFuzzer, ShaderParserFuzzer, JsonReaderFuzzer,
+#                                              TextureDecompressFuzzer or ImageDecodeFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -35,6 +35,10 @@ case "$target" in
     executable="$build/Platform/Transil/JsonReaderFuzzer"
     helpers=()
     ;;
+  TextureDecompressFuzzer)
+    executable="$build/Runtime/Textures/TextureDecompressFuzzer"
+    helpers=()
+    ;;
   ImageDecodeFuzzer)
     executable="$build/Runtime/Textures/TextureObjects/ImageDecodeFuzzer"
     helpers=()
@@ -44,7 +48,7 @@ case "$target" in
     ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, JsonReaderFuzzer, ImageDecodeFuzzer)" >&2
+      "ShaderParserFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -110,6 +114,7 @@ case "$target" in
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
+  TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
 esac
 

@@ -23,7 +23,7 @@ uint32_t Mix(const RGB& a, const RGB& b, uint32_t wa, uint32_t wb, uint32_t roun
                     (a.b * wa + b.b * wb + rounding) >> 8, 255);
 }
 
-// threeColourMode: DXT1 blocks whose first end colour is not above the second have a mid colour and a
+// allowThreeColourMode: DXT1 blocks whose first end colour is not above the second have a mid colour and a
 // transparent black; the colour halves of DXT3 and DXT5 always have four colours.
 void DecodeColour(const uint8_t* block, uint32_t* pixels, bool allowThreeColourMode)
 {
