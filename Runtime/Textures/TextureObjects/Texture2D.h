@@ -5,6 +5,7 @@
 // device's maximum size), rebuilds mipmaps, serves the pixel API and frees the CPU copy after upload unless it is
 // readable. Main thread, except AwakeFromLoadThreaded (the loading thread).
 #include "Runtime/Foundation/Color.h"
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Textures/PixelImageView.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureObjects/SharedTextureData.h"
@@ -94,6 +95,10 @@ public:
     bool GetPixels32(int32_t mipLevel, ColorRGBA32* buffer, int32_t count);
     bool GetPixels32Exact(int32_t mipLevel, ColorRGBA32* buffer, int32_t count);
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // The top level as a PNG (kind 0) or JPG (kind 1, at the quality) file's bytes, appended to destination.
+    // False (logged) for a compressed store, a texture without pixels or an encoder failure.
+    enum EncodeKind { kEncodePNG = 0, kEncodeJPG = 1 };
+    bool EncodeTo(dynamic_array<uint8_t>& destination, int kind, int quality);
     // Engine code (captures): the device's current render target, from (x, y), into the image at (destX, destY).
     void ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                     int32_t destY, bool flipVertically, bool rebuildMipMaps);

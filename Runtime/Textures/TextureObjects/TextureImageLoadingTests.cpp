@@ -183,4 +183,55 @@ TEST_F(Texture2DTest, ATextureOfTheImagesSizeAndFormatIsFilledInPlaceButAnotherH
     DeleteObject(texture);
 }
 
+// Encoding writes the top level as a file that loads back into the same pixels; a compressed store is refused
+// with the message and leaves the destination as it was.
+TEST_F(Texture2DTest, EncodeToWritesFilesThatLoadBackAndRefusesCompressedStores)
+{
+    Texture2D* texture = Make(4, 3, kTexFormatRGBA32);
+    PixelImageView view;
+    ASSERT_TRUE(texture->GetWritableImage(view, 0, 0));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* pixel = view.GetRow(y) + x * 4;
+            const uint8_t values[4] = {uint8_t(x * 60), uint8_t(y * 100), uint8_t(200 - x * 10), uint8_t(255 - y)};
+            std::memcpy(pixel, values, 4);
+        }
+    }
+
+    dynamic_array<uint8_t> png;
+    ASSERT_TRUE(texture->EncodeTo(png, Texture2D::kEncodePNG, 0));
+    Texture2D* loaded = Make(2, 2, kTexFormatRGBA32);
+    ASSERT_TRUE(LoadImageIntoTexture(*loaded, png.data(), png.size(), false, false));
+    ASSERT_EQ(loaded->GetDataWidth(), 4);
+    ASSERT_EQ(loaded->GetDataHeight(), 3);
+    ASSERT_EQ(loaded->GetTextureFormat(), kTexFormatARGB32);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const uint8_t* rgba = view.GetRow(y) + x * 4;
+            const uint8_t argb[4] = {rgba[3], rgba[0], rgba[1], rgba[2]};
+            EXPECT_EQ(std::memcmp(Level0Pixel(*loaded, x, y), argb, 4), 0) << x << "," << y;
+        }
+    }
+
+    dynamic_array<uint8_t> jpg;
+    ASSERT_TRUE(texture->EncodeTo(jpg, Texture2D::kEncodeJPG, 90));
+    ASSERT_GT(jpg.size(), 4u);
+    EXPECT_EQ(jpg[0], 0xFF);
+    EXPECT_EQ(jpg[1], 0xD8);
+    EXPECT_EQ(jpg[jpg.size() - 2], 0xFF);
+    EXPECT_EQ(jpg[jpg.size() - 1], 0xD9);
+
+    Texture2D* compressed = Make(4, 4, kTexFormatDXT5);
+    dynamic_array<uint8_t> untouched;
+    LogCapture capture;
+    EXPECT_FALSE(compressed->EncodeTo(untouched, Texture2D::kEncodePNG, 0));
+    EXPECT_NE(capture.Stop().find("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of "
+                                  "float formats"),
+              std::string::npos);
+    EXPECT_TRUE(untouched.empty());
+    DeleteObject(compressed);
+    DeleteObject(loaded);
+    DeleteObject(texture);
+}
+
 }  // namespace
