@@ -53,7 +53,6 @@ Device* CreateGLESDevice(int apiLevel, const char* message)
 struct GfxDeviceGLES::BlitProgram {
     GLuint program = 0;
     GLuint vertexBuffer = 0;
-    GLuint sampler = 0;  // linear, clamped, whatever the texture's own parameters say (3.0 only)
     GLint flipLocation = -1;
     GLint textureLocation = -1;
     bool failed = false;
@@ -64,8 +63,6 @@ struct GfxDeviceGLES::BlitProgram {
             g_GL.glDeleteProgram(program);
         if (vertexBuffer != 0)
             g_GL.glDeleteBuffers(1, &vertexBuffer);
-        if (sampler != 0)
-            glDeleteSamplers(1, &sampler);
     }
 };
 
@@ -131,6 +128,7 @@ GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
     m_World.SetIdentity();
     m_View.SetIdentity();
     m_Projection.SetIdentity();
+    SetGLCallCacheShadow(&m_Shadow);
     InvalidateState();
 }
 
@@ -139,6 +137,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseBaseGPUObjects();
     ReleaseDynamicVBO();
     m_Blit.reset();
+    m_ConstantBuffers.Clear();
+    SetGLCallCacheShadow(nullptr);
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
         if (entry.second.owned && entry.second.name != 0)
@@ -173,6 +173,9 @@ GfxDeviceGLES* GetGfxDeviceGLES()
 void GfxDeviceGLES::InvalidateState()
 {
     GfxDevice::InvalidateState();
+    ResetGLCallCache();
+    m_Shadow = GLESStateShadow();
+    m_ConstantBuffers.InvalidateBindings();
     // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
     const DeviceDepthState* depth = m_CurrentDepthState;
     m_CurrentDepthState = nullptr;
@@ -182,6 +185,31 @@ void GfxDeviceGLES::InvalidateState()
     g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (int i = 0; i < 4; ++i)
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
+}
+
+void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { m_ConstantBuffers.Create(nameID, size); }
+
+// ---- Debug labels ----
+
+void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabels || g_GLExtensions.glLabelObjectEXT == nullptr || name == nullptr)
+        return;
+    const GLuint glName = GLuint(GetRegisteredNativeTexture(texture));
+    if (glName != 0)
+        g_GLExtensions.glLabelObjectEXT(GL_TEXTURE, glName, 0, name);
+}
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabels || g_GLExtensions.glLabelObjectEXT == nullptr || name == nullptr ||
+        surface == nullptr || surface->IsPlaceholder())
+        return;
+    if (surface->textureID != 0) {
+        SetTextureName(surface->textureID, name);
+    } else if (surface->renderbuffer != 0) {
+        g_GLExtensions.glLabelObjectEXT(GL_RENDERBUFFER, surface->renderbuffer, 0, name);
+    }
 }
 
 void GfxDeviceGLES::BeforePluginRender() { ApplyTargets(); }
@@ -409,7 +437,10 @@ bool GfxDeviceGLES::HandleInvalidState()
         // The context's objects are gone: forget the names without deleting them.
         m_FramebufferCache.clear();
         m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
+        if (m_Blit != nullptr)
+            m_Blit->program = m_Blit->vertexBuffer = 0;  // gone with the context: forget, never delete
         m_Blit.reset();
+        m_ConstantBuffers.Forget();
         MakeSetupPending(m_BackBufferSetup);
     }
     InvalidateState();
@@ -469,28 +500,17 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
             g_GL.glGenBuffers(1, &m_Blit->vertexBuffer);
             g_GL.glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
             g_GL.glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
-            if (GetGraphicsCaps().gles.majorVersion >= 3) {
-                glGenSamplers(1, &m_Blit->sampler);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
         }
     }
     if (m_Blit->failed)
         return;
     ApplyTargets();
     BindTextureID(textureID, 2);
-    if (m_Blit->sampler != 0) {
-        glBindSampler(0, m_Blit->sampler);
-    } else {
-        // Without sampler objects a render texture without mip maps must not ask for them, or it samples black.
-        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
+    // A render texture without mip maps must not ask for them, or it samples black.
+    g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     g_GL.glDisable(GL_BLEND);
-    g_GL.glUseProgram(m_Blit->program);
+    UseProgramGLES(m_Shadow, m_Blit->program);
     const GLfloat flip = flipVertically ? -1.0f : 1.0f;
     g_GL.glUniform1fv(m_Blit->flipLocation, 1, &flip);
     g_GL.glUniform1i(m_Blit->textureLocation, 0);
@@ -499,10 +519,6 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     g_GL.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     g_GL.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     g_GL.glDisableVertexAttribArray(0);
-    g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    g_GL.glUseProgram(0);
-    if (m_Blit->sampler != 0)
-        glBindSampler(0, 0);
     ++m_Stats.drawCalls;
     m_Stats.drawPrimitives += 2;
     m_Stats.drawVertices += 4;

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -533,4 +534,5 @@ void InitGLESCaps(SInt32 deviceType, GraphicsCaps& caps)
     const FormatFlags flags = ProbeTextureFormats(es3, caps);
     ProbeRenderTextureFormats(es3, flags, caps);
     ProbeShared(es3, caps);
+    InstallGLCallCache(caps.gles.maxAttributes);
 }

@@ -1,0 +1,177 @@
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/ConstantBuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the calls that get past the wrappers to GL.
+struct ReachingGL {
+    static inline int binds = 0;
+    static inline int pointers = 0;
+    static inline int enables = 0;
+    static inline GLCallCacheUnderlying saved;
+
+    ReachingGL()
+    {
+        binds = pointers = enables = 0;
+        GLCallCacheUnderlying& gl = GetGLCallCacheUnderlying();
+        saved = gl;
+        gl.glBindBuffer = [](GLenum target, GLuint name) {
+            ++binds;
+            saved.glBindBuffer(target, name);
+        };
+        gl.glVertexAttribPointer = [](GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                      const void* pointer) {
+            ++pointers;
+            saved.glVertexAttribPointer(index, size, type, normalized, stride, pointer);
+        };
+        gl.glEnableVertexAttribArray = [](GLuint index) {
+            ++enables;
+            saved.glEnableVertexAttribArray(index);
+        };
+        gl.glDisableVertexAttribArray = [](GLuint index) {
+            ++enables;
+            saved.glDisableVertexAttribArray(index);
+        };
+    }
+    ~ReachingGL() { GetGLCallCacheUnderlying() = saved; }
+};
+
+class GLCallCacheTest : public GraphicsDeviceTest {};
+
+TEST_F(GLCallCacheTest, RepeatedBindsPointersAndEnablesReachGLOnce)
+{
+    GLuint buffers[2];
+    g_GL.glGenBuffers(2, buffers);
+    ReachingGL gl;
+
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    g_GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);  // a group of its own
+    g_GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    EXPECT_EQ(ReachingGL::binds, 2);
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);  // unbinding always reaches GL
+    EXPECT_EQ(ReachingGL::binds, 4);
+
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    g_GL.glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+    for (int i = 0; i < 3; ++i) {
+        g_GL.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+        g_GL.glEnableVertexAttribArray(2);
+    }
+    EXPECT_EQ(ReachingGL::pointers, 1);
+    EXPECT_EQ(ReachingGL::enables, 1);
+    // Another buffer bound makes the same arguments a different record.
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    g_GL.glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+    g_GL.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    EXPECT_EQ(ReachingGL::pointers, 2);
+    g_GL.glDisableVertexAttribArray(2);
+    EXPECT_EQ(ReachingGL::enables, 2);
+
+    // After an invalidation everything is sent again.
+    Device().InvalidateState();
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    g_GL.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    g_GL.glDisableVertexAttribArray(2);
+    EXPECT_EQ(ReachingGL::pointers, 3);
+    EXPECT_EQ(ReachingGL::enables, 3);
+    g_GL.glDeleteBuffers(2, buffers);
+}
+
+TEST_F(GLCallCacheTest, DeletedBufferNamesAreForgottenWhenTheDriverHandsThemOutAgain)
+{
+    GLuint first = 0;
+    g_GL.glGenBuffers(1, &first);
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, first);
+    g_GL.glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+    g_GL.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    g_GL.glDeleteBuffers(1, &first);
+
+    ReachingGL gl;
+    // The driver may hand the name out again; binding it (as OpenGL ES allows for any name) must reach GL.
+    const GLuint second = first;
+    g_GL.glBindBuffer(GL_ARRAY_BUFFER, second);
+    EXPECT_EQ(ReachingGL::binds, 1);
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), second);
+    g_GL.glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+    g_GL.glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    EXPECT_EQ(ReachingGL::pointers, 1);
+    g_GL.glDeleteBuffers(1, &second);
+}
+
+TEST_F(GLCallCacheTest, ProgramBindsOnlyWhenItChanges)
+{
+    GLCallCounter counter;
+    GLESStateShadow& shadow = Device().GetStateShadow();
+    UseProgramGLES(shadow, 0);
+    shadow.dirtyBits = 0;
+    UseProgramGLES(shadow, 0);
+    EXPECT_EQ(counter.Count("glUseProgram"), 1u);
+    EXPECT_EQ(shadow.dirtyBits, 0u);
+    Device().InvalidateState();
+    UseProgramGLES(shadow, 0);
+    EXPECT_EQ(counter.Count("glUseProgram"), 2u);
+}
+
+TEST_F(GLCallCacheTest, UniformBuffersAreKeyedOnNameAndSize)
+{
+    ConstantBuffersGLES& buffers = Device().GetConstantBuffers();
+    Device().CreateConstantBuffer(7, 64);
+    Device().CreateConstantBuffer(7, 64);
+    EXPECT_EQ(buffers.GetCount(), 1u);
+    Device().CreateConstantBuffer(7, 128);  // same block, other size
+    EXPECT_EQ(buffers.GetCount(), 2u);
+    // Keys that a packed name | size << 16 would confuse stay apart, and sizes past 64 KiB are kept.
+    Device().CreateConstantBuffer(7 | (64 << 16), 0x10000 - 16);
+    Device().CreateConstantBuffer(7 + (1 << 16), 64);
+    EXPECT_EQ(buffers.GetCount(), 4u);
+    EXPECT_EQ(buffers.SetBindingSlot(7, -1, 64), 0);
+    EXPECT_EQ(buffers.SetBindingSlot(7, -1, 128), 1);
+    EXPECT_EQ(buffers.SetBindingSlot(7 + (1 << 16), -1, 64), 3);
+    EXPECT_EQ(buffers.SetBindingSlot(8, 0, 64), -1);
+}
+
+TEST_F(GLCallCacheTest, UniformBufferUploadsOnlyChangedContentsAndBindsItsSlotOnce)
+{
+    ConstantBuffersGLES& buffers = Device().GetConstantBuffers();
+    Device().CreateConstantBuffer(3, 32);
+    const SInt32 index = buffers.SetBindingSlot(3, 1, 32);
+    ASSERT_EQ(index, 0);
+    const float values[4] = {1, 2, 3, 4};
+    buffers.Flush();  // the zeroed first contents
+
+    GLCallCounter counter;
+    EXPECT_TRUE(buffers.Write(index, 16, values, sizeof(values)));
+    buffers.Flush();
+    EXPECT_EQ(counter.Count("glBufferData"), 1u);
+    EXPECT_TRUE(buffers.Write(index, 16, values, sizeof(values)));  // the same bytes
+    buffers.Flush();
+    EXPECT_EQ(counter.Count("glBufferData"), 1u);
+    EXPECT_EQ(counter.Count("glBindBufferBase"), 0u);
+    EXPECT_FALSE(buffers.Write(index, 24, values, sizeof(values)));  // past the end
+
+    float read[8] = {};
+    g_GL.glBindBuffer(GL_UNIFORM_BUFFER, buffers.GetBufferName(index));
+    void* mapped = g_GL.glMapBufferRange(GL_UNIFORM_BUFFER, 0, 32, GL_MAP_READ_BIT);
+    ASSERT_NE(mapped, nullptr);
+    std::memcpy(read, mapped, sizeof(read));
+    g_GL.glUnmapBuffer(GL_UNIFORM_BUFFER);
+    g_GL.glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    EXPECT_EQ(read[0], 0.0f);
+    EXPECT_EQ(read[4], 1.0f);
+    EXPECT_EQ(read[7], 4.0f);
+    GLint bound = 0;
+    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 1, &bound);
+    EXPECT_EQ(GLuint(bound), buffers.GetBufferName(index));
+}
+
+}  // namespace
