@@ -175,3 +175,43 @@ TEST_F(GLCallCacheTest, UniformBufferUploadsOnlyChangedContentsAndBindsItsSlotOn
 }
 
 }  // namespace
+
+namespace {
+
+class GLESBlendStateTest : public GraphicsDeviceTest {};
+
+TEST_F(GLESBlendStateTest, OnlyChangedBlendValuesReachGLAndOperationsWithoutAGLFormAreSkipped)
+{
+    GfxBlendStateDesc alpha;
+    alpha.srcBlend = alpha.srcBlendAlpha = kBlendSrcAlpha;
+    alpha.dstBlend = alpha.dstBlendAlpha = kBlendOneMinusSrcAlpha;
+    GfxBlendStateDesc subtract = alpha;
+    subtract.blendOp = subtract.blendOpAlpha = kBlendOpSub;
+    GfxBlendStateDesc noGLForm = alpha;
+    noGLForm.blendOp = 5;
+    noGLForm.renderTargetWriteMask = 8;  // red only
+
+    GfxDeviceGLES& device = Device();
+    device.SetBlendState(device.CreateBlendState(subtract), 0);
+    GLCallCounter counter;
+    device.SetBlendState(device.CreateBlendState(subtract), 0);
+    EXPECT_EQ(counter.Total(), 0u);
+    device.SetBlendState(device.CreateBlendState(noGLForm), 0);  // no GL error either
+    EXPECT_EQ(counter.Count("glBlendEquationSeparate"), 0u);
+    EXPECT_EQ(counter.Count("glBlendFuncSeparate"), 0u);
+    EXPECT_EQ(counter.Count("glColorMask"), 1u);
+    device.SetBlendState(device.CreateBlendState(alpha), 0);
+    EXPECT_EQ(counter.Count("glBlendEquationSeparate"), 1u);
+    GLint equation = 0, source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &destination);
+    EXPECT_EQ(equation, GL_FUNC_ADD);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    device.SetBlendState(device.CreateBlendState(GfxBlendStateDesc()), 0);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -181,6 +182,9 @@ void GfxDeviceGLES::InvalidateState()
     m_CurrentDepthState = nullptr;
     SetDepthState(depth);
     g_GL.glDisable(GL_BLEND);
+    g_GL.glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    g_GL.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    m_CurrentBlendState = nullptr;
     g_GL.glDisable(GL_SCISSOR_TEST);
     g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (int i = 0; i < 4; ++i)
@@ -247,9 +251,75 @@ const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterStateDe
     return m_RasterStates.Intern(desc);
 }
 
-// Blending, stencil and culling are applied by the state code of the full device; until then the states are
-// interned and remembered only.
-void GfxDeviceGLES::SetBlendState(const DeviceBlendState*, float) {}
+namespace {
+
+const GLenum kBlendFactorsGL[] = {GL_ZERO,
+                                  GL_ONE,
+                                  GL_DST_COLOR,
+                                  GL_SRC_COLOR,
+                                  GL_ONE_MINUS_DST_COLOR,
+                                  GL_SRC_ALPHA,
+                                  GL_ONE_MINUS_SRC_COLOR,
+                                  GL_DST_ALPHA,
+                                  GL_ONE_MINUS_DST_ALPHA,
+                                  GL_SRC_ALPHA_SATURATE,
+                                  GL_ONE_MINUS_SRC_ALPHA};
+constexpr GLenum kNoBlendOperation = 0xFFFF;  // operations 5-20 have no OpenGL ES form
+
+GLenum BlendFactorGL(UInt8 factor) { return factor < std::size(kBlendFactorsGL) ? kBlendFactorsGL[factor] : GL_ONE; }
+
+GLenum BlendOperationGL(UInt8 operation)
+{
+    static const GLenum kOperations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+    return operation < std::size(kOperations) ? kOperations[operation] : kNoBlendOperation;
+}
+
+bool BlendingOn(const GfxBlendStateDesc& desc)
+{
+    return !(desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero && desc.srcBlendAlpha == kBlendOne &&
+             desc.dstBlendAlpha == kBlendZero);
+}
+
+}  // namespace
+
+// Only what differs from the state last applied reaches GL.
+void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
+{
+    m_AlphaRef = alphaRef;
+    if (state == nullptr || state == m_CurrentBlendState)
+        return;
+    const DeviceBlendState* previous = m_CurrentBlendState;
+    m_CurrentBlendState = state;
+    const GfxBlendStateDesc& desc = state->sourceState;
+    const GfxBlendStateDesc* old = previous != nullptr ? &previous->sourceState : nullptr;
+    if (old == nullptr || old->renderTargetWriteMask != desc.renderTargetWriteMask) {
+        const UInt32 mask = desc.renderTargetWriteMask;
+        g_GL.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
+    }
+    const bool on = BlendingOn(desc);
+    const bool wasOn = old != nullptr && BlendingOn(*old);
+    if (old == nullptr || on != wasOn) {
+        if (on)
+            g_GL.glEnable(GL_BLEND);
+        else
+            g_GL.glDisable(GL_BLEND);
+    }
+    if (!on)
+        return;
+    if (!wasOn || old->srcBlend != desc.srcBlend || old->dstBlend != desc.dstBlend ||
+        old->srcBlendAlpha != desc.srcBlendAlpha || old->dstBlendAlpha != desc.dstBlendAlpha)
+        g_GL.glBlendFuncSeparate(BlendFactorGL(desc.srcBlend), BlendFactorGL(desc.dstBlend),
+                                 BlendFactorGL(desc.srcBlendAlpha), BlendFactorGL(desc.dstBlendAlpha));
+    const GLenum color = BlendOperationGL(desc.blendOp);
+    const GLenum alpha = BlendOperationGL(desc.blendOpAlpha);
+    if (color == kNoBlendOperation || alpha == kNoBlendOperation)
+        return;  // GL keeps the last operation it knows
+    if (!wasOn || old->blendOp != desc.blendOp || old->blendOpAlpha != desc.blendOpAlpha)
+        g_GL.glBlendEquationSeparate(color, alpha);
+}
+
+// Stencil and culling are applied by the state code of the full device; until then the states are interned
+// and remembered only.
 void GfxDeviceGLES::SetStencilState(const DeviceStencilState*, SInt32) {}
 void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state) { m_CurrentRasterState = state; }
 void GfxDeviceGLES::SetUserBackfaceMode(bool enable) { m_UserBackfaceMode = enable; }
@@ -509,7 +579,7 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     // A render texture without mip maps must not ask for them, or it samples black.
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    g_GL.glDisable(GL_BLEND);
+    SetBlendState(CreateBlendState(GfxBlendStateDesc()), m_AlphaRef);
     UseProgramGLES(m_Shadow, m_Blit->program);
     const GLfloat flip = flipVertically ? -1.0f : 1.0f;
     g_GL.glUniform1fv(m_Blit->flipLocation, 1, &flip);

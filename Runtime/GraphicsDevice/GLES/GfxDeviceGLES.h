@@ -180,6 +180,8 @@ private:
     StateMap<GfxStencilStateDesc, DeviceStencilState> m_StencilStates;
     StateMap<GfxRasterStateDesc, DeviceRasterState> m_RasterStates;
     const DeviceDepthState* m_CurrentDepthState = nullptr;
+    const DeviceBlendState* m_CurrentBlendState = nullptr;  // null: GL's blending unknown
+    float m_AlphaRef = 0.0f;
     const DeviceRasterState* m_CurrentRasterState = nullptr;
     SInt32 m_Viewport[4] = {};
     Matrix4x4f m_World;
