@@ -1,5 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/ConstantBuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/UniformBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
@@ -124,7 +124,7 @@ TEST_F(GLCallCacheTest, ProgramBindsOnlyWhenItChanges)
 
 TEST_F(GLCallCacheTest, UniformBuffersAreKeyedOnNameAndSize)
 {
-    ConstantBuffersGLES& buffers = Device().GetConstantBuffers();
+    UniformBuffersGLES& buffers = Device().GetUniformBuffers();
     Device().CreateConstantBuffer(7, 64);
     Device().CreateConstantBuffer(7, 64);
     EXPECT_EQ(buffers.GetCount(), 1u);
@@ -142,7 +142,7 @@ TEST_F(GLCallCacheTest, UniformBuffersAreKeyedOnNameAndSize)
 
 TEST_F(GLCallCacheTest, UniformBufferUploadsOnlyChangedContentsAndBindsItsSlotOnce)
 {
-    ConstantBuffersGLES& buffers = Device().GetConstantBuffers();
+    UniformBuffersGLES& buffers = Device().GetUniformBuffers();
     Device().CreateConstantBuffer(3, 32);
     const SInt32 index = buffers.SetBindingSlot(3, 1, 32);
     ASSERT_EQ(index, 0);

@@ -138,7 +138,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseBaseGPUObjects();
     ReleaseDynamicVBO();
     m_Blit.reset();
-    m_ConstantBuffers.Clear();
+    m_UniformBuffers.Clear();
     SetGLCallCacheShadow(nullptr);
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
@@ -176,7 +176,7 @@ void GfxDeviceGLES::InvalidateState()
     GfxDevice::InvalidateState();
     ResetGLCallCache();
     m_Shadow = GLESStateShadow();
-    m_ConstantBuffers.InvalidateBindings();
+    m_UniformBuffers.InvalidateBindings();
     // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
     const DeviceDepthState* depth = m_CurrentDepthState;
     m_CurrentDepthState = nullptr;
@@ -191,7 +191,7 @@ void GfxDeviceGLES::InvalidateState()
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
 }
 
-void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { m_ConstantBuffers.Create(nameID, size); }
+void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { m_UniformBuffers.Create(nameID, size); }
 
 // ---- Debug labels ----
 
@@ -510,7 +510,7 @@ bool GfxDeviceGLES::HandleInvalidState()
         if (m_Blit != nullptr)
             m_Blit->program = m_Blit->vertexBuffer = 0;  // gone with the context: forget, never delete
         m_Blit.reset();
-        m_ConstantBuffers.Forget();
+        m_UniformBuffers.Forget();
         MakeSetupPending(m_BackBufferSetup);
     }
     InvalidateState();

@@ -3,7 +3,7 @@
 // texture parameters, deferred render-target binding through a framebuffer cache, the back buffer that the
 // shell owns, read-back and the screen blit. Main thread, on the context the platform made current.
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/ConstantBuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/UniformBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 
 #include <cstring>
@@ -19,7 +19,7 @@ public:
     void CreateConstantBuffer(SInt32 nameID, SInt32 size) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
-    ConstantBuffersGLES& GetConstantBuffers() { return m_ConstantBuffers; }
+    UniformBuffersGLES& GetUniformBuffers() { return m_UniformBuffers; }
     GLESStateShadow& GetStateShadow() { return m_Shadow; }
     // A plug-in draws into the target the engine means: the pending set-up and its clears are applied first.
     void BeforePluginRender() override;
@@ -205,7 +205,7 @@ private:
 
     std::unique_ptr<BlitProgram> m_Blit;
     GLESStateShadow m_Shadow;
-    ConstantBuffersGLES m_ConstantBuffers;
+    UniformBuffersGLES m_UniformBuffers;
 };
 
 // The two API levels differ only in how they are created (renderer 8 and 11).

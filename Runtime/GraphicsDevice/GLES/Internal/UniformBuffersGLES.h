@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <vector>
 
-class ConstantBuffersGLES {
+class UniformBuffersGLES {
 public:
-    ConstantBuffersGLES() = default;
-    ~ConstantBuffersGLES();
-    ConstantBuffersGLES(const ConstantBuffersGLES&) = delete;
-    ConstantBuffersGLES& operator=(const ConstantBuffersGLES&) = delete;
+    UniformBuffersGLES() = default;
+    ~UniformBuffersGLES();
+    UniformBuffersGLES(const UniformBuffersGLES&) = delete;
+    UniformBuffersGLES& operator=(const UniformBuffersGLES&) = delete;
 
     // Makes the buffer of this name and size unless it exists.
     void Create(SInt32 nameID, SInt32 size);

@@ -1,13 +1,13 @@
-#include "Runtime/GraphicsDevice/GLES/Internal/ConstantBuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/UniformBuffersGLES.h"
 
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstring>
 
-ConstantBuffersGLES::~ConstantBuffersGLES() { Forget(); }
+UniformBuffersGLES::~UniformBuffersGLES() { Forget(); }
 
-SInt32 ConstantBuffersGLES::Find(SInt32 nameID, SInt32 size) const
+SInt32 UniformBuffersGLES::Find(SInt32 nameID, SInt32 size) const
 {
     for (size_t i = 0; i < m_Keys.size(); ++i)
         if (m_Keys[i].nameID == nameID && m_Keys[i].size == size)
@@ -15,7 +15,7 @@ SInt32 ConstantBuffersGLES::Find(SInt32 nameID, SInt32 size) const
     return -1;
 }
 
-void ConstantBuffersGLES::Create(SInt32 nameID, SInt32 size)
+void UniformBuffersGLES::Create(SInt32 nameID, SInt32 size)
 {
     if (size <= 0 || Find(nameID, size) >= 0)
         return;
@@ -28,7 +28,7 @@ void ConstantBuffersGLES::Create(SInt32 nameID, SInt32 size)
     m_Records.push_back(std::move(record));
 }
 
-SInt32 ConstantBuffersGLES::SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 size)
+SInt32 UniformBuffersGLES::SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 size)
 {
     const SInt32 index = Find(nameID, size);
     if (index >= 0 && slot >= 0)
@@ -36,13 +36,13 @@ SInt32 ConstantBuffersGLES::SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 si
     return index;
 }
 
-void ConstantBuffersGLES::ResetBindingSlots()
+void UniformBuffersGLES::ResetBindingSlots()
 {
     for (Record& record : m_Records)
         record.slot = -1;
 }
 
-bool ConstantBuffersGLES::Write(SInt32 index, SInt32 offset, const void* data, SInt32 length)
+bool UniformBuffersGLES::Write(SInt32 index, SInt32 offset, const void* data, SInt32 length)
 {
     if (index < 0 || size_t(index) >= m_Records.size() || offset < 0 || length < 0)
         return false;
@@ -57,7 +57,7 @@ bool ConstantBuffersGLES::Write(SInt32 index, SInt32 offset, const void* data, S
     return true;
 }
 
-void ConstantBuffersGLES::Flush()
+void UniformBuffersGLES::Flush()
 {
     for (Record& record : m_Records) {
         if (record.dirty) {
@@ -75,9 +75,9 @@ void ConstantBuffersGLES::Flush()
     }
 }
 
-void ConstantBuffersGLES::InvalidateBindings() { std::memset(m_BindingPoints, 0, sizeof(m_BindingPoints)); }
+void UniformBuffersGLES::InvalidateBindings() { std::memset(m_BindingPoints, 0, sizeof(m_BindingPoints)); }
 
-void ConstantBuffersGLES::Clear()
+void UniformBuffersGLES::Clear()
 {
     for (Record& record : m_Records)
         if (record.buffer != 0)
@@ -85,14 +85,14 @@ void ConstantBuffersGLES::Clear()
     Forget();
 }
 
-void ConstantBuffersGLES::Forget()
+void UniformBuffersGLES::Forget()
 {
     m_Keys.clear();
     m_Records.clear();
     std::memset(m_BindingPoints, 0, sizeof(m_BindingPoints));
 }
 
-UInt32 ConstantBuffersGLES::GetBufferName(SInt32 index) const
+UInt32 UniformBuffersGLES::GetBufferName(SInt32 index) const
 {
     return index >= 0 && size_t(index) < m_Records.size() ? m_Records[size_t(index)].buffer : 0;
 }
