@@ -17,15 +17,19 @@
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
+bool s_APISelected = false;  // SelectRenderingAPI ran, whatever it found
 int32_t s_SelectedAPI = 0;
+std::string s_SelectionFailure;
 std::shared_ptr<iOS::GLESContext> s_StartupEAGLContext;
 
 }  // namespace
 
 int32_t VexilSelectedRenderingAPI() { return s_SelectedAPI; }
+const char* VexilRenderingAPIFailure() { return s_SelectionFailure.c_str(); }
 
 // There is no Metal framework bundle here, so Metal is never chosen.
 bool TryCreateMetalDevice() { return false; }
@@ -43,8 +47,11 @@ void* GetMetalDevice() { return nullptr; }
 
 void VexilAppController::SelectRenderingAPI()
 {
-    if (s_SelectedAPI != 0)
+    // A second selection would replace the startup context the display surfaces were made with.
+    if (s_APISelected) {
         iOS::RaiseAssertion("[VexilAppController selectRenderingApi] called twice");
+        return;
+    }
     struct Candidate {
         int32_t api;
         bool tried;
@@ -56,19 +63,26 @@ void VexilAppController::SelectRenderingAPI()
         {apiOpenGLES2, true, TryCreateEAGLContext},
     };
     int32_t selected = 0;
+    s_SelectionFailure = "the player settings allow no OpenGL ES API";
     for (const Candidate& candidate : candidates) {
         // The setting is asked first, so that a refused API is never created.
-        if (candidate.tried && VexilIsRenderingAPIAllowed(candidate.api) && candidate.create(candidate.api)) {
+        if (!candidate.tried || !VexilIsRenderingAPIAllowed(candidate.api))
+            continue;
+        if (candidate.create(candidate.api)) {
             selected = candidate.api;
+            s_SelectionFailure.clear();
             break;
         }
+        if (candidate.api != apiMetal)
+            s_SelectionFailure = iOS::GLESContext::LastCreateFailure();
     }
+    s_APISelected = true;
     s_SelectedAPI = selected;
 }
 
 int32_t VexilAppController::RenderingAPI() const
 {
-    if (s_SelectedAPI == 0)
+    if (!s_APISelected)
         iOS::RaiseAssertion("[VexilAppController renderingAPI] called before [VexilAppController selectRenderingApi]");
     return s_SelectedAPI;
 }
@@ -201,6 +215,8 @@ void ResetShellState()
 {
     isIOS7OrLater = isIOS8OrLater = isIOS81OrLater = isIOS82OrLater = false;
     renderingReady = appReady = suppressPresent = resignedActive = startScheduled = false;
+    s_APISelected = false;
     s_SelectedAPI = 0;
+    s_SelectionFailure.clear();
     s_StartupEAGLContext.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/UI/VexilView.h"
 #include "Classes/Vexil/DisplayManager.h"
+#include "Classes/Vexil/FrameLimit.h"
 #include "Platform/iOS/AssertionHandler.h"
 #include "Platform/iOS/Bundle.h"
 #include "Platform/iOS/Device.h"
@@ -85,6 +86,13 @@ bool VexilAppController::DidFinishLaunching(iOS::Application& app)
         return true;
 
     SelectRenderingAPI();
+    if (RenderingAPI() == 0) {
+        // Nothing could draw: end here, before views, surfaces and the device are made over no context.
+        ConsolePrintf("no OpenGL ES device could be created: %s\n", VexilRenderingAPIFailure());
+        VexilShutdownEngine();
+        iOS::ExitProcess(1);
+        return true;
+    }
     VexilRenderingView::InitializeForAPI(RenderingAPI());
     m_Window =
         std::make_unique<iOS::Window>(iOS::Screen::Main() != nullptr ? iOS::Screen::Main()->Bounds() : iOS::Rect());
@@ -214,6 +222,7 @@ void VexilAppController::StartVexil(iOS::Application& app)
     ShowGameUI();
     CreateDisplayLink();
     VexilSetApplicationFocus(true);
+    FrameLimitAfterStart();
 }
 
 bool VexilAppController::Paused() const { return VexilIsPlayerPaused(); }

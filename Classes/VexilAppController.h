@@ -139,7 +139,9 @@ private:
 };
 
 // Frames and callbacks.
+// 0 when none could be created; VexilRenderingAPIFailure then says why ("" otherwise).
 int32_t VexilSelectedRenderingAPI();
+const char* VexilRenderingAPIFailure();
 void CallbackGfxInited();
 void CallbackPresent(const VexilFrameStats* stats);
 void CallbackFramerateChange(int32_t rate);

@@ -39,6 +39,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
@@ -481,11 +482,40 @@ TEST_F(AppControllerTest, RenderingAPISelectionTriesMetalThenES3ThenES2)
         ASSERT_NE(GetStartupEAGLContext(), nullptr);
         EXPECT_EQ(GetStartupEAGLContext()->API(), c.api);
         EXPECT_EQ(VexilRenderingView::LayerClass(), iOS::LayerKind::GLES);
+        // A second selection is refused and keeps the context the surfaces were made with.
+        const iOS::GLESContext* startup = GetStartupEAGLContext();
         m_Controller->SelectRenderingAPI();
         EXPECT_EQ(s_Assertions, std::vector<std::string>{"[VexilAppController selectRenderingApi] called twice"});
+        EXPECT_EQ(GetStartupEAGLContext(), startup);
+        EXPECT_EQ(VexilSelectedRenderingAPI(), c.api);
         TearDown();
         SetUp();
     }
+}
+
+// The engine is shut down with the process-level state: in a child.
+TEST_F(AppControllerTest, WithoutAnAllowedAPITheLaunchEndsTheProcessWithTheReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A target below OpenGL ES 2 allows none of them.
+            WriteMainDataWithSettings([](PlayerSettings& settings) { settings.targetIOSGraphics = 0; });
+            Launch();
+            m_Running = false;
+            EXPECT_EQ(s_Exits, std::vector<int>{1});
+            EXPECT_NE(m_Console->Text().find(
+                          "no OpenGL ES device could be created: the player settings allow no OpenGL ES API\n"),
+                      std::string::npos);
+            EXPECT_EQ(VexilSelectedRenderingAPI(), 0);
+            EXPECT_EQ(GetStartupEAGLContext(), nullptr);
+            // Stopped before any view or surface was made over the missing context, and the engine shut down.
+            EXPECT_EQ(m_Controller->GetVexilView(), nullptr);
+            EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+            EXPECT_TRUE(s_Assertions.empty());
+            EndChild();
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AppControllerTest, NotificationsAreRepostedAndAnOpenedURLListsOnlyWhatItHas)

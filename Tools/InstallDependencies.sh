@@ -12,6 +12,7 @@ packages=(
   libpng-dev
   xvfb xauth libx11-dev
   rapidjson-dev
+  libssl-dev
 )
 
 missing=()

@@ -1,13 +1,49 @@
 #!/usr/bin/env bash
-# Builds the serialized-file fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds
-# a corpus with files the writer makes (several format versions, both byte orders, with and without type
-# trees) and runs the fuzzer for the given number of seconds (default 300). Crashing or hanging inputs land in
-# build/fuzz/artifacts/.
+# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
+# runs it for the given number of seconds.
+#   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
+#                                              LevelFileFuzzer, ShaderParserFuzzer or JsonReaderFuzzer;
+#                                              seconds: 300
+# Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
+# A new target adds its build target and executable path, and its seeds, to the case below.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-300}
+target=${1:-SerializedFileFuzzer}
+seconds=${2:-300}
 build="$root/build/fuzz"
 cd "$root"
+
+leaks=0
+case "$target" in
+  SerializedFileFuzzer)
+    executable="$build/Runtime/Serialization/Persistence/SerializedFileFuzzer"
+    helpers=(SerializedFileTool)
+    ;;
+  MainDataFuzzer | LevelFileFuzzer)
+    executable="$build/Tools/Player/$target"
+    helpers=(BuiltinData)
+    # The engine's whole life runs per input: what it leaves behind is a fault too.
+    leaks=1
+    ;;
+  ShaderParserFuzzer)
+    executable="$build/Runtime/Shaders/Tessary/ShaderParserFuzzer"
+    helpers=()
+    ;;
+  JsonReaderFuzzer)
+    executable="$build/Platform/Transil/JsonReaderFuzzer"
+    helpers=()
+    ;;
+  *)
+    echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
+      "ShaderParserFuzzer, JsonReaderFuzzer)" >&2
+    echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
+    exit 2
+    ;;
+esac
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "RunFuzzer.sh: seconds must be a whole number of 1 or more, not \"$seconds\"" >&2
+  exit 2
+fi
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja \
@@ -19,24 +55,54 @@ if [ ! -f "$build/build.ninja" ]; then
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
 fi
-cmake --build "$build" -j 3 --target SerializedFileFuzzer SerializedFileTool
+cmake --build "$build" -j 3 --target "$target" ${helpers[@]+"${helpers[@]}"}
 
-corpus="$build/corpus"
-mkdir -p "$corpus" "$build/artifacts"
-tool="$build/Tools/SerializedFileTool/SerializedFileTool"
-for version in 0 2 5 6 7 8 9 10 11 12 13 14 15; do
-  for order in "" "--big-endian"; do
-    for trees in "" "--no-type-trees"; do
-      name="v${version}${order:+-big}${trees:+-bare}.assets"
-      "$tool" write "$corpus/$name" --version "$version" $order $trees --objects 3 >/dev/null 2>&1 || true
+corpus="$build/corpus/$target"
+artifacts="$build/artifacts/$target"
+mkdir -p "$corpus" "$artifacts"
+
+seed_serialized_files() {
+  local tool="$build/Tools/SerializedFileTool/SerializedFileTool"
+  # Small files in every format version, both byte orders, with and without type trees.
+  for version in 0 2 5 6 7 8 9 10 11 12 13 14 15; do
+    for order in "" "--big-endian"; do
+      for trees in "" "--no-type-trees"; do
+        name="v${version}${order:+-big}${trees:+-bare}.assets"
+        "$tool" write "$corpus/$name" --version "$version" $order $trees --objects 3 >/dev/null 2>&1 || true
+      done
     done
   done
-done
-# Inputs kept from earlier runs seed the corpus too.
-cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
+  # Files of many objects, larger than one block of the persistent manager's cache (7,168 bytes): about 8 KB
+  # and 19 KB.
+  for version in 9 14 15; do
+    for order in "" "--big-endian"; do
+      for objects in 40 100; do
+        name="v${version}${order:+-big}-many${objects}.assets"
+        "$tool" write "$corpus/$name" --version "$version" $order --objects "$objects" >/dev/null 2>&1 || true
+      done
+    done
+  done
+  "$tool" write "$corpus/v15-bare-many100.assets" --version 15 --no-type-trees --objects 100 >/dev/null 2>&1 || true
+  # Inputs kept from earlier runs seed the corpus too.
+  cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
+}
+
+# The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
+seed_player_data() {
+  cp "$build/Vexil.app/Data/$1" "$corpus/builtin-$1"
+  cp "$root"/Tools/Player/TestData/"$target"/* "$corpus"/ 2>/dev/null || true
+}
+
+case "$target" in
+  SerializedFileFuzzer) seed_serialized_files ;;
+  MainDataFuzzer) seed_player_data mainData ;;
+  LevelFileFuzzer) seed_player_data level0 ;;
+  ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
+  JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
+esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
-ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$build/Runtime/Serialization/Persistence/SerializedFileFuzzer" \
+ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$executable" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-  -artifact_prefix="$build/artifacts/" "$corpus"
+  -artifact_prefix="$artifacts/" "$corpus"

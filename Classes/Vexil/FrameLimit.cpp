@@ -1,19 +1,36 @@
 #include "Classes/Vexil/FrameLimit.h"
 
+#include "Platform/iOS/Application.h"
 #include "Platform/iOS/Screen.h"
+#include "Runtime/Platform/iOS/EntryPoints.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Screenshot.h"
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 
 namespace {
 
+// A capture runs in the present of the frame it was asked before; a request still pending this many presented
+// frames after the last one is given up (a surface that never allows capture), so the run ends instead of
+// waiting for ever.
+constexpr unsigned long kScreenshotGraceFrames = 2;
+
 struct FrameLimit {
+    bool installed = false;
     unsigned long frames = 0;
     std::string screenshotPath;
     bool screenshotRequested = false;
+    bool screenshotAbandoned = false;
+    int failedScreenshotsBefore = 0;
 };
 FrameLimit s_Limit;
+
+// Frames run, for the virtual clock: written on the main thread, read by whichever thread asks the time.
+std::atomic<UInt64> s_FramesRun{0};
+UInt64 FramesRun() { return s_FramesRun.load(std::memory_order_relaxed); }
 
 unsigned long PresentedFrames()
 {
@@ -21,29 +38,70 @@ unsigned long PresentedFrames()
     return screen != nullptr ? screen->PresentCount() : 0;
 }
 
+void RequestQuit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->RequestQuit();
+}
+
 }  // namespace
+
+void InstallFrameLimit(long frames, const char* screenshotPath)
+{
+    s_Limit = FrameLimit();
+    s_Limit.installed = true;
+    s_Limit.frames = frames > 0 ? static_cast<unsigned long>(frames) : 0;
+    s_Limit.screenshotPath = screenshotPath != nullptr && s_Limit.frames > 0 ? screenshotPath : "";
+    s_Limit.failedScreenshotsBefore = GetFailedScreenshotCount();
+}
+
+void InstallVirtualFrameClock()
+{
+    // One tick per frame, 10^9 / 60 nanoseconds each.
+    PlatformClock::SetTickSource(&FramesRun, 1000000000u, 60u);
+}
+
+void FrameLimitAfterStart()
+{
+    if (!s_Limit.installed || s_Limit.frames != 0)
+        return;
+    VexilShutdownEngine();
+    iOS::ExitProcess(0);
+}
 
 // Frames the shell suppresses (the first after the splash screen, refills after a resize) never reach the
 // screen, so the count is the screen's own: only a frame that was shown counts, and the screenshot request
 // waits for the next frame that is.
 void FrameLimitAfterPresent()
 {
-    if (s_Limit.frames == 0)
+    s_FramesRun.fetch_add(1, std::memory_order_relaxed);
+    if (!s_Limit.installed || s_Limit.frames == 0)
         return;
     const unsigned long presented = PresentedFrames();
     if (!s_Limit.screenshotRequested && !s_Limit.screenshotPath.empty() && presented + 1 >= s_Limit.frames) {
         RequestScreenshot(s_Limit.screenshotPath.c_str(), 1);
         s_Limit.screenshotRequested = true;
     }
-    if (presented >= s_Limit.frames && !IsScreenshotPending()) {
-        if (InputManager* input = GetInputManagerPtr())
-            input->RequestQuit();
+    if (presented < s_Limit.frames)
+        return;
+    if (IsScreenshotPending()) {
+        if (presented < s_Limit.frames + kScreenshotGraceFrames)
+            return;
+        RequestScreenshot(nullptr, 0);
+        s_Limit.screenshotAbandoned = true;
     }
+    RequestQuit();
 }
 
-void InstallFrameLimit(long frames, const char* screenshotPath)
+int FrameLimitExitStatus(int status)
 {
-    s_Limit.frames = frames > 0 ? static_cast<unsigned long>(frames) : 1;
-    s_Limit.screenshotPath = screenshotPath != nullptr ? screenshotPath : "";
-    s_Limit.screenshotRequested = false;
+    if (status != 0 || s_Limit.screenshotPath.empty())
+        return status;
+    // The engine's clean-up waited for the writer, so its count is final.
+    if (!s_Limit.screenshotRequested || s_Limit.screenshotAbandoned ||
+        GetFailedScreenshotCount() != s_Limit.failedScreenshotsBefore) {
+        std::fprintf(stderr, "Vexil: the screenshot could not be written to \"%s\"\n", s_Limit.screenshotPath.c_str());
+        return 1;
+    }
+    return status;
 }

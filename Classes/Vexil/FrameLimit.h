@@ -1,10 +1,20 @@
 #pragma once
-// The program's run length: after a number of presented frames the player quits as a script's quit does
-// (clean-up, then the process ends with status 0), and the last frame is written to a PNG file first.
-// Installed once by main; the shell's present callback reports each present to it.
+// The program's run length and clock (the command line's --frames, --screenshot and --virtual-clock): after a
+// number of presented frames the player quits as a script's quit does (clean-up, then the process ends), the
+// last frame written to a PNG file first; with 0 frames it shuts down right after start-up, before any frame.
+// Installed once by main; the controller reports the end of start-up and the shell's present callback each
+// present to it.
 
-// Frames: 1 or more. Screenshot: the PNG file of the last presented frame, or null for none.
+// Frames: 0 or more. Screenshot: the PNG file of the last presented frame, or null for none (needs frames >= 1).
 void InstallFrameLimit(long frames, const char* screenshotPath);
+// The game clock advances 1/60 s per frame the player runs instead of with real time.
+void InstallVirtualFrameClock();
+// After start-up (the first level loaded): with a limit of 0 frames, the engine shuts down and the process
+// ends. Nothing otherwise.
+void FrameLimitAfterStart();
 // After the shell presented (or suppressed) a frame: requests the screenshot and then the quit when the limit
 // is reached. Nothing without an installed limit.
 void FrameLimitAfterPresent();
+// The process's exit status given the one the player ended with: 1 instead of 0 when the screenshot asked for
+// was not written (said on standard error).
+int FrameLimitExitStatus(int status);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Heap.h"
 
@@ -10,9 +11,29 @@ namespace Transil {
 TRANSIL_DEFINE_CLASS(ArrayBase, "System", "Array", "mscorlib", Object)
 {
     b.Flags(kClassAbstract | kClassSerializable);
+    b.Native<&ArrayBase::m_Bounds>().Native<&ArrayBase::m_Length>().Native<&ArrayBase::m_Reserved>();
     b.Method<&ArrayBase::Length>("get_Length");
     b.Method<&ArrayBase::Rank>("get_Rank");
     b.Method<&ArrayBase::GetLength>("GetLength");
+    b.Interface<IEnumerable>();
+    b.Method<&ArrayBase::GetEnumerator>("GetEnumerator");
+}
+
+CollectionEnumerator* ArrayBase::GetEnumerator()
+{
+    return CollectionEnumerator::New(
+        this,
+        [](CollectionEnumerator* e) {
+            auto* array = static_cast<ArrayBase*>(e->m_Collection);
+            if (e->m_Index + 1 >= array->m_Length)
+                return false;
+            ++e->m_Index;
+            Class* element = array->ElementClass();
+            void* address = array->ElementAddress(e->m_Index, array->ElementSize());
+            e->m_Current = element->IsValueType() ? Box(element, address) : *static_cast<Object**>(address);
+            return true;
+        },
+        0);
 }
 
 namespace {

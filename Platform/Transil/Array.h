@@ -5,6 +5,8 @@
 
 namespace Transil {
 
+struct CollectionEnumerator;
+
 struct ArrayBounds {
     int32_t m_Length;
     int32_t m_LowerBound;
@@ -49,6 +51,9 @@ struct ArrayBase : Object {
     static void Copy(ArrayBase* source, int32_t sourceIndex, ArrayBase* destination, int32_t destinationIndex,
                      int32_t length);
     void Clear(int32_t index, int32_t length);
+
+    // IEnumerable: the elements, boxed, in row-major order (every rank).
+    CollectionEnumerator* GetEnumerator();
 };
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -117,5 +117,5 @@ TEST(Boxing, EveryPrimitiveStructAndEnumRoundTrips)
     EXPECT_FALSE(ObjectEquals(BoxValue<uint32_t>(3), boxed));
     EXPECT_EQ(ObjectGetHashCode(BoxValue<int32_t>(3)), ObjectGetHashCode(boxed));
     EXPECT_TRUE(ObjectEquals(String::New("s"), String::New("s")));
-    EXPECT_EQ("System.Int32", String::ToUtf8(ObjectToString(boxed)));
+    EXPECT_EQ("3", String::ToUtf8(ObjectToString(boxed)));  // a boxed number prints its value
 }

@@ -209,6 +209,7 @@ Class* Class::Register(const ClassDesc& desc)
     klass->m_Image = Image::Get(desc.m_Image);
     klass->m_Flags = desc.m_Flags;
     klass->m_Describe = desc.m_Describe;
+    klass->m_Align = desc.m_Align;
     TypeKind kind = TypeKind::Class;
     switch (desc.m_Kind) {
     case ClassDesc::Kind::Reference:
@@ -318,6 +319,10 @@ void ClassBuilderBase::AddFlags(uint32_t flags)
 }
 void ClassBuilderBase::SetFinalizer(void (*finalizer)(Object*)) { m_Class->m_Finalizer = finalizer; }
 void ClassBuilderBase::SetStaticConstructor(void (*constructor)()) { m_Class->m_StaticConstructor = constructor; }
+void ClassBuilderBase::AddNativeRange(int32_t offset, int32_t size, int32_t align)
+{
+    m_Class->m_NativeRanges.push_back(Class::NativeRange{offset, size, align});
+}
 void ClassBuilderBase::AddEnumValue(const char* name, int64_t value)
 {
     Field* field = AddField(name, m_Class->GetType(), -1, nullptr, kFieldPublic | kFieldStatic | kFieldLiteral);
@@ -357,6 +362,11 @@ void Class::Setup() noexcept
     }
     m_InstanceFinalizer = m_Finalizer ? m_Finalizer : (m_Parent ? m_Parent->m_InstanceFinalizer : nullptr);
     BuildVirtualTables();
+    for (const std::string& range : UnrecordedRanges())
+        LogError(
+            "The record of %s has no field for %s: a member without its record line (TRANSIL_FIELD, or "
+            "b.Native<&T::member>() for one only C++ uses)?",
+            FullName().c_str(), range.c_str());
     if (m_StaticConstructor == nullptr) {
         uint8_t expected = kStaticNotRun;
         m_StaticState.compare_exchange_strong(expected, kStaticDone);
@@ -487,6 +497,111 @@ std::string Class::FullName() const
         name += "]";
     }
     return name;
+}
+
+// ---- the layout check ----
+
+namespace {
+
+int32_t FieldSize(const Type* type)
+{
+    Class* klass = type->m_Class;
+    if (klass == nullptr)
+        return 0;
+    if (klass->IsValueType())
+        return klass->ValueSize();
+    return static_cast<int32_t>(sizeof(void*));
+}
+
+// Alignment of a field's type; unknown value types count as the largest, so their padding passes.
+int32_t FieldAlign(const Type* type, int32_t align)
+{
+    Class* klass = type->m_Class;
+    if (klass == nullptr || !klass->IsValueType())
+        return static_cast<int32_t>(sizeof(void*));
+    return align > 0 ? align : 8;
+}
+
+int32_t AlignUp(int32_t value, int32_t align) { return (value + align - 1) / align * align; }
+
+}  // namespace
+
+std::vector<std::string> Class::UnrecordedRanges() noexcept
+{
+    std::vector<std::string> ranges;
+    if (m_Rank > 0 || IsInterface() || m_IsEnum || IsString() || m_IsGenericDefinition)
+        return ranges;
+    if (m_Image == Image::Core() && m_Namespace == "System" && m_Type.m_Kind != TypeKind::ValueType &&
+        m_Type.m_Kind != TypeKind::Class && m_Type.m_Kind != TypeKind::GenericInstance)
+        return ranges;  // primitives and Object
+    int32_t start, end;
+    if (m_IsValueType) {
+        start = static_cast<int32_t>(sizeof(Object));
+        end = start + m_ValueSize;
+    } else {
+        start = m_Parent ? m_Parent->m_InstanceSize : static_cast<int32_t>(sizeof(Object));
+        end = m_InstanceSize;
+    }
+    struct Span {
+        int32_t offset, size, align;
+        const char* name;
+    };
+    std::vector<Span> spans;
+    for (Field* field : m_Fields)
+        if (!field->IsStatic() && field->m_Offset >= start && field->m_Parent == this)
+            spans.push_back(
+                Span{field->m_Offset, FieldSize(field->m_Type),
+                     FieldAlign(field->m_Type, field->m_Type->m_Class ? field->m_Type->m_Class->m_Align : 0),
+                     field->m_Name});
+    for (const NativeRange& native : m_NativeRanges)
+        spans.push_back(Span{native.m_Offset, native.m_Size, native.m_Align, "a native member"});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    int32_t covered = start;
+    const char* previous = nullptr;
+    auto report = [&](int32_t from, int32_t to, const char* next) {
+        std::string text = "bytes " + std::to_string(from) + ".." + std::to_string(to);
+        if (previous && next)
+            text += std::string(" between ") + previous + " and " + next;
+        else if (previous)
+            text += std::string(" after ") + previous;
+        else if (next)
+            text += std::string(" before ") + next;
+        ranges.push_back(text);
+    };
+    for (const Span& span : spans) {
+        if (span.offset > covered && span.offset > AlignUp(covered, span.align))
+            report(covered, span.offset, span.name);
+        if (span.offset + span.size > covered) {
+            covered = span.offset + span.size;
+            previous = span.name;
+        }
+    }
+    int32_t classAlign = m_Align > 0 ? m_Align : (m_IsValueType ? 8 : static_cast<int32_t>(sizeof(void*)));
+    if (m_IsValueType && m_Align == 0)
+        classAlign = 8;
+    if (end > covered && end > AlignUp(covered, classAlign))
+        report(covered, end, nullptr);
+    return ranges;
+}
+
+int32_t Class::CheckAllRecords() noexcept
+{
+    // Setting a class up runs the check and logs what it finds; this makes every class do so now.
+    // Setting up may name classes not seen before (the generic instances of field types): they are
+    // checked too, until no new ones come.
+    int32_t incomplete = 0;
+    for (size_t done = 0;;) {
+        std::vector<Class*> classes = AllClasses();
+        if (classes.size() == done)
+            break;
+        for (size_t i = done; i < classes.size(); ++i) {
+            classes[i]->EnsureSetup();
+            if (!classes[i]->UnrecordedRanges().empty())
+                ++incomplete;
+        }
+        done = classes.size();
+    }
+    return incomplete;
 }
 
 // ---- type objects ----
@@ -694,6 +809,7 @@ Class* Class::ArrayClassOf(Class* elementClass, int32_t rank) noexcept
     klass->m_StaticState.store(kStaticDone);
     klass->m_Parent->EnsureSetup();
     klass->m_VTable = klass->m_Parent->m_VTable;
+    klass->m_InterfaceTables = klass->m_Parent->m_InterfaceTables;  // arrays are IEnumerable
     klass->m_SetupDone.store(true, std::memory_order_release);
     elementClass->m_ArrayClasses.emplace_back(rank, klass);
     Registry& registry = GetRegistry();

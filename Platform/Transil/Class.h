@@ -183,6 +183,7 @@ struct ClassDesc {
     enum class Kind : uint8_t { Reference, Value, Enum, Interface } m_Kind;
     DescribeFunction m_Describe;
     Class* (*m_Underlying)() noexcept = nullptr;  // enums: the integer class
+    int32_t m_Align = 0;                          // alignof the C++ type; 0: not known
 };
 
 class Class {
@@ -255,6 +256,16 @@ public:
     // included). Gives `method` itself when it is not virtual.
     const Method* ResolveVirtual(const Method* method) noexcept;
 
+    // The byte ranges of the instance (value types: of the value) that no recorded field of this
+    // class covers and that alignment does not explain, as one line each ("bytes 20..24 between
+    // m_A and m_C"); empty when the record covers the layout. Setup logs them as an error. A
+    // forgotten member that fits in the padding the next field's alignment would leave (an int
+    // before a pointer) is not seen: TRANSIL_DECLARE_FIELD cannot forget one.
+    std::vector<std::string> UnrecordedRanges() noexcept;
+    // Sets up every registered class, so each record missing a member of its layout logs its error
+    // at start-up. Returns the number of such classes.
+    static int32_t CheckAllRecords() noexcept;
+
     // Enum values in declaration order (literal fields).
     int64_t EnumValue(const char* name, bool ignoreCase, bool* found) noexcept;
 
@@ -316,6 +327,11 @@ private:
     int32_t m_ElementSize = 0;
     int32_t m_InstanceSize = 0;
     int32_t m_ValueSize = 0;
+    int32_t m_Align = 0;  // of the C++ type, 0 when not known
+    struct NativeRange {
+        int32_t m_Offset, m_Size, m_Align;
+    };
+    std::vector<NativeRange> m_NativeRanges;  // members declared native-only
     Type m_Type{};
     Type m_ByRefType{};
     Class* m_GenericDefinition = nullptr;

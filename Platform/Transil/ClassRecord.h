@@ -5,12 +5,11 @@
 //   // Player.h
 //   struct Player : Transil::Object {
 //       TRANSIL_CLASS(Player);
-//       int32_t m_Health;
+//       TRANSIL_DECLARE_FIELD(int32_t, m_Health);  // the member and its record line
 //       int32_t Add(int32_t a, int32_t b);
 //   };
 //   // Player.cpp
 //   TRANSIL_DEFINE_CLASS(Player, "Game", "Player", "Assembly-CSharp", Transil::Object) {
-//       TRANSIL_FIELD(m_Health);
 //       TRANSIL_METHOD(Add);
 //   }
 #include <cstring>
@@ -348,6 +347,7 @@ public:
     void SetFinalizer(void (*finalizer)(Object*));
     void SetStaticConstructor(void (*constructor)());
     void AddEnumValue(const char* name, int64_t value);
+    void AddNativeRange(int32_t offset, int32_t size, int32_t align);
 
 protected:
     Class* m_Class;
@@ -380,6 +380,23 @@ public:
             return FieldBuilder(
                 AddField(name, TypeOf<FieldType>(), -1, reinterpret_cast<void*>(Member), flags | kFieldStatic));
         }
+    }
+
+    // A member only C++ code uses: no field record, but the layout check counts its bytes.
+    template <auto Member>
+    ClassBuilder& Native()
+    {
+        using M = decltype(Member);
+        static_assert(std::is_member_object_pointer_v<M>, "a native member is a data member");
+        using FieldType = std::remove_reference_t<decltype(std::declval<T&>().*Member)>;
+        ptrdiff_t offset;
+        M member = Member;
+        std::memcpy(&offset, &member, sizeof(offset));
+        if constexpr (!std::is_base_of_v<Object, T>)
+            offset += sizeof(Object);
+        AddNativeRange(static_cast<int32_t>(offset), static_cast<int32_t>(sizeof(FieldType)),
+                       static_cast<int32_t>(alignof(FieldType)));
+        return *this;
     }
 
     // A method: member functions are instance methods, free and static member functions static.
@@ -447,10 +464,41 @@ public:
     }
 };
 
+// ---- fields declared with their record (TRANSIL_DECLARE_FIELD) ----
+// Each declared field adds an overload of T::TransilDeclaredField for its slot, its line number
+// (the same in every translation unit, unlike a counter); the describe thunk calls every slot from
+// the class's TRANSIL_CLASS line on, in declaration order, before the record's body.
+template <int N>
+struct DeclaredFieldSlot {
+};
+constexpr int kMaxDeclaredFieldSlots =
+    128;  // lines after TRANSIL_CLASS that may declare fields (compile time grows with it)
+
+template <class T, int N>
+void RecordDeclaredField(ClassBuilder<T>& b)
+{
+    if constexpr (requires { T::TransilDeclaredField(DeclaredFieldSlot<N>{}, std::type_identity<T>{}, b); })
+        T::TransilDeclaredField(DeclaredFieldSlot<N>{}, std::type_identity<T>{}, b);
+}
+
+template <class T>
+void RecordDeclaredFields(ClassBuilder<T>& b)
+{
+    if constexpr (requires { T::kTransilFieldBase; }) {
+        if constexpr (std::is_same_v<typename T::TransilSelf, T>)
+            [&]<int... I>(std::integer_sequence<int, I...>)
+            {
+                (RecordDeclaredField<T, T::kTransilFieldBase + 1 + I>(b), ...);
+            }
+        (std::make_integer_sequence<int, kMaxDeclaredFieldSlots>{});
+    }
+}
+
 template <class T>
 void DescribeThunk(ClassBuilderBase& base)
 {
     ClassBuilder<T> builder(base);
+    RecordDeclaredFields<T>(builder);
     T::TransilDescribe(builder);
 }
 
@@ -497,21 +545,39 @@ decltype(auto) CallVirtual(Object* self, A&&... args)
 #define TRANSIL_CONCAT(a, b) TRANSIL_CONCAT2(a, b)
 
 // Inside the C++ class: declares the record's two functions.
-#define TRANSIL_CLASS(T)                             \
-public:                                              \
-    using TransilSelf = T;                           \
-    static ::Transil::Class* StaticClass() noexcept; \
+#define TRANSIL_CLASS(T)                                                \
+public:                                                                 \
+    using TransilSelf = T;                                              \
+    [[maybe_unused]] static constexpr int kTransilFieldBase = __LINE__; \
+    static ::Transil::Class* StaticClass() noexcept;                    \
     static void TransilDescribe(::Transil::ClassBuilder<T>& b)
 
-#define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                              \
-    ::Transil::Class* T::StaticClass() noexcept                                                        \
-    {                                                                                                  \
-        static ::Transil::Class* s_Class = ::Transil::Class::Register(                                 \
-            ::Transil::ClassDesc{NS, NAME, IMAGE, PARENT_FN, static_cast<int32_t>(sizeof(T)), FLAGS,   \
-                                 ::Transil::ClassDesc::Kind::KIND, &::Transil::DescribeThunk<T>});     \
-        return s_Class;                                                                                \
-    }                                                                                                  \
-    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&T::StaticClass}; \
+// Inside the C++ class, after TRANSIL_CLASS: a field and its record line in one declaration.
+// The rest of the arguments go on the record line (`.Flags(...)`, `.Attribute<A>(...)`). Declared
+// fields are recorded in declaration order, before the lines of the record's body. A type with a
+// comma needs an alias first (`using Scores = Dictionary<String*, int32_t>*;`). One field per
+// line, within 128 lines of TRANSIL_CLASS (a static_assert says so).
+//   TRANSIL_DECLARE_FIELD(int32_t, m_Score);
+//   TRANSIL_DECLARE_FIELD(Transil::String*, m_Name, .Attribute<FormerlySerializedAs>("playerName"));
+#define TRANSIL_DECLARE_FIELD(Type, name, ...)                                                                \
+    Type name;                                                                                                \
+    static_assert(__LINE__ - kTransilFieldBase <= ::Transil::kMaxDeclaredFieldSlots,                          \
+                  "declared fields must come within 128 lines of TRANSIL_CLASS");                             \
+    static void TransilDeclaredField(::Transil::DeclaredFieldSlot<__LINE__>, std::type_identity<TransilSelf>, \
+                                     ::Transil::ClassBuilder<TransilSelf>& b)                                 \
+    {                                                                                                         \
+        b.template Field<&TransilSelf::name>(#name) __VA_ARGS__;                                              \
+    }
+
+#define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                                         \
+    ::Transil::Class* T::StaticClass() noexcept                                                                   \
+    {                                                                                                             \
+        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                       \
+            NS, NAME, IMAGE, PARENT_FN, static_cast<int32_t>(sizeof(T)), FLAGS, ::Transil::ClassDesc::Kind::KIND, \
+            &::Transil::DescribeThunk<T>, nullptr, static_cast<int32_t>(alignof(T))});                            \
+        return s_Class;                                                                                           \
+    }                                                                                                             \
+    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&T::StaticClass};            \
     void T::TransilDescribe([[maybe_unused]] ::Transil::ClassBuilder<T>& b)
 
 // In the .cpp, followed by the record's body: one line per member.
@@ -537,7 +603,8 @@ public:                                              \
         static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                            \
             NS, NAME, IMAGE, nullptr, static_cast<int32_t>(sizeof(E)),                                                 \
             ::Transil::kClassPublic | ::Transil::kClassSealed, ::Transil::ClassDesc::Kind::Enum,                       \
-            &::Transil::DescribeEnumThunk<E>, &::Transil::ParentClassOf<std::underlying_type_t<E>>});                  \
+            &::Transil::DescribeEnumThunk<E>, &::Transil::ParentClassOf<std::underlying_type_t<E>>,                    \
+            static_cast<int32_t>(alignof(E))});                                                                        \
         return s_Class;                                                                                                \
     }                                                                                                                  \
     static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&::Transil::ClassTraits<E>::Get}; \

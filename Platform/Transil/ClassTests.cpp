@@ -311,7 +311,11 @@ struct Wrapper : EngineObjectLayout {
     TRANSIL_CLASS(Wrapper);
     int32_t m_Extra;
 };
-TRANSIL_DEFINE_CLASS(Wrapper, "TestScripts", "Wrapper", "TestScripts", Object) { TRANSIL_FIELD(m_Extra); }
+TRANSIL_DEFINE_CLASS(Wrapper, "TestScripts", "Wrapper", "TestScripts", Object)
+{
+    b.Native<&Wrapper::m_InstanceID>().Native<&Wrapper::m_CachedPtr>();
+    TRANSIL_FIELD(m_Extra);
+}
 }  // namespace
 
 TEST(Ref, NullChecksAndDestroyedWrappers)

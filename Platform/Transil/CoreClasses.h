@@ -5,6 +5,9 @@
 
 namespace Transil {
 
+struct MethodInfo;
+struct PropertyInfo;
+
 // System.ValueType: base of value types; boxed values compare and hash by their bytes.
 struct ValueType : Object {
     TRANSIL_CLASS(ValueType);
@@ -12,10 +15,40 @@ struct ValueType : Object {
     int32_t GetHashCodeImpl();
 };
 
-// System.Enum: base of enums.
+// System.Attribute: base of attribute classes.
+struct Attribute : Object {
+    TRANSIL_CLASS(Attribute);
+};
+
+// System.Enum: base of enums. ToString gives the value's name, "A, B" for a combination of a
+// [Flags] enum, else the number.
 struct Enum : ValueType {
     TRANSIL_CLASS(Enum);
+    String* ToStringImpl();
+    String* ToStringFormat(String* format);  // "G", "D", "X", "F" (any case)
+    // Enum.Parse: names (comma-separated for flags) or a number; ArgumentException when a name is
+    // not found.
+    static Object* Parse(TypeObject* enumType, String* value, bool ignoreCase);
+    static Object* ParseCaseSensitive(TypeObject* enumType, String* value) { return Parse(enumType, value, false); }
+    static ArrayBase* GetNames(TypeObject* enumType);   // String[], by value
+    static ArrayBase* GetValues(TypeObject* enumType);  // the enum's own array, by value
+    static String* GetName(TypeObject* enumType, Object* value);
+    static bool IsDefined(TypeObject* enumType, Object* value);
 };
+
+// System.FlagsAttribute: an enum whose values combine.
+struct FlagsAttribute : Attribute {
+    TRANSIL_CLASS(FlagsAttribute);
+};
+
+// The value of a boxed enum or integer, widened (unsigned kinds zero-extended).
+int64_t EnumValueOf(Object* boxed);
+// The text of an enum value in a format ("" is "G"); FormatException for other formats.
+String* EnumToString(Class* enumClass, int64_t value, const char16_t* format, size_t formatLength);
+// A boxed enum of the value (truncated to the enum's size).
+Object* BoxEnum(Class* enumClass, int64_t value);
+// The value named by `text` as Enum.Parse reads it; raises ArgumentException.
+int64_t ParseEnum(Class* enumClass, const String* text, bool ignoreCase);
 
 // System.Type: one per class, never collected (Class::TypeObject).
 struct TypeObject : Object {
@@ -35,11 +68,22 @@ struct TypeObject : Object {
     bool IsSubclassOf(TypeObject* other);  // strictly derived (not equal), as Type.IsSubclassOf
     // By "Namespace.Name" or "Namespace.Name, Assembly"; null when not found.
     static TypeObject* GetType(String* name);
-};
 
-// System.Attribute: base of attribute classes.
-struct Attribute : Object {
-    TRANSIL_CLASS(Attribute);
+    // Reflection (Reflection.h): public members by name, by name and parameter types, or with
+    // binding flags; the class first, then its bases. Null when none.
+    MethodInfo* GetMethod(String* name);
+    MethodInfo* GetMethodWithTypes(String* name, ArrayBase* types);
+    MethodInfo* GetMethodWithFlags(String* name, int32_t bindingFlags);
+    PropertyInfo* GetProperty(String* name);
+    PropertyInfo* GetPropertyWithFlags(String* name, int32_t bindingFlags);
+    ArrayBase* GetInterfaces();  // Type[] of every interface, the bases' included
+    // Attribute objects: declared on this class only, or with those of the bases when `inherit`.
+    ArrayBase* GetCustomAttributes(bool inherit);
+    ArrayBase* GetCustomAttributesOfType(TypeObject* attributeType, bool inherit);
+    bool IsDefined(TypeObject* attributeType, bool inherit);
+    bool IsInstanceOfType(Object* object);
+    bool get_IsClass();
+    String* ToStringImpl() { return get_FullName(); }
 };
 
 // System.Collections.IEnumerator (interface). The C++ members dispatch to the object's class.
@@ -48,6 +92,24 @@ struct IEnumerator : Object {
     bool MoveNext();
     Object* get_Current();
     void Reset();
+};
+
+// System.Collections.IEnumerable (interface): what `foreach` walks.
+struct IEnumerable : Object {
+    TRANSIL_CLASS(IEnumerable);
+    IEnumerator* GetEnumerator();
+};
+
+// System.IComparable (interface): CompareTo(object), negative, zero or positive.
+struct IComparable : Object {
+    TRANSIL_CLASS(IComparable);
+    int32_t CompareTo(Object* other);
+};
+
+// System.Collections.IComparer (interface): Compare(object, object).
+struct IComparer : Object {
+    TRANSIL_CLASS(IComparer);
+    int32_t Compare(Object* a, Object* b);
 };
 
 // System.IDisposable (interface).
@@ -61,6 +123,13 @@ struct IDisposable : Object {
 bool ObjectEquals(Object* a, Object* b);
 int32_t ObjectGetHashCode(Object* object);
 String* ObjectToString(Object* object);  // null gives null
+// The default order of two objects, as Comparer.Default: null first, boxed primitives by value,
+// strings by ordinal, anything else through IComparable (ArgumentException when neither is).
+int32_t ObjectCompare(Object* a, Object* b);
+
+// The method an object's class implements for an interface method (by name, no overloads);
+// raises MissingMethodException when it has none.
+const Method* InterfaceTarget(Object* self, Class* interfaceClass, const char* name);
 
 // Type object of a C++ type (`typeof`).
 template <class T>

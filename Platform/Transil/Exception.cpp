@@ -40,9 +40,6 @@ TRANSIL_DEFINE_CLASS(Exception, "System", "Exception", "mscorlib", Object)
 #define TRANSIL_EXCEPTION_RECORD(Name, NS, Base) \
     TRANSIL_DEFINE_CLASS(Name, NS, #Name, "mscorlib", Base) {}
 TRANSIL_EXCEPTION_RECORD(SystemException, "System", Exception)
-TRANSIL_EXCEPTION_RECORD(ArgumentException, "System", SystemException)
-TRANSIL_EXCEPTION_RECORD(ArgumentNullException, "System", ArgumentException)
-TRANSIL_EXCEPTION_RECORD(ArgumentOutOfRangeException, "System", ArgumentException)
 TRANSIL_EXCEPTION_RECORD(NullReferenceException, "System", SystemException)
 TRANSIL_EXCEPTION_RECORD(IndexOutOfRangeException, "System", SystemException)
 TRANSIL_EXCEPTION_RECORD(InvalidCastException, "System", SystemException)
@@ -63,7 +60,38 @@ TRANSIL_EXCEPTION_RECORD(MissingMethodException, "System", MissingMemberExceptio
 TRANSIL_EXCEPTION_RECORD(SecurityException, "System.Security", SystemException)
 TRANSIL_EXCEPTION_RECORD(SynchronizationLockException, "System.Threading", SystemException)
 TRANSIL_EXCEPTION_RECORD(TimeoutException, "System", SystemException)
+TRANSIL_EXCEPTION_RECORD(UnauthorizedAccessException, "System", SystemException)
+TRANSIL_EXCEPTION_RECORD(TargetException, "System.Reflection", SystemException)
+TRANSIL_EXCEPTION_RECORD(TargetInvocationException, "System.Reflection", SystemException)
+TRANSIL_EXCEPTION_RECORD(TargetParameterCountException, "System.Reflection", SystemException)
+TRANSIL_EXCEPTION_RECORD(IOException, "System.IO", SystemException)
+TRANSIL_EXCEPTION_RECORD(DirectoryNotFoundException, "System.IO", IOException)
+TRANSIL_EXCEPTION_RECORD(EndOfStreamException, "System.IO", IOException)
 #undef TRANSIL_EXCEPTION_RECORD
+
+TRANSIL_DEFINE_CLASS(ArgumentException, "System", "ArgumentException", "mscorlib", SystemException)
+{
+    TRANSIL_METHOD_AS(CtorMessageParam, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessageParamInner, ".ctor");
+    TRANSIL_METHOD(get_ParamName);
+}
+TRANSIL_DEFINE_CLASS(ArgumentNullException, "System", "ArgumentNullException", "mscorlib", ArgumentException)
+{
+    TRANSIL_METHOD_AS(CtorParam, ".ctor");
+    TRANSIL_METHOD_AS(CtorParamMessage, ".ctor");
+}
+TRANSIL_DEFINE_CLASS(ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException", "mscorlib",
+                     ArgumentException)
+{
+    TRANSIL_METHOD_AS(CtorParam, ".ctor");
+    TRANSIL_METHOD_AS(CtorParamMessage, ".ctor");
+}
+TRANSIL_DEFINE_CLASS(FileNotFoundException, "System.IO", "FileNotFoundException", "mscorlib", IOException)
+{
+    TRANSIL_FIELD(m_FileName).Flags(kFieldPrivate);
+    TRANSIL_METHOD_AS(CtorMessageFile, ".ctor");
+    TRANSIL_METHOD(get_FileName);
+}
 
 namespace {
 
@@ -88,6 +116,14 @@ const DefaultMessage kDefaultMessages[] = {
     {&ArgumentOutOfRangeException::StaticClass, "Specified argument was out of the range of valid values."},
     {&ArgumentException::StaticClass, "Value does not fall within the expected range."},
     {&FormatException::StaticClass, "One of the identified items was in an invalid format."},
+    {&UnauthorizedAccessException::StaticClass, "Attempted to perform an unauthorized operation."},
+    {&FileNotFoundException::StaticClass, "Unable to find the specified file."},
+    {&DirectoryNotFoundException::StaticClass, "Attempted to access a path that is not on the disk."},
+    {&EndOfStreamException::StaticClass, "Unable to read beyond the end of the stream."},
+    {&IOException::StaticClass, "I/O error occurred."},
+    {&TargetInvocationException::StaticClass, "Exception has been thrown by the target of an invocation."},
+    {&TargetParameterCountException::StaticClass, "Parameter count mismatch."},
+    {&TargetException::StaticClass, "Non-static method requires a target."},
 };
 
 // Thrown when even the exception object cannot be allocated. Uncollectable, made once.
@@ -141,6 +177,32 @@ void Exception::CtorMessageInner(String* message, Exception* inner)
 {
     m_Message = message;
     m_InnerException = inner;
+}
+void ArgumentException::CtorMessageParam(String* message, String* paramName)
+{
+    m_Message = message;
+    m_ParamName = paramName;
+}
+void ArgumentException::CtorMessageParamInner(String* message, String* paramName, Exception* inner)
+{
+    m_Message = message;
+    m_ParamName = paramName;
+    m_InnerException = inner;
+}
+void ArgumentNullException::CtorParamMessage(String* paramName, String* message)
+{
+    m_ParamName = paramName;
+    m_Message = message;
+}
+void ArgumentOutOfRangeException::CtorParamMessage(String* paramName, String* message)
+{
+    m_ParamName = paramName;
+    m_Message = message;
+}
+void FileNotFoundException::CtorMessageFile(String* message, String* fileName)
+{
+    m_Message = message;
+    m_FileName = fileName;
 }
 
 String* Exception::get_Message()
@@ -251,11 +313,11 @@ void Throw(Exception* exception)
     throw ScriptException(exception);
 }
 
-void Raise(Class* exceptionClass, const char* message)
+void Raise(Class* exceptionClass, const char* message, Exception* inner)
 {
     Exception* exception;
     try {
-        exception = NewException(exceptionClass, message);
+        exception = NewException(exceptionClass, message, inner);
     } catch (...) {
         exception = OutOfMemoryInstance();
     }
@@ -283,9 +345,9 @@ void ThrowArgument(const char* message, const char* paramName)
         exception->m_ParamName = String::New(paramName);
     Throw(exception);
 }
-void ThrowArgumentNull(const char* paramName)
+void ThrowArgumentNull(const char* paramName, const char* message)
 {
-    Exception* exception = NewException(ArgumentNullException::StaticClass(), nullptr);
+    Exception* exception = NewException(ArgumentNullException::StaticClass(), message);
     if (paramName)
         exception->m_ParamName = String::New(paramName);
     Throw(exception);
@@ -307,7 +369,20 @@ void ThrowInvalidOperation(const char* message) { Raise<InvalidOperationExceptio
 void ThrowNotSupported(const char* message) { Raise<NotSupportedException>(message); }
 void ThrowKeyNotFound() { Raise<KeyNotFoundException>(nullptr); }
 void ThrowOutOfMemory() { Throw(OutOfMemoryInstance()); }
-void ThrowOverflow() { Raise<OverflowException>(nullptr); }
+void ThrowOverflow(const char* message) { Raise<OverflowException>(message); }
+void ThrowFormat(const char* message) { Raise<FormatException>(message); }
+void ThrowNotImplemented(const char* message) { Raise<NotImplementedException>(message); }
+void ThrowIO(const char* message, Exception* inner) { Raise<IOException>(message, inner); }
+void ThrowFileNotFound(const char* message, const char* fileName)
+{
+    auto* exception = static_cast<FileNotFoundException*>(NewException(FileNotFoundException::StaticClass(), message));
+    if (fileName)
+        exception->m_FileName = String::New(fileName);
+    Throw(exception);
+}
+void ThrowDirectoryNotFound(const char* message) { Raise<DirectoryNotFoundException>(message); }
+void ThrowEndOfStream(const char* message) { Raise<EndOfStreamException>(message); }
+void ThrowUnauthorizedAccess(const char* message) { Raise<UnauthorizedAccessException>(message); }
 
 // ---- frames ----
 

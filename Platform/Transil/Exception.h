@@ -38,9 +38,26 @@ struct Exception : Object {
         TRANSIL_CLASS(Name);                \
     }
 TRANSIL_EXCEPTION_CLASS(SystemException, Exception);
-TRANSIL_EXCEPTION_CLASS(ArgumentException, SystemException);
-TRANSIL_EXCEPTION_CLASS(ArgumentNullException, ArgumentException);
-TRANSIL_EXCEPTION_CLASS(ArgumentOutOfRangeException, ArgumentException);
+
+// System.ArgumentException and its kin carry the parameter name (Exception::m_ParamName); the
+// message reads "text\nParameter name: name" when there is one.
+struct ArgumentException : SystemException {
+    TRANSIL_CLASS(ArgumentException);
+    void CtorMessageParam(String* message, String* paramName);
+    void CtorMessageParamInner(String* message, String* paramName, Exception* inner);
+    String* get_ParamName() { return m_ParamName; }
+};
+// The one-argument constructors of these two take the parameter name, not a message.
+struct ArgumentNullException : ArgumentException {
+    TRANSIL_CLASS(ArgumentNullException);
+    void CtorParam(String* paramName) { m_ParamName = paramName; }
+    void CtorParamMessage(String* paramName, String* message);
+};
+struct ArgumentOutOfRangeException : ArgumentException {
+    TRANSIL_CLASS(ArgumentOutOfRangeException);
+    void CtorParam(String* paramName) { m_ParamName = paramName; }
+    void CtorParamMessage(String* paramName, String* message);
+};
 TRANSIL_EXCEPTION_CLASS(NullReferenceException, SystemException);
 TRANSIL_EXCEPTION_CLASS(IndexOutOfRangeException, SystemException);
 TRANSIL_EXCEPTION_CLASS(InvalidCastException, SystemException);
@@ -61,7 +78,24 @@ TRANSIL_EXCEPTION_CLASS(MissingMethodException, MissingMemberException);
 TRANSIL_EXCEPTION_CLASS(SecurityException, SystemException);             // System.Security
 TRANSIL_EXCEPTION_CLASS(SynchronizationLockException, SystemException);  // System.Threading
 TRANSIL_EXCEPTION_CLASS(TimeoutException, SystemException);
+TRANSIL_EXCEPTION_CLASS(UnauthorizedAccessException, SystemException);
+// System.Reflection.
+TRANSIL_EXCEPTION_CLASS(TargetException, SystemException);
+TRANSIL_EXCEPTION_CLASS(TargetInvocationException, SystemException);
+TRANSIL_EXCEPTION_CLASS(TargetParameterCountException, SystemException);
+// System.IO.
+TRANSIL_EXCEPTION_CLASS(IOException, SystemException);
+TRANSIL_EXCEPTION_CLASS(DirectoryNotFoundException, IOException);
+TRANSIL_EXCEPTION_CLASS(EndOfStreamException, IOException);
 #undef TRANSIL_EXCEPTION_CLASS
+
+// System.IO.FileNotFoundException: the file's name rides along (null when not known).
+struct FileNotFoundException : IOException {
+    TRANSIL_CLASS(FileNotFoundException);
+    String* m_FileName;  // 72
+    void CtorMessageFile(String* message, String* fileName);
+    String* get_FileName() { return m_FileName; }
+};
 
 // The C++ exception a script exception travels in.
 class ScriptException : public std::exception {
@@ -85,25 +119,33 @@ Exception* NewExceptionByName(const char* nameSpace, const char* name, const cha
 
 // Throws the exception object: records the frames (first throw only) and throws ScriptException.
 [[noreturn]] void Throw(Exception* exception);
-[[noreturn]] void Raise(Class* exceptionClass, const char* message);
+[[noreturn]] void Raise(Class* exceptionClass, const char* message, Exception* inner = nullptr);
 [[noreturn]] void RaiseFormat(Class* exceptionClass, const char* format, ...) __attribute__((format(printf, 2, 3)));
 template <class E>
-[[noreturn]] void Raise(const char* message)
+[[noreturn]] void Raise(const char* message, Exception* inner = nullptr)
 {
-    Raise(ClassOf<E>(), message);
+    Raise(ClassOf<E>(), message, inner);
 }
 
 // The exceptions runtime code raises, with the texts script code expects.
 [[noreturn]] void ThrowIndexOutOfRange();  // "Index was outside the bounds of the array."
 [[noreturn]] void ThrowArgument(const char* message, const char* paramName = nullptr);
-[[noreturn]] void ThrowArgumentNull(const char* paramName);
+[[noreturn]] void ThrowArgumentNull(const char* paramName, const char* message = nullptr);
 [[noreturn]] void ThrowArgumentOutOfRange(const char* paramName, const char* message = nullptr);
 [[noreturn]] void ThrowInvalidCast(const Class* from, const Class* to);
 [[noreturn]] void ThrowInvalidOperation(const char* message);
 [[noreturn]] void ThrowNotSupported(const char* message = nullptr);
 [[noreturn]] void ThrowKeyNotFound();
 [[noreturn]] void ThrowOutOfMemory();
-[[noreturn]] void ThrowOverflow();
+[[noreturn]] void ThrowOverflow(const char* message = nullptr);
+[[noreturn]] void ThrowFormat(const char* message = nullptr);
+[[noreturn]] void ThrowNotImplemented(const char* message = nullptr);
+// I/O failures; a null message takes the class's standard text.
+[[noreturn]] void ThrowIO(const char* message, Exception* inner = nullptr);
+[[noreturn]] void ThrowFileNotFound(const char* message, const char* fileName);
+[[noreturn]] void ThrowDirectoryNotFound(const char* message);
+[[noreturn]] void ThrowEndOfStream(const char* message = nullptr);
+[[noreturn]] void ThrowUnauthorizedAccess(const char* message);
 
 // The class name and message of an exception as one line ("System.ArgumentException: text").
 std::string DescribeException(Exception* exception);

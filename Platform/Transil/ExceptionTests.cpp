@@ -80,6 +80,26 @@ TEST(ScriptException, MessagesAndDescriptions)
          "System.Exception: x"},
         {"custom without message", [] { Raise<TimeoutException>(nullptr); },
          "System.TimeoutException: Exception of type 'System.TimeoutException' was thrown."},
+        {"argument null with message", [] { ThrowArgumentNull("key", "Keys are needed."); },
+         "System.ArgumentNullException: Keys are needed.\nParameter name: key"},
+        {"out of range default", [] { ThrowArgumentOutOfRange("index"); },
+         "System.ArgumentOutOfRangeException: Specified argument was out of the range of valid values.\n"
+         "Parameter name: index"},
+        {"format", [] { ThrowFormat(); },
+         "System.FormatException: One of the identified items was in an invalid format."},
+        {"not implemented", [] { ThrowNotImplemented(); },
+         "System.NotImplementedException: The method or operation is not implemented."},
+        {"overflow with text", [] { ThrowOverflow("Value was either too large or too small for an Int32."); },
+         "System.OverflowException: Value was either too large or too small for an Int32."},
+        {"io", [] { ThrowIO(nullptr); }, "System.IO.IOException: I/O error occurred."},
+        {"file not found", [] { ThrowFileNotFound(nullptr, "a.txt"); },
+         "System.IO.FileNotFoundException: Unable to find the specified file."},
+        {"directory not found", [] { ThrowDirectoryNotFound("Could not find a part of the path."); },
+         "System.IO.DirectoryNotFoundException: Could not find a part of the path."},
+        {"end of stream", [] { ThrowEndOfStream(); },
+         "System.IO.EndOfStreamException: Unable to read beyond the end of the stream."},
+        {"unauthorized", [] { ThrowUnauthorizedAccess(nullptr); },
+         "System.UnauthorizedAccessException: Attempted to perform an unauthorized operation."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -118,4 +138,101 @@ TEST(StackFrames, FormatOfFrames)
         EXPECT_EQ("TestScripts.Base:Add(Int32, Int32)\n", FormatStackFrames(CurrentStackFrames(1)));
     }
     EXPECT_EQ(0, CurrentStackDepth());
+}
+
+TEST(ScriptException, FamilyConstructorsAndParameterNames)
+{
+    // The IO family derives from IOException, the argument family from ArgumentException.
+    EXPECT_TRUE(FileNotFoundException::StaticClass()->IsSubclassOf(IOException::StaticClass()));
+    EXPECT_TRUE(EndOfStreamException::StaticClass()->IsSubclassOf(IOException::StaticClass()));
+    EXPECT_TRUE(ArgumentNullException::StaticClass()->IsSubclassOf(ArgumentException::StaticClass()));
+    EXPECT_EQ(FileNotFoundException::StaticClass(), FindClass("System.IO", "FileNotFoundException"));
+
+    struct Case {
+        const char* name;
+        Class* klass;
+        std::vector<Object*> args;
+        std::string description;
+        const char* paramName;
+    };
+    Exception* inner = NewException(FormatException::StaticClass(), "bad digits");
+    String* text = String::New("Bad count");
+    String* param = String::New("count");
+    const Case kCases[] = {
+        {"message and parameter",
+         ArgumentException::StaticClass(),
+         {text, param},
+         "System.ArgumentException: Bad count\nParameter name: count",
+         "count"},
+        {"message, parameter, inner",
+         ArgumentException::StaticClass(),
+         {text, param, inner},
+         "System.ArgumentException: Bad count\nParameter name: count",
+         "count"},
+        {"null: parameter first",
+         ArgumentNullException::StaticClass(),
+         {param},
+         "System.ArgumentNullException: Value cannot be null.\nParameter name: count",
+         "count"},
+        {"null: parameter and message",
+         ArgumentNullException::StaticClass(),
+         {param, text},
+         "System.ArgumentNullException: Bad count\nParameter name: count",
+         "count"},
+        {"range: parameter first",
+         ArgumentOutOfRangeException::StaticClass(),
+         {param},
+         "System.ArgumentOutOfRangeException: Specified argument was out of the range of valid values.\n"
+         "Parameter name: count",
+         "count"},
+        {"inherited message constructor",
+         EndOfStreamException::StaticClass(),
+         {text},
+         "System.IO.EndOfStreamException: Bad count",
+         nullptr},
+        {"inherited inner constructor",
+         IOException::StaticClass(),
+         {text, inner},
+         "System.IO.IOException: Bad count",
+         nullptr},
+        {"file name",
+         FileNotFoundException::StaticClass(),
+         {text, String::New("save.dat")},
+         "System.IO.FileNotFoundException: Bad count",
+         nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Object* object = NewObject(c.klass);
+        Method* constructor = c.klass->FindMethod(".ctor", static_cast<int32_t>(c.args.size()));
+        ASSERT_NE(nullptr, constructor);
+        std::vector<void*> args(c.args.begin(), c.args.end());
+        Object* thrown = nullptr;
+        Invoke(constructor, object, args.data(), &thrown);
+        ASSERT_EQ(nullptr, thrown);
+        auto* exception = static_cast<Exception*>(object);
+        EXPECT_EQ(c.description, DescribeException(exception));
+        EXPECT_EQ(c.paramName ? c.paramName : "", String::ToUtf8(exception->m_ParamName));
+        if (c.args.size() == 3 || (c.args.size() == 2 && c.args[1] == inner)) {
+            EXPECT_EQ(inner, exception->get_InnerException());
+        }
+    }
+    try {
+        ThrowFileNotFound("Could not find file.", "/tmp/none");
+    } catch (ScriptException& e) {
+        auto* exception = static_cast<FileNotFoundException*>(e.Get());
+        EXPECT_EQ("/tmp/none", String::ToUtf8(exception->get_FileName()));
+    }
+    try {
+        Raise<IOException>("wrapped", inner);
+    } catch (ScriptException& e) {
+        EXPECT_EQ(inner, e.Get()->get_InnerException());
+    }
+    // Through reflection: get_ParamName is a recorded method of ArgumentException and its kin.
+    Method* getter = ArgumentNullException::StaticClass()->FindMethod("get_ParamName");
+    ASSERT_NE(nullptr, getter);
+    Object* thrown = nullptr;
+    Exception* exception = NewException(ArgumentNullException::StaticClass(), nullptr);
+    exception->m_ParamName = param;
+    EXPECT_EQ(param, Invoke(getter, exception, nullptr, &thrown));
 }

@@ -76,7 +76,7 @@ struct Built {
 // Everything reachable hangs off one array held by a strong handle.
 void Build(Built& built, int32_t base)
 {
-    Array<Object*>* root = Array<Object*>::New(8);
+    Array<Object*>* root = Array<Object*>::New(16);
     built.root = GCHandleNew(root, HandleKind::Strong);
     root->Set(0, ChainHolder(kObjects, base));
     static_cast<Iterator*>(root->Get(0))->MoveNext();
@@ -95,6 +95,31 @@ void Build(Built& built, int32_t base)
     for (int32_t i = 0; i < kObjects; ++i)
         map->Add(String::New(std::to_string(i).c_str()), Tagged(base + 5000 + i));
     root->Set(5, map);
+    Queue<Derived*>* queue = Queue<Derived*>::New();
+    Stack<Derived*>* stack = Stack<Derived*>::New();
+    HashSet<Derived*>* set = HashSet<Derived*>::New();
+    Hashtable* table = Hashtable::New();
+    ArrayList* boxed = ArrayList::New();
+    Array2D<Derived*>* grid = Array2D<Derived*>::New(4, kObjects / 4);
+    for (int32_t i = 0; i < kObjects; ++i) {
+        queue->Enqueue(Tagged(base + 7000 + i));
+        stack->Push(Tagged(base + 8000 + i));
+        set->Add(Tagged(base + 9000 + i));
+        table->Add(BoxValue(i), Tagged(base + 10000 + i));
+        boxed->AddItem(BoxValue(Pair{Tagged(base + 11000 + i), i}));
+        (*grid)(i % 4, i / 4) = Tagged(base + 12000 + i);
+    }
+    for (int32_t i = 0; i < kObjects; i += 2)
+        map->Remove(String::New(std::to_string(i)));  // freed entries, then squeezed out below
+    for (int32_t i = kObjects; i < 4 * kObjects; ++i)
+        map->Add(String::New(std::to_string(i)), Tagged(base + 5000 + i));
+    root->Set(7, queue);
+    root->Set(8, stack);
+    root->Set(9, set);
+    root->Set(10, table);
+    root->Set(11, boxed);
+    root->Set(12, grid);
+    root->Set(13, list->GetEnumerator());  // an enumerator keeps its collection
     Object* handled = Tagged(base + 6000);
     built.liveWeak.push_back(GCHandleNew(handled, HandleKind::Weak));
     root->Set(6, BoxValue(GCHandleNew(handled, HandleKind::Strong)));  // held by a handle only
@@ -119,11 +144,35 @@ void Verify(const Built& built, int32_t base)
     auto* pairs = static_cast<Array<Pair>*>(root->Get(3));
     auto* list = static_cast<List<Derived*>*>(root->Get(4));
     auto* map = static_cast<Dictionary<String*, Derived*>*>(root->Get(5));
+    auto* queue = static_cast<Queue<Derived*>*>(root->Get(7));
+    auto* stack = static_cast<Stack<Derived*>*>(root->Get(8));
+    auto* set = static_cast<HashSet<Derived*>*>(root->Get(9));
+    auto* table = static_cast<Hashtable*>(root->Get(10));
+    auto* boxedPairs = static_cast<ArrayList*>(root->Get(11));
+    auto* grid = static_cast<Array2D<Derived*>*>(root->Get(12));
     for (int32_t i = 0; i < kObjects; ++i) {
         EXPECT_TRUE(Intact((*pairs)[i].m_Object, base + 3000 + i));
         EXPECT_TRUE(Intact(list->get_Item(i), base + 4000 + i));
-        EXPECT_TRUE(Intact(map->get_Item(String::New(std::to_string(i).c_str())), base + 5000 + i));
+        EXPECT_TRUE(Intact(queue->At(i), base + 7000 + i));
+        EXPECT_TRUE(Intact(static_cast<Derived*>(table->get_Item(BoxValue(i))), base + 10000 + i));
+        EXPECT_TRUE(Intact(UnboxValue<Pair>(boxedPairs->get_Item(i)).m_Object, base + 11000 + i));
+        EXPECT_TRUE(Intact((*grid)(i % 4, i / 4), base + 12000 + i));
     }
+    for (int32_t i = 0; i < 4 * kObjects; ++i)
+        if (i >= kObjects || i % 2 == 1) {
+            EXPECT_TRUE(Intact(map->get_Item(String::New(std::to_string(i).c_str())), base + 5000 + i));
+        }
+    int32_t expected = base + 8000 + kObjects - 1;
+    for (Derived* d : *stack)
+        EXPECT_TRUE(Intact(d, expected--));
+    expected = base + 9000;
+    for (auto& entry : *set)
+        EXPECT_TRUE(Intact(entry.m_Key, expected++));
+    auto* enumerator = static_cast<CollectionEnumerator*>(root->Get(13));
+    int32_t walked = 0;
+    while (enumerator->MoveNext())
+        EXPECT_TRUE(Intact(static_cast<Derived*>(enumerator->get_Current()), base + 4000 + walked++));
+    EXPECT_EQ(kObjects, walked);
     uint32_t strong = UnboxValue<uint32_t>(root->Get(6));
     EXPECT_TRUE(Intact(static_cast<Base*>(GCHandleTarget(strong)), base + 6000));
     for (uint32_t weak : built.liveWeak)
@@ -183,8 +232,11 @@ TEST(GcStress, ThreadsBuildingAndCheckingAtOnce)
                 // still be on this stack, so only reachability is checked here.
                 auto* root = static_cast<Array<Object*>*>(GCHandleTarget(local.root));
                 auto* list = static_cast<List<Derived*>*>(root->Get(4));
+                auto* table = static_cast<Hashtable*>(root->Get(10));
                 for (int32_t i = 0; i < kObjects; ++i)
-                    if (!Intact(list->get_Item(i), t * 10000000 + round * 100000 + 4000 + i))
+                    if (!Intact(list->get_Item(i), t * 10000000 + round * 100000 + 4000 + i) ||
+                        !Intact(static_cast<Derived*>(table->get_Item(BoxValue(i))),
+                                t * 10000000 + round * 100000 + 10000 + i))
                         ADD_FAILURE() << "lost";
                 if (round < 2)
                     Release(local);

@@ -1,5 +1,6 @@
 #include "Platform/Transil/InternalCall.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <cstring>
@@ -19,6 +20,16 @@ Table& GetTable()
 {
     static Table* table = new Table();  // filled during static start-up by the engine's list
     return *table;
+}
+
+struct Sites {
+    std::mutex mutex;
+    std::vector<const InternalCallSite*> sites;
+};
+Sites& GetSites()
+{
+    static Sites* sites = new Sites();  // call sites register during static initialisation
+    return *sites;
 }
 
 }  // namespace
@@ -67,6 +78,42 @@ void* ResolveInternalCallOrThrow(const char* name, std::atomic<void*>& slot)
     }
     slot.store(const_cast<void*>(function), std::memory_order_relaxed);
     return const_cast<void*>(function);
+}
+
+InternalCallSite::InternalCallSite(const char* name) noexcept : m_Name(name)
+{
+    Sites& sites = GetSites();
+    std::lock_guard<std::mutex> lock(sites.mutex);
+    sites.sites.push_back(this);
+}
+
+std::vector<std::string> UnresolvedInternalCalls()
+{
+    std::vector<const InternalCallSite*> sites;
+    {
+        Sites& all = GetSites();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        sites = all.sites;
+    }
+    std::vector<std::string> names;
+    for (const InternalCallSite* site : sites)
+        if (ResolveInternalCall(site->m_Name) == nullptr)
+            names.emplace_back(site->m_Name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool CheckInternalCalls() noexcept
+{
+    std::vector<std::string> names = UnresolvedInternalCalls();
+    if (names.empty())
+        return true;
+    std::string text;
+    for (const std::string& name : names)
+        text += "\n  " + name;
+    LogError("%d internal calls have no registered function:%s", static_cast<int>(names.size()), text.c_str());
+    return false;
 }
 
 }  // namespace Transil

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace Transil {
 namespace {
@@ -21,7 +22,18 @@ std::atomic<LogHook> g_Hook{&StderrHook};
 void LogV(LogLevel level, const char* format, va_list args)
 {
     char buffer[2048];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    if (length >= static_cast<int>(sizeof(buffer))) {
+        // Long lists (the start-up checks) are logged whole.
+        std::string text(static_cast<size_t>(length), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, copy);
+        va_end(copy);
+        g_Hook.load(std::memory_order_acquire)(level, text.c_str());
+        return;
+    }
+    va_end(copy);
     g_Hook.load(std::memory_order_acquire)(level, buffer);
 }
 

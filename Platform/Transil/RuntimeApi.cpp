@@ -8,6 +8,7 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/Heap.h"
+#include "Platform/Transil/Internal/IoClasses.h"
 #include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/Log.h"
 
@@ -43,7 +44,12 @@ Domain* Initialize(const char* rootDomainName) noexcept
     if (g_RootDomain)
         return g_RootDomain;
     Transil::Heap::Initialize();
+    Transil::LinkIoClasses();
     g_RootDomain = new Domain{rootDomainName ? rootDomainName : ""};
+    // Start-up checks: every call site has its function, every record covers its class's layout.
+    // Both only log: a missing function raises at its call, an unrecorded member is invisible.
+    Transil::CheckInternalCalls();
+    Transil::Class::CheckAllRecords();
     return g_RootDomain;
 }
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/String.h"
+#include "Platform/Transil/TestSupport/TestClasses.h"
+#include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
 using namespace Transil;
+using TestSupport::ThrownClass;
 
 TEST(String, FromUtf8)
 {
@@ -79,4 +85,164 @@ TEST(String, ComparisonsAndOperations)
     EXPECT_TRUE(String::IsNullOrEmpty(nullptr));
     EXPECT_TRUE(String::IsNullOrEmpty(String::Empty()));
     EXPECT_EQ(String::Intern("literal"), String::Intern("literal"));
+}
+
+namespace {
+
+std::string Joined(Array<String*>* parts)
+{
+    std::string text;
+    for (int32_t i = 0; i < parts->Length(); ++i)
+        text += (i ? "|" : "") + String::ToUtf8((*parts)[i]);
+    return text;
+}
+Array<char16_t>* Units(const char16_t* units)
+{
+    std::u16string_view view(units);
+    Array<char16_t>* array = Array<char16_t>::New(static_cast<int32_t>(view.size()));
+    for (size_t i = 0; i < view.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = view[i];
+    return array;
+}
+
+}  // namespace
+
+TEST(String, SplitJoinReplaceTrimAndCase)
+{
+    struct SplitCase {
+        const char* text;
+        const char16_t* separators;
+        StringSplitOptions options;
+        const char* parts;
+    };
+    const SplitCase kSplits[] = {
+        {"a,b,,c", u",", StringSplitOptions::None, "a|b||c"},
+        {"a,b,,c", u",", StringSplitOptions::RemoveEmptyEntries, "a|b|c"},
+        {"a b\tc", u"", StringSplitOptions::None, "a|b|c"},  // no separators: white space
+        {"1;2,3", u";,", StringSplitOptions::None, "1|2|3"},
+        {",", u",", StringSplitOptions::None, "|"},
+        {"", u",", StringSplitOptions::None, ""},
+        {"", u",", StringSplitOptions::RemoveEmptyEntries, ""},
+        {"whole", u",", StringSplitOptions::None, "whole"},
+    };
+    for (const SplitCase& c : kSplits) {
+        SCOPED_TRACE(c.text);
+        Array<String*>* parts = String::New(c.text)->Split(Units(c.separators), c.options);
+        EXPECT_EQ(c.parts, Joined(parts));
+    }
+    EXPECT_EQ(0, String::New("")->Split(Units(u","), StringSplitOptions::RemoveEmptyEntries)->Length());
+    Array<String*>* separators = Array<String*>::New(2);
+    (*separators)[0] = String::New("::");
+    (*separators)[1] = String::New(":");
+    EXPECT_EQ("a|b|c||d", Joined(String::New("a::b:c::::d")->SplitStrings(separators, StringSplitOptions::None)));
+
+    Array<String*>* words = Array<String*>::New(3);
+    (*words)[0] = String::New("x");
+    (*words)[2] = String::New("z");
+    EXPECT_EQ("x, , z", String::ToUtf8(String::Join(String::New(", "), words)));
+    Array<Object*>* objects = Array<Object*>::New(3);
+    (*objects)[0] = BoxValue(int32_t(1));
+    (*objects)[1] = BoxValue(2.5f);
+    (*objects)[2] = String::New("three");
+    EXPECT_EQ("1/2.5/three", String::ToUtf8(String::JoinObjects(String::New("/"), objects)));
+
+    String* s = String::New("  Hello, World  ");
+    struct Case {
+        const char* name;
+        String* result;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {"trim", s->Trim(), "Hello, World"},
+        {"trim units", String::New("xxhixy")->TrimChars(Units(u"xy")), "hi"},
+        {"trim start", String::New("--a--")->TrimStart(Units(u"-")), "a--"},
+        {"trim end", String::New("--a--")->TrimEnd(Units(u"-")), "--a"},
+        {"trim unicode space", String::New("\xE3\x80\x80wide\xC2\xA0")->Trim(), "wide"},
+        {"lower", String::New("HeLLo \xC3\x84\xCE\xA3\xD0\x96")->ToLower(), "hello \xC3\xA4\xCF\x83\xD0\xB6"},
+        {"upper",
+         String::New("stra\xC3\x9F"
+                     "e \xC3\xBF\xC4\xB1")
+             ->ToUpper(),
+         "STRA\xC3\x9F"
+         "E \xC5\xB8I"},
+        {"replace", String::New("a-b-c")->Replace(String::New("-"), String::New("+-")), "a+-b+-c"},
+        {"replace with null removes", String::New("banana")->Replace(String::New("an"), nullptr), "ba"},
+        {"replace char", String::New("a.b.c")->ReplaceChar(u'.', u'/'), "a/b/c"},
+        {"insert", String::New("held")->Insert(2, String::New("l")), "helld"},
+        {"remove", String::New("abcdef")->Remove(1, 3), "aef"},
+        {"remove from", String::New("abcdef")->RemoveFrom(4), "abcd"},
+        {"pad left", String::New("7")->PadLeft(3, u'0'), "007"},
+        {"pad right", String::New("ab")->PadRight(4, u'.'), "ab.."},
+        {"substring from", String::New("abcdef")->SubstringFrom(2), "cdef"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, String::ToUtf8(c.result));
+    }
+    EXPECT_EQ(ArgumentException::StaticClass(),
+              ThrownClass([] { String::New("x")->Replace(String::Empty(), String::New("y")); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([] { String::New("x")->Replace(nullptr, nullptr); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([] { String::New("x")->Remove(0, 2); }));
+}
+
+TEST(String, OrdinalSearches)
+{
+    String* s = String::New("abcabc");
+    EXPECT_TRUE(s->StartsWith(String::New("abc")));
+    EXPECT_FALSE(s->StartsWith(String::New("ABC")));  // ordinal: case counts
+    EXPECT_TRUE(s->EndsWith(String::New("bc")));
+    EXPECT_TRUE(s->EndsWith(String::Empty()));
+    EXPECT_FALSE(s->EndsWith(String::New("abcabcabc")));
+    EXPECT_EQ(1, s->IndexOfString(String::New("bc")));
+    EXPECT_EQ(4, s->IndexOfStringFrom(String::New("bc"), 2));
+    EXPECT_EQ(-1, s->IndexOfString(String::New("cb")));
+    EXPECT_EQ(0, s->IndexOfString(String::Empty()));
+    EXPECT_EQ(4, s->LastIndexOfString(String::New("bc")));
+    EXPECT_EQ(5, s->LastIndexOf(u'c'));
+    EXPECT_EQ(2, s->IndexOfAny(Units(u"xc")));
+    EXPECT_TRUE(s->Contains(String::New("ca")));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { s->IndexOfString(nullptr); }));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { s->StartsWithChecked(nullptr); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(),
+              ThrownClass([&] { s->IndexOfStringFrom(String::New("a"), 7); }));
+}
+
+TEST(String, CompositeFormatting)
+{
+    struct Case {
+        const char* name;
+        std::function<String*()> format;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {"index and format", [] { return String::Format("{0} of {1:F2}", 3, 2.5f); }, "3 of 2.50"},
+        {"alignment", [] { return String::Format("[{0,5}|{1,-5}]", 42, "ab"); }, "[   42|ab   ]"},
+        {"alignment and format", [] { return String::Format("[{0,8:N1}]", 1234.56); }, "[ 1,234.6]"},
+        {"escaped braces", [] { return String::Format("{{literal}} {0}", "x"); }, "{literal} x"},
+        {"custom format", [] { return String::Format("{0:000}", 7); }, "007"},
+        {"repeated and out of order", [] { return String::Format("{1}{0}{1}", "a", "b"); }, "bab"},
+        {"null argument", [] { return String::Format("<{0}>", nullptr); }, "<>"},
+        {"enum by name and number", [] { return String::Format("{0} {0:D}", TestScripts::Color::Green); }, "Green 2"},
+        {"boolean and char", [] { return String::Format("{0}{1}", true, u'!'); }, "True!"},
+        {"hex", [] { return String::Format("0x{0:X8}", 48879); }, "0x0000BEEF"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, String::ToUtf8(c.format()));
+    }
+    const char* kBad[] = {"{1}", "{0", "}", "{x}", "{0,}", "{0:F2", "{-1}"};
+    for (const char* format : kBad) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(FormatException::StaticClass(), ThrownClass([&] { String::Format(format, 1); }));
+    }
+    // Through the record with an object array, as script code calls it.
+    Array<Object*>* args = Array<Object*>::New(2);
+    (*args)[0] = String::New("hp");
+    (*args)[1] = BoxValue(0.5f);
+    Object* exception = nullptr;
+    void* invokeArgs[] = {String::New("{0}: {1:P0}"), args};
+    Method* format =
+        String::StaticClass()->FindMethodByParameters("Format", {String::StaticClass(), Array<Object*>::StaticClass()});
+    ASSERT_NE(nullptr, format);
+    EXPECT_EQ("hp: 50 %", String::ToUtf8(static_cast<String*>(Invoke(format, nullptr, invokeArgs, &exception))));
 }

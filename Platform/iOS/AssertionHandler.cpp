@@ -2,17 +2,13 @@
 
 #include "Platform/iOS/Log.h"
 
-#include <cstdlib>
-
 namespace iOS {
 
 namespace {
 
-void DefaultHandler(const char* text)
-{
-    LogError("Assertion failure: %s", text);
-    std::abort();
-}
+// No abort: a broken expectation of the shell (a deprecated override, an orientation it does not know) is no
+// reason to end a game that can go on, and every call site is written to go on.
+void DefaultHandler(const char* text) { LogError("Assertion failure: %s", text); }
 
 AssertionHandler g_Handler = &DefaultHandler;
 

@@ -152,14 +152,18 @@ TEST_F(BundleTest, ImagesReadTheirSizeAndRefuseWhatIsNotAPng)
 std::vector<std::string> g_Raised;
 void Record(const char* text) { g_Raised.push_back(text); }
 
-TEST(AssertionHandler, AnInstalledHandlerHearsTheTextAndTheDefaultAborts)
+TEST(AssertionHandler, AnInstalledHandlerHearsTheTextAndTheDefaultLogsAndReturns)
 {
     g_Raised.clear();
     SetAssertionHandler(Record);
     RaiseAssertion("bad UIInterfaceOrientation provided");
-    EXPECT_EQ(g_Raised, std::vector<std::string>{"bad UIInterfaceOrientation provided"});
+    RaiseAssertion(nullptr);
+    EXPECT_EQ(g_Raised, (std::vector<std::string>{"bad UIInterfaceOrientation provided", ""}));
     SetAssertionHandler(nullptr);
-    EXPECT_DEATH(RaiseAssertion("_window should be inited at this point"), "_window should be inited at this point");
+    // The callers go on after the call: the default must not end the process.
+    Testing::LogRecorder log;
+    RaiseAssertion("_window should be inited at this point");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Assertion failure: _window should be inited at this point"});
 }
 
 TEST(Transaction, CommitsPairWithBeginsAndASpareCommitIsIgnored)

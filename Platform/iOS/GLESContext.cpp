@@ -8,12 +8,27 @@
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace iOS {
 
 namespace {
 
 thread_local GLESContext* t_Current = nullptr;
+thread_local std::string t_CreateFailure;
+
+// Logs the failure and keeps its text for LastCreateFailure.
+__attribute__((format(printf, 1, 2))) void CreateFailed(const char* format, ...)
+{
+    char text[128];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    t_CreateFailure = text;
+    LogError("%s", text);
+}
 
 struct Drawable {
     const ShareGroup* group;
@@ -39,15 +54,20 @@ void ForgetDrawablesOfLayer(const Layer* layer)
     std::erase_if(g_Drawables, [layer](const Drawable& d) { return d.layer == layer; });
 }
 
+const std::string& GLESContext::LastCreateFailure() { return t_CreateFailure; }
+
 std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<ShareGroup>& group)
 {
+    t_CreateFailure.clear();
     if (api != kGLESAPI2 && api != kGLESAPI3) {
-        LogError("No OpenGL ES context of API %d", api);
+        CreateFailed("No OpenGL ES context of API %d", api);
         return nullptr;
     }
     EglState* egl = AcquireEgl();
-    if (egl == nullptr)
+    if (egl == nullptr) {
+        t_CreateFailure = EglFailureReason();  // logged by AcquireEgl, once
         return nullptr;
+    }
     eglBindAPI(EGL_OPENGL_ES_API);
     EGLContext share = EGL_NO_CONTEXT;
     if (group && !group->m_Contexts.empty())
@@ -55,7 +75,7 @@ std::shared_ptr<GLESContext> GLESContext::Create(int api, const std::shared_ptr<
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, api, EGL_NONE};
     EGLContext context = eglCreateContext(egl->display, egl->config, share, attributes);
     if (context == EGL_NO_CONTEXT) {
-        LogError("OpenGL ES %d.0 context refused (EGL error 0x%04X)", api, unsigned(eglGetError()));
+        CreateFailed("OpenGL ES %d.0 context refused (EGL error 0x%04X)", api, unsigned(eglGetError()));
         return nullptr;
     }
     std::shared_ptr<GLESContext> result(new GLESContext);

@@ -4,6 +4,7 @@
 // renderbuffer gets plain storage of the drawable's size and presenting it blits it to the window's framebuffer 0
 // and swaps (a virtual screen only counts the present).
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace iOS {
@@ -27,8 +28,11 @@ private:
 class GLESContext {
 public:
     // A context of the API (kGLESAPI2 or kGLESAPI3) in the group, or in a new group when group is null.
-    // Null (logged) when no EGL display is there or it offers no context of that API.
+    // Null (logged) when no EGL display is there or it offers no context of that API; LastCreateFailure then
+    // says why.
     static std::shared_ptr<GLESContext> Create(int api, const std::shared_ptr<ShareGroup>& group = nullptr);
+    // Why this thread's last Create answered null; "" after one that succeeded.
+    static const std::string& LastCreateFailure();
     ~GLESContext();  // stops being current first
     GLESContext(const GLESContext&) = delete;
     GLESContext& operator=(const GLESContext&) = delete;

@@ -9,6 +9,9 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Foundation/StringUtilities.h"
 
+#include <climits>
+#include <unistd.h>
+
 bool IsDirectory(const char* path)
 {
     FileEntry entry(ToAbsolutePath(path));
@@ -31,6 +34,16 @@ std::string ToAbsolutePath(const char* path)
 {
     FileSystemRegistry* registry = GetFileSystem();
     return registry != nullptr ? registry->ToAbsolutePath(path) : std::string(path);
+}
+
+std::string ToWorkingDirectoryPath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char working[PATH_MAX];
+    if (getcwd(working, sizeof(working)) == nullptr)
+        return path;
+    return JoinPath(working, path == "." ? std::string() : path);
 }
 
 bool CreateDirectory(const char* path)

@@ -9,6 +9,10 @@ bool IsDirectory(const char* path);
 bool IsFile(const char* path);  // exists and is not a directory
 bool IsAbsolutePath(const char* path);
 std::string ToAbsolutePath(const char* path);
+// Against the process's working directory, not the engine's current directory: for paths given from outside
+// (a command line) before the engine changes its directory. "." is the working directory itself; an absolute
+// path, or any path when the working directory can't be read, comes back as it is.
+std::string ToWorkingDirectoryPath(const std::string& path);
 // True when the directory exists or was made (one level); false when a file of that name exists.
 bool CreateDirectory(const char* path);
 // Inserts the full path of every entry (not recursive); true also for an empty or missing directory.

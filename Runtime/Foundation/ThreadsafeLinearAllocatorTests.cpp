@@ -267,6 +267,9 @@ TEST_F(LinearAllocator, BlocksMadeInRunsAreFreedOnOtherThreadsWhileStatisticsAre
     CrossThreadFrees run;
     run.pairs = 2;
     run.blocksPerProducer = 20000;
+    // The four 16 KiB blocks hold the live set only while the consumers keep up: bound the backlog (at most
+    // 64 blocks of at most 115 bytes wait), so that a starved consumer cannot push the allocator into overflow.
+    run.maxQueued = 64;
     run.make = [&allocator](int producer, int i) {
         auto* p = static_cast<unsigned char*>(allocator.Allocate(size_t(16 + i % 100), 16));
         p[0] = static_cast<unsigned char>(producer);

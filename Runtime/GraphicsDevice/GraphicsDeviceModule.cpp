@@ -45,11 +45,11 @@ bool CaptureScreenshotHook(int x, int y, int width, int height, UInt8* rgba32)
 
 bool WriteImagePNG(const char* path, const UInt8* rgba32, int width, int height)
 {
-    PixelImage image(width, height, kPixelImageRGBA32);
+    PixelImage image(width, height, kTexFormatRGBA32);
     if (image.IsEmpty() || rgba32 == nullptr || path == nullptr)
         return false;
     std::memcpy(image.GetData(), rgba32, size_t(width) * size_t(height) * 4);
-    return image.ConvertTo(kPixelImageRGB24).WritePNGToFile(path);
+    return image.ConvertTo(kTexFormatRGB24).WritePNGToFile(path);
 }
 
 // ---- Platform ----

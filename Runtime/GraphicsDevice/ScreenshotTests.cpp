@@ -102,6 +102,7 @@ TEST_F(ScreenshotTest, ARequestIsCapturedOnceAndWrittenAsAPNGOfTheExactPixels)
     const std::string path = Path("shot.png");
     EXPECT_FALSE(IsScreenshotPending());
     CaptureScreenshot();  // nothing pending: nothing happens
+    const int failedBefore = GetFailedScreenshotCount();
     for (int superSize : {0, 1}) {
         SCOPED_TRACE(superSize);
         RequestScreenshot(path.c_str(), superSize);
@@ -119,6 +120,7 @@ TEST_F(ScreenshotTest, ARequestIsCapturedOnceAndWrittenAsAPNGOfTheExactPixels)
                 EXPECT_EQ(At(png, x, y), ScreenAt(x, y));
             }
     }
+    EXPECT_EQ(GetFailedScreenshotCount(), failedBefore);
 }
 
 TEST_F(ScreenshotTest, SuperSizeTwoRendersFourTilesIntoAnImageOfTwiceTheSize)
@@ -186,10 +188,12 @@ TEST_F(ScreenshotTest, AFailedReadBackIsLoggedAndClearsTheRequest)
             SetRenderTargetsGLES(broken, nullptr);
         }
         RequestScreenshot(path.c_str(), c.superSize);
+        const int failedBefore = GetFailedScreenshotCount();
         LogCapture capture;
         CaptureScreenshot();
         const std::string log = capture.Stop();
         EXPECT_EQ(LogCapture::CountOccurrences(log, "Failed to capture screen shot"), 1) << log;
+        EXPECT_EQ(GetFailedScreenshotCount(), failedBefore + 1);
         EXPECT_FALSE(IsScreenshotPending());
         WaitForScreenshotWriter();
         EXPECT_FALSE(TestPathExists(path));
@@ -205,11 +209,14 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsLoggedByTheWriter)
 {
     const std::string path = Path("no-such-folder/shot.png");
     RequestScreenshot(path.c_str(), 1);
+    const int failedBefore = GetFailedScreenshotCount();
     LogCapture capture;
     CaptureScreenshot();
     WaitForScreenshotWriter();
     const std::string log = capture.Stop();
     EXPECT_EQ(LogCapture::CountOccurrences(log, "Failed to store screen shot"), 1) << log;
+    // The program's exit status reads the count: a screenshot that was asked for and not written fails the run.
+    EXPECT_EQ(GetFailedScreenshotCount(), failedBefore + 1);
     EXPECT_EQ(log.find("Failed to capture screen shot"), std::string::npos);
     EXPECT_FALSE(IsScreenshotPending());
 }

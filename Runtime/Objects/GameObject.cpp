@@ -417,12 +417,16 @@ void GameObject::UpdateMessageMask()
     if (m_IsDestroying)
         return;
     UInt32 mask = 0;
-    for (size_t i = 0; i < m_Component.size(); ++i)
-        mask |= m_Component[i].component->GetMessageMask();
+    for (size_t i = 0; i < m_Component.size(); ++i) {
+        if (m_Component[i].component != nullptr)
+            mask |= m_Component[i].component->GetMessageMask();
+    }
     m_SupportedMessages = mask;
     if (mask != old) {
-        for (size_t i = 0; i < m_Component.size(); ++i)
-            m_Component[i].component->MessageMaskChanged(mask);
+        for (size_t i = 0; i < m_Component.size(); ++i) {
+            if (m_Component[i].component != nullptr)
+                m_Component[i].component->MessageMaskChanged(mask);
+        }
     }
 }
 
@@ -661,6 +665,7 @@ void GameObject::TransferComponents(TransferFunction& transfer)
             m_Component.clear();
             return;
         }
+        // An entry that does not resolve to a component reads as null; the consistency check drops it.
         for (size_t i = 0; i < records.size(); ++i) {
             m_Component[i].classID = records[i].first;
             m_Component[i].component = static_cast<Component*>(ResolveObjectPointerForRead(

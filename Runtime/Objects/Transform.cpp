@@ -396,6 +396,50 @@ void Transform::AwakeFromLoad(int awakeMode)
     }
 }
 
+namespace {
+// Load repair: a transform that is its own ancestor leaves its parent (the first parent wins).
+void BreakParentCycle(Transform& self)
+{
+    // Two walkers up the parent chain, one twice as fast: they meet only inside a cycle.
+    Transform* slow = self.GetParent();
+    Transform* fast = self.GetParent();
+    bool cycle = false;
+    while (fast != nullptr && fast->GetParent() != nullptr) {
+        slow = slow->GetParent();
+        fast = fast->GetParent()->GetParent();
+        if (slow == fast) {
+            cycle = true;
+            break;
+        }
+    }
+    if (!cycle)
+        return;
+    // Only a cycle this transform is on is cut here (another one is cut by its own members' checks).
+    bool onCycle = false;
+    Transform* member = slow;
+    do {
+        onCycle = onCycle || member == &self;
+        member = member->GetParent();
+    } while (member != slow);
+    if (!onCycle)
+        return;
+    Transform* father = self.GetParent();
+    self.SetFatherInternal(nullptr);
+    Transform::TransformComList& siblings = father->GetChildrenInternal();
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i] == &self) {
+            for (size_t j = i + 1; j < siblings.size(); ++j)
+                siblings[j - 1] = siblings[j];
+            siblings.pop_back();
+            break;
+        }
+    }
+    LogMessage("CheckConsistency: Transform is its own ancestor; detached from its parent", 0, "", 0, kLogModeError,
+               self.GetInstanceID());
+}
+
+}  // namespace
+
 void Transform::CheckConsistency()
 {
     Component::CheckConsistency();
@@ -409,6 +453,7 @@ void Transform::CheckConsistency()
     }
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
 
+    BreakParentCycle(*this);
     if (m_Father != nullptr && m_Father->FindChild(this) == m_Father->GetChildrenCount())
         m_Father->m_Children.push_back(this);
 

@@ -202,6 +202,34 @@ TEST_F(TransformTest, EulerAnglesRoundTripInDegrees)
     EXPECT_TRUE(TransformOf(g).GetLocalRotation() == Quaternionf::identity());
 }
 
+TEST_F(TransformTest, ConsistencyBreaksAParentCycleOnce)
+{
+    MakeTree();
+    Transform& ta = TransformOf(*a);
+    Transform& tb = TransformOf(*b);
+    Transform& tc = TransformOf(*c);
+    Transform& td = TransformOf(*d);
+    // A -> B -> C -> A, each listing the next as its child; D hangs below C outside the cycle.
+    ta.SetFatherInternal(&tc);
+    tc.GetChildrenInternal().push_back(&ta);
+    td.SetFatherInternal(&tc);
+    tc.GetChildrenInternal().push_back(&td);
+    LogCapture log;
+    td.CheckConsistency();  // not on the cycle: leaves it alone
+    EXPECT_EQ(td.GetParent(), &tc);
+    tb.CheckConsistency();
+    ta.CheckConsistency();
+    tc.CheckConsistency();
+    const std::string output = log.Stop();
+    EXPECT_EQ(LogCapture::CountOccurrences(output, "Transform is its own ancestor"), 1) << output;
+    // B was cut from A: B is the root of B -> C -> {A, D}.
+    EXPECT_EQ(tb.GetParent(), nullptr);
+    EXPECT_EQ(ta.GetChildrenCount(), 0);
+    EXPECT_EQ(tc.GetParent(), &tb);
+    EXPECT_EQ(ta.GetParent(), &tc);
+    EXPECT_EQ(tc.GetChildrenCount(), 2);
+}
+
 TEST_F(TransformTest, ConsistencyRepairsLoadedLinksAndValues)
 {
     MakeTree();

@@ -252,7 +252,8 @@ void AwakeLoadedObjects(const std::string& path, LoadedObjectQueue& loaded, int 
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.beforeAwakeLoadedObjects.Invoke(path.c_str(), loaded, mode);
-    loaded.AwakeObjects(kDidLoadFromDisk, false);
+    // Data read from disk is repaired before anything is woken: every loaded object's consistency check runs.
+    loaded.AwakeObjects(kDidLoadFromDisk, true);
     callbacks.afterAwakeLoadedObjects.Invoke(path.c_str(), loaded, mode);
 }
 

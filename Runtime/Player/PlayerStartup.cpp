@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
@@ -84,8 +85,12 @@ int GetRuntimePlatform() { return kRuntimePlatformIPhonePlayer; }
 
 // ---- Without graphics ----
 
-bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundleFolder)
+bool PlayerInitEngineNoGraphics(const std::string& givenDataFolder, const std::string& givenBundleFolder)
 {
+    // Absolute before the engine's directory becomes the data folder: a relative folder would afterwards be
+    // resolved against that directory, joined to itself.
+    const std::string dataFolder = ToWorkingDirectoryPath(givenDataFolder);
+    const std::string bundleFolder = ToWorkingDirectoryPath(givenBundleFolder);
     if (!FileExists(JoinPath(dataFolder, "mainData"))) {
         ConsolePrintf("No mainData file was found, quitting player!\n");
         return false;

@@ -1,10 +1,12 @@
 #include "Runtime/Player/PlayerStartup.h"
 
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace PlayerStartupTest {
 
@@ -53,7 +56,12 @@ TEST_F(StartupTest, MissingMainDataFailsBeforeThePersistentManagerExists)
     LogCapture capture;
     EXPECT_FALSE(StartEngine(false));
     const std::string log = capture.Stop();
-    EXPECT_EQ(log, "No mainData file was found, quitting player!\n");
+    // The script runtime's start-up check may list internal calls this test program does not
+    // register (the platform's); the player's own line comes last.
+    const std::string line = "No mainData file was found, quitting player!\n";
+    ASSERT_GE(log.size(), line.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - line.size()), line) << log;
+    EXPECT_EQ(log.find("quitting"), log.size() - line.size() + line.find("quitting")) << log;
     EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
     EXPECT_FALSE(IsBatchDeleteRunning());
 }
@@ -64,21 +72,32 @@ TEST_F(StartupTest, UnreadableMainDataFailsWithTheSettingsLine)
     WriteMainData(MainDataContents{});
     const std::vector<UInt8> good = ReadDataFile("mainData");
     ASSERT_GT(good.size(), 64u);
-    const std::vector<std::vector<UInt8>> kBadFiles = {
-        std::vector<UInt8>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)),
-        std::vector<UInt8>(good.begin(), good.begin() + 20),
-        std::vector<UInt8>{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'},
-        std::vector<UInt8>{},
+    std::vector<UInt8> newer = good;
+    newer[11] = 99;  // the format version's low byte
+    struct Case {
+        std::vector<UInt8> bytes;
+        const char* reason;
     };
-    for (size_t i = 0; i < kBadFiles.size(); ++i) {
-        SCOPED_TRACE(i);
-        WriteRawDataFile("mainData", kBadFiles[i]);
+    const Case kBadFiles[] = {
+        {std::vector<UInt8>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)), "it is cut short"},
+        {std::vector<UInt8>(good.begin(), good.begin() + 20), "it is cut short"},
+        {std::vector<UInt8>{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'}, "it is shorter than the 20-byte header"},
+        {std::vector<UInt8>{}, "it is shorter than the 20-byte header"},
+        {newer, "its format version 99 is not one this player reads"},
+    };
+    for (const Case& c : kBadFiles) {
+        SCOPED_TRACE(c.reason);
+        WriteRawDataFile("mainData", c.bytes);
         LogCapture capture;
         EXPECT_FALSE(StartEngine(true));
         const std::string log = capture.Stop();
-        EXPECT_NE(log.find("PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0"),
-                  std::string::npos)
-            << log;
+        // The reader's own reason first, then the start-up's line.
+        const size_t reason = log.find(std::string("The serialized file 'mainData' can not be read: ") + c.reason);
+        const size_t line =
+            log.find("PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0");
+        EXPECT_NE(reason, std::string::npos) << log;
+        EXPECT_NE(line, std::string::npos) << log;
+        EXPECT_LT(reason, line) << log;
         // Nothing was loaded, so no quit message goes out and the clean-up cannot be refused.
         EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kPlayerSettings));
         EXPECT_TRUE(PlayerCleanup(false));
@@ -150,6 +169,27 @@ TEST_F(StartupTest, StartsRunsTheFirstLevelAndStartsAgainInTheSameProcess)
         EXPECT_FALSE(IsBatchDeleteRunning());
         EXPECT_EQ(GetLevelState().loadedLevelIndex, -1);
     }
+}
+
+// Folders given relative to the process's working directory (a command line's --bundle): the engine's own
+// directory becomes the data folder, and the folders must not be resolved against it a second time.
+TEST_F(StartupTest, RelativeFoldersAreTakenAgainstTheWorkingDirectory)
+{
+    WriteMainData(SmallScene());
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(m_Root.c_str()), 0);
+    const std::string bundle = m_Bundle.substr(m_Root.size() + 1);  // "Vexil.app"
+    ScriptingRuntimeInitialize();
+    m_Running = true;
+    LogCapture capture;
+    const bool started = PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) && PlayerInitEngineGraphics();
+    const std::string log = capture.Stop();
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_TRUE(started) << log;
+    EXPECT_EQ(GetFileSystem()->GetCurrentDirectory(), m_Data);
+    LoadFirstLevel();
+    EXPECT_NE(FindGameObject("Root"), nullptr);
 }
 
 TEST_F(StartupTest, TheVersionLineIsPrintedOncePerProcess)

@@ -8,6 +8,7 @@
 #include "Runtime/Player/PlayerImageWriterHooks.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -36,12 +37,15 @@ struct ScreenshotWriteJob {
 ScreenshotRequest s_Request;
 Thread s_Writer;
 std::unique_ptr<ScreenshotWriteJob> s_Job;  // the job the writer runs; only touched while it is not running
+std::atomic<int> s_FailedScreenshots{0};
 
 void* WriteScreenshot(void* userData)
 {
     const auto* job = static_cast<const ScreenshotWriteJob*>(userData);
-    if (!GetPlayerImageWriterHooks().writeImagePNG(job->path.c_str(), job->rgba32.data(), job->width, job->height))
+    if (!GetPlayerImageWriterHooks().writeImagePNG(job->path.c_str(), job->rgba32.data(), job->width, job->height)) {
         VEXIL_ERROR("Failed to store screen shot");
+        s_FailedScreenshots.fetch_add(1);
+    }
     return nullptr;
 }
 
@@ -122,10 +126,13 @@ void CaptureScreenshot()
         WaitForScreenshotWriter();
         s_Job = std::move(job);
         s_Writer.SetName("VexilScreenshotWriter");
-        if (!s_Writer.Run(WriteScreenshot, s_Job.get()))
+        if (!s_Writer.Run(WriteScreenshot, s_Job.get())) {
             VEXIL_ERROR("Failed to store screen shot");
+            s_FailedScreenshots.fetch_add(1);
+        }
     } else {
         VEXIL_ERROR("Failed to capture screen shot");
+        s_FailedScreenshots.fetch_add(1);
     }
     s_Request = ScreenshotRequest();
 }
@@ -135,3 +142,5 @@ void WaitForScreenshotWriter()
     s_Writer.WaitForExit();
     s_Job.reset();
 }
+
+int GetFailedScreenshotCount() { return s_FailedScreenshots.load(); }

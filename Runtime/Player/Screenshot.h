@@ -11,3 +11,6 @@ bool IsScreenshotPending();
 void CaptureScreenshot();
 // Waits until the writer has finished the job it was given (engine clean-up, and before the next job).
 void WaitForScreenshotWriter();
+// Screenshots of this process that could not be captured or written (logged each time); a write counts once
+// the writer is done with it (WaitForScreenshotWriter). Any thread.
+int GetFailedScreenshotCount();

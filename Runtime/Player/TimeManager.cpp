@@ -74,7 +74,13 @@ void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     m_FixedTime.m_DeltaTime = ClampFixedDeltaTime(m_FixedTime.m_DeltaTime);
-    m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.m_DeltaTime);
+    // Written so that NaN takes the lower bound too.
+    if (!(m_MaximumTimestep >= m_FixedTime.m_DeltaTime))
+        m_MaximumTimestep = m_FixedTime.m_DeltaTime;
+    // The setter's range; a NaN scale reads as the default.
+    if (m_TimeScale != m_TimeScale)
+        m_TimeScale = 1.0f;
+    m_TimeScale = std::clamp(m_TimeScale, 0.0f, kMaximumTimeScale);
 }
 
 void TimeManager::Update()

@@ -483,7 +483,11 @@ TEST_F(TimeManagerTest, LoadedFixedStepsOutsideTheRangeAreClamped)
     const Case kCases[] = {{20.0f, 0.1f, 10.0f, 10.0f},
                            {0.0f, 0.1f, 0.0001f, 0.1f},
                            {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.0001f, 0.1f},
-                           {0.2f, 0.1f, 0.2f, 0.2f}};
+                           {0.2f, 0.1f, 0.2f, 0.2f},
+                           {-1.0f, 0.1f, 0.0001f, 0.1f},
+                           {1e-9f, 0.1f, 0.0001f, 0.1f},
+                           {0.02f, 0.0f, 0.02f, 0.02f},
+                           {0.02f, std::numeric_limits<float>::quiet_NaN(), 0.02f, 0.02f}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.fixed);
         TimeManager* read = MakeManager();
@@ -493,6 +497,20 @@ TEST_F(TimeManagerTest, LoadedFixedStepsOutsideTheRangeAreClamped)
         EXPECT_EQ(read->GetFixedDeltaTime(), c.storedFixed);
         EXPECT_EQ(read->GetFixedTimeHolder().m_InvDeltaTime, 1.0f / c.storedFixed);
         EXPECT_EQ(read->GetMaximumDeltaTime(), c.storedMaximum);
+        DeleteObject(read);
+    }
+}
+
+TEST_F(TimeManagerTest, LoadedTimeScalesOutsideTheRangeAreClamped)
+{
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kCases[][2] = {{1e30f, 100.0f}, {-5.0f, 0.0f}, {kNaN, 1.0f}, {0.5f, 0.5f}, {100.0f, 100.0f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c[0]);
+        TimeManager* read = MakeManager();
+        ReadObject(*read, FloatBytes({0.02f, 0.1f, c[0]}, false), false);
+        read->CheckConsistency();
+        EXPECT_EQ(read->GetTimeScale(), c[1]);
         DeleteObject(read);
     }
 }

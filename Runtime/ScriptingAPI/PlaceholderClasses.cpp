@@ -40,9 +40,6 @@ VEXIL_PLACEHOLDER_CLASS(GcScoreData, "VexilEngine.SocialPlatforms.GameCenter", "
 VEXIL_PLACEHOLDER_CLASS(GcUserProfileData, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
 // Core-library classes the script runtime does not provide yet; lookups search the core library first, so a
 // later runtime class of the same name takes precedence over these.
-VEXIL_PLACEHOLDER_CLASS(DateTime, "System", "mscorlib")
-VEXIL_PLACEHOLDER_CLASS(Hashtable, "System.Collections", "mscorlib")
-VEXIL_PLACEHOLDER_CLASS(ArrayList, "System.Collections", "mscorlib")
 VEXIL_PLACEHOLDER_CLASS(IList, "System.Collections", "mscorlib")
 VEXIL_PLACEHOLDER_CLASS(IDictionary, "System.Collections", "mscorlib")
 

@@ -1,45 +1,42 @@
 #pragma once
-// A pixel image in memory: one of the two byte formats a screenshot passes through (RGBA32 as read back, RGB24
-// as stored), with conversion between them and PNG encoding. Rows are stored bottom row first, as the GPU
-// reads them back and uploads them; the PNG file holds the top row first, as every viewer shows it.
+// A pixel image owning its buffer: rowBytes = width x bytes per pixel, 16 spare bytes after the pixels, 16-byte
+// aligned; formats a view cannot hold get no buffer. Rows are stored bottom row first, as the GPU reads them back
+// and uploads them; the PNG file holds the top row first, as every viewer shows it.
+#include "Runtime/Textures/PixelImageView.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum PixelImageFormat : int32_t {
-    kPixelImageRGB24 = 3,   // 3 bytes a pixel: r, g, b
-    kPixelImageRGBA32 = 4,  // 4 bytes a pixel: r, g, b, a
-};
-
-class PixelImage {
+class PixelImage : public PixelImageView {
 public:
     PixelImage() = default;
-    // A zero-filled image; a negative size or an unknown format gives an empty image.
-    PixelImage(int width, int height, PixelImageFormat format = kPixelImageRGBA32);
+    // Contents are zero-filled; a size below 1x1 or a format a view cannot hold gives an empty image.
+    PixelImage(int32_t width, int32_t height, TextureFormat format = kTexFormatRGBA32);
+    ~PixelImage();
+    PixelImage(const PixelImage& other);
+    PixelImage(PixelImage&& other) noexcept;
+    PixelImage& operator=(const PixelImage& other);
+    PixelImage& operator=(PixelImage&& other) noexcept;
 
-    int GetWidth() const { return m_Width; }
-    int GetHeight() const { return m_Height; }
-    PixelImageFormat GetFormat() const { return m_Format; }
-    bool IsEmpty() const { return m_Width == 0 || m_Height == 0; }
-    int GetBytesPerPixel() const;
-    size_t GetRowBytes() const { return size_t(m_Width) * GetBytesPerPixel(); }
-    uint8_t* GetData() { return m_Data.data(); }
-    const uint8_t* GetData() const { return m_Data.data(); }
-    // Row y counts from the bottom.
-    uint8_t* GetRow(int y) { return m_Data.data() + size_t(y) * GetRowBytes(); }
-    const uint8_t* GetRow(int y) const { return m_Data.data() + size_t(y) * GetRowBytes(); }
+    int32_t GetBytesPerPixel() const { return TextureFormatBytesPerPixel(m_Format); }
 
-    // The same pixels in another format at the same size (alpha dropped going to RGB24, 255 coming back).
-    PixelImage ConvertTo(PixelImageFormat format) const;
+    // Keeps the buffer when it is large enough (exactFit: exactly as large); contents are not converted.
+    void SetImageSize(int32_t width, int32_t height, TextureFormat format, bool exactFit = false);
+    void CopyFrom(const PixelImageView& source, bool exactFit = false);
+    // A new buffer of the new size and format, filled by blitting source (which may be this image) with mode.
+    void ReformatFrom(const PixelImageView& source, int32_t width, int32_t height, TextureFormat format, int mode = 0);
+    void Reformat(int32_t width, int32_t height, TextureFormat format, int mode = 0);
 
-    // PNG bytes of the image; false (logged) for an empty image or when the encoder refuses.
+    // The same pixels in another format at the same size.
+    PixelImage ConvertTo(TextureFormat format) const;
+
+    // PNG bytes of an RGB24 or RGBA32 image; false (logged) for an empty image or when the encoder refuses.
     bool EncodePNG(std::vector<uint8_t>& png) const;
     // Encodes and writes the file, replacing it; false (logged) when either fails.
     bool WritePNGToFile(const std::string& path) const;
 
 private:
-    int m_Width = 0;
-    int m_Height = 0;
-    PixelImageFormat m_Format = kPixelImageRGBA32;
-    std::vector<uint8_t> m_Data;
+    static uint8_t* Allocate(int32_t width, int32_t height, TextureFormat format);
+    void Free();
 };

@@ -11,7 +11,7 @@ namespace {
 // A 3 x 2 image whose every pixel is distinct, so a flipped or shifted row shows.
 PixelImage MakeTestImage()
 {
-    PixelImage image(3, 2, kPixelImageRGBA32);
+    PixelImage image(3, 2, kTexFormatRGBA32);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             uint8_t* pixel = image.GetRow(y) + x * 4;
@@ -26,11 +26,11 @@ PixelImage MakeTestImage()
 TEST(PixelImage, ConvertsRGBA32ToRGB24AndBackDroppingOnlyAlpha)
 {
     const PixelImage image = MakeTestImage();
-    const PixelImage rgb = image.ConvertTo(kPixelImageRGB24);
+    const PixelImage rgb = image.ConvertTo(kTexFormatRGB24);
     ASSERT_EQ(rgb.GetWidth(), 3);
     ASSERT_EQ(rgb.GetHeight(), 2);
-    EXPECT_EQ(rgb.GetRowBytes(), 9u);
-    const PixelImage back = rgb.ConvertTo(kPixelImageRGBA32);
+    EXPECT_EQ(rgb.GetRowBytes(), 9);
+    const PixelImage back = rgb.ConvertTo(kTexFormatRGBA32);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             SCOPED_TRACE(testing::Message() << x << "," << y);
@@ -60,7 +60,7 @@ TEST_F(PixelImageFile, DecodesToTheSamePixelsWithTheTopRowFirst)
 {
     const std::string path = Path("shot.png");
     const PixelImage image = MakeTestImage();
-    for (PixelImageFormat format : {kPixelImageRGBA32, kPixelImageRGB24}) {
+    for (TextureFormat format : {kTexFormatRGBA32, kTexFormatRGB24}) {
         SCOPED_TRACE(int(format));
         ASSERT_TRUE(image.ConvertTo(format).WritePNGToFile(path));
         DecodedPNG decoded;
@@ -74,7 +74,7 @@ TEST_F(PixelImageFile, DecodesToTheSamePixelsWithTheTopRowFirst)
                 EXPECT_EQ(got[0], expected[0]);
                 EXPECT_EQ(got[1], expected[1]);
                 EXPECT_EQ(got[2], expected[2]);
-                EXPECT_EQ(got[3], format == kPixelImageRGBA32 ? expected[3] : 255);
+                EXPECT_EQ(got[3], format == kTexFormatRGBA32 ? expected[3] : 255);
             }
     }
 }

@@ -90,7 +90,14 @@ enum TextureColorSpace : int32_t { kTexColorSpaceLinear = 0, kTexColorSpaceSRGB 
 enum TextureUsageMode : int32_t { kTexUsageNone = 0 };
 
 int32_t TextureFormatBytesPerPixel(TextureFormat format);  // 0 for compressed and unnamed formats
+// 0 for compressed formats, else the bytes per pixel: the one-pixel slack pixel stores keep after their images.
+int32_t UncompressedBytesPerPixel(TextureFormat format);
 bool IsCompressedTextureFormat(TextureFormat format);
+bool IsValidTextureFormat(TextureFormat format);
+bool TextureFormatHasAlpha(TextureFormat format);
+bool IsFloat32TextureFormat(TextureFormat format);
+// Extra bytes allocated after the pixels of every owned pixel image.
+inline int32_t ImageAllocationSlack() { return 16; }
 // 4 for the 4x4-block formats, 1 for every other.
 int32_t TextureFormatBlockSize(TextureFormat format);
 // The smallest size multiple a compressed format allows: 16 for PVRTC 2 bpp, 8 for PVRTC 4 bpp, 4 for the
@@ -100,6 +107,25 @@ int32_t TextureFormatRowBytes(int32_t width, TextureFormat format);
 // Bytes of one image: block formats by whole blocks (ETC and EAC counted in 4x4 blocks, so that sides that
 // are no multiple of 4 still cover their last blocks), PVRTC with its minimum sizes, ASTC by footprint.
 int32_t CalculateImageSize(int32_t width, int32_t height, TextureFormat format);
+// floor(log2(max(width, height, depth))) + 1.
+int32_t CalculateMipMapCount(int32_t width, int32_t height, int32_t depth);
+// Bytes before mip level `level`; 0 for level 0 and for an empty image.
+int32_t CalculateMipMapOffset(int32_t width, int32_t height, TextureFormat format, int32_t level);
+// Bytes of a whole mip chain.
+int32_t CalculateImageMipMapSize(int32_t width, int32_t height, TextureFormat format);
+// The source level whose size, rounded up to powers of two, matches the destination's.
+int32_t CalculateMipLevelForSize(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight);
+
+// What the device reports about texture sizes; the device fills it from its capabilities.
+struct TextureSizeSupport {
+    int32_t nonPowerOfTwo = 2;  // 0 none, 1 restricted, 2 full
+    bool compressedNeedsPowerOfTwo = false;
+};
+// Mipmapped textures need full support, others at least restricted support.
+bool HasNonPowerOfTwoSupport(const TextureSizeSupport& support, bool mipmapped);
+// The size a texture side gets on the device.
+int32_t GetGLTextureSize(int32_t size, bool mipmapped, TextureFormat format, const TextureSizeSupport& support);
+
 inline int32_t TextureFormatImageSize(int32_t width, int32_t height, TextureFormat format)
 {
     return CalculateImageSize(width, height, format);

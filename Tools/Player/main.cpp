@@ -1,9 +1,11 @@
 // The headless player: the engine's whole life over one bundle without a window or a device.
-//   VexilPlayer [--bundle <folder>] [--frames <n>] [--virtual-clock]
-// The bundle defaults to the executable's folder and holds the data in "Data"; 300 frames by default. Each
-// player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual clock is always
-// on; the switch is accepted for the shell's command lines). A start-up failure prints its line and exits
-// with 1; a run prints one summary line and exits with 0.
+//   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock]
+// The options are the shell's (Runtime/Player/ProgramOptions.h). The bundle defaults to the executable's
+// folder and holds the data in "Data"; 300 frames by default, and --frames 0 starts up, runs no frame and
+// shuts down. Each player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual
+// clock is always on and --headless always holds). Without a device there is no frame to capture, so
+// --screenshot is refused. A refused command line prints the usage and exits with 2, a start-up failure
+// prints its line and exits with 1; a run prints one summary line and exits with 0.
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
@@ -14,12 +16,11 @@
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/ProgramOptions.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -28,11 +29,7 @@
 namespace {
 
 constexpr double kVirtualFrameSeconds = 1.0 / 60.0;
-
-struct Options {
-    std::string bundle;
-    long frames = 300;
-};
+constexpr long kDefaultFrames = 300;
 
 // The clock the loop sees: one step per loop.
 double s_VirtualTime = 0.0;
@@ -66,40 +63,20 @@ std::string ExecutableFolder()
     return path[0] != '\0' ? std::string(path) : std::string("/");
 }
 
-bool ParseOptions(int argc, char** argv, Options& options)
-{
-    options.bundle = ExecutableFolder();
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (strcmp(argument, "--bundle") == 0 && i + 1 < argc) {
-            options.bundle = argv[++i];
-        } else if (strcmp(argument, "--frames") == 0 && i + 1 < argc) {
-            const char* text = argv[++i];
-            char* end = nullptr;
-            errno = 0;
-            const long frames = strtol(text, &end, 10);
-            if (errno != 0 || end == text || *end != '\0' || frames < 0) {
-                fprintf(stderr, "VexilPlayer: --frames needs a count of 0 or more, not \"%s\"\n", text);
-                return false;
-            }
-            options.frames = frames;
-        } else if (strcmp(argument, "--virtual-clock") == 0) {
-            // Always on without a display.
-        } else {
-            fprintf(stderr, "usage: VexilPlayer [--bundle <folder>] [--frames <n>] [--virtual-clock]\n");
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!ParseOptions(argc, argv, options))
-        return 2;
+    ProgramOptions options;
+    std::string error;
+    if (!ParseProgramOptions(argc, argv, options, error))
+        return ReportProgramUsage("VexilPlayer", error);
+    if (!options.screenshot.empty())
+        return ReportProgramUsage("VexilPlayer",
+                                  "--screenshot needs a graphics device, which this player has none "
+                                  "of (Vexil --headless takes screenshots)");
+    const std::string bundle = options.bundle.empty() ? ExecutableFolder() : options.bundle;
+    const long frames = options.frames < 0 ? kDefaultFrames : options.frames;
 
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
 
@@ -107,21 +84,28 @@ int main(int argc, char** argv)
     RegisterQualitySettingsClassLifecycle();
     EnginePreInit();
     ParseCommandLine(argc, argv);
-    if (!ScriptingRuntimeInitialize())
-        return 1;
-    if (!PlayerInitEngineNoGraphics(JoinPath(options.bundle, "Data"), options.bundle))
-        return 1;
-    if (!PlayerInitEngineGraphics())
-        return 1;
+    if (!ScriptingRuntimeInitialize()) {
+        EnginePostCleanup();
+        return kProgramExitRunFailed;
+    }
+    if (!PlayerInitEngineNoGraphics(JoinPath(bundle, "Data"), bundle) || !PlayerInitEngineGraphics()) {
+        // Whatever started is taken down, so that no thread of it outlives main.
+        if (GetPersistentManagerPtr() != nullptr)
+            PlayerCleanup(true);
+        else
+            ScriptingRuntimeShutdown();
+        EnginePostCleanup();
+        return kProgramExitRunFailed;
+    }
     LoadFirstLevel();
 
     FixedStepCounter counter;
-    for (long frame = 0; frame < options.frames; ++frame) {
+    for (long frame = 0; frame < frames; ++frame) {
         s_VirtualTime += kVirtualFrameSeconds;
         PlayerLoop(false, true, &counter);
     }
     const TimeManager* time = GetTimeManagerPtr();
-    ConsolePrintf("VexilPlayer: %ld frames, time %.4f s, %ld fixed steps\n", options.frames,
+    ConsolePrintf("VexilPlayer: %ld frames, time %.4f s, %ld fixed steps\n", frames,
                   time != nullptr ? time->GetCurTime() : 0.0, counter.Total());
 
     PlayerCleanup(true);

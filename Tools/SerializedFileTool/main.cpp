@@ -89,7 +89,8 @@ int Dump(const std::string& path)
     if (accepted) {
         ConsolePrintf("%s", DumpSerializedFile(*file).c_str());
     } else {
-        ConsolePrintf("SerializedFileTool: \"%s\" is not a serialized file this reader accepts\n", path.c_str());
+        ConsolePrintf("SerializedFileTool: \"%s\" is not a serialized file this reader accepts: %s\n", path.c_str(),
+                      file->GetRefusalReason().c_str());
         status = 1;
     }
     file->Release();

@@ -3,6 +3,7 @@
 #include "Platform/iOS/Log.h"
 
 #include <EGL/eglext.h>
+#include <cstdio>
 #include <cstring>
 
 namespace iOS {
@@ -12,6 +13,7 @@ namespace {
 EglState g_Window;
 EglState g_Headless;
 bool g_HeadlessTried = false;
+char g_FailureReason[96] = "";
 
 bool HasExtension(const char* list, const char* name)
 {
@@ -97,12 +99,16 @@ EglState* AcquireEgl()
     g_HeadlessTried = true;
     // The headless display stays for the process: contexts made on it may outlive any one application run.
     if (!eglBindAPI(EGL_OPENGL_ES_API) || (!InitSurfaceless(g_Headless) && !InitPbuffer(g_Headless))) {
-        LogError("No EGL display for OpenGL ES (error 0x%04X)", unsigned(eglGetError()));
+        std::snprintf(g_FailureReason, sizeof(g_FailureReason), "No EGL display for OpenGL ES (error 0x%04X)",
+                      unsigned(eglGetError()));
+        LogError("%s", g_FailureReason);
         g_Headless = EglState();
         return nullptr;
     }
     return &g_Headless;
 }
+
+const char* EglFailureReason() { return g_FailureReason; }
 
 void SetWindowEgl(EGLDisplay display, EGLConfig config, EGLSurface surface)
 {

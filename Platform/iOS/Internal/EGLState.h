@@ -12,8 +12,9 @@ struct EglState {
     bool windowed = false;
 };
 
-// Null (logged once per failure) when no EGL display can be set up.
+// Null (logged once per failure) when no EGL display can be set up; EglFailureReason then says why.
 EglState* AcquireEgl();
+const char* EglFailureReason();  // "" while no set-up has failed
 // The window's EGL objects replace the headless ones while the window lives.
 void SetWindowEgl(EGLDisplay display, EGLConfig config, EGLSurface surface);
 void ClearWindowEgl();

@@ -1,6 +1,8 @@
 #include "Runtime/Foundation/TestSupport/AllocatorTestSupport.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -8,7 +10,8 @@
 void RunCrossThreadFrees(const CrossThreadFrees& run)
 {
     std::mutex mutex;
-    std::vector<void*> queue;
+    std::condition_variable roomFreed;  // a producer waits on it while the queue is at its bound
+    std::deque<void*> queue;            // oldest first, so no block waits behind a stream of newer ones
     std::atomic<int> producing{run.pairs};
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
@@ -16,7 +19,8 @@ void RunCrossThreadFrees(const CrossThreadFrees& run)
         threads.emplace_back([&, t] {
             for (int i = 0; i < run.blocksPerProducer; ++i) {
                 void* block = run.make(t, i);
-                std::lock_guard<std::mutex> lock(mutex);
+                std::unique_lock<std::mutex> lock(mutex);
+                roomFreed.wait(lock, [&] { return run.maxQueued == 0 || queue.size() < run.maxQueued; });
                 queue.push_back(block);
             }
             --producing;
@@ -31,8 +35,10 @@ void RunCrossThreadFrees(const CrossThreadFrees& run)
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (!queue.empty()) {
-                        block = queue.back();
-                        queue.pop_back();
+                        block = queue.front();
+                        queue.pop_front();
+                        if (run.maxQueued != 0)
+                            roomFreed.notify_one();
                     }
                 }
                 if (block != nullptr)

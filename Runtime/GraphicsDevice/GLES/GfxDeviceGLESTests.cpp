@@ -421,32 +421,6 @@ TEST_F(GraphicsDeviceTest, CapabilitiesComeFromTheContext)
     EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported(nullptr));
 }
 
-TEST(GraphicsCaps, VersionTextGivesTheMajorVersionAndTheDriverText)
-{
-    struct Case {
-        const char* text;
-        SInt32 major;
-        const char* driver;
-    };
-    const Case cases[] = {
-        {"OpenGL ES 3.2 Mesa 22.3.6", 3, "Mesa 22.3.6"},
-        {"OpenGL ES 2.0", 2, "n/a"},
-        {"OpenGL ES 3.0 Apple  A7 GPU - 27.10", 3, "Apple  A7 GPU - 27.10"},
-        {"OpenGL  ES 3.1 driver", 3, "driver"},
-        {"WebGL 2.0", 0, "n/a"},
-        {"OpenGL ES", 0, "n/a"},
-        {"", 0, "n/a"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        SInt32 major = -1;
-        std::string driver;
-        ParseGLESVersion(c.text, major, driver);
-        EXPECT_EQ(major, c.major);
-        EXPECT_EQ(driver, c.driver);
-    }
-}
-
 TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
 {
     RegisterGraphicsDeviceModule();

@@ -188,6 +188,8 @@ TEST(GraphicsCapsText, VersionTextSplitsIntoMajorVersionAndDriver)
         {"OpenGL ES 3.0 Mesa 22.3.6 (build 1)", 3, "Mesa 22.3.6 (build 1)"},
         {"OpenGL ES 2.0", 2, "n/a"},
         {"OpenGL  ES   3.2   several  words", 3, "several  words"},
+        {"OpenGL ES 3.0 Apple  A7 GPU - 27.10", 3, "Apple  A7 GPU - 27.10"},
+        {"OpenGL ES", 0, "n/a"},
         {"OpenGL 4.6 Core", 0, "n/a"},
         {"WebGL 1.0", 0, "n/a"},
         {"", 0, "n/a"},

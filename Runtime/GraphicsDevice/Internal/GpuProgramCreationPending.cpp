@@ -2,5 +2,4 @@
 // defines the constructor, and then this file loses the corresponding definition.
 #include "Runtime/GraphicsDevice/Internal/GpuProgramCreation.h"
 
-GpuProgram* CreateGlslGpuProgramGLES(const char*, CreateGpuProgramOutput&) { return nullptr; }
 GpuProgram* CreateMetalGpuProgram(const char*, CreateGpuProgramOutput&) { return nullptr; }

@@ -30,8 +30,8 @@ namespace PlatformClock {
 // Seconds since the first call, from the monotonic tick clock and its time base (seconds per tick =
 // numer * 1e-9 / denom). Any thread.
 double GetTimeSinceStartup();
-// Tests: another tick source and time base; the next call becomes the first again. Null restores the
-// monotonic clock (time base 1/1).
+// Another tick source and time base (tests, the shell's --virtual-clock); the next call becomes the first
+// again. Null restores the monotonic clock (time base 1/1).
 void SetTickSource(UInt64 (*ticks)(), UInt32 numer, UInt32 denom);
 }  // namespace PlatformClock
 

@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,30 +29,64 @@ bool s_ProducerFinishedInTime = false;
 
 }  // namespace
 
+// The producers queue in phases the main thread opens: in each, every producer queues a few messages while the
+// main thread drains, racing the drain's hand-over for real. What the phases bound is how much can arrive
+// during one drain: fewer messages than the drain has rounds, so a drain never meets its round limit (and its
+// warning) however the threads are scheduled. Free-running producers could outpace the rounds of a drain on a
+// loaded machine, and the test then failed on the warning.
 TEST_F(ThreadedScriptMessageQueueTest, ProducersOnSeveralThreadsLoseNothingAndKeepTheirOrder)
 {
     MakeListener("Target");
     constexpr int kProducers = 4;
-    constexpr int kMessagesEach = 200;
-    std::atomic<int> finished{0};
+    constexpr int kPhases = 40;
+    constexpr int kMessagesPerPhase = 5;  // each producer's
+    constexpr int kMessagesEach = kPhases * kMessagesPerPhase;
+    static_assert(kProducers * kMessagesPerPhase < ScriptMessageQueue::kMaxDrainRounds,
+                  "a drain must outlast what one phase queues");
+    std::mutex mutex;
+    std::condition_variable changed;
+    int openPhase = 0;      // producers may queue the messages of phases up to this one
+    int finishedPhase = 0;  // producers done with the open phase
     std::vector<std::thread> producers;
     for (int p = 0; p < kProducers; ++p) {
-        producers.emplace_back([p, &finished] {
-            for (int i = 0; i < kMessagesEach; ++i) {
-                const std::string text = std::to_string(p) + " " + std::to_string(i);
-                ScriptMessageQueue::Get().Add("Target", "Hear", Arg::String(text.data(), text.size()));
+        producers.emplace_back([p, &mutex, &changed, &openPhase, &finishedPhase] {
+            for (int phase = 1; phase <= kPhases; ++phase) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return openPhase >= phase; });
+                }
+                for (int i = 0; i < kMessagesPerPhase; ++i) {
+                    const std::string text =
+                        std::to_string(p) + " " + std::to_string((phase - 1) * kMessagesPerPhase + i);
+                    ScriptMessageQueue::Get().Add("Target", "Hear", Arg::String(text.data(), text.size()));
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                ++finishedPhase;
+                changed.notify_all();
             }
-            finished.fetch_add(1);
         });
     }
-    // The main thread drains while they queue, as frames would.
-    while (finished.load() < kProducers)
-        EXPECT_EQ(Drain(), "");
+    for (int phase = 1; phase <= kPhases; ++phase) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            openPhase = phase;
+            finishedPhase = 0;
+            changed.notify_all();
+        }
+        // The main thread drains while they queue, as frames would, until every producer is through.
+        bool allFinished = false;
+        while (!allFinished) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                allFinished = finishedPhase == kProducers;
+            }
+            ASSERT_EQ(Drain(), "") << "phase " << phase;
+        }
+        ASSERT_EQ(g_Heard.size(), size_t(phase * kProducers * kMessagesPerPhase)) << "phase " << phase;
+    }
     for (std::thread& producer : producers)
         producer.join();
-    EXPECT_EQ(Drain(), "");
 
-    ASSERT_EQ(g_Heard.size(), size_t(kProducers * kMessagesEach));
     int next[kProducers] = {};
     for (const std::string& heard : g_Heard) {
         int producer = -1;
@@ -61,6 +97,8 @@ TEST_F(ThreadedScriptMessageQueueTest, ProducersOnSeveralThreadsLoseNothingAndKe
         EXPECT_EQ(index, next[producer]) << "producer " << producer;
         next[producer] = index + 1;
     }
+    for (int p = 0; p < kProducers; ++p)
+        EXPECT_EQ(next[p], kMessagesEach) << "producer " << p;
     EXPECT_EQ(ScriptMessageQueue::Get().GetCount(), 0u);
 }
 

@@ -205,6 +205,10 @@ StreamEntry& PersistentManager::GetStreamEntry(SInt32 index)
             images.resourceImages[i] = VexilNew<ResourceImage>(kMemSerialization, candidate.c_str(), i == 2);
     }
     if (!reader->InitializeRead(physical.c_str(), images, kCacheBlockSize, openFlags, 0, -1)) {
+        // The reader knows why; whoever wanted the file only learns that its objects are missing.
+        VEXIL_ERROR(FormatString("The serialized file '%s' can not be read: %s", path.c_str(),
+                                 reader->GetRefusalReason().c_str())
+                        .c_str());
         reader->Release();
         FreeResourceImages(images);
         return entry;

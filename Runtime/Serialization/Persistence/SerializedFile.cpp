@@ -74,8 +74,9 @@ bool SerializedObjectFile::InitializeRead(const char* path, const ResourceImageG
                                           SInt32 cacheBlockSize, UInt32 openFlags, UInt32 byteStart, SInt64 endOffset)
 {
     m_Path = path != nullptr ? path : "";
+    // The stream's alignment counts from block starts: blocks must be multiples of 4.
     if (cacheBlockSize <= 0 || cacheBlockSize % 4 != 0)
-        return false;  // the stream's alignment counts from block starts: blocks must be multiples of 4
+        return Refuse(FormatString("the cache block size %d is not a positive multiple of 4", int(cacheBlockSize)));
     std::unique_ptr<CacheReaderBase> source(new FileCacherRead(m_Path.c_str(), cacheBlockSize));
     const std::string keepPath = m_Path;
     const bool accepted = InitializeRead(std::move(source), resourceImages, openFlags, byteStart, endOffset);
@@ -87,8 +88,9 @@ bool SerializedObjectFile::InitializeRead(std::unique_ptr<CacheReaderBase> sourc
                                           const ResourceImageGroup& resourceImages, UInt32 openFlags, UInt32 byteStart,
                                           SInt64 endOffset)
 {
+    m_RefusalReason.clear();
     if (source == nullptr)
-        return false;
+        return Refuse("there is nothing to read it from");
     m_Source = std::move(source);
     m_Path = m_Source->SourceName();
     m_ResourceImages = resourceImages;
@@ -107,33 +109,47 @@ bool SerializedObjectFile::ParseHeader()
     const SInt64 start = m_ByteStart;
     const SInt64 end = m_EndOffset;
     if (end < kSerializedFileHeaderSize || start + kSerializedFileHeaderSize > end)
-        return false;
+        return Refuse(FormatString("it is shorter than the %u-byte header (%lld bytes from offset %lld)",
+                                   unsigned(kSerializedFileHeaderSize), (long long)std::max<SInt64>(end - start, 0),
+                                   (long long)start));
     UInt8 header[kSerializedFileHeaderSize];
     m_Source->CopyBytes(header, start, kSerializedFileHeaderSize);
     const UInt32 metadataSize = ReadBigEndian32(header);
     const UInt32 fileSize = ReadBigEndian32(header + 4);
     const UInt32 version = ReadBigEndian32(header + 8);
     const UInt32 dataOffsetWord = ReadBigEndian32(header + 12);
-    if (metadataSize == 0xFFFFFFFFu || version == 1 || version > UInt32(kSerializedFileFormatVersion))
-        return false;
+    if (version == 1 || version > UInt32(kSerializedFileFormatVersion))
+        return Refuse(FormatString("its format version %u is not one this player reads (0 and 2 to %d)", version,
+                                   int(kSerializedFileFormatVersion)));
+    if (metadataSize == 0xFFFFFFFFu)
+        return Refuse("its header is damaged (metadata size 0xFFFFFFFF)");
     m_FormatVersion = SInt32(version);
 
     // 64-bit positions throughout: no sum of stored words may wrap into an accepted range.
     SInt64 metadataBegin, metadataLength, dataOffset, objectBound;
     UInt8 endianness;
     if (version >= 9) {
-        if (start + SInt64(fileSize) > end || dataOffsetWord > fileSize)
-            return false;
+        if (start + SInt64(fileSize) > end)
+            return Refuse(FormatString("it is cut short: its header claims %u bytes, %lld are there", fileSize,
+                                       (long long)(end - start)));
+        if (dataOffsetWord > fileSize)
+            return Refuse(FormatString("its header is damaged: data offset %u past its size of %u bytes",
+                                       dataOffsetWord, fileSize));
         if (SInt64(kSerializedFileHeaderSize) + SInt64(metadataSize) > SInt64(fileSize))
-            return false;
+            return Refuse(FormatString("its header is damaged: %u bytes of metadata in a file of %u bytes",
+                                       metadataSize, fileSize));
         metadataBegin = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
         endianness = header[16];
         dataOffset = dataOffsetWord;
         objectBound = fileSize;
     } else {
-        if (metadataSize == 0 || start + SInt64(fileSize) > end || metadataSize > fileSize)
-            return false;
+        if (start + SInt64(fileSize) > end)
+            return Refuse(FormatString("it is cut short: its header claims %u bytes, %lld are there", fileSize,
+                                       (long long)(end - start)));
+        if (metadataSize == 0 || metadataSize > fileSize)
+            return Refuse(FormatString("its header is damaged: %u bytes of metadata in a file of %u bytes",
+                                       metadataSize, fileSize));
         metadataBegin = SInt64(fileSize) - SInt64(metadataSize) + 1;
         metadataLength = SInt64(metadataSize) - 1;
         m_Source->CopyBytes(&endianness, start + SInt64(fileSize) - SInt64(metadataSize), 1);
@@ -141,17 +157,23 @@ bool SerializedObjectFile::ParseHeader()
         objectBound = SInt64(fileSize) - SInt64(metadataSize);
     }
     if (endianness > 1)
-        return false;
+        return Refuse(FormatString("its header is damaged: byte order flag %u", unsigned(endianness)));
     m_SwapEndian = endianness == 1;
 
     // Bounded by the file size, which the source's real length bounds: no allocation beyond the input.
     std::vector<UInt8> metadata(static_cast<size_t>(metadataLength));
     if (metadataLength > 0)
         m_Source->CopyBytes(metadata.data(), start + metadataBegin, metadataLength);
-    if (!ParseMetadata(metadata.data(), metadata.data() + metadata.size(), dataOffset, objectBound))
+    if (!ParseMetadata(metadata.data(), metadata.data() + metadata.size(), dataOffset, objectBound)) {
+        if (m_RefusalReason.empty())
+            m_RefusalReason = FormatString("its metadata is damaged or cut short in %s", m_ParseSection);
         return false;
-    if (m_FormatVersion <= 10 && !ExtractLegacyScriptReferences())
+    }
+    if (m_FormatVersion <= 10 && !ExtractLegacyScriptReferences()) {
+        if (m_RefusalReason.empty())
+            m_RefusalReason = "a script behaviour's script reference can not be recovered from its data";
         return false;
+    }
     PatchLegacyClassIDs();
     return true;
 }
@@ -161,6 +183,7 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
     MetadataCursor in(begin, end, m_SwapEndian);
     const SInt32 version = m_FormatVersion;
 
+    m_ParseSection = "the engine version";
     if (version >= 7) {
         const char* engineVersion;
         if (!in.ReadString(engineVersion))
@@ -168,8 +191,12 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         m_EngineVersion = engineVersion;
     }
     if (version >= 8) {
+        m_ParseSection = "the target platform";
         if (!in.Read(m_TargetPlatform))
             return false;
+        if (m_TargetPlatform != kSerializedFileTargetPlatform)
+            m_RefusalReason = FormatString("it was built for target platform %d, this player reads %d",
+                                           int(m_TargetPlatform), int(kSerializedFileTargetPlatform));
         VEXIL_FAIL_IF_V(
             m_TargetPlatform != kSerializedFileTargetPlatform, false,
             FormatString("The file can not be loaded because it was created for another build target that "
@@ -180,6 +207,7 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
     }
 
     // Type table.
+    m_ParseSection = "the type table";
     SInt32 typeCount;
     if (version >= 13) {
         UInt8 treesPresent;
@@ -225,6 +253,7 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         return false;
 
     // Object table.
+    m_ParseSection = "the object table";
     SInt32 objectCount;
     const size_t minimumEntrySize = version >= 14 ? 24 : 20;
     if (!in.Read(objectCount) || !in.CountFits(objectCount, minimumEntrySize))
@@ -257,20 +286,32 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
         const SInt64 absoluteStart = SInt64(byteStart) + dataOffset;
         if (byteStart < 0 || byteSize < 0 || absoluteStart > std::numeric_limits<SInt32>::max() ||
             absoluteStart + SInt64(byteSize) > objectBound)
-            return false;
+            return Refuse(FormatString("object %lld claims bytes %lld to %lld, outside its data (%lld bytes)",
+                                       (long long)entry.pathID, (long long)absoluteStart,
+                                       (long long)(absoluteStart + SInt64(byteSize)), (long long)objectBound));
         entry.byteStart = SInt32(absoluteStart);
         entry.byteSize = byteSize;
+        // Objects are found by binary search on the path ID: out of order (or twice), some could never be found,
+        // and whoever listed them would ask for objects the file then says it does not hold.
+        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
+            return Refuse(FormatString("its objects are not in ascending path ID order (%lld after %lld)",
+                                       (long long)entry.pathID, (long long)m_Objects.back().pathID));
         m_Objects.push_back(entry);
     }
 
-    VEXIL_FAIL_IF_V(!m_Objects.empty() && !m_HasTypeTrees && (m_OpenFlags & kSerializedFileBuiltinResources) == 0 &&
-                        !EngineVersionAccepted(m_EngineVersion),
-                    false,
+    const bool versionRefused = !m_Objects.empty() && !m_HasTypeTrees &&
+                                (m_OpenFlags & kSerializedFileBuiltinResources) == 0 &&
+                                !EngineVersionAccepted(m_EngineVersion);
+    if (versionRefused)
+        m_RefusalReason = FormatString("it has no type trees and was written by engine version \"%s\", not %s",
+                                       m_EngineVersion.c_str(), kSerializedFileEngineVersion);
+    VEXIL_FAIL_IF_V(versionRefused, false,
                     FormatString("Invalid serialized file version. File: \"%s\". Expected version: 5.0.2p2. Actual "
                                  "version: %s.",
                                  m_Path.c_str(), m_EngineVersion.c_str())
                         .c_str());
 
+    m_ParseSection = "the script references";
     if (version >= 11) {
         SInt32 count;
         if (!in.Read(count) || !in.CountFits(count, 8))
@@ -295,9 +336,11 @@ bool SerializedObjectFile::ParseMetadata(const UInt8* begin, const UInt8* end, S
     // An index past the script references would be followed by whoever creates the object.
     for (const SerializedObjectEntry& entry : m_Objects) {
         if (entry.scriptTypeIndex < -1 || entry.scriptTypeIndex >= SInt32(m_ScriptReferences.size()))
-            return false;
+            return Refuse(FormatString("object %lld names script reference %d of %d", (long long)entry.pathID,
+                                       int(entry.scriptTypeIndex), int(m_ScriptReferences.size())));
     }
 
+    m_ParseSection = "the external files";
     SInt32 externalCount;
     if (!in.Read(externalCount) || !in.CountFits(externalCount, 1))
         return false;
@@ -430,6 +473,12 @@ const SerializedObjectEntry* SerializedObjectFile::FindEntry(SInt64 pathID) cons
 }
 
 SerializedTypeRecord& SerializedObjectFile::GetOrCreateTypeRecord(SInt32 typeID) { return m_Types[typeID]; }
+
+bool SerializedObjectFile::Refuse(std::string reason)
+{
+    m_RefusalReason = std::move(reason);
+    return false;
+}
 
 bool SerializedObjectFile::HasObject(SInt64 pathID) const { return FindEntry(pathID) != nullptr; }
 

@@ -75,7 +75,8 @@ public:
 
     // Opens the file at path through a block cache of cacheBlockSize bytes and parses header and metadata.
     // The serialized file spans [byteStart, endOffset) of the source; endOffset -1 means the whole source.
-    // False (logged where the format says so) when the file is refused; the caller then releases it.
+    // False (logged where the format says so) when the file is refused; the caller then releases it, and
+    // GetRefusalReason says why.
     bool InitializeRead(const char* path, const ResourceImageGroup& resourceImages, SInt32 cacheBlockSize,
                         UInt32 openFlags, UInt32 byteStart, SInt64 endOffset);
     // The same over a source the file takes ownership of (memory files, tests, the fuzz target).
@@ -117,6 +118,9 @@ public:
     const std::vector<LocalSerializedObjectIdentifier>& GetScriptReferences() const { return m_ScriptReferences; }
     const std::vector<FileIdentifier>& GetExternals() const { return m_Externals; }
     const std::string& GetPath() const { return m_Path; }
+    // Why InitializeRead refused the file, for the opener's message ("its format version 99 is not one this
+    // player reads"); empty while nothing was refused.
+    const std::string& GetRefusalReason() const { return m_RefusalReason; }
 
     bool IsExternalStream() const { return m_ExternalStream; }
     void SetExternalStream(bool external) { m_ExternalStream = external; }
@@ -132,6 +136,8 @@ private:
     void PatchLegacyClassIDs();
     const SerializedObjectEntry* FindEntry(SInt64 pathID) const;
     SerializedTypeRecord& GetOrCreateTypeRecord(SInt32 typeID);
+    // Records the reason and answers false, for "return Refuse(...)".
+    bool Refuse(std::string reason);
 
     std::map<SInt32, SerializedTypeRecord> m_Types;
     UInt32 m_ByteStart;
@@ -151,4 +157,6 @@ private:
     SInt32 m_FormatVersion;
     std::string m_EngineVersion;
     std::string m_Path;
+    std::string m_RefusalReason;
+    const char* m_ParseSection = "";  // the metadata part being read: names where a cut-short file ends
 };

@@ -104,8 +104,12 @@ TEST_F(SerializedFile, TruncatedAnywhereIsRefusedSilently)
             SCOPED_TRACE(::testing::Message() << "version " << version << " length " << length);
             const std::vector<UInt8> cut(good.begin(), good.begin() + long(length));
             SerializedObjectFile* file = nullptr;
-            EXPECT_EQ(Logged([&] { file = OpenFromMemory(cut); }), "");
+            std::string refusal;
+            EXPECT_EQ(Logged([&] { file = OpenFromMemory(cut, 0, &refusal); }), "");
             EXPECT_EQ(file, nullptr);
+            // Silent, but the opener can still say why.
+            EXPECT_TRUE(Contains(refusal, "shorter than the 20-byte header") || Contains(refusal, "cut short"))
+                << refusal;
         }
     }
 }
@@ -128,59 +132,87 @@ TEST_F(SerializedFile, CorruptedHeaderAndMetadataAreRefused)
         const char* name;
         std::function<void(std::vector<UInt8>&)> damage;
         const char* message;  // null: refused silently
+        const char* reason;   // part of the reason the reader gives its opener
     };
     const Case kCases[] = {
-        {"metadata size all ones", [](auto& b) { PutBigEndian32(b, 0, 0xFFFFFFFFu); }, nullptr},
-        {"empty metadata", [](auto& b) { PutBigEndian32(b, 0, 0); }, nullptr},
-        {"metadata past the file", [](auto& b) { PutBigEndian32(b, 0, 0x7FFFFFF0u); }, nullptr},
-        {"file size past the source", [](auto& b) { PutBigEndian32(b, 4, UInt32(b.size() + 1)); }, nullptr},
-        {"file size wraps with the start", [](auto& b) { PutBigEndian32(b, 4, 0xFFFFFFF0u); }, nullptr},
-        {"format version 1", [](auto& b) { PutBigEndian32(b, 8, 1); }, nullptr},
-        {"format version 16", [](auto& b) { PutBigEndian32(b, 8, 16); }, nullptr},
-        {"data offset past the file", [](auto& b) { PutBigEndian32(b, 12, UInt32(b.size() + 1)); }, nullptr},
-        {"endianness byte 2", [](auto& b) { b[16] = 2; }, nullptr},
-        {"type count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kTypeCount, 0x7FFFFFFF); }, nullptr},
-        {"type count negative", [](auto& b) { Put<SInt32>(b, SmallFile::kTypeCount, -1); }, nullptr},
-        {"node count huge", [](auto& b) { Put<UInt32>(b, SmallFile::kNodeCount, 0x40000000u); }, kInvalidHeader},
-        {"node count zero", [](auto& b) { Put<UInt32>(b, SmallFile::kNodeCount, 0); }, kInvalidHeader},
+        {"metadata size all ones", [](auto& b) { PutBigEndian32(b, 0, 0xFFFFFFFFu); }, nullptr,
+         "metadata size 0xFFFFFFFF"},
+        {"empty metadata", [](auto& b) { PutBigEndian32(b, 0, 0); }, nullptr,
+         "metadata is damaged or cut short in the engine version"},
+        {"metadata past the file", [](auto& b) { PutBigEndian32(b, 0, 0x7FFFFFF0u); }, nullptr,
+         "bytes of metadata in a file of"},
+        {"file size past the source", [](auto& b) { PutBigEndian32(b, 4, UInt32(b.size() + 1)); }, nullptr,
+         "it is cut short: its header claims"},
+        {"file size wraps with the start", [](auto& b) { PutBigEndian32(b, 4, 0xFFFFFFF0u); }, nullptr,
+         "it is cut short: its header claims 4294967280 bytes"},
+        {"format version 1", [](auto& b) { PutBigEndian32(b, 8, 1); }, nullptr,
+         "its format version 1 is not one this player reads"},
+        {"format version 16", [](auto& b) { PutBigEndian32(b, 8, 16); }, nullptr,
+         "its format version 16 is not one this player reads"},
+        {"data offset past the file", [](auto& b) { PutBigEndian32(b, 12, UInt32(b.size() + 1)); }, nullptr,
+         "its header is damaged: data offset"},
+        {"endianness byte 2", [](auto& b) { b[16] = 2; }, nullptr, "byte order flag 2"},
+        {"type count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kTypeCount, 0x7FFFFFFF); }, nullptr,
+         "cut short in the type table"},
+        {"type count negative", [](auto& b) { Put<SInt32>(b, SmallFile::kTypeCount, -1); }, nullptr,
+         "cut short in the type table"},
+        {"node count huge", [](auto& b) { Put<UInt32>(b, SmallFile::kNodeCount, 0x40000000u); }, kInvalidHeader,
+         "cut short in the type table"},
+        {"node count zero", [](auto& b) { Put<UInt32>(b, SmallFile::kNodeCount, 0); }, kInvalidHeader,
+         "cut short in the type table"},
         {"string size wraps the sum", [](auto& b) { Put<UInt32>(b, SmallFile::kStringSize, 0xFFFFFFF8u); },
-         kInvalidHeader},
-        {"name offset past the strings", [](auto& b) { Put<UInt32>(b, SmallFile::kNode1 + 8, 200); }, kInvalidHeader},
+         kInvalidHeader, "cut short in the type table"},
+        {"name offset past the strings", [](auto& b) { Put<UInt32>(b, SmallFile::kNode1 + 8, 200); }, kInvalidHeader,
+         "cut short in the type table"},
         {"common name offset past the table", [](auto& b) { Put<UInt32>(b, SmallFile::kNode1 + 4, 0x80010000u); },
-         kInvalidHeader},
-        {"root below depth 0", [](auto& b) { b[SmallFile::kNode0 + 2] = 1; }, kInvalidHeader},
-        {"child two levels down", [](auto& b) { b[SmallFile::kNode1 + 2] = 2; }, kInvalidHeader},
-        {"object count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kObjectCount, 0x7FFFFFFF); }, nullptr},
-        {"object count negative", [](auto& b) { Put<SInt32>(b, SmallFile::kObjectCount, -5); }, nullptr},
-        {"byte start negative", [](auto& b) { Put<SInt32>(b, SmallFile::kByteStart, -4); }, nullptr},
-        {"byte size negative", [](auto& b) { Put<SInt32>(b, SmallFile::kByteSize, -1); }, nullptr},
-        {"object one byte past the file", [](auto& b) { Put<SInt32>(b, SmallFile::kByteSize, 5); }, nullptr},
+         kInvalidHeader, "cut short in the type table"},
+        {"root below depth 0", [](auto& b) { b[SmallFile::kNode0 + 2] = 1; }, kInvalidHeader,
+         "cut short in the type table"},
+        {"child two levels down", [](auto& b) { b[SmallFile::kNode1 + 2] = 2; }, kInvalidHeader,
+         "cut short in the type table"},
+        {"object count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kObjectCount, 0x7FFFFFFF); }, nullptr,
+         "cut short in the object table"},
+        {"object count negative", [](auto& b) { Put<SInt32>(b, SmallFile::kObjectCount, -5); }, nullptr,
+         "cut short in the object table"},
+        {"byte start negative", [](auto& b) { Put<SInt32>(b, SmallFile::kByteStart, -4); }, nullptr,
+         "object 1 claims bytes"},
+        {"byte size negative", [](auto& b) { Put<SInt32>(b, SmallFile::kByteSize, -1); }, nullptr,
+         "object 1 claims bytes"},
+        {"object one byte past the file", [](auto& b) { Put<SInt32>(b, SmallFile::kByteSize, 5); }, nullptr,
+         "object 1 claims bytes"},
         {"start and size overflow",
          [](auto& b) {
              Put<SInt32>(b, SmallFile::kByteStart, 0x7FFFFFF0);
              Put<SInt32>(b, SmallFile::kByteSize, 0x7FFFFFF0);
          },
-         nullptr},
-        {"script type index past the references", [](auto& b) { Put<SInt16>(b, SmallFile::kScriptIndex, 0); }, nullptr},
-        {"script type index below -1", [](auto& b) { Put<SInt16>(b, SmallFile::kScriptIndex, -7); }, nullptr},
-        {"script reference count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kScriptCount, 0x10000000); }, nullptr},
-        {"external count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kExternalCount, 0x7FFFFFFF); }, nullptr},
-        {"external without its strings", [](auto& b) { Put<SInt32>(b, SmallFile::kExternalCount, 1); }, nullptr},
+         nullptr, "object 1 claims bytes"},
+        {"script type index past the references", [](auto& b) { Put<SInt16>(b, SmallFile::kScriptIndex, 0); }, nullptr,
+         "object 1 names script reference 0 of 0"},
+        {"script type index below -1", [](auto& b) { Put<SInt16>(b, SmallFile::kScriptIndex, -7); }, nullptr,
+         "object 1 names script reference -7 of 0"},
+        {"script reference count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kScriptCount, 0x10000000); }, nullptr,
+         "cut short in the script references"},
+        {"external count huge", [](auto& b) { Put<SInt32>(b, SmallFile::kExternalCount, 0x7FFFFFFF); }, nullptr,
+         "cut short in the external files"},
+        {"external without its strings", [](auto& b) { Put<SInt32>(b, SmallFile::kExternalCount, 1); }, nullptr,
+         "cut short in the external files"},
         {"engine version unterminated",
          [](auto& b) {
              for (size_t i = 20; i < b.size(); ++i)
                  if (b[i] == 0)
                      b[i] = 'x';
          },
-         nullptr},
+         nullptr, "cut short in the engine version"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         std::vector<UInt8> bytes = good;
         c.damage(bytes);
         SerializedObjectFile* file = nullptr;
-        const std::string logged = Logged([&] { file = OpenFromMemory(bytes); });
+        std::string refusal;
+        const std::string logged = Logged([&] { file = OpenFromMemory(bytes, 0, &refusal); });
         EXPECT_EQ(file, nullptr);
+        EXPECT_TRUE(Contains(refusal, c.reason)) << refusal;
         if (c.message == nullptr)
             EXPECT_EQ(logged, "");
         else
@@ -780,6 +812,9 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
 
 // ---- Inputs that once broke the reader ----
 
+// Inputs the fuzz target found (TestData/README.md says what each one broke), opened from memory and through
+// the block cache of the file itself at the persistent manager's block size and at a small one: each is
+// refused with a reason, or every object it lists can be looked up and read.
 TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
 {
     namespace fs = std::filesystem;
@@ -792,15 +827,42 @@ TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
         SCOPED_TRACE(item.path().filename().string());
         std::ifstream in(item.path(), std::ios::binary);
         const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CreateFileSystemRegistry();
+        ASSERT_TRUE(AsyncReadManager::Create());
         LogCapture log;
-        for (UInt32 flags : {0u, UInt32(kSerializedFileBuiltinResources)}) {
-            SerializedObjectFile* file = OpenFromMemory(bytes, flags);
-            if (file == nullptr)
-                continue;
-            std::vector<Object*> read = ReadAll(*file);
-            DeleteRead(read);
-            file->Release();
+        for (SInt32 blockSize : {0, FileCacherRead::kPersistentManagerBlockSize, 60}) {
+            for (UInt32 flags : {0u, UInt32(kSerializedFileBuiltinResources)}) {
+                SCOPED_TRACE(::testing::Message() << "block size " << blockSize << " flags " << flags);
+                SerializedObjectFile* file = nullptr;
+                std::string refusal;
+                if (blockSize == 0) {
+                    file = OpenFromMemory(bytes, flags, &refusal);
+                } else {
+                    file = new SerializedObjectFile();
+                    if (!file->InitializeRead(item.path().c_str(), ResourceImageGroup(), blockSize, flags, 0, -1)) {
+                        refusal = file->GetRefusalReason();
+                        file->Release();
+                        file = nullptr;
+                    }
+                }
+                if (file == nullptr) {
+                    EXPECT_NE(refusal, "");
+                    continue;
+                }
+                for (const SerializedObjectEntry& entry : file->GetObjects()) {
+                    SInt32 classID = 0;
+                    LocalSerializedObjectIdentifier script;
+                    MemoryLabel label = kMemBaseObject;
+                    EXPECT_TRUE(file->GetObjectCreationInfo(entry.pathID, classID, script, label)) << entry.pathID;
+                    EXPECT_EQ(classID, entry.classID);
+                }
+                std::vector<Object*> read = ReadAll(*file);
+                DeleteRead(read);
+                file->Release();
+            }
         }
         log.Stop();
+        AsyncReadManager::Destroy();
+        DestroyFileSystemRegistry();
     }
 }

@@ -14,6 +14,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int kGameManagerClassID = 9;
+
 constexpr int kTransilBehaviourClassID = 114;
 constexpr int kTransilScriptClassID = 115;
 
@@ -204,8 +206,21 @@ void PersistentManager::MovePendingToQueue(LoadedObjectQueue& queue)
 void PersistentManager::IntegrateAllPendingObjects()
 {
     LoadedObjectQueue queue(kMemTempAlloc);
+    // Managers stand alone: their limits apply to what was read before anything wakes.
+    std::vector<Object*> managers;
+    {
+        AutoLock lock(m_IntegrationMutex);
+        for (size_t bucket = 0; bucket < m_Internal->pending.BucketCount(); ++bucket) {
+            const PendingObject* entry = m_Internal->pending.BucketAt(bucket);
+            if (entry != nullptr && entry->object != nullptr &&
+                IsDerivedFromClassID(entry->object->ClassIDQuery(), kGameManagerClassID))
+                managers.push_back(entry->object);
+        }
+    }
     MovePendingToQueue(queue);
     queue.RegisterAll();
+    for (Object* manager : managers)
+        manager->CheckConsistency();
     queue.AwakeAllSortedByID();
 }
 
@@ -234,8 +249,13 @@ Object* PersistentManager::IntegrateObject(SInt32 instanceID)
     SetClassIDAndRegister(object);
     UnlockObjectMutex();
     m_IntegrationMutex.Unlock();
-    if (object != nullptr)
+    if (object != nullptr) {
+        // A manager stands alone: its limits apply to what was read before it wakes. (A scene object's check
+        // waits for the queue its file's other objects wake in.)
+        if (IsDerivedFromClassID(object->GetClassID(), kGameManagerClassID))
+            object->CheckConsistency();
         object->AwakeFromLoad(kDidLoadFromDisk);
+    }
     return object;
 }
 

@@ -20,8 +20,10 @@ constexpr SInt32 kReadInstanceIDBase = 100000;
 constexpr SInt64 kMaximumReadPathID = 1000000;
 inline SInt32 ReadInstanceID(SInt64 pathID) { return kReadInstanceIDBase + SInt32(pathID) * 2; }
 
-// Opens bytes the caller keeps alive; null when refused (the file is then released).
-SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 openFlags = 0);
+// Opens bytes the caller keeps alive; null when refused (the file is then released, its refusal reason kept in
+// *refusal when given).
+SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 openFlags = 0,
+                                     std::string* refusal = nullptr);
 
 using ::LogCapture;
 

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of both programs, the shell (Vexil) and the headless player (VexilPlayer): one parser, so
+// an option means the same in both.
+//   --bundle <folder>    the bundle, holding "Data"; default the program's folder. A relative folder is taken
+//                        against the working directory the program started in.
+//   --headless           no window: a virtual main screen (VexilPlayer is always headless).
+//   --frames <n>         quit after n frames, n >= 0; 0 starts up (the first level loaded), runs no frame and
+//                        shuts down. Without it Vexil runs until closed and VexilPlayer runs 300 frames.
+//   --screenshot <file>  write the last frame as a PNG file; needs --frames 1 or more, and a file that can not be
+//                        written makes the exit status 1.
+//   --virtual-clock      the game clock advances 1/60 s per frame instead of with real time (VexilPlayer:
+//                        always).
+//   --help, -h           the usage.
+// The engine's own switches (-batchmode, -automated, in any case) pass through to the engine.
+// Exit statuses: 0 the run ended normally, 1 start-up or the run failed, 2 the command line was refused or
+// --help asked for the usage.
+#include <string>
+
+// What the command line asked for.
+struct ProgramOptions {
+    std::string bundle;  // absolute; empty when not given
+    bool headless = false;
+    bool virtualClock = false;
+    long frames = -1;        // -1 when not given
+    std::string screenshot;  // empty: none
+};
+
+constexpr int kProgramExitRunFailed = 1;
+constexpr int kProgramExitUsage = 2;
+
+// False when the program is to print the usage and exit with kProgramExitUsage: error says what was wrong
+// (empty for --help). options holds what was read before the refusal.
+bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error);
+// Prints "<program>: <error>" (when error is not empty) and the usage to standard error; answers
+// kProgramExitUsage, for "return ReportProgramUsage(...)".
+int ReportProgramUsage(const char* program, const std::string& error);

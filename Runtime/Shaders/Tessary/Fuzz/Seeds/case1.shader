@@ -1,0 +1,4 @@
+Shader "S" {
+SubShader { Pass { } }
+SubShader { Pass { ZWrite Maybe } }
+}

@@ -1,0 +1,1 @@
+Shader "S" { SubShader { Tags { "A" = "True" } Pass { } } }

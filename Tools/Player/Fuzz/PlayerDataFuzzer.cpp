@@ -1,0 +1,97 @@
+// libFuzzer entry for the player's data: each input replaces one file of a copy of the built-in data folder
+// ("mainData" for MainDataFuzzer, the first level "level0" for LevelFileFuzzer), and the engine starts
+// headless on it, loads the first level, runs a few player loops on a virtual clock and shuts down, all in
+// this process. The engine must run or refuse the data without a crash, a hang, a leak or a double free, and
+// start again for the next input.
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#ifndef VEXIL_FUZZ_DATA_FILE
+#error "VEXIL_FUZZ_DATA_FILE names the data file the input replaces"
+#endif
+
+namespace {
+
+constexpr int kFrames = 4;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+double s_VirtualTime = 0.0;
+double VirtualTimeSinceStartup() { return s_VirtualTime; }
+
+std::string s_Bundle;
+
+// The log is the engine's business, not the fuzzer's: keep the output quiet.
+int QuietConsole(int, const char*, va_list) { return 0; }
+
+void InitializeOnce()
+{
+    static bool initialized = false;
+    if (initialized)
+        return;
+    initialized = true;
+    s_Bundle = "/tmp/vexil-player-fuzz-" + std::to_string(getpid()) + "/Vexil.app";
+    const std::string data = JoinPath(s_Bundle, "Data");
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    std::filesystem::copy(VEXIL_BUILTIN_DATA_FOLDER, data,
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive,
+                          error);
+    if (error) {
+        fprintf(stderr, "PlayerDataFuzzer: cannot copy the built-in data from %s: %s\n", VEXIL_BUILTIN_DATA_FOLDER,
+                error.message().c_str());
+        abort();
+    }
+    SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
+    RegisterQualitySettingsClassLifecycle();
+    EnginePreInit();
+    if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
+        SetConsoleOutputHook(&QuietConsole);
+}
+
+void WriteInput(const uint8_t* data, size_t size)
+{
+    std::ofstream file(JoinPath(JoinPath(s_Bundle, "Data"), VEXIL_FUZZ_DATA_FILE), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    InitializeOnce();
+    WriteInput(data, size);
+    s_VirtualTime = 0.0;
+    if (!ScriptingRuntimeInitialize())
+        abort();
+    const std::string folder = JoinPath(s_Bundle, "Data");
+    if (PlayerInitEngineNoGraphics(folder, s_Bundle) && PlayerInitEngineGraphics()) {
+        LoadFirstLevel();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            s_VirtualTime += kFrameSeconds;
+            PlayerLoop(false, true, nullptr);
+        }
+    }
+    // Whatever started is taken down, so the next input starts the engine afresh.
+    if (GetPersistentManagerPtr() != nullptr)
+        PlayerCleanup(true);
+    else
+        ScriptingRuntimeShutdown();
+    return 0;
+}

@@ -1,0 +1,86 @@
+// The headless player as a child process: the shell's options with the same meanings, refused command lines
+// with the usage and status 2, and start-up failures with status 1 and the reason.
+#include "TestSupport/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+ChildProcessResult RunPlayer(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command = {VEXIL_PLAYER_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunChildProcess(command);
+}
+
+TEST(VexilPlayerProgram, BadCommandLinesPrintTheUsageAndExitTwo)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;  // "" for --help
+    };
+    const Case kCases[] = {
+        {{"--frames", "-1"}, "VexilPlayer: --frames needs a count of 0 or more, not \"-1\""},
+        {{"--frames"}, "VexilPlayer: --frames needs a value"},
+        {{"--bundle", "--frames", "2"}, "VexilPlayer: --bundle needs a value"},
+        {{"--frames", "2", "--bogus"}, "VexilPlayer: unknown option \"--bogus\""},
+        {{"--frames", "2", "--screenshot", "shot.png"}, "VexilPlayer: --screenshot needs a graphics device"},
+        {{"-h"}, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.arguments[c.arguments.size() - 1]);
+        const ChildProcessResult run = RunPlayer(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: VexilPlayer [--bundle <folder>]"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Initialize engine version"), std::string::npos) << run.output;
+    }
+}
+
+TEST(VexilPlayerProgram, TheShellsOptionsMeanTheSameHere)
+{
+    // 0 frames: started up (the first level loaded), no frame run, shut down cleanly.
+    const ChildProcessResult none = RunPlayer({"--frames", "0", "--headless", "--virtual-clock", "-batchmode"});
+    EXPECT_EQ(none.status, 0) << none.output;
+    EXPECT_NE(none.output.find("Initialize engine version"), std::string::npos) << none.output;
+    EXPECT_NE(none.output.find("VexilPlayer: 0 frames, time 0.0000 s, 0 fixed steps"), std::string::npos)
+        << none.output;
+
+    // A relative bundle, from the folder above it.
+    const std::filesystem::path bundle = std::filesystem::path(VEXIL_PLAYER_PATH).parent_path();
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(bundle.parent_path());
+    const ChildProcessResult relative = RunPlayer({"--bundle", bundle.filename().string(), "--frames", "2"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(relative.status, 0) << relative.output;
+    EXPECT_NE(relative.output.find("VexilPlayer: 2 frames"), std::string::npos) << relative.output;
+}
+
+TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
+{
+    const std::filesystem::path bundle =
+        std::filesystem::temp_directory_path() / ("vexil-player-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bundle / "Data");
+    {
+        std::ofstream file(bundle / "Data" / "mainData", std::ios::binary);
+        file << "not data";
+    }
+    const ChildProcessResult run = RunPlayer({"--bundle", bundle.string(), "--frames", "2"});
+    std::error_code ignored;
+    std::filesystem::remove_all(bundle, ignored);
+    EXPECT_EQ(run.status, 1) << run.output;
+    // The reader's reason comes first, then the start-up's own line.
+    const size_t reason =
+        run.output.find("The serialized file 'mainData' can not be read: it is shorter than the 20-byte header");
+    const size_t line = run.output.find("PlayerInitEngineNoGraphics settings: Could..... not preload");
+    EXPECT_NE(line, std::string::npos) << run.output;
+    EXPECT_LT(reason, line) << run.output;
+}
+
+}  // namespace
