@@ -27,7 +27,6 @@ struct GLCallCache {
     // Set where a record is unknown (after a reset or a vertex-array bind): the next call always reaches GL.
     std::vector<UInt8> known;
     std::vector<UInt8> enableKnown;
-    GLESStateShadow* shadow = nullptr;
 };
 GLCallCache s_Cache;
 GLCallCacheUnderlying s_GL;
@@ -61,8 +60,6 @@ void GL_APIENTRY BindBuffer(GLenum target, GLuint name)
         return;
     cached = name;
     s_GL.glBindBuffer(target, name);
-    if (s_Cache.shadow != nullptr)
-        s_Cache.shadow->dirtyBits |= kGLESDirtyAll;
 }
 
 void GL_APIENTRY VertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
@@ -131,18 +128,14 @@ void Wrap(Entry& entry, Entry& underlying, Entry wrapper)
 
 }  // namespace
 
-void SetGLCallCacheShadow(GLESStateShadow* shadow) { s_Cache.shadow = shadow; }
-
 void InstallGLCallCache(SInt32 maxAttributes)
 {
-    GLESStateShadow* shadow = s_Cache.shadow;
     const size_t count = maxAttributes > 0 ? size_t(maxAttributes) : 0;
     s_Cache.records.assign(count, AttributeRecord());
     s_Cache.enabled.assign(count, 0);
     s_Cache.known.assign(count, 0);
     s_Cache.enableKnown.assign(count, 0);
     std::memset(s_Cache.bound, 0, sizeof(s_Cache.bound));
-    s_Cache.shadow = shadow;
     Wrap(g_GL.glBindBuffer, s_GL.glBindBuffer, &BindBuffer);
     Wrap(g_GL.glVertexAttribPointer, s_GL.glVertexAttribPointer, &VertexAttribPointer);
     Wrap(g_GL.glDeleteBuffers, s_GL.glDeleteBuffers, &DeleteBuffers);
@@ -161,12 +154,3 @@ GLCallCacheUnderlying& GetGLCallCacheUnderlying() { return s_GL; }
 
 UInt32 GetCachedBufferBinding(UInt32 target) { return s_Cache.bound[GroupOf(target)]; }
 void NoteBufferBinding(UInt32 target, UInt32 name) { s_Cache.bound[GroupOf(target)] = name; }
-
-void UseProgramGLES(GLESStateShadow& shadow, UInt32 program)
-{
-    if (shadow.program == program)
-        return;
-    g_GL.glUseProgram(program);
-    shadow.program = program;
-    shadow.dirtyBits |= kGLESDirtyAll;
-}

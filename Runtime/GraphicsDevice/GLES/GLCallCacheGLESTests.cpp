@@ -1,5 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/UniformBuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
@@ -111,56 +111,56 @@ TEST_F(GLCallCacheTest, DeletedBufferNamesAreForgottenWhenTheDriverHandsThemOutA
 TEST_F(GLCallCacheTest, ProgramBindsOnlyWhenItChanges)
 {
     GLCallCounter counter;
-    GLESStateShadow& shadow = Device().GetStateShadow();
-    UseProgramGLES(shadow, 0);
-    shadow.dirtyBits = 0;
-    UseProgramGLES(shadow, 0);
+    UseProgramGLES(0);
+    UseProgramGLES(0);
     EXPECT_EQ(counter.Count("glUseProgram"), 1u);
-    EXPECT_EQ(shadow.dirtyBits, 0u);
     Device().InvalidateState();
-    UseProgramGLES(shadow, 0);
+    UseProgramGLES(0);
     EXPECT_EQ(counter.Count("glUseProgram"), 2u);
 }
 
 TEST_F(GLCallCacheTest, UniformBuffersAreKeyedOnNameAndSize)
 {
-    UniformBuffersGLES& buffers = Device().GetUniformBuffers();
+    ConstantBuffersGLES::Clear();
     Device().CreateConstantBuffer(7, 64);
     Device().CreateConstantBuffer(7, 64);
-    EXPECT_EQ(buffers.GetCount(), 1u);
+    EXPECT_EQ(ConstantBuffersGLES::GetCount(), 1u);
     Device().CreateConstantBuffer(7, 128);  // same block, other size
-    EXPECT_EQ(buffers.GetCount(), 2u);
+    EXPECT_EQ(ConstantBuffersGLES::GetCount(), 2u);
     // Keys that a packed name | size << 16 would confuse stay apart, and sizes past 64 KiB are kept.
     Device().CreateConstantBuffer(7 | (64 << 16), 0x10000 - 16);
     Device().CreateConstantBuffer(7 + (1 << 16), 64);
-    EXPECT_EQ(buffers.GetCount(), 4u);
-    EXPECT_EQ(buffers.SetBindingSlot(7, -1, 64), 0);
-    EXPECT_EQ(buffers.SetBindingSlot(7, -1, 128), 1);
-    EXPECT_EQ(buffers.SetBindingSlot(7 + (1 << 16), -1, 64), 3);
-    EXPECT_EQ(buffers.SetBindingSlot(8, 0, 64), -1);
+    Device().CreateConstantBuffer(9, 0x10000 + 64);
+    EXPECT_EQ(ConstantBuffersGLES::GetCount(), 5u);
+    EXPECT_EQ(ConstantBuffersGLES::SetBindingSlot(7, -1, 64), 0);
+    EXPECT_EQ(ConstantBuffersGLES::SetBindingSlot(7, -1, 128), 1);
+    EXPECT_EQ(ConstantBuffersGLES::SetBindingSlot(7 + (1 << 16), -1, 64), 3);
+    EXPECT_EQ(ConstantBuffersGLES::SetBindingSlot(9, -1, 0x10000 + 64), 4);
+    EXPECT_EQ(ConstantBuffersGLES::SetBindingSlot(7, -1, 0), -1);
+    ConstantBuffersGLES::Clear();
 }
 
 TEST_F(GLCallCacheTest, UniformBufferUploadsOnlyChangedContentsAndBindsItsSlotOnce)
 {
-    UniformBuffersGLES& buffers = Device().GetUniformBuffers();
+    ConstantBuffersGLES::Clear();
     Device().CreateConstantBuffer(3, 32);
-    const SInt32 index = buffers.SetBindingSlot(3, 1, 32);
+    const SInt32 index = ConstantBuffersGLES::SetBindingSlot(3, 1, 32);
     ASSERT_EQ(index, 0);
     const float values[4] = {1, 2, 3, 4};
-    buffers.Flush();  // the zeroed first contents
+    ConstantBuffersGLES::Flush();  // the zeroed first contents
 
     GLCallCounter counter;
-    EXPECT_TRUE(buffers.Write(index, 16, values, sizeof(values)));
-    buffers.Flush();
-    EXPECT_EQ(counter.Count("glBufferData"), 1u);
-    EXPECT_TRUE(buffers.Write(index, 16, values, sizeof(values)));  // the same bytes
-    buffers.Flush();
-    EXPECT_EQ(counter.Count("glBufferData"), 1u);
+    ConstantBuffersGLES::Write(index, 16, values, sizeof(values));
+    ConstantBuffersGLES::Flush();
+    EXPECT_EQ(counter.Count("glBufferSubData"), 1u);
+    ConstantBuffersGLES::Write(index, 16, values, sizeof(values));  // the same bytes
+    ConstantBuffersGLES::Write(index, 24, values, sizeof(values));  // past the end: ignored
+    ConstantBuffersGLES::Flush();
+    EXPECT_EQ(counter.Count("glBufferSubData"), 1u);
     EXPECT_EQ(counter.Count("glBindBufferBase"), 0u);
-    EXPECT_FALSE(buffers.Write(index, 24, values, sizeof(values)));  // past the end
 
     float read[8] = {};
-    g_GL.glBindBuffer(GL_UNIFORM_BUFFER, buffers.GetBufferName(index));
+    g_GL.glBindBuffer(GL_UNIFORM_BUFFER, ConstantBuffersGLES::GetBufferName(index));
     void* mapped = g_GL.glMapBufferRange(GL_UNIFORM_BUFFER, 0, 32, GL_MAP_READ_BIT);
     ASSERT_NE(mapped, nullptr);
     std::memcpy(read, mapped, sizeof(read));
@@ -171,7 +171,13 @@ TEST_F(GLCallCacheTest, UniformBufferUploadsOnlyChangedContentsAndBindsItsSlotOn
     EXPECT_EQ(read[7], 4.0f);
     GLint bound = 0;
     glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 1, &bound);
-    EXPECT_EQ(GLuint(bound), buffers.GetBufferName(index));
+    EXPECT_EQ(GLuint(bound), ConstantBuffersGLES::GetBufferName(index));
+
+    // After an invalidation the slot is bound again.
+    Device().InvalidateState();
+    ConstantBuffersGLES::Flush();
+    EXPECT_EQ(counter.Count("glBindBufferBase"), 1u);
+    ConstantBuffersGLES::Clear();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstring>
@@ -129,7 +131,6 @@ GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
     m_World.SetIdentity();
     m_View.SetIdentity();
     m_Projection.SetIdentity();
-    SetGLCallCacheShadow(&m_Shadow);
     InvalidateState();
 }
 
@@ -138,8 +139,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseBaseGPUObjects();
     ReleaseDynamicVBO();
     m_Blit.reset();
-    m_UniformBuffers.Clear();
-    SetGLCallCacheShadow(nullptr);
+    ConstantBuffersGLES::Clear();
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
         if (entry.second.owned && entry.second.name != 0)
@@ -175,8 +175,8 @@ void GfxDeviceGLES::InvalidateState()
 {
     GfxDevice::InvalidateState();
     ResetGLCallCache();
-    m_Shadow = GLESStateShadow();
-    m_UniformBuffers.InvalidateBindings();
+    ResetProgramBindingGLES();
+    ConstantBuffersGLES::InvalidateBindings();
     // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
     const DeviceDepthState* depth = m_CurrentDepthState;
     m_CurrentDepthState = nullptr;
@@ -191,7 +191,7 @@ void GfxDeviceGLES::InvalidateState()
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
 }
 
-void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { m_UniformBuffers.Create(nameID, size); }
+void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { ConstantBuffersGLES::Create(nameID, size); }
 
 // ---- Debug labels ----
 
@@ -510,7 +510,7 @@ bool GfxDeviceGLES::HandleInvalidState()
         if (m_Blit != nullptr)
             m_Blit->program = m_Blit->vertexBuffer = 0;  // gone with the context: forget, never delete
         m_Blit.reset();
-        m_UniformBuffers.Forget();
+        ConstantBuffersGLES::Forget();
         MakeSetupPending(m_BackBufferSetup);
     }
     InvalidateState();
@@ -580,7 +580,7 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     SetBlendState(CreateBlendState(GfxBlendStateDesc()), m_AlphaRef);
-    UseProgramGLES(m_Shadow, m_Blit->program);
+    UseProgramGLES(m_Blit->program);
     const GLfloat flip = flipVertically ? -1.0f : 1.0f;
     g_GL.glUniform1fv(m_Blit->flipLocation, 1, &flip);
     g_GL.glUniform1i(m_Blit->textureLocation, 0);

@@ -3,8 +3,6 @@
 // texture parameters, deferred render-target binding through a framebuffer cache, the back buffer that the
 // shell owns, read-back and the screen blit. Main thread, on the context the platform made current.
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/UniformBuffersGLES.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 
 #include <cstring>
 #include <map>
@@ -19,8 +17,6 @@ public:
     void CreateConstantBuffer(SInt32 nameID, SInt32 size) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
-    UniformBuffersGLES& GetUniformBuffers() { return m_UniformBuffers; }
-    GLESStateShadow& GetStateShadow() { return m_Shadow; }
     // A plug-in draws into the target the engine means: the pending set-up and its clears are applied first.
     void BeforePluginRender() override;
     void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil) override;
@@ -204,8 +200,6 @@ private:
     std::map<RenderTargetSetup, CachedFramebuffer, SetupLess> m_FramebufferCache;
 
     std::unique_ptr<BlitProgram> m_Blit;
-    GLESStateShadow m_Shadow;
-    UniformBuffersGLES m_UniformBuffers;
 };
 
 // The two API levels differ only in how they are created (renderer 8 and 11).

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
@@ -65,7 +66,7 @@ const char* TranslateUniformName(const char* name)
     return name;
 }
 
-GLuint g_CurrentProgram = 0;
+GLuint g_CurrentProgram = 0xFFFFFFFFu;  // unknown until the first bind
 
 const char* ShaderName(const CreateGpuProgramOutput& output)
 {
@@ -716,43 +717,58 @@ struct Record {
     bool dirty = true;
     SInt32 slot = -1;
 };
-std::map<std::pair<SInt32, SInt32>, SInt32>& Index()
+constexpr SInt32 kBindingPoints = 16;
+struct Buffers {
+    std::map<std::pair<SInt32, SInt32>, SInt32> index;  // (name, size): a packed key collides
+    std::vector<Record> records;
+    GLuint bindingPoints[kBindingPoints] = {};  // what GL holds at each indexed binding point
+};
+Buffers& State()
 {
-    static std::map<std::pair<SInt32, SInt32>, SInt32> index;
-    return index;
+    static Buffers buffers;
+    return buffers;
 }
-std::vector<Record>& Records()
+
+SInt32 FindOrAdd(SInt32 nameID, SInt32 size)
 {
-    static std::vector<Record> records;
-    return records;
+    Buffers& state = State();
+    auto [it, inserted] = state.index.try_emplace({nameID, size}, SInt32(state.records.size()));
+    if (inserted) {
+        Record record;
+        record.contents.assign(size_t(size), 0);
+        state.records.push_back(std::move(record));
+    }
+    return it->second;
 }
 }  // namespace
+
+void Create(SInt32 nameID, SInt32 size)
+{
+    if (size > 0)
+        FindOrAdd(nameID, size);
+}
 
 SInt32 SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 size)
 {
     if (size <= 0)
         return -1;
-    auto [it, inserted] = Index().try_emplace({nameID, size}, SInt32(Records().size()));
-    if (inserted) {
-        Record record;
-        record.contents.assign(size_t(size), 0);
-        Records().push_back(std::move(record));
-    }
-    Records()[size_t(it->second)].slot = slot;
-    return it->second;
+    const SInt32 record = FindOrAdd(nameID, size);
+    State().records[size_t(record)].slot = slot;
+    return record;
 }
 
 void ResetBindingSlots()
 {
-    for (Record& record : Records())
+    for (Record& record : State().records)
         record.slot = -1;
 }
 
 void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length)
 {
-    if (record < 0 || size_t(record) >= Records().size() || offset < 0)
+    std::vector<Record>& records = State().records;
+    if (record < 0 || size_t(record) >= records.size() || offset < 0 || length < 0)
         return;
-    Record& target = Records()[size_t(record)];
+    Record& target = records[size_t(record)];
     if (size_t(offset) + size_t(length) > target.contents.size())
         return;
     if (std::memcmp(target.contents.data() + offset, data, size_t(length)) == 0)
@@ -763,7 +779,8 @@ void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length)
 
 void Flush()
 {
-    for (Record& record : Records()) {
+    Buffers& state = State();
+    for (Record& record : state.records) {
         if (record.slot < 0)
             continue;
         if (record.buffer == 0) {
@@ -777,23 +794,46 @@ void Flush()
             g_GL.glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(record.contents.size()), record.contents.data());
             record.dirty = false;
         }
+        if (record.slot < kBindingPoints && state.bindingPoints[record.slot] == record.buffer)
+            continue;
         g_GL.glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(record.slot), record.buffer);
+        NoteBufferBinding(GL_UNIFORM_BUFFER, record.buffer);  // the generic binding point moves too
+        if (record.slot < kBindingPoints)
+            state.bindingPoints[record.slot] = record.buffer;
     }
 }
 
+void InvalidateBindings() { std::memset(State().bindingPoints, 0, sizeof(State().bindingPoints)); }
+
 void Clear()
 {
-    for (Record& record : Records())
+    for (Record& record : State().records)
         if (record.buffer != 0)
             g_GL.glDeleteBuffers(1, &record.buffer);
-    Records().clear();
-    Index().clear();
+    Forget();
+}
+
+void Forget()
+{
+    Buffers& state = State();
+    state.records.clear();
+    state.index.clear();
+    InvalidateBindings();
 }
 
 const UInt8* GetContents(SInt32 record)
 {
-    if (record < 0 || size_t(record) >= Records().size())
+    const std::vector<Record>& records = State().records;
+    if (record < 0 || size_t(record) >= records.size())
         return nullptr;
-    return Records()[size_t(record)].contents.data();
+    return records[size_t(record)].contents.data();
 }
+
+UInt32 GetBufferName(SInt32 record)
+{
+    const std::vector<Record>& records = State().records;
+    return record >= 0 && size_t(record) < records.size() ? records[size_t(record)].buffer : 0;
+}
+
+size_t GetCount() { return State().records.size(); }
 }  // namespace ConstantBuffersGLES

@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <cstddef>
 #include <string>
 
 class BuiltinShaderParamValues;
@@ -98,13 +99,24 @@ extern const GLESAttribute kGLESAttributes[12];
 // The GL uniform buffers programs with uniform blocks read, one per (block name, size), with a copy of their
 // bytes; written member by member while values are applied, uploaded and bound on Flush.
 namespace ConstantBuffersGLES {
+// Makes the record for the block unless it exists; its GL buffer comes at the first Flush that binds it.
+void Create(SInt32 nameID, SInt32 size);
 // The record for the block, made on first use and bound to the slot at the next Flush; -1 for size 0.
 SInt32 SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 size);
 void ResetBindingSlots();
+// Copies the bytes into the record; it uploads at the next Flush only when they differ. Ranges outside the
+// block are ignored.
 void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length);
+// Uploads the changed records that are bound and binds each to its slot unless GL holds it there already.
 void Flush();
-// Deletes every buffer (device destruction, lost context).
+// GL's indexed binding points may hold anything now: the next Flush binds every slot again.
+void InvalidateBindings();
+// Deletes every buffer (device destruction).
 void Clear();
-// For tests: the bytes of a record, null when there is none.
+// The context went and its buffers with it: the records are forgotten without deleting names.
+void Forget();
+// For tests: the bytes of a record, null when there is none; its GL name; how many records there are.
 const UInt8* GetContents(SInt32 record);
+UInt32 GetBufferName(SInt32 record);
+size_t GetCount();
 }  // namespace ConstantBuffersGLES

@@ -1,30 +1,12 @@
 #pragma once
 // Caching wrappers over the buffer and vertex-attribute entries of the GL function table: a repeated bind of
-// the same buffer, an identical attribute pointer or an unchanged attribute enable never reaches GL. The
-// device's state shadow holds the program binding. Installed by InitGLESCaps, on the context's thread.
+// the same buffer, an identical attribute pointer or an unchanged attribute enable never reaches GL (the program
+// binding has its own, UseProgramGLES). Installed by InitGLESCaps, on the context's thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstddef>
-
-// Dirty bits the device keeps for anything a buffer or program binding invalidates.
-enum : UInt32 {
-    kGLESDirtyVertexInput = 1u << 0,
-    kGLESDirtyProgram = 1u << 1,
-    kGLESDirtyUniforms = 1u << 2,
-    kGLESDirtyAll = kGLESDirtyVertexInput | kGLESDirtyProgram | kGLESDirtyUniforms,
-};
-
-// What the device remembers of GL between draws.
-struct GLESStateShadow {
-    static constexpr UInt32 kUnknownProgram = 0xFFFFFFFFu;
-    UInt32 program = kUnknownProgram;
-    UInt32 dirtyBits = kGLESDirtyAll;
-};
-
-// The state the wrappers mark dirty on a buffer bind (the installed device's, else none).
-void SetGLCallCacheShadow(GLESStateShadow* shadow);
 
 // Keeps the current table entries as the ones the wrappers call and puts the wrappers in their place; records
 // for the given number of attributes, all forgotten.
@@ -47,6 +29,3 @@ struct GLCallCacheUnderlying {
     decltype(GLFunctionTable::glDisableVertexAttribArray) glDisableVertexAttribArray = nullptr;
 };
 GLCallCacheUnderlying& GetGLCallCacheUnderlying();
-
-// Binds the program unless the shadow says it is bound already.
-void UseProgramGLES(GLESStateShadow& shadow, UInt32 program);
