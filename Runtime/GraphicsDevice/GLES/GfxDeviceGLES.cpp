@@ -140,6 +140,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseDynamicVBO();
     m_Blit.reset();
     ConstantBuffersGLES::Clear();
+    ClearFFPCaches();
+    BufferPoolGLES::ReleaseAll(false);
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
         if (entry.second.owned && entry.second.name != 0)
@@ -189,6 +191,26 @@ void GfxDeviceGLES::InvalidateState()
     g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (int i = 0; i < 4; ++i)
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
+    // Nothing of the draw state is known any more: matrices go out again, units bind again, the pass is gone.
+    m_MatrixDirty = 7;
+    ++m_MatrixGeneration;
+    ResetTextureUnits();
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    m_ProgramValues.clear();
+    m_MatrixParams = nullptr;
+    m_MatrixProgram = nullptr;
+    m_FFP = FFPStateGLES();
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    values.SetVectorParam(155, Vector4f(1, 1, 1, 1));
+    for (SInt32 i = 0; i < 4; ++i) {
+        values.SetVectorParam(156 + i, Vector4f(0, 0, 0, 0));
+        values.SetVectorParam(160 + i, Vector4f(1, 1, 0, 0));
+    }
+    for (SInt32 i = 164; i <= 168; ++i)
+        values.SetVectorParam(i, Vector4f(1, 1, 1, 1));
+    for (SInt32 i = 169; i <= 171; ++i)
+        values.SetVectorParam(i, Vector4f(0, 0, 0, 0));
 }
 
 void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { ConstantBuffersGLES::Create(nameID, size); }
@@ -330,16 +352,6 @@ void GfxDeviceGLES::SetForceCullMode(GfxCullMode mode)
     SetRasterState(m_CurrentRasterState);
 }
 
-void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
-void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix) { m_View = matrix; }
-void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix) { m_Projection = matrix; }
-
-const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
-{
-    MultiplyMatrices4x4(m_View.m_Data, m_World.m_Data, m_WorldView.m_Data);
-    return m_WorldView;
-}
-
 void GfxDeviceGLES::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
 
 void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const
@@ -475,6 +487,7 @@ void GfxDeviceGLES::EndFrame()
 {
     if (m_BoundSetup.depth == &m_BackBufferDepthRecord)
         DiscardBoundDepth();
+    BufferPoolGLES::AdvanceFrame();
     m_InsideFrame = false;
 }
 
@@ -511,6 +524,10 @@ bool GfxDeviceGLES::HandleInvalidState()
             m_Blit->program = m_Blit->vertexBuffer = 0;  // gone with the context: forget, never delete
         m_Blit.reset();
         ConstantBuffersGLES::Forget();
+        ForEachVertexBuffer(
+            [](VertexBuffer* buffer) { static_cast<VertexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
+        ForEachIndexBuffer([](IndexBuffer* buffer) { static_cast<IndexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
+        BufferPoolGLES::ReleaseAll(true);
         MakeSetupPending(m_BackBufferSetup);
     }
     InvalidateState();

@@ -2,11 +2,14 @@
 // The OpenGL ES device (2.0 and 3.0 differ only in creation and capabilities): frames, clears, depth states,
 // texture parameters, deferred render-target binding through a framebuffer cache, the back buffer that the
 // shell owns, read-back and the screen blit. Main thread, on the context the platform made current.
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 class GfxDeviceGLES : public GfxThreadableDevice {
 public:
@@ -49,21 +52,41 @@ public:
     void DisableScissor() override {}
     bool IsScissorEnabled() const override { return false; }
     void GetScissorRect(SInt32 rect[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(SInt32, const Tessary::TextureStage*, const Tessary::PropertySheet*,
-                                                  bool, bool) override
-    {
-        return nullptr;
-    }
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override { combiners = nullptr; }
-    void SetTexture(ShaderType, SInt32, SInt32, TextureID, TextureDimension, float) override {}
+    TextureCombinersHandle CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,
+                                                  const Tessary::PropertySheet*, bool, bool) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    void SetTexture(ShaderType stage, SInt32 unit, SInt32 samplerUnit, TextureID texture, TextureDimension dimension,
+                    float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filter, TextureWrapMode wrap,
                           SInt32 anisotropy, bool hasMipMaps, TextureColorSpace colorSpace) override;
     void SetMaterialProperties(const MaterialPropertyBlock&) override {}
-    bool IsShaderActive(ShaderType) const override { return false; }
+    bool IsShaderActive(ShaderType) const override { return m_Program != nullptr; }
     void DestroySubProgram(Tessary::SubProgram*) override {}
-    void DisableLights(SInt32) override {}
-    void SetLight(SInt32 light, const GfxVertexLight& data) override { SetBuiltinLight(light, data); }
-    void SetAmbient(const float[4]) override {}
+    void SetFixedFunctionLighting(const GfxFixedFunctionLighting& lighting) override;
+    void SetMaterial(const GfxMaterialParams& material) override;
+    void SetColor(const float color[4]) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    void DisableLights(SInt32 startLight) override;
+    void SetLight(SInt32 light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
+                           UInt32 flags) override;
+    void* BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size) override;
+    void EndIndexBufferWrite(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
+                            UInt32 flags) override;
+    void* BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size) override;
+    void EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& channels) override;
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
+                     const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
+                     const ShaderChannelAssignment& channels) override;
     RenderSurfaceBase* CreateColorRenderSurface(TextureID, SInt32, SInt32, SInt32, SInt32, TextureDimension,
                                                 RenderTextureFormat, UInt32) override
     {
@@ -110,17 +133,16 @@ public:
     bool CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 height, UInt8* rgba32) override;
     bool ReadbackImage(PixelImageView&, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, SInt32, SInt32, SInt32, SInt32) override {}
-    void BeforeDrawCall() override {}
+    void BeforeDrawCall() override;
     void ReleaseResourcesForLostContext() override {}
     DynamicVBO* CreateDynamicVBO() override;
-    void SetTextureCombinersThreadable(TextureCombinersHandle, const GfxTextureBinding*, const Vector4f*,
-                                       const Vector4f*) override
-    {
-    }
-    void SetShadersThreadable(GpuProgram* const[kShaderTypeCount], const GpuProgramParameters* const[kShaderTypeCount],
-                              const UInt8* const[kShaderTypeCount]) override
-    {
-    }
+    void SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
+                                       const Vector4f* textureScales, const Vector4f* colors) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParameters* const params[kShaderTypeCount],
+                              const UInt8* const paramsBuffer[kShaderTypeCount]) override;
+    // The fixed-function state the next draw without a program builds its emulation key from.
+    const FFPStateGLES& GetFixedFunctionState() const { return m_FFP; }
 
     // Render targets. A set-up becomes pending; it is bound (framebuffer, viewport, scissor, load actions) at
     // the next draw, clear or read-back.
@@ -184,6 +206,37 @@ private:
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldView;
+    // Bit 0 world, bit 1 view, bit 2 projection changed since the world-view was made.
+    mutable UInt32 m_MatrixDirty = 7;
+    // Advances with every matrix change; a program holds the per-draw matrices of the generation it last got.
+    UInt64 m_MatrixGeneration = 1;
+
+    // The texture units as GL holds them (name ~0u: unknown).
+    struct TextureUnit {
+        UInt32 name = ~0u;
+        SInt32 dimension = 0;
+        Vector4f color = Vector4f(-1, -1, -1, -1);
+        Vector4f scaleOffset = Vector4f(1, 1, 0, 0);
+    };
+    static constexpr SInt32 kTextureUnits = 32;
+    TextureUnit m_Units[kTextureUnits];
+    SInt32 m_UnitsUsed = 0;
+    SInt32 m_ActiveUnit = -1;
+    void ResetTextureUnits();
+
+    // The pass bound by SetShadersThreadable (none: fixed-function emulation) and its prepared values.
+    GlslGpuProgramGLES* m_Program = nullptr;
+    const GpuProgramParameterSet* m_ProgramParams = nullptr;
+    std::vector<UInt8> m_ProgramValues;
+    // The parameters whose per-draw matrices the draw sends: the bound program's or the emulation program's.
+    const GpuProgramParameterSet* m_MatrixParams = nullptr;
+    UniformCacheGLES* m_MatrixProgram = nullptr;
+
+    FFPStateGLES m_FFP;
+    GfxMaterialParams m_Material = {};
+    float m_FFColor[4] = {1, 1, 1, 1};
+    VertexDeclarationCacheGLES m_VertexDeclarations;
+    void UploadDrawMatrices();
 
     RenderSurfaceBase m_BackBufferColorRecord;
     RenderSurfaceBase m_BackBufferDepthRecord;

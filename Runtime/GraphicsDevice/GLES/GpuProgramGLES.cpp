@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -700,6 +701,112 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
         g_GL.glDeleteProgram(m_Program);
     }
     m_Uniforms.Destroy();
+}
+
+// ---- Vertex attributes ----
+
+void SetVertexAttributesGLES(const ShaderChannelAssignment& channels, const ChannelInfoArray& layout,
+                             const VertexStreamSource* streams, SInt32 streamCount, SInt32 defaultVertexCount)
+{
+    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    struct Pointer {
+        GLuint buffer;
+        GLint size;
+        GLenum type;
+        GLboolean normalized;
+        GLsizei stride;
+        UInt32 offset;
+    };
+    Pointer pointers[32];
+    UInt32 fed = 0;
+    for (SInt32 slot = 0; slot < kVertexAttributeCount; ++slot) {
+        if ((channels.targetMap & (1u << slot)) == 0)
+            continue;
+        const SInt32 channel = channels.channels[slot];
+        if (channel < 0 || channel >= kMaxVertexChannels)
+            continue;
+        const ChannelInfo& info = layout[channel];
+        if (info.dimension == 0)
+            continue;
+        Pointer pointer{0, info.dimension, GL_FLOAT, GL_FALSE, 0, info.offset};
+        switch (info.format) {
+        case kChannelFormatFloat:
+            break;
+        case kChannelFormatFloat16:
+            pointer.type = gles.halfFloatVertexType;
+            break;
+        case kChannelFormatColor:
+            pointer.type = GL_UNSIGNED_BYTE;
+            pointer.size = 4;
+            break;
+        case kChannelFormatByte:
+            pointer.type = GL_BYTE;
+            break;
+        case kChannelFormatUInt32:
+            pointer.type = GL_UNSIGNED_INT;
+            break;
+        default:
+            VEXIL_ERROR("Unknown channel format!");
+            break;
+        }
+        if (info.stream > streamCount)
+            continue;
+        if (info.stream == streamCount) {
+            if (defaultVertexCount == 0)
+                continue;
+            const SInt32 group = channel == kShaderChannelNormal || channel == kShaderChannelTangent ? 1 : 0;
+            const VertexStreamSource source = GetRealGfxDevice().GetDefaultVertexBuffer(group, defaultVertexCount);
+            const auto* buffer = static_cast<const VertexBufferGLES*>(source.buffer);
+            if (buffer == nullptr || buffer->storage.GetBuffer() == nullptr)
+                continue;
+            pointer.buffer = buffer->storage.GetBuffer()->GetName();
+            pointer.stride = 8;
+        } else {
+            const auto* buffer = static_cast<const VertexBufferGLES*>(streams[info.stream].buffer);
+            pointer.buffer = buffer != nullptr && buffer->storage.GetBuffer() != nullptr
+                                 ? buffer->storage.GetBuffer()->GetName()
+                                 : 0;
+            pointer.stride = GLsizei(streams[info.stream].stride);
+        }
+        SInt32 attribute = 0;
+        if (slot == 0 || slot == 2) {
+            attribute = slot;
+        } else if (slot == 1) {
+            attribute = 1;
+            pointer.normalized = GL_TRUE;
+        } else if (slot == 3) {
+            ConsolePrintf("Warning: unspecified texcoord bound\n");
+            continue;
+        } else if (slot <= 11) {
+            attribute = slot - 1;
+        } else {
+            attribute = slot - 12;
+            pointer.normalized = GL_TRUE;
+        }
+        if (attribute >= gles.maxAttributes) {
+            ConsolePrintf("Warning: Exceeds maximum vertex attributes.\n");
+            continue;
+        }
+        pointers[attribute] = pointer;
+        fed |= 1u << attribute;
+    }
+    // Attribute 0 stays enabled; the rest are enabled exactly when fed, each change reaching GL once.
+    for (SInt32 attribute = 1; attribute < gles.maxAttributes && attribute < 32; ++attribute)
+        if ((fed & (1u << attribute)) == 0)
+            g_GL.glDisableVertexAttribArray(GLuint(attribute));
+    for (SInt32 attribute = 0; attribute < gles.maxAttributes && attribute < 32; ++attribute) {
+        if ((fed & (1u << attribute)) == 0)
+            continue;
+        const Pointer& pointer = pointers[attribute];
+        g_GL.glBindBuffer(GL_ARRAY_BUFFER, pointer.buffer);
+        g_GL.glEnableVertexAttribArray(GLuint(attribute));
+        const void* offset = reinterpret_cast<const void*>(uintptr_t(pointer.offset));
+        if (pointer.type == GL_UNSIGNED_INT && g_GL.glVertexAttribIPointer != nullptr)
+            g_GL.glVertexAttribIPointer(GLuint(attribute), pointer.size, pointer.type, pointer.stride, offset);
+        else
+            g_GL.glVertexAttribPointer(GLuint(attribute), pointer.size, pointer.type, pointer.normalized,
+                                       pointer.stride, offset);
+    }
 }
 
 GpuProgram* CreateGlslGpuProgramGLES(const char* glsl, CreateGpuProgramOutput& output)

@@ -15,6 +15,8 @@ class Matrix4x4f;
 class GpuProgramParameterSet;
 struct ReferencedPropertyNames;
 struct ShaderChannelAssignment;
+struct VertexStreamSource;
+struct ChannelInfoArray;
 
 // The last value sent to each plain vector uniform (one row, not an array), by location: 16-byte slots
 // starting as all ones, so that the first write always uploads. Also holds the program's two shaders.
@@ -23,6 +25,8 @@ struct UniformCacheGLES {
     SInt32 slotCount = 0;
     UInt32 vertexShader = 0;
     UInt32 fragmentShader = 0;
+    // The device's matrix generation whose per-draw matrices this program holds (0: none yet).
+    UInt64 matrixStamp = 0;
 
     // Sized for the largest location of the set's cacheable vectors.
     void Create(const GpuProgramParameterSet& params);
@@ -70,6 +74,13 @@ void UploadUniforms(UniformCacheGLES& cache, const GpuProgramParameterSet& param
 // The per-draw matrices the set registered (MVP, model-view, normal matrix...), from the device's values
 // indexed as BuiltinShaderInstanceMatrix; the draw path calls this after applying the program.
 void UploadInstanceMatricesGLES(const GpuProgramParameterSet& params, const Matrix4x4f* matrices);
+
+// Binds a draw's vertex channels to the GL attributes the assignment feeds: each channel from its stream's
+// buffer (a stream index equal to the count reads the device's default data for defaultVertexCount vertices,
+// or is skipped without), attributes not fed are disabled. Calls that repeat what GL holds are dropped by the
+// call cache.
+void SetVertexAttributesGLES(const ShaderChannelAssignment& channels, const ChannelInfoArray& layout,
+                             const VertexStreamSource* streams, SInt32 streamCount, SInt32 defaultVertexCount);
 
 // The program-binding cache: glUseProgram only when the program changes. Reset when GL state is invalidated.
 void UseProgramGLES(UInt32 program);
