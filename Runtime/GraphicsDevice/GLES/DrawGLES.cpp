@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -470,7 +471,27 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
     for (SInt32 i = 0; i < rangeCount; ++i)
         maxVertices = std::max(maxVertices, ranges[i].vertexCount);
     const ChannelInfoArray& layout = static_cast<const VertexDeclarationGLES*>(declaration)->channels;
-    SetVertexAttributesGLES(channels, layout, streams, streamCount, SInt32(maxVertices));
+    // The same input as the last draw, with the attributes as it left them, needs no set-up.
+    VertexInput input;
+    input.declaration = declaration;
+    input.channels = channels;
+    input.streamCount = std::min(streamCount, SInt32(kMaxVertexStreams));
+    bool reusable = streamCount <= kMaxVertexStreams;
+    for (SInt32 i = 0; i < input.streamCount; ++i) {
+        const auto* stream = static_cast<const VertexBufferGLES*>(streams[i].buffer);
+        input.names[i] =
+            stream != nullptr && stream->storage.GetBuffer() != nullptr ? stream->storage.GetBuffer()->GetName() : 0;
+        input.strides[i] = streams[i].stride;
+    }
+    for (SInt32 c = 0; c < kMaxVertexChannels; ++c)
+        if (layout[c].dimension != 0 && layout[c].stream >= streamCount)
+            reusable = false;  // the default data may have moved to another buffer
+    input.generation = GetAttributeGeneration();
+    if (!reusable || !(input == m_VertexInput)) {
+        SetVertexAttributesGLES(channels, layout, streams, streamCount, SInt32(maxVertices));
+        input.generation = GetAttributeGeneration();
+        m_VertexInput = reusable ? input : VertexInput();
+    }
     m_FFP.hasVertexColor = channels.GetSourceForTarget(1) == kShaderChannelColor;
     BeforeDrawCall();
 
@@ -480,7 +501,8 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
         const DrawBuffersRange& range = ranges[i];
         SInt32 n = 0;
         if (indices != nullptr) {
-            g_GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GetName());
+            if (GetCachedBufferBinding(GL_ELEMENT_ARRAY_BUFFER) != indices->GetName())
+                g_GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GetName());
             g_GL.glDrawElements(TopologyGL(range.topology), GLsizei(range.indexCount), GL_UNSIGNED_SHORT,
                                 reinterpret_cast<const void*>(uintptr_t(range.firstIndexByte)));
             n = SInt32(range.indexCount);

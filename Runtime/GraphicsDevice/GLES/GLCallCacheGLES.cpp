@@ -27,6 +27,7 @@ struct GLCallCache {
     // Set where a record is unknown (after a reset or a vertex-array bind): the next call always reaches GL.
     std::vector<UInt8> known;
     std::vector<UInt8> enableKnown;
+    UInt64 attributeGeneration = 1;
 };
 GLCallCache s_Cache;
 GLCallCacheUnderlying s_GL;
@@ -49,6 +50,7 @@ int GroupOf(GLenum target)
 
 void ForgetAttributes()
 {
+    ++s_Cache.attributeGeneration;
     std::fill(s_Cache.known.begin(), s_Cache.known.end(), UInt8(0));
     std::fill(s_Cache.enableKnown.begin(), s_Cache.enableKnown.end(), UInt8(0));
 }
@@ -72,7 +74,17 @@ void GL_APIENTRY VertexAttribPointer(GLuint index, GLint size, GLenum type, GLbo
         s_Cache.records[index] = record;
         s_Cache.known[index] = 1;
     }
+    ++s_Cache.attributeGeneration;
     s_GL.glVertexAttribPointer(index, size, type, normalized, stride, pointer);
+}
+
+// An integer pointer replaces whatever record the index had.
+void GL_APIENTRY VertexAttribIPointer(GLuint index, GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    if (index < s_Cache.known.size())
+        s_Cache.known[index] = 0;
+    ++s_Cache.attributeGeneration;
+    s_GL.glVertexAttribIPointer(index, size, type, stride, pointer);
 }
 
 void GL_APIENTRY DeleteBuffers(GLsizei count, const GLuint* names)
@@ -82,8 +94,10 @@ void GL_APIENTRY DeleteBuffers(GLsizei count, const GLuint* names)
         if (name == 0)
             continue;
         for (size_t a = 0; a < s_Cache.records.size(); ++a)
-            if (s_Cache.known[a] && s_Cache.records[a].arrayBuffer == name)
+            if (s_Cache.known[a] && s_Cache.records[a].arrayBuffer == name) {
                 s_Cache.known[a] = 0;
+                ++s_Cache.attributeGeneration;
+            }
         // GL unbinds a deleted buffer, and the driver hands its name out again: a later bind of the reused
         // name must reach GL.
         for (UInt32& bound : s_Cache.bound)
@@ -108,6 +122,7 @@ void SetEnabled(GLuint index, UInt8 enable)
         s_Cache.enabled[index] = enable;
         s_Cache.enableKnown[index] = 1;
     }
+    ++s_Cache.attributeGeneration;
     if (enable)
         s_GL.glEnableVertexAttribArray(index);
     else
@@ -138,6 +153,7 @@ void InstallGLCallCache(SInt32 maxAttributes)
     std::memset(s_Cache.bound, 0, sizeof(s_Cache.bound));
     Wrap(g_GL.glBindBuffer, s_GL.glBindBuffer, &BindBuffer);
     Wrap(g_GL.glVertexAttribPointer, s_GL.glVertexAttribPointer, &VertexAttribPointer);
+    Wrap(g_GL.glVertexAttribIPointer, s_GL.glVertexAttribIPointer, &VertexAttribIPointer);
     Wrap(g_GL.glDeleteBuffers, s_GL.glDeleteBuffers, &DeleteBuffers);
     Wrap(g_GL.glBindVertexArray, s_GL.glBindVertexArray, &BindVertexArray);
     Wrap(g_GL.glEnableVertexAttribArray, s_GL.glEnableVertexAttribArray, &EnableAttribute);
@@ -149,6 +165,8 @@ void ResetGLCallCache()
     std::memset(s_Cache.bound, 0, sizeof(s_Cache.bound));
     ForgetAttributes();
 }
+
+UInt64 GetAttributeGeneration() { return s_Cache.attributeGeneration; }
 
 GLCallCacheUnderlying& GetGLCallCacheUnderlying() { return s_GL; }
 

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -191,6 +192,16 @@ void GfxDeviceGLES::InvalidateState()
     g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (int i = 0; i < 4; ++i)
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
+    m_GLFramebuffer = ~0u;
+    m_DrawBuffersOf.clear();
+    // Unknown: NaN matches no colour or depth a clear sends, -1 no stencil value.
+    const float unknown = std::numeric_limits<float>::quiet_NaN();
+    for (float& channel : m_GLClearColor)
+        channel = unknown;
+    m_GLClearDepth = unknown;
+    m_GLClearStencil = -1;
+    m_GLStencilWriteMask = -1;
+    m_VertexInput = VertexInput();
     // Nothing of the draw state is known any more: matrices go out again, units bind again, the pass is gone.
     m_MatrixDirty = 7;
     ++m_MatrixGeneration;
@@ -446,8 +457,15 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
     const RenderSurfaceBase* depthTarget = m_BoundSetup.depth;
     GLbitfield mask = 0;
     if ((flags & kGfxClearColor) != 0 && color0 != nullptr && !color0->IsPlaceholder()) {
-        g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        g_GL.glClearColor(color[0], color[1], color[2], color[3]);
+        // The blend state writing every channel stays current after the clear.
+        GfxBlendStateDesc desc =
+            m_CurrentBlendState != nullptr ? m_CurrentBlendState->sourceState : GfxBlendStateDesc();
+        desc.renderTargetWriteMask = 15;
+        SetBlendState(CreateBlendState(desc), m_AlphaRef);
+        if (std::memcmp(m_GLClearColor, color, sizeof(m_GLClearColor)) != 0) {
+            g_GL.glClearColor(color[0], color[1], color[2], color[3]);
+            std::memcpy(m_GLClearColor, color, sizeof(m_GLClearColor));
+        }
         mask |= GL_COLOR_BUFFER_BIT;
     }
     const bool depthStorage = depthTarget != nullptr && !depthTarget->IsPlaceholder();
@@ -456,12 +474,21 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
         GfxDepthStateDesc desc = m_CurrentDepthState->sourceState;
         desc.depthWrite = 1;
         SetDepthState(CreateDepthState(desc));
-        g_GL.glClearDepthf(depth);
+        if (!(m_GLClearDepth == depth)) {
+            g_GL.glClearDepthf(depth);
+            m_GLClearDepth = depth;
+        }
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if ((flags & kGfxClearStencil) != 0 && depthStorage) {
-        g_GL.glStencilMask(0xFF);
-        g_GL.glClearStencil(stencil);
+        if (m_GLStencilWriteMask != 0xFF) {
+            g_GL.glStencilMask(0xFF);
+            m_GLStencilWriteMask = 0xFF;
+        }
+        if (m_GLClearStencil != stencil) {
+            g_GL.glClearStencil(stencil);
+            m_GLClearStencil = stencil;
+        }
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask != 0)

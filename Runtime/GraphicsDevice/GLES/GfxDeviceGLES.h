@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Shaders/ShaderChannels.h"
 
 #include <cstring>
 #include <map>
@@ -237,6 +238,33 @@ private:
     float m_FFColor[4] = {1, 1, 1, 1};
     VertexDeclarationCacheGLES m_VertexDeclarations;
     void UploadDrawMatrices();
+
+    // The vertex input last set up, skipped while the attributes stay as it left them.
+    struct VertexInput {
+        const VertexDeclaration* declaration = nullptr;
+        ShaderChannelAssignment channels;
+        UInt32 names[kMaxVertexStreams] = {};
+        UInt32 strides[kMaxVertexStreams] = {};
+        SInt32 streamCount = -1;
+        UInt64 generation = 0;
+        bool operator==(const VertexInput& other) const
+        {
+            return declaration == other.declaration && channels == other.channels &&
+                   std::memcmp(names, other.names, sizeof(names)) == 0 &&
+                   std::memcmp(strides, other.strides, sizeof(strides)) == 0 && streamCount == other.streamCount &&
+                   generation == other.generation;
+        }
+    };
+    VertexInput m_VertexInput;
+
+    // Values GL holds for clears and the framebuffer bound (known: sent since the last invalidation).
+    float m_GLClearColor[4] = {};
+    float m_GLClearDepth = 0.0f;
+    SInt32 m_GLClearStencil = -1;
+    SInt32 m_GLStencilWriteMask = -1;
+    UInt32 m_GLFramebuffer = ~0u;
+    // The draw buffers each framebuffer was given (bit i: colour attachment i; count in the bits from 16).
+    std::map<UInt32, UInt32> m_DrawBuffersOf;
 
     RenderSurfaceBase m_BackBufferColorRecord;
     RenderSurfaceBase m_BackBufferDepthRecord;

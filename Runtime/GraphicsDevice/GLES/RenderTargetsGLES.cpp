@@ -52,16 +52,26 @@ void GfxDeviceGLES::ApplyTargets()
         return;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
-    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+    if (m_GLFramebuffer != m_BoundFramebuffer) {
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+        m_GLFramebuffer = m_BoundFramebuffer;
+    }
     if (GetGraphicsCaps().gles.majorVersion >= 3 && m_BoundFramebuffer != 0 && g_GL.glDrawBuffers != nullptr) {
         GLenum buffers[kMaxSupportedRenderTargets];
-        const int count = m_BoundSetup.colorCount;
-        for (int i = 0; i < count; ++i)
-            buffers[i] = m_BoundSetup.color[i] != nullptr && !m_BoundSetup.color[i]->IsPlaceholder()
-                             ? GLenum(GL_COLOR_ATTACHMENT0 + i)
-                             : GLenum(GL_NONE);
-        if (count > 0)
+        const int count =
+            m_BoundSetup.colorCount < kMaxSupportedRenderTargets ? m_BoundSetup.colorCount : kMaxSupportedRenderTargets;
+        UInt32 key = UInt32(count) << 16;
+        for (int i = 0; i < count; ++i) {
+            const bool on = m_BoundSetup.color[i] != nullptr && !m_BoundSetup.color[i]->IsPlaceholder();
+            buffers[i] = on ? GLenum(GL_COLOR_ATTACHMENT0 + i) : GLenum(GL_NONE);
+            key |= on ? 1u << i : 0u;
+        }
+        // The draw buffers are the framebuffer's own state: sent once for each framebuffer and set.
+        const auto known = m_DrawBuffersOf.find(m_BoundFramebuffer);
+        if (count > 0 && (known == m_DrawBuffersOf.end() || known->second != key)) {
             g_GL.glDrawBuffers(count, buffers);
+            m_DrawBuffersOf[m_BoundFramebuffer] = key;
+        }
     }
     if (std::memcmp(m_AppliedViewport, m_PendingViewport, sizeof(m_PendingViewport)) != 0) {
         g_GL.glViewport(m_PendingViewport[0], m_PendingViewport[1], m_PendingViewport[2], m_PendingViewport[3]);
@@ -155,6 +165,8 @@ void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceB
         // The device built one for this pair before the shell registered its own (the back buffer may be
         // drawn through it): everything that used it now uses the shell's.
         g_GL.glDeleteFramebuffers(1, &old.name);
+        m_DrawBuffersOf.erase(old.name);
+        m_GLFramebuffer = ~0u;
         for (auto& other : m_FramebufferCache)
             if (other.second.name == old.name)
                 other.second.name = framebuffer;
@@ -216,6 +228,8 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
         if (GLint(name) == previous)
             previous = 0;
         g_GL.glDeleteFramebuffers(1, &name);
+        m_DrawBuffersOf.erase(name);
+        m_GLFramebuffer = ~0u;
         // The back buffer may have been drawn through the framebuffer built for the shell's pair.
         for (auto& other : m_FramebufferCache)
             if (other.second.name == name)

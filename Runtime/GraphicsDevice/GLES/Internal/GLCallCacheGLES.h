@@ -15,6 +15,9 @@ void InstallGLCallCache(SInt32 maxAttributes);
 void ResetGLCallCache();
 // The cached binding of a buffer target (GL_ARRAY_BUFFER stands for every target without a group of its own).
 UInt32 GetCachedBufferBinding(UInt32 target);
+// Advances whenever an attribute pointer or enable reaching GL, or a reset, may have changed what the
+// attributes read: a caller that set the attributes up can skip the same set-up while it stays put.
+UInt64 GetAttributeGeneration();
 // Records a binding GL made as a side effect (glBindBufferBase also binds the target's generic point).
 void NoteBufferBinding(UInt32 target, UInt32 name);
 
@@ -23,6 +26,7 @@ void NoteBufferBinding(UInt32 target, UInt32 name);
 struct GLCallCacheUnderlying {
     decltype(GLFunctionTable::glBindBuffer) glBindBuffer = nullptr;
     decltype(GLFunctionTable::glVertexAttribPointer) glVertexAttribPointer = nullptr;
+    decltype(GLFunctionTable::glVertexAttribIPointer) glVertexAttribIPointer = nullptr;
     decltype(GLFunctionTable::glDeleteBuffers) glDeleteBuffers = nullptr;
     decltype(GLFunctionTable::glBindVertexArray) glBindVertexArray = nullptr;
     decltype(GLFunctionTable::glEnableVertexAttribArray) glEnableVertexAttribArray = nullptr;

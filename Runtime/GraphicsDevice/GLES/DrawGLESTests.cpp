@@ -1,0 +1,394 @@
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+std::vector<UInt8> ReadBuffer(const DataBufferGLES& buffer, SInt32 size)
+{
+    std::vector<UInt8> bytes(size_t(size), 0);
+    buffer.Bind();
+    const void* mapped = g_GL.glMapBufferRange(buffer.GetTarget(), 0, size, GL_MAP_READ_BIT);
+    EXPECT_NE(mapped, nullptr);
+    if (mapped != nullptr)
+        std::memcpy(bytes.data(), mapped, bytes.size());
+    g_GL.glUnmapBuffer(buffer.GetTarget());
+    return bytes;
+}
+
+class BufferPoolGLESTest : public GraphicsDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GraphicsDeviceTest::SetUp();
+        BufferPoolGLES::ReleaseAll(false);
+    }
+    void TearDown() override
+    {
+        BufferPoolGLES::ReleaseAll(false);
+        GraphicsDeviceTest::TearDown();
+    }
+    static void AdvanceTo(SInt32 frame)
+    {
+        while (BufferPoolGLES::GetFrame() < frame)
+            BufferPoolGLES::AdvanceFrame();
+    }
+    // Draws nothing, but marks the buffer as the draws do.
+    static void DrawWith(const VertexBuffer* buffer)
+    {
+        static_cast<const VertexBufferGLES*>(buffer)->storage.GetBuffer()->MarkDrawn();
+    }
+    static UInt32 NameOf(const VertexBuffer* buffer)
+    {
+        return static_cast<const VertexBufferGLES*>(buffer)->storage.GetBuffer()->GetName();
+    }
+};
+
+TEST_F(BufferPoolGLESTest, AFreeBufferIsReusedOnlyUnderTwiceTheRequestedSize)
+{
+    struct Case {
+        SInt32 freeSize;
+        SInt32 requested;
+        bool reused;
+    };
+    for (const Case& c :
+         {Case{1500, 1000, true}, Case{2000, 1000, false}, Case{1000, 1000, true}, Case{999, 1000, false}}) {
+        DataBufferGLES* freed = BufferPoolGLES::Acquire(c.freeSize, kBufferDynamicVertices);
+        BufferPoolGLES::Release(freed);
+        ASSERT_EQ(BufferPoolGLES::GetFreeCount(), 1u);
+        // Another kind never takes it.
+        DataBufferGLES* other = BufferPoolGLES::Acquire(c.requested, kBufferDynamicIndices);
+        EXPECT_NE(other, freed);
+        delete other;
+        DataBufferGLES* taken = BufferPoolGLES::Acquire(c.requested, kBufferDynamicVertices);
+        EXPECT_EQ(taken == freed, c.reused) << c.freeSize << " for " << c.requested;
+        delete taken;
+        BufferPoolGLES::ReleaseAll(false);
+    }
+}
+
+TEST_F(BufferPoolGLESTest, AnUpdateAfterADrawSwitchesBuffersAndTheOldOneReturnsTwoFramesLater)
+{
+    VertexBuffer* buffer = Device().CreateVertexBuffer();
+    const std::vector<UInt8> first(256, 1), second(256, 2), third(256, 3);
+    Device().UpdateVertexBuffer(buffer, 1, 1, first.size(), first.data(), 0);
+    const UInt32 drawnName = NameOf(buffer);
+    DrawWith(buffer);
+    Device().UpdateVertexBuffer(buffer, 1, 1, second.size(), second.data(), 0);
+    const UInt32 secondName = NameOf(buffer);
+    EXPECT_NE(secondName, drawnName);
+    EXPECT_EQ(BufferPoolGLES::GetPendingCount(), 1u);
+    // Not drawn since: updated in place.
+    Device().UpdateVertexBuffer(buffer, 1, 1, third.size(), third.data(), 0);
+    EXPECT_EQ(NameOf(buffer), secondName);
+    EXPECT_EQ(ReadBuffer(*static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer(), 256), third);
+
+    const SInt32 drawnIn = BufferPoolGLES::GetFrame();
+    AdvanceTo(drawnIn + 1);
+    EXPECT_EQ(BufferPoolGLES::GetPendingCount(), 1u);  // the previous frame's draws may still read it
+    AdvanceTo(drawnIn + 2);
+    EXPECT_EQ(BufferPoolGLES::GetPendingCount(), 0u);
+    VertexBuffer* another = Device().CreateVertexBuffer();
+    Device().UpdateVertexBuffer(another, 1, 1, first.size(), first.data(), 0);
+    EXPECT_EQ(NameOf(another), drawnName);
+    Device().DeleteVertexBuffer(another);
+    Device().DeleteVertexBuffer(buffer);
+}
+
+TEST_F(BufferPoolGLESTest, IdleFreeBuffersAreTrimmedEveryTenFramesLargeOnesSooner)
+{
+    const SInt32 start = (BufferPoolGLES::GetFrame() / 10 + 1) * 10;  // a multiple of ten ahead
+    AdvanceTo(start - 1);
+    DataBufferGLES* large = BufferPoolGLES::Acquire(600000, kBufferDynamicVertices);
+    DataBufferGLES* small = BufferPoolGLES::Acquire(600, kBufferDynamicIndices);
+    large->MarkDrawn();
+    small->MarkDrawn();
+    BufferPoolGLES::Release(large);
+    BufferPoolGLES::Release(small);
+    // Last drawn at start - 1: at start + 10 the large one has been idle 11 frames (11 + 50 >= 59).
+    AdvanceTo(start + 9);
+    EXPECT_EQ(BufferPoolGLES::GetFreeCount(), 2u);
+    AdvanceTo(start + 10);
+    EXPECT_EQ(BufferPoolGLES::GetFreeCount(), 1u);
+    // The small one: 51 idle frames at start + 50 are not enough, 61 at start + 60 are.
+    AdvanceTo(start + 50);
+    EXPECT_EQ(BufferPoolGLES::GetFreeCount(), 1u);
+    AdvanceTo(start + 60);
+    EXPECT_EQ(BufferPoolGLES::GetFreeCount(), 0u);
+}
+
+TEST_F(BufferPoolGLESTest, AnInvalidBindingIsReportedAndStillGivesAUsableBuffer)
+{
+    ConsoleCapture console;
+    DataBufferGLES buffer(64, 7);
+    EXPECT_TRUE(console.Contains("ERROR: Invalid DataBufferGLES binding: 7"));
+    EXPECT_TRUE(console.Contains("ERROR: Invalid DataBufferGLES usage: 7"));
+    const std::vector<UInt8> bytes(64, 9);
+    buffer.Upload(0, 64, bytes.data());
+    EXPECT_EQ(ReadBuffer(buffer, 64), bytes);
+}
+
+// ---- Writes ----
+
+class BufferWriteGLESTest : public BufferPoolGLESTest {
+protected:
+    void TearDown() override
+    {
+        GetGraphicsCaps().gles.hasMapBufferRange = m_SavedMapRange;
+        g_GL.glMapBufferRange = m_SavedMap;
+        BufferPoolGLESTest::TearDown();
+    }
+    void WithoutMapping() { GetGraphicsCaps().gles.hasMapBufferRange = false; }
+    static std::vector<UInt8> Contents(VertexBuffer* buffer)
+    {
+        const DataBufferGLES* data = static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer();
+        return ReadBuffer(*data, SInt32(buffer->GetBufferSize()));
+    }
+    static void Write(VertexBuffer* buffer, size_t offset, size_t size, UInt8 value)
+    {
+        void* out = GetGfxDevice().BeginVertexBufferWrite(buffer, offset, size);
+        ASSERT_NE(out, nullptr);
+        const size_t n = size != 0 ? size : buffer->GetBufferSize() - offset;
+        std::memset(out, value, n);
+        GetGfxDevice().EndVertexBufferWrite(buffer, n);
+    }
+
+    bool m_SavedMapRange = GetGraphicsCaps().gles.hasMapBufferRange;
+    decltype(g_GL.glMapBufferRange) m_SavedMap = g_GL.glMapBufferRange;
+};
+
+TEST_F(BufferWriteGLESTest, WritesCoverTheirRangeAndKeepTheRestWithAndWithoutMapping)
+{
+    for (bool mapping : {true, false}) {
+        SCOPED_TRACE(mapping ? "mapped" : "shadowed");
+        GetGraphicsCaps().gles.hasMapBufferRange = mapping;
+        VertexBuffer* buffer = Device().CreateVertexBuffer();
+        const std::vector<UInt8> zeros(320, 0);
+        Device().UpdateVertexBuffer(buffer, 1, 1, zeros.size(), zeros.data(), 0);
+
+        // Size 0 is the whole buffer.
+        Write(buffer, 0, 0, 5);
+        EXPECT_EQ(Contents(buffer), std::vector<UInt8>(320, 5));
+        // A write ending at the buffer's end, on a buffer a draw may be reading: the bytes before it stay.
+        static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer()->MarkDrawn();
+        Write(buffer, 256, 64, 7);
+        std::vector<UInt8> expected(320, 5);
+        std::fill(expected.begin() + 256, expected.end(), 7);
+        EXPECT_EQ(Contents(buffer), expected);
+        Device().DeleteVertexBuffer(buffer);
+    }
+}
+
+TEST_F(BufferWriteGLESTest, WithoutMappingOnlyTheWrittenBytesUploadAndAStaticBufferDropsItsCopy)
+{
+    WithoutMapping();
+    VertexBuffer* buffer = Device().CreateVertexBuffer();
+    Device().UpdateVertexBuffer(buffer, 0, 1, 320, nullptr, 0);
+    GLCallCounter counter;
+    Write(buffer, 256, 64, 7);
+    EXPECT_EQ(counter.Count("glBufferSubData"), 1u);
+    EXPECT_EQ(counter.Count("glBufferData"), 0u);
+    EXPECT_EQ(static_cast<VertexBufferGLES*>(buffer)->storage.GetShadowSize(), 0u);
+    const std::vector<UInt8> contents = Contents(buffer);
+    EXPECT_EQ(std::vector<UInt8>(contents.begin() + 256, contents.end()), std::vector<UInt8>(64, 7));
+    Device().DeleteVertexBuffer(buffer);
+}
+
+TEST_F(BufferWriteGLESTest, AFailedMapAnswersNullAndTheEndOfTheWriteDoesNothing)
+{
+    VertexBuffer* buffer = Device().CreateVertexBuffer();
+    Device().UpdateVertexBuffer(buffer, 1, 1, 64, nullptr, 0);
+    g_GL.glMapBufferRange = [](GLenum, GLintptr, GLsizeiptr, GLbitfield) -> void* { return nullptr; };
+    GLCallCounter counter;
+    EXPECT_EQ(Device().BeginVertexBufferWrite(buffer, 0, 64), nullptr);
+    Device().EndVertexBufferWrite(buffer, 64);
+    EXPECT_EQ(counter.Count("glUnmapBuffer"), 0u);
+    EXPECT_EQ(counter.Count("glFlushMappedBufferRange"), 0u);
+    Device().DeleteVertexBuffer(buffer);
+}
+
+// ---- Drawing ----
+
+struct ColoredVertex {
+    float position[3];
+    UInt8 color[4];
+};
+
+class DrawGLESTest : public GLESRenderTest {
+protected:
+    void SetUp() override
+    {
+        GLESRenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        GfxDepthStateDesc noDepth;
+        noDepth.depthFunc = kGfxCompareDisabled;
+        noDepth.depthWrite = 0;
+        Device().SetDepthState(Device().CreateDepthState(noDepth));
+        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        m_Layout[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatColor, 4};
+        m_Channels.Bind(kShaderChannelVertex, 0);
+        m_Channels.Bind(kShaderChannelColor, 1);
+        m_Declaration = Device().GetVertexDeclaration(m_Layout);
+    }
+    void TearDown() override
+    {
+        Device().DeleteVertexBuffer(m_Vertices);
+        Device().DeleteIndexBuffer(m_Indices);
+        ClearFFPCaches();
+        GLESRenderTest::TearDown();
+    }
+
+    // A quad over the whole target in one colour, as two indexed triangles.
+    void MakeQuad(const UInt8 color[4])
+    {
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        ColoredVertex vertices[4];
+        for (int i = 0; i < 4; ++i)
+            vertices[i] = {{corners[i][0], corners[i][1], 0}, {color[0], color[1], color[2], color[3]}};
+        const UInt16 indices[6] = {0, 1, 2, 2, 1, 3};
+        if (m_Vertices == nullptr) {
+            m_Vertices = Device().CreateVertexBuffer();
+            m_Indices = Device().CreateIndexBuffer();
+        }
+        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
+        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
+    }
+    void Draw(SInt32 topology = kPrimitiveTriangles, UInt32 indexCount = 6)
+    {
+        const VertexStreamSource stream{m_Vertices, sizeof(ColoredVertex)};
+        DrawBuffersRange range;
+        range.topology = topology;
+        range.indexCount = indexCount;
+        range.vertexCount = 4;
+        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, m_Channels);
+    }
+
+    ChannelInfoArray m_Layout{};
+    ShaderChannelAssignment m_Channels;
+    VertexDeclaration* m_Declaration = nullptr;
+    VertexBuffer* m_Vertices = nullptr;
+    IndexBuffer* m_Indices = nullptr;
+};
+
+TEST_F(DrawGLESTest, AQuadWithoutAProgramDrawsItsVertexColourThroughTheEmulation)
+{
+    const UInt8 color[4] = {200, 40, 90, 255};
+    MakeQuad(color);
+    Draw();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{128, 128}, std::pair{255, 255}})
+        EXPECT_EQ(ReadPixel(x, y), (Pixel{200, 40, 90, 255})) << x << ", " << y;
+    EXPECT_EQ(GetFFPCacheSizes().programs, 1u);
+}
+
+TEST_F(DrawGLESTest, StatisticsCountPrimitivesByTopologyAndANullDeclarationDrawsNothing)
+{
+    const UInt8 color[4] = {0, 0, 0, 255};
+    MakeQuad(color);
+    const UInt16 quads[8] = {0, 1, 3, 2, 0, 1, 3, 2};
+    Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(quads), quads, 0);
+    struct Case {
+        SInt32 topology;
+        UInt32 indexCount;
+        SInt32 primitives;
+    };
+    // Quads count two triangles each (GL draws their indices as triangles).
+    for (const Case& c : {Case{kPrimitiveTriangles, 6, 2}, Case{kPrimitiveTriangleStrip, 4, 2}, Case{2, 8, 4},
+                          Case{3, 8, 4}, Case{4, 4, 3}, Case{5, 4, 4}}) {
+        const GfxDeviceStats& stats = Device().GetFrameStats();
+        const SInt32 calls = stats.drawCalls, primitives = stats.drawPrimitives;
+        Draw(c.topology, c.indexCount);
+        EXPECT_EQ(stats.drawCalls - calls, 1) << c.topology;
+        EXPECT_EQ(stats.drawPrimitives - primitives, c.primitives) << c.topology;
+    }
+    const SInt32 callsBefore = Device().GetFrameStats().drawCalls;
+    {
+        const VertexStreamSource stream{m_Vertices, sizeof(ColoredVertex)};
+        DrawBuffersRange range;
+        range.topology = 2;
+        range.indexCount = 8;
+        GLCallCounter counter;
+        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, nullptr, m_Channels);
+        EXPECT_EQ(counter.Total(), 0u);
+    }
+    EXPECT_EQ(Device().GetFrameStats().drawCalls, callsBefore);
+}
+
+TEST_F(DrawGLESTest, AnIdenticalFrameRepeatsNothingGLHolds)
+{
+    const UInt8 color[4] = {10, 250, 30, 255};
+    MakeQuad(color);
+    Matrix4x4f world;
+    world.SetIdentity();
+    const float clear[4] = {0, 0, 0, 1};
+    Pixel drawn{};
+    const auto frame = [&] {
+        Device().BeginFrame();
+        Device().Clear(kGfxClearColor, clear, 1.0f, 0);
+        for (int i = 0; i < 3; ++i) {
+            Device().SetWorldMatrix(world);
+            Draw();
+        }
+        glReadPixels(7, 7, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+        Device().EndFrame();
+    };
+    Device().EndFrame();
+    frame();  // warm-up
+    GLCallCounter counter;
+    frame();
+    const uint64_t expected =
+        counter.Count("glClear") + counter.Count("glDrawElements") + counter.Count("glInvalidateFramebuffer");
+    EXPECT_EQ(counter.Count("glDrawElements"), 3u);
+    EXPECT_EQ(counter.Count("glClear"), 2u);  // the frame's don't-care load, then the frame's own
+    EXPECT_EQ(counter.Total(), expected) << counter.Summary();
+    EXPECT_EQ(drawn, (Pixel{10, 250, 30, 255}));
+    Device().BeginFrame();
+}
+
+TEST_F(DrawGLESTest, MatricesGoOutOnlyWhenTheyChangedForTheProgram)
+{
+    // As uniforms or into a uniform block, whichever the emulation program uses.
+    const auto matrixUploads = [](const GLCallCounter& counter) {
+        return counter.Count("glUniformMatrix4fv") + counter.Count("glUniformMatrix3fv") +
+               counter.Count("glBufferSubData");
+    };
+    const UInt8 color[4] = {255, 255, 255, 255};
+    MakeQuad(color);
+    Draw();
+    GLCallCounter counter;
+    Draw();
+    EXPECT_EQ(matrixUploads(counter), 0u);
+    Matrix4x4f projection;
+    projection.SetIdentity();
+    projection[0] = 0.5f;  // the quad covers the middle half
+    Device().SetProjectionMatrix(projection);
+    Draw();
+    const uint64_t afterChange = matrixUploads(counter);
+    EXPECT_GT(afterChange, 0u);
+    Draw();  // the projection bit stays set, but nothing changed for this program since
+    EXPECT_EQ(matrixUploads(counter), afterChange);
+    Device().SetProjectionMatrix(projection);  // the same value again
+    Draw();
+    EXPECT_EQ(matrixUploads(counter), afterChange);
+    const float clear[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor, clear, 1.0f, 0);
+    Draw();
+    EXPECT_EQ(ReadPixel(20, 128), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 255, 255, 255}));
+}
+
+}  // namespace
