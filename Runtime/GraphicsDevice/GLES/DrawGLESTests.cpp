@@ -1,17 +1,22 @@
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -389,6 +394,91 @@ TEST_F(DrawGLESTest, MatricesGoOutOnlyWhenTheyChangedForTheProgram)
     Draw();
     EXPECT_EQ(ReadPixel(20, 128), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 255, 255, 255}));
+}
+
+// A pass with its own program: two colours in prepared values, the built-in MVP from the device's matrices.
+const char kTwoColorSource[] =
+    "!!GLES3"
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _ColorA;\n"
+    "uniform lowp vec4 _ColorB;\n"
+    "out lowp vec4 fragColor;\n"
+    "void main() { fragColor = _ColorA + _ColorB; }\n"
+    "#endif\n";
+
+class ProgramDrawGLESTest : public DrawGLESTest {
+protected:
+    void SetUp() override
+    {
+        DrawGLESTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tessary::CreateGlobalProperties();
+        m_Program.reset(Device().CreateGpuProgram(kTwoColorSource, m_Output));
+        ASSERT_NE(dynamic_cast<GlslGpuProgramGLES*>(m_Program.get()), nullptr);
+        m_Params = m_Output.GetParameterSet();
+        ASSERT_NE(m_Params, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Program.reset();
+        ConstantBuffersGLES::Clear();
+        Tessary::DestroyGlobalProperties();
+        DrawGLESTest::TearDown();
+    }
+    // The prepared values: one 16-byte vector a parameter, in the set's order.
+    void Bind(const Vector4f& a, const Vector4f& b)
+    {
+        std::vector<UInt8> values(size_t(m_Params->GetValuesSize()), 0);
+        for (const GpuProgramParameterSet::ValueParameter& param : m_Params->GetValueParams()) {
+            const size_t at = size_t(&param - m_Params->GetValueParams().data()) * 16;
+            const Vector4f& value = param.nameIndex == FastPropertyName::FromString("_ColorA").index ? a : b;
+            if (at + 16 <= values.size())
+                std::memcpy(values.data() + at, &value, 16);
+        }
+        GpuProgram* programs[kShaderTypeCount] = {};
+        const GpuProgramParameters* params[kShaderTypeCount] = {};
+        const UInt8* buffers[kShaderTypeCount] = {};
+        programs[kShaderVertex] = m_Program.get();
+        params[kShaderVertex] = m_Params;
+        buffers[kShaderVertex] = values.data();
+        Device().SetShadersThreadable(programs, params, buffers);
+    }
+
+    CreateGpuProgramOutput m_Output;
+    std::unique_ptr<GpuProgram> m_Program;
+    const GpuProgramParameterSet* m_Params = nullptr;
+};
+
+TEST_F(ProgramDrawGLESTest, AProgramPassDrawsWithItsValuesAndTheBuiltInMatrix)
+{
+    ASSERT_EQ(m_Params->GetValueParams().size(), 2u);
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    Matrix4x4f world;
+    world.SetIdentity();
+    world[0] = world[5] = 0.5f;  // the middle half
+    Device().SetWorldMatrix(world);
+    Bind(Vector4f(0.2f, 0, 0, 0.5f), Vector4f(0, 0.6f, 0, 0.5f));
+    EXPECT_TRUE(Device().IsShaderActive(kShaderVertex));
+    Draw();
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{51, 153, 0, 255}));
+    EXPECT_EQ(ReadPixel(10, 10), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(GetFFPCacheSizes().programs, 0u);  // no emulation for a pass with a program
+
+    // Values that changed reach GL; the unchanged matrix does not go out again.
+    GLCallCounter counter;
+    Bind(Vector4f(0.2f, 0, 0, 0.5f), Vector4f(0, 0, 0.8f, 0.5f));
+    Draw();
+    EXPECT_EQ(counter.Count("glUniform4fv"), 1u);
+    EXPECT_EQ(counter.Count("glUniformMatrix4fv"), 0u);
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{51, 0, 204, 255}));
 }
 
 }  // namespace
