@@ -100,7 +100,7 @@ struct DeviceRig {
 
         // A quad of 4 vertices (position only) as two indexed triangles, small on screen.
         const float quad[] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, -0.1f, 0.1f, 0, 0.1f, 0.1f, 0};
-        const UInt16 triangles[] = {0, 1, 2, 2, 1, 3};
+        const UInt16 triangles[] = {0, 2, 1, 2, 3, 1};  // clockwise: the front faces
         vertices = device.CreateVertexBuffer();
         indices = device.CreateIndexBuffer();
         device.UpdateVertexBuffer(vertices, 0, 1, sizeof(quad), quad, 0);

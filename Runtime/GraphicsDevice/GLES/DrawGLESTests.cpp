@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -265,7 +267,7 @@ protected:
         ColoredVertex vertices[4];
         for (int i = 0; i < 4; ++i)
             vertices[i] = {{corners[i][0], corners[i][1], 0}, {color[0], color[1], color[2], color[3]}};
-        const UInt16 indices[6] = {0, 1, 2, 2, 1, 3};
+        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};  // clockwise: the front faces
         if (m_Vertices == nullptr) {
             m_Vertices = Device().CreateVertexBuffer();
             m_Indices = Device().CreateIndexBuffer();
@@ -479,6 +481,236 @@ TEST_F(ProgramDrawGLESTest, AProgramPassDrawsWithItsValuesAndTheBuiltInMatrix)
     EXPECT_EQ(counter.Count("glUniform4fv"), 1u);
     EXPECT_EQ(counter.Count("glUniformMatrix4fv"), 0u);
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{51, 0, 204, 255}));
+}
+
+// ---- Render states ----
+
+class StatesGLESTest : public DrawGLESTest {
+protected:
+    // The quad shrunk into cell (column, row) of a grid of cells x cells.
+    void PlaceInCell(int column, int row, int cells)
+    {
+        Matrix4x4f world;
+        world.SetIdentity();
+        world[0] = world[5] = 0.5f / float(cells);
+        world[12] = -1.0f + (2.0f * float(column) + 1.0f) / float(cells);
+        world[13] = -1.0f + (2.0f * float(row) + 1.0f) / float(cells);
+        Device().SetWorldMatrix(world);
+    }
+    static std::vector<UInt8> ReadAll()
+    {
+        std::vector<UInt8> pixels(size_t(kSize) * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    static GLint Integer(GLenum what)
+    {
+        GLint value = 0;
+        glGetIntegerv(what, &value);
+        return value;
+    }
+};
+
+// The blend a GL implementation computes, on colours of 0-1.
+float CPUFactor(int factor, const float src[4], const float dst[4], int channel)
+{
+    switch (factor) {
+    case kBlendZero:
+        return 0;
+    case kBlendOne:
+        return 1;
+    case kBlendDstColor:
+        return dst[channel];
+    case kBlendSrcColor:
+        return src[channel];
+    case kBlendOneMinusDstColor:
+        return 1 - dst[channel];
+    case kBlendSrcAlpha:
+        return src[3];
+    case kBlendOneMinusSrcColor:
+        return 1 - src[channel];
+    case kBlendDstAlpha:
+        return dst[3];
+    case kBlendOneMinusDstAlpha:
+        return 1 - dst[3];
+    case kBlendSrcAlphaSaturate:
+        return channel == 3 ? 1 : std::min(src[3], 1 - dst[3]);
+    default:  // kBlendOneMinusSrcAlpha
+        return 1 - src[3];
+    }
+}
+
+float CPUBlend(int op, int srcFactor, int dstFactor, const float src[4], const float dst[4], int channel)
+{
+    const float s = src[channel] * CPUFactor(srcFactor, src, dst, channel);
+    const float d = dst[channel] * CPUFactor(dstFactor, src, dst, channel);
+    switch (op) {
+    case kBlendOpSub:
+        return std::clamp(s - d, 0.0f, 1.0f);
+    case kBlendOpRevSub:
+        return std::clamp(d - s, 0.0f, 1.0f);
+    case kBlendOpMin:
+        return std::min(src[channel], dst[channel]);
+    case kBlendOpMax:
+        return std::max(src[channel], dst[channel]);
+    default:
+        return std::clamp(s + d, 0.0f, 1.0f);
+    }
+}
+
+TEST_F(StatesGLESTest, EveryBlendFactorPairUnderEveryOperationMatchesACPUBlend)
+{
+    const UInt8 source[4] = {200, 100, 50, 128};
+    MakeQuad(source);
+    const float clear[4] = {51 / 255.0f, 153 / 255.0f, 204 / 255.0f, 102 / 255.0f};
+    const float src[4] = {200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 128 / 255.0f};
+    constexpr int kCells = 32;  // 11 x 11 x 5 = 605 cells of 8 x 8 pixels
+    for (int op = kBlendOpAdd; op <= kBlendOpMax; ++op) {
+        SCOPED_TRACE("operation " + std::to_string(op));
+        Device().Clear(kGfxClearColor, clear, 1.0f, 0);
+        int cell = 0;
+        for (int sf = 0; sf < 11; ++sf) {
+            for (int df = 0; df < 11; ++df, ++cell) {
+                GfxBlendStateDesc desc;
+                desc.srcBlend = desc.srcBlendAlpha = UInt8(sf);
+                desc.dstBlend = desc.dstBlendAlpha = UInt8(df);
+                desc.blendOp = desc.blendOpAlpha = UInt8(op);
+                if (sf == kBlendOne && df == kBlendZero && op >= kBlendOpSub)
+                    continue;  // blending off: the operation never applies
+                Device().SetBlendState(Device().CreateBlendState(desc), 0.0f);
+                PlaceInCell(cell % kCells, cell / kCells, kCells);
+                Draw();
+            }
+        }
+        const std::vector<UInt8> pixels = ReadAll();
+        cell = 0;
+        for (int sf = 0; sf < 11; ++sf) {
+            for (int df = 0; df < 11; ++df, ++cell) {
+                if (sf == kBlendOne && df == kBlendZero && op >= kBlendOpSub)
+                    continue;
+                const int x = (cell % kCells) * 8 + 4, y = (cell / kCells) * 8 + 4;
+                const UInt8* pixel = &pixels[(size_t(y) * kSize + x) * 4];
+                for (int c = 0; c < 4; ++c) {
+                    const float expected = CPUBlend(op, sf, df, src, clear, c) * 255.0f;
+                    EXPECT_NEAR(float(pixel[c]), expected, 1.0f) << "factors " << sf << ", " << df << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(StatesGLESTest, DepthStencilAndCullingReachGLAsTheStatesSay)
+{
+    GfxDeviceGLES& device = Device();
+    // Writes without a test.
+    GfxDepthStateDesc writeOnly;
+    writeOnly.depthWrite = 1;
+    writeOnly.depthFunc = kGfxCompareDisabled;
+    device.SetDepthState(device.CreateDepthState(writeOnly));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+
+    GfxStencilStateDesc stencil;
+    stencil.stencilEnable = 1;
+    stencil.readMask = 0x0F;
+    stencil.writeMask = 0xF0;
+    stencil.stencilFuncFront = kGfxCompareEqual;
+    stencil.stencilPassOpFront = kStencilOpIncrWrap;
+    stencil.stencilFuncBack = kGfxCompareNotEqual;
+    stencil.stencilFailOpBack = kStencilOpInvert;
+    device.SetStencilState(device.CreateStencilState(stencil), 3);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(Integer(GL_STENCIL_FUNC), GL_EQUAL);
+    EXPECT_EQ(Integer(GL_STENCIL_REF), 3);
+    EXPECT_EQ(Integer(GL_STENCIL_VALUE_MASK), 0x0F);
+    EXPECT_EQ(Integer(GL_STENCIL_WRITEMASK), 0xF0);
+    EXPECT_EQ(Integer(GL_STENCIL_PASS_DEPTH_PASS), GL_INCR_WRAP);
+    EXPECT_EQ(Integer(GL_STENCIL_BACK_FUNC), GL_NOTEQUAL);
+    EXPECT_EQ(Integer(GL_STENCIL_BACK_FAIL), GL_INVERT);
+    {
+        GLCallCounter counter;
+        device.SetStencilState(device.CreateStencilState(stencil), 3);
+        device.SetDepthState(device.CreateDepthState(writeOnly));
+        EXPECT_EQ(counter.Total(), 0u);
+    }
+
+    // A forced cull mode and the device's depth bias go on top of the state set.
+    GfxRasterStateDesc raster;
+    raster.cullMode = kCullOff;
+    raster.depthBias = 2;
+    raster.slopeScaledDepthBias = 3;
+    device.SetDepthBias(1, 1);
+    device.SetForceCullMode(kCullBack);
+    device.SetRasterState(device.CreateRasterState(raster));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(Integer(GL_CULL_FACE_MODE), GL_BACK);
+    GLfloat factor = 0, units = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    EXPECT_EQ(factor, 4.0f);
+    EXPECT_EQ(units, 3.0f);
+    device.SetForceCullMode(kCullUnknown);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    device.SetDepthBias(0, 0);
+    device.SetRasterState(nullptr);  // the state set last, now without the device's bias
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    EXPECT_EQ(factor, 3.0f);
+    device.SetRasterState(device.CreateRasterState(GfxRasterStateDesc()));
+    EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+
+    // Front faces: clockwise unless exactly one of the two flags is set.
+    struct Case {
+        bool userBackface, oddNegative;
+        GLint front;
+    };
+    for (const Case& c :
+         {Case{false, false, GL_CW}, Case{true, false, GL_CCW}, Case{true, true, GL_CW}, Case{false, true, GL_CCW}}) {
+        device.SetUserBackfaceMode(c.userBackface);
+        device.SetOddNegativeScale(c.oddNegative);
+        EXPECT_EQ(Integer(GL_FRONT_FACE), c.front) << c.userBackface << c.oddNegative;
+    }
+}
+
+TEST_F(StatesGLESTest, CullingDropsTheQuadOnceAnOddNegativeScaleTurnsItsWinding)
+{
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    Device().SetRasterState(Device().CreateRasterState(GfxRasterStateDesc()));  // cull back faces
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor, black, 1.0f, 0);
+    Draw();
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 255, 255, 255}));
+    Device().Clear(kGfxClearColor, black, 1.0f, 0);
+    Device().SetOddNegativeScale(true);
+    Draw();
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 0, 0, 255}));
+    Device().SetOddNegativeScale(false);
+}
+
+TEST_F(StatesGLESTest, ATrivialAlphaTestIsDroppedAndARealOneDiscards)
+{
+    const UInt8 transparent[4] = {255, 0, 0, 0};
+    MakeQuad(transparent);
+    GfxBlendStateDesc greater;
+    greater.alphaTest = kGfxCompareGreater;
+    const DeviceBlendState* state = Device().CreateBlendState(greater);
+    EXPECT_EQ(Device().CreateBlendState(greater), state);
+    const float black[4] = {0, 0, 0, 1};
+    struct Case {
+        float reference;
+        Pixel expected;
+    };
+    for (const Case& c : {Case{0.005f, Pixel{255, 0, 0, 0}}, Case{0.5f, Pixel{0, 0, 0, 255}}}) {
+        Device().Clear(kGfxClearColor, black, 1.0f, 0);
+        Device().SetBlendState(state, c.reference);
+        Draw();
+        EXPECT_EQ(ReadPixel(128, 128), c.expected) << c.reference;
+    }
+    GLCallCounter counter;
+    Device().SetBlendState(state, 0.5f);
+    EXPECT_EQ(counter.Total(), 0u);
 }
 
 }  // namespace

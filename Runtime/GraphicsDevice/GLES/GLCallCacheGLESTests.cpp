@@ -184,7 +184,8 @@ TEST_F(GLCallCacheTest, UniformBufferUploadsOnlyChangedContentsAndBindsItsSlotOn
 
 namespace {
 
-class GLESBlendStateTest : public GraphicsDeviceTest {};
+// On the rig: a back buffer with colour storage (into a target without any, no colour is written).
+class GLESBlendStateTest : public GLESRenderTest {};
 
 TEST_F(GLESBlendStateTest, OnlyChangedBlendValuesReachGLAndOperationsWithoutAGLFormAreSkipped)
 {

@@ -18,9 +18,6 @@
 
 namespace {
 
-const GLenum kCompareFunctionsGL[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-
 GLenum TextureTarget(SInt32 dimension)
 {
     switch (dimension) {
@@ -128,7 +125,7 @@ GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
     InitRenderTargetSetup(m_BackBufferSetup, &m_BackBufferColorRecord, &m_BackBufferDepthRecord);
     m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
     MakeSetupPending(m_BackBufferSetup);
-    m_CurrentDepthState = CreateDepthState(GfxDepthStateDesc());
+    CreateDefaultStates();
     m_World.SetIdentity();
     m_View.SetIdentity();
     m_Projection.SetIdentity();
@@ -180,16 +177,8 @@ void GfxDeviceGLES::InvalidateState()
     ResetGLCallCache();
     ResetProgramBindingGLES();
     ConstantBuffersGLES::InvalidateBindings();
-    // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
-    const DeviceDepthState* depth = m_CurrentDepthState;
-    m_CurrentDepthState = nullptr;
-    SetDepthState(depth);
-    g_GL.glDisable(GL_BLEND);
-    g_GL.glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
-    g_GL.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-    m_CurrentBlendState = nullptr;
-    g_GL.glDisable(GL_SCISSOR_TEST);
-    g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // GL may hold anything now (a plug-in drew, the context came back): send the defaults the states start from.
+    SendDefaultStates();
     for (int i = 0; i < 4; ++i)
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
     m_GLFramebuffer = ~0u;
@@ -200,7 +189,6 @@ void GfxDeviceGLES::InvalidateState()
         channel = unknown;
     m_GLClearDepth = unknown;
     m_GLClearStencil = -1;
-    m_GLStencilWriteMask = -1;
     m_VertexInput = VertexInput();
     // Nothing of the draw state is known any more: matrices go out again, units bind again, the pass is gone.
     m_MatrixDirty = 7;
@@ -251,118 +239,6 @@ void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char*
 
 void GfxDeviceGLES::BeforePluginRender() { ApplyTargets(); }
 
-template <class Desc, class State>
-const State* GfxDeviceGLES::StateMap<Desc, State>::Intern(const Desc& desc)
-{
-    std::unique_ptr<State>& entry = states[desc];
-    if (entry == nullptr) {
-        entry = std::make_unique<State>();
-        entry->sourceState = desc;
-    }
-    return entry.get();
-}
-
-const DeviceBlendState* GfxDeviceGLES::CreateBlendState(const GfxBlendStateDesc& desc)
-{
-    return m_BlendStates.Intern(desc);
-}
-
-const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
-{
-    GfxDepthStateDesc normalized = desc;
-    normalized.depthWrite = desc.depthWrite != 0 ? 1 : 0;
-    return m_DepthStates.Intern(normalized);
-}
-
-const DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilStateDesc& desc)
-{
-    return m_StencilStates.Intern(desc);
-}
-
-const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterStateDesc& desc)
-{
-    return m_RasterStates.Intern(desc);
-}
-
-namespace {
-
-const GLenum kBlendFactorsGL[] = {GL_ZERO,
-                                  GL_ONE,
-                                  GL_DST_COLOR,
-                                  GL_SRC_COLOR,
-                                  GL_ONE_MINUS_DST_COLOR,
-                                  GL_SRC_ALPHA,
-                                  GL_ONE_MINUS_SRC_COLOR,
-                                  GL_DST_ALPHA,
-                                  GL_ONE_MINUS_DST_ALPHA,
-                                  GL_SRC_ALPHA_SATURATE,
-                                  GL_ONE_MINUS_SRC_ALPHA};
-constexpr GLenum kNoBlendOperation = 0xFFFF;  // operations 5-20 have no OpenGL ES form
-
-GLenum BlendFactorGL(UInt8 factor) { return factor < std::size(kBlendFactorsGL) ? kBlendFactorsGL[factor] : GL_ONE; }
-
-GLenum BlendOperationGL(UInt8 operation)
-{
-    static const GLenum kOperations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
-    return operation < std::size(kOperations) ? kOperations[operation] : kNoBlendOperation;
-}
-
-bool BlendingOn(const GfxBlendStateDesc& desc)
-{
-    return !(desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero && desc.srcBlendAlpha == kBlendOne &&
-             desc.dstBlendAlpha == kBlendZero);
-}
-
-}  // namespace
-
-// Only what differs from the state last applied reaches GL.
-void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
-{
-    m_AlphaRef = alphaRef;
-    if (state == nullptr || state == m_CurrentBlendState)
-        return;
-    const DeviceBlendState* previous = m_CurrentBlendState;
-    m_CurrentBlendState = state;
-    const GfxBlendStateDesc& desc = state->sourceState;
-    const GfxBlendStateDesc* old = previous != nullptr ? &previous->sourceState : nullptr;
-    if (old == nullptr || old->renderTargetWriteMask != desc.renderTargetWriteMask) {
-        const UInt32 mask = desc.renderTargetWriteMask;
-        g_GL.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
-    }
-    const bool on = BlendingOn(desc);
-    const bool wasOn = old != nullptr && BlendingOn(*old);
-    if (old == nullptr || on != wasOn) {
-        if (on)
-            g_GL.glEnable(GL_BLEND);
-        else
-            g_GL.glDisable(GL_BLEND);
-    }
-    if (!on)
-        return;
-    if (!wasOn || old->srcBlend != desc.srcBlend || old->dstBlend != desc.dstBlend ||
-        old->srcBlendAlpha != desc.srcBlendAlpha || old->dstBlendAlpha != desc.dstBlendAlpha)
-        g_GL.glBlendFuncSeparate(BlendFactorGL(desc.srcBlend), BlendFactorGL(desc.dstBlend),
-                                 BlendFactorGL(desc.srcBlendAlpha), BlendFactorGL(desc.dstBlendAlpha));
-    const GLenum color = BlendOperationGL(desc.blendOp);
-    const GLenum alpha = BlendOperationGL(desc.blendOpAlpha);
-    if (color == kNoBlendOperation || alpha == kNoBlendOperation)
-        return;  // GL keeps the last operation it knows
-    if (!wasOn || old->blendOp != desc.blendOp || old->blendOpAlpha != desc.blendOpAlpha)
-        g_GL.glBlendEquationSeparate(color, alpha);
-}
-
-// Stencil and culling are applied by the state code of the full device; until then the states are interned
-// and remembered only.
-void GfxDeviceGLES::SetStencilState(const DeviceStencilState*, SInt32) {}
-void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state) { m_CurrentRasterState = state; }
-void GfxDeviceGLES::SetUserBackfaceMode(bool enable) { m_UserBackfaceMode = enable; }
-
-void GfxDeviceGLES::SetForceCullMode(GfxCullMode mode)
-{
-    m_ForcedCullMode = mode;
-    SetRasterState(m_CurrentRasterState);
-}
-
 void GfxDeviceGLES::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
 
 void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const
@@ -376,21 +252,6 @@ RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(SInt32 index)
 }
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return new GenericDynamicVBO(*this, 1, 0, 0); }
-
-void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
-{
-    if (state == nullptr || state == m_CurrentDepthState)
-        return;
-    m_CurrentDepthState = state;
-    const UInt8 func = state->sourceState.depthFunc;
-    if (func == kGfxCompareDisabled) {
-        g_GL.glDisable(GL_DEPTH_TEST);
-    } else {
-        g_GL.glEnable(GL_DEPTH_TEST);
-        g_GL.glDepthFunc(func <= kGfxCompareAlways ? kCompareFunctionsGL[func] : GL_ALWAYS);
-    }
-    g_GL.glDepthMask(state->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
-}
 
 void GfxDeviceGLES::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
 {
@@ -481,10 +342,10 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if ((flags & kGfxClearStencil) != 0 && depthStorage) {
-        if (m_GLStencilWriteMask != 0xFF) {
-            g_GL.glStencilMask(0xFF);
-            m_GLStencilWriteMask = 0xFF;
-        }
+        // The stencil state writing every bit stays current after the clear.
+        GfxStencilStateDesc desc = m_CurrentStencilState->sourceState;
+        desc.writeMask = 255;
+        SetStencilState(CreateStencilState(desc), m_StencilRef);
         if (m_GLClearStencil != stencil) {
             g_GL.glClearStencil(stencil);
             m_GLClearStencil = stencil;
@@ -623,7 +484,12 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     // A render texture without mip maps must not ask for them, or it samples black.
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Every pixel of the target: no blending, depth test or culling (the next state set puts its own back).
     SetBlendState(CreateBlendState(GfxBlendStateDesc()), m_AlphaRef);
+    SetDepthState(m_DefaultDepthState);
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = kCullOff;
+    ApplyRasterState(CreateRasterState(noCull));
     UseProgramGLES(m_Blit->program);
     const GLfloat flip = flipVertically ? -1.0f : 1.0f;
     g_GL.glUniform1fv(m_Blit->flipLocation, 1, &flip);

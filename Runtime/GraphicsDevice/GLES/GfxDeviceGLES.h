@@ -46,7 +46,7 @@ public:
     const Matrix4x4f& GetViewMatrix() const override { return m_View; }
     const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
-    void SetOddNegativeScale(bool) override {}
+    void SetOddNegativeScale(bool oddNegativeScale) override;
     void SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override;
     void GetViewport(SInt32 rect[4]) const override;
     void SetScissorRect(SInt32, SInt32, SInt32, SInt32) override {}
@@ -198,10 +198,23 @@ private:
     StateMap<GfxDepthStateDesc, DeviceDepthState> m_DepthStates;
     StateMap<GfxStencilStateDesc, DeviceStencilState> m_StencilStates;
     StateMap<GfxRasterStateDesc, DeviceRasterState> m_RasterStates;
+    // The states GL holds (never null after construction), the one a raster state was derived from, and the
+    // references last sent.
     const DeviceDepthState* m_CurrentDepthState = nullptr;
-    const DeviceBlendState* m_CurrentBlendState = nullptr;  // null: GL's blending unknown
-    float m_AlphaRef = 0.0f;
+    const DeviceBlendState* m_CurrentBlendState = nullptr;
+    const DeviceStencilState* m_CurrentStencilState = nullptr;
     const DeviceRasterState* m_CurrentRasterState = nullptr;
+    const DeviceRasterState* m_RequestedRasterState = nullptr;
+    float m_AlphaRef = -1.0f;
+    SInt32 m_StencilRef = -1;
+    bool m_OddNegativeScale = false;
+    const DeviceDepthState* m_DefaultDepthState = nullptr;       // no write, no test
+    const DeviceBlendState* m_NoColorWriteBlendState = nullptr;  // mask 0, no blending
+    void CreateDefaultStates();
+    void SendDefaultStates();
+    void ApplyBlendState(const DeviceBlendState* state, float alphaRef);
+    void ApplyRasterState(const DeviceRasterState* state);
+    void ApplyFrontFace();
     SInt32 m_Viewport[4] = {};
     Matrix4x4f m_World;
     Matrix4x4f m_View;
@@ -261,7 +274,6 @@ private:
     float m_GLClearColor[4] = {};
     float m_GLClearDepth = 0.0f;
     SInt32 m_GLClearStencil = -1;
-    SInt32 m_GLStencilWriteMask = -1;
     UInt32 m_GLFramebuffer = ~0u;
     // The draw buffers each framebuffer was given (bit i: colour attachment i; count in the bits from 16).
     std::map<UInt32, UInt32> m_DrawBuffersOf;
