@@ -88,40 +88,34 @@ public:
     void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
                      const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
                      const ShaderChannelAssignment& channels) override;
-    RenderSurfaceBase* CreateColorRenderSurface(TextureID, SInt32, SInt32, SInt32, SInt32, TextureDimension,
-                                                RenderTextureFormat, UInt32) override
-    {
-        return nullptr;
-    }
-    RenderSurfaceBase* CreateDepthRenderSurface(TextureID, SInt32, SInt32, SInt32, TextureDimension, DepthBufferFormat,
-                                                UInt32) override
-    {
-        return nullptr;
-    }
-    void DestroyRenderSurface(RenderSurfaceBase*& surface) override { surface = nullptr; }
-    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    RenderSurfaceBase* CreateColorRenderSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                                SInt32 volumeDepth, TextureDimension dimension,
+                                                RenderTextureFormat format, UInt32 flags) override;
+    RenderSurfaceBase* CreateDepthRenderSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                                TextureDimension dimension, DepthBufferFormat format,
+                                                UInt32 flags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    RenderTextureFormat GetDefaultRTFormat() const override;
+    RenderTextureFormat GetDefaultHDRRTFormat() const override;
     void DiscardContents(RenderSurfaceBase*) override {}
     RenderSurfaceBase* GetActiveRenderColorSurface(SInt32 index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_PendingSetup.depth; }
     SInt32 GetActiveRenderTargetCount() override { return m_PendingSetup.colorCount; }
     void SetRenderSurfaceFlags(RenderSurfaceBase*, UInt32, UInt32) override {}
-    void UploadTexture2D(TextureID, TextureDimension, const UInt8*, SInt32, SInt32, SInt32, TextureFormat, SInt32,
-                         UInt32, TextureUsageMode, TextureColorSpace) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const UInt8*, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32, TextureFormat,
-                                TextureColorSpace) override
-    {
-    }
-    void UploadTextureCube(TextureID, const UInt8*, SInt32, SInt32, SInt32, TextureFormat, SInt32, UInt32,
-                           TextureColorSpace) override
-    {
-    }
-    void UploadTexture3D(TextureID, const UInt8*, SInt32, SInt32, SInt32, SInt32, TextureFormat, SInt32,
-                         UInt32) override
-    {
-    }
-    void DeleteTexture(TextureID) override {}
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const UInt8* data, SInt32 dataSize,
+                         SInt32 width, SInt32 height, TextureFormat format, SInt32 mipCount, UInt32 uploadFlags,
+                         TextureUsageMode usage, TextureColorSpace colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const UInt8* data, SInt32 dataSize, SInt32 mipLevel, SInt32 x,
+                                SInt32 y, SInt32 width, SInt32 height, TextureFormat format,
+                                TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const UInt8* data, SInt32 totalSize, SInt32 faceDataSize, SInt32 size,
+                           TextureFormat format, SInt32 mipCount, UInt32 uploadFlags,
+                           TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID texture, const UInt8* data, SInt32 dataSize, SInt32 width, SInt32 height,
+                         SInt32 depth, TextureFormat format, SInt32 mipCount, UInt32 uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
     bool IsValidForRendering() override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
@@ -132,8 +126,10 @@ public:
     void AcquireContext() override;
     void ReleaseContext() override;
     bool CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 height, UInt8* rgba32) override;
-    bool ReadbackImage(PixelImageView&, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, SInt32, SInt32, SInt32, SInt32) override {}
+    bool ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width, SInt32 height, SInt32 destX,
+                       SInt32 destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, SInt32 x, SInt32 y, SInt32 width,
+                               SInt32 height) override;
     void BeforeDrawCall() override;
     void ReleaseResourcesForLostContext() override {}
     DynamicVBO* CreateDynamicVBO() override;
@@ -183,6 +179,14 @@ private:
     UInt32 FramebufferForSetup(const RenderTargetSetup& setup);
     UInt32 BuildFramebuffer(const RenderTargetSetup& setup);
     void ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil);
+    // Textures and surfaces.
+    void UploadTexture(TextureID texture, SInt32 dimension, const UInt8* data, SInt32 dataSize, SInt32 faceSize,
+                       SInt32 width, SInt32 height, SInt32 depth, TextureFormat format, SInt32 mipCount, bool srgb);
+    RenderSurfaceBase* CreateSurface(bool color, TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                     SInt32 dimension, UInt32 internal, UInt32 flags);
+    void BlitBetween(UInt32 source, UInt32 destination, SInt32 width, SInt32 height, UInt32 mask);
+    UInt32 FramebufferOfColor(RenderSurfaceBase* color);
+    RenderSurfaceBase* ResolvedCopyOfTarget();
     void DiscardBoundDepth();
 
     // Interned states, keyed on the description's bytes.
