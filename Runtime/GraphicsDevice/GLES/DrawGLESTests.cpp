@@ -3,6 +3,9 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
+#include "Runtime/GraphicsDevice/GLES/TextureDecoderHooks.h"
+#include "Runtime/Shaders/TextureCombiner.h"
+#include "Runtime/Textures/PixelImageView.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
@@ -711,6 +714,182 @@ TEST_F(StatesGLESTest, ATrivialAlphaTestIsDroppedAndARealOneDiscards)
     GLCallCounter counter;
     Device().SetBlendState(state, 0.5f);
     EXPECT_EQ(counter.Total(), 0u);
+}
+
+// ---- Textures ----
+
+// Draws through one combiner stage that shows its texture (every texel of the textures here is alike, so the
+// texture coordinates do not matter).
+class TexturesGLESTest : public DrawGLESTest {
+protected:
+    void SetUp() override
+    {
+        DrawGLESTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Texture = AllocateGfxTextureID();
+        m_Combiners = Device().CreateTextureCombiners(1, &m_Stage, nullptr, false, false);
+        ASSERT_NE(m_Combiners, nullptr);
+        const UInt8 white[4] = {255, 255, 255, 255};
+        MakeQuad(white);
+    }
+    void TearDown() override
+    {
+        SetTextureDecoderHooks({});
+        Device().DeleteTextureCombiners(m_Combiners);
+        Device().DeleteTexture(m_Texture);
+        DrawGLESTest::TearDown();
+    }
+    Pixel DrawTextured(TextureID texture)
+    {
+        Device().SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, kTexColorSpaceLinear);
+        const GfxTextureBinding binding{texture, 0.0f, kTexDim2D, 0};
+        const Vector4f scale(1, 1, 0, 0), color(1, 1, 1, 1);
+        Device().SetTextureCombinersThreadable(m_Combiners, &binding, &scale, &color);
+        Draw();
+        return ReadPixel(128, 128);
+    }
+    GLint MaxLevel(TextureID texture)
+    {
+        glBindTexture(GL_TEXTURE_2D, GLuint(GetGfxRegisteredNativeTexture(texture)));
+        GLint level = -1;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &level);
+        Device().InvalidateState();
+        return level;
+    }
+
+    TextureID m_Texture = 0;
+    Tessary::TextureStage m_Stage;  // the texture's colour and alpha
+    TextureCombinersHandle m_Combiners = nullptr;
+};
+
+// A 4x4 image of one texel repeated, in the format's bytes.
+std::vector<UInt8> Solid(const std::vector<UInt8>& texel, int texels = 16)
+{
+    std::vector<UInt8> bytes;
+    for (int i = 0; i < texels; ++i)
+        bytes.insert(bytes.end(), texel.begin(), texel.end());
+    return bytes;
+}
+
+TEST_F(TexturesGLESTest, EveryFormatTheGPUSamplesUploadsAndSamplesBack)
+{
+    struct Case {
+        TextureFormat format;
+        std::vector<UInt8> texel;  // one pixel, or for a block format one 4x4 block
+        Pixel expected;
+    };
+    const std::vector<UInt8> redDXT1 = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};  // both end colours pure red
+    const Case cases[] = {
+        {kTexFormatRGBA32, {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {kTexFormatARGB32, {40, 10, 20, 30}, {10, 20, 30, 40}},  // converted to RGBA32 first
+        {kTexFormatRGB24, {200, 100, 50}, {200, 100, 50, 255}},
+        {kTexFormatAlpha8, {77}, {0, 0, 0, 77}},
+        {kTexFormatRGB565, {0x1F, 0xF8}, {255, 0, 255, 255}},  // 0xF81F little-endian: red and blue full
+        {kTexFormatRGBA4444, {0x9F, 0x36}, {0x33, 0x66, 0x99, 0xFF}},
+        {kTexFormatARGB4444, {0x69, 0xF3}, {0x33, 0x66, 0x99, 0xFF}},
+        {kTexFormatDXT1, redDXT1, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("format " + std::to_string(int(c.format)));
+        const bool block = IsCompressedTextureFormat(c.format);
+        const std::vector<UInt8> bytes = block ? c.texel : Solid(c.texel);
+        Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), 4, 4, c.format, 1, 0,
+                                 kTexUsageNone, kTexColorSpaceLinear);
+        const Pixel pixel = DrawTextured(m_Texture);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(pixel[i], c.expected[i], 1) << "channel " << i;
+        Device().DeleteTexture(m_Texture);
+    }
+}
+
+TEST_F(TexturesGLESTest, FormatsTheGPUCannotSampleGoThroughTheDecoderAndAFailedDecodeUploadsNothing)
+{
+    static int s_Decoded = 0;
+    SetTextureDecoderHooks({.decompressTextureLevel = [](TextureFormat, SInt32, SInt32, const UInt8*, UInt8* out,
+                                                         SInt32 width, SInt32 height) {
+        ++s_Decoded;
+        for (SInt32 i = 0; i < width * height; ++i) {
+            const UInt8 texel[4] = {0, 128, 255, 255};
+            std::memcpy(out + i * 4, texel, 4);
+        }
+        return true;
+    }});
+    ASSERT_FALSE(GetGraphicsCaps().textureFormatSupport[kTexFormatPVRTC_RGB4]);
+    // PVRTC 4 bpp: 32 bytes for 4x4 (kept at 8x8 blocks), ATC: 8 bytes a 4x4 block.
+    for (const auto& [format, warning] :
+         {std::pair{kTexFormatPVRTC_RGB4, "PVRTC"}, std::pair{kTexFormatATC_RGB4, "ATC"}}) {
+        SCOPED_TRACE(warning);
+        s_Decoded = 0;
+        std::vector<UInt8> bytes(size_t(CalculateImageSize(4, 4, format)), 0);
+        ConsoleCapture console;
+        Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), 4, 4, format, 1, 0,
+                                 kTexUsageNone, kTexColorSpaceLinear);
+        EXPECT_EQ(console.Count(std::string("WARNING: ") + warning + " texture format is not supported"), 1);
+        EXPECT_EQ(s_Decoded, 1);
+        EXPECT_EQ(DrawTextured(m_Texture), (Pixel{0, 128, 255, 255}));
+        Device().DeleteTexture(m_Texture);
+    }
+
+    SetTextureDecoderHooks({});  // nothing decodes
+    std::vector<UInt8> bytes(size_t(CalculateImageSize(4, 4, kTexFormatPVRTC_RGB4)), 0);
+    ConsoleCapture console;
+    GLCallCounter counter;
+    Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), 4, 4, kTexFormatPVRTC_RGB4, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    EXPECT_TRUE(console.Contains("could not be decoded"));
+    EXPECT_EQ(counter.Count("glTexImage2D") + counter.Count("glTexSubImage2D"), 0u);
+}
+
+TEST_F(TexturesGLESTest, ChainsAreCheckedAgainstTheirDataAndStorageKeepsLevelsTheFormatCanHold)
+{
+    // 256 x 256 DXT1 with 9 levels: storage stops at the 4 x 4 level, the seventh.
+    std::vector<UInt8> chain(size_t(CalculateImageMipMapSize(256, 256, kTexFormatDXT1)), 0);
+    Device().UploadTexture2D(m_Texture, kTexDim2D, chain.data(), SInt32(chain.size()), 256, 256, kTexFormatDXT1, 9, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    EXPECT_EQ(MaxLevel(m_Texture), 6);
+    Device().DeleteTexture(m_Texture);
+
+    // More levels than the size has: cut (GL would reject the storage and leave the texture black).
+    const std::vector<UInt8> texel = {90, 90, 90, 255};
+    const std::vector<UInt8> small = Solid(texel, 16 + 4 + 1);
+    Device().UploadTexture2D(m_Texture, kTexDim2D, small.data(), SInt32(small.size()), 4, 4, kTexFormatRGBA32, 12, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    EXPECT_EQ(DrawTextured(m_Texture), (Pixel{90, 90, 90, 255}));
+    Device().DeleteTexture(m_Texture);
+
+    // Data that ends inside the chain: the levels it holds upload, the rest is never read.
+    const std::vector<UInt8> shortChain = Solid(texel, 16 + 2);
+    ConsoleCapture console;
+    Device().UploadTexture2D(m_Texture, kTexDim2D, shortChain.data(), SInt32(shortChain.size()), 4, 4, kTexFormatRGBA32,
+                             3, 0, kTexUsageNone, kTexColorSpaceLinear);
+    EXPECT_TRUE(console.Contains("Texture data ends before mip level 1"));
+}
+
+TEST_F(TexturesGLESTest, ReadBackIsClippedToTheImageAndConvertsToItsFormat)
+{
+    const float color[4] = {1, 0, 0, 1};
+    Device().Clear(kGfxClearColor, color, 1.0f, 0);
+    std::vector<UInt8> rgba(4 * 4 * 4, 0xCD);
+    PixelImageView image(4, 4, 16, kTexFormatRGBA32, rgba.data());
+    // A 4x4 rectangle placed at (2, 2): only its lower-left 2x2 fits.
+    EXPECT_TRUE(Device().ReadbackImage(image, 0, 0, 4, 4, 2, 2));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const UInt8* p = &rgba[size_t(y * 4 + x) * 4];
+            const bool written = x >= 2 && y >= 2;
+            EXPECT_EQ(p[0], written ? 255 : 0xCD) << x << ", " << y;
+            EXPECT_EQ(p[1], written ? 0 : 0xCD) << x << ", " << y;
+        }
+    }
+    std::vector<float> floats(4 * 4, -1.0f);
+    PixelImageView floatImage(2, 2, 2 * 16, kTexFormatRGBAFloat, floats.data());
+    EXPECT_TRUE(Device().ReadbackImage(floatImage, 0, 0, 2, 2, 0, 0));
+    EXPECT_FLOAT_EQ(floats[0], 1.0f);
+    EXPECT_FLOAT_EQ(floats[1], 0.0f);
+    std::vector<UInt8> unsupported(16);
+    PixelImageView r16(2, 2, 4, kTexFormatR16, unsupported.data());
+    EXPECT_FALSE(Device().ReadbackImage(r16, 0, 0, 2, 2, 0, 0));
 }
 
 }  // namespace
