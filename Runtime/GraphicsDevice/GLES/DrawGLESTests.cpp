@@ -892,4 +892,143 @@ TEST_F(TexturesGLESTest, ReadBackIsClippedToTheImageAndConvertsToItsFormat)
     EXPECT_FALSE(Device().ReadbackImage(r16, 0, 0, 2, 2, 0, 0));
 }
 
+// ---- Render targets ----
+
+class RenderTargetsGLESTest : public TexturesGLESTest {
+protected:
+    // A colour texture (with depth when asked) as the pending target.
+    struct Target {
+        RenderSurfaceBase* color = nullptr;
+        RenderSurfaceBase* depth = nullptr;
+        TextureID texture = 0;
+    };
+    Target MakeTarget(SInt32 size, SInt32 samples, bool withDepth)
+    {
+        Target target;
+        target.texture = samples > 1 ? 0 : AllocateGfxTextureID();
+        target.color =
+            Device().CreateColorRenderSurface(target.texture, size, size, samples, 1, kTexDim2D, kRTFormatARGB32, 0);
+        if (withDepth)
+            target.depth = Device().CreateDepthRenderSurface(0, size, size, samples, kTexDim2D, kDepthFormat24, 0);
+        return target;
+    }
+    void SetTarget(const Target& target)
+    {
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, target.color, target.depth);
+        Device().SetRenderTargets(setup);
+        Device().SetViewport(0, 0, target.color->width, target.color->height);
+    }
+    void SetBackBuffer()
+    {
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, Device().GetBackBufferColorSurface(), Device().GetBackBufferDepthSurface());
+        Device().SetRenderTargets(setup);
+        Device().SetViewport(0, 0, kSize, kSize);
+    }
+    void Destroy(Target& target)
+    {
+        Device().DestroyRenderSurface(target.color);
+        Device().DestroyRenderSurface(target.depth);
+    }
+    static GLint Objects(GLboolean (*isObject)(GLuint), GLuint upTo = 4096)
+    {
+        GLint count = 0;
+        for (GLuint name = 1; name < upTo; ++name)
+            count += isObject(name) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(RenderTargetsGLESTest, DrawIntoATextureThenSampleIt)
+{
+    Target target = MakeTarget(64, 1, true);
+    SetTarget(target);
+    const float green[4] = {0, 1, 0, 1};
+    Device().Clear(kGfxClearColor | kGfxClearDepth, green, 1.0f, 0);
+    SetBackBuffer();
+    EXPECT_EQ(DrawTextured(target.texture), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(Device().GetDefaultRTFormat(), kRTFormatARGB32);
+    Destroy(target);
+}
+
+TEST_F(RenderTargetsGLESTest, AMultisampledTargetResolvesAndGrabsIntoATexture)
+{
+    ASSERT_GE(GetGraphicsCaps().gles.maxSamples, 4);
+    Target msaa = MakeTarget(32, 4, false);
+    EXPECT_EQ(msaa.color->samples, 4);
+    EXPECT_NE(msaa.color->renderbuffer, 0u);
+    Target resolved = MakeTarget(32, 1, false);
+    SetTarget(msaa);
+    const float blue[4] = {0, 0, 1, 1};
+    Device().Clear(kGfxClearColor, blue, 1.0f, 0);
+    Device().ResolveColorSurface(msaa.color, resolved.color);
+    // Grabbing from the multisampled target goes through a single-sample copy.
+    Target grabbed = MakeTarget(32, 1, false);
+    Device().GrabIntoRenderTexture(grabbed.color, nullptr, 0, 0, 32, 32);
+    SetBackBuffer();
+    EXPECT_EQ(DrawTextured(resolved.texture), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(DrawTextured(grabbed.texture), (Pixel{0, 0, 255, 255}));
+    {
+        ConsoleCapture console;
+        Device().ResolveColorSurface(msaa.depth, resolved.color);
+        EXPECT_TRUE(console.Contains("RenderTexture: Resolving non-color surfaces."));
+    }
+    Destroy(msaa);
+    Destroy(resolved);
+    Destroy(grabbed);
+}
+
+TEST_F(RenderTargetsGLESTest, ADontCareLoadClearsToOpaqueBlackAndDestroyingTheActiveTargetSaysSoOnce)
+{
+    Target target = MakeTarget(16, 1, true);
+    SetTarget(target);
+    const float white[4] = {1, 1, 1, 1};
+    Device().Clear(kGfxClearColor, white, 1.0f, 0);
+    SetBackBuffer();
+    target.color->loadAction = 2;  // the old contents are not wanted
+    SetTarget(target);
+    EXPECT_EQ(ReadPixel(3, 3), (Pixel{0, 0, 0, 255}));
+
+    ConsoleCapture console;
+    Device().DestroyRenderSurface(target.color);
+    EXPECT_EQ(console.Count("Destroying active render texture"), 1);
+    EXPECT_EQ(Device().GetActiveRenderColorSurface(0), Device().GetBackBufferColorSurface());
+    Device().DestroyRenderSurface(target.depth);
+    EXPECT_EQ(console.Count("Destroying active render texture"), 1);
+}
+
+TEST_F(RenderTargetsGLESTest, GLObjectCountsStayFlatOverFramesOfBuffersAndTargetsMadeAndFreed)
+{
+    const auto frame = [&] {
+        Device().BeginFrame();
+        Target target = MakeTarget(16, 1, true);
+        SetTarget(target);
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+        Device().Clear(kGfxClearColor | kGfxClearDepth, grey, 1.0f, 0);
+        VertexBuffer* vertices = Device().CreateVertexBuffer();
+        const std::vector<UInt8> bytes(4 * sizeof(ColoredVertex), 0);
+        Device().UpdateVertexBuffer(vertices, 1, 1, bytes.size(), bytes.data(), 0);
+        std::swap(vertices, m_Vertices);
+        Draw();
+        std::swap(vertices, m_Vertices);
+        Device().DeleteVertexBuffer(vertices);
+        SetBackBuffer();
+        Destroy(target);
+        Device().EndFrame();
+    };
+    Device().EndFrame();
+    for (int i = 0; i < 100; ++i)
+        frame();
+    const GLint buffers = Objects(glIsBuffer), framebuffers = Objects(glIsFramebuffer), textures = Objects(glIsTexture),
+                renderbuffers = Objects(glIsRenderbuffer);
+    for (int i = 0; i < 2000; ++i)
+        frame();
+    EXPECT_EQ(Objects(glIsBuffer), buffers);
+    EXPECT_EQ(Objects(glIsFramebuffer), framebuffers);
+    EXPECT_EQ(Objects(glIsTexture), textures);
+    EXPECT_EQ(Objects(glIsRenderbuffer), renderbuffers);
+    Device().BeginFrame();
+}
+
 }  // namespace
