@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -523,4 +524,39 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
         if (stream != nullptr && stream->storage.GetBuffer() != nullptr)
             stream->storage.GetBuffer()->MarkDrawn();
     }
+}
+
+// ---- Skinning on the GPU ----
+
+GPUSkinPoseBuffer* GfxDeviceGLES::CreateGPUSkinPoseBuffer()
+{
+    return GetGraphicsCaps().hasGPUSkinning ? new TransformFeedbackSkinPoseBuffer() : nullptr;
+}
+
+void GfxDeviceGLES::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) { delete poseBuffer; }
+
+void GfxDeviceGLES::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* bones, SInt32 boneCount)
+{
+    if (poseBuffer != nullptr)
+        ::UpdateSkinPoseBuffer(*static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), bones, boneCount);
+}
+
+void GfxDeviceGLES::SkinOnGPU(VertexBuffer* destination, const VertexStreamSource& source,
+                              GPUSkinPoseBuffer* poseBuffer, VertexBuffer* skinStream, SInt32 vertexCount,
+                              SInt32 bonesPerVertex, UInt32 channelMask, bool flushNow)
+{
+    if (destination == nullptr || source.buffer == nullptr || poseBuffer == nullptr || skinStream == nullptr)
+        return;
+    const auto nameOf = [](VertexBuffer* buffer) {
+        const DataBufferGLES* data = static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer();
+        return data != nullptr ? data->GetName() : 0u;
+    };
+    // The output moves to a buffer of its own kind that no draw may still read; the skinning sizes it.
+    auto* output = static_cast<VertexBufferGLES*>(destination);
+    RecordBufferSpec(destination, 3, destination->GetMode(), destination->GetBufferSize());
+    output->storage.Update(3, kBufferTransformFeedback, std::max<size_t>(destination->GetBufferSize(), 1), nullptr);
+    ::SkinOnGPU(nameOf(destination), nameOf(source.buffer), SInt32(source.stride),
+                *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), nameOf(skinStream), vertexCount,
+                bonesPerVertex, channelMask, flushNow);
+    output->storage.GetBuffer()->MarkDrawn();
 }

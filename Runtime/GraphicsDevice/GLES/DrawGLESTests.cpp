@@ -3,10 +3,13 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/TextureDecoderHooks.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 #include "Runtime/Textures/PixelImageView.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
+#include "Runtime/GraphicsDevice/GfxShaderHooks.h"
+#include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
@@ -1029,6 +1032,65 @@ TEST_F(RenderTargetsGLESTest, GLObjectCountsStayFlatOverFramesOfBuffersAndTarget
     EXPECT_EQ(Objects(glIsTexture), textures);
     EXPECT_EQ(Objects(glIsRenderbuffer), renderbuffers);
     Device().BeginFrame();
+}
+
+TEST_F(RenderTargetsGLESTest, ScissorAndAViewportDeferredToTheNextDraw)
+{
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor, black, 1.0f, 0);
+    Device().SetScissorRect(0, 0, 128, 256);
+    EXPECT_TRUE(Device().IsScissorEnabled());
+    Draw();
+    Device().DisableScissor();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(ReadPixel(64, 128), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(ReadPixel(192, 128), (Pixel{0, 0, 0, 255}));
+
+    Device().SetViewport(0, 0, 64, 64);
+    Target target = MakeTarget(32, 1, false);
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, target.color, nullptr);
+    Device().SetRenderTargets(setup);
+    SInt32 viewport[4];
+    Device().GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 64);  // what was last set, until the next draw binds the target
+    Draw();
+    GLint applied[4] = {};
+    glGetIntegerv(GL_VIEWPORT, applied);
+    EXPECT_EQ(applied[2], 32);
+    EXPECT_EQ(applied[3], 32);
+    SetBackBuffer();
+    Destroy(target);
+}
+
+std::string g_Released;
+
+TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingComesBack)
+{
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    Draw();
+    ASSERT_EQ(GetFFPCacheSizes().programs, 1u);
+    g_Released.clear();
+    SetGfxTextureHooks(
+        {.releaseAllTextureGPUData = [] { g_Released += "4"; }, .releaseAllRenderTextures = [] { g_Released += "1"; }});
+    SetGfxShaderHooks({.releaseAllShaderGPUData = [] { g_Released += "2"; }});
+    Device().ReleaseResourcesForLostContext();
+    SetGfxTextureHooks({});
+    SetGfxShaderHooks({});
+    EXPECT_EQ(g_Released, "421");
+    EXPECT_EQ(GetFFPCacheSizes().programs, 0u);
+    EXPECT_EQ(static_cast<VertexBufferGLES*>(m_Vertices)->storage.GetBuffer(), nullptr);
+    // The shell registers its framebuffer again, the owners fill their objects again, and drawing works.
+    CacheFramebufferForSurfacesGLES(m_Color, m_Depth, m_Framebuffer->framebuffer);
+    SetBackBufferSurfacesGLES(m_Color, m_Depth);
+    SetBackBuffer();
+    const UInt8 red[4] = {255, 0, 0, 255};
+    MakeQuad(red);
+    Draw();
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
@@ -137,6 +138,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseBaseGPUObjects();
     ReleaseDynamicVBO();
     m_Blit.reset();
+    ClearTFSkinningCache();
     ConstantBuffersGLES::Clear();
     ClearFFPCaches();
     BufferPoolGLES::ReleaseAll(false);
@@ -241,9 +243,42 @@ void GfxDeviceGLES::BeforePluginRender() { ApplyTargets(); }
 
 void GfxDeviceGLES::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
 
-void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const
+void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const { std::memcpy(rect, m_Scissor, sizeof(m_Scissor)); }
+
+void GfxDeviceGLES::SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
 {
-    std::memcpy(rect, m_PendingScissor, sizeof(m_PendingScissor));
+    if (!m_ScissorEnabled) {
+        g_GL.glEnable(GL_SCISSOR_TEST);
+        m_ScissorEnabled = true;
+    }
+    const SInt32 rect[4] = {x, y, width, height};
+    std::memcpy(m_Scissor, rect, sizeof(rect));
+    std::memcpy(m_PendingScissor, rect, sizeof(rect));
+    if (m_TargetsApplied && !SameRect(m_AppliedScissor, m_PendingScissor)) {
+        g_GL.glScissor(x, y, width, height);
+        std::memcpy(m_AppliedScissor, rect, sizeof(rect));
+    }
+}
+
+void GfxDeviceGLES::DisableScissor()
+{
+    if (m_ScissorEnabled) {
+        g_GL.glDisable(GL_SCISSOR_TEST);
+        m_ScissorEnabled = false;
+    }
+}
+
+void GfxDeviceGLES::DiscardContents(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    surface->loadAction = GetGraphicsCaps().hasTiledGPU ? 2 : 0;
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer)
+        return;
+    if (m_PendingSetup.colorCount > 0 && m_BoundSetup.colorCount > 0 && m_BoundSetup.color[0] == surface)
+        m_BoundSetup.colorStoreAction[0] = 1;
+    if (m_BoundSetup.depth == surface)
+        m_BoundSetup.depthStoreAction = 1;
 }
 
 RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(SInt32 index)
@@ -404,22 +439,31 @@ bool GfxDeviceGLES::HandleInvalidState()
     bool reloadNeeded = false;
     if (!QueryDeviceReloadGLES(&reloadNeeded))
         return false;
-    if (reloadNeeded) {
-        // The context's objects are gone: forget the names without deleting them.
-        m_FramebufferCache.clear();
-        m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
-        if (m_Blit != nullptr)
-            m_Blit->program = m_Blit->vertexBuffer = 0;  // gone with the context: forget, never delete
-        m_Blit.reset();
-        ConstantBuffersGLES::Forget();
-        ForEachVertexBuffer(
-            [](VertexBuffer* buffer) { static_cast<VertexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
-        ForEachIndexBuffer([](IndexBuffer* buffer) { static_cast<IndexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
-        BufferPoolGLES::ReleaseAll(true);
-        MakeSetupPending(m_BackBufferSetup);
-    }
+    if (reloadNeeded)
+        ReleaseResourcesForLostContext();
     InvalidateState();
     return true;
+}
+
+// The context's objects are gone: every name is forgotten without deleting it, the owners above fill their
+// objects again, and GL state is sent whole.
+void GfxDeviceGLES::ReleaseResourcesForLostContext()
+{
+    ForEachVertexBuffer([](VertexBuffer* buffer) { static_cast<VertexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
+    ForEachIndexBuffer([](IndexBuffer* buffer) { static_cast<IndexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
+    BufferPoolGLES::ReleaseAll(true);
+    ClearTFSkinningCache();
+    ReleaseDynamicVBO();
+    ConstantBuffersGLES::Forget();
+    if (m_Blit != nullptr)
+        m_Blit->program = m_Blit->vertexBuffer = 0;
+    m_Blit.reset();
+    ReleaseGfxResources(7);
+    ClearFFPCaches();
+    m_FramebufferCache.clear();
+    m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
+    MakeSetupPending(m_BackBufferSetup);
+    InvalidateState();
 }
 
 void GfxDeviceGLES::FinishRendering() { g_GL.glFinish(); }

@@ -49,9 +49,9 @@ public:
     void SetOddNegativeScale(bool oddNegativeScale) override;
     void SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override;
     void GetViewport(SInt32 rect[4]) const override;
-    void SetScissorRect(SInt32, SInt32, SInt32, SInt32) override {}
-    void DisableScissor() override {}
-    bool IsScissorEnabled() const override { return false; }
+    void SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     void GetScissorRect(SInt32 rect[4]) const override;
     TextureCombinersHandle CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,
                                                   const Tessary::PropertySheet*, bool, bool) override;
@@ -99,7 +99,7 @@ public:
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     RenderTextureFormat GetDefaultRTFormat() const override;
     RenderTextureFormat GetDefaultHDRRTFormat() const override;
-    void DiscardContents(RenderSurfaceBase*) override {}
+    void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(SInt32 index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_PendingSetup.depth; }
     SInt32 GetActiveRenderTargetCount() override { return m_PendingSetup.colorCount; }
@@ -131,7 +131,13 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, SInt32 x, SInt32 y, SInt32 width,
                                SInt32 height) override;
     void BeforeDrawCall() override;
-    void ReleaseResourcesForLostContext() override {}
+    void ReleaseResourcesForLostContext() override;
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* bones, SInt32 boneCount) override;
+    void SkinOnGPU(VertexBuffer* destination, const VertexStreamSource& source, GPUSkinPoseBuffer* poseBuffer,
+                   VertexBuffer* skinStream, SInt32 vertexCount, SInt32 bonesPerVertex, UInt32 channelMask,
+                   bool flushNow) override;
     DynamicVBO* CreateDynamicVBO() override;
     void SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
                                        const Vector4f* textureScales, const Vector4f* colors) override;
@@ -212,6 +218,8 @@ private:
     float m_AlphaRef = -1.0f;
     SInt32 m_StencilRef = -1;
     bool m_OddNegativeScale = false;
+    bool m_ScissorEnabled = false;
+    SInt32 m_Scissor[4] = {};
     const DeviceDepthState* m_DefaultDepthState = nullptr;       // no write, no test
     const DeviceBlendState* m_NoColorWriteBlendState = nullptr;  // mask 0, no blending
     void CreateDefaultStates();

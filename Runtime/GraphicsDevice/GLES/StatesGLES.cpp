@@ -131,6 +131,7 @@ void GfxDeviceGLES::SendDefaultStates()
     m_RequestedRasterState = m_CurrentRasterState;
 
     g_GL.glDisable(GL_SCISSOR_TEST);
+    m_ScissorEnabled = false;
     ApplyFrontFace();
 }
 
