@@ -2,6 +2,7 @@
 #include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/TextureDecoderHooks.h"
@@ -1091,6 +1092,30 @@ TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingCom
     MakeQuad(red);
     Draw();
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 0, 0, 255}));
+}
+
+// ---- The two API levels ----
+
+class GLES2DeviceTest : public GraphicsDeviceTest {
+protected:
+    GLES2DeviceTest() : GraphicsDeviceTest(2) {}
+};
+
+TEST_F(GLES2DeviceTest, TheLevelsDifferInTheirTableAndRendererOnly)
+{
+    EXPECT_EQ(Device().GetRenderer(), kGfxRendererOpenGLES20);
+    EXPECT_EQ(dynamic_cast<GfxDeviceGLES20*>(&Device()), &Device());
+    // No vertex arrays on 2.0: no entry, and so no wrapper either.
+    EXPECT_EQ(g_GL.glBindVertexArray, nullptr);
+    EXPECT_EQ(GetGLCallCacheUnderlying().glBindVertexArray, nullptr);
+}
+
+TEST_F(GraphicsDeviceTest, TheOpenGLES3DeviceHasVertexArraysAndItsRenderer)
+{
+    EXPECT_EQ(Device().GetRenderer(), kGfxRendererOpenGLES30);
+    EXPECT_EQ(dynamic_cast<GfxDeviceGLES30*>(&Device()), &Device());
+    EXPECT_NE(g_GL.glBindVertexArray, nullptr);
+    EXPECT_NE(GetGLCallCacheUnderlying().glBindVertexArray, nullptr);
 }
 
 }  // namespace

@@ -323,8 +323,8 @@ void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimen
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter) {
-        const float level = float(anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy);
-        glTexParameterf(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
+        const GLint level = anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy;
+        g_GL.glTexParameteri(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
     }
     const GLint wrapGL = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);

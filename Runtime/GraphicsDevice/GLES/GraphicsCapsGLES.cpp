@@ -68,8 +68,8 @@ void ProbeCommon(GraphicsCaps& caps)
     caps.hasAnisoFilter = Has("GL_EXT_texture_filter_anisotropic") || Has("WEBKIT_EXT_texture_filter_anisotropic");
     caps.maxAnisotropy = 1;
     if (caps.hasAnisoFilter) {
-        GLfloat anisotropy = 1.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        GLint anisotropy = 1;  // through the table: GL rounds the float limit
+        g_GL.glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
         caps.maxAnisotropy = std::max(SInt32(anisotropy), 1);
     }
     caps.shaderLevel = 30;
