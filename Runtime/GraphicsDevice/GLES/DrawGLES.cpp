@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
@@ -291,6 +292,36 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderTypeC
     ApplyGpuProgramGLES(*program, *set, m_ProgramValues.data());
     m_MatrixParams = set;
     m_MatrixProgram = &program->GetUniformCache();
+}
+
+// A block's values on top of the bound program's: textures, plain vectors and matrices of its own uniforms.
+void GfxDeviceGLES::SetMaterialProperties(const MaterialPropertyBlock& block)
+{
+    if (m_Program == nullptr || m_ProgramParams == nullptr)
+        return;
+    UseProgramGLES(m_Program->GetGLProgram());
+    const float* values = block.GetBuffer().data();
+    for (const MaterialPropertyBlock::Property& property : block.GetProperties()) {
+        const float* value = values + property.offset;
+        if (property.texDim != 0) {
+            const GpuProgramParameterSet::TextureParameter* texture =
+                m_ProgramParams->FindTextureParam(property.nameIndex, property.texDim);
+            if (texture != nullptr)
+                SetTexture(kShaderFragment, texture->index, texture->index,
+                           TextureID(MaterialPropertyBlock::GetTextureHandle(property, values)),
+                           TextureDimension(property.texDim), 0.0f);
+            continue;
+        }
+        SInt32 buffer = -1;
+        const GpuProgramParameterSet::ValueParameter* param =
+            m_ProgramParams->FindValueParam(property.nameIndex, &buffer);
+        if (param == nullptr || buffer != -1 || param->arraySize != 1)
+            continue;  // members of uniform blocks go out with the pass's values
+        if (param->isMatrix == 0 && param->rowCount == 1 && property.rows == 1)
+            m_Program->GetUniformCache().SetVector(param->index, param->type, param->colCount, value);
+        else if (param->isMatrix != 0 && param->rowCount == 4 && property.rows == 4 && property.cols == 4)
+            g_GL.glUniformMatrix4fv(param->index, 1, GL_FALSE, value);
+    }
 }
 
 // ---- Draw preparation ----

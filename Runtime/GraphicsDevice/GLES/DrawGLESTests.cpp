@@ -16,6 +16,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "TestSupport/LogCapture.h"
@@ -488,6 +489,13 @@ TEST_F(ProgramDrawGLESTest, AProgramPassDrawsWithItsValuesAndTheBuiltInMatrix)
     EXPECT_EQ(counter.Count("glUniform4fv"), 1u);
     EXPECT_EQ(counter.Count("glUniformMatrix4fv"), 0u);
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{51, 0, 204, 255}));
+
+    // A property block overrides a value of the bound program.
+    MaterialPropertyBlock block;
+    block.AddVector(FastPropertyName::FromString("_ColorA"), Vector4f(0, 0.4f, 0, 0.5f));
+    Device().SetMaterialProperties(block);
+    Draw();
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 102, 204, 255}));
 }
 
 // ---- Render states ----

@@ -343,6 +343,14 @@ void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimen
 
 void GfxDeviceGLES::Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
 {
+    // A clear of the whole target makes loading its old contents pointless.
+    const RenderSurfaceBase* color0 = m_PendingSetup.colorCount > 0 ? m_PendingSetup.color[0] : nullptr;
+    if (GetGraphicsCaps().gles.tiledClearQuirk && color0 != nullptr && m_PendingViewport[0] == 0 &&
+        m_PendingViewport[1] == 0 && m_PendingViewport[2] == color0->width && m_PendingViewport[3] == color0->height) {
+        m_PendingSetup.color[0]->loadAction = 0;
+        if (m_PendingSetup.depth != nullptr)
+            m_PendingSetup.depth->loadAction = 0;
+    }
     ApplyTargets();
     ClearBound(flags, color, depth, stencil);
 }

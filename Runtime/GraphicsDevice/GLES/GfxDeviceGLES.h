@@ -60,7 +60,7 @@ public:
                     float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filter, TextureWrapMode wrap,
                           SInt32 anisotropy, bool hasMipMaps, TextureColorSpace colorSpace) override;
-    void SetMaterialProperties(const MaterialPropertyBlock&) override {}
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override;
     bool IsShaderActive(ShaderType) const override { return m_Program != nullptr; }
     void DestroySubProgram(Tessary::SubProgram*) override {}
     void SetFixedFunctionLighting(const GfxFixedFunctionLighting& lighting) override;
