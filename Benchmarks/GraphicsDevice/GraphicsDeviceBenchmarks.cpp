@@ -13,6 +13,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
@@ -34,21 +35,6 @@
 namespace {
 
 constexpr int kSize = 256;
-
-const char kTwoColorSource[] =
-    "!!GLES3"
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
-    "in highp vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _ColorA;\n"
-    "uniform lowp vec4 _ColorB;\n"
-    "out lowp vec4 fragColor;\n"
-    "void main() { fragColor = _ColorA + _ColorB; }\n"
-    "#endif\n";
 
 iOS::GLESContext* s_Context = nullptr;
 
@@ -110,7 +96,7 @@ struct DeviceRig {
         declaration = device.GetVertexDeclaration(layout);
         channels.Bind(kShaderChannelVertex, 0);
 
-        program.reset(device.CreateGpuProgram(kTwoColorSource, output));
+        program.reset(device.CreateGpuProgram(kTwoColorProgramSource, output));
         params = output.GetParameterSet();
         if (dynamic_cast<GlslGpuProgramGLES*>(program.get()) == nullptr || params == nullptr)
             return;
@@ -186,15 +172,32 @@ void FillValues(const GpuProgramParameterSet& params, int i, std::vector<UInt8>&
         std::memcpy(values.data() + p * 16, vectors[p], 16);
 }
 
+// Runs draw(i) for the benchmark's number of draws an iteration, then finish (which waits for the GPU).
+template <class Draw, class Finish>
+void RunDraws(benchmark::State& state, Draw draw, Finish finish)
+{
+    const int draws = int(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < draws; ++i)
+            draw(i);
+        finish();
+    }
+    state.SetItemsProcessed(state.iterations() * draws);
+}
+
+bool RigReady(benchmark::State& state)
+{
+    if (!Rig().ok)
+        state.SkipWithError("no OpenGL ES device");
+    return Rig().ok;
+}
+
 void BM_DeviceDraw(benchmark::State& state)
 {
-    DeviceRig& rig = Rig();
-    if (!rig.ok) {
-        state.SkipWithError("no OpenGL ES device");
+    if (!RigReady(state))
         return;
-    }
+    DeviceRig& rig = Rig();
     GfxDeviceGLES& device = *GetGfxDeviceGLES();
-    const int draws = int(state.range(0));
     std::vector<std::vector<UInt8>> values(256);
     for (int i = 0; i < 256; ++i)
         FillValues(*rig.params, i, values[size_t(i)]);
@@ -203,56 +206,48 @@ void BM_DeviceDraw(benchmark::State& state)
     const UInt8* buffers[kShaderTypeCount] = {};
     programs[kShaderVertex] = rig.program.get();
     params[kShaderVertex] = rig.params;
-    for (auto _ : state) {
-        for (int i = 0; i < draws; ++i) {
+    RunDraws(
+        state,
+        [&](int i) {
             rig.SetStates(device);
             buffers[kShaderVertex] = values[size_t(i % 256)].data();
             device.SetShadersThreadable(programs, params, buffers);
             rig.Draw(device);
-        }
-        device.FinishRendering();
-    }
-    state.SetItemsProcessed(state.iterations() * draws);
+        },
+        [&] { device.FinishRendering(); });
 }
 BENCHMARK(BM_DeviceDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_DeviceDrawFixedFunction(benchmark::State& state)
 {
-    DeviceRig& rig = Rig();
-    if (!rig.ok) {
-        state.SkipWithError("no OpenGL ES device");
+    if (!RigReady(state))
         return;
-    }
+    DeviceRig& rig = Rig();
     GfxDeviceGLES& device = *GetGfxDeviceGLES();
-    const int draws = int(state.range(0));
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
     const UInt8* buffers[kShaderTypeCount] = {};
     const GfxTextureBinding binding{rig.texture, 0.0f, 2, 0};
     const Vector4f scale(1, 1, 0, 0);
     const Vector4f color(1, 1, 1, 1);
-    for (auto _ : state) {
-        for (int i = 0; i < draws; ++i) {
+    RunDraws(
+        state,
+        [&](int) {
             rig.SetStates(device);
             device.SetShadersThreadable(programs, params, buffers);
             device.SetTextureCombinersThreadable(rig.combiners, &binding, &scale, &color);
             rig.Draw(device);
-        }
-        device.FinishRendering();
-    }
-    state.SetItemsProcessed(state.iterations() * draws);
+        },
+        [&] { device.FinishRendering(); });
 }
 BENCHMARK(BM_DeviceDrawFixedFunction)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_BareGLDraw(benchmark::State& state)
 {
-    DeviceRig& rig = Rig();
-    if (!rig.ok) {
-        state.SkipWithError("no OpenGL ES device");
+    if (!RigReady(state))
         return;
-    }
+    DeviceRig& rig = Rig();
     GfxDeviceGLES& device = *GetGfxDeviceGLES();
-    const int draws = int(state.range(0));
     const GLuint program = static_cast<GlslGpuProgramGLES*>(rig.program.get())->GetGLProgram();
     const GLint colorA = glGetUniformLocation(program, "_ColorA");
     const GLint colorB = glGetUniformLocation(program, "_ColorB");
@@ -267,18 +262,17 @@ void BM_BareGLDraw(benchmark::State& state)
     for (GLuint attribute = 1; attribute < 8; ++attribute)
         glDisableVertexAttribArray(attribute);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<IndexBufferGLES*>(rig.indices)->storage.GetBuffer()->GetName());
-    for (auto _ : state) {
-        for (int i = 0; i < draws; ++i) {
+    RunDraws(
+        state,
+        [&](int i) {
             const float shade = float(i % 256) / 255.0f;
             const float a[4] = {shade, 0, 0, 0.5f};
             const float b[4] = {0, 1.0f - shade, 0, 0.5f};
             glUniform4fv(colorA, 1, a);
             glUniform4fv(colorB, 1, b);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        }
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations() * draws);
+        },
+        [] { glFinish(); });
     device.InvalidateState();  // GL state changed around the device
 }
 BENCHMARK(BM_BareGLDraw)->Arg(1000)->Unit(benchmark::kMillisecond);

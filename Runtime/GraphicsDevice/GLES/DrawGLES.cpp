@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TexturesGLES.h"
 #include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
@@ -20,20 +21,6 @@
 #include <cstring>
 
 namespace {
-
-GLenum TargetOfDimension(SInt32 dimension)
-{
-    switch (dimension) {
-    case 2:
-        return GL_TEXTURE_2D;
-    case 3:
-        return GL_TEXTURE_3D;
-    case 4:
-        return GL_TEXTURE_CUBE_MAP;
-    default:
-        return 0;
-    }
-}
 
 GLenum TopologyGL(SInt32 topology)
 {
@@ -223,7 +210,7 @@ void GfxDeviceGLES::SetTexture(ShaderType, SInt32 unit, SInt32, TextureID textur
     TextureUnit& record = m_Units[unit];
     if (unit < used && record.name == name && record.dimension == dimension)
         return;
-    const GLenum target = TargetOfDimension(dimension);
+    const GLenum target = TextureTargetGLES(dimension);
     if (target != 0)
         g_GL.glBindTexture(target, name);
     record.name = name;

@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/GfxShaderHooks.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -407,21 +408,6 @@ TEST_F(DrawGLESTest, MatricesGoOutOnlyWhenTheyChangedForTheProgram)
 }
 
 // A pass with its own program: two colours in prepared values, the built-in MVP from the device's matrices.
-const char kTwoColorSource[] =
-    "!!GLES3"
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
-    "in highp vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _ColorA;\n"
-    "uniform lowp vec4 _ColorB;\n"
-    "out lowp vec4 fragColor;\n"
-    "void main() { fragColor = _ColorA + _ColorB; }\n"
-    "#endif\n";
-
 class ProgramDrawGLESTest : public DrawGLESTest {
 protected:
     void SetUp() override
@@ -430,7 +416,7 @@ protected:
         if (HasFatalFailure())
             return;
         Tessary::CreateGlobalProperties();
-        m_Program.reset(Device().CreateGpuProgram(kTwoColorSource, m_Output));
+        m_Program.reset(Device().CreateGpuProgram(kTwoColorProgramSource, m_Output));
         ASSERT_NE(dynamic_cast<GlslGpuProgramGLES*>(m_Program.get()), nullptr);
         m_Params = m_Output.GetParameterSet();
         ASSERT_NE(m_Params, nullptr);

@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TexturesGLES.h"
 #include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
@@ -18,20 +19,6 @@
 #include <limits>
 
 namespace {
-
-GLenum TextureTarget(SInt32 dimension)
-{
-    switch (dimension) {
-    case 2:
-        return GL_TEXTURE_2D;
-    case 3:
-        return GL_TEXTURE_3D;
-    case 4:
-        return GL_TEXTURE_CUBE_MAP;
-    default:
-        return 0;
-    }
-}
 
 bool SameRect(const SInt32 a[4], const SInt32 b[4]) { return std::memcmp(a, b, sizeof(SInt32) * 4) == 0; }
 
@@ -306,7 +293,7 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
         g_GL.glGenTextures(1, &name);
         RegisterGfxNativeTexture(textureID, name);
     }
-    const GLenum target = TextureTarget(dimension);
+    const GLenum target = TextureTargetGLES(dimension);
     if (target == 0)
         return name;
     g_GL.glActiveTexture(GL_TEXTURE0);
@@ -318,7 +305,7 @@ void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimen
                                      TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps, TextureColorSpace)
 {
     BindTextureID(textureID, dimension);
-    const GLenum target = TextureTarget(dimension);
+    const GLenum target = TextureTargetGLES(dimension);
     if (target == 0)
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();

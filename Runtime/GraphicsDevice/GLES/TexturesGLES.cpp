@@ -163,6 +163,20 @@ GLenum FaceTarget(SInt32 dimension, SInt32 face)
 
 // ---- Formats ----
 
+UInt32 TextureTargetGLES(SInt32 dimension)
+{
+    switch (dimension) {
+    case 2:
+        return GL_TEXTURE_2D;
+    case 3:
+        return GL_TEXTURE_3D;
+    case 4:
+        return GL_TEXTURE_CUBE_MAP;
+    default:
+        return 0;
+    }
+}
+
 UInt32 TextureInternalFormatGLES(TextureFormat format, bool srgb)
 {
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
@@ -443,7 +457,7 @@ void GfxDeviceGLES::UploadTexture(TextureID texture, SInt32 dimension, const UIn
     }
     // Never more levels than the size has.
     const SInt32 levels = std::clamp(mipCount, 1, LevelCount(width, height, dimension == 3 ? depth : 1));
-    const GLenum bindTarget = dimension == 4 ? GL_TEXTURE_CUBE_MAP : FaceTarget(dimension, 0);
+    const GLenum bindTarget = TextureTargetGLES(dimension);
     const bool storage = Storable(internal);
     const SInt32 kept = AllocateStorage(bindTarget, internal, plan.format, dimension, width, height, depth, levels);
     const SInt32 faces = dimension == 4 ? 6 : 1;
@@ -592,7 +606,7 @@ RenderSurfaceBase* GfxDeviceGLES::CreateSurface(bool color, TextureID texture, S
         return surface;
     }
     SetTexture(kShaderFragment, 0, 0, texture, TextureDimension(dimension), 0.0f);
-    const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    const GLenum target = TextureTargetGLES(dimension == 4 ? 4 : 2);
     const SInt32 levels = (flags & kSurfaceCreateMipmap) != 0 ? LevelCount(width, height, 1) : 1;
     const bool storage = Storable(internal);
     if (storage) {
