@@ -98,8 +98,9 @@ void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
 {
     Matrix4x4f identity;
     identity.SetIdentity();
-    const bool changed = Assign(m_View, matrix) | Assign(m_World, identity);
-    if (!changed)
+    const bool viewChanged = Assign(m_View, matrix);
+    const bool worldChanged = Assign(m_World, identity);  // both assigned, whatever the first answers
+    if (!viewChanged && !worldChanged)
         return;
     m_MatrixDirty |= 3;
     ++m_MatrixGeneration;
