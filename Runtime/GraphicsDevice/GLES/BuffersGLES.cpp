@@ -246,9 +246,8 @@ DataBufferGLES* DrawBufferStorageGLES::BufferFor(SInt32 size)
     return m_Buffer;
 }
 
-void DrawBufferStorageGLES::Update(SInt32 usage, SInt32 binding, size_t size, const void* data)
+void DrawBufferStorageGLES::Update(SInt32 binding, size_t size, const void* data)
 {
-    (void)usage;
     if (binding != m_Binding) {
         m_Binding = binding;
         BufferPoolGLES::Release(m_Buffer);

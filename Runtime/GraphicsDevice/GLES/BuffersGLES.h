@@ -88,9 +88,9 @@ public:
     DrawBufferStorageGLES(const DrawBufferStorageGLES&) = delete;
     DrawBufferStorageGLES& operator=(const DrawBufferStorageGLES&) = delete;
 
-    // A change of usage picks the binding kind again (and drops the current GL buffer); the data (or, without
-    // data, only the size) goes into a buffer the GPU is not reading.
-    void Update(SInt32 usage, SInt32 binding, size_t size, const void* data);
+    // Another binding kind drops the current GL buffer; the data (or, without data, only the size) goes into a
+    // buffer the GPU is not reading.
+    void Update(SInt32 binding, size_t size, const void* data);
     // A pointer to write size bytes at offset (size 0: up to the end of the buffer), null when mapping fails.
     void* BeginWrite(size_t bufferSize, size_t offset, size_t size);
     void EndWrite(SInt32 usage, size_t bytesWritten);

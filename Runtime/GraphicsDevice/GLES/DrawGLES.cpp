@@ -416,7 +416,7 @@ void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 
     if (usage != oldUsage)
         binding = IndexBufferBindingGLES(usage);
     RecordBufferSpec(buffer, usage, mode, size);
-    static_cast<IndexBufferGLES*>(buffer)->storage.Update(usage, binding, size, data);
+    static_cast<IndexBufferGLES*>(buffer)->storage.Update(binding, size, data);
 }
 
 void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
@@ -429,7 +429,7 @@ void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt3
     if (usage != oldUsage)
         binding = VertexBufferBindingGLES(usage);
     RecordBufferSpec(buffer, usage, mode, size);
-    static_cast<VertexBufferGLES*>(buffer)->storage.Update(usage, binding, size, data);
+    static_cast<VertexBufferGLES*>(buffer)->storage.Update(binding, size, data);
 }
 
 void* GfxDeviceGLES::BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size)
@@ -573,7 +573,7 @@ void GfxDeviceGLES::SkinOnGPU(VertexBuffer* destination, const VertexStreamSourc
     // The output moves to a buffer of its own kind that no draw may still read; the skinning sizes it.
     auto* output = static_cast<VertexBufferGLES*>(destination);
     RecordBufferSpec(destination, 3, destination->GetMode(), destination->GetBufferSize());
-    output->storage.Update(3, kBufferTransformFeedback, std::max<size_t>(destination->GetBufferSize(), 1), nullptr);
+    output->storage.Update(kBufferTransformFeedback, std::max<size_t>(destination->GetBufferSize(), 1), nullptr);
     ::SkinOnGPU(nameOf(destination), nameOf(source.buffer), SInt32(source.stride),
                 *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), nameOf(skinStream), vertexCount,
                 bonesPerVertex, channelMask, flushNow);
