@@ -1060,6 +1060,39 @@ TEST_F(RenderTargetsGLESTest, ScissorAndAViewportDeferredToTheNextDraw)
     Destroy(target);
 }
 
+TEST_F(RenderTargetsGLESTest, LeavingAnAutoMipTargetMakesItsMipsAndADiscardedDepthIsInvalidatedOnTheSwitch)
+{
+    Target target;
+    target.texture = AllocateGfxTextureID();
+    target.color = Device().CreateColorRenderSurface(target.texture, 16, 16, 1, 1, kTexDim2D, kRTFormatARGB32,
+                                                     kSurfaceCreateMipmap | kSurfaceCreateAutoGenMips);
+    target.depth = Device().CreateDepthRenderSurface(0, 16, 16, 1, kTexDim2D, kDepthFormat24, 0);
+    SetTarget(target);
+    const float yellow[4] = {1, 1, 0, 1};
+    Device().Clear(kGfxClearColor | kGfxClearDepth, yellow, 1.0f, 0);
+    Device().DiscardContents(target.depth);
+    {
+        GLCallCounter counter;
+        SetBackBuffer();
+        Device().Clear(kGfxClearColor, yellow, 1.0f, 0);  // binds the back buffer
+        EXPECT_EQ(counter.Count("glInvalidateFramebuffer"), 1u);
+        EXPECT_EQ(counter.Count("glGenerateMipmap"), 1u);
+    }
+    // The smallest level has the target's colour.
+    Device().SetTextureParams(target.texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, true,
+                              kTexColorSpaceLinear);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           GLuint(GetGfxRegisteredNativeTexture(target.texture)), 4);
+    EXPECT_EQ(PixelAt(0, 0), (Pixel{255, 255, 0, 255}));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    Device().InvalidateState();
+    Destroy(target);
+}
+
 std::string g_Released;
 
 TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingComesBack)

@@ -409,20 +409,33 @@ void GfxDeviceGLES::EndFrame()
     m_InsideFrame = false;
 }
 
-void GfxDeviceGLES::DiscardBoundDepth()
+void GfxDeviceGLES::DiscardBoundDepth() { DiscardBound(0, true); }
+
+// Tells GL the contents of the bound framebuffer's attachments are not needed (colour bit i, depth and stencil).
+void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
 {
-    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || m_BoundSetup.depth == nullptr ||
-        m_BoundSetup.depth->IsPlaceholder())
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || g_GL.glInvalidateFramebuffer == nullptr)
         return;
-    GLenum attachments[2];
-    if (m_BoundFramebuffer == 0) {
-        attachments[0] = GL_DEPTH;
-        attachments[1] = GL_STENCIL;
-    } else {
-        attachments[0] = GL_DEPTH_ATTACHMENT;
-        attachments[1] = GL_STENCIL_ATTACHMENT;
+    GLenum attachments[kMaxSupportedRenderTargets + 2];
+    GLsizei count = 0;
+    const bool backBuffer = m_BoundFramebuffer == 0;
+    for (int i = 0; i < m_BoundSetup.colorCount && i < kMaxSupportedRenderTargets; ++i) {
+        const RenderSurfaceBase* color = m_BoundSetup.color[i];
+        if ((colorMask & (1u << i)) != 0 && color != nullptr && !color->IsPlaceholder())
+            attachments[count++] = backBuffer ? GLenum(GL_COLOR) : GLenum(GL_COLOR_ATTACHMENT0 + i);
     }
-    g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    if (depth && m_BoundSetup.depth != nullptr && !m_BoundSetup.depth->IsPlaceholder()) {
+        attachments[count++] = backBuffer ? GLenum(GL_DEPTH) : GLenum(GL_DEPTH_ATTACHMENT);
+        attachments[count++] = backBuffer ? GLenum(GL_STENCIL) : GLenum(GL_STENCIL_ATTACHMENT);
+    }
+    if (count == 0)
+        return;
+    // GL may hold another framebuffer since an invalidation.
+    if (m_GLFramebuffer != m_BoundFramebuffer) {
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+        m_GLFramebuffer = m_BoundFramebuffer;
+    }
+    g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
 void GfxDeviceGLES::PresentFrame() { PresentFrameGLES(); }

@@ -194,6 +194,7 @@ private:
     UInt32 FramebufferOfColor(RenderSurfaceBase* color);
     RenderSurfaceBase* ResolvedCopyOfTarget();
     void DiscardBoundDepth();
+    void DiscardBound(UInt32 colorMask, bool depth);
 
     // Interned states, keyed on the description's bytes.
     template <class Desc, class State>

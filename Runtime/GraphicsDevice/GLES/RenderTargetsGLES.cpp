@@ -34,6 +34,16 @@ void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
 
 void GfxDeviceGLES::MakeSetupPending(const RenderTargetSetup& setup)
 {
+    // What the bound set-up was told not to keep is discarded before it is left.
+    UInt32 discardColors = 0;
+    for (int i = 0; i < m_BoundSetup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+        if (m_BoundSetup.colorStoreAction[i] != 0)
+            discardColors |= 1u << i;
+    if (discardColors != 0 || m_BoundSetup.depthStoreAction != 0)
+        DiscardBound(discardColors, m_BoundSetup.depthStoreAction != 0);
+    for (UInt8& action : m_BoundSetup.colorStoreAction)
+        action = 0;
+    m_BoundSetup.depthStoreAction = 0;
     m_PendingSetup = setup;
     m_TargetsApplied = false;
     const RenderSurfaceBase* color0 = setup.colorCount > 0 ? setup.color[0] : nullptr;
@@ -50,6 +60,7 @@ void GfxDeviceGLES::ApplyTargets()
 {
     if (m_TargetsApplied)
         return;
+    RenderSurfaceBase* previous = m_BoundSetup.colorCount > 0 ? m_BoundSetup.color[0] : nullptr;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
     if (m_GLFramebuffer != m_BoundFramebuffer) {
@@ -97,6 +108,13 @@ void GfxDeviceGLES::ApplyTargets()
             m_BoundSetup.color[0]->loadAction = 0;
         if (m_BoundSetup.depth != nullptr)
             m_BoundSetup.depth->loadAction = 0;
+    }
+    // A texture that asked for its mip maps gets them once rendering into it is over.
+    const UInt32 autoMips = kSurfaceCreateAutoGenMips | kSurfaceCreateMipmap;
+    if (previous != nullptr && previous != m_BoundSetup.color[0] && (previous->flags & autoMips) == autoMips &&
+        previous->textureID != 0) {
+        SetTexture(kShaderFragment, 0, 0, previous->textureID, TextureDimension(previous->dimension), 0.0f);
+        g_GL.glGenerateMipmap(previous->dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
     m_TargetsApplied = true;
 }
