@@ -674,6 +674,60 @@ TEST_F(StatesGLESTest, DepthStencilAndCullingReachGLAsTheStatesSay)
     }
 }
 
+TEST_F(StatesGLESTest, DepthAndStencilDecideWhichQuadsArePainted)
+{
+    const float black[4] = {0, 0, 0, 1};
+    Matrix4x4f world;
+    const auto quadAt = [&](float depth, float scale, const UInt8 color[4]) {
+        MakeQuad(color);
+        world.SetIdentity();
+        world[0] = world[5] = scale;
+        world[14] = depth;
+        Device().SetWorldMatrix(world);
+        Draw();
+    };
+    const UInt8 red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    struct Case {
+        UInt8 func;
+        bool secondPainted;  // a farther quad drawn over a nearer one
+    };
+    for (const Case& c : {Case{kGfxCompareLess, false}, Case{kGfxCompareGreater, true}, Case{kGfxCompareAlways, true},
+                          Case{kGfxCompareDisabled, true}, Case{kGfxCompareNever, false}}) {
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        GfxDepthStateDesc write;
+        write.depthFunc = kGfxCompareAlways;
+        Device().SetDepthState(Device().CreateDepthState(write));
+        quadAt(0.0f, 1.0f, red);
+        GfxDepthStateDesc test;
+        test.depthFunc = c.func;
+        test.depthWrite = 0;
+        Device().SetDepthState(Device().CreateDepthState(test));
+        quadAt(0.5f, 1.0f, green);
+        EXPECT_EQ(ReadPixel(128, 128), c.secondPainted ? (Pixel{0, 255, 0, 255}) : (Pixel{255, 0, 0, 255}))
+            << "function " << int(c.func);
+    }
+
+    // Stencil: a small quad marks 1, then only the marked pixels take the second colour.
+    GfxDepthStateDesc noDepth;
+    noDepth.depthFunc = kGfxCompareDisabled;
+    noDepth.depthWrite = 0;
+    Device().SetDepthState(Device().CreateDepthState(noDepth));
+    Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    GfxStencilStateDesc mark;
+    mark.stencilEnable = 1;
+    mark.stencilPassOpFront = mark.stencilPassOpBack = kStencilOpReplace;
+    Device().SetStencilState(Device().CreateStencilState(mark), 1);
+    quadAt(0.0f, 0.25f, red);
+    GfxStencilStateDesc equal;
+    equal.stencilEnable = 1;
+    equal.stencilFuncFront = equal.stencilFuncBack = kGfxCompareEqual;
+    Device().SetStencilState(Device().CreateStencilState(equal), 1);
+    quadAt(0.0f, 1.0f, green);
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(10, 10), (Pixel{0, 0, 0, 255}));
+    Device().SetStencilState(Device().CreateStencilState(GfxStencilStateDesc()), 0);
+}
+
 TEST_F(StatesGLESTest, CullingDropsTheQuadOnceAnOddNegativeScaleTurnsItsWinding)
 {
     const UInt8 white[4] = {255, 255, 255, 255};
