@@ -1147,6 +1147,24 @@ TEST_F(RenderTargetsGLESTest, LeavingAnAutoMipTargetMakesItsMipsAndADiscardedDep
     Destroy(target);
 }
 
+TEST_F(RenderTargetsGLESTest, AFramebufferTakesTheLabelItsAttachmentsShare)
+{
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasDebugLabels);
+    Target target = MakeTarget(8, 1, true);
+    Device().SetRenderSurfaceName(target.color, "Shadow pass");
+    SetTarget(target);
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor, black, 1.0f, 0);  // binds the built framebuffer
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    char label[64] = {};
+    GLsizei length = 0;
+    g_GLExtensions.glGetObjectLabelEXT(GL_FRAMEBUFFER, GLuint(bound), sizeof(label), &length, label);
+    EXPECT_EQ(std::string(label, size_t(length)), "Shadow pass");
+    SetBackBuffer();
+    Destroy(target);
+}
+
 std::string g_Released;
 
 TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingComesBack)

@@ -184,6 +184,7 @@ private:
     static void InitBackBufferRecord(RenderSurfaceBase& record, bool color);
     UInt32 FramebufferForSetup(const RenderTargetSetup& setup);
     UInt32 BuildFramebuffer(const RenderTargetSetup& setup);
+    void LabelFramebuffer(const RenderTargetSetup& setup, UInt32 framebuffer);
     void ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil);
     // Textures and surfaces.
     void UploadTexture(TextureID texture, SInt32 dimension, const UInt8* data, SInt32 dataSize, SInt32 faceSize,

@@ -7,7 +7,9 @@
 
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 bool GfxDeviceGLES::SetupLess::operator()(const RenderTargetSetup& a, const RenderTargetSetup& b) const
 {
@@ -167,9 +169,55 @@ UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
                                            depthStencil ? depth->renderbuffer : 0);
         }
     }
+    LabelFramebuffer(setup, framebuffer);
     // An incomplete framebuffer is kept: drawing into it follows GL's rules, read-back refuses it.
     g_GL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return framebuffer;
+}
+
+namespace {
+// The debug label of a surface's storage, "" without one.
+std::string SurfaceLabel(const RenderSurfaceBase* surface)
+{
+    if (surface == nullptr || surface->IsPlaceholder())
+        return std::string();
+    char label[129] = {};
+    GLsizei length = 0;
+    const GLuint texture = GLuint(GetGfxRegisteredNativeTexture(surface->textureID));
+    if (surface->textureID != 0 && texture != 0)
+        g_GLExtensions.glGetObjectLabelEXT(GL_TEXTURE, texture, 128, &length, label);
+    else if (surface->renderbuffer != 0)
+        g_GLExtensions.glGetObjectLabelEXT(GL_RENDERBUFFER, surface->renderbuffer, 128, &length, label);
+    return std::string(label, size_t(std::clamp<GLsizei>(length, 0, 128)));
+}
+}  // namespace
+
+// The framebuffer takes the label its attachments share, or its depth target's when only that has one.
+void GfxDeviceGLES::LabelFramebuffer(const RenderTargetSetup& setup, UInt32 framebuffer)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabels || g_GLExtensions.glGetObjectLabelEXT == nullptr ||
+        g_GLExtensions.glLabelObjectEXT == nullptr)
+        return;
+    std::string colorLabel;
+    bool colorsAgree = true, anyColor = false;
+    for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i) {
+        if (setup.color[i] == nullptr || setup.color[i]->IsPlaceholder())
+            continue;
+        const std::string label = SurfaceLabel(setup.color[i]);
+        if (!anyColor)
+            colorLabel = label;
+        else if (label != colorLabel)
+            colorsAgree = false;
+        anyColor = true;
+    }
+    const std::string depthLabel = SurfaceLabel(setup.depth);
+    std::string label;
+    if (anyColor && colorsAgree && !colorLabel.empty() && (depthLabel.empty() || depthLabel == colorLabel))
+        label = colorLabel;
+    else if ((!anyColor || colorLabel.empty()) && !depthLabel.empty())
+        label = depthLabel;
+    if (!label.empty())
+        g_GLExtensions.glLabelObjectEXT(GL_FRAMEBUFFER, framebuffer, 0, label.c_str());
 }
 
 void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
