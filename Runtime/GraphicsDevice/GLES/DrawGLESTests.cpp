@@ -893,6 +893,37 @@ TEST_F(TexturesGLESTest, FormatsTheGPUCannotSampleGoThroughTheDecoderAndAFailedD
     EXPECT_EQ(counter.Count("glTexImage2D") + counter.Count("glTexSubImage2D"), 0u);
 }
 
+TEST_F(TexturesGLESTest, CombinerStagesTakeTheirTextureAndConstantColourFromTheProperties)
+{
+    const std::vector<UInt8> texel = {200, 200, 200, 255};
+    const std::vector<UInt8> bytes = Solid(texel);
+    Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    Device().SetTextureParams(m_Texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, kTexColorSpaceLinear);
+    Tessary::PropertySheet props;
+    props.SetRawTexture(FastPropertyName::FromString("_StageTex"), m_Texture, 4, 4, 0.25f, 0.25f, 1, 1);
+    props.SetVector(FastPropertyName::FromString("_StageTint"), Vector4f(0.5f, 1, 0.25f, 1));
+    // The texture times the constant colour.
+    Tessary::TextureStage stage;
+    stage.texture = FastPropertyName::FromString("_StageTex").index;
+    stage.colorCombiner = Tessary::TextureCombiner::Encode(Tessary::TextureCombiner::kOpModulate,
+                                                           Tessary::TextureCombiner::kSourceTexture,
+                                                           Tessary::TextureCombiner::kSourceConstant, 0, 1);
+    stage.constantColor.nameIndex = FastPropertyName::FromString("_StageTint").index;
+    for (int c = 0; c < 4; ++c)
+        stage.constantColor.val[c] = Tessary::FloatVal{0.0f, -1};
+    TextureCombinersHandle combiners = Device().CreateTextureCombiners(1, &stage, &props, false, false);
+    ASSERT_NE(combiners, nullptr);
+    Device().SetTextureCombiners(combiners, &props);
+    Draw();
+    const Pixel pixel = ReadPixel(128, 128);
+    EXPECT_NEAR(pixel[0], 100, 1);
+    EXPECT_NEAR(pixel[1], 200, 1);
+    EXPECT_NEAR(pixel[2], 50, 1);
+    Device().DeleteTextureCombiners(combiners);
+    props.DetachTextures();
+}
+
 TEST_F(TexturesGLESTest, ChainsAreCheckedAgainstTheirDataAndStorageKeepsLevelsTheFormatCanHold)
 {
     // 256 x 256 DXT1 with 9 levels: storage stops at the 4 x 4 level, the seventh.
