@@ -484,6 +484,32 @@ TEST_F(ProgramDrawGLESTest, AProgramPassDrawsWithItsValuesAndTheBuiltInMatrix)
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 102, 204, 255}));
 }
 
+TEST_F(ProgramDrawGLESTest, AnIdenticalFrameOfProgramPassesRepeatsNothingGLHolds)
+{
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    const float clear[4] = {0, 0, 0, 1};
+    const auto frame = [&] {
+        Device().BeginFrame();
+        Device().Clear(kGfxClearColor, clear, 1.0f, 0);
+        for (int i = 0; i < 3; ++i) {
+            Device().SetBlendState(Device().CreateBlendState(GfxBlendStateDesc()), 0.0f);
+            Bind(Vector4f(0.25f, 0, 0, 0.5f), Vector4f(0, 0.5f, 0, 0.5f));
+            Draw();
+        }
+        Device().EndFrame();
+    };
+    Device().EndFrame();
+    frame();
+    GLCallCounter counter;
+    frame();
+    EXPECT_EQ(counter.Count("glDrawElements"), 3u);
+    EXPECT_EQ(counter.Total(),
+              counter.Count("glClear") + counter.Count("glDrawElements") + counter.Count("glInvalidateFramebuffer"))
+        << counter.Summary();
+    Device().BeginFrame();
+}
+
 // ---- Render states ----
 
 class StatesGLESTest : public DrawGLESTest {
