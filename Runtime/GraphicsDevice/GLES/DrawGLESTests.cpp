@@ -975,6 +975,25 @@ TEST_F(TexturesGLESTest, ChainsAreCheckedAgainstTheirDataAndStorageKeepsLevelsTh
     EXPECT_TRUE(console.Contains("Texture data ends before mip level 1"));
 }
 
+TEST_F(TexturesGLESTest, AReuploadAtAnotherSizeOrFormatReplacesFixedStorage)
+{
+    struct Upload {
+        SInt32 size;
+        TextureFormat format;
+        std::vector<UInt8> texel;
+        Pixel expected;
+    };
+    for (const Upload& upload : {Upload{4, kTexFormatRGBA32, {10, 20, 30, 255}, {10, 20, 30, 255}},
+                                 Upload{4, kTexFormatRGBA32, {40, 50, 60, 255}, {40, 50, 60, 255}},  // same storage
+                                 Upload{8, kTexFormatRGBA32, {70, 80, 90, 255}, {70, 80, 90, 255}},
+                                 Upload{8, kTexFormatRGB24, {1, 2, 3}, {1, 2, 3, 255}}}) {
+        const std::vector<UInt8> bytes = Solid(upload.texel, upload.size * upload.size);
+        Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), upload.size, upload.size,
+                                 upload.format, 1, 0, kTexUsageNone, kTexColorSpaceLinear);
+        EXPECT_EQ(DrawTextured(m_Texture), upload.expected) << upload.size << " " << int(upload.format);
+    }
+}
+
 TEST_F(TexturesGLESTest, ReadBackIsClippedToTheImageAndConvertsToItsFormat)
 {
     const float color[4] = {1, 0, 0, 1};

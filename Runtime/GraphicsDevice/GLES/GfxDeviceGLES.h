@@ -195,6 +195,13 @@ private:
     void BlitBetween(UInt32 source, UInt32 destination, SInt32 width, SInt32 height, UInt32 mask);
     UInt32 FramebufferOfColor(RenderSurfaceBase* color);
     RenderSurfaceBase* ResolvedCopyOfTarget();
+    // What texture storage was made with, by GL texture name.
+    struct StorageSpec {
+        UInt32 internal;
+        SInt32 width, height, depth, levels;
+        bool operator==(const StorageSpec&) const = default;
+    };
+    std::map<UInt32, StorageSpec> m_ImmutableStorage;
     void DiscardBoundDepth();
     void DiscardBound(UInt32 colorMask, bool depth);
 

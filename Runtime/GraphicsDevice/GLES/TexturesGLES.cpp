@@ -459,6 +459,22 @@ void GfxDeviceGLES::UploadTexture(TextureID texture, SInt32 dimension, const UIn
     const SInt32 levels = std::clamp(mipCount, 1, LevelCount(width, height, dimension == 3 ? depth : 1));
     const GLenum bindTarget = TextureTargetGLES(dimension);
     const bool storage = Storable(internal);
+    if (storage) {
+        // Storage made by texture storage cannot change: a texture uploaded again at another size or format gets
+        // a new GL texture, or every level upload would fail.
+        GLuint name = GLuint(GetGfxRegisteredNativeTexture(texture));
+        const StorageSpec spec{internal, width, height, depth, levels};
+        GLint immutable = 0;
+        g_GL.glGetTexParameteriv(bindTarget, GL_TEXTURE_IMMUTABLE_FORMAT, &immutable);
+        const auto known = m_ImmutableStorage.find(name);
+        if (immutable != 0 && (known == m_ImmutableStorage.end() || !(known->second == spec))) {
+            DeleteTexture(texture);
+            BindTextureID(texture, dimension);
+            m_Units[0].name = ~0u;
+            name = GLuint(GetGfxRegisteredNativeTexture(texture));
+        }
+        m_ImmutableStorage[name] = spec;
+    }
     const SInt32 kept = AllocateStorage(bindTarget, internal, plan.format, dimension, width, height, depth, levels);
     const SInt32 faces = dimension == 4 ? 6 : 1;
     const SInt32 available = dimension == 4 ? std::min(faceSize, dataSize / 6) : dataSize;
@@ -578,6 +594,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     if (name == 0)
         return;
     g_GL.glDeleteTextures(1, &name);
+    m_ImmutableStorage.erase(name);
     for (SInt32 unit = 0; unit < kTextureUnits && unit < std::max(GetGraphicsCaps().maxTextureUnits, 1); ++unit)
         if (m_Units[unit].name == name)
             m_Units[unit].name = ~0u;
