@@ -8,8 +8,6 @@
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
@@ -129,10 +127,12 @@ struct DeviceRig {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
-        colorSurface = InitRenderSurfaceGLES(nullptr, true, 2, 0, color, GL_RGBA8, 0, desc);
-        depthSurface = InitRenderSurfaceGLES(nullptr, false, 2, 0, depth, GL_DEPTH24_STENCIL8, 0, desc);
-        CacheFramebufferForSurfacesGLES(colorSurface, depthSurface, framebuffer);
-        SetBackBufferSurfacesGLES(colorSurface, depthSurface);
+        // As the shell makes its back buffer: through the device's platform entries.
+        const PlatformGfxDeviceHooks& surfaces = GetPlatformGfxDeviceHooks();
+        colorSurface = surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, color, GL_RGBA8, 0, desc);
+        depthSurface = surfaces.initRenderSurfaceGLES(nullptr, false, 2, 0, depth, GL_DEPTH24_STENCIL8, 0, desc);
+        surfaces.cacheFramebufferForSurfacesGLES(colorSurface, depthSurface, framebuffer);
+        surfaces.setBackBufferSurfacesGLES(colorSurface, depthSurface);
     }
 
     // The states a pass sets before each draw.

@@ -2,9 +2,11 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
+#include "Runtime/GraphicsDevice/GLES/TextureDecoderHooks.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
+#include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
@@ -51,4 +53,11 @@ void InstallTextureObjectHooks()
     SetTextureLoadHooks(loading);
 
     RegisterTextureTexEnvHooks();
+
+    // Formats the GPU cannot sample upload as the software decoders' RGBA32.
+    SetTextureDecoderHooks(
+        {.decompressTextureLevel = [](TextureFormat format, SInt32 width, SInt32 height, const UInt8* source,
+                                      UInt8* destination, SInt32 destWidth, SInt32 destHeight) {
+            return DecompressNativeTextureFormat(format, width, height, source, destWidth, destHeight, destination);
+        }});
 }

@@ -3,6 +3,6 @@
 
 // Texture (27) and Texture2D (28): their class lifecycles, to run before InitializeClassRegistry.
 void RegisterTextureObjectClassLifecycles();
-// Fills the texture base's device seam, the device's texture-limit entries, the loading thread's texture upload
-// and the texture environments' view of textures. Entries others installed in those tables stay.
+// Fills the texture base's device seam, the device's texture-limit entries, the loading thread's texture upload,
+// the texture environments' view of textures and the device's software decoding of compressed formats. Entries others installed in those tables stay.
 void InstallTextureObjectHooks();
