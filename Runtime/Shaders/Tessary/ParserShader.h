@@ -128,6 +128,7 @@ struct ParserProgramParameter {
     int32_t count = 1;  // components, matrix rows
     int32_t dimension = 0;
     int32_t sampler = 0;
+    int32_t constantBuffer = -1;  // values and matrices: the constant buffer declared last before them, or -1
 };
 
 struct ParserSubProgram {

@@ -14,8 +14,17 @@
 
 class GpuProgram;
 class GpuProgramParameterSet;
+class Shader;
+struct ReferencedPropertyNames;
 
 namespace Tessary {
+
+struct ParserProgram;
+struct ParserSubProgram;
+
+// Whether a subprogram compiled for a platform is skipped on a renderer: renderers with a platform name keep the
+// subprograms whose platform text contains it; every other renderer, and a subprogram naming none, keeps all.
+bool SubProgramIsForOtherPlatform(int32_t rendererType, const char* platform);
 
 // One compiled variant of a program.
 class SubProgram {
@@ -45,6 +54,9 @@ private:
     void* m_Context;
 };
 
+// The variant of a subprogram: its keywords, channels and parameter layout (device constant buffers made).
+SubProgram* CreateVariant(const ParserSubProgram& parsed, ReferencedPropertyNames& dependencies);
+
 struct KeywordSetHash {
     size_t operator()(const ShaderKeywordSet& set) const
     {
@@ -58,6 +70,11 @@ public:
     enum Status : int32_t { kStatusNormal = 0, kStatusFailed = 2 };
 
     Program(size_t expectedVariants, int32_t slot);
+
+    // A program (reference count 1) with a variant for every subprogram the device can use; the first one's GPU
+    // program is made at once. Parameter names join the pass's dependency set.
+    static Program* CreateFromVariants(const ParserProgram& parsed, int32_t slot, int32_t gpuProgramID,
+                                       ReferencedPropertyNames& dependencies, Shader* owner);
 
     // Takes the variant; one whose existing GPU program is unsupported is deleted and its keywords marked failed
     // (unless no device API is usable).
