@@ -21,13 +21,6 @@ bool NoUsableApi() { return !IsGfxDevice() || GetGfxDevice().GetRenderer() == kR
 
 bool Unusable(const GpuProgram* program) { return program == nullptr || !program->IsSupported(); }
 
-ShaderKeywordSet EmptyKey()
-{
-    ShaderKeywordSet key;
-    key.words[0] = ~uint64_t(0);
-    return key;
-}
-
 int WordCount()
 {
     const GlobalProperties* properties = GetGlobalProperties();
@@ -189,7 +182,6 @@ Program::Program(size_t expectedVariants, int32_t slot) : m_Slot(slot)
 {
     m_Variants.reserve(expectedVariants);
     m_VariantKeywords.reserve(expectedVariants);
-    m_Cache.SetEmptyKey(EmptyKey());
 }
 
 Program::~Program()
@@ -276,7 +268,7 @@ SubProgram* Program::ChooseVariant(const ShaderKeywordSet& wanted, ShaderKeyword
         }
     }
     if (status != kStatusFailed)
-        m_Cache.Insert(Cache::Entry(wanted, variant));
+        m_Cache.Insert(wanted, variant);
     return variant;
 }
 
@@ -286,10 +278,45 @@ void Program::AddFailedKeywords(const ShaderKeywordSet& keywords)
         m_FailedKeywords.push_back(keywords);
 }
 
-void Program::ResetCache()
+void Program::ResetCache() { m_Cache.Clear(); }
+
+void VariantCache::Clear()
 {
-    m_Cache.Destroy();
-    m_Cache.SetEmptyKey(EmptyKey());
+    m_Buckets.assign(32, Entry{{~uint64_t(0), 0}, nullptr});
+    m_Mask = 31;
+    m_Count = 0;
+}
+
+void VariantCache::Grow(size_t buckets)
+{
+    std::vector<Entry> old;
+    old.swap(m_Buckets);
+    m_Buckets.assign(buckets, Entry{{~uint64_t(0), 0}, nullptr});
+    m_Mask = buckets - 1;
+    for (const Entry& entry : old) {
+        if (IsEmpty(entry))
+            continue;
+        size_t bucket = Hash(entry.words[0]) & m_Mask;
+        for (size_t step = 1; !IsEmpty(m_Buckets[bucket]); ++step)
+            bucket = (bucket + step) & m_Mask;
+        m_Buckets[bucket] = entry;
+    }
+}
+
+void VariantCache::Insert(const ShaderKeywordSet& key, SubProgram* variant)
+{
+    if (IsEmptyKey(key) || Find(key) != nullptr)
+        return;  // the empty key cannot be stored; it is never a requested set
+    size_t buckets = m_Buckets.size();
+    while (m_Count + 1 >= buckets / 2)
+        buckets *= 2;
+    if (buckets != m_Buckets.size())
+        Grow(buckets);
+    size_t bucket = Hash(key.words[0]) & m_Mask;
+    for (size_t step = 1; !IsEmpty(m_Buckets[bucket]); ++step)
+        bucket = (bucket + step) & m_Mask;
+    m_Buckets[bucket] = Entry{{key.words[0], key.words[1]}, variant};
+    ++m_Count;
 }
 
 void Program::RemoveVariants(const std::vector<ShaderKeywordSet>& keywords)
