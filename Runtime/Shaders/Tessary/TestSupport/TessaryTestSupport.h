@@ -33,7 +33,8 @@ private:
     bool m_Supported;
 };
 
-// Sources starting "ok" compile, "unsupported" compile into an unsupported program, anything else fails.
+// Sources starting "ok" (or an OpenGL ES prefix the renderer takes) compile, "unsupported" compile into an
+// unsupported program, anything else fails.
 class Device : public RecordingGfxDevice {
 public:
     explicit Device(SInt32 renderer = 8) { m_Renderer = renderer; }
@@ -41,7 +42,7 @@ public:
     {
         ++programsCreated;
         const std::string text(source);
-        if (text.rfind("ok", 0) == 0)
+        if (text.rfind("ok", 0) == 0 || text.rfind("!!GLES", 0) == 0)
             return new FakeGpuProgram(true);
         if (text.rfind("unsupported", 0) == 0)
             return new FakeGpuProgram(false);
