@@ -2,7 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer, ShaderParserFuzzer or JsonReaderFuzzer;
+#                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer or
+#                                              JsonReaderFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -25,8 +26,8 @@ case "$target" in
     # The engine's whole life runs per input: what it leaves behind is a fault too.
     leaks=1
     ;;
-  ShaderParserFuzzer)
-    executable="$build/Runtime/Shaders/Tessary/ShaderParserFuzzer"
+  ShaderParserFuzzer | ShaderBuildFuzzer)
+    executable="$build/Runtime/Shaders/Tessary/$target"
     helpers=()
     ;;
   JsonReaderFuzzer)
@@ -35,7 +36,7 @@ case "$target" in
     ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, JsonReaderFuzzer)" >&2
+      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -98,6 +99,7 @@ case "$target" in
   MainDataFuzzer) seed_player_data mainData ;;
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
+  ShaderBuildFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
 esac
 
