@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace Tessary;
@@ -373,6 +375,24 @@ SubShader {
     EXPECT_EQ(defaults.GetSourceForTarget(2), kShaderChannelNormal);
     EXPECT_EQ(defaults.GetSourceForTarget(1), kShaderChannelColor);
     EXPECT_EQ(defaults.GetSourceForTarget(4), kShaderChannelTexCoord0);
+}
+
+TEST_F(ParsedShaderTest, NumbersBeyondTheIntegerRangeSaturate)
+{
+    ParsedShader* shader = Build(R"(Shader "Big" {
+Properties { _Z ("Z", Float) = 1000000000000000000000000000000 }
+SubShader { LOD 1000000000000 Pass { GpuProgramID -1000000000000 ZTest [_Z] } }
+})");
+    ASSERT_NE(shader, nullptr) << Messages(m_Errors);
+    EXPECT_EQ(shader->subShaders[0]->lod, INT32_MAX);
+    Pass& pass = *shader->subShaders[0]->passes[0];
+    EXPECT_EQ(pass.state.gpuProgramID, INT32_MIN);
+    PropertySheet* sheet = shader->CreatePropertySheet();
+    shader->UpdatePassStates(1, sheet, GetGlobalProperties());
+    EXPECT_EQ(pass.state.deviceStates.back().depth->sourceState.depthFunc, 8);
+    sheet->Release(kMemShader);
+    EXPECT_EQ(TruncateToInt32(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(TruncateToInt32(-2.9f), -2);
 }
 
 }  // namespace

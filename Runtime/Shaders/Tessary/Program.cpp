@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <climits>
 
 namespace Tessary {
@@ -95,7 +96,9 @@ SubProgram* CreateVariant(const ParserSubProgram& parsed, ReferencedPropertyName
     addValues(-1);
     for (size_t i = 0; i < parsed.constantBuffers.size(); ++i) {
         const std::string& bufferName = parsed.constantBuffers[i].first;
-        const int32_t size = (parsed.constantBuffers[i].second + 15) & ~15;
+        const int64_t declared = parsed.constantBuffers[i].second;
+        const int32_t size =
+            int32_t(std::min<int64_t>((std::max<int64_t>(declared, 0) + 15) & ~int64_t(15), 0x7FFFFFF0));
         int32_t bindIndex = -1;
         for (const auto& binding : parsed.constantBufferBindings) {
             if (binding.first == bufferName) {

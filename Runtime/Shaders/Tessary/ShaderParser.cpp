@@ -497,7 +497,7 @@ private:
         switch (Peek()) {
         case kTokLod:
             Take();
-            Top().lod = int32_t(ExpectNumber());
+            Top().lod = TruncateToInt32(ExpectNumber());
             return true;
         case kTokName:
             Take();
@@ -626,7 +626,7 @@ private:
             return true;
         case kTokGpuProgramID:
             Take();
-            state.gpuProgramID = int32_t(ExpectNumber());
+            state.gpuProgramID = TruncateToInt32(ExpectNumber());
             return true;
         case kTokProgram:
             ParseProgram();
@@ -935,13 +935,13 @@ private:
     {
         ParserProgramParameter parameter;
         parameter.kind = kind;
-        parameter.index = int32_t(ExpectNumber());
+        parameter.index = TruncateToInt32(ExpectNumber());
         parameter.name = ExpectText(kTokBracketName);
         parameter.count = vector ? 4 : 1;
         if (countRequired)
-            parameter.count = int32_t(ExpectNumber());
+            parameter.count = TruncateToInt32(ExpectNumber());
         else if (vector && Peek() == kTokNumber)
-            parameter.count = int32_t(Take().number);
+            parameter.count = TruncateToInt32(Take().number);
         parameter.constantBuffer = int32_t(subProgram.constantBuffers.size()) - 1;
         subProgram.parameters.push_back(std::move(parameter));
     }
@@ -1007,9 +1007,9 @@ private:
                 ParserProgramParameter parameter;
                 parameter.form = ParserProgramParameter::kMatrix;
                 parameter.kind = isHalf ? 3 : 0;
-                parameter.index = int32_t(ExpectNumber());
+                parameter.index = TruncateToInt32(ExpectNumber());
                 parameter.name = ExpectText(kTokBracketName);
-                parameter.count = Peek() == kTokNumber ? int32_t(Take().number) : 4;
+                parameter.count = Peek() == kTokNumber ? TruncateToInt32(Take().number) : 4;
                 parameter.constantBuffer = int32_t(subProgram.constantBuffers.size()) - 1;
                 subProgram.parameters.push_back(std::move(parameter));
                 break;
@@ -1019,10 +1019,10 @@ private:
                 ParserProgramParameter parameter;
                 parameter.form = ParserProgramParameter::kTexture;
                 if (Peek() == kTokNumber) {
-                    parameter.index = int32_t(Take().number);
+                    parameter.index = TruncateToInt32(Take().number);
                     parameter.name = ExpectText(kTokBracketName);
                     parameter.dimension = Expect(kTokTextureDimension).integer;
-                    parameter.sampler = Peek() == kTokNumber ? int32_t(Take().number) : parameter.index;
+                    parameter.sampler = Peek() == kTokNumber ? TruncateToInt32(Take().number) : parameter.index;
                 } else {
                     parameter.name = ExpectText(kTokBracketName);
                     parameter.dimension = Expect(kTokTextureDimension).integer;
@@ -1042,20 +1042,20 @@ private:
             case kTokConstBuffer: {
                 Take();
                 std::string name = ExpectText(kTokString);
-                subProgram.constantBuffers.emplace_back(std::move(name), int32_t(ExpectNumber()));
+                subProgram.constantBuffers.emplace_back(std::move(name), TruncateToInt32(ExpectNumber()));
                 break;
             }
             case kTokBindCB: {
                 Take();
                 std::string name = ExpectText(kTokString);
-                subProgram.constantBufferBindings.emplace_back(std::move(name), int32_t(ExpectNumber()));
+                subProgram.constantBufferBindings.emplace_back(std::move(name), TruncateToInt32(ExpectNumber()));
                 break;
             }
             case kTokSetBuffer: {
                 Take();
                 ParserProgramParameter parameter;
                 parameter.form = ParserProgramParameter::kBuffer;
-                parameter.index = int32_t(ExpectNumber());
+                parameter.index = TruncateToInt32(ExpectNumber());
                 parameter.name = ExpectText(kTokBracketName);
                 subProgram.parameters.push_back(std::move(parameter));
                 break;

@@ -35,7 +35,7 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::min(std::m
 
 int32_t ResolveInt(const FloatVal& value, const PropertySheet* sheet, const PropertySheet* global)
 {
-    return int32_t(ResolveValue(value, sheet, global));  // truncated toward zero
+    return TruncateToInt32(ResolveValue(value, sheet, global));
 }
 
 bool IsDefaultGroup(const FloatVal group[4])
