@@ -347,6 +347,11 @@ bool ShaderState::ChoosePrograms(SubProgram* variants[kShaderTypeCount], const G
         ShaderKeywordSet used;
         int32_t status = Program::kStatusNormal;
         variants[slot] = programs[slot]->VariantForKeywords(wanted, used, status);
+        // A program whose every variant failed answers none: a failure, not a fixed-function pass.
+        if (variants[slot] == nullptr && programs[slot]->VariantCount() != 0) {
+            failed = true;
+            break;
+        }
         if (status == Program::kStatusFailed) {
             for (Program* program : programs) {
                 if (program != nullptr) {

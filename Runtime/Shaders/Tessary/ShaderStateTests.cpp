@@ -14,6 +14,7 @@ namespace {
 
 using namespace Tessary;
 using TessaryTest::Messages;
+using TessaryTest::Registry;
 
 class ShaderStateTest : public TessaryTest::Test {
 protected:
@@ -231,6 +232,26 @@ TEST_F(ShaderStateTest, ValuesHashFollowsParameterValuesAndKeywords)
     EXPECT_EQ(HashPropertyFloats({}, sheet, nullptr), 0);
     EXPECT_NE(HashPropertyFloats(names, sheet, nullptr), HashPropertyFloats(names, nullptr, nullptr));
     sheet->Release(kMemShader);
+}
+
+Pass* s_ErrorPass = nullptr;
+
+TEST_F(ShaderStateTest, ProgramsThatCannotRunDrawWithTheErrorPass)
+{
+    Pass& error = PassWith(R"(Program "vp" { SubProgram { "ok-error" } })");
+    s_ErrorPass = &error;
+    SetTessaryShaderHooks(
+        {.findShaderForReference = &TessaryTest::FindRegistered, .errorShaderPass = [] { return s_ErrorPass; }});
+    // The only variant does not compile: every choice fails and restarts until it gives up.
+    Pass& broken =
+        PassWith(R"(Program "vp" { SubProgram { "broken-0" } SubProgram { Keywords { "X_ON" } "broken-1" } })");
+    ASSERT_NE(m_Shader, nullptr);
+    const ShaderChannelAssignment* channels = broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties());
+    SubProgram* errorVariant = error.state.programs[kShaderVertex]->Variant(0);
+    EXPECT_EQ(m_Device.lastPrograms[kShaderVertex], errorVariant->GetGpuProgram());
+    EXPECT_EQ(channels, &errorVariant->GetChannels());
+    EXPECT_EQ(broken.state.programs[kShaderVertex]->FailedKeywords().size(), 2u);
+    s_ErrorPass = nullptr;
 }
 
 }  // namespace
