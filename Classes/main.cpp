@@ -20,6 +20,7 @@
 #include "Runtime/Player/ProgramOptions.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     DisableGyroscopeUpdates();
     std::signal(SIGPIPE, SIG_IGN);
     RegisterGraphicsDeviceModule();
+    RegisterTextureObjectClassLifecycles();
+    InstallTextureObjectHooks();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

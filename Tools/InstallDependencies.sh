@@ -9,7 +9,7 @@ packages=(
   libgc-dev
   uuid-dev
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
-  libpng-dev
+  libpng-dev libjpeg62-turbo-dev
   xvfb xauth libx11-dev
   rapidjson-dev
   libssl-dev

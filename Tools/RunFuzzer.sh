@@ -2,8 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer or
-#                                              JsonReaderFuzzer;
+#                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
+#                                              JsonReaderFuzzer, TextureDecompressFuzzer or ImageDecodeFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -15,6 +15,7 @@ build="$root/build/fuzz"
 cd "$root"
 
 leaks=0
+timeout=10
 case "$target" in
   SerializedFileFuzzer)
     executable="$build/Runtime/Serialization/Persistence/SerializedFileFuzzer"
@@ -34,9 +35,20 @@ case "$target" in
     executable="$build/Platform/Transil/JsonReaderFuzzer"
     helpers=()
     ;;
+  TextureDecompressFuzzer)
+    executable="$build/Runtime/Textures/TextureDecompressFuzzer"
+    helpers=()
+    ;;
+  ImageDecodeFuzzer)
+    executable="$build/Runtime/Textures/TextureObjects/ImageDecodeFuzzer"
+    helpers=()
+    # A file of a few hundred bytes may declare an image up to the decode cap (256 MiB): decoding it and building
+    # its mipmaps takes some twenty seconds with coverage instrumentation, which is work, not a hang.
+    timeout=60
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer)" >&2
+      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -86,6 +98,8 @@ seed_serialized_files() {
   "$tool" write "$corpus/v15-bare-many100.assets" --version 15 --no-type-trees --objects 100 >/dev/null 2>&1 || true
   # Inputs kept from earlier runs seed the corpus too.
   cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
+  # Files of 2D textures (both byte orders, with and without type trees), whose reads check their headers.
+  cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
@@ -101,10 +115,12 @@ case "$target" in
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
   ShaderBuildFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
+  TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
+  ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
 ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$executable" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$artifacts/" "$corpus"

@@ -21,10 +21,6 @@ for preset in "${presets[@]}"; do
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
     candidates+=(VexilPlayer BuiltinData)
-    # KNOWN FAULT, to be mended next: among the damaged mainData images of this test, one leaves a transform
-    # whose parent is freed before it at engine clean-up (a use-after-free in DestroyGameObjectImmediate). The
-    # test runs in the default build, where the read of freed memory goes unseen; here it would stop the run.
-    exclude='^DamagedDataTest\.'
   else
     exclude='^VexilPlayer\.'
   fi

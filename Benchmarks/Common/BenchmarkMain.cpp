@@ -116,6 +116,10 @@ int main(int argc, char** argv)
             continue;
         // ratio = candidate time / baseline time; for speed-ups (higherIsBetter) baseline / candidate.
         double ratio = r.higherIsBetter ? baseline / candidate : candidate / baseline;
+        if (r.goal <= 0.0) {
+            std::printf("%-44s %-28s %9.2fx %10s\n", r.candidate.c_str(), r.baseline.c_str(), ratio, "-");
+            continue;
+        }
         bool met = r.higherIsBetter ? ratio >= r.goal : ratio <= r.goal;
         std::printf("%-44s %-28s %9.2fx %s%8.2fx %s\n", r.candidate.c_str(), r.baseline.c_str(), ratio,
                     r.higherIsBetter ? ">=" : "<=", r.goal, met ? "met" : "MISSED");

@@ -1,7 +1,7 @@
 #pragma once
 // Registers a ratio the shared benchmark main prints after the run.
 // Time goal: candidate time <= goal x baseline time. Speed-up goal (higherIsBetter):
-// baseline time / candidate time >= goal.
+// baseline time / candidate time >= goal. A goal of 0 only prints the ratio.
 int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter = false);
 // Throughput goal: the benchmark's items_per_second must reach the goal.
 int RegisterBenchmarkThroughput(const char* benchmark, double minimumItemsPerSecond);
@@ -12,5 +12,7 @@ int RegisterBenchmarkThroughput(const char* benchmark, double minimumItemsPerSec
     static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, goal)
 #define VEXIL_BENCHMARK_SPEEDUP(candidate, baseline, goal) \
     static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, goal, true)
+#define VEXIL_BENCHMARK_RATIO_ONLY(candidate, baseline) \
+    static int VEXIL_BENCHMARK_CONCAT(s_Ratio, __LINE__) = RegisterBenchmarkRatio(candidate, baseline, 0.0)
 #define VEXIL_BENCHMARK_MIN_ITEMS_PER_SECOND(benchmark, goal) \
     static int VEXIL_BENCHMARK_CONCAT(s_Throughput, __LINE__) = RegisterBenchmarkThroughput(benchmark, goal)

@@ -37,6 +37,7 @@ TRANSIL_DEFINE_CLASS(BinaryReader, "System.IO", "BinaryReader", "mscorlib", Obje
     TRANSIL_METHOD(ReadUInt64);
     TRANSIL_METHOD(ReadSingle);
     TRANSIL_METHOD(ReadDouble);
+    TRANSIL_METHOD(ReadDecimal);
     TRANSIL_METHOD(ReadString);
     TRANSIL_METHOD(ReadBytes);
     TRANSIL_METHOD(Read);
@@ -140,6 +141,18 @@ int64_t BinaryReader::ReadInt64() { return Load<int64_t>(Next(8)); }
 uint64_t BinaryReader::ReadUInt64() { return Load<uint64_t>(Next(8)); }
 float BinaryReader::ReadSingle() { return Load<float>(Next(4)); }
 double BinaryReader::ReadDouble() { return Load<double>(Next(8)); }
+
+Decimal BinaryReader::ReadDecimal()
+{
+    const uint8_t* bytes = Next(16);
+    Decimal value{};
+    if (!Decimal::TryFromWords(Load<uint32_t>(bytes), Load<uint32_t>(bytes + 4), Load<uint32_t>(bytes + 8),
+                               Load<uint32_t>(bytes + 12), value))
+        ThrowIoMessage(
+            "The stream holds no valid decimal: its flags word has bits other than the sign and a "
+            "scale of at most 28.");
+    return value;
+}
 
 char16_t BinaryReader::ReadChar()
 {

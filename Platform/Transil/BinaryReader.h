@@ -3,6 +3,7 @@
 // 7-bit encoded byte count (7 bits a byte, lowest group first, bit 7 on every byte but the last)
 // followed by the encoded bytes (UTF-8 unless another encoding is given). Running out of bytes
 // raises EndOfStreamException; a hostile length is never allocated before its bytes arrive.
+#include "Platform/Transil/Decimal.h"
 #include "Platform/Transil/Encoding.h"
 #include "Platform/Transil/Stream.h"
 
@@ -33,6 +34,7 @@ struct BinaryReader : Object {
     uint64_t ReadUInt64();
     float ReadSingle();
     double ReadDouble();
+    Decimal ReadDecimal();  // IOException when the flags word is not a valid one
     String* ReadString();
     // Up to `count` bytes: fewer at the end of the stream.
     Array<uint8_t>* ReadBytes(int32_t count);

@@ -67,6 +67,22 @@ TEST(BinaryWriter, WritesTheKnownLayoutAndTheReaderReadsItBack)
          [](BinaryReader* r) { return r->ReadSingle() == -1.5f; }},
         {"double", [](BinaryWriter* w) { w->Write(1.0); }, "00 00 00 00 00 00 F0 3F",
          [](BinaryReader* r) { return r->ReadDouble() == 1.0; }},
+        // The three words of the integer, low first, then scale (bits 16-23) and sign (bit 31).
+        {"decimal -1.5",
+         [](BinaryWriter* w) {
+             w->Write(Decimal{15, 0, 0, 0x80010000u});
+         },
+         "0F 00 00 00 00 00 00 00 00 00 00 00 00 00 01 80",
+         [](BinaryReader* r) {
+             Decimal d = r->ReadDecimal();
+             return d.m_Lo == 15 && d.m_Flags == 0x80010000u && d.ToUtf8() == "-1.5";
+         }},
+        {"decimal maximum at scale 28",
+         [](BinaryWriter* w) {
+             w->Write(Decimal{~0u, ~0u, ~0u, 28u << 16});
+         },
+         "FF FF FF FF FF FF FF FF FF FF FF FF 00 00 1C 00",
+         [](BinaryReader* r) { return r->ReadDecimal().ToUtf8() == "7.9228162514264337593543950335"; }},
         {"NaN keeps its bits", [](BinaryWriter* w) { w->Write(std::nanf("")); }, "00 00 C0 7F",
          [](BinaryReader* r) { return std::isnan(r->ReadSingle()); }},
         {"empty string", [](BinaryWriter* w) { w->Write(String::Empty()); }, "00",
@@ -147,6 +163,17 @@ TEST(BinaryReader, HostileAndTruncatedInput)
          [](BinaryReader* r) { r->Read7BitEncodedInt(); },
          EndOfStreamException::StaticClass()},
         {"char cut short", {0xE2, 0x82}, [](BinaryReader* r) { r->ReadChar(); }, EndOfStreamException::StaticClass()},
+        {"decimal cut short", std::vector<uint8_t>(15, 0), [](BinaryReader* r) { r->ReadDecimal(); },
+         EndOfStreamException::StaticClass()},
+        // A scale above 28, and any bit besides the scale and the sign, is no decimal.
+        {"decimal of scale 29",
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 29, 0},
+         [](BinaryReader* r) { r->ReadDecimal(); },
+         IOException::StaticClass()},
+        {"decimal with a stray flag bit",
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
+         [](BinaryReader* r) { r->ReadDecimal(); },
+         IOException::StaticClass()},
         {"negative byte count",
          {1},
          [](BinaryReader* r) { r->ReadBytes(-1); },

@@ -35,6 +35,7 @@ TRANSIL_DEFINE_CLASS(BinaryWriter, "System.IO", "BinaryWriter", "mscorlib", Obje
     TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(uint64_t));
     TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(float));
     TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(double));
+    TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(Decimal));
     TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(String*));
     TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(Array<uint8_t>*));
     TRANSIL_OVERLOAD(Write, void(BinaryWriter::*)(Array<uint8_t>*, int32_t, int32_t));
@@ -135,6 +136,7 @@ void BinaryWriter::Write(int64_t value) { Put(&value, 8); }
 void BinaryWriter::Write(uint64_t value) { Put(&value, 8); }
 void BinaryWriter::Write(float value) { Put(&value, 4); }
 void BinaryWriter::Write(double value) { Put(&value, 8); }
+void BinaryWriter::Write(Decimal value) { Put(&value, 16); }
 
 void BinaryWriter::Write(char16_t value) { PutEncoded(m_Encoding->Encode(&value, 1), false); }
 

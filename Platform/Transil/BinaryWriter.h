@@ -1,6 +1,7 @@
 #pragma once
 // System.IO.BinaryWriter: numbers little-endian; a string as a 7-bit encoded byte count followed by
 // the encoded bytes (UTF-8 unless another encoding is given), as BinaryReader reads them.
+#include "Platform/Transil/Decimal.h"
 #include "Platform/Transil/Encoding.h"
 #include "Platform/Transil/Stream.h"
 
@@ -31,6 +32,7 @@ struct BinaryWriter : Object {
     void Write(uint64_t value);
     void Write(float value);
     void Write(double value);
+    void Write(Decimal value);  // the four words, low first, the flags word last
     void Write(String* value);  // with its byte count in front
     void Write(Array<uint8_t>* buffer);
     void Write(Array<uint8_t>* buffer, int32_t index, int32_t count);

@@ -45,7 +45,8 @@ Class* RegisterGenericClass(Class* definition, std::vector<Class*> arguments, Cl
                             ClassDesc::Kind kind, uint32_t flags, DescribeFunction describe);
 
 // Equality and hashing as EqualityComparer<T>.Default: references through Equals/GetHashCode of
-// their class (strings by text, directly: the class is sealed), values by value.
+// their class (strings by text, directly: the class is sealed), values by value (their == and their own
+// hash where they have them, else their bytes).
 template <class T>
 bool ValueEquals(const T& a, const T& b)
 {
@@ -72,6 +73,8 @@ int32_t ValueHash(const T& value)
         return value ? ObjectGetHashCode(const_cast<Object*>(static_cast<const Object*>(value))) : 0;
     } else if constexpr (IsRefType<T>::value) {
         return value.Get() ? ObjectGetHashCode(value.Get()) : 0;
+    } else if constexpr (requires { value.GetHashCodeImpl(); }) {
+        return value.GetHashCodeImpl();  // a value type whose equal values differ in their bytes (Decimal)
     } else {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
         uint32_t hash = 2166136261u;

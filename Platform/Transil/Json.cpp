@@ -245,6 +245,7 @@ private:
         case Shape::Object:
         case Shape::Array:
         case Shape::List:
+        case Shape::Collection:
         case Shape::Dictionary:
         case Shape::Dynamic:
             Reference(*static_cast<Object* const*>(at), plan);
@@ -278,6 +279,30 @@ private:
         for (int32_t i = 0; i < count; ++i) {
             m_Path.push_back({nullptr, 0, i});
             Value(static_cast<const uint8_t*>(items->Data()) + static_cast<ptrdiff_t>(i) * size, element);
+            m_Path.pop_back();
+        }
+        m_Printer.EndArray();
+        --m_Depth;
+    }
+
+    // A set, queue or stack: its items as its enumerator gives them (boxed when they are values).
+    void Members(Object* collection, const TypePlan* plan)
+    {
+        Object* exception = nullptr;
+        Object* enumerator = Invoke(plan->getEnumerator, collection, nullptr, &exception);
+        if (exception)
+            Throw(static_cast<Exception*>(exception));
+        Enter();
+        m_Printer.StartArray();
+        auto* items = static_cast<IEnumerator*>(enumerator);
+        const bool values = plan->element->klass->IsValueType();
+        for (int64_t i = 0; items->MoveNext(); ++i) {
+            Object* item = items->get_Current();
+            m_Path.push_back({nullptr, 0, i});
+            if (values)
+                Value(UnboxAddress(item), plan->element);
+            else
+                Reference(item, plan->element);
             m_Path.pop_back();
         }
         m_Printer.EndArray();
@@ -342,6 +367,9 @@ private:
                   *reinterpret_cast<const int32_t*>(bytes + plan->sizeOffset), plan->element);
             break;
         }
+        case Shape::Collection:
+            Members(object, plan);
+            break;
         case Shape::Dictionary:
             Entries(object, plan);
             break;

@@ -5,8 +5,10 @@
 //   - true and false, strings and one-character strings for chars,
 //   - ISO 8601 text for DateTime (the "o" form: "Z" for UTC, the offset for local times) and "c" text
 //     for TimeSpan,
-//   - arrays for T[] and List`1, objects for Dictionary`2 with string, integer or enum keys (integers
-//     and enums as decimal text), objects for script classes and value structs, null for null.
+//   - arrays for T[] and List`1, and for HashSet`1, Queue`1 and Stack`1 in the order they enumerate
+//     (a stack from the top; reading pushes the items back so that the stack is the one written, and a
+//     set keeps the first of equal items), objects for Dictionary`2 with string, integer or enum keys
+//     (integers and enums as decimal text), objects for script classes and value structs, null for null.
 // Reading makes each object with its parameterless constructor and then sets the keys the text has:
 // a key the class does not have is ignored, an absent one keeps the constructor's value. Text that is
 // no JSON, a value that does not fit its field and nesting deeper than 128 raise JsonException naming

@@ -323,6 +323,32 @@ private:
         return true;
     }
 
+    // A set, queue or stack from the items read, given back one by one (a stack's last first); null after
+    // a failure. A set keeps the first of equal items.
+    Object* MakeCollection(const TypePlan* plan, ArrayBase* items, int32_t count)
+    {
+        Object* made = NewObject(plan->klass);
+        Object* exception = nullptr;
+        RunDefaultConstructor(made, &exception);
+        if (exception) {
+            Fail("The constructor of " + plan->klass->FullName() + " raised an exception",
+                 static_cast<Exception*>(exception));
+            return nullptr;
+        }
+        const bool values = plan->element->klass->IsValueType();
+        for (int32_t n = 0; n < count; ++n) {
+            const int32_t i = plan->addReversed ? count - 1 - n : n;
+            auto* at = static_cast<uint8_t*>(items->Data()) + static_cast<ptrdiff_t>(i) * items->ElementSize();
+            void* args[1] = {values ? static_cast<void*>(at) : static_cast<void*>(*reinterpret_cast<Object**>(at))};
+            Invoke(plan->add, made, args, &exception);
+            if (exception) {
+                Fail("The collection refused an item", static_cast<Exception*>(exception));
+                return nullptr;
+            }
+        }
+        return made;
+    }
+
     bool MakeKey(Frame& frame, const char16_t* text, size_t length)
     {
         const TypePlan* key = frame.plan->key;
@@ -504,6 +530,7 @@ private:
         case Shape::Object:
         case Shape::Array:
         case Shape::List:
+        case Shape::Collection:
         case Shape::Dictionary:
             if (value.kind != Scalar::Null)
                 return Mismatch(Describe(value), plan);
@@ -603,7 +630,7 @@ private:
                 return Mismatch("a JSON object", plan);
             }
         } else {
-            if (plan->shape != Shape::Array && plan->shape != Shape::List)
+            if (plan->shape != Shape::Array && plan->shape != Shape::List && plan->shape != Shape::Collection)
                 return Mismatch("a JSON array", plan);
             next.kind = FrameKind::Array;
         }
@@ -635,7 +662,11 @@ private:
         case FrameKind::Array: {
             auto* items = static_cast<ArrayBase*>(finished.target);
             Object* made;
-            if (finished.plan->shape == Shape::List) {  // the items so far become the list's array
+            if (finished.plan->shape == Shape::Collection) {
+                made = MakeCollection(finished.plan, items, finished.count);
+                if (made == nullptr)
+                    return false;
+            } else if (finished.plan->shape == Shape::List) {  // the items so far become the list's array
                 if (items == nullptr)
                     items = ArrayBase::NewOfClass(finished.plan->arrayClass, 0);
                 made = NewObject(finished.plan->klass);

@@ -91,6 +91,15 @@ struct Holder : Object {
     Shape* Inner;
 };
 
+// Sets, queues and stacks of values, strings and objects.
+struct Pockets : Object {
+    TRANSIL_CLASS(Pockets);
+    HashSet<int32_t>* Seen;
+    HashSet<String*>* Names;
+    Queue<Loot*>* Pending;
+    Stack<Rarity>* Undo;
+};
+
 struct Throwing : Object {
     TRANSIL_CLASS(Throwing);
     int32_t Value;
@@ -158,6 +167,13 @@ TRANSIL_DEFINE_CLASS(Shape, "JsonScripts", "Shape", "JsonScripts", Object)
     TRANSIL_FIELD(Sides);
 }
 TRANSIL_DEFINE_CLASS(Holder, "JsonScripts", "Holder", "JsonScripts", Object) { TRANSIL_FIELD(Inner); }
+TRANSIL_DEFINE_CLASS(Pockets, "JsonScripts", "Pockets", "JsonScripts", Object)
+{
+    TRANSIL_FIELD(Seen);
+    TRANSIL_FIELD(Names);
+    TRANSIL_FIELD(Pending);
+    TRANSIL_FIELD(Undo);
+}
 TRANSIL_DEFINE_CLASS(Throwing, "JsonScripts", "Throwing", "JsonScripts", Object)
 {
     TRANSIL_FIELD(Value);
@@ -290,6 +306,59 @@ TEST_F(JsonTest, ReadsBackWhatItWrote)
     EXPECT_EQ(4, back->Scores->Count());
 }
 
+// Each is an array in the order it enumerates, and reads back as the collection written: the set in its
+// insertion order, the queue front first, the stack with the same top.
+TEST_F(JsonTest, SetsQueuesAndStacksRoundTripAsArrays)
+{
+    Pockets* p = New<Pockets>();
+    p->Seen = HashSet<int32_t>::New();
+    for (int32_t item : {5, 1, 9})
+        p->Seen->Add(item);
+    p->Seen->Remove(1);
+    p->Seen->Add(3);
+    p->Names = HashSet<String*>::New();
+    p->Names->Add(String::New("b"));
+    p->Names->Add(String::New("a"));
+    p->Pending = Queue<Loot*>::New();
+    p->Pending->Enqueue(MakeLoot("Gem", 1, Rarity::Common, 2));
+    p->Pending->Enqueue(MakeLoot("Ring", 3, Rarity::Rare, 4));
+    p->Pending->Dequeue();  // the front is no longer the first slot
+    p->Pending->Enqueue(nullptr);
+    p->Undo = Stack<Rarity>::New();
+    p->Undo->Push(Rarity::Common);
+    p->Undo->Push(Rarity::Rare);
+    const char* const kText =
+        R"({"Seen":[5,9,3],"Names":["b","a"],)"
+        R"("Pending":[{"LootName":"Ring","LootLevel":3,"Rarity":300,"GoldValue":4},null],"Undo":[300,100]})";
+
+    Heap::SetStressInterval(5);  // everything made while reading stays reachable
+    String* text = JsonSerializer::Serialize(p);
+    auto* back = JsonSerializer::Deserialize<Pockets*>(text);
+    Heap::SetStressInterval(0);
+    EXPECT_EQ(kText, Text(text));
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(kText, Text(JsonSerializer::Serialize(back)));
+    EXPECT_EQ(3, back->Seen->get_Count());
+    EXPECT_TRUE(back->Seen->Contains(9));
+    EXPECT_TRUE(back->Names->Contains(String::New("a")));
+    ASSERT_EQ(2, back->Pending->Count());
+    EXPECT_EQ("Ring", Text(back->Pending->Dequeue()->LootName));
+    EXPECT_EQ(nullptr, back->Pending->Dequeue());
+    ASSERT_EQ(2, back->Undo->Count());
+    EXPECT_EQ(Rarity::Rare, back->Undo->Pop());
+    EXPECT_EQ(Rarity::Common, back->Undo->Pop());
+
+    // A set keeps one of equal items; null is null; an empty array an empty collection.
+    auto* read = JsonSerializer::Deserialize<Pockets*>(String::New(R"({"Seen":[2,7,2],"Names":null,"Undo":[]})"));
+    EXPECT_EQ(R"({"Seen":[2,7],"Names":null,"Pending":null,"Undo":[]})", Text(JsonSerializer::Serialize(read)));
+    EXPECT_EQ(0, read->Undo->Count());
+    // At the top too, and from the queue's type when the text has one.
+    auto* queue = Queue<int32_t>::New();
+    queue->Enqueue(4);
+    EXPECT_EQ("[4]", Text(JsonSerializer::Serialize(queue)));
+    EXPECT_EQ(2, JsonSerializer::Deserialize<Queue<int32_t>*>(String::New("[4,5]"))->Count());
+}
+
 TEST_F(JsonTest, AbsentKeysKeepTheConstructorsValuesAndUnknownOnesAreIgnored)
 {
     auto* p = JsonSerializer::Deserialize<Profile*>(String::New(R"({
@@ -362,6 +431,8 @@ TEST_F(JsonTest, BadTextAndMismatchesNameTheirPlace)
         {"an array for an object", R"({"Best":[]})", profile, "$.Best", 1, 9},
         {"a string in a list of ints", R"({"Scores":[1,"2"]})", profile, "$.Scores[1]", 1, 14},
         {"a bad quest key", R"({"completedQuests":{"six":true}})", profile, "$.completedQuests", 1, 21},
+        {"an object for a set", R"({"Seen":{}})", Pockets::StaticClass(), "$.Seen", 1, 9},
+        {"a string in a stack of enums", R"({"Undo":[100,"x"]})", Pockets::StaticClass(), "$.Undo[1]", 1, 14},
         {"a float past Single", R"({"SoundVolume":1e39})", profile, "$.SoundVolume", 1, 16},
         {"an object for System.Object", R"({"Anything":{}})", profile, "$.Anything", 1, 13},
         {"an abstract class", R"({"Inner":{"Sides":3}})", Holder::StaticClass(), "$.Inner", 1, 10},

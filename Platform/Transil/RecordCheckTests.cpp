@@ -180,10 +180,13 @@ TEST(RecordCheck, NamesTheBytesNoFieldCovers)
                                                         " has no field for " + c.ranges[i]))
                 << logged[i];
     }
-    // Every record of the program itself covers its layout.
+    // Every record of the program itself covers its layout. A class first named after start-up (a generic
+    // instance that an earlier test only compared against) has no fields until it is set up, so each is set up
+    // first, as the start-up check does.
     for (Class* klass : Class::AllClasses())
         if (klass->GetImage() != Image::Find("RecordCheckTests")) {
             SCOPED_TRACE(klass->FullName());
+            klass->EnsureSetup();
             EXPECT_TRUE(klass->UnrecordedRanges().empty());
         }
 }

@@ -10,10 +10,9 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerImageWriterHooks.h"
+#include "Runtime/Textures/ImageEncoding.h"
 #include "Runtime/Textures/PixelImage.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
-
-#include <cstring>
 
 namespace {
 
@@ -45,11 +44,14 @@ bool CaptureScreenshotHook(int x, int y, int width, int height, UInt8* rgba32)
 
 bool WriteImagePNG(const char* path, const UInt8* rgba32, int width, int height)
 {
-    PixelImage image(width, height, kTexFormatRGBA32);
-    if (image.IsEmpty() || rgba32 == nullptr || path == nullptr)
+    if (rgba32 == nullptr || path == nullptr)
         return false;
-    std::memcpy(image.GetData(), rgba32, size_t(width) * size_t(height) * 4);
-    return image.ConvertTo(kTexFormatRGB24).WritePNGToFile(path);
+    const PixelImageView shot(width, height, width * 4, kTexFormatRGBA32, const_cast<UInt8*>(rgba32));
+    PixelImage image(width, height, kTexFormatRGB24);
+    if (shot.IsEmpty() || image.IsEmpty())
+        return false;
+    image.BlitImage(shot, 0);
+    return StoreImageAsPNGFile(image, path);
 }
 
 // ---- Platform ----

@@ -580,9 +580,7 @@ void CollectHierarchy(BatchDelete& batch, GameObject& gameObject)
         const Transform::TransformComList children = transform->GetChildren();
         for (Transform* child : children) {
             GameObject* childObject = child->GetGameObjectPtr();
-            if (childObject == nullptr)
-                continue;
-            if (childObject->IsActivating()) {
+            if (childObject != nullptr && childObject->IsActivating()) {
                 // It keeps its subtree and lives on: out of the dying parent's list, and no longer pointing
                 // at that parent, which is freed with this batch.
                 child->RemoveFromParent(true);
@@ -590,8 +588,15 @@ void CollectHierarchy(BatchDelete& batch, GameObject& gameObject)
                 VEXIL_ERROR_OBJECT(kGameObjectBusyMessage, childObject->GetInstanceID());
                 continue;
             }
-            CollectHierarchy(batch, *childObject);
+            // The links inside the dying hierarchy are cut here, so that no clean-up follows one to an object
+            // freed before it. A damaged file's transform without a game object is not destroyed with the
+            // hierarchy: it stays behind as a root.
+            if (child->GetParent() == transform)
+                child->SetFatherInternal(nullptr);
+            if (childObject != nullptr)
+                CollectHierarchy(batch, *childObject);
         }
+        transform->GetChildrenInternal().clear();
     }
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         CollectForDestruction(batch, gameObject.GetComponentAtIndex(i));

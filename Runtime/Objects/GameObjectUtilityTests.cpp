@@ -233,6 +233,47 @@ TEST_F(GameObjectUtilities, HierarchyIsDestroyedChildrenFirstAndEverythingFreed)
     EXPECT_EQ(nullptr, Vexil::GetActiveGameObjectLists()[1].next->owner);  // no active game object left
 }
 
+// A damaged file can leave links the hierarchy does not agree with. Whatever goes first, no live transform is
+// left pointing at a freed one (the sanitizer builds catch the read that would follow).
+TEST_F(GameObjectUtilities, NoTransformKeepsALinkToAFreedOne)
+{
+    auto looseTransform = [] {
+        auto* transform = static_cast<Transform*>(
+            CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        transform->Reset();
+        return transform;
+    };
+    auto link = [](Transform& parent, Transform& child) {
+        parent.GetChildrenInternal().push_back(&child);
+        child.SetFatherInternal(&parent);
+    };
+
+    // A child without a game object stays behind when its parent's hierarchy is destroyed: as a root.
+    GameObject& root = Create("Root");
+    Transform* orphan = looseTransform();
+    link(*root.FindTransform(), *orphan);
+    DestroyObjectImmediate(&root);
+    EXPECT_EQ(nullptr, orphan->GetParent());
+    DeleteObject(orphan);
+
+    // A transform without a game object deleted on its own: its children become roots and can be destroyed.
+    Transform* orphanParent = looseTransform();
+    GameObject& child = Create("Child");
+    link(*orphanParent, *child.FindTransform());
+    DeleteObject(orphanParent);
+    EXPECT_EQ(nullptr, child.FindTransform()->GetParent());
+    DestroyObjectImmediate(&child);
+
+    // A child's transform deleted on its own (a clean-up pass deleting objects one by one) leaves the list of
+    // the parent that stays.
+    GameObject& parent = Create("Parent");
+    Transform* loose = looseTransform();
+    link(*parent.FindTransform(), *loose);
+    link(*parent.FindTransform(), *loose);
+    DeleteObject(loose);
+    EXPECT_EQ(0, parent.FindTransform()->GetChildrenCount());
+}
+
 TEST_F(GameObjectUtilities, DestructionRefusals)
 {
     GameObject& gameObject = Create("Busy");

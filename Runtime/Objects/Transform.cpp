@@ -373,6 +373,24 @@ void Transform::RemoveFromParent(bool sendMessages)
 
 // ---- Object operations ----
 
+// No live transform may keep a link to a freed one, whatever order the objects go in (a damaged file's orphan,
+// a clean-up pass deleting objects one by one): a transform that goes leaves its parent's list and lets its
+// children go as roots. A hierarchy destroyed together has its links cut before (see CollectHierarchy), so this
+// costs nothing there.
+void Transform::MainThreadCleanup()
+{
+    if (m_Father != nullptr) {
+        while (m_Father->RemoveChild(this)) {}
+    }
+    for (Transform* child : m_Children) {
+        if (child != nullptr && child->m_Father == this)
+            child->m_Father = nullptr;
+    }
+    m_Father = nullptr;
+    m_Children.clear();
+    Component::MainThreadCleanup();
+}
+
 void Transform::Reset()
 {
     Component::Reset();

@@ -58,6 +58,7 @@ public:
     // Object and Component operations.
     void AwakeFromLoad(int awakeMode) override;
     void CheckConsistency() override;
+    void MainThreadCleanup() override;
     void Reset() override;
     UInt32 GetMessageMask() override;
     void MessageMaskChanged(UInt32 mask) override;

@@ -1,12 +1,10 @@
 #pragma once
 // A pixel image owning its buffer: rowBytes = width x bytes per pixel, 16 spare bytes after the pixels, 16-byte
 // aligned; formats a view cannot hold get no buffer. Rows are stored bottom row first, as the GPU reads them back
-// and uploads them; the PNG file holds the top row first, as every viewer shows it.
+// and uploads them.
 #include "Runtime/Textures/PixelImageView.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 class PixelImage : public PixelImageView {
 public:
@@ -30,11 +28,6 @@ public:
 
     // The same pixels in another format at the same size.
     PixelImage ConvertTo(TextureFormat format) const;
-
-    // PNG bytes of an RGB24 or RGBA32 image; false (logged) for an empty image or when the encoder refuses.
-    bool EncodePNG(std::vector<uint8_t>& png) const;
-    // Encodes and writes the file, replacing it; false (logged) when either fails.
-    bool WritePNGToFile(const std::string& path) const;
 
 private:
     static uint8_t* Allocate(int32_t width, int32_t height, TextureFormat format);

@@ -1,9 +1,5 @@
 #include "Runtime/Textures/PixelImage.h"
 
-#include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
-#include "Runtime/Textures/TestSupport/PNGTestSupport.h"
-#include "TestSupport/LogCapture.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,51 +47,6 @@ TEST(PixelImage, InvalidSizesGiveAnEmptyImage)
         EXPECT_TRUE(image.IsEmpty());
         EXPECT_EQ(image.GetWidth(), 0);
     }
-}
-
-// The file writes go through the engine's file system.
-class PixelImageFile : public FileSystemTest {};
-
-TEST_F(PixelImageFile, DecodesToTheSamePixelsWithTheTopRowFirst)
-{
-    const std::string path = Path("shot.png");
-    const PixelImage image = MakeTestImage();
-    for (TextureFormat format : {kTexFormatRGBA32, kTexFormatRGB24}) {
-        SCOPED_TRACE(int(format));
-        ASSERT_TRUE(image.ConvertTo(format).WritePNGToFile(path));
-        DecodedPNG decoded;
-        ASSERT_TRUE(DecodePNGFile(path, decoded));
-        ASSERT_EQ(decoded.width, 3);
-        ASSERT_EQ(decoded.height, 2);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) {
-                const uint8_t* expected = image.GetRow(1 - y) + x * 4;  // bottom row first in memory
-                const uint8_t* got = decoded.Pixel(x, y);
-                EXPECT_EQ(got[0], expected[0]);
-                EXPECT_EQ(got[1], expected[1]);
-                EXPECT_EQ(got[2], expected[2]);
-                EXPECT_EQ(got[3], format == kTexFormatRGBA32 ? expected[3] : 255);
-            }
-    }
-}
-
-TEST_F(PixelImageFile, WritingToAnUnwritablePathLogsAndFails)
-{
-    const std::string path = Path("missing-folder/shot.png");
-    LogCapture capture;
-    EXPECT_FALSE(MakeTestImage().WritePNGToFile(path));
-    const std::string log = capture.Stop();
-    EXPECT_NE(log.find("Could not write PNG file"), std::string::npos) << log;
-    EXPECT_FALSE(TestPathExists(path));
-}
-
-TEST(PixelImage, AnEmptyImageIsNotEncoded)
-{
-    std::vector<uint8_t> png{1, 2, 3};
-    LogCapture capture;
-    EXPECT_FALSE(PixelImage().EncodePNG(png));
-    EXPECT_TRUE(png.empty());
-    EXPECT_NE(capture.Stop().find("empty image"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
+#include "Runtime/Textures/PixelAccess.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace {
@@ -23,6 +24,12 @@ void DescribeTexture(const Texture* texture, TexEnvTextureDesc& desc)
 int32_t AddTexEnvUser(Texture* texture, Tessary::TexEnv* env) { return texture->AddTexEnvUser(env); }
 Tessary::TexEnv* RemoveTexEnvUser(Texture* texture, int32_t index) { return texture->RemoveTexEnvUser(index); }
 
+// The environments pass the texture's colour space under the linear player colour space, else 0.
+Vector4f DecodeValuesForEncoding(int32_t usage, int32_t colorSpace, float intensity)
+{
+    return TextureDecodeValuesForEncoding(usage, colorSpace != 0, intensity);
+}
+
 }  // namespace
 
 void RegisterTextureTexEnvHooks()
@@ -31,5 +38,6 @@ void RegisterTextureTexEnvHooks()
         .describeTexture = &DescribeTexture,
         .addTexEnvUser = &AddTexEnvUser,
         .removeTexEnvUser = &RemoveTexEnvUser,
+        .decodeValuesForEncoding = &DecodeValuesForEncoding,
     });
 }

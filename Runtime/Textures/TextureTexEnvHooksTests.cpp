@@ -10,16 +10,20 @@ namespace {
 
 class PaddedTexture : public Texture {
 public:
-    PaddedTexture()
+    PaddedTexture() : Texture(kMemTexture, kCreateObjectDefault)
     {
         SetTextureID(31);
         SetTexelSize(128.0f, 64.0f);
         SetUVScale(0.75f, 0.5f);
-        m_MipBias = 0.25f;
+        m_TextureSettings.m_MipBias = 0.25f;
     }
     TextureDimension GetDimension() const override { return kTexDimCUBE; }
     int32_t GetDataWidth() const override { return 96; }
     int32_t GetDataHeight() const override { return 32; }
+    bool ExtractImage(PixelImageView&, int) const override { return false; }
+    int32_t CountMipmaps() const override { return 1; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
 };
 
 TEST(TextureTexEnvHooks, EnvironmentsReadTexturesAndKeepTheirIndexInTheUserList)
@@ -52,6 +56,12 @@ TEST(TextureTexEnvHooks, EnvironmentsReadTexturesAndKeepTheirIndexInTheUserList)
         EXPECT_EQ(texture.GetTexEnvUser(0), &second);
         EXPECT_EQ(second.GetRegistrationIndex(), 0);
     }
+    // Encoded textures: the decode values of their usage, by colour space.
+    const Vector4f rgbm = GetTexEnvTextureHooks().decodeValuesForEncoding(2, 1, 1.0f);
+    EXPECT_NEAR(rgbm.x, 34.493244f, 1e-4f);
+    EXPECT_EQ(rgbm.y, 2.2f);
+    const Vector4f gamma = GetTexEnvTextureHooks().decodeValuesForEncoding(2, 0, 1.0f);
+    EXPECT_EQ(gamma.x, 5.0f);
     SetTexEnvTextureHooks(previous);
 }
 

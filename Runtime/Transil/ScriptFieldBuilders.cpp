@@ -290,6 +290,17 @@ void AddClassArrayCommand(const ScriptCommandBuildContext& context, const Script
     AppendChildren(list, child);
 }
 
+// The field's data and its former-name attribute, if it carries one.
+void FillFieldCommandData(const ScriptCommandBuildContext& context, const ScriptFieldInfo& info,
+                          ScriptFieldCommandData& data)
+{
+    FillScriptFieldCommandData(data, info.field);
+    data.metaFlags = info.metaFlags;
+    ScriptingClassPtr formerName = context.common->m_FormerlySerializedAsAttribute;
+    if (formerName != nullptr && ScriptingFieldHasAttribute(info.field, formerName))
+        data.formerNameAttribute = formerName;
+}
+
 void AddScriptArrayFieldCommand(const ScriptCommandBuildContext& context, ScriptFieldInfo& info,
                                 ScriptFieldCommandList& list)
 {
@@ -303,8 +314,7 @@ void AddScriptArrayFieldCommand(const ScriptCommandBuildContext& context, Script
     elementInfo.depth = info.depth + 1;
 
     ScriptFieldCommandData data{};
-    FillScriptFieldCommandData(data, info.field);
-    data.metaFlags = info.metaFlags;
+    FillFieldCommandData(context, info, data);
     data.elementClass = elementInfo.elementClass;
     data.elementKind = elementInfo.elementKind;
 
@@ -331,8 +341,7 @@ void AddScriptFieldCommand(const ScriptCommandBuildContext& context, ScriptField
         return;
     }
     ScriptFieldCommandData data{};
-    FillScriptFieldCommandData(data, info.field);
-    data.metaFlags = info.metaFlags;
+    FillFieldCommandData(context, info, data);
     data.elementClass = info.typeClass;
     data.elementKind = info.typeKind;
 

@@ -8,6 +8,8 @@
 #include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Transil/Internal/ScriptFieldReadKindTable.h"
 
+#include "Platform/Transil/Class.h"
+
 #include <cstring>
 
 void ScriptColor32Value::TransferColor32Checked(CheckedReadTransfer& transfer, UInt8 (&rgba)[4])
@@ -178,9 +180,8 @@ void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExe
     SInt32 count = slot.count > 0 ? slot.count : 0;  // kept when "size" is absent
     if (transfer.EnterArray("Array", "Array", count)) {
         // The elements follow the 4-byte count inside the object's data.
-        const SInt64 minimumSize = MinimumClassElementSize(begin, end, *state.kind);
         const SInt64 left = transfer.GetCache().GetMaximumPosition() - (transfer.GetCurrentBytePosition() + 4);
-        if (count < 0 || SInt64(count) * minimumSize > left) {
+        if (count < 0 || SInt64(count) * kMinimumClassElementSize > left) {
             transfer.GetCache().ReportCorruptedRead();
             count = 0;
         }
@@ -198,24 +199,65 @@ void ReadClassArrayElements(const ScriptFieldCommandData& data, ScriptCommandExe
     transfer.LeaveField();
 }
 
+// ---- Former names ----
+
+bool HasStoredChild(CheckedReadTransfer& transfer, const char* name)
+{
+    if (transfer.EnterField(name, "", nullptr, true) == CheckedReadTransfer::kFieldAbsent)
+        return false;
+    transfer.LeaveField();
+    return true;
+}
+
+// Where a renamed field's data is: under its own name when the stored parent has it, else under the first of
+// its former names (in the order the attributes were given) that the parent has; neither: its own (absent).
+const char* StoredFieldName(const ScriptFieldCommandData& data, CheckedReadTransfer& transfer)
+{
+    if (HasStoredChild(transfer, data.name))
+        return data.name;
+    for (const Transil::AttributeRecord& attribute : data.field->m_Attributes) {
+        if (attribute.m_Class != data.formerNameAttribute || attribute.m_Arguments.empty())
+            continue;
+        const Transil::AttributeArgument& oldName = attribute.m_Arguments[0];
+        if (oldName.m_Kind == Transil::AttributeArgument::Kind::String && oldName.m_String != nullptr &&
+            HasStoredChild(transfer, oldName.m_String))
+            return oldName.m_String;
+    }
+    return data.name;
+}
+
+// Every handler of the kind runs through this: a field without a former name costs one test, a renamed one a
+// lookup of its names before the read.
+template <ScriptFieldHandler kRead>
+void ReadUnderStoredName(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
+{
+    if (data.formerNameAttribute == nullptr || data.field == nullptr) {
+        kRead(data, state);
+        return;
+    }
+    ScriptFieldCommandData stored = data;
+    stored.name = StoredFieldName(data, Transfer(state));
+    kRead(stored, state);
+}
+
 // ---- The table ----
 
 struct CheckedRead {
     static constexpr UInt8 kKey = kScriptTransferCheckedRead;
-    static constexpr ScriptFieldHandler kStringField = &ReadStringField;
-    static constexpr ScriptFieldHandler kStringArray = &ReadValueArray<LabeledString>;
-    static constexpr ScriptFieldHandler kPPtrField = &ReadPPtrField;
-    static constexpr ScriptFieldHandler kPPtrArray = &ReadPPtrArray;
+    static constexpr ScriptFieldHandler kStringField = &ReadUnderStoredName<&ReadStringField>;
+    static constexpr ScriptFieldHandler kStringArray = &ReadUnderStoredName<&ReadValueArray<LabeledString>>;
+    static constexpr ScriptFieldHandler kPPtrField = &ReadUnderStoredName<&ReadPPtrField>;
+    static constexpr ScriptFieldHandler kPPtrArray = &ReadUnderStoredName<&ReadPPtrArray>;
     template <class T>
-    static constexpr ScriptFieldHandler kEngineClassField = &ReadEngineClassField<T>;
+    static constexpr ScriptFieldHandler kEngineClassField = &ReadUnderStoredName<&ReadEngineClassField<T>>;
     template <class T>
-    static constexpr ScriptFieldHandler kEngineClassArray = &ReadEngineClassArray<T>;
+    static constexpr ScriptFieldHandler kEngineClassArray = &ReadUnderStoredName<&ReadEngineClassArray<T>>;
     template <class T>
-    static constexpr ScriptFieldHandler kValueField = &ReadValueField<T>;
+    static constexpr ScriptFieldHandler kValueField = &ReadUnderStoredName<&ReadValueField<T>>;
     template <class T>
-    static constexpr ScriptFieldHandler kValueArray = &ReadValueArray<T>;
-    static constexpr ScriptFieldHandler kNestedClass = &ReadNestedClass;
-    static constexpr ScriptFieldHandler kClassArrayElement = &ReadClassArrayElements;
+    static constexpr ScriptFieldHandler kValueArray = &ReadUnderStoredName<&ReadValueArray<T>>;
+    static constexpr ScriptFieldHandler kNestedClass = &ReadUnderStoredName<&ReadNestedClass>;
+    static constexpr ScriptFieldHandler kClassArrayElement = &ReadUnderStoredName<&ReadClassArrayElements>;
 };
 
 // Registered before the first cache build, so the checked list is cached with the others.

@@ -1,12 +1,18 @@
 #include "Runtime/Transil/TestSupport/ScriptFieldReadTestSupport.h"
 
 #include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Serialization/BinaryReadTransfer.h"
 #include "Runtime/Serialization/BinaryWriteTransfer.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/CacheWriter.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
+#include "Runtime/Serialization/SwappedBinaryReadTransfer.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
+#include "Runtime/Transil/ScriptFieldCommands.h"
+#include "TestSupport/LogCapture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,6 +121,49 @@ TEST_F(CheckedReadTest, AChangedClassReadsWhatItStillHasByName)
     EXPECT_NE((*read->m_Items)[0], oldItem);
     EXPECT_EQ((*read->m_Items)[1]->m_Value, 51);
     EXPECT_EQ(Text((*read->m_Items)[1]->m_Label), "one");
+}
+
+// A field renamed in code reads the data stored under a former name, whatever its kind and however deep it
+// sits; a name that is stored under the field's own name is read from there, and the former names are tried
+// in the order they were given.
+TEST_F(CheckedReadTest, ARenamedFieldReadsTheDataStoredUnderItsFormerName)
+{
+    ThingWrapper* target = MakeThing<ThingWrapper>();
+    Sample* written = MakeSample(target);
+    const std::vector<UInt8> bytes = Write(written);
+    TypeTree tree;
+    DeclareTree(written, tree, "Sample");
+
+    SampleRenamed* read = Transil::New<SampleRenamed>();
+    read->m_Unrelated = 9;
+    ReadChecked(read, bytes, tree, "SampleRenamed");
+
+    EXPECT_EQ(read->m_Number, -123456);
+    EXPECT_EQ(read->m_Precise, 3.25e100);  // not m_Big's value converted
+    EXPECT_EQ(read->m_Scale, 0.75f);       // through its second former name
+    EXPECT_EQ(Text(read->m_Title), "name \xC3\xA9");
+    EXPECT_EQ(read->m_Where.y, -2.5f);
+    EXPECT_EQ(read->m_Nested.a, 9.5f);
+    EXPECT_EQ(read->m_Nested.b, -7);
+    ASSERT_NE(read->m_Numbers, nullptr);
+    ASSERT_EQ(read->m_Numbers->Length(), 3);
+    EXPECT_EQ((*read->m_Numbers)[2], 3002);
+    ASSERT_NE(read->m_Labels, nullptr);
+    ASSERT_EQ(read->m_Labels->Length(), 2);
+    EXPECT_EQ(Text((*read->m_Labels)[0]), "first");
+    EXPECT_EQ(read->m_Ref, target);
+    ASSERT_NE(read->m_Refs, nullptr);
+    ASSERT_EQ(read->m_Refs->Length(), 2);
+    EXPECT_EQ((*read->m_Refs)[1], target);
+    ASSERT_NE(read->m_Things, nullptr);
+    ASSERT_EQ(read->m_Things->Length(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE((*read->m_Things)[i], nullptr);
+        EXPECT_EQ((*read->m_Things)[i]->m_Amount, 50 + i);
+        EXPECT_EQ(Text((*read->m_Things)[i]->m_Text), i == 0 ? "zero" : "one");
+    }
+    EXPECT_EQ(read->m_Unrelated, 9);  // neither name stored: kept
 }
 
 TEST_F(CheckedReadTest, AnAbsentFieldKeepsItsValueAndAStoredEmptyArrayReplacesNull)
@@ -268,6 +317,80 @@ TEST_F(CheckedReadTest, AClassArrayCountTheDataCannotHoldIsRefused)
     ASSERT_NE(read->m_Items, nullptr);
     EXPECT_EQ(read->m_Items->Length(), 0);
     EXPECT_EQ(read->m_Count, -123456);  // the fields before it were read
+}
+
+// An element of a class that stores nothing takes no bytes, yet each is counted as one against the bytes
+// left: a 4-byte count cannot make millions of objects out of no data, in either binary read or the checked
+// one, and a count the bytes after it do cover still reads.
+TEST_F(CheckedReadTest, AClassArrayOfElementsThatStoreNothingIsBoundedByTheBytesLeft)
+{
+    Empties* written = Transil::New<Empties>();
+    written->m_Empties = Transil::Array<Empty*>::New(2);
+    written->m_After = 77;
+    ASSERT_EQ(Write(written).size(), 8u);  // the count 2, no element bytes, then m_After
+    TypeTree tree;
+    DeclareTree(written, tree, "Empties");
+
+    const ScriptImageQuery isTestImage = [](ScriptingImagePtr image) {
+        return image == ScriptingClassGetImage(ClassOf<Empties>());
+    };
+    enum class Kind { kNative, kSwapped, kChecked };
+    struct Case {
+        const char* what;
+        SInt32 count;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"fewer than the bytes left", 2, false},   {"as many as the bytes left", 4, false},
+        {"one more than the bytes left", 5, true}, {"millions", 5000000, true},
+        {"the largest count", 0x7FFFFFFF, true},
+    };
+    for (Kind kind : {Kind::kNative, Kind::kSwapped, Kind::kChecked}) {
+        SCOPED_TRACE(kind == Kind::kNative ? "native" : kind == Kind::kSwapped ? "swapped" : "checked");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            // The stored form by hand: the count, then m_After, in the read's byte order.
+            UInt32 words[2] = {UInt32(c.count), 77};
+            if (kind == Kind::kSwapped)
+                for (UInt32& word : words)
+                    word = (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
+            std::vector<UInt8> bytes(8);
+            std::memcpy(bytes.data(), words, 8);
+
+            Empties* read = Transil::New<Empties>();
+            LogCapture log;
+            MemoryCacheReader reader(bytes);
+            bool outOfBounds = false;
+            if (kind == Kind::kNative) {
+                BinaryReadTransfer transfer(0);
+                transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+                TransferScriptInstance(transfer, read, ClassOf<Empties>(), nullptr, m_Common, isTestImage);
+                outOfBounds = transfer.GetCache().IsOutOfBounds();
+            } else if (kind == Kind::kSwapped) {
+                SwappedBinaryReadTransfer transfer(0);
+                transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+                TransferScriptInstance(transfer, read, ClassOf<Empties>(), nullptr, m_Common, isTestImage);
+                outOfBounds = transfer.GetCache().IsOutOfBounds();
+            } else {
+                CheckedReadTransfer transfer(tree.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
+                transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
+                ASSERT_NE(transfer.EnterField("Base", "Empties", nullptr, true), CheckedReadTransfer::kFieldAbsent);
+                TransferScriptInstance(transfer, read, ClassOf<Empties>(), nullptr, m_Common, isTestImage);
+                transfer.LeaveField();
+                outOfBounds = transfer.GetCache().IsOutOfBounds();
+            }
+            const std::string text = log.Stop();
+            EXPECT_EQ(outOfBounds, c.refused);
+            EXPECT_EQ(text.find("corrupted") != std::string::npos, c.refused) << text;
+            ASSERT_NE(read->m_Empties, nullptr);
+            if (c.refused) {
+                EXPECT_EQ(read->m_Empties->Length(), 0);
+            } else {
+                EXPECT_EQ(read->m_Empties->Length(), c.count);
+                EXPECT_EQ(read->m_After, 77);
+            }
+        }
+    }
 }
 
 struct NativeStyles {

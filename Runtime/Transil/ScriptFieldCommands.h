@@ -129,6 +129,9 @@ struct ScriptFieldCommandData {
     ScriptFieldHandler elementHandler;  // array command
     const char* elementTypeName;        // array of a nested class: the element class's name
     ScriptingMethodPtr method;          // serialization callback
+    // The former-name attribute class when the field carries at least one (its data may be stored under an
+    // old name, which the checked read looks for when the field's own is absent); else null.
+    ScriptingClassPtr formerNameAttribute;
     UInt8 isBeforeSerialize;
     UInt8 isAfterDeserialize;
 };
@@ -350,10 +353,10 @@ struct ScriptArrayElementCursor {
 // The callback runs on object instances only (a struct has no object to call it on).
 void InvokeSerializationCallback(const ScriptFieldCommandData& data, const ScriptCommandExecState& state);
 void RunNestedClassCommandsUnwrapped(const ScriptFieldCommandData& data, ScriptCommandExecState& state);
-// The fewest stream bytes one element of a class array can take: 0 when only nested classes and callbacks
-// (which may store nothing) are among the children, else 1. Bounds stored counts before allocation.
-SInt64 MinimumClassElementSize(const ScriptFieldCommand* begin, const ScriptFieldCommand* end,
-                               const ScriptTransferKindTable& kind);
+// The bytes a stored count of a class array is bounded by, per element, before anything is allocated. An
+// element of a class that stores nothing (no fields, or only empty nested classes and callbacks) takes no
+// bytes, yet it is counted as one: otherwise a 4-byte count would make millions of objects from no data.
+constexpr SInt64 kMinimumClassElementSize = 1;
 
 // The script object of an engine object: null for 0, for no object, or (when requiredClass is not null) for
 // a wrapper whose class does not derive from requiredClass. flags 0: the ordinary dereference; any bit: the

@@ -103,22 +103,26 @@ TRANSIL_DEFINE_CLASS(Item, "FieldConversionTests", "Item", "FieldConversionTests
 }
 TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldConversionTests", "RectOffset", "FieldConversionTests", Transil::Object)
 {
+    b.Native<&ScriptRectOffset::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldConversionTests", "GUIStyle", "FieldConversionTests", Transil::Object)
 {
+    b.Native<&ScriptGUIStyle::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGUIStyle::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldConversionTests", "AnimationCurve", "FieldConversionTests", Transil::Object)
 {
+    b.Native<&ScriptCurve::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptCurve::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(EngineObject, "FieldConversionTests", "Object", "FieldConversionTests", Transil::Object)
 {
     TRANSIL_FIELD(m_InstanceID);
+    TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate);
 }
 TRANSIL_DEFINE_CLASS(ThingWrapper, "FieldConversionTests", "Thing", "FieldConversionTests", EngineObject) {}
 TRANSIL_DEFINE_CLASS(OtherWrapper, "FieldConversionTests", "Other", "FieldConversionTests", EngineObject) {}

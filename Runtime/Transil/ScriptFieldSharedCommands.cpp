@@ -196,13 +196,3 @@ void RunNestedClassCommandsUnwrapped(const ScriptFieldCommandData& data, ScriptC
     TakeChildCommands(state, data.childCount, begin, end);
     RunChildCommands(begin, end, state, target);
 }
-
-SInt64 MinimumClassElementSize(const ScriptFieldCommand* begin, const ScriptFieldCommand* end,
-                               const ScriptTransferKindTable& kind)
-{
-    for (const ScriptFieldCommand* command = begin; command != end; ++command) {
-        if (command->handler != kind.nestedClass && command->handler != kind.serializationCallback)
-            return 1;
-    }
-    return 0;
-}

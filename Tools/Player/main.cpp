@@ -10,7 +10,9 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/PlayerClockHooks.h"
@@ -82,8 +84,13 @@ int main(int argc, char** argv)
 
     // The quality levels are the graphics device's class; this player has no device but loads them.
     RegisterQualitySettingsClassLifecycle();
+    // Textures load without a device too: their pixels stay in memory.
+    RegisterTextureObjectClassLifecycles();
+    InstallTextureObjectHooks();
     EnginePreInit();
     ParseCommandLine(argc, argv);
+    // No device, so no keyboard: its calls answer as on a device without one.
+    RegisterHeadlessKeyboardInternalCalls();
     if (!ScriptingRuntimeInitialize()) {
         EnginePostCleanup();
         return kProgramExitRunFailed;

@@ -63,6 +63,12 @@ bool IsMappedField(const Field* field)
 
 TypePlan* PlanLocked(Class* klass);
 
+bool IsCollectionDefinition(Class* definition)
+{
+    return definition != nullptr &&
+           (definition == HashSetDefinition() || definition == QueueDefinition() || definition == StackDefinition());
+}
+
 // Shapes and sizes; fields of objects and structs come later (FillFields).
 void Describe(TypePlan& plan, Class* klass)
 {
@@ -107,6 +113,19 @@ void Describe(TypePlan& plan, Class* klass)
             plan.itemsOffset = items->m_Offset;
             plan.sizeOffset = size->m_Offset;
         }
+    } else if (IsCollectionDefinition(klass->GenericDefinition()) && klass->GenericArguments().size() == 1) {
+        Class* definition = klass->GenericDefinition();
+        plan.shape = Shape::Collection;
+        plan.element = PlanLocked(klass->GenericArguments()[0]);
+        plan.arrayClass = Class::ArrayClassOf(klass->GenericArguments()[0], 1);
+        plan.getEnumerator = klass->FindMethod("GetEnumerator", 0);
+        plan.add = klass->FindMethod(definition == HashSetDefinition() ? "Add"
+                                     : definition == QueueDefinition() ? "Enqueue"
+                                                                       : "Push",
+                                     1);
+        plan.addReversed = definition == StackDefinition();
+        if (!plan.getEnumerator || !plan.add)
+            plan.shape = Shape::Unsupported;
     } else if (klass->GenericDefinition() == DictionaryDefinition() && klass->GenericArguments().size() == 2) {
         plan.shape = Shape::Dictionary;
         plan.key = PlanLocked(klass->GenericArguments()[0]);

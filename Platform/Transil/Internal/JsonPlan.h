@@ -32,6 +32,7 @@ enum class Shape : uint8_t {
     Object,
     Array,
     List,
+    Collection,  // HashSet`1, Queue`1, Stack`1: a JSON array in enumeration order
     Dictionary,
     Dynamic,  // System.Object: by the value's own class
 };
@@ -55,9 +56,13 @@ struct TypePlan {
     // Lists: where the item array and the count are.
     int32_t itemsOffset = 0;
     int32_t sizeOffset = 0;
-    // Dictionaries.
+    // Dictionaries and collections.
     const Method* getEnumerator = nullptr;
     const Method* setItem = nullptr;
+    // Collections: what takes one item back (Add, Enqueue, Push), and whether the items go back last first
+    // (a stack enumerates from the top, so pushing them in reverse rebuilds it as it was).
+    const Method* add = nullptr;
+    bool addReversed = false;
     // Objects and structs, complete once `ready`.
     std::atomic<bool> ready{false};
     std::vector<FieldPlan> fields;

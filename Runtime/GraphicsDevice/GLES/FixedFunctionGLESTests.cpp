@@ -320,6 +320,7 @@ protected:
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(32));
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);  // the device culls back faces; the quad winds either way here
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(3);

@@ -57,9 +57,11 @@ TEST_F(GLESRenderRigTest, TheCountingLayerSeesEveryTableCall)
     {
         GLCallCounter counter;
         EXPECT_NE(g_GL.glClear, clear);
-        const float color[4] = {0, 0, 0, 1};
+        // Colours GL does not hold yet: each clear sends its own.
+        const float color[4] = {0, 0, 1, 1};
+        const float other[4] = {1, 0, 0, 1};
         Device().Clear(kGfxClearColor, color, 1.0f, 0);
-        Device().Clear(kGfxClearColor, color, 1.0f, 0);
+        Device().Clear(kGfxClearColor, other, 1.0f, 0);
         EXPECT_EQ(counter.Count("glClear"), 2u);
         EXPECT_EQ(counter.Count("glClearColor"), 2u);
         EXPECT_EQ(counter.Count("glDrawArrays"), 0u);

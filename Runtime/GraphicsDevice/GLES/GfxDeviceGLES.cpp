@@ -8,28 +8,17 @@
 
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TexturesGLES.h"
+#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace {
-
-const GLenum kCompareFunctionsGL[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-
-GLenum TextureTarget(SInt32 dimension)
-{
-    switch (dimension) {
-    case 2:
-        return GL_TEXTURE_2D;
-    case 3:
-        return GL_TEXTURE_3D;
-    case 4:
-        return GL_TEXTURE_CUBE_MAP;
-    default:
-        return 0;
-    }
-}
 
 bool SameRect(const SInt32 a[4], const SInt32 b[4]) { return std::memcmp(a, b, sizeof(SInt32) * 4) == 0; }
 
@@ -53,7 +42,6 @@ Device* CreateGLESDevice(int apiLevel, const char* message)
 struct GfxDeviceGLES::BlitProgram {
     GLuint program = 0;
     GLuint vertexBuffer = 0;
-    GLuint sampler = 0;  // linear, clamped, whatever the texture's own parameters say (3.0 only)
     GLint flipLocation = -1;
     GLint textureLocation = -1;
     bool failed = false;
@@ -64,8 +52,6 @@ struct GfxDeviceGLES::BlitProgram {
             g_GL.glDeleteProgram(program);
         if (vertexBuffer != 0)
             g_GL.glDeleteBuffers(1, &vertexBuffer);
-        if (sampler != 0)
-            glDeleteSamplers(1, &sampler);
     }
 };
 
@@ -127,7 +113,7 @@ GfxDeviceGLES::GfxDeviceGLES(SInt32 renderer)
     InitRenderTargetSetup(m_BackBufferSetup, &m_BackBufferColorRecord, &m_BackBufferDepthRecord);
     m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
     MakeSetupPending(m_BackBufferSetup);
-    m_CurrentDepthState = CreateDepthState(GfxDepthStateDesc());
+    CreateDefaultStates();
     m_World.SetIdentity();
     m_View.SetIdentity();
     m_Projection.SetIdentity();
@@ -139,6 +125,10 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseBaseGPUObjects();
     ReleaseDynamicVBO();
     m_Blit.reset();
+    ClearTFSkinningCache();
+    ConstantBuffersGLES::Clear();
+    ClearFFPCaches();
+    BufferPoolGLES::ReleaseAll(false);
     // The framebuffers the device built go with it; registered ones stay their owner's.
     for (auto& entry : m_FramebufferCache)
         if (entry.second.owned && entry.second.name != 0)
@@ -173,80 +163,109 @@ GfxDeviceGLES* GetGfxDeviceGLES()
 void GfxDeviceGLES::InvalidateState()
 {
     GfxDevice::InvalidateState();
-    // GL may hold anything now (a plug-in drew, the context came back): re-send what the device relies on.
-    const DeviceDepthState* depth = m_CurrentDepthState;
-    m_CurrentDepthState = nullptr;
-    SetDepthState(depth);
-    g_GL.glDisable(GL_BLEND);
-    g_GL.glDisable(GL_SCISSOR_TEST);
-    g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ResetGLCallCache();
+    ResetProgramBindingGLES();
+    ConstantBuffersGLES::InvalidateBindings();
+    // GL may hold anything now (a plug-in drew, the context came back): send the defaults the states start from.
+    SendDefaultStates();
     for (int i = 0; i < 4; ++i)
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
+    m_GLFramebuffer = ~0u;
+    m_DrawBuffersOf.clear();
+    // Unknown: NaN matches no colour or depth a clear sends, -1 no stencil value.
+    const float unknown = std::numeric_limits<float>::quiet_NaN();
+    for (float& channel : m_GLClearColor)
+        channel = unknown;
+    m_GLClearDepth = unknown;
+    m_GLClearStencil = -1;
+    m_VertexInput = VertexInput();
+    // Nothing of the draw state is known any more: matrices go out again, units bind again, the pass is gone.
+    m_MatrixDirty = 7;
+    ++m_MatrixGeneration;
+    ResetTextureUnits();
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    m_ProgramValues.clear();
+    m_MatrixParams = nullptr;
+    m_MatrixProgram = nullptr;
+    m_FFP = FFPStateGLES();
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    values.SetVectorParam(155, Vector4f(1, 1, 1, 1));
+    for (SInt32 i = 0; i < 4; ++i) {
+        values.SetVectorParam(156 + i, Vector4f(0, 0, 0, 0));
+        values.SetVectorParam(160 + i, Vector4f(1, 1, 0, 0));
+    }
+    for (SInt32 i = 164; i <= 168; ++i)
+        values.SetVectorParam(i, Vector4f(1, 1, 1, 1));
+    for (SInt32 i = 169; i <= 171; ++i)
+        values.SetVectorParam(i, Vector4f(0, 0, 0, 0));
+}
+
+void GfxDeviceGLES::CreateConstantBuffer(SInt32 nameID, SInt32 size) { ConstantBuffersGLES::Create(nameID, size); }
+
+// ---- Debug labels ----
+
+void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabels || g_GLExtensions.glLabelObjectEXT == nullptr || name == nullptr)
+        return;
+    const GLuint glName = GLuint(GetRegisteredNativeTexture(texture));
+    if (glName != 0)
+        g_GLExtensions.glLabelObjectEXT(GL_TEXTURE, glName, 0, name);
+}
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabels || g_GLExtensions.glLabelObjectEXT == nullptr || name == nullptr ||
+        surface == nullptr || surface->IsPlaceholder())
+        return;
+    if (surface->textureID != 0) {
+        SetTextureName(surface->textureID, name);
+    } else if (surface->renderbuffer != 0) {
+        g_GLExtensions.glLabelObjectEXT(GL_RENDERBUFFER, surface->renderbuffer, 0, name);
+    }
 }
 
 void GfxDeviceGLES::BeforePluginRender() { ApplyTargets(); }
 
-template <class Desc, class State>
-const State* GfxDeviceGLES::StateMap<Desc, State>::Intern(const Desc& desc)
-{
-    std::unique_ptr<State>& entry = states[desc];
-    if (entry == nullptr) {
-        entry = std::make_unique<State>();
-        entry->sourceState = desc;
-    }
-    return entry.get();
-}
-
-const DeviceBlendState* GfxDeviceGLES::CreateBlendState(const GfxBlendStateDesc& desc)
-{
-    return m_BlendStates.Intern(desc);
-}
-
-const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthStateDesc& desc)
-{
-    GfxDepthStateDesc normalized = desc;
-    normalized.depthWrite = desc.depthWrite != 0 ? 1 : 0;
-    return m_DepthStates.Intern(normalized);
-}
-
-const DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilStateDesc& desc)
-{
-    return m_StencilStates.Intern(desc);
-}
-
-const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterStateDesc& desc)
-{
-    return m_RasterStates.Intern(desc);
-}
-
-// Blending, stencil and culling are applied by the state code of the full device; until then the states are
-// interned and remembered only.
-void GfxDeviceGLES::SetBlendState(const DeviceBlendState*, float) {}
-void GfxDeviceGLES::SetStencilState(const DeviceStencilState*, SInt32) {}
-void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state) { m_CurrentRasterState = state; }
-void GfxDeviceGLES::SetUserBackfaceMode(bool enable) { m_UserBackfaceMode = enable; }
-
-void GfxDeviceGLES::SetForceCullMode(GfxCullMode mode)
-{
-    m_ForcedCullMode = mode;
-    SetRasterState(m_CurrentRasterState);
-}
-
-void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
-void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix) { m_View = matrix; }
-void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix) { m_Projection = matrix; }
-
-const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
-{
-    MultiplyMatrices4x4(m_View.m_Data, m_World.m_Data, m_WorldView.m_Data);
-    return m_WorldView;
-}
-
 void GfxDeviceGLES::GetViewport(SInt32 rect[4]) const { std::memcpy(rect, m_Viewport, sizeof(m_Viewport)); }
 
-void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const
+void GfxDeviceGLES::GetScissorRect(SInt32 rect[4]) const { std::memcpy(rect, m_Scissor, sizeof(m_Scissor)); }
+
+void GfxDeviceGLES::SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
 {
-    std::memcpy(rect, m_PendingScissor, sizeof(m_PendingScissor));
+    if (!m_ScissorEnabled) {
+        g_GL.glEnable(GL_SCISSOR_TEST);
+        m_ScissorEnabled = true;
+    }
+    const SInt32 rect[4] = {x, y, width, height};
+    std::memcpy(m_Scissor, rect, sizeof(rect));
+    std::memcpy(m_PendingScissor, rect, sizeof(rect));
+    if (m_TargetsApplied && !SameRect(m_AppliedScissor, m_PendingScissor)) {
+        g_GL.glScissor(x, y, width, height);
+        std::memcpy(m_AppliedScissor, rect, sizeof(rect));
+    }
+}
+
+void GfxDeviceGLES::DisableScissor()
+{
+    if (m_ScissorEnabled) {
+        g_GL.glDisable(GL_SCISSOR_TEST);
+        m_ScissorEnabled = false;
+    }
+}
+
+void GfxDeviceGLES::DiscardContents(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    surface->loadAction = GetGraphicsCaps().hasTiledGPU ? 2 : 0;
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer)
+        return;
+    if (m_PendingSetup.colorCount > 0 && m_BoundSetup.colorCount > 0 && m_BoundSetup.color[0] == surface)
+        m_BoundSetup.colorStoreAction[0] = 1;
+    if (m_BoundSetup.depth == surface)
+        m_BoundSetup.depthStoreAction = 1;
 }
 
 RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(SInt32 index)
@@ -255,21 +274,6 @@ RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(SInt32 index)
 }
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO() { return new GenericDynamicVBO(*this, 1, 0, 0); }
-
-void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
-{
-    if (state == nullptr || state == m_CurrentDepthState)
-        return;
-    m_CurrentDepthState = state;
-    const UInt8 func = state->sourceState.depthFunc;
-    if (func == kGfxCompareDisabled) {
-        g_GL.glDisable(GL_DEPTH_TEST);
-    } else {
-        g_GL.glEnable(GL_DEPTH_TEST);
-        g_GL.glDepthFunc(func <= kGfxCompareAlways ? kCompareFunctionsGL[func] : GL_ALWAYS);
-    }
-    g_GL.glDepthMask(state->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
-}
 
 void GfxDeviceGLES::SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height)
 {
@@ -289,7 +293,7 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
         g_GL.glGenTextures(1, &name);
         RegisterGfxNativeTexture(textureID, name);
     }
-    const GLenum target = TextureTarget(dimension);
+    const GLenum target = TextureTargetGLES(dimension);
     if (target == 0)
         return name;
     g_GL.glActiveTexture(GL_TEXTURE0);
@@ -301,13 +305,13 @@ void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimen
                                      TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps, TextureColorSpace)
 {
     BindTextureID(textureID, dimension);
-    const GLenum target = TextureTarget(dimension);
+    const GLenum target = TextureTargetGLES(dimension);
     if (target == 0)
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter) {
-        const float level = float(anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy);
-        glTexParameterf(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
+        const GLint level = anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy;
+        g_GL.glTexParameteri(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
     }
     const GLint wrapGL = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
@@ -326,6 +330,14 @@ void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimen
 
 void GfxDeviceGLES::Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
 {
+    // A clear of the whole target makes loading its old contents pointless.
+    const RenderSurfaceBase* color0 = m_PendingSetup.colorCount > 0 ? m_PendingSetup.color[0] : nullptr;
+    if (GetGraphicsCaps().gles.tiledClearQuirk && color0 != nullptr && m_PendingViewport[0] == 0 &&
+        m_PendingViewport[1] == 0 && m_PendingViewport[2] == color0->width && m_PendingViewport[3] == color0->height) {
+        m_PendingSetup.color[0]->loadAction = 0;
+        if (m_PendingSetup.depth != nullptr)
+            m_PendingSetup.depth->loadAction = 0;
+    }
     ApplyTargets();
     ClearBound(flags, color, depth, stencil);
 }
@@ -336,8 +348,15 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
     const RenderSurfaceBase* depthTarget = m_BoundSetup.depth;
     GLbitfield mask = 0;
     if ((flags & kGfxClearColor) != 0 && color0 != nullptr && !color0->IsPlaceholder()) {
-        g_GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        g_GL.glClearColor(color[0], color[1], color[2], color[3]);
+        // The blend state writing every channel stays current after the clear.
+        GfxBlendStateDesc desc =
+            m_CurrentBlendState != nullptr ? m_CurrentBlendState->sourceState : GfxBlendStateDesc();
+        desc.renderTargetWriteMask = 15;
+        SetBlendState(CreateBlendState(desc), m_AlphaRef);
+        if (std::memcmp(m_GLClearColor, color, sizeof(m_GLClearColor)) != 0) {
+            g_GL.glClearColor(color[0], color[1], color[2], color[3]);
+            std::memcpy(m_GLClearColor, color, sizeof(m_GLClearColor));
+        }
         mask |= GL_COLOR_BUFFER_BIT;
     }
     const bool depthStorage = depthTarget != nullptr && !depthTarget->IsPlaceholder();
@@ -346,12 +365,21 @@ void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, 
         GfxDepthStateDesc desc = m_CurrentDepthState->sourceState;
         desc.depthWrite = 1;
         SetDepthState(CreateDepthState(desc));
-        g_GL.glClearDepthf(depth);
+        if (!(m_GLClearDepth == depth)) {
+            g_GL.glClearDepthf(depth);
+            m_GLClearDepth = depth;
+        }
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if ((flags & kGfxClearStencil) != 0 && depthStorage) {
-        g_GL.glStencilMask(0xFF);
-        g_GL.glClearStencil(stencil);
+        // The stencil state writing every bit stays current after the clear.
+        GfxStencilStateDesc desc = m_CurrentStencilState->sourceState;
+        desc.writeMask = 255;
+        SetStencilState(CreateStencilState(desc), m_StencilRef);
+        if (m_GLClearStencil != stencil) {
+            g_GL.glClearStencil(stencil);
+            m_GLClearStencil = stencil;
+        }
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask != 0)
@@ -377,23 +405,37 @@ void GfxDeviceGLES::EndFrame()
 {
     if (m_BoundSetup.depth == &m_BackBufferDepthRecord)
         DiscardBoundDepth();
+    BufferPoolGLES::AdvanceFrame();
     m_InsideFrame = false;
 }
 
-void GfxDeviceGLES::DiscardBoundDepth()
+void GfxDeviceGLES::DiscardBoundDepth() { DiscardBound(0, true); }
+
+// Tells GL the contents of the bound framebuffer's attachments are not needed (colour bit i, depth and stencil).
+void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
 {
-    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || m_BoundSetup.depth == nullptr ||
-        m_BoundSetup.depth->IsPlaceholder())
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || g_GL.glInvalidateFramebuffer == nullptr)
         return;
-    GLenum attachments[2];
-    if (m_BoundFramebuffer == 0) {
-        attachments[0] = GL_DEPTH;
-        attachments[1] = GL_STENCIL;
-    } else {
-        attachments[0] = GL_DEPTH_ATTACHMENT;
-        attachments[1] = GL_STENCIL_ATTACHMENT;
+    GLenum attachments[kMaxSupportedRenderTargets + 2];
+    GLsizei count = 0;
+    const bool backBuffer = m_BoundFramebuffer == 0;
+    for (int i = 0; i < m_BoundSetup.colorCount && i < kMaxSupportedRenderTargets; ++i) {
+        const RenderSurfaceBase* color = m_BoundSetup.color[i];
+        if ((colorMask & (1u << i)) != 0 && color != nullptr && !color->IsPlaceholder())
+            attachments[count++] = backBuffer ? GLenum(GL_COLOR) : GLenum(GL_COLOR_ATTACHMENT0 + i);
     }
-    g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    if (depth && m_BoundSetup.depth != nullptr && !m_BoundSetup.depth->IsPlaceholder()) {
+        attachments[count++] = backBuffer ? GLenum(GL_DEPTH) : GLenum(GL_DEPTH_ATTACHMENT);
+        attachments[count++] = backBuffer ? GLenum(GL_STENCIL) : GLenum(GL_STENCIL_ATTACHMENT);
+    }
+    if (count == 0)
+        return;
+    // GL may hold another framebuffer since an invalidation.
+    if (m_GLFramebuffer != m_BoundFramebuffer) {
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+        m_GLFramebuffer = m_BoundFramebuffer;
+    }
+    g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
 void GfxDeviceGLES::PresentFrame() { PresentFrameGLES(); }
@@ -405,15 +447,31 @@ bool GfxDeviceGLES::HandleInvalidState()
     bool reloadNeeded = false;
     if (!QueryDeviceReloadGLES(&reloadNeeded))
         return false;
-    if (reloadNeeded) {
-        // The context's objects are gone: forget the names without deleting them.
-        m_FramebufferCache.clear();
-        m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
-        m_Blit.reset();
-        MakeSetupPending(m_BackBufferSetup);
-    }
+    if (reloadNeeded)
+        ReleaseResourcesForLostContext();
     InvalidateState();
     return true;
+}
+
+// The context's objects are gone: every name is forgotten without deleting it, the owners above fill their
+// objects again, and GL state is sent whole.
+void GfxDeviceGLES::ReleaseResourcesForLostContext()
+{
+    ForEachVertexBuffer([](VertexBuffer* buffer) { static_cast<VertexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
+    ForEachIndexBuffer([](IndexBuffer* buffer) { static_cast<IndexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
+    BufferPoolGLES::ReleaseAll(true);
+    ClearTFSkinningCache();
+    ReleaseDynamicVBO();
+    ConstantBuffersGLES::Forget();
+    if (m_Blit != nullptr)
+        m_Blit->program = m_Blit->vertexBuffer = 0;
+    m_Blit.reset();
+    ReleaseGfxResources(7);
+    ClearFFPCaches();
+    m_FramebufferCache.clear();
+    m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
+    MakeSetupPending(m_BackBufferSetup);
+    InvalidateState();
 }
 
 void GfxDeviceGLES::FinishRendering() { g_GL.glFinish(); }
@@ -469,28 +527,22 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
             g_GL.glGenBuffers(1, &m_Blit->vertexBuffer);
             g_GL.glBindBuffer(GL_ARRAY_BUFFER, m_Blit->vertexBuffer);
             g_GL.glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
-            if (GetGraphicsCaps().gles.majorVersion >= 3) {
-                glGenSamplers(1, &m_Blit->sampler);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glSamplerParameteri(m_Blit->sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
         }
     }
     if (m_Blit->failed)
         return;
     ApplyTargets();
     BindTextureID(textureID, 2);
-    if (m_Blit->sampler != 0) {
-        glBindSampler(0, m_Blit->sampler);
-    } else {
-        // Without sampler objects a render texture without mip maps must not ask for them, or it samples black.
-        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    g_GL.glDisable(GL_BLEND);
-    g_GL.glUseProgram(m_Blit->program);
+    // A render texture without mip maps must not ask for them, or it samples black.
+    g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Every pixel of the target: no blending, depth test or culling (the next state set puts its own back).
+    SetBlendState(CreateBlendState(GfxBlendStateDesc()), m_AlphaRef);
+    SetDepthState(m_DefaultDepthState);
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = kCullOff;
+    ApplyRasterState(CreateRasterState(noCull));
+    UseProgramGLES(m_Blit->program);
     const GLfloat flip = flipVertically ? -1.0f : 1.0f;
     g_GL.glUniform1fv(m_Blit->flipLocation, 1, &flip);
     g_GL.glUniform1i(m_Blit->textureLocation, 0);
@@ -499,10 +551,6 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     g_GL.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     g_GL.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     g_GL.glDisableVertexAttribArray(0);
-    g_GL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    g_GL.glUseProgram(0);
-    if (m_Blit->sampler != 0)
-        glBindSampler(0, 0);
     ++m_Stats.drawCalls;
     m_Stats.drawPrimitives += 2;
     m_Stats.drawVertices += 4;

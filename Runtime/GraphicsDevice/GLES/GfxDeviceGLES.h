@@ -2,11 +2,15 @@
 // The OpenGL ES device (2.0 and 3.0 differ only in creation and capabilities): frames, clears, depth states,
 // texture parameters, deferred render-target binding through a framebuffer cache, the back buffer that the
 // shell owns, read-back and the screen blit. Main thread, on the context the platform made current.
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Shaders/ShaderChannels.h"
 
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 class GfxDeviceGLES : public GfxThreadableDevice {
 public:
@@ -14,6 +18,9 @@ public:
     ~GfxDeviceGLES() override;
 
     void InvalidateState() override;
+    void CreateConstantBuffer(SInt32 nameID, SInt32 size) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     // A plug-in draws into the target the engine means: the pending set-up and its clears are applied first.
     void BeforePluginRender() override;
     void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil) override;
@@ -39,62 +46,77 @@ public:
     const Matrix4x4f& GetViewMatrix() const override { return m_View; }
     const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
-    void SetOddNegativeScale(bool) override {}
+    void SetOddNegativeScale(bool oddNegativeScale) override;
     void SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override;
     void GetViewport(SInt32 rect[4]) const override;
-    void SetScissorRect(SInt32, SInt32, SInt32, SInt32) override {}
-    void DisableScissor() override {}
-    bool IsScissorEnabled() const override { return false; }
+    void SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     void GetScissorRect(SInt32 rect[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(SInt32, const Tessary::TextureStage*, const Tessary::PropertySheet*,
-                                                  bool, bool) override
-    {
-        return nullptr;
-    }
-    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override { combiners = nullptr; }
-    void SetTexture(ShaderType, SInt32, SInt32, TextureID, TextureDimension, float) override {}
+    TextureCombinersHandle CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,
+                                                  const Tessary::PropertySheet*, bool, bool) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle combiners, const Tessary::PropertySheet* props) override;
+    void SetTexture(ShaderType stage, SInt32 unit, SInt32 samplerUnit, TextureID texture, TextureDimension dimension,
+                    float mipBias) override;
     void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filter, TextureWrapMode wrap,
                           SInt32 anisotropy, bool hasMipMaps, TextureColorSpace colorSpace) override;
-    void SetMaterialProperties(const MaterialPropertyBlock&) override {}
-    bool IsShaderActive(ShaderType) const override { return false; }
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override;
+    bool IsShaderActive(ShaderType) const override { return m_Program != nullptr; }
     void DestroySubProgram(Tessary::SubProgram*) override {}
-    void DisableLights(SInt32) override {}
-    void SetLight(SInt32 light, const GfxVertexLight& data) override { SetBuiltinLight(light, data); }
-    void SetAmbient(const float[4]) override {}
-    RenderSurfaceBase* CreateColorRenderSurface(TextureID, SInt32, SInt32, SInt32, SInt32, TextureDimension,
-                                                RenderTextureFormat, UInt32) override
-    {
-        return nullptr;
-    }
-    RenderSurfaceBase* CreateDepthRenderSurface(TextureID, SInt32, SInt32, SInt32, TextureDimension, DepthBufferFormat,
-                                                UInt32) override
-    {
-        return nullptr;
-    }
-    void DestroyRenderSurface(RenderSurfaceBase*& surface) override { surface = nullptr; }
-    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
-    void DiscardContents(RenderSurfaceBase*) override {}
+    void SetFixedFunctionLighting(const GfxFixedFunctionLighting& lighting) override;
+    void SetMaterial(const GfxMaterialParams& material) override;
+    void SetColor(const float color[4]) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    void DisableLights(SInt32 startLight) override;
+    void SetLight(SInt32 light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
+                           UInt32 flags) override;
+    void* BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size) override;
+    void EndIndexBufferWrite(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
+                            UInt32 flags) override;
+    void* BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size) override;
+    void EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& channels) override;
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
+                     const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
+                     const ShaderChannelAssignment& channels) override;
+    RenderSurfaceBase* CreateColorRenderSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                                SInt32 volumeDepth, TextureDimension dimension,
+                                                RenderTextureFormat format, UInt32 flags) override;
+    RenderSurfaceBase* CreateDepthRenderSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                                TextureDimension dimension, DepthBufferFormat format,
+                                                UInt32 flags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    RenderTextureFormat GetDefaultRTFormat() const override;
+    RenderTextureFormat GetDefaultHDRRTFormat() const override;
+    void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(SInt32 index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_PendingSetup.depth; }
     SInt32 GetActiveRenderTargetCount() override { return m_PendingSetup.colorCount; }
     void SetRenderSurfaceFlags(RenderSurfaceBase*, UInt32, UInt32) override {}
-    void UploadTexture2D(TextureID, TextureDimension, const UInt8*, SInt32, SInt32, SInt32, TextureFormat, SInt32,
-                         UInt32, TextureUsageMode, TextureColorSpace) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const UInt8*, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32, TextureFormat,
-                                TextureColorSpace) override
-    {
-    }
-    void UploadTextureCube(TextureID, const UInt8*, SInt32, SInt32, SInt32, TextureFormat, SInt32, UInt32,
-                           TextureColorSpace) override
-    {
-    }
-    void UploadTexture3D(TextureID, const UInt8*, SInt32, SInt32, SInt32, SInt32, TextureFormat, SInt32,
-                         UInt32) override
-    {
-    }
-    void DeleteTexture(TextureID) override {}
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const UInt8* data, SInt32 dataSize,
+                         SInt32 width, SInt32 height, TextureFormat format, SInt32 mipCount, UInt32 uploadFlags,
+                         TextureUsageMode usage, TextureColorSpace colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const UInt8* data, SInt32 dataSize, SInt32 mipLevel, SInt32 x,
+                                SInt32 y, SInt32 width, SInt32 height, TextureFormat format,
+                                TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const UInt8* data, SInt32 totalSize, SInt32 faceDataSize, SInt32 size,
+                           TextureFormat format, SInt32 mipCount, UInt32 uploadFlags,
+                           TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID texture, const UInt8* data, SInt32 dataSize, SInt32 width, SInt32 height,
+                         SInt32 depth, TextureFormat format, SInt32 mipCount, UInt32 uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
     bool IsValidForRendering() override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
@@ -105,19 +127,26 @@ public:
     void AcquireContext() override;
     void ReleaseContext() override;
     bool CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 height, UInt8* rgba32) override;
-    bool ReadbackImage(PixelImageView&, SInt32, SInt32, SInt32, SInt32, SInt32, SInt32) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, SInt32, SInt32, SInt32, SInt32) override {}
-    void BeforeDrawCall() override {}
-    void ReleaseResourcesForLostContext() override {}
+    bool ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width, SInt32 height, SInt32 destX,
+                       SInt32 destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, SInt32 x, SInt32 y, SInt32 width,
+                               SInt32 height) override;
+    void BeforeDrawCall() override;
+    void ReleaseResourcesForLostContext() override;
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* bones, SInt32 boneCount) override;
+    void SkinOnGPU(VertexBuffer* destination, const VertexStreamSource& source, GPUSkinPoseBuffer* poseBuffer,
+                   VertexBuffer* skinStream, SInt32 vertexCount, SInt32 bonesPerVertex, UInt32 channelMask,
+                   bool flushNow) override;
     DynamicVBO* CreateDynamicVBO() override;
-    void SetTextureCombinersThreadable(TextureCombinersHandle, const GfxTextureBinding*, const Vector4f*,
-                                       const Vector4f*) override
-    {
-    }
-    void SetShadersThreadable(GpuProgram* const[kShaderTypeCount], const GpuProgramParameters* const[kShaderTypeCount],
-                              const UInt8* const[kShaderTypeCount]) override
-    {
-    }
+    void SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
+                                       const Vector4f* textureScales, const Vector4f* colors) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParameters* const params[kShaderTypeCount],
+                              const UInt8* const paramsBuffer[kShaderTypeCount]) override;
+    // The fixed-function state the next draw without a program builds its emulation key from.
+    const FFPStateGLES& GetFixedFunctionState() const { return m_FFP; }
 
     // Render targets. A set-up becomes pending; it is bound (framebuffer, viewport, scissor, load actions) at
     // the next draw, clear or read-back.
@@ -156,8 +185,25 @@ private:
     static void InitBackBufferRecord(RenderSurfaceBase& record, bool color);
     UInt32 FramebufferForSetup(const RenderTargetSetup& setup);
     UInt32 BuildFramebuffer(const RenderTargetSetup& setup);
+    void LabelFramebuffer(const RenderTargetSetup& setup, UInt32 framebuffer);
     void ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil);
+    // Textures and surfaces.
+    void UploadTexture(TextureID texture, SInt32 dimension, const UInt8* data, SInt32 dataSize, SInt32 faceSize,
+                       SInt32 width, SInt32 height, SInt32 depth, TextureFormat format, SInt32 mipCount, bool srgb);
+    RenderSurfaceBase* CreateSurface(bool color, TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                     SInt32 dimension, UInt32 internal, UInt32 flags);
+    void BlitBetween(UInt32 source, UInt32 destination, SInt32 width, SInt32 height, UInt32 mask);
+    UInt32 FramebufferOfColor(RenderSurfaceBase* color);
+    RenderSurfaceBase* ResolvedCopyOfTarget();
+    // What texture storage was made with, by GL texture name.
+    struct StorageSpec {
+        UInt32 internal;
+        SInt32 width, height, depth, levels;
+        bool operator==(const StorageSpec&) const = default;
+    };
+    std::map<UInt32, StorageSpec> m_ImmutableStorage;
     void DiscardBoundDepth();
+    void DiscardBound(UInt32 colorMask, bool depth);
 
     // Interned states, keyed on the description's bytes.
     template <class Desc, class State>
@@ -172,13 +218,87 @@ private:
     StateMap<GfxDepthStateDesc, DeviceDepthState> m_DepthStates;
     StateMap<GfxStencilStateDesc, DeviceStencilState> m_StencilStates;
     StateMap<GfxRasterStateDesc, DeviceRasterState> m_RasterStates;
+    // The states GL holds (never null after construction), the one a raster state was derived from, and the
+    // references last sent.
     const DeviceDepthState* m_CurrentDepthState = nullptr;
+    const DeviceBlendState* m_CurrentBlendState = nullptr;
+    const DeviceStencilState* m_CurrentStencilState = nullptr;
     const DeviceRasterState* m_CurrentRasterState = nullptr;
+    const DeviceRasterState* m_RequestedRasterState = nullptr;
+    float m_AlphaRef = -1.0f;
+    SInt32 m_StencilRef = -1;
+    bool m_OddNegativeScale = false;
+    bool m_ScissorEnabled = false;
+    SInt32 m_Scissor[4] = {};
+    const DeviceDepthState* m_DefaultDepthState = nullptr;       // no write, no test
+    const DeviceBlendState* m_NoColorWriteBlendState = nullptr;  // mask 0, no blending
+    void CreateDefaultStates();
+    void SendDefaultStates();
+    void ApplyBlendState(const DeviceBlendState* state, float alphaRef);
+    void ApplyRasterState(const DeviceRasterState* state);
+    void ApplyFrontFace();
     SInt32 m_Viewport[4] = {};
     Matrix4x4f m_World;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldView;
+    // Bit 0 world, bit 1 view, bit 2 projection changed since the world-view was made.
+    mutable UInt32 m_MatrixDirty = 7;
+    // Advances with every matrix change; a program holds the per-draw matrices of the generation it last got.
+    UInt64 m_MatrixGeneration = 1;
+
+    // The texture units as GL holds them (name ~0u: unknown).
+    struct TextureUnit {
+        UInt32 name = ~0u;
+        SInt32 dimension = 0;
+        Vector4f color = Vector4f(-1, -1, -1, -1);
+        Vector4f scaleOffset = Vector4f(1, 1, 0, 0);
+    };
+    static constexpr SInt32 kTextureUnits = 32;
+    TextureUnit m_Units[kTextureUnits];
+    SInt32 m_UnitsUsed = 0;
+    SInt32 m_ActiveUnit = -1;
+    void ResetTextureUnits();
+
+    // The pass bound by SetShadersThreadable (none: fixed-function emulation) and its prepared values.
+    GlslGpuProgramGLES* m_Program = nullptr;
+    const GpuProgramParameterSet* m_ProgramParams = nullptr;
+    std::vector<UInt8> m_ProgramValues;
+    // The parameters whose per-draw matrices the draw sends: the bound program's or the emulation program's.
+    const GpuProgramParameterSet* m_MatrixParams = nullptr;
+    UniformCacheGLES* m_MatrixProgram = nullptr;
+
+    FFPStateGLES m_FFP;
+    GfxMaterialParams m_Material = {};
+    float m_FFColor[4] = {1, 1, 1, 1};
+    VertexDeclarationCacheGLES m_VertexDeclarations;
+    void UploadDrawMatrices();
+
+    // The vertex input last set up, skipped while the attributes stay as it left them.
+    struct VertexInput {
+        const VertexDeclaration* declaration = nullptr;
+        ShaderChannelAssignment channels;
+        UInt32 names[kMaxVertexStreams] = {};
+        UInt32 strides[kMaxVertexStreams] = {};
+        SInt32 streamCount = -1;
+        UInt64 generation = 0;
+        bool operator==(const VertexInput& other) const
+        {
+            return declaration == other.declaration && channels == other.channels &&
+                   std::memcmp(names, other.names, sizeof(names)) == 0 &&
+                   std::memcmp(strides, other.strides, sizeof(strides)) == 0 && streamCount == other.streamCount &&
+                   generation == other.generation;
+        }
+    };
+    VertexInput m_VertexInput;
+
+    // Values GL holds for clears and the framebuffer bound (known: sent since the last invalidation).
+    float m_GLClearColor[4] = {};
+    float m_GLClearDepth = 0.0f;
+    SInt32 m_GLClearStencil = -1;
+    UInt32 m_GLFramebuffer = ~0u;
+    // The draw buffers each framebuffer was given (bit i: colour attachment i; count in the bits from 16).
+    std::map<UInt32, UInt32> m_DrawBuffersOf;
 
     RenderSurfaceBase m_BackBufferColorRecord;
     RenderSurfaceBase m_BackBufferDepthRecord;

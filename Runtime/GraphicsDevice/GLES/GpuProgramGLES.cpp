@@ -2,6 +2,8 @@
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
@@ -65,7 +67,7 @@ const char* TranslateUniformName(const char* name)
     return name;
 }
 
-GLuint g_CurrentProgram = 0;
+GLuint g_CurrentProgram = 0xFFFFFFFFu;  // unknown until the first bind
 
 const char* ShaderName(const CreateGpuProgramOutput& output)
 {
@@ -701,6 +703,112 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
     m_Uniforms.Destroy();
 }
 
+// ---- Vertex attributes ----
+
+void SetVertexAttributesGLES(const ShaderChannelAssignment& channels, const ChannelInfoArray& layout,
+                             const VertexStreamSource* streams, SInt32 streamCount, SInt32 defaultVertexCount)
+{
+    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    struct Pointer {
+        GLuint buffer;
+        GLint size;
+        GLenum type;
+        GLboolean normalized;
+        GLsizei stride;
+        UInt32 offset;
+    };
+    Pointer pointers[32];
+    UInt32 fed = 0;
+    for (SInt32 slot = 0; slot < kVertexAttributeCount; ++slot) {
+        if ((channels.targetMap & (1u << slot)) == 0)
+            continue;
+        const SInt32 channel = channels.channels[slot];
+        if (channel < 0 || channel >= kMaxVertexChannels)
+            continue;
+        const ChannelInfo& info = layout[channel];
+        if (info.dimension == 0)
+            continue;
+        Pointer pointer{0, info.dimension, GL_FLOAT, GL_FALSE, 0, info.offset};
+        switch (info.format) {
+        case kChannelFormatFloat:
+            break;
+        case kChannelFormatFloat16:
+            pointer.type = gles.halfFloatVertexType;
+            break;
+        case kChannelFormatColor:
+            pointer.type = GL_UNSIGNED_BYTE;
+            pointer.size = 4;
+            break;
+        case kChannelFormatByte:
+            pointer.type = GL_BYTE;
+            break;
+        case kChannelFormatUInt32:
+            pointer.type = GL_UNSIGNED_INT;
+            break;
+        default:
+            VEXIL_ERROR("Unknown channel format!");
+            break;
+        }
+        if (info.stream > streamCount)
+            continue;
+        if (info.stream == streamCount) {
+            if (defaultVertexCount == 0)
+                continue;
+            const SInt32 group = channel == kShaderChannelNormal || channel == kShaderChannelTangent ? 1 : 0;
+            const VertexStreamSource source = GetRealGfxDevice().GetDefaultVertexBuffer(group, defaultVertexCount);
+            const auto* buffer = static_cast<const VertexBufferGLES*>(source.buffer);
+            if (buffer == nullptr || buffer->storage.GetBuffer() == nullptr)
+                continue;
+            pointer.buffer = buffer->storage.GetBuffer()->GetName();
+            pointer.stride = 8;
+        } else {
+            const auto* buffer = static_cast<const VertexBufferGLES*>(streams[info.stream].buffer);
+            pointer.buffer = buffer != nullptr && buffer->storage.GetBuffer() != nullptr
+                                 ? buffer->storage.GetBuffer()->GetName()
+                                 : 0;
+            pointer.stride = GLsizei(streams[info.stream].stride);
+        }
+        SInt32 attribute = 0;
+        if (slot == 0 || slot == 2) {
+            attribute = slot;
+        } else if (slot == 1) {
+            attribute = 1;
+            pointer.normalized = GL_TRUE;
+        } else if (slot == 3) {
+            ConsolePrintf("Warning: unspecified texcoord bound\n");
+            continue;
+        } else if (slot <= 11) {
+            attribute = slot - 1;
+        } else {
+            attribute = slot - 12;
+            pointer.normalized = GL_TRUE;
+        }
+        if (attribute >= gles.maxAttributes) {
+            ConsolePrintf("Warning: Exceeds maximum vertex attributes.\n");
+            continue;
+        }
+        pointers[attribute] = pointer;
+        fed |= 1u << attribute;
+    }
+    // Attribute 0 stays enabled; the rest are enabled exactly when fed, each change reaching GL once.
+    for (SInt32 attribute = 1; attribute < gles.maxAttributes && attribute < 32; ++attribute)
+        if ((fed & (1u << attribute)) == 0)
+            g_GL.glDisableVertexAttribArray(GLuint(attribute));
+    for (SInt32 attribute = 0; attribute < gles.maxAttributes && attribute < 32; ++attribute) {
+        if ((fed & (1u << attribute)) == 0)
+            continue;
+        const Pointer& pointer = pointers[attribute];
+        g_GL.glBindBuffer(GL_ARRAY_BUFFER, pointer.buffer);
+        g_GL.glEnableVertexAttribArray(GLuint(attribute));
+        const void* offset = reinterpret_cast<const void*>(uintptr_t(pointer.offset));
+        if (pointer.type == GL_UNSIGNED_INT && g_GL.glVertexAttribIPointer != nullptr)
+            g_GL.glVertexAttribIPointer(GLuint(attribute), pointer.size, pointer.type, pointer.stride, offset);
+        else
+            g_GL.glVertexAttribPointer(GLuint(attribute), pointer.size, pointer.type, pointer.normalized,
+                                       pointer.stride, offset);
+    }
+}
+
 GpuProgram* CreateGlslGpuProgramGLES(const char* glsl, CreateGpuProgramOutput& output)
 {
     return new GlslGpuProgramGLES(glsl, output);
@@ -716,43 +824,58 @@ struct Record {
     bool dirty = true;
     SInt32 slot = -1;
 };
-std::map<std::pair<SInt32, SInt32>, SInt32>& Index()
+constexpr SInt32 kBindingPoints = 16;
+struct Buffers {
+    std::map<std::pair<SInt32, SInt32>, SInt32> index;  // (name, size): a packed key collides
+    std::vector<Record> records;
+    GLuint bindingPoints[kBindingPoints] = {};  // what GL holds at each indexed binding point
+};
+Buffers& State()
 {
-    static std::map<std::pair<SInt32, SInt32>, SInt32> index;
-    return index;
+    static Buffers buffers;
+    return buffers;
 }
-std::vector<Record>& Records()
+
+SInt32 FindOrAdd(SInt32 nameID, SInt32 size)
 {
-    static std::vector<Record> records;
-    return records;
+    Buffers& state = State();
+    auto [it, inserted] = state.index.try_emplace({nameID, size}, SInt32(state.records.size()));
+    if (inserted) {
+        Record record;
+        record.contents.assign(size_t(size), 0);
+        state.records.push_back(std::move(record));
+    }
+    return it->second;
 }
 }  // namespace
+
+void Create(SInt32 nameID, SInt32 size)
+{
+    if (size > 0)
+        FindOrAdd(nameID, size);
+}
 
 SInt32 SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 size)
 {
     if (size <= 0)
         return -1;
-    auto [it, inserted] = Index().try_emplace({nameID, size}, SInt32(Records().size()));
-    if (inserted) {
-        Record record;
-        record.contents.assign(size_t(size), 0);
-        Records().push_back(std::move(record));
-    }
-    Records()[size_t(it->second)].slot = slot;
-    return it->second;
+    const SInt32 record = FindOrAdd(nameID, size);
+    State().records[size_t(record)].slot = slot;
+    return record;
 }
 
 void ResetBindingSlots()
 {
-    for (Record& record : Records())
+    for (Record& record : State().records)
         record.slot = -1;
 }
 
 void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length)
 {
-    if (record < 0 || size_t(record) >= Records().size() || offset < 0)
+    std::vector<Record>& records = State().records;
+    if (record < 0 || size_t(record) >= records.size() || offset < 0 || length < 0)
         return;
-    Record& target = Records()[size_t(record)];
+    Record& target = records[size_t(record)];
     if (size_t(offset) + size_t(length) > target.contents.size())
         return;
     if (std::memcmp(target.contents.data() + offset, data, size_t(length)) == 0)
@@ -763,7 +886,8 @@ void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length)
 
 void Flush()
 {
-    for (Record& record : Records()) {
+    Buffers& state = State();
+    for (Record& record : state.records) {
         if (record.slot < 0)
             continue;
         if (record.buffer == 0) {
@@ -777,23 +901,46 @@ void Flush()
             g_GL.glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(record.contents.size()), record.contents.data());
             record.dirty = false;
         }
+        if (record.slot < kBindingPoints && state.bindingPoints[record.slot] == record.buffer)
+            continue;
         g_GL.glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(record.slot), record.buffer);
+        NoteBufferBinding(GL_UNIFORM_BUFFER, record.buffer);  // the generic binding point moves too
+        if (record.slot < kBindingPoints)
+            state.bindingPoints[record.slot] = record.buffer;
     }
 }
 
+void InvalidateBindings() { std::memset(State().bindingPoints, 0, sizeof(State().bindingPoints)); }
+
 void Clear()
 {
-    for (Record& record : Records())
+    for (Record& record : State().records)
         if (record.buffer != 0)
             g_GL.glDeleteBuffers(1, &record.buffer);
-    Records().clear();
-    Index().clear();
+    Forget();
+}
+
+void Forget()
+{
+    Buffers& state = State();
+    state.records.clear();
+    state.index.clear();
+    InvalidateBindings();
 }
 
 const UInt8* GetContents(SInt32 record)
 {
-    if (record < 0 || size_t(record) >= Records().size())
+    const std::vector<Record>& records = State().records;
+    if (record < 0 || size_t(record) >= records.size())
         return nullptr;
-    return Records()[size_t(record)].contents.data();
+    return records[size_t(record)].contents.data();
 }
+
+UInt32 GetBufferName(SInt32 record)
+{
+    const std::vector<Record>& records = State().records;
+    return record >= 0 && size_t(record) < records.size() ? records[size_t(record)].buffer : 0;
+}
+
+size_t GetCount() { return State().records.size(); }
 }  // namespace ConstantBuffersGLES

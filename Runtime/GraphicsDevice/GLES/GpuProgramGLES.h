@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <cstddef>
 #include <string>
 
 class BuiltinShaderParamValues;
@@ -14,6 +15,8 @@ class Matrix4x4f;
 class GpuProgramParameterSet;
 struct ReferencedPropertyNames;
 struct ShaderChannelAssignment;
+struct VertexStreamSource;
+struct ChannelInfoArray;
 
 // The last value sent to each plain vector uniform (one row, not an array), by location: 16-byte slots
 // starting as all ones, so that the first write always uploads. Also holds the program's two shaders.
@@ -22,6 +25,8 @@ struct UniformCacheGLES {
     SInt32 slotCount = 0;
     UInt32 vertexShader = 0;
     UInt32 fragmentShader = 0;
+    // The device's matrix generation whose per-draw matrices this program holds (0: none yet).
+    UInt64 matrixStamp = 0;
 
     // Sized for the largest location of the set's cacheable vectors.
     void Create(const GpuProgramParameterSet& params);
@@ -70,6 +75,13 @@ void UploadUniforms(UniformCacheGLES& cache, const GpuProgramParameterSet& param
 // indexed as BuiltinShaderInstanceMatrix; the draw path calls this after applying the program.
 void UploadInstanceMatricesGLES(const GpuProgramParameterSet& params, const Matrix4x4f* matrices);
 
+// Binds a draw's vertex channels to the GL attributes the assignment feeds: each channel from its stream's
+// buffer (a stream index equal to the count reads the device's default data for defaultVertexCount vertices,
+// or is skipped without), attributes not fed are disabled. Calls that repeat what GL holds are dropped by the
+// call cache.
+void SetVertexAttributesGLES(const ShaderChannelAssignment& channels, const ChannelInfoArray& layout,
+                             const VertexStreamSource* streams, SInt32 streamCount, SInt32 defaultVertexCount);
+
 // The program-binding cache: glUseProgram only when the program changes. Reset when GL state is invalidated.
 void UseProgramGLES(UInt32 program);
 void ResetProgramBindingGLES();
@@ -98,13 +110,24 @@ extern const GLESAttribute kGLESAttributes[12];
 // The GL uniform buffers programs with uniform blocks read, one per (block name, size), with a copy of their
 // bytes; written member by member while values are applied, uploaded and bound on Flush.
 namespace ConstantBuffersGLES {
+// Makes the record for the block unless it exists; its GL buffer comes at the first Flush that binds it.
+void Create(SInt32 nameID, SInt32 size);
 // The record for the block, made on first use and bound to the slot at the next Flush; -1 for size 0.
 SInt32 SetBindingSlot(SInt32 nameID, SInt32 slot, SInt32 size);
 void ResetBindingSlots();
+// Copies the bytes into the record; it uploads at the next Flush only when they differ. Ranges outside the
+// block are ignored.
 void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length);
+// Uploads the changed records that are bound and binds each to its slot unless GL holds it there already.
 void Flush();
-// Deletes every buffer (device destruction, lost context).
+// GL's indexed binding points may hold anything now: the next Flush binds every slot again.
+void InvalidateBindings();
+// Deletes every buffer (device destruction).
 void Clear();
-// For tests: the bytes of a record, null when there is none.
+// The context went and its buffers with it: the records are forgotten without deleting names.
+void Forget();
+// For tests: the bytes of a record, null when there is none; its GL name; how many records there are.
 const UInt8* GetContents(SInt32 record);
+UInt32 GetBufferName(SInt32 record);
+size_t GetCount();
 }  // namespace ConstantBuffersGLES

@@ -125,6 +125,7 @@ protected:
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);  // the device culls back faces; the quad winds either way here
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -67,8 +68,8 @@ void ProbeCommon(GraphicsCaps& caps)
     caps.hasAnisoFilter = Has("GL_EXT_texture_filter_anisotropic") || Has("WEBKIT_EXT_texture_filter_anisotropic");
     caps.maxAnisotropy = 1;
     if (caps.hasAnisoFilter) {
-        GLfloat anisotropy = 1.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        GLint anisotropy = 1;  // through the table: GL rounds the float limit
+        g_GL.glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
         caps.maxAnisotropy = std::max(SInt32(anisotropy), 1);
     }
     caps.shaderLevel = 30;
@@ -533,4 +534,5 @@ void InitGLESCaps(SInt32 deviceType, GraphicsCaps& caps)
     const FormatFlags flags = ProbeTextureFormats(es3, caps);
     ProbeRenderTextureFormats(es3, flags, caps);
     ProbeShared(es3, caps);
+    InstallGLCallCache(caps.gles.maxAttributes);
 }

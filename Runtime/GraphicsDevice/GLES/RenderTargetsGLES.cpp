@@ -7,7 +7,9 @@
 
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 bool GfxDeviceGLES::SetupLess::operator()(const RenderTargetSetup& a, const RenderTargetSetup& b) const
 {
@@ -34,6 +36,16 @@ void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
 
 void GfxDeviceGLES::MakeSetupPending(const RenderTargetSetup& setup)
 {
+    // What the bound set-up was told not to keep is discarded before it is left.
+    UInt32 discardColors = 0;
+    for (int i = 0; i < m_BoundSetup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+        if (m_BoundSetup.colorStoreAction[i] != 0)
+            discardColors |= 1u << i;
+    if (discardColors != 0 || m_BoundSetup.depthStoreAction != 0)
+        DiscardBound(discardColors, m_BoundSetup.depthStoreAction != 0);
+    for (UInt8& action : m_BoundSetup.colorStoreAction)
+        action = 0;
+    m_BoundSetup.depthStoreAction = 0;
     m_PendingSetup = setup;
     m_TargetsApplied = false;
     const RenderSurfaceBase* color0 = setup.colorCount > 0 ? setup.color[0] : nullptr;
@@ -50,18 +62,29 @@ void GfxDeviceGLES::ApplyTargets()
 {
     if (m_TargetsApplied)
         return;
+    RenderSurfaceBase* previous = m_BoundSetup.colorCount > 0 ? m_BoundSetup.color[0] : nullptr;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
-    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+    if (m_GLFramebuffer != m_BoundFramebuffer) {
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+        m_GLFramebuffer = m_BoundFramebuffer;
+    }
     if (GetGraphicsCaps().gles.majorVersion >= 3 && m_BoundFramebuffer != 0 && g_GL.glDrawBuffers != nullptr) {
         GLenum buffers[kMaxSupportedRenderTargets];
-        const int count = m_BoundSetup.colorCount;
-        for (int i = 0; i < count; ++i)
-            buffers[i] = m_BoundSetup.color[i] != nullptr && !m_BoundSetup.color[i]->IsPlaceholder()
-                             ? GLenum(GL_COLOR_ATTACHMENT0 + i)
-                             : GLenum(GL_NONE);
-        if (count > 0)
+        const int count =
+            m_BoundSetup.colorCount < kMaxSupportedRenderTargets ? m_BoundSetup.colorCount : kMaxSupportedRenderTargets;
+        UInt32 key = UInt32(count) << 16;
+        for (int i = 0; i < count; ++i) {
+            const bool on = m_BoundSetup.color[i] != nullptr && !m_BoundSetup.color[i]->IsPlaceholder();
+            buffers[i] = on ? GLenum(GL_COLOR_ATTACHMENT0 + i) : GLenum(GL_NONE);
+            key |= on ? 1u << i : 0u;
+        }
+        // The draw buffers are the framebuffer's own state: sent once for each framebuffer and set.
+        const auto known = m_DrawBuffersOf.find(m_BoundFramebuffer);
+        if (count > 0 && (known == m_DrawBuffersOf.end() || known->second != key)) {
             g_GL.glDrawBuffers(count, buffers);
+            m_DrawBuffersOf[m_BoundFramebuffer] = key;
+        }
     }
     if (std::memcmp(m_AppliedViewport, m_PendingViewport, sizeof(m_PendingViewport)) != 0) {
         g_GL.glViewport(m_PendingViewport[0], m_PendingViewport[1], m_PendingViewport[2], m_PendingViewport[3]);
@@ -87,6 +110,13 @@ void GfxDeviceGLES::ApplyTargets()
             m_BoundSetup.color[0]->loadAction = 0;
         if (m_BoundSetup.depth != nullptr)
             m_BoundSetup.depth->loadAction = 0;
+    }
+    // A texture that asked for its mip maps gets them once rendering into it is over.
+    const UInt32 autoMips = kSurfaceCreateAutoGenMips | kSurfaceCreateMipmap;
+    if (previous != nullptr && previous != m_BoundSetup.color[0] && (previous->flags & autoMips) == autoMips &&
+        previous->textureID != 0) {
+        SetTexture(kShaderFragment, 0, 0, previous->textureID, TextureDimension(previous->dimension), 0.0f);
+        g_GL.glGenerateMipmap(previous->dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
     m_TargetsApplied = true;
 }
@@ -139,9 +169,55 @@ UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
                                            depthStencil ? depth->renderbuffer : 0);
         }
     }
+    LabelFramebuffer(setup, framebuffer);
     // An incomplete framebuffer is kept: drawing into it follows GL's rules, read-back refuses it.
     g_GL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return framebuffer;
+}
+
+namespace {
+// The debug label of a surface's storage, "" without one.
+std::string SurfaceLabel(const RenderSurfaceBase* surface)
+{
+    if (surface == nullptr || surface->IsPlaceholder())
+        return std::string();
+    char label[129] = {};
+    GLsizei length = 0;
+    const GLuint texture = GLuint(GetGfxRegisteredNativeTexture(surface->textureID));
+    if (surface->textureID != 0 && texture != 0)
+        g_GLExtensions.glGetObjectLabelEXT(GL_TEXTURE, texture, 128, &length, label);
+    else if (surface->renderbuffer != 0)
+        g_GLExtensions.glGetObjectLabelEXT(GL_RENDERBUFFER, surface->renderbuffer, 128, &length, label);
+    return std::string(label, size_t(std::clamp<GLsizei>(length, 0, 128)));
+}
+}  // namespace
+
+// The framebuffer takes the label its attachments share, or its depth target's when only that has one.
+void GfxDeviceGLES::LabelFramebuffer(const RenderTargetSetup& setup, UInt32 framebuffer)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabels || g_GLExtensions.glGetObjectLabelEXT == nullptr ||
+        g_GLExtensions.glLabelObjectEXT == nullptr)
+        return;
+    std::string colorLabel;
+    bool colorsAgree = true, anyColor = false;
+    for (int i = 0; i < setup.colorCount && i < kMaxSupportedRenderTargets; ++i) {
+        if (setup.color[i] == nullptr || setup.color[i]->IsPlaceholder())
+            continue;
+        const std::string label = SurfaceLabel(setup.color[i]);
+        if (!anyColor)
+            colorLabel = label;
+        else if (label != colorLabel)
+            colorsAgree = false;
+        anyColor = true;
+    }
+    const std::string depthLabel = SurfaceLabel(setup.depth);
+    std::string label;
+    if (anyColor && colorsAgree && !colorLabel.empty() && (depthLabel.empty() || depthLabel == colorLabel))
+        label = colorLabel;
+    else if ((!anyColor || colorLabel.empty()) && !depthLabel.empty())
+        label = depthLabel;
+    if (!label.empty())
+        g_GLExtensions.glLabelObjectEXT(GL_FRAMEBUFFER, framebuffer, 0, label.c_str());
 }
 
 void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
@@ -155,6 +231,8 @@ void GfxDeviceGLES::RegisterFramebuffer(RenderSurfaceBase* color, RenderSurfaceB
         // The device built one for this pair before the shell registered its own (the back buffer may be
         // drawn through it): everything that used it now uses the shell's.
         g_GL.glDeleteFramebuffers(1, &old.name);
+        m_DrawBuffersOf.erase(old.name);
+        m_GLFramebuffer = ~0u;
         for (auto& other : m_FramebufferCache)
             if (other.second.name == old.name)
                 other.second.name = framebuffer;
@@ -216,6 +294,8 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
         if (GLint(name) == previous)
             previous = 0;
         g_GL.glDeleteFramebuffers(1, &name);
+        m_DrawBuffersOf.erase(name);
+        m_GLFramebuffer = ~0u;
         // The back buffer may have been drawn through the framebuffer built for the shell's pair.
         for (auto& other : m_FramebufferCache)
             if (other.second.name == name)

@@ -127,6 +127,17 @@ uint64_t GLCallCounter::Count(const char* name) const
     return 0;
 }
 
+std::string GLCallCounter::Summary() const
+{
+    std::string text;
+    for (size_t i = 0; i < kEntries; ++i) {
+        const uint64_t count = s_Counts[i].load(std::memory_order_relaxed);
+        if (s_Names[i] != nullptr && count != 0)
+            text += std::string(s_Names[i]) + " " + std::to_string(count) + "\n";
+    }
+    return text;
+}
+
 uint64_t GLCallCounter::Total() const
 {
     uint64_t total = 0;

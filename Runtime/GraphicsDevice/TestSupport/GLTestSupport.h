@@ -38,5 +38,7 @@ public:
 
     uint64_t Count(const char* name) const;  // 0 for an unknown name
     uint64_t Total() const;
+    // "name count" of every entry called, one a line: for failure messages.
+    std::string Summary() const;
     void Reset();
 };

@@ -133,7 +133,7 @@ void ReadBinaryClassArrayElements(const ScriptFieldCommandData& data, ScriptComm
         return;
     SInt32 count;
     transfer.Read(count);
-    count = transfer.GetCache().ValidateCount(count, MinimumClassElementSize(begin, end, *state.kind));
+    count = transfer.GetCache().ValidateCount(count, kMinimumClassElementSize);
     ScriptArraySlot& slot = *state.slot;
     ResizeScriptArray(slot, data.elementClass, count);
     const ScriptArrayElementCursor cursor(slot, data.elementClass);

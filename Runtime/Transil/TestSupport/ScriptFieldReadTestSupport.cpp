@@ -30,34 +30,51 @@ TRANSIL_DEFINE_STRUCT(Vector3, "FieldReadTests", "Vector3", FIELD_READ_TEST_IMAG
     TRANSIL_FIELD(y);
     TRANSIL_FIELD(z);
 }
-TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_STRUCT(Matrix4x4, "FieldReadTests", "Matrix4x4", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE) {}
-TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) {}
+TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAGE)
+{
+    TRANSIL_FIELD(r);
+    TRANSIL_FIELD(g);
+    TRANSIL_FIELD(b);
+    TRANSIL_FIELD(a);
+}
+// The matrix is read and written through its own kind, never field by field.
+TRANSIL_DEFINE_STRUCT(Matrix4x4, "FieldReadTests", "Matrix4x4", FIELD_READ_TEST_IMAGE) { b.Native<&Matrix4x4::m>(); }
+TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE)
+{
+    TRANSIL_FIELD(center);
+    TRANSIL_FIELD(extent);
+}
+TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) { TRANSIL_FIELD(m_Mask); }
 TRANSIL_DEFINE_CLASS(EngineObject, "FieldReadTests", "Object", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate);
 }
 TRANSIL_DEFINE_CLASS(ThingWrapper, "FieldReadTests", "Thing", FIELD_READ_TEST_IMAGE, EngineObject) {}
 TRANSIL_DEFINE_CLASS(OtherWrapper, "FieldReadTests", "Other", FIELD_READ_TEST_IMAGE, EngineObject) {}
 TRANSIL_DEFINE_CLASS(ScriptGUIStyle, "FieldReadTests", "GUIStyle", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptGUIStyle::m_Ptr>();
+    b.Native<&ScriptGUIStyle::m_AfterDeserializeCalls>();
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(InternalOnAfterDeserialize);
     b.Finalizer<&ScriptGUIStyle::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptRectOffset, "FieldReadTests", "RectOffset", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptRectOffset::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptCurve, "FieldReadTests", "AnimationCurve", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptCurve::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptCurve::Finalize>();
 }
 TRANSIL_DEFINE_CLASS(ScriptGradient, "FieldReadTests", "Gradient", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
+    b.Native<&ScriptGradient::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGradient::Finalize>();
 }
@@ -106,6 +123,40 @@ TRANSIL_DEFINE_CLASS(SampleV2, "FieldReadTests", "SampleV2", FIELD_READ_TEST_IMA
     TRANSIL_FIELD(m_Values);
     TRANSIL_FIELD(m_Position);
     TRANSIL_FIELD(m_Items);
+}
+TRANSIL_DEFINE_CLASS(FormerlySerializedAs, "FieldReadTests", "FormerlySerializedAs", FIELD_READ_TEST_IMAGE,
+                     Transil::Attribute)
+{
+}
+TRANSIL_DEFINE_CLASS(RenamedItem, "FieldReadTests", "RenamedItem", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    b.Flags(Transil::kClassSerializable);
+    TRANSIL_FIELD(m_Amount).Attribute<FormerlySerializedAs>("m_Value");
+    TRANSIL_FIELD(m_Text).Attribute<FormerlySerializedAs>("m_Label");
+}
+TRANSIL_DEFINE_CLASS(SampleRenamed, "FieldReadTests", "SampleRenamed", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    TRANSIL_FIELD(m_Number).Attribute<FormerlySerializedAs>("m_Count");
+    TRANSIL_FIELD(m_Precise).Attribute<FormerlySerializedAs>("m_Big");
+    TRANSIL_FIELD(m_Scale).Attribute<FormerlySerializedAs>("m_Gone").Attribute<FormerlySerializedAs>("m_Ratio");
+    TRANSIL_FIELD(m_Title).Attribute<FormerlySerializedAs>("m_Name");
+    TRANSIL_FIELD(m_Where).Attribute<FormerlySerializedAs>("m_Position");
+    TRANSIL_FIELD(m_Nested).Attribute<FormerlySerializedAs>("m_Inner");
+    TRANSIL_FIELD(m_Numbers).Attribute<FormerlySerializedAs>("m_Values");
+    TRANSIL_FIELD(m_Labels).Attribute<FormerlySerializedAs>("m_Tags");
+    TRANSIL_FIELD(m_Ref).Attribute<FormerlySerializedAs>("m_Target");
+    TRANSIL_FIELD(m_Refs).Attribute<FormerlySerializedAs>("m_Targets");
+    TRANSIL_FIELD(m_Things).Attribute<FormerlySerializedAs>("m_Items");
+    TRANSIL_FIELD(m_Unrelated).Attribute<FormerlySerializedAs>("m_Missing");
+}
+TRANSIL_DEFINE_CLASS(Empty, "FieldReadTests", "Empty", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    b.Flags(Transil::kClassSerializable);
+}
+TRANSIL_DEFINE_CLASS(Empties, "FieldReadTests", "Empties", FIELD_READ_TEST_IMAGE, Transil::Object)
+{
+    TRANSIL_FIELD(m_Empties);
+    TRANSIL_FIELD(m_After);
 }
 TRANSIL_DEFINE_CLASS(StyleHolder, "FieldReadTests", "StyleHolder", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
@@ -159,6 +210,7 @@ void ScriptFieldReadTest::SetUp()
     m_Common.m_AnimationCurve = ClassOf<ScriptCurve>();
     m_Common.m_Gradient = ClassOf<ScriptGradient>();
     m_Common.m_System_Object = Transil::ClassOf<Transil::Object>();
+    m_Common.m_FormerlySerializedAsAttribute = ClassOf<FormerlySerializedAs>();
 }
 
 void ScriptFieldReadTest::TearDown()

@@ -137,6 +137,43 @@ struct SampleV2 : Transil::Object {
     Transil::Array<Item*>* m_Items;
 };
 
+// The former-name attribute: its one argument is a name the field's data was stored under before.
+struct FormerlySerializedAs : Transil::Attribute {
+    TRANSIL_CLASS(FormerlySerializedAs);
+};
+// The sample's data as read by a later version whose fields were renamed, each recorded with its former
+// names; the item's fields too.
+struct RenamedItem : Transil::Object {
+    TRANSIL_CLASS(RenamedItem);
+    int32_t m_Amount;         // was m_Value
+    Transil::String* m_Text;  // was m_Label
+};
+struct SampleRenamed : Transil::Object {
+    TRANSIL_CLASS(SampleRenamed);
+    int32_t m_Number;                            // was m_Count
+    double m_Precise;                            // also names m_Big, but its own name is stored
+    float m_Scale;                               // was m_Gone, before that m_Ratio
+    Transil::String* m_Title;                    // was m_Name
+    Vector3 m_Where;                             // was m_Position
+    Inner m_Nested;                              // was m_Inner
+    Transil::Array<int32_t>* m_Numbers;          // was m_Values
+    Transil::Array<Transil::String*>* m_Labels;  // was m_Tags
+    ThingWrapper* m_Ref;                         // was m_Target
+    Transil::Array<ThingWrapper*>* m_Refs;       // was m_Targets
+    Transil::Array<RenamedItem*>* m_Things;      // was m_Items
+    int32_t m_Unrelated;                         // names m_Missing, which is not stored either
+};
+
+// A serializable class that stores nothing, in an array followed by one int.
+struct Empty : Transil::Object {
+    TRANSIL_CLASS(Empty);
+};
+struct Empties : Transil::Object {
+    TRANSIL_CLASS(Empties);
+    Transil::Array<Empty*>* m_Empties;
+    int32_t m_After;
+};
+
 // Engine-class fields.
 struct StyleHolder : Transil::Object {
     TRANSIL_CLASS(StyleHolder);

@@ -143,21 +143,26 @@ FIELD_TEST_CLASS(OtherScript, Behaviour) { TRANSIL_FIELD(m_Value); }
 
 FIELD_TEST_CLASS(ScriptCurve, Object)
 {
+    b.Native<&ScriptCurve::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptCurve::Finalize>();
 }
 FIELD_TEST_CLASS(ScriptGradient, Object)
 {
+    b.Native<&ScriptGradient::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGradient::Finalize>();
 }
 FIELD_TEST_CLASS(ScriptRectOffset, Object)
 {
+    b.Native<&ScriptRectOffset::m_Ptr>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptRectOffset::Finalize>();
 }
 FIELD_TEST_CLASS(ScriptGUIStyle, Object)
 {
+    b.Native<&ScriptGUIStyle::m_Ptr>();
+    b.Native<&ScriptGUIStyle::m_AfterDeserializeCalls>();
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGUIStyle::Finalize>();
     TRANSIL_METHOD(InternalOnAfterDeserialize);

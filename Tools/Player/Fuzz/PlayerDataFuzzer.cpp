@@ -6,7 +6,9 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -47,6 +49,11 @@ void InitializeOnce()
         return;
     initialized = true;
     s_Bundle = "/tmp/vexil-player-fuzz-" + std::to_string(getpid()) + "/Vexil.app";
+    // The copy of the data goes when the run ends normally; a crash leaves it beside the crashing input.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(s_Bundle).parent_path(), ignored);
+    });
     const std::string data = JoinPath(s_Bundle, "Data");
     std::error_code error;
     std::filesystem::create_directories(data, error);
@@ -60,7 +67,10 @@ void InitializeOnce()
     }
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
     RegisterQualitySettingsClassLifecycle();
+    RegisterTextureObjectClassLifecycles();
+    InstallTextureObjectHooks();
     EnginePreInit();
+    RegisterHeadlessKeyboardInternalCalls();
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&QuietConsole);
 }

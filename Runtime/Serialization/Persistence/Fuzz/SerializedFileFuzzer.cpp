@@ -22,6 +22,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -62,6 +63,7 @@ void InitializeOnce()
     CreateFileSystemRegistry();
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
+    RegisterTextureObjectClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();

@@ -1,0 +1,284 @@
+// Draws through the OpenGL ES device (llvmpipe, 256x256 offscreen back buffer): a pass with a program whose two
+// vectors change every draw, and a pass without a program through the emulation with one combiner stage,
+// each against the same buffers and program drawn with bare GL calls.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Platform/iOS/GLESContext.h"
+#include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
+#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/GraphicsDevice/RenderSurface.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
+#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+#include "Runtime/Shaders/TextureCombiner.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 256;
+
+iOS::GLESContext* s_Context = nullptr;
+
+// One device on a context of its own with the shell's 256x256 back buffer, a frame begun, and what the draws
+// share: a small indexed mesh, its declaration, the program and a texture for the combiner stage.
+struct DeviceRig {
+    std::string root;
+    std::shared_ptr<iOS::GLESContext> context;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    RenderSurfaceBase* colorSurface = nullptr;
+    RenderSurfaceBase* depthSurface = nullptr;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    ShaderChannelAssignment channels;
+    CreateGpuProgramOutput output;
+    std::unique_ptr<GpuProgram> program;
+    const GpuProgramParameterSet* params = nullptr;
+    TextureID texture = 0;
+    Tessary::TextureStage stage;
+    TextureCombinersHandle combiners = nullptr;
+    bool ok = false;
+
+    DeviceRig()
+    {
+        char folder[] = "/tmp/vexil-bench-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        root = folder;
+        SetApplicationRootPath(root.c_str());
+        CreateFileSystemRegistry();
+        context = iOS::GLESContext::Create(iOS::kGLESAPI3);
+        if (context == nullptr || !iOS::GLESContext::SetCurrent(context.get()))
+            return;
+        s_Context = context.get();
+        SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context; }});
+        SetPlatformRenderingHooks({
+            .callbackPresent = [](const VexilFrameStats*) {},
+            .getSelectedRenderingAPI = [] { return SInt32(3); },
+            .getStartupEAGLContext = [] { return s_Context; },
+        });
+        RegisterGraphicsDeviceModule();
+        if (!GetPlayerGfxDeviceHooks().initializeGfxDevice() || GetGfxDeviceGLES() == nullptr)
+            return;
+        GfxDeviceGLES& device = *GetGfxDeviceGLES();
+        MakeBackBuffer();
+        device.BeginFrame();
+        Tessary::CreateGlobalProperties();
+
+        // A quad of 4 vertices (position only) as two indexed triangles, small on screen.
+        const float quad[] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, -0.1f, 0.1f, 0, 0.1f, 0.1f, 0};
+        const UInt16 triangles[] = {0, 2, 1, 2, 3, 1};  // clockwise: the front faces
+        vertices = device.CreateVertexBuffer();
+        indices = device.CreateIndexBuffer();
+        device.UpdateVertexBuffer(vertices, 0, 1, sizeof(quad), quad, 0);
+        device.UpdateIndexBuffer(indices, 0, 1, sizeof(triangles), triangles, 0);
+        ChannelInfoArray layout{};
+        layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        declaration = device.GetVertexDeclaration(layout);
+        channels.Bind(kShaderChannelVertex, 0);
+
+        program.reset(device.CreateGpuProgram(kTwoColorProgramSource, output));
+        params = output.GetParameterSet();
+        if (dynamic_cast<GlslGpuProgramGLES*>(program.get()) == nullptr || params == nullptr)
+            return;
+
+        texture = AllocateGfxTextureID();
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        const UInt8 white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        RegisterGfxNativeTexture(texture, intptr_t(name));
+        device.InvalidateState();  // the texture bind above went around the device
+        combiners = device.CreateTextureCombiners(1, &stage, nullptr, false, false);
+        ok = combiners != nullptr;
+    }
+
+    void MakeBackBuffer()
+    {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
+        colorSurface = InitRenderSurfaceGLES(nullptr, true, 2, 0, color, GL_RGBA8, 0, desc);
+        depthSurface = InitRenderSurfaceGLES(nullptr, false, 2, 0, depth, GL_DEPTH24_STENCIL8, 0, desc);
+        CacheFramebufferForSurfacesGLES(colorSurface, depthSurface, framebuffer);
+        SetBackBufferSurfacesGLES(colorSurface, depthSurface);
+    }
+
+    // The states a pass sets before each draw.
+    void SetStates(GfxDeviceGLES& device) const
+    {
+        static const DeviceBlendState* blend = device.CreateBlendState(GfxBlendStateDesc());
+        static const DeviceDepthState* depthState = device.CreateDepthState(GfxDepthStateDesc());
+        static const DeviceRasterState* raster = device.CreateRasterState(GfxRasterStateDesc());
+        device.SetBlendState(blend, 0.0f);
+        device.SetDepthState(depthState);
+        device.SetRasterState(raster);
+    }
+
+    void Draw(GfxDeviceGLES& device) const
+    {
+        const VertexStreamSource stream{vertices, 12};
+        DrawBuffersRange range;
+        range.indexCount = 6;
+        range.vertexCount = 4;
+        device.DrawBuffers(indices, &stream, 1, &range, 1, declaration, channels);
+    }
+};
+
+DeviceRig& Rig()
+{
+    static DeviceRig* rig = new DeviceRig();  // lives to the end: the context outlasts every benchmark
+    return *rig;
+}
+
+// Fills the program's prepared values: two vectors that change with i.
+void FillValues(const GpuProgramParameterSet& params, int i, std::vector<UInt8>& values)
+{
+    values.assign(size_t(params.GetValuesSize()), 0);
+    const float shade = float(i % 256) / 255.0f;
+    const float vectors[2][4] = {{shade, 0, 0, 0.5f}, {0, 1.0f - shade, 0, 0.5f}};
+    for (size_t p = 0; p < 2 && (p + 1) * 16 <= values.size(); ++p)
+        std::memcpy(values.data() + p * 16, vectors[p], 16);
+}
+
+// Runs draw(i) for the benchmark's number of draws an iteration, then finish (which waits for the GPU).
+template <class Draw, class Finish>
+void RunDraws(benchmark::State& state, Draw draw, Finish finish)
+{
+    const int draws = int(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < draws; ++i)
+            draw(i);
+        finish();
+    }
+    state.SetItemsProcessed(state.iterations() * draws);
+}
+
+bool RigReady(benchmark::State& state)
+{
+    if (!Rig().ok)
+        state.SkipWithError("no OpenGL ES device");
+    return Rig().ok;
+}
+
+void BM_DeviceDraw(benchmark::State& state)
+{
+    if (!RigReady(state))
+        return;
+    DeviceRig& rig = Rig();
+    GfxDeviceGLES& device = *GetGfxDeviceGLES();
+    std::vector<std::vector<UInt8>> values(256);
+    for (int i = 0; i < 256; ++i)
+        FillValues(*rig.params, i, values[size_t(i)]);
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const UInt8* buffers[kShaderTypeCount] = {};
+    programs[kShaderVertex] = rig.program.get();
+    params[kShaderVertex] = rig.params;
+    RunDraws(
+        state,
+        [&](int i) {
+            rig.SetStates(device);
+            buffers[kShaderVertex] = values[size_t(i % 256)].data();
+            device.SetShadersThreadable(programs, params, buffers);
+            rig.Draw(device);
+        },
+        [&] { device.FinishRendering(); });
+}
+BENCHMARK(BM_DeviceDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DeviceDrawFixedFunction(benchmark::State& state)
+{
+    if (!RigReady(state))
+        return;
+    DeviceRig& rig = Rig();
+    GfxDeviceGLES& device = *GetGfxDeviceGLES();
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const UInt8* buffers[kShaderTypeCount] = {};
+    const GfxTextureBinding binding{rig.texture, 0.0f, 2, 0};
+    const Vector4f scale(1, 1, 0, 0);
+    const Vector4f color(1, 1, 1, 1);
+    RunDraws(
+        state,
+        [&](int) {
+            rig.SetStates(device);
+            device.SetShadersThreadable(programs, params, buffers);
+            device.SetTextureCombinersThreadable(rig.combiners, &binding, &scale, &color);
+            rig.Draw(device);
+        },
+        [&] { device.FinishRendering(); });
+}
+BENCHMARK(BM_DeviceDrawFixedFunction)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_BareGLDraw(benchmark::State& state)
+{
+    if (!RigReady(state))
+        return;
+    DeviceRig& rig = Rig();
+    GfxDeviceGLES& device = *GetGfxDeviceGLES();
+    const GLuint program = static_cast<GlslGpuProgramGLES*>(rig.program.get())->GetGLProgram();
+    const GLint colorA = glGetUniformLocation(program, "_ColorA");
+    const GLint colorB = glGetUniformLocation(program, "_ColorB");
+    const GLint mvp = glGetUniformLocation(program, "glstate_matrix_mvp");
+    device.ApplyTargets();
+    glUseProgram(program);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<VertexBufferGLES*>(rig.vertices)->storage.GetBuffer()->GetName());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    for (GLuint attribute = 1; attribute < 8; ++attribute)
+        glDisableVertexAttribArray(attribute);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<IndexBufferGLES*>(rig.indices)->storage.GetBuffer()->GetName());
+    RunDraws(
+        state,
+        [&](int i) {
+            const float shade = float(i % 256) / 255.0f;
+            const float a[4] = {shade, 0, 0, 0.5f};
+            const float b[4] = {0, 1.0f - shade, 0, 0.5f};
+            glUniform4fv(colorA, 1, a);
+            glUniform4fv(colorB, 1, b);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        },
+        [] { glFinish(); });
+    device.InvalidateState();  // GL state changed around the device
+}
+BENCHMARK(BM_BareGLDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// At least a third of the bare draws per second: at most three times the time.
+VEXIL_BENCHMARK_RATIO("BM_DeviceDraw/1000", "BM_BareGLDraw/1000", 3.0);
+VEXIL_BENCHMARK_RATIO("BM_DeviceDrawFixedFunction/1000", "BM_BareGLDraw/1000", 3.0);
+
+}  // namespace

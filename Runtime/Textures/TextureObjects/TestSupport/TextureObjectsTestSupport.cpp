@@ -1,0 +1,83 @@
+#include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
+
+#include "Runtime/Foundation/ThreadSharedObject.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
+#include "Runtime/Textures/TextureBaseHooks.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+
+#include <cstring>
+
+void TextureRecordingDevice::UploadTexture2D(TextureID texture, TextureDimension, const UInt8* data, SInt32 dataSize,
+                                             SInt32 width, SInt32 height, TextureFormat format, SInt32 mipCount,
+                                             UInt32 uploadFlags, TextureUsageMode usage, TextureColorSpace)
+{
+    RecordedTextureUpload upload{texture, data, {}, width, height, format, mipCount, uploadFlags, usage};
+    if (data != nullptr && dataSize > 0)
+        upload.bytes.assign(data, data + dataSize);
+    uploads.push_back(std::move(upload));
+}
+
+void TextureRecordingDevice::DeleteTexture(TextureID texture) { deleted.push_back(texture); }
+
+void TextureRecordingDevice::SetTextureParams(TextureID texture, TextureDimension, TextureFilterMode,
+                                              TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps,
+                                              TextureColorSpace)
+{
+    params.push_back({texture, wrap, anisotropy, hasMipMaps});
+}
+
+void TextureRecordingDevice::ReleaseSharedTextureData(ThreadSharedObject* data)
+{
+    ++releasedStores;
+    RecordingGfxDevice::ReleaseSharedTextureData(data);
+}
+
+bool TextureRecordingDevice::ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width,
+                                           SInt32 height, SInt32 destX, SInt32 destY)
+{
+    readbacks.push_back({left, bottom, width, height, destX, destY});
+    const SInt32 pixelBytes = TextureFormatBytesPerPixel(image.GetFormat());
+    for (SInt32 row = 0; row < height; ++row)
+        std::memset(image.GetRow(destY + row) + destX * pixelBytes, row + 1, size_t(width * pixelBytes));
+    return true;
+}
+
+void Texture2DTest::SetUp()
+{
+    ObjectSystemTest::SetUp();
+    m_SavedCaps = std::make_unique<GraphicsCaps>(GetGraphicsCaps());
+    m_SavedGfxHooks = GetGfxTextureHooks();
+    m_SavedTexEnvHooks = GetTexEnvTextureHooks();
+    Caps().npotTextures = 2;
+    Caps().compressedNeedsPowerOfTwo = false;
+    Caps().maxTextureSize = 16384;
+    m_Device = std::make_unique<TextureRecordingDevice>();
+    SetGfxDevice(m_Device.get());
+    RegisterTextureObjectClassLifecycles();
+    InitializeClassRegistry();
+    InstallTextureObjectHooks();
+}
+
+void Texture2DTest::TearDown()
+{
+    ObjectSystemTest::TearDown();  // deletes the textures left, through the device
+    SetGfxDevice(nullptr);
+    m_Device.reset();
+    GetGraphicsCaps() = *m_SavedCaps;
+    SetGfxTextureHooks(m_SavedGfxHooks);
+    SetTexEnvTextureHooks(m_SavedTexEnvHooks);
+    ResetTextureBaseHooks();
+    ResetTextureLoadHooks();
+    Texture::SetMasterTextureLimit(0, false);
+}
+
+Texture2D* Texture2DTest::Make(SInt32 width, SInt32 height, TextureFormat format, UInt32 flags, SInt32 images)
+{
+    Texture2D* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    EXPECT_TRUE(texture->InitTexture(width, height, format, flags, images));
+    return texture;
+}
