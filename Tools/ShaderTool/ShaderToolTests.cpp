@@ -79,9 +79,6 @@ SubShader {
 Fallback "Test/Base"
 })");
     const ChildProcessResult run = Run({"--renderer", "gles2", main, base});
-    // The device makes no texture combiners yet: fixed-function passes do not build on it.
-    if (Has(run, "Invalid texture combiner"))
-        GTEST_SKIP() << "the OpenGL ES device makes no texture combiners yet";
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* expected : {
              "Shader \"Test/Main\" (gles2)",
@@ -103,8 +100,6 @@ TEST_F(ShaderToolTest, BuiltinShadersBuildOnBothRenderers)
 {
     for (const char* renderer : {"gles2", "gles3"}) {
         const ChildProcessResult run = Run({"--renderer", renderer, VEXIL_BUILTIN_DATA_DIR "/Internal-Clear.shader"});
-        if (Has(run, "Invalid texture combiner"))
-            GTEST_SKIP() << "the OpenGL ES device makes no texture combiners yet";
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(Has(run, "Pass 7 \"COLOR_DEPTH_STENCIL\"")) << run.output;
         EXPECT_TRUE(Has(run, "{}: compiled")) << run.output;

@@ -1,7 +1,5 @@
 // The engine's built-in shaders: what they build into on both OpenGL ES renderers, and what the clear passes
 // write on the device.
-#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
@@ -79,6 +77,33 @@ INSTANTIATE_TEST_SUITE_P(Renderers, BuiltinShaderTest, ::testing::Values(8, 11))
 
 // ---- On the OpenGL ES devices ----
 
+// The clear program's texts, for the probes that read back what a clear pass wrote.
+const char kProbePrograms[] = R"(Program "vp" {
+    SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _ClearColor;
+void main() { gl_FragColor = _ClearColor; }
+#endif
+" }
+    SubProgram "gles " { Bind "vertex" Vertex
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _ClearColor;
+out lowp vec4 fragColor;
+void main() { fragColor = _ClearColor; }
+#endif
+" }
+})";
+
 class BuiltinShaderGLESTest : public GLESRenderTest, public ::testing::WithParamInterface<int> {
 protected:
     BuiltinShaderGLESTest() : GLESRenderTest(GetParam()) {}
@@ -88,81 +113,55 @@ protected:
         if (HasFatalFailure())
             return;
         CreateGlobalProperties();
-        ResetProgramBindingGLES();
         TessaryTest::Console().clear();
         SetConsoleOutputHook(&TessaryTest::CaptureConsole);
+        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        m_Declaration = Device().GetVertexDeclaration(m_Layout);
     }
     void TearDown() override
     {
         SetConsoleOutputHook(nullptr);
-        for (Pass* pass : m_Passes)
-            pass->Release();
-        m_Passes.clear();
-        m_Parser.reset();
-        ConstantBuffersGLES::Clear();
-        if (m_Buffer != 0)
-            glDeleteBuffers(1, &m_Buffer);
+        m_Shaders.clear();
+        if (m_Vertices != nullptr) {
+            Device().DeleteVertexBuffer(m_Vertices);
+            Device().DeleteIndexBuffer(m_Indices);
+        }
         DestroyGlobalProperties();
         GLESRenderTest::TearDown();
     }
 
-    // The passes of a built-in shader's first subshader, made on the device without the support checks.
-    void MakePasses(const char* file)
+    ParsedShader* Build(const std::string& source)
     {
-        const std::string source = ReadBuiltin(file);
-        m_Parser = ParseShaderSource(source.data(), source.size(), Device().GetRenderer(), m_Errors);
-        ASSERT_NE(m_Parser, nullptr) << Messages(m_Errors);
-        for (const std::unique_ptr<ParserBasePass>& parsed : m_Parser->subShaders[0]->passes) {
-            Pass* pass = CreatePass(static_cast<const ParserPass&>(*parsed), nullptr);
-            ASSERT_NE(pass, nullptr);
-            m_Passes.push_back(pass);
+        std::vector<int32_t> dependencies;
+        std::unique_ptr<ParserShader> parser;
+        m_Errors.Clear();
+        m_Shaders.push_back(ParseAndBuildShader(source.data(), source.size(), dependencies, false, parser, m_Errors,
+                                                Device().GetRenderer(), nullptr));
+        return m_Shaders.back().get();
+    }
+
+    // Applies the pass with the test's sheet and draws a clip-space quad at depth z with the channels it gives.
+    void DrawPass(ParsedShader& shader, size_t passIndex, float z)
+    {
+        Pass& pass = *shader.subShaders[0]->passes[passIndex];
+        const int32_t key = shader.ComputeStateKey(&m_Sheet, GetGlobalProperties());
+        shader.UpdatePassStates(key, &m_Sheet, GetGlobalProperties());
+        const ShaderChannelAssignment* channels = pass.Apply(key, ShaderKeywordSet(), &m_Sheet, GetGlobalProperties());
+        ASSERT_NE(channels, nullptr);
+        const float vertices[4][3] = {{-1, -1, z}, {1, -1, z}, {-1, 1, z}, {1, 1, z}};
+        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
+        if (m_Vertices == nullptr) {
+            m_Vertices = Device().CreateVertexBuffer();
+            m_Indices = Device().CreateIndexBuffer();
         }
-    }
-
-    SubProgram& VertexVariant(Pass& pass)
-    {
-        Program* program = pass.state.programs[kShaderVertex];
-        EXPECT_NE(program, nullptr);
-        EXPECT_EQ(program->VariantCount(), 1u);
-        program->Variant(0)->EnsureGpuProgram();  // as its first choice would
-        return *program->Variant(0);
-    }
-
-    // A clip-space quad at depth z through the variant's program with _ClearColor = color.
-    void DrawQuad(SubProgram& variant, const Vector4f& color, float z)
-    {
-        auto* program = dynamic_cast<GlslGpuProgramGLES*>(variant.GetGpuProgram());
-        ASSERT_NE(program, nullptr);
-        m_Sheet.SetVector(FastPropertyName::FromString("_ClearColor"), color);
-        GpuProgramParameterSet& params = variant.GetParameters();
-        std::vector<UInt8> values(size_t(params.GetValuesSize()) + 16);
-        params.PrepareValues(&m_Sheet, &GetGlobalProperties()->sheet, values.data(), values.data());
-        ApplyGpuProgramGLES(*program, params, values.data());
-        const float quad[] = {-1, -1, z, 1, 1, -1, z, 1, -1, 1, z, 1, 1, 1, z, 1};
-        if (m_Buffer == 0)
-            glGenBuffers(1, &m_Buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-
-    // Until the device applies blend and stencil states itself, the colour mask and stencil of a pass's
-    // descriptions are set here as the device would.
-    static void ApplyMasks(const DeviceStateSet& states, SInt32 reference)
-    {
-        const UInt32 mask = states.blend->sourceState.renderTargetWriteMask;
-        glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
-        const GfxStencilStateDesc& stencil = states.stencil->sourceState;
-        if (stencil.stencilEnable == 0) {
-            glDisable(GL_STENCIL_TEST);
-            return;
-        }
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_ALWAYS, reference, stencil.readMask);
-        glStencilOp(GL_KEEP, GL_KEEP, stencil.stencilPassOpFront == kStencilOpReplace ? GL_REPLACE : GL_KEEP);
-        glStencilMask(stencil.writeMask);
+        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
+        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
+        const VertexStreamSource stream{m_Vertices, 12};
+        DrawBuffersRange range;
+        range.topology = kPrimitiveTriangles;
+        range.indexCount = 6;
+        range.vertexCount = 4;
+        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, *channels);
     }
 
     void ClearAll(float r, float g, float b, UInt32 flags = kGfxClearColor | kGfxClearDepth | kGfxClearStencil)
@@ -170,80 +169,96 @@ protected:
         const float color[4] = {r, g, b, 1.0f};
         Device().Clear(flags, color, 1.0f, 0);
     }
+    void SetVector(const char* name, const Vector4f& value)
+    {
+        m_Sheet.SetVector(FastPropertyName::FromString(name), value);
+    }
 
     ShaderErrors m_Errors;
-    std::unique_ptr<ParserShader> m_Parser;
-    std::vector<Pass*> m_Passes;
+    std::vector<std::unique_ptr<ParsedShader>> m_Shaders;
     PropertySheet m_Sheet;
-    GLuint m_Buffer = 0;
+    ChannelInfoArray m_Layout{};
+    VertexDeclaration* m_Declaration = nullptr;
+    VertexBuffer* m_Vertices = nullptr;
+    IndexBuffer* m_Indices = nullptr;
 };
 
 TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)
 {
-    // The support check asks the device for the passes' texture combiners.
-    TextureCombinersHandle combiners = Device().CreateTextureCombiners(0, nullptr, nullptr, true, false);
-    if (combiners == nullptr)
-        GTEST_SKIP() << "the OpenGL ES device makes no texture combiners yet";
-    Device().DeleteTextureCombiners(combiners);
     for (const char* file : {"Internal-ErrorShader.shader", "Internal-Clear.shader"}) {
-        const std::string source = ReadBuiltin(file);
-        std::vector<int32_t> dependencies;
-        std::unique_ptr<ParserShader> parser;
-        std::unique_ptr<ParsedShader> shader = ParseAndBuildShader(source.data(), source.size(), dependencies, false,
-                                                                   parser, m_Errors, Device().GetRenderer(), nullptr);
-        EXPECT_NE(shader, nullptr) << file << Messages(m_Errors) << TessaryTest::Console();
+        ParsedShader* shader = Build(ReadBuiltin(file));
+        ASSERT_NE(shader, nullptr) << file << Messages(m_Errors) << TessaryTest::Console();
+        for (Pass* pass : shader->subShaders[0]->passes) {
+            Program* program = pass->state.programs[kShaderVertex];
+            ASSERT_NE(program, nullptr);
+            ASSERT_EQ(program->VariantCount(), 1u);  // the other renderer's program is skipped
+            program->Variant(0)->EnsureGpuProgram();
+            ASSERT_NE(program->Variant(0)->GetGpuProgram(), nullptr) << TessaryTest::Console();
+            EXPECT_TRUE(program->Variant(0)->GetGpuProgram()->IsSupported());
+        }
     }
-}
-
-TEST_P(BuiltinShaderGLESTest, TheErrorShaderProgramCompiles)
-{
-    MakePasses("Internal-ErrorShader.shader");
-    ASSERT_EQ(m_Passes.size(), 1u);
-    GpuProgram* program = VertexVariant(*m_Passes[0]).GetGpuProgram();
-    ASSERT_NE(program, nullptr) << TessaryTest::Console();
-    EXPECT_TRUE(program->IsSupported());
+    // The error shader's flat colour, whatever the sheet holds.
+    ParsedShader* error = m_Shaders.front().get();
+    ClearAll(0, 0, 0);
+    SetVector("_Color", Vector4f(0, 1, 0, 1));
+    DrawPass(*error, 0, 0.0f);
+    EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 0, 255, 255}));
 }
 
 TEST_P(BuiltinShaderGLESTest, ClearPassesWriteExactlyTheirBuffers)
 {
-    MakePasses("Internal-Clear.shader");
-    ASSERT_EQ(m_Passes.size(), 8u);
+    ParsedShader* clear = Build(ReadBuiltin("Internal-Clear.shader"));
+    ASSERT_NE(clear, nullptr) << Messages(m_Errors) << TessaryTest::Console();
+    ASSERT_EQ(clear->subShaders[0]->passes.size(), 8u);
+    // Probes: one hidden behind written depth, one drawn only where the stencil holds 5.
+    ParsedShader* probes = Build(std::string("Shader \"Probes\" { SubShader { ZWrite Off Cull Off\n") +
+                                 "Pass { ZTest Less " + kProbePrograms + " }\n" +
+                                 "Pass { ZTest Always Stencil { Ref 5 Comp Equal } " + kProbePrograms + " }\n} }");
+    ASSERT_NE(probes, nullptr) << Messages(m_Errors) << TessaryTest::Console();
     m_Sheet.SetFloat(FastPropertyName::FromString("_ClearStencil"), 5.0f);
-    const Vector4f green(0, 1, 0, 1), blue(0, 0, 1, 1), yellow(1, 1, 0, 1);
     const int x = kSize / 2, y = kSize / 3;
     for (UInt32 flags = 0; flags < 8; ++flags) {
-        Pass& pass = *m_Passes[flags];
         ClearAll(1, 0, 0);
-        pass.Apply(0, ShaderKeywordSet(), &m_Sheet, GetGlobalProperties());
-        ApplyMasks(pass.state.deviceStates.front(), 5);
-        DrawQuad(VertexVariant(pass), green, 0.0f);
+        SetVector("_ClearColor", Vector4f(0, 1, 0, 1));
+        DrawPass(*clear, flags, 0.0f);
         EXPECT_EQ(ReadPixel(x, y), (flags & 1) != 0 ? (Pixel{0, 255, 0, 255}) : (Pixel{255, 0, 0, 255})) << flags;
 
-        // Depth: a probe behind the quad's depth is hidden only where the pass wrote depth.
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisable(GL_STENCIL_TEST);
-        GfxDepthStateDesc less;
-        less.depthWrite = 0;
-        less.depthFunc = kGfxCompareLess;
-        Device().SetDepthState(Device().CreateDepthState(less));
         ClearAll(0, 0, 0, kGfxClearColor);
-        Device().SetDepthState(Device().CreateDepthState(less));
-        DrawQuad(VertexVariant(*m_Passes[1]), blue, 0.5f);
+        SetVector("_ClearColor", Vector4f(0, 0, 1, 1));
+        DrawPass(*probes, 0, 0.5f);
         EXPECT_EQ(ReadPixel(x, y), (flags & 2) != 0 ? (Pixel{0, 0, 0, 255}) : (Pixel{0, 0, 255, 255})) << flags;
 
-        // Stencil: a probe that needs the reference passes only where the pass wrote it.
-        GfxDepthStateDesc always;
-        always.depthWrite = 0;
-        always.depthFunc = kGfxCompareAlways;
-        Device().SetDepthState(Device().CreateDepthState(always));
         ClearAll(0, 0, 0, kGfxClearColor);
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, 5, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        DrawQuad(VertexVariant(*m_Passes[1]), yellow, 0.0f);
-        glDisable(GL_STENCIL_TEST);
+        SetVector("_ClearColor", Vector4f(1, 1, 0, 1));
+        DrawPass(*probes, 1, 0.0f);
         EXPECT_EQ(ReadPixel(x, y), (flags & 4) != 0 ? (Pixel{255, 255, 0, 255}) : (Pixel{0, 0, 0, 255})) << flags;
     }
+}
+
+TEST_P(BuiltinShaderGLESTest, FixedFunctionPassesDrawTheirColourAndBlend)
+{
+    ParsedShader* shader = Build(R"(Shader "Flat" {
+Properties { _Tint ("Tint", Color) = (1, 1, 1, 1) }
+SubShader { ZTest Always ZWrite Off Cull Off
+    Pass { Color (0.2, 0.4, 1, 1) }
+    Pass { Color [_Tint] Blend SrcAlpha OneMinusSrcAlpha }
+} })");
+    ASSERT_NE(shader, nullptr) << Messages(m_Errors) << TessaryTest::Console();
+    ClearAll(0, 0, 0);
+    DrawPass(*shader, 0, 0.0f);
+    const Pixel flat = ReadPixel(kSize / 2, kSize / 2);
+    EXPECT_NEAR(flat[0], 51, 1);
+    EXPECT_NEAR(flat[1], 102, 1);
+    EXPECT_EQ(flat[2], 255);
+
+    // The colour from the material's sheet, half over blue.
+    ClearAll(0, 0, 1);
+    SetVector("_Tint", Vector4f(1, 0, 0, 0.5f));
+    DrawPass(*shader, 1, 0.0f);
+    const Pixel blended = ReadPixel(kSize / 2, kSize / 2);
+    EXPECT_NEAR(blended[0], 128, 1);
+    EXPECT_EQ(blended[1], 0);
+    EXPECT_NEAR(blended[2], 127, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, BuiltinShaderGLESTest, ::testing::Values(2, 3));
