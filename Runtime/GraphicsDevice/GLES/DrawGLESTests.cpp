@@ -14,6 +14,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/Platform/iOS/GLESContextCheckHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -1267,6 +1268,78 @@ TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingCom
     MakeQuad(red);
     Draw();
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 0, 0, 255}));
+}
+
+// What the platform's context check answers, and what the owners of GPU objects were asked to release.
+struct ContextCheck {
+    bool usable = true;
+    bool lost = false;  // reported once
+};
+ContextCheck g_Check;
+TextureID g_OwnedTexture = 0;
+
+TEST_F(RenderTargetsGLESTest, AReportedLossReleasesEverythingAndTheRebuiltFrameDraws)
+{
+    const std::vector<UInt8> red = Solid({255, 0, 0, 255});
+    Device().UploadTexture2D(m_Texture, kTexDim2D, red.data(), SInt32(red.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    ASSERT_EQ(DrawTextured(m_Texture), (Pixel{255, 0, 0, 255}));
+    ASSERT_EQ(GetFFPCacheSizes().programs, 1u);
+
+    g_Check = {};
+    g_Released.clear();
+    g_OwnedTexture = m_Texture;
+    SetGLESContextCheckHooks({.checkContext = [](bool* lost) {
+        *lost = g_Check.lost;
+        g_Check.lost = false;
+        return g_Check.usable;
+    }});
+    // The texture's owner gives its GPU data back through the device, as a loaded texture does.
+    SetGfxTextureHooks({.releaseAllTextureGPUData =
+                            [] {
+                                g_Released += "4";
+                                GetGfxDevice().DeleteTexture(g_OwnedTexture);
+                            },
+                        .releaseAllRenderTextures = [] { g_Released += "1"; }});
+    SetGfxShaderHooks({.releaseAllShaderGPUData = [] { g_Released += "2"; }});
+
+    // A context that cannot be used stops the device before anything is released.
+    g_Check.usable = false;
+    EXPECT_FALSE(Device().HandleInvalidState());
+    EXPECT_EQ(g_Released, "");
+    g_Check.usable = true;
+    EXPECT_TRUE(Device().HandleInvalidState());
+    EXPECT_EQ(g_Released, "") << "a usable context that was not lost keeps everything";
+
+    Device().EndFrame();
+    LoseContext();
+    g_Check.lost = true;
+    EXPECT_TRUE(Device().HandleInvalidState());
+    EXPECT_EQ(g_Released, "421");
+    EXPECT_EQ(GetFFPCacheSizes().programs, 0u);
+    EXPECT_EQ(static_cast<VertexBufferGLES*>(m_Vertices)->storage.GetBuffer(), nullptr);
+    SetGfxTextureHooks({});
+    SetGfxShaderHooks({});
+    SetGLESContextCheckHooks({});
+
+    // The shell registers its new framebuffer, the owners fill their objects again, and a frame draws in the new
+    // context (any name left over from the old one would be a GL error here).
+    RegisterShellFramebuffer();
+    Device().BeginFrame();
+    const std::vector<UInt8> green = Solid({0, 255, 0, 255});
+    Device().UploadTexture2D(m_Texture, kTexDim2D, green.data(), SInt32(green.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    EXPECT_EQ(DrawTextured(m_Texture), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(GetFFPCacheSizes().programs, 1u);
+    Target target = MakeTarget(16, 1, false);
+    SetTarget(target);
+    const float blue[4] = {0, 0, 1, 1};
+    Device().Clear(kGfxClearColor, blue, 1.0f, 0);
+    SetBackBuffer();
+    EXPECT_EQ(DrawTextured(target.texture), (Pixel{0, 0, 255, 255}));
+    Destroy(target);
 }
 
 // ---- The two API levels ----
