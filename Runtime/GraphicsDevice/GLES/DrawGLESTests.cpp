@@ -859,18 +859,62 @@ TEST_F(TexturesGLESTest, EveryFormatTheGPUSamplesUploadsAndSamplesBack)
         Pixel expected;
     };
     const std::vector<UInt8> redDXT1 = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};  // both end colours pure red
+    const auto join = [](std::vector<UInt8> a, const std::vector<UInt8>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto floats = [](std::initializer_list<float> values) {
+        std::vector<UInt8> bytes(values.size() * 4);
+        std::memcpy(bytes.data(), values.begin(), bytes.size());
+        return bytes;
+    };
+    // ETC: base colour (15, 0, 0) of 4 bits in both halves, table 0, every pixel +2.
+    const std::vector<UInt8> etcRed = {0xFF, 0x00, 0x00, 0x00, 0, 0, 0, 0};
+    // 11-bit EAC: base 128 (signed: 64), multiplier 1, table 0, every pixel -3.
+    const std::vector<UInt8> eac = {128, 0x10, 0, 0, 0, 0, 0, 0}, signedEAC = {64, 0x10, 0, 0, 0, 0, 0, 0};
+    // A constant-colour ASTC block of one RGBA16 colour (here red with green at about a half).
+    const std::vector<UInt8> astc = {0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0xFF, 0xFF};
     const Case cases[] = {
         {kTexFormatRGBA32, {10, 20, 30, 40}, {10, 20, 30, 40}},
         {kTexFormatARGB32, {40, 10, 20, 30}, {10, 20, 30, 40}},  // converted to RGBA32 first
+        {kTexFormatBGRA32, {30, 20, 10, 40}, {10, 20, 30, 40}},  // converted when the GPU has no BGRA
         {kTexFormatRGB24, {200, 100, 50}, {200, 100, 50, 255}},
         {kTexFormatAlpha8, {77}, {0, 0, 0, 77}},
         {kTexFormatRGB565, {0x1F, 0xF8}, {255, 0, 255, 255}},  // 0xF81F little-endian: red and blue full
         {kTexFormatRGBA4444, {0x9F, 0x36}, {0x33, 0x66, 0x99, 0xFF}},
         {kTexFormatARGB4444, {0x69, 0xF3}, {0x33, 0x66, 0x99, 0xFF}},
+        // Halves 0.5, 1.0 and 0.25; floats as they are.
+        {kTexFormatRHalf, {0x00, 0x38}, {128, 0, 0, 255}},
+        {kTexFormatRGHalf, {0x00, 0x38, 0x00, 0x3C}, {128, 255, 0, 255}},
+        {kTexFormatRGBAHalf, {0x00, 0x38, 0x00, 0x3C, 0x00, 0x34, 0x00, 0x3C}, {128, 255, 64, 255}},
+        {kTexFormatRFloat, floats({0.5f}), {128, 0, 0, 255}},
+        {kTexFormatRGFloat, floats({0.25f, 0.75f}), {64, 191, 0, 255}},
+        {kTexFormatRGBAFloat, floats({1.0f, 0.5f, 0.25f, 0.75f}), {255, 128, 64, 191}},
         {kTexFormatDXT1, redDXT1, {255, 0, 0, 255}},
+        {kTexFormatDXT3, join(std::vector<UInt8>(8, 0x88), redDXT1), {255, 0, 0, 136}},  // 4-bit alpha 8
+        {kTexFormatDXT5, join({128, 128, 0, 0, 0, 0, 0, 0}, redDXT1), {255, 0, 0, 128}},
+        {kTexFormatETC_RGB4, etcRed, {255, 2, 2, 255}},
+        {kTexFormatETC2_RGB, etcRed, {255, 2, 2, 255}},
+        // Punch-through: the differential mode with the opaque bit, base (31, 0, 0) of 5 bits.
+        {kTexFormatETC2_RGBA1, {0xF8, 0x00, 0x00, 0x02, 0, 0, 0, 0}, {255, 2, 2, 255}},
+        {kTexFormatETC2_RGBA8, join({131, 0x10, 0, 0, 0, 0, 0, 0}, etcRed), {255, 2, 2, 128}},
+        {kTexFormatEAC_R, eac, {125, 0, 0, 255}},                // 1004 / 2047
+        {kTexFormatEAC_RG, join(eac, eac), {125, 125, 0, 255}},  // the same for green
+        {kTexFormatEAC_R_SIGNED, signedEAC, {122, 0, 0, 255}},   // 488 / 1023
+        {kTexFormatEAC_RG_SIGNED, join(signedEAC, signedEAC), {122, 122, 0, 255}},
+        {kTexFormatASTC_RGBA_4x4, astc, {255, 128, 0, 255}},
+        {kTexFormatASTC_RGB_12x12, astc, {255, 128, 0, 255}},  // one block covers the 4x4 image
     };
+    const GraphicsCaps& caps = GetGraphicsCaps();
     for (const Case& c : cases) {
         SCOPED_TRACE("format " + std::to_string(int(c.format)));
+        // ASTC is an extension the driver may lack; every other compressed format here is one llvmpipe samples.
+        const bool astcFormat = c.format >= kTexFormatASTC_RGB_4x4 && c.format <= kTexFormatASTC_RGBA_12x12;
+        if (IsCompressedTextureFormat(c.format) && !caps.textureFormatSupport[c.format]) {
+            EXPECT_TRUE(astcFormat) << "the GPU samples this format; the caps should say so";
+            continue;
+        }
         const bool block = IsCompressedTextureFormat(c.format);
         const std::vector<UInt8> bytes = block ? c.texel : Solid(c.texel);
         Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), 4, 4, c.format, 1, 0,

@@ -141,6 +141,9 @@ SInt32 SmallestStorageSide(TextureFormat format, SInt32 dimension)
 
 bool Storable(GLenum internal)
 {
+    // Texture storage takes no BGRA format (only its own extension's storage would): glTexImage2D holds it.
+    if (internal == kGLBGRA8)
+        return false;
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     const bool alphaLuminance = internal == GL_ALPHA || internal == GL_LUMINANCE_ALPHA || internal == kGLAlpha8 ||
                                 internal == kGLLuminance8Alpha8;
@@ -375,7 +378,7 @@ GLint TexImageInternalFormat(GLenum internal)
 {
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     if (internal == kGLBGRA8)
-        return gles.hasTextureStorage ? GLint(kGLBGRA) : GL_RGBA;
+        return GLint(kGLBGRA);  // the base format must match the BGRA transfer format
     return gles.acceptsSizedInternalFormats ? GLint(internal) : GLint(TransferFormatGLES(internal).format);
 }
 
