@@ -1171,6 +1171,42 @@ TEST_F(RenderTargetsGLESTest, ADontCareLoadClearsToOpaqueBlackAndDestroyingTheAc
     EXPECT_EQ(console.Count("Destroying active render texture"), 1);
 }
 
+TEST_F(RenderTargetsGLESTest, FloatTargetsReadBackUnclampedIntoFloatImagesAndConvertedIntoTheOthers)
+{
+    for (RenderTextureFormat format : {kRTFormatARGBFloat, kRTFormatARGBHalf}) {
+        SCOPED_TRACE("target format " + std::to_string(int(format)));
+        ASSERT_TRUE(GetGraphicsCaps().renderTextureFormatSupport[format]);
+        Target target;
+        target.texture = AllocateGfxTextureID();
+        target.color = Device().CreateColorRenderSurface(target.texture, 4, 4, 1, 1, kTexDim2D, format, 0);
+        SetTarget(target);
+        const float color[4] = {0.3f, 0.5f, 0.75f, 1.0f};  // 0.3 has no 8-bit value
+        Device().Clear(kGfxClearColor, color, 1.0f, 0);
+        const float tolerance = format == kRTFormatARGBHalf ? 1e-3f : 0.0f;
+
+        std::vector<float> floats(4 * 4 * 4, -1.0f);
+        PixelImageView floatImage(4, 4, 4 * 16, kTexFormatRGBAFloat, floats.data());
+        EXPECT_TRUE(Device().ReadbackImage(floatImage, 0, 0, 4, 4, 0, 0));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(floats[size_t(15 * 4 + c)], color[c], tolerance) << "channel " << c;
+
+        // Into part of a larger image, and into formats GL does not read from such a buffer: converted.
+        std::vector<float> placed(4 * 4 * 4, -1.0f);
+        PixelImageView placedImage(4, 4, 4 * 16, kTexFormatRGBAFloat, placed.data());
+        EXPECT_TRUE(Device().ReadbackImage(placedImage, 0, 0, 2, 2, 1, 1));
+        EXPECT_NEAR(placed[size_t(5 * 4)], 0.3f, tolerance);
+        EXPECT_EQ(placed[0], -1.0f);
+        std::vector<UInt8> rgba(4 * 4 * 4, 0);
+        PixelImageView rgbaImage(4, 4, 16, kTexFormatRGBA32, rgba.data());
+        EXPECT_TRUE(Device().ReadbackImage(rgbaImage, 0, 0, 4, 4, 0, 0));
+        const Pixel expected{77, 128, 191, 255};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(rgba[size_t(c)], expected[size_t(c)], 1) << "channel " << c;
+        SetBackBuffer();
+        Destroy(target);
+    }
+}
+
 TEST_F(RenderTargetsGLESTest, GLObjectCountsStayFlatOverFramesOfBuffersAndTargetsMadeAndFreed)
 {
     const auto frame = [&] {
