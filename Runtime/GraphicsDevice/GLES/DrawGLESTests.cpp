@@ -1152,6 +1152,54 @@ TEST_F(RenderTargetsGLESTest, AMultisampledTargetResolvesAndGrabsIntoATexture)
     Destroy(grabbed);
 }
 
+// Where the multisampled texture attachment went (a stand-in for the extension llvmpipe lacks: it attaches the
+// texture as a single-sample one).
+struct MultisampleAttach {
+    int calls = 0;
+    GLuint texture = 0;
+    GLint level = -1;
+    GLsizei samples = 0;
+};
+MultisampleAttach g_MultisampleAttach;
+
+TEST_F(RenderTargetsGLESTest, AMultisampledTextureAttachesThroughTheRenderToTextureEntryWhenTheGPUHasIt)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    const bool savedCap = gles.hasMultisampledRenderToTexture;
+    const auto savedEntry = g_GLExtensions.glFramebufferTexture2DMultisample;
+    gles.hasMultisampledRenderToTexture = true;
+    g_MultisampleAttach = {};
+    g_GLExtensions.glFramebufferTexture2DMultisample = [](GLenum target, GLenum attachment, GLenum textarget,
+                                                          GLuint texture, GLint level, GLsizei samples) {
+        g_MultisampleAttach = {g_MultisampleAttach.calls + 1, texture, level, samples};
+        glFramebufferTexture2D(target, attachment, textarget, texture, level);
+    };
+
+    Target target;
+    target.texture = AllocateGfxTextureID();
+    target.color = Device().CreateColorRenderSurface(target.texture, 16, 16, 4, 1, kTexDim2D, kRTFormatARGB32, 0);
+    SetTarget(target);
+    const float green[4] = {0, 1, 0, 1};
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);
+    EXPECT_EQ(g_MultisampleAttach.calls, 1);
+    EXPECT_EQ(g_MultisampleAttach.texture, GLuint(GetGfxRegisteredNativeTexture(target.texture)));
+    EXPECT_EQ(g_MultisampleAttach.level, 0);
+    EXPECT_EQ(g_MultisampleAttach.samples, 4);
+    SetBackBuffer();
+    EXPECT_EQ(DrawTextured(target.texture), (Pixel{0, 255, 0, 255}));
+    Destroy(target);
+
+    // A single-sample texture keeps the plain attachment.
+    Target single = MakeTarget(16, 1, false);
+    SetTarget(single);
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);
+    EXPECT_EQ(g_MultisampleAttach.calls, 1);
+    SetBackBuffer();
+    Destroy(single);
+    gles.hasMultisampledRenderToTexture = savedCap;
+    g_GLExtensions.glFramebufferTexture2DMultisample = savedEntry;
+}
+
 TEST_F(RenderTargetsGLESTest, ADontCareLoadClearsToOpaqueBlackAndDestroyingTheActiveTargetSaysSoOnce)
 {
     Target target = MakeTarget(16, 1, true);
