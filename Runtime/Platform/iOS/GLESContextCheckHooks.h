@@ -1,8 +1,7 @@
 #pragma once
-// Installed by tests that make the OpenGL ES context go away; the shell's context is never lost, so until then
-// the check answers "usable, not lost".
+// Installed by tests that take the OpenGL ES context away; until then it is usable and never lost.
 // Whether the context the device draws with can still be used, and whether it was lost (its objects gone) since
-// the last check. Main thread.
+// the last check: the shell's context never is. Main thread.
 
 struct GLESContextCheckHooks {
     // True when the context is usable; *lost says whether it was lost since the last check.
