@@ -1,0 +1,163 @@
+#include "Runtime/Mesh/Mesh.h"
+
+#include "Runtime/Mesh/CompressedMesh.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Serialization/BinaryReadTransfer.h"
+#include "Runtime/Serialization/TransferFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class MeshTransferTest : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override
+    {
+        ObjectSystemTest::SetUp();
+        RegisterMeshClassLifecycles();
+        InitializeClassRegistry();
+    }
+    Mesh* Make()
+    {
+        return static_cast<Mesh*>(
+            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    // Positions, normals, tangents, uv, colours, a 4-bone skin and bind poses over a strip and a triangle list.
+    Mesh* MakeFull()
+    {
+        Mesh* mesh = Make();
+        const UInt32 n = 8;
+        std::vector<Vector3f> positions, normals;
+        std::vector<float> tangents, uvs;
+        std::vector<ColorRGBA32> colors;
+        std::vector<BoneInfluence> skin(n);
+        for (UInt32 v = 0; v < n; ++v) {
+            positions.push_back(Vector3f(float(v), float(v % 3) * 0.5f, -float(v) * 0.25f));
+            normals.push_back(Vector3f(0.6f, 0, v % 2 ? 0.8f : -0.8f));
+            tangents.insert(tangents.end(), {0, 1, 0, v % 2 ? 1.0f : -1.0f});
+            uvs.insert(uvs.end(), {float(v) / 8, 1 - float(v) / 8});
+            colors.push_back(ColorRGBA32(UInt8(v * 30), 255, 0, 128));
+            skin[v].weight[0] = 0.4f;
+            skin[v].weight[1] = 0.3f;
+            skin[v].weight[2] = 0.2f;
+            skin[v].weight[3] = 0.1f;
+            for (int k = 0; k < 4; ++k)
+                skin[v].boneIndex[k] = (int(v) + k) % 3;
+        }
+        mesh->SetVertices(positions.data(), n);
+        mesh->SetNormals(normals.data(), n);
+        mesh->SetTangents(tangents.data(), n);
+        mesh->SetUvs(0, uvs.data(), 2, n);
+        mesh->SetColors32(colors.data(), n);
+        mesh->SetBoneWeights(skin.data(), n);
+        Matrix4x4f poses[3];
+        for (int b = 0; b < 3; ++b)
+            for (int i = 0; i < 16; ++i)
+                poses[b][i] = float(b * 16 + i);
+        mesh->SetBindposes(poses, 3);
+        mesh->SetSubMeshCount(2);
+        const UInt16 strip[5] = {0, 1, 2, 3, 4};
+        const UInt16 list[3] = {5, 6, 7};
+        EXPECT_TRUE(mesh->SetIndexData(strip, 5, 0, kPrimitiveTriangleStrip, Mesh::kIndexData16Bit));
+        EXPECT_TRUE(mesh->SetIndexData(list, 3, 1, kPrimitiveTriangles, Mesh::kIndexData16Bit));
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+    static std::vector<float> Positions(const Mesh& mesh)
+    {
+        std::vector<Vector3f> out(mesh.GetVertexCount());
+        mesh.GetVertices(out.data());
+        return std::vector<float>(&out.data()->x, &out.data()->x + out.size() * 3);
+    }
+};
+
+TEST_F(MeshTransferTest, NewMeshWrites340Bytes)
+{
+    Mesh* mesh = Make();
+    EXPECT_EQ(ObjectTest::WriteObject(*mesh).size(), 340u);
+    DeleteObject(mesh);
+}
+
+TEST_F(MeshTransferTest, UncompressedMeshReadsBackNativeAndSwapped)
+{
+    Mesh* mesh = MakeFull();
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
+    Mesh* read = Make();
+    LogCapture log;
+    ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
+    EXPECT_EQ(log.Stop(), "");
+    EXPECT_EQ(read->GetIndexBuffer(), mesh->GetIndexBuffer());
+    EXPECT_EQ(read->GetSubMeshCount(), 2u);
+    EXPECT_EQ(read->GetSubMesh(0).topology, kPrimitiveTriangleStrip);
+    EXPECT_EQ(read->GetVertexData().GetDataSize(), mesh->GetVertexData().GetDataSize());
+    EXPECT_EQ(memcmp(read->GetVertexData().GetDataPtr(), mesh->GetVertexData().GetDataPtr(),
+                     mesh->GetVertexData().GetDataSize()),
+              0);
+    ASSERT_EQ(read->GetSkin().size(), 8u);
+    EXPECT_EQ(read->GetSkin()[3].boneIndex[2], mesh->GetSkin()[3].boneIndex[2]);
+    EXPECT_EQ(memcmp(read->GetBindPose().data(), mesh->GetBindPose().data(), 3 * sizeof(Matrix4x4f)), 0);
+    EXPECT_EQ(read->GetBounds().m_Extent.x, mesh->GetBounds().m_Extent.x);
+    DeleteObject(read);
+    DeleteObject(mesh);
+}
+
+TEST_F(MeshTransferTest, CompressedMeshRoundTripsWithinTheQuantisationStep)
+{
+    for (UInt8 level : {UInt8(1), UInt8(2), UInt8(3)}) {
+        SCOPED_TRACE(int(level));
+        Mesh* mesh = MakeFull();
+        mesh->SetMeshCompression(level);
+        const std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
+        Mesh* read = Make();
+        LogCapture log;
+        ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
+        EXPECT_EQ(log.Stop(), "");
+        EXPECT_EQ(read->GetIndexBuffer(), mesh->GetIndexBuffer());
+        const std::vector<float> expected = Positions(*mesh), got = Positions(*read);
+        ASSERT_EQ(got.size(), expected.size());
+        const float step = 8.0f / float((1 << GetMeshCompressionBits(level).positions) - 1);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], expected[i], step);
+        ASSERT_EQ(read->GetSkin().size(), 8u);
+        EXPECT_NEAR(read->GetSkin()[0].weight[3], 4.0f / 31.0f, 1e-6f);
+        // A clone copies the uncompressed fields.
+        const std::vector<UInt8> clone = ObjectTest::WriteObject(*mesh, kSerializeForCopy);
+        Mesh* copy = Make();
+        ObjectTest::ReadObject<BinaryReadTransfer>(*copy, clone, kSerializeForCopy);
+        EXPECT_EQ(Positions(*copy), expected);
+        DeleteObject(copy);
+        DeleteObject(read);
+        DeleteObject(mesh);
+    }
+}
+
+TEST_F(MeshTransferTest, CorruptStoredDataIsDroppedWithAMessage)
+{
+    Mesh* mesh = MakeFull();
+    std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
+    // The first channel record (stream, offset, format, dimension) follows the two counts and the record count
+    // of the vertex data; find it by its known bytes: position in stream 0 at offset 0, float x3.
+    const UInt8 record[8] = {8, 0, 0, 0, 0, 0, 0, 3};
+    auto at = std::search(bytes.begin(), bytes.end(), record, record + 8);
+    ASSERT_NE(at, bytes.end());
+    at[6] = 9;  // format 9
+    Mesh* read = Make();
+    LogCapture log;
+    ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
+    const std::string messages = log.Stop();
+    EXPECT_NE(messages.find("Corrupt vertex data"), std::string::npos);
+    EXPECT_EQ(read->GetVertexCount(), 0u);
+    EXPECT_TRUE(read->GetIndexBuffer().empty());  // indices beyond the (now empty) vertices go too
+    EXPECT_TRUE(read->GetSkin().empty());
+    DeleteObject(read);
+    DeleteObject(mesh);
+}
+
+}  // namespace
