@@ -107,7 +107,7 @@ void Mesh::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_SharedData->skin, "m_Skin", 1);
         bool legacy = false;
         if constexpr (kIsCheckedReadKind<TransferFunction>)
-            legacy = transfer.StoredVersionIsDeclared() && transfer.StoredVersionAtMost(5);
+            legacy = transfer.StoredVersionAtMost(5);
         if (legacy) {
             if constexpr (kIsCheckedReadKind<TransferFunction>) {
                 LegacyVertexArrays arrays;

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,89 @@ TEST_F(MeshTransferTest, CorruptStoredDataIsDroppedWithAMessage)
     EXPECT_TRUE(read->GetSkin().empty());
     DeleteObject(read);
     DeleteObject(mesh);
+}
+
+}  // namespace
+
+namespace {
+
+// The stored layout of a version-5 mesh: version-1 sub-meshes with "isTriStrip", vertex arrays in place of
+// the vertex data.
+struct OldSubMesh {
+    UInt32 firstByte = 0, indexCount = 0;
+    SInt32 topology = 0;
+    UInt32 isTriStrip = 0;
+    UInt32 firstVertex = 0, vertexCount = 0;
+    AABB localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.DeclareVersion(1);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(topology, "topology");
+        transfer.Transfer(isTriStrip, "isTriStrip");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
+};
+
+struct OldMesh {
+    std::string m_Name = "old";
+    std::vector<OldSubMesh> m_SubMeshes;
+    std::vector<UInt8> m_IndexBuffer;
+    std::vector<Vector3f> m_Vertices, m_Normals;
+    std::vector<ColorRGBA32> m_Colors;
+    static const char* GetTypeString() { return "Mesh"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.DeclareVersion(5);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_SubMeshes, "m_SubMeshes");
+        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer");
+        transfer.AlignTo4();
+        transfer.Transfer(m_Vertices, "m_Vertices");
+        transfer.Transfer(m_Normals, "m_Normals");
+        transfer.Transfer(m_Colors, "m_Colors");
+    }
+};
+
+TEST_F(MeshTransferTest, VersionFiveArraysAndVersionOneSubMeshesAreRead)
+{
+    for (UInt32 strip : {1u, 0u}) {
+        SCOPED_TRACE(strip);
+        OldMesh old;
+        OldSubMesh subMesh;
+        subMesh.indexCount = 3;
+        subMesh.isTriStrip = strip;
+        subMesh.topology = 5;  // not what decides
+        old.m_SubMeshes.push_back(subMesh);
+        old.m_IndexBuffer = {0, 0, 1, 0, 3, 0};
+        old.m_Vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        old.m_Normals = old.m_Vertices;
+        old.m_Colors = {ColorRGBA32(1, 2, 3, 4), ColorRGBA32(5, 6, 7, 8)};
+        TypeTree tree;
+        SerializationTest::GenerateTypeTree(old, "Mesh", tree);
+        const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(old, "Mesh");
+        Mesh* mesh = Make();
+        LogCapture log;
+        ObjectTest::ReadObjectChecked(*mesh, bytes, tree);
+        EXPECT_EQ(log.Stop(), "");
+        EXPECT_EQ(mesh->GetSubMesh(0).topology, strip ? kPrimitiveTriangleStrip : kPrimitiveTriangles);
+        EXPECT_EQ(mesh->GetVertexCount(), 4u);
+        EXPECT_EQ(mesh->GetAvailableChannels(), 0x7u);
+        ColorRGBA32 colors[4];
+        mesh->GetColors32(colors);
+        EXPECT_EQ(colors[1].b, 7);
+        EXPECT_EQ(colors[2].r, 0);  // only the stored two are copied
+        Vector3f positions[4];
+        mesh->GetVertices(positions);
+        EXPECT_EQ(positions[2].y, 1.0f);
+        DeleteObject(mesh);
+    }
 }
 
 }  // namespace
