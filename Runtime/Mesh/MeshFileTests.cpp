@@ -148,8 +148,9 @@ TEST_F(MeshFileTest, SerializedFilesOfMeshesReadBackInBothByteOrders)
                 EXPECT_EQ(read->GetSubMesh(1).topology, kPrimitiveQuads);
                 EXPECT_EQ(read->GetSkin().size(), want.GetSkin().size());
                 EXPECT_EQ(read->GetBindPose().size(), want.GetBindPose().size());
-                if (!want.GetBindPose().empty())
+                if (!want.GetBindPose().empty()) {
                     EXPECT_EQ(read->GetBindPose()[1][12], 3.0f);
+                }
                 EXPECT_EQ(read->GetBounds().m_Center.x, want.GetBounds().m_Center.x);
                 std::vector<Vector3f> got(read->GetVertexCount()), original(want.GetVertexCount());
                 read->GetVertices(got.data());

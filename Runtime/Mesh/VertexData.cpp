@@ -288,7 +288,8 @@ void VertexData::Resize(UInt32 vertexCount, UInt32 channelsToAdd, UInt32 channel
 void VertexData::CopyFrom(const VertexData& source, UInt32 channels)
 {
     ReleaseData();
-    memset(m_Channels, 0, sizeof(m_Channels));
+    for (ChannelInfo& c : m_Channels)
+        c = ChannelInfo();
     for (StreamInfo& s : m_Streams)
         s = StreamInfo();
     m_CurrentChannels = 0;
@@ -443,7 +444,8 @@ void VertexData::Swap(VertexData& other)
 void VertexData::ClearLayout()
 {
     ReleaseData();
-    memset(m_Channels, 0, sizeof(m_Channels));
+    for (ChannelInfo& c : m_Channels)
+        c = ChannelInfo();
     for (StreamInfo& s : m_Streams)
         s = StreamInfo();
     m_TotalStride = 0;
