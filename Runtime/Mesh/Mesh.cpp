@@ -56,6 +56,8 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
 
 Mesh::~Mesh()
 {
+    UnloadMeshBuffers();
+    UnloadSkinWeightBuffers();
     while (!m_Users.IsListEmpty())
         m_Users.next->RemoveFromList();
     if (m_SharedData != nullptr)
@@ -111,6 +113,9 @@ void Mesh::MainThreadCleanup()
     NotifyUsers(kOnDidModifyMeshDelete);
     while (!m_Users.IsListEmpty())
         m_Users.next->RemoveFromList();
+    UnloadMeshBuffers();
+    UnloadSkinWeightBuffers();
+    m_HasVertexLayout = false;
     m_VerticesDirty = 1;
     m_IndicesDirty = 1;
     if (m_SharedData != nullptr) {
@@ -140,6 +145,7 @@ void Mesh::UploadMeshData(bool markNoLongerReadable)
         m_IsReadable = false;
     ClearSkinCache();
     ConvertUnsupportedVertexFormats();
+    CreateMeshBuffers();
     if (m_IsReadable || !m_SharedData->skin.empty())
         return;
     UnshareMeshData();

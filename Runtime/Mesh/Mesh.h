@@ -18,6 +18,38 @@
 #include <vector>
 
 class MessageIdentifier;
+class IndexBuffer;
+class VertexBuffer;
+class VertexDeclaration;
+
+// What a draw receives from Mesh::PrepareDrawBuffers. Room for six streams: a mesh's own two, an
+// additional-streams mesh's two and the device's two default streams.
+enum : UInt32 { kMaxMeshBufferStreams = 6 };
+struct MeshBuffers {
+    IndexBuffer* indexBuffer = nullptr;
+    UInt32 streamCount = 0;
+    VertexStreamSource streams[kMaxMeshBufferStreams];
+    VertexDeclaration* declaration = nullptr;
+};
+
+// The index range one sub-mesh draws.
+struct MeshDrawRange {
+    SInt32 topology = kPrimitiveTriangles;
+    UInt32 firstByte = 0;
+    UInt32 indexCount = 0;
+    UInt32 firstVertex = 0;
+    UInt32 vertexCount = 0;
+};
+
+// Appends the device's default streams (8-byte vertices; group 0: texture coordinates and colour, group 1:
+// normal and tangent) for requested channels the mesh lacks and the device can default, one per group, in the
+// order of the first such channel. Stops at the record's capacity.
+void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 requested, UInt32 available);
+// The channel records of a draw's declaration: the layout's requested channels (a second layout's streams
+// follow the first's), a missing texture coordinate borrowing the last present one, and other missing
+// channels the device can default fed from the default streams.
+ChannelInfoArray BuildDrawChannels(const ChannelInfoArray& layout, UInt32 requested, const ChannelInfoArray* second,
+                                   UInt32 defaultable);
 
 // Per vertex: four weights (unused ones 0), then four indices into the bind poses. 32 bytes.
 struct BoneInfluence {
@@ -147,6 +179,25 @@ public:
     void SwizzleColorsIfNeeded(bool apply);
     void UnswizzleColorsIfNeeded(bool apply);
 
+    // Device buffers. Uploads what is dirty.
+    void CreateMeshBuffers();
+    // Flag bit 0: append to the record's streams, keep its index buffer, add no default streams or
+    // declaration. True when the record holds an index buffer or a stream.
+    bool PrepareDrawBuffers(MeshBuffers& buffers, UInt32 requestedChannels, const Mesh* additionalStreams = nullptr,
+                            UInt32 flags = 0);
+    // Strips draw as strips and quads as triangles, except under tessellation, where strips become triangles
+    // and quads stay quads.
+    MeshDrawRange GetSubMeshDrawRange(UInt32 subMesh, bool tessellation) const;
+    // Appends the triangle-list copies of strip and quad sub-meshes and records where they went.
+    static void AppendConvertedTopologies(std::vector<SubMesh>& subMeshes, std::vector<UInt16>& indices);
+    // Bone weights for GPU skinning (1, 2 or 4 per vertex), made once; null without weights or buffers.
+    VertexBuffer* GetSkinWeightsBuffer(int bonesPerVertex);
+    void UnloadMeshBuffers();
+    void UnloadSkinWeightBuffers();
+    IndexBuffer* GetIndexBufferHandle() const { return m_IndexBufferHandle; }
+    const VertexStreamSource& GetVertexStream(int stream) const { return m_VertexStreams[stream]; }
+    void SetBufferMode(UInt8 mode) { m_BufferMode = mode; }
+
     // Upload: converts formats the device cannot read, uploads what is dirty, then drops the CPU copies of a
     // mesh that is neither readable nor skinned (unless it keeps them).
     void UploadMeshData(bool markNoLongerReadable);
@@ -219,6 +270,12 @@ private:
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     bool m_CollisionMeshDirty = true;
     ListNode<Object> m_Users;
+    IndexBuffer* m_IndexBufferHandle = nullptr;
+    VertexStreamSource m_VertexStreams[kMaxVertexStreams];
+    VertexBuffer* m_SkinWeightBuffers[3] = {};  // 4, 2 and 1 bones per vertex
+    // The channel records of the last vertex upload; m_HasVertexLayout false before the first.
+    ChannelInfoArray m_VertexLayout;
+    bool m_HasVertexLayout = false;
     SInt32 m_OwnerInstanceID = 0;
     UInt8 m_VerticesDirty = 1;
     UInt8 m_IndicesDirty = 1;

@@ -128,6 +128,8 @@ void Mesh::Transfer(TransferFunction& transfer)
                 channels |= tangents.empty() ? 0 : 1u << kShaderChannelTangent;
                 ResizeVerticesWithFormats(n, channels, 0, GetDefaultVertexChannelFormats());
                 VertexData& data = m_SharedData->vertexData;
+                // Arrays shorter than the positions leave the rest as new vertices are: white, zero.
+                data.InitChannels(0, n, data.GetChannelMask());
                 auto copy = [&](int channel, const void* source, size_t count, size_t size) {
                     UInt8* at = data.GetChannelDataPtr(channel);
                     if (at == nullptr)

@@ -236,7 +236,7 @@ TEST_F(MeshTransferTest, VersionFiveArraysAndVersionOneSubMeshesAreRead)
         ColorRGBA32 colors[4];
         mesh->GetColors32(colors);
         EXPECT_EQ(colors[1].b, 7);
-        EXPECT_EQ(colors[2].r, 0);  // only the stored two are copied
+        EXPECT_EQ(colors[2].r, 255);  // only the stored two are copied; the rest are white
         Vector3f positions[4];
         mesh->GetVertices(positions);
         EXPECT_EQ(positions[2].y, 1.0f);

@@ -382,6 +382,7 @@ void Mesh::ClearSkinCache()
     m_SharedData->skin2.release();
     m_SharedData->skin1.release();
     m_MaxBoneIndex = -1;
+    UnloadSkinWeightBuffers();
 }
 
 void Mesh::ConvertUnsupportedVertexFormats()
