@@ -1,5 +1,8 @@
 #include "Runtime/Mesh/CompressedMesh.h"
 
+#include "Runtime/Foundation/AnimationCurve.h"
+#include "Runtime/Foundation/Quaternion.h"
+
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -203,6 +206,62 @@ TEST_F(CompressedMeshTest, InconsistentRecordsAreRefusedAndChangeNothing)
         DeleteObject(target);
         DeleteObject(mesh);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackedBitVector, RotationsKeepTheSignOfTheirLargestComponent)
+{
+    const Quaternionf rotations[2] = {Quaternionf(0.1f, -0.9f, 0.3f, std::sqrt(1 - 0.01f - 0.81f - 0.09f)),
+                                      Quaternionf(0, 0, 0, 1)};
+    PackedBitVectorQuat packed;
+    packed.PackQuats(rotations, 2);
+    EXPECT_EQ(packed.m_Data.size(), 8u);
+    EXPECT_EQ(packed.m_Data[0] & 7, 1 + 4);  // y, negative
+    Quaternionf out[2];
+    packed.UnpackQuats(out);
+    EXPECT_NEAR(out[0].y, -0.9f, 0.005f);
+    EXPECT_NEAR(out[0].x, 0.1f, 0.005f);
+    EXPECT_NEAR(out[1].w, 1.0f, 0.005f);
+}
+
+TEST(PackedBitVector, RotationCurvesPackTimesAsDeltasAndSlopesOnlyWhereTheyDiffer)
+{
+    AnimationCurveTpl<Quaternionf> curve;
+    for (float t : {0.0f, 0.5f, 1.25f}) {
+        KeyframeTpl<Quaternionf> key(t, Quaternionf(0, 0, 0, 1));
+        curve.AddKey(key);
+    }
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(curve, "arm");
+    std::vector<UInt32> deltas(3);
+    compressed.m_Times.UnpackInts(deltas.data());
+    EXPECT_EQ(deltas, (std::vector<UInt32>{0, 50, 75}));
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 12u);
+    KeyframeTpl<Quaternionf> different(2.0f, Quaternionf(0, 0, 0, 1));
+    different.outSlope = Quaternionf(1, 0, 0, 0);
+    curve.AddKey(different);
+    compressed = CompressedAnimationCurve();
+    compressed.CompressQuatCurve(curve, "arm");
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 32u);
+    AnimationCurveTpl<Quaternionf> back;
+    std::string path;
+    compressed.DecompressQuatCurve(back, path);
+    ASSERT_EQ(back.GetKeyCount(), 4);
+    EXPECT_FLOAT_EQ(back.GetKey(2).time, 1.25f);
+    EXPECT_NEAR(back.GetKey(3).outSlope.x, 1.0f, 0.02f);
+    EXPECT_EQ(path, "arm");
+    // Negative times shift so that the earliest is 0.
+    AnimationCurveTpl<Quaternionf> early;
+    early.AddKey(KeyframeTpl<Quaternionf>(-1.0f, Quaternionf(0, 0, 0, 1)));
+    early.AddKey(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1)));
+    CompressedAnimationCurve shifted;
+    shifted.CompressQuatCurve(early, "");
+    shifted.DecompressQuatCurve(back, path);
+    EXPECT_FLOAT_EQ(back.GetKey(0).time, 0.0f);
+    EXPECT_FLOAT_EQ(back.GetKey(1).time, 1.0f);
 }
 
 }  // namespace
