@@ -102,7 +102,7 @@ seed_serialized_files() {
   cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/
   # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
   # trees), whose reads check their layouts, ranges and packed vectors.
-  cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$corpus"/
+  cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.

@@ -78,6 +78,11 @@ TEST(PackedBitVector, IntegersAndTheirValidity)
     bad.m_NumItems = 1;
     bad.m_BitSize = 200;
     EXPECT_FALSE(bad.IsValid());
+    // Codes of 0 bits take no bytes: a count of billions would have every reader allocate gigabytes.
+    bad.m_BitSize = 0;
+    bad.m_Data.clear();
+    bad.m_NumItems = 1u << 30;
+    EXPECT_FALSE(bad.IsValid());
 }
 
 class CompressedMeshTest : public ObjectTest::ObjectSystemTest {

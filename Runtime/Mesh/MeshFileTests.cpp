@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,33 @@ TEST_F(MeshFileTest, SerializedFilesOfMeshesReadBackInBothByteOrders)
             for (Mesh* mesh : written)
                 DeleteObject(mesh);
         }
+    }
+}
+
+// Files that once broke the mesh reader (kept from fuzzing): each is read, every mesh in it created and loaded,
+// without a crash or an allocation beyond the input.
+TEST_F(MeshFileTest, DamagedFilesAreReadSafely)
+{
+    for (const char* name : {"zero-bit-triangles-oom.assets"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(VEXIL_MESH_TEST_DATA) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        const std::vector<UInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SerializedObjectFile* file = new SerializedObjectFile();
+        LogCapture log;
+        if (file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)), ResourceImageGroup(),
+                                 0, 0, -1)) {
+            for (const SerializedObjectEntry& entry : file->GetObjects()) {
+                if (entry.classID != Mesh::GetClassIDStatic())
+                    continue;
+                Mesh* mesh = Make();
+                file->LoadObjectData(entry.pathID, kSerializedLoadOnMainThread, true, *mesh);
+                EXPECT_LE(mesh->GetIndexBuffer().size(), bytes.size() * 16);
+                DeleteObject(mesh);
+            }
+        }
+        file->Release();
+        log.Stop();
     }
 }
 

@@ -12,7 +12,16 @@ namespace {
 
 UInt64 LargestCode(int bits) { return bits >= 64 ? ~UInt64(0) : (UInt64(1) << bits) - 1; }
 
-bool CodesFit(UInt32 items, UInt8 bits, size_t bytes) { return bits <= 32 && (UInt64(items) * bits + 7) / 8 <= bytes; }
+// Codes of 0 bits take no bytes, so nothing in the data bounds their count: a stored count of billions would make
+// every reader allocate gigabytes for nothing. 2^24 items is far above any real mesh or curve.
+constexpr UInt32 kMaxItemsWithoutData = 1u << 24;
+
+bool CodesFit(UInt32 items, UInt8 bits, size_t bytes)
+{
+    if (bits == 0)
+        return items <= kMaxItemsWithoutData;
+    return bits <= 32 && (UInt64(items) * bits + 7) / 8 <= bytes;
+}
 
 void AppendCode(std::vector<UInt8>& data, UInt64& position, UInt64 code, int bits)
 {
