@@ -20,6 +20,7 @@
 #include "Runtime/Player/ProgramOptions.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     RegisterGraphicsDeviceModule();
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterMeshClassLifecycles();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

@@ -100,6 +100,9 @@ seed_serialized_files() {
   cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
   # Files of 2D textures (both byte orders, with and without type trees), whose reads check their headers.
   cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/
+  # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
+  # trees), whose reads check their layouts, ranges and packed vectors.
+  cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
