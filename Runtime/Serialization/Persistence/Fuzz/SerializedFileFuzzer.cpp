@@ -148,7 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool throughTree = false;
         file->LoadObjectData(item.first, loadMode, true, *item.second, &throughTree);
     }
-    // Never awoken: deleted directly once every read is done, so no read meets a freed object.
+    // As loading does before any loaded object is used: the objects repair what does not agree between them
+    // (a child list and its children's parents, components and their game objects). Never awoken: deleted
+    // directly once every read and check is done, so no read meets a freed object.
+    for (const auto& item : made)
+        item.second->CheckConsistency();
     for (const auto& item : made)
         DeleteObject(item.second);
     s_InstanceIDs.clear();
