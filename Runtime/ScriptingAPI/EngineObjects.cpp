@@ -5,6 +5,7 @@
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Log.h"
 #include "Platform/Transil/String.h"
 
 namespace VexilEngine {
@@ -378,7 +379,15 @@ Matrix4x4 Transform::get_localToWorldMatrix()
 }
 
 Transform* Transform::get_parent() { return get_parentInternal(); }
-void Transform::set_parent(Transform* value) { set_parentInternal(value); }
+void Transform::set_parent(Transform* value)
+{
+    if (Transil::As<RectTransform>(this) != nullptr)
+        Transil::LogWarning(
+            "Parent of RectTransform is being set with parent property. Consider using the SetParent method instead, "
+            "with the worldPositionStays argument set to false. This will retain local orientation and scale rather "
+            "than world orientation and scale, which can prevent common UI scaling issues.");
+    set_parentInternal(value);
+}
 Transform* Transform::get_parentInternal() { return VEXIL_INTERNAL_CALL(Transform_get_parentInternal)(this); }
 void Transform::set_parentInternal(Transform* value) { VEXIL_INTERNAL_CALL(Transform_set_parentInternal)(this, value); }
 void Transform::SetParent(Transform* parent) { SetParent(parent, true); }
@@ -437,6 +446,125 @@ void Transform::set_hasChanged(bool value) { VEXIL_INTERNAL_CALL(Transform_set_h
 Transil::IEnumerator* Transform::GetEnumerator()
 {
     return reinterpret_cast<Transil::IEnumerator*>(Transil::New<TransformEnumerator>(this));
+}
+
+// ---- RectTransform ----
+
+TRANSIL_DEFINE_CLASS(RectTransform, "VexilEngine", "RectTransform", "VexilEngine", Transform)
+{
+    TRANSIL_METHOD(get_rect);
+    TRANSIL_METHOD(get_anchorMin);
+    TRANSIL_METHOD(set_anchorMin);
+    TRANSIL_METHOD(get_anchorMax);
+    TRANSIL_METHOD(set_anchorMax);
+    TRANSIL_METHOD(get_anchoredPosition);
+    TRANSIL_METHOD(set_anchoredPosition);
+    TRANSIL_METHOD(get_sizeDelta);
+    TRANSIL_METHOD(set_sizeDelta);
+    TRANSIL_METHOD(get_pivot);
+    TRANSIL_METHOD(set_pivot);
+    TRANSIL_METHOD(GetLocalCorners);
+    TRANSIL_METHOD(GetWorldCorners);
+    TRANSIL_METHOD(SetInsetAndSizeFromParentEdge);
+    TRANSIL_METHOD(SetSizeWithCurrentAnchors);
+    TRANSIL_METHOD(GetParentSize);
+}
+
+Rect RectTransform::get_rect()
+{
+    Rect value{};
+    VEXIL_INTERNAL_CALL(RectTransform_INTERNAL_get_rect)(this, &value);
+    return value;
+}
+
+#define VEXIL_RECT_TRANSFORM_PROPERTY(name)                                   \
+    Vector2 RectTransform::get_##name()                                       \
+    {                                                                         \
+        Vector2 value{};                                                      \
+        VEXIL_INTERNAL_CALL(RectTransform_INTERNAL_get_##name)(this, &value); \
+        return value;                                                         \
+    }                                                                         \
+    void RectTransform::set_##name(Vector2 value)                             \
+    {                                                                         \
+        VEXIL_INTERNAL_CALL(RectTransform_INTERNAL_set_##name)(this, &value); \
+    }
+
+VEXIL_RECT_TRANSFORM_PROPERTY(anchorMin)
+VEXIL_RECT_TRANSFORM_PROPERTY(anchorMax)
+VEXIL_RECT_TRANSFORM_PROPERTY(anchoredPosition)
+VEXIL_RECT_TRANSFORM_PROPERTY(sizeDelta)
+VEXIL_RECT_TRANSFORM_PROPERTY(pivot)
+#undef VEXIL_RECT_TRANSFORM_PROPERTY
+
+namespace {
+float& AxisValue(Vector2& value, int axis) { return axis == 0 ? value.x : value.y; }
+}  // namespace
+
+void RectTransform::GetLocalCorners(Transil::Array<Vector3>* fourCornersArray)
+{
+    if (fourCornersArray == nullptr || fourCornersArray->Length() < 4) {
+        Transil::LogError("Calling GetLocalCorners with an array that is null or has less than 4 elements.");
+        return;
+    }
+    Rect rect = get_rect();
+    float x = rect.m_XMin, y = rect.m_YMin, right = x + rect.m_Width, top = y + rect.m_Height;
+    fourCornersArray->Set(0, Vector3{x, y, 0.0f});
+    fourCornersArray->Set(1, Vector3{x, top, 0.0f});
+    fourCornersArray->Set(2, Vector3{right, top, 0.0f});
+    fourCornersArray->Set(3, Vector3{right, y, 0.0f});
+}
+
+void RectTransform::GetWorldCorners(Transil::Array<Vector3>* fourCornersArray)
+{
+    if (fourCornersArray == nullptr || fourCornersArray->Length() < 4) {
+        Transil::LogError("Calling GetWorldCorners with an array that is null or has less than 4 elements.");
+        return;
+    }
+    GetLocalCorners(fourCornersArray);
+    Transform* transform = get_transform();
+    for (int32_t i = 0; i < 4; ++i)
+        fourCornersArray->Set(i, Transil::CheckNull(transform)->TransformPoint(fourCornersArray->Get(i)));
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(RectTransformEdge edge, float inset, float size)
+{
+    int axis = edge == RectTransformEdge::Top || edge == RectTransformEdge::Bottom ? 1 : 0;
+    bool end = edge == RectTransformEdge::Right || edge == RectTransformEdge::Top;
+    float anchor = end ? 1.0f : 0.0f;
+    Vector2 value = get_anchorMin();
+    AxisValue(value, axis) = anchor;
+    set_anchorMin(value);
+    value = get_anchorMax();
+    AxisValue(value, axis) = anchor;
+    set_anchorMax(value);
+    value = get_sizeDelta();
+    AxisValue(value, axis) = size;
+    set_sizeDelta(value);
+    value = get_anchoredPosition();
+    Vector2 pivot = get_pivot();
+    float pivotOnAxis = AxisValue(pivot, axis);
+    AxisValue(value, axis) = end ? -inset - (1.0f - pivotOnAxis) * size : inset + size * pivotOnAxis;
+    set_anchoredPosition(value);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectTransformAxis axis, float size)
+{
+    int index = static_cast<int>(axis);
+    Vector2 parentSize = GetParentSize();
+    Vector2 anchorMin = get_anchorMin(), anchorMax = get_anchorMax();
+    Vector2 sizeDelta = get_sizeDelta();
+    AxisValue(sizeDelta, index) =
+        size - AxisValue(parentSize, index) * (AxisValue(anchorMax, index) - AxisValue(anchorMin, index));
+    set_sizeDelta(sizeDelta);
+}
+
+Vector2 RectTransform::GetParentSize()
+{
+    RectTransform* parent = Transil::As<RectTransform>(get_parent());
+    if (!Object::op_Implicit(parent))
+        return Vector2{0.0f, 0.0f};
+    Rect rect = parent->get_rect();
+    return Vector2{rect.m_Width, rect.m_Height};
 }
 
 TRANSIL_DEFINE_CLASS(TransformEnumerator, "VexilEngine", "Transform/Enumerator", "VexilEngine", Transil::Object)
@@ -507,4 +635,18 @@ TRANSIL_DEFINE_ENUM(VexilEngine::SendMessageOptions, "VexilEngine", "SendMessage
 {
     b.Value("RequireReceiver", 0);
     b.Value("DontRequireReceiver", 1);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::RectTransformEdge, "VexilEngine", "RectTransform/Edge", "VexilEngine")
+{
+    b.Value("Left", 0);
+    b.Value("Right", 1);
+    b.Value("Top", 2);
+    b.Value("Bottom", 3);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::RectTransformAxis, "VexilEngine", "RectTransform/Axis", "VexilEngine")
+{
+    b.Value("Horizontal", 0);
+    b.Value("Vertical", 1);
 }

@@ -21,7 +21,9 @@ struct Array;
 
 namespace VexilEngine {
 
+struct Vector2;
 struct Vector3;
+struct Rect;
 struct Quaternion;
 struct Matrix4x4;
 struct GameObject;
@@ -164,6 +166,7 @@ struct Transform : Component {
     Matrix4x4 get_worldToLocalMatrix();
     Matrix4x4 get_localToWorldMatrix();
     Transform* get_parent();
+    // Logs a warning first for a RectTransform: SetParent with worldPositionStays false keeps its layout.
     void set_parent(Transform* value);
     Transform* get_parentInternal();
     void set_parentInternal(Transform* value);
@@ -186,6 +189,35 @@ struct Transform : Component {
     bool get_hasChanged();
     void set_hasChanged(bool value);
     Transil::IEnumerator* GetEnumerator();
+};
+
+// Space of the rectangle layout: the axis and the parent's edge a value is measured along.
+enum class RectTransformEdge : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+enum class RectTransformAxis : int32_t { Horizontal = 0, Vertical = 1 };
+
+// The rectangle layout of UI elements: anchors, pivot, size delta and anchored position, in the parent's
+// rectangle.
+struct RectTransform : Transform {
+    TRANSIL_CLASS(RectTransform);
+    Rect get_rect();
+    Vector2 get_anchorMin();
+    void set_anchorMin(Vector2 value);
+    Vector2 get_anchorMax();
+    void set_anchorMax(Vector2 value);
+    Vector2 get_anchoredPosition();
+    void set_anchoredPosition(Vector2 value);
+    Vector2 get_sizeDelta();
+    void set_sizeDelta(Vector2 value);
+    Vector2 get_pivot();
+    void set_pivot(Vector2 value);
+    // Bottom-left, top-left, top-right, bottom-right of `rect` (z 0), in local or world space, into elements 0
+    // to 3; an array that is null or shorter is refused with a logged error.
+    void GetLocalCorners(Transil::Array<Vector3>* fourCornersArray);
+    void GetWorldCorners(Transil::Array<Vector3>* fourCornersArray);
+    void SetInsetAndSizeFromParentEdge(RectTransformEdge edge, float inset, float size);
+    void SetSizeWithCurrentAnchors(RectTransformAxis axis, float size);
+    // The parent's rect size when the parent is a living RectTransform, else (0, 0).
+    Vector2 GetParentSize();
 };
 
 // Transform.Enumerator: the children by index, the count read again at every step.
@@ -266,3 +298,5 @@ struct Terrain : Behaviour {
 }  // namespace VexilEngine
 
 TRANSIL_DECLARE_ENUM(VexilEngine::SendMessageOptions);
+TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformEdge);
+TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformAxis);

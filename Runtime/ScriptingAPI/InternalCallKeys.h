@@ -22,7 +22,10 @@ struct Object;
 struct GameObject;
 struct Component;
 struct Transform;
+struct RectTransform;
 struct Behaviour;
+struct Vector2;
+struct Rect;
 struct Vector3;
 struct Quaternion;
 struct Matrix4x4;
@@ -85,6 +88,28 @@ struct Matrix4x4;
     X(Object_DontDestroyOnLoad, void(Object*), "VexilEngine.Object::DontDestroyOnLoad(VexilEngine.Object)") \
     X(Object_FindObjectsOfType, Transil::ArrayBase*(Transil::TypeObject*), \
       "VexilEngine.Object::FindObjectsOfType(System.Type)") \
+    X(RectTransform_INTERNAL_get_rect, void(RectTransform*, Rect*), \
+      "VexilEngine.RectTransform::INTERNAL_get_rect(VexilEngine.Rect&)") \
+    X(RectTransform_INTERNAL_get_anchorMin, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_anchorMin(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_anchorMin, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_anchorMin(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_anchorMax, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_anchorMax(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_anchorMax, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_anchorMax(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_anchoredPosition, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_anchoredPosition(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_anchoredPosition, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_anchoredPosition(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_sizeDelta, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_sizeDelta(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_sizeDelta, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_sizeDelta(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_pivot, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_pivot(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_pivot, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_pivot(VexilEngine.Vector2&)") \
     X(Transform_INTERNAL_get_position, void(Transform*, Vector3*), \
       "VexilEngine.Transform::INTERNAL_get_position(VexilEngine.Vector3&)") \
     X(Transform_INTERNAL_set_position, void(Transform*, Vector3*), \

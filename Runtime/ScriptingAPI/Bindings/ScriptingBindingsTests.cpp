@@ -483,3 +483,97 @@ TEST_F(ScriptingBindingsTest, LongMessagesAreCutOnACharacterBoundary)
 }
 
 }  // namespace VexilEngine
+
+namespace VexilEngine {
+namespace {
+
+class RectTransformBindingsTest : public ScriptingBindingsTest {
+protected:
+    RectTransform* MakeRect(const char* name, Transform* parent)
+    {
+        Vexil::GameObject& gameObject = CreateGameObjectWithComponents(name, "RectTransform", nullptr);
+        auto* wrapper = static_cast<RectTransform*>(GetOrCreateScriptingObject(gameObject.GetTransformPtr()));
+        if (parent != nullptr)
+            wrapper->SetParent(parent, false);
+        return wrapper;
+    }
+};
+
+}  // namespace
+
+TEST_F(RectTransformBindingsTest, InsetFromAnEdgeSetsAnchorsSizeAndPosition)
+{
+    struct Case {
+        RectTransformEdge edge;
+        float anchor;
+        float position;
+    };
+    const Case kCases[] = {{RectTransformEdge::Right, 1, -60}, {RectTransformEdge::Left, 0, 60}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.edge));
+        RectTransform* rect = MakeRect("Panel", nullptr);
+        rect->set_pivot(Vector2{0.5f, 0.25f});
+        rect->set_sizeDelta(Vector2{7, 9});
+        rect->SetInsetAndSizeFromParentEdge(c.edge, 10, 100);
+        EXPECT_FLOAT_EQ(rect->get_anchorMin().x, c.anchor);
+        EXPECT_FLOAT_EQ(rect->get_anchorMax().x, c.anchor);
+        EXPECT_FLOAT_EQ(rect->get_sizeDelta().x, 100);
+        EXPECT_FLOAT_EQ(rect->get_sizeDelta().y, 9);  // the other axis keeps its values
+        EXPECT_FLOAT_EQ(rect->get_anchoredPosition().x, c.position);
+    }
+}
+
+TEST_F(RectTransformBindingsTest, SizeWithCurrentAnchorsSubtractsTheParentsShare)
+{
+    RectTransform* parent = MakeRect("Parent", nullptr);
+    parent->set_sizeDelta(Vector2{300, 50});
+    RectTransform* child = MakeRect("Child", parent);
+    child->set_anchorMin(Vector2{0, 0});
+    child->set_anchorMax(Vector2{1, 0});
+    child->SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, 200);
+    EXPECT_FLOAT_EQ(child->get_sizeDelta().x, -100);
+
+    Transform* plain = WrapTransform(MakeGameObject("Plain"));
+    RectTransform* underPlain = MakeRect("UnderPlain", plain);
+    underPlain->SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, 200);
+    EXPECT_FLOAT_EQ(underPlain->get_sizeDelta().x, 200);
+}
+
+TEST_F(RectTransformBindingsTest, CornersNeedFourElements)
+{
+    RectTransform* rect = MakeRect("Cornered", nullptr);
+    rect->set_sizeDelta(Vector2{4, 2});
+    auto* three = Transil::Array<Vector3>::New(3);
+    three->Set(0, Vector3{9, 9, 9});
+    ConsoleCapture console;
+    rect->GetLocalCorners(three);
+    rect->GetWorldCorners(nullptr);
+    EXPECT_EQ(console.Count("Calling GetLocalCorners with an array that is null or has less than 4 elements."), 1);
+    EXPECT_EQ(console.Count("Calling GetWorldCorners with an array that is null or has less than 4 elements."), 1);
+    EXPECT_EQ(three->Get(0).x, 9);
+
+    auto* five = Transil::Array<Vector3>::New(5);
+    five->Set(4, Vector3{7, 7, 7});
+    rect->GetLocalCorners(five);
+    Rect r = rect->get_rect();
+    EXPECT_FLOAT_EQ(five->Get(0).x, r.m_XMin);
+    EXPECT_FLOAT_EQ(five->Get(1).y, r.m_YMin + r.m_Height);
+    EXPECT_FLOAT_EQ(five->Get(2).x, r.m_XMin + r.m_Width);
+    EXPECT_FLOAT_EQ(five->Get(3).y, r.m_YMin);
+    EXPECT_EQ(five->Get(4).x, 7);  // beyond the four corners nothing is written
+}
+
+TEST_F(RectTransformBindingsTest, SettingTheParentPropertyOfARectTransformWarnsAndStillReparents)
+{
+    Transform* parent = WrapTransform(MakeGameObject("Parent"));
+    RectTransform* rect = MakeRect("Rect", nullptr);
+    Transform* plain = WrapTransform(MakeGameObject("Plain"));
+    ConsoleCapture console;
+    plain->set_parent(parent);
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    rect->set_parent(parent);
+    EXPECT_EQ(console.Count("Parent of RectTransform is being set with parent property."), 1);
+    EXPECT_EQ(rect->get_parent(), parent);
+}
+
+}  // namespace VexilEngine
