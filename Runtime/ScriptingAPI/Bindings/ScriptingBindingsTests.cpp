@@ -19,6 +19,7 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -209,6 +210,33 @@ TEST_F(ScriptingBindingsTest, DestroyingNullOrDestroyedObjectsDoesNothing)
               "");
     EXPECT_EQ(console.Size(), 0u) << console.Text();
     EXPECT_EQ(Utf8(destroyed->ToStringImpl()), "null");
+}
+
+TEST_F(ScriptingBindingsTest, DestroyDisablesAtOnceAndDestroysAtTheFramesDelayedCalls)
+{
+    LifecycleTest::TestPlayerLoop loop;
+    Vexil::GameObject& parent = MakeGameObject("Parent");
+    Vexil::GameObject& child = MakeChild("Child", parent);
+    ::TransilBehaviour* own = AddScript(parent, LifecycleTest::Idle::StaticClass());
+    ::TransilBehaviour* childs = AddScript(child, LifecycleTest::Idle::StaticClass());
+    GameObject* wrapper = Wrap(parent);
+
+    Object::Destroy(wrapper);
+    EXPECT_FALSE(own->GetEnabled());
+    EXPECT_FALSE(childs->GetEnabled());
+    EXPECT_TRUE(Object::op_Implicit(wrapper));  // still bound for the rest of the call
+    loop.Frame();
+    EXPECT_FALSE(Object::op_Implicit(wrapper));
+    EXPECT_EQ(wrapper->GetInstanceID(), 0);
+}
+
+TEST_F(ScriptingBindingsTest, FindObjectOfTypeGivesTheFirstOrNull)
+{
+    Transil::TypeObject* idleType = Transil::TypeObjectOf<LifecycleTest::Idle>();
+    EXPECT_EQ(Object::FindObjectOfType(idleType), nullptr);
+    Vexil::GameObject& holder = MakeGameObject("Holder");
+    ::TransilBehaviour* idle = AddScript(holder, LifecycleTest::Idle::StaticClass());
+    EXPECT_EQ(Object::FindObjectOfType(idleType), GetOrCreateScriptingObject(idle));
 }
 
 TEST_F(ScriptingBindingsTest, DestroyedWrappersCountAsNullAndEqualEachOther)
