@@ -22,6 +22,7 @@
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     RegisterGraphicsDeviceModule();
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterMeshClassLifecycles();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

@@ -2,8 +2,8 @@
 # Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) into build/fuzz, seeds its corpus and
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
-#                                              LevelFileFuzzer, ShaderParserFuzzer, JsonReaderFuzzer,
-#                                              TextureDecompressFuzzer or ImageDecodeFuzzer;
+#                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
+#                                              JsonReaderFuzzer, TextureDecompressFuzzer or ImageDecodeFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -27,8 +27,8 @@ case "$target" in
     # The engine's whole life runs per input: what it leaves behind is a fault too.
     leaks=1
     ;;
-  ShaderParserFuzzer)
-    executable="$build/Runtime/Shaders/Tessary/ShaderParserFuzzer"
+  ShaderParserFuzzer | ShaderBuildFuzzer)
+    executable="$build/Runtime/Shaders/Tessary/$target"
     helpers=()
     ;;
   JsonReaderFuzzer)
@@ -48,7 +48,7 @@ case "$target" in
     ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer)" >&2
+      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -100,6 +100,9 @@ seed_serialized_files() {
   cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
   # Files of 2D textures (both byte orders, with and without type trees), whose reads check their headers.
   cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/
+  # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
+  # trees), whose reads check their layouts, ranges and packed vectors.
+  cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
@@ -113,6 +116,7 @@ case "$target" in
   MainDataFuzzer) seed_player_data mainData ;;
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
+  ShaderBuildFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;

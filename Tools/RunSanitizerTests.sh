@@ -15,7 +15,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
-              TexturesTests GraphicsDeviceTests ShadersTests TessaryTests)
+              TexturesTests TextureObjectsTests GraphicsDeviceTests ShadersTests TessaryTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|GraphicsDevice|Shaders)$"
   exclude='^$'
   if [ "$preset" = asan ]; then

@@ -12,6 +12,15 @@ struct AABB {
     AABB() = default;
     constexpr AABB(const Vector3f& center, const Vector3f& extent) : m_Center(center), m_Extent(extent) {}
 
+    // Stored as "AABB" {m_Center, m_Extent}.
+    static const char* GetTypeString() { return "AABB"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Center, "m_Center");
+        transfer.Transfer(m_Extent, "m_Extent");
+    }
+
     Vector3f GetMin() const { return m_Center - m_Extent; }
     Vector3f GetMax() const { return m_Center + m_Extent; }
 

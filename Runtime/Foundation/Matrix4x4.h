@@ -14,6 +14,19 @@ public:
 
     Matrix4x4f() = default;  // uninitialised
 
+    // Stored as "Matrix4x4f": "e00" .. "e33" (row digit, then column digit), row by row, so the stream holds the
+    // transpose of the memory order.
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(m_Data[row + column * 4], kNames[row * 4 + column]);
+    }
+
     float& Get(int row, int column) { return m_Data[row + column * 4]; }
     float Get(int row, int column) const { return m_Data[row + column * 4]; }
     float& operator[](int index) { return m_Data[index]; }

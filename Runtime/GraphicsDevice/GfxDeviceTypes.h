@@ -166,6 +166,22 @@ struct ChannelInfo {
     UInt8 dimension = 0;
 
     bool IsValid() const { return dimension != 0; }
+    bool operator==(const ChannelInfo& other) const
+    {
+        return stream == other.stream && offset == other.offset && format == other.format &&
+               dimension == other.dimension;
+    }
+
+    // Stored as "ChannelInfo" {stream, offset, format, dimension}, one byte each.
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream");
+        transfer.Transfer(offset, "offset");
+        transfer.Transfer(format, "format");
+        transfer.Transfer(dimension, "dimension");
+    }
 };
 enum : int { kMaxVertexChannels = 8, kMaxVertexStreams = 4 };
 struct ChannelInfoArray {

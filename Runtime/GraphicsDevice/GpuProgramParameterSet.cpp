@@ -100,12 +100,9 @@ void GpuProgramParameterSet::AddMatrixParam(SInt32 index, SInt32 type, const cha
     ValueParameterArray* list = ValueList(constantBuffer);
     if (list == nullptr)
         return;
-    // A per-draw matrix: the device fills it; its owning buffer is named in the low 16 bits, sized in the high.
-    SInt32 owner = 0;
-    if (constantBuffer >= 0) {
-        const ConstantBuffer& buffer = m_ConstantBuffers[size_t(constantBuffer)];
-        owner = SInt32((UInt32(buffer.nameIndex) & 0xFFFFu) | (UInt32(buffer.size) << 16));
-    }
+    // A per-draw matrix: the device fills it. Its owner is the buffer's position in the constant-buffer list plus
+    // one (0 for a global uniform): two blocks of one program never share it, whatever their names and sizes.
+    const SInt32 owner = constantBuffer >= 0 ? constantBuffer + 1 : 0;
     if (name != nullptr && RegisterBuiltinInstanceMatrix(m_BuiltinMatrices, name, index, rowCount, colCount, owner))
         return;
     const SInt32 id = FastPropertyName::FromString(name).index;

@@ -152,7 +152,7 @@ TEST_F(ParameterSetTest, InstanceMatricesGetTheirOwnRecordsAndNoValue)
     const BuiltinInstanceMatrixParam& world = set.GetBuiltinMatrixParam(kShaderInstanceMatM);
     EXPECT_EQ(world.index, 64);
     EXPECT_EQ(world.columns, 3);
-    EXPECT_EQ(UInt32(world.buffer), (UInt32(Name("PerDraw").index) & 0xFFFFu) | (128u << 16));
+    EXPECT_EQ(world.buffer, cb + 1);  // the block's position, not its name: two blocks never share it
     EXPECT_EQ(set.GetBuiltinMatrixParam(kShaderInstanceMatMV).index, -1);
 }
 

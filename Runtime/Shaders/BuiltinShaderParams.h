@@ -82,7 +82,7 @@ struct BuiltinInstanceMatrixParam {
     int32_t index = -1;
     int32_t rows = 0;
     int32_t columns = 0;
-    int32_t buffer = 0;  // the constant buffer the value lives in
+    int32_t buffer = 0;  // the constant buffer the value lives in: its list position plus one, 0 for none
 };
 
 // When the name is a built-in instance matrix, fills its record in the seven-record table and answers true.

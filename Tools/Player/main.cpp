@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     // Textures load without a device too: their pixels stay in memory.
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterMeshClassLifecycles();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.

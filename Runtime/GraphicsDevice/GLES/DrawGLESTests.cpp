@@ -14,6 +14,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/Platform/iOS/GLESContextCheckHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -858,18 +859,62 @@ TEST_F(TexturesGLESTest, EveryFormatTheGPUSamplesUploadsAndSamplesBack)
         Pixel expected;
     };
     const std::vector<UInt8> redDXT1 = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};  // both end colours pure red
+    const auto join = [](std::vector<UInt8> a, const std::vector<UInt8>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto floats = [](std::initializer_list<float> values) {
+        std::vector<UInt8> bytes(values.size() * 4);
+        std::memcpy(bytes.data(), values.begin(), bytes.size());
+        return bytes;
+    };
+    // ETC: base colour (15, 0, 0) of 4 bits in both halves, table 0, every pixel +2.
+    const std::vector<UInt8> etcRed = {0xFF, 0x00, 0x00, 0x00, 0, 0, 0, 0};
+    // 11-bit EAC: base 128 (signed: 64), multiplier 1, table 0, every pixel -3.
+    const std::vector<UInt8> eac = {128, 0x10, 0, 0, 0, 0, 0, 0}, signedEAC = {64, 0x10, 0, 0, 0, 0, 0, 0};
+    // A constant-colour ASTC block of one RGBA16 colour (here red with green at about a half).
+    const std::vector<UInt8> astc = {0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0xFF, 0xFF};
     const Case cases[] = {
         {kTexFormatRGBA32, {10, 20, 30, 40}, {10, 20, 30, 40}},
         {kTexFormatARGB32, {40, 10, 20, 30}, {10, 20, 30, 40}},  // converted to RGBA32 first
+        {kTexFormatBGRA32, {30, 20, 10, 40}, {10, 20, 30, 40}},  // converted when the GPU has no BGRA
         {kTexFormatRGB24, {200, 100, 50}, {200, 100, 50, 255}},
         {kTexFormatAlpha8, {77}, {0, 0, 0, 77}},
         {kTexFormatRGB565, {0x1F, 0xF8}, {255, 0, 255, 255}},  // 0xF81F little-endian: red and blue full
         {kTexFormatRGBA4444, {0x9F, 0x36}, {0x33, 0x66, 0x99, 0xFF}},
         {kTexFormatARGB4444, {0x69, 0xF3}, {0x33, 0x66, 0x99, 0xFF}},
+        // Halves 0.5, 1.0 and 0.25; floats as they are.
+        {kTexFormatRHalf, {0x00, 0x38}, {128, 0, 0, 255}},
+        {kTexFormatRGHalf, {0x00, 0x38, 0x00, 0x3C}, {128, 255, 0, 255}},
+        {kTexFormatRGBAHalf, {0x00, 0x38, 0x00, 0x3C, 0x00, 0x34, 0x00, 0x3C}, {128, 255, 64, 255}},
+        {kTexFormatRFloat, floats({0.5f}), {128, 0, 0, 255}},
+        {kTexFormatRGFloat, floats({0.25f, 0.75f}), {64, 191, 0, 255}},
+        {kTexFormatRGBAFloat, floats({1.0f, 0.5f, 0.25f, 0.75f}), {255, 128, 64, 191}},
         {kTexFormatDXT1, redDXT1, {255, 0, 0, 255}},
+        {kTexFormatDXT3, join(std::vector<UInt8>(8, 0x88), redDXT1), {255, 0, 0, 136}},  // 4-bit alpha 8
+        {kTexFormatDXT5, join({128, 128, 0, 0, 0, 0, 0, 0}, redDXT1), {255, 0, 0, 128}},
+        {kTexFormatETC_RGB4, etcRed, {255, 2, 2, 255}},
+        {kTexFormatETC2_RGB, etcRed, {255, 2, 2, 255}},
+        // Punch-through: the differential mode with the opaque bit, base (31, 0, 0) of 5 bits.
+        {kTexFormatETC2_RGBA1, {0xF8, 0x00, 0x00, 0x02, 0, 0, 0, 0}, {255, 2, 2, 255}},
+        {kTexFormatETC2_RGBA8, join({131, 0x10, 0, 0, 0, 0, 0, 0}, etcRed), {255, 2, 2, 128}},
+        {kTexFormatEAC_R, eac, {125, 0, 0, 255}},                // 1004 / 2047
+        {kTexFormatEAC_RG, join(eac, eac), {125, 125, 0, 255}},  // the same for green
+        {kTexFormatEAC_R_SIGNED, signedEAC, {122, 0, 0, 255}},   // 488 / 1023
+        {kTexFormatEAC_RG_SIGNED, join(signedEAC, signedEAC), {122, 122, 0, 255}},
+        {kTexFormatASTC_RGBA_4x4, astc, {255, 128, 0, 255}},
+        {kTexFormatASTC_RGB_12x12, astc, {255, 128, 0, 255}},  // one block covers the 4x4 image
     };
+    const GraphicsCaps& caps = GetGraphicsCaps();
     for (const Case& c : cases) {
         SCOPED_TRACE("format " + std::to_string(int(c.format)));
+        // ASTC is an extension the driver may lack; every other compressed format here is one llvmpipe samples.
+        const bool astcFormat = c.format >= kTexFormatASTC_RGB_4x4 && c.format <= kTexFormatASTC_RGBA_12x12;
+        if (IsCompressedTextureFormat(c.format) && !caps.textureFormatSupport[c.format]) {
+            EXPECT_TRUE(astcFormat) << "the GPU samples this format; the caps should say so";
+            continue;
+        }
         const bool block = IsCompressedTextureFormat(c.format);
         const std::vector<UInt8> bytes = block ? c.texel : Solid(c.texel);
         Device().UploadTexture2D(m_Texture, kTexDim2D, bytes.data(), SInt32(bytes.size()), 4, 4, c.format, 1, 0,
@@ -1107,6 +1152,54 @@ TEST_F(RenderTargetsGLESTest, AMultisampledTargetResolvesAndGrabsIntoATexture)
     Destroy(grabbed);
 }
 
+// Where the multisampled texture attachment went (a stand-in for the extension llvmpipe lacks: it attaches the
+// texture as a single-sample one).
+struct MultisampleAttach {
+    int calls = 0;
+    GLuint texture = 0;
+    GLint level = -1;
+    GLsizei samples = 0;
+};
+MultisampleAttach g_MultisampleAttach;
+
+TEST_F(RenderTargetsGLESTest, AMultisampledTextureAttachesThroughTheRenderToTextureEntryWhenTheGPUHasIt)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    const bool savedCap = gles.hasMultisampledRenderToTexture;
+    const auto savedEntry = g_GLExtensions.glFramebufferTexture2DMultisample;
+    gles.hasMultisampledRenderToTexture = true;
+    g_MultisampleAttach = {};
+    g_GLExtensions.glFramebufferTexture2DMultisample = [](GLenum target, GLenum attachment, GLenum textarget,
+                                                          GLuint texture, GLint level, GLsizei samples) {
+        g_MultisampleAttach = {g_MultisampleAttach.calls + 1, texture, level, samples};
+        glFramebufferTexture2D(target, attachment, textarget, texture, level);
+    };
+
+    Target target;
+    target.texture = AllocateGfxTextureID();
+    target.color = Device().CreateColorRenderSurface(target.texture, 16, 16, 4, 1, kTexDim2D, kRTFormatARGB32, 0);
+    SetTarget(target);
+    const float green[4] = {0, 1, 0, 1};
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);
+    EXPECT_EQ(g_MultisampleAttach.calls, 1);
+    EXPECT_EQ(g_MultisampleAttach.texture, GLuint(GetGfxRegisteredNativeTexture(target.texture)));
+    EXPECT_EQ(g_MultisampleAttach.level, 0);
+    EXPECT_EQ(g_MultisampleAttach.samples, 4);
+    SetBackBuffer();
+    EXPECT_EQ(DrawTextured(target.texture), (Pixel{0, 255, 0, 255}));
+    Destroy(target);
+
+    // A single-sample texture keeps the plain attachment.
+    Target single = MakeTarget(16, 1, false);
+    SetTarget(single);
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);
+    EXPECT_EQ(g_MultisampleAttach.calls, 1);
+    SetBackBuffer();
+    Destroy(single);
+    gles.hasMultisampledRenderToTexture = savedCap;
+    g_GLExtensions.glFramebufferTexture2DMultisample = savedEntry;
+}
+
 TEST_F(RenderTargetsGLESTest, ADontCareLoadClearsToOpaqueBlackAndDestroyingTheActiveTargetSaysSoOnce)
 {
     Target target = MakeTarget(16, 1, true);
@@ -1124,6 +1217,42 @@ TEST_F(RenderTargetsGLESTest, ADontCareLoadClearsToOpaqueBlackAndDestroyingTheAc
     EXPECT_EQ(Device().GetActiveRenderColorSurface(0), Device().GetBackBufferColorSurface());
     Device().DestroyRenderSurface(target.depth);
     EXPECT_EQ(console.Count("Destroying active render texture"), 1);
+}
+
+TEST_F(RenderTargetsGLESTest, FloatTargetsReadBackUnclampedIntoFloatImagesAndConvertedIntoTheOthers)
+{
+    for (RenderTextureFormat format : {kRTFormatARGBFloat, kRTFormatARGBHalf}) {
+        SCOPED_TRACE("target format " + std::to_string(int(format)));
+        ASSERT_TRUE(GetGraphicsCaps().renderTextureFormatSupport[format]);
+        Target target;
+        target.texture = AllocateGfxTextureID();
+        target.color = Device().CreateColorRenderSurface(target.texture, 4, 4, 1, 1, kTexDim2D, format, 0);
+        SetTarget(target);
+        const float color[4] = {0.3f, 0.5f, 0.75f, 1.0f};  // 0.3 has no 8-bit value
+        Device().Clear(kGfxClearColor, color, 1.0f, 0);
+        const float tolerance = format == kRTFormatARGBHalf ? 1e-3f : 0.0f;
+
+        std::vector<float> floats(4 * 4 * 4, -1.0f);
+        PixelImageView floatImage(4, 4, 4 * 16, kTexFormatRGBAFloat, floats.data());
+        EXPECT_TRUE(Device().ReadbackImage(floatImage, 0, 0, 4, 4, 0, 0));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(floats[size_t(15 * 4 + c)], color[c], tolerance) << "channel " << c;
+
+        // Into part of a larger image, and into formats GL does not read from such a buffer: converted.
+        std::vector<float> placed(4 * 4 * 4, -1.0f);
+        PixelImageView placedImage(4, 4, 4 * 16, kTexFormatRGBAFloat, placed.data());
+        EXPECT_TRUE(Device().ReadbackImage(placedImage, 0, 0, 2, 2, 1, 1));
+        EXPECT_NEAR(placed[size_t(5 * 4)], 0.3f, tolerance);
+        EXPECT_EQ(placed[0], -1.0f);
+        std::vector<UInt8> rgba(4 * 4 * 4, 0);
+        PixelImageView rgbaImage(4, 4, 16, kTexFormatRGBA32, rgba.data());
+        EXPECT_TRUE(Device().ReadbackImage(rgbaImage, 0, 0, 4, 4, 0, 0));
+        const Pixel expected{77, 128, 191, 255};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(rgba[size_t(c)], expected[size_t(c)], 1) << "channel " << c;
+        SetBackBuffer();
+        Destroy(target);
+    }
 }
 
 TEST_F(RenderTargetsGLESTest, GLObjectCountsStayFlatOverFramesOfBuffersAndTargetsMadeAndFreed)
@@ -1267,6 +1396,78 @@ TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingCom
     MakeQuad(red);
     Draw();
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{255, 0, 0, 255}));
+}
+
+// What the platform's context check answers, and what the owners of GPU objects were asked to release.
+struct ContextCheck {
+    bool usable = true;
+    bool lost = false;  // reported once
+};
+ContextCheck g_Check;
+TextureID g_OwnedTexture = 0;
+
+TEST_F(RenderTargetsGLESTest, AReportedLossReleasesEverythingAndTheRebuiltFrameDraws)
+{
+    const std::vector<UInt8> red = Solid({255, 0, 0, 255});
+    Device().UploadTexture2D(m_Texture, kTexDim2D, red.data(), SInt32(red.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    ASSERT_EQ(DrawTextured(m_Texture), (Pixel{255, 0, 0, 255}));
+    ASSERT_EQ(GetFFPCacheSizes().programs, 1u);
+
+    g_Check = {};
+    g_Released.clear();
+    g_OwnedTexture = m_Texture;
+    SetGLESContextCheckHooks({.checkContext = [](bool* lost) {
+        *lost = g_Check.lost;
+        g_Check.lost = false;
+        return g_Check.usable;
+    }});
+    // The texture's owner gives its GPU data back through the device, as a loaded texture does.
+    SetGfxTextureHooks({.releaseAllTextureGPUData =
+                            [] {
+                                g_Released += "4";
+                                GetGfxDevice().DeleteTexture(g_OwnedTexture);
+                            },
+                        .releaseAllRenderTextures = [] { g_Released += "1"; }});
+    SetGfxShaderHooks({.releaseAllShaderGPUData = [] { g_Released += "2"; }});
+
+    // A context that cannot be used stops the device before anything is released.
+    g_Check.usable = false;
+    EXPECT_FALSE(Device().HandleInvalidState());
+    EXPECT_EQ(g_Released, "");
+    g_Check.usable = true;
+    EXPECT_TRUE(Device().HandleInvalidState());
+    EXPECT_EQ(g_Released, "") << "a usable context that was not lost keeps everything";
+
+    Device().EndFrame();
+    LoseContext();
+    g_Check.lost = true;
+    EXPECT_TRUE(Device().HandleInvalidState());
+    EXPECT_EQ(g_Released, "421");
+    EXPECT_EQ(GetFFPCacheSizes().programs, 0u);
+    EXPECT_EQ(static_cast<VertexBufferGLES*>(m_Vertices)->storage.GetBuffer(), nullptr);
+    SetGfxTextureHooks({});
+    SetGfxShaderHooks({});
+    SetGLESContextCheckHooks({});
+
+    // The shell registers its new framebuffer, the owners fill their objects again, and a frame draws in the new
+    // context (any name left over from the old one would be a GL error here).
+    RegisterShellFramebuffer();
+    Device().BeginFrame();
+    const std::vector<UInt8> green = Solid({0, 255, 0, 255});
+    Device().UploadTexture2D(m_Texture, kTexDim2D, green.data(), SInt32(green.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    EXPECT_EQ(DrawTextured(m_Texture), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(GetFFPCacheSizes().programs, 1u);
+    Target target = MakeTarget(16, 1, false);
+    SetTarget(target);
+    const float blue[4] = {0, 0, 1, 1};
+    Device().Clear(kGfxClearColor, blue, 1.0f, 0);
+    SetBackBuffer();
+    EXPECT_EQ(DrawTextured(target.texture), (Pixel{0, 0, 255, 255}));
+    Destroy(target);
 }
 
 // ---- The two API levels ----

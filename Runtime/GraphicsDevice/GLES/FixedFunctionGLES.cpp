@@ -515,15 +515,20 @@ void ApplyFFProgram(FFProgramGLES& program, const BuiltinShaderParamValues& buil
     UploadUniforms(program.uniforms, program.params, builtins, nullptr);
 }
 
-void ClearFFPCaches()
+void ClearFFPCaches(bool contextLost)
 {
     FFPCaches& caches = Caches();
+    if (contextLost) {
+        for (auto& [key, program] : caches.programs)
+            if (program != nullptr)
+                program->program = 0;
+    }
     caches.programs.clear();
     for (const auto& [key, shader] : caches.vertexShaders)
-        if (shader != 0)
+        if (shader != 0 && !contextLost)
             g_GL.glDeleteShader(shader);
     for (const auto& [key, shader] : caches.fragmentShaders)
-        if (shader != 0)
+        if (shader != 0 && !contextLost)
             g_GL.glDeleteShader(shader);
     caches.vertexShaders.clear();
     caches.fragmentShaders.clear();

@@ -66,8 +66,9 @@ struct FFProgramGLES {
 // The key's program, built on the first request; null (also cached) when a stage fails to compile or link.
 FFProgramGLES* GetFFProgramGLES(const FFPKeyGLES& key);
 void ApplyFFProgram(FFProgramGLES& program, const BuiltinShaderParamValues& builtins);
-// Deletes every cached shader and program (device destruction, lost context).
-void ClearFFPCaches();
+// Empties the caches, deleting every cached shader and program (device destruction); when the objects went with
+// a lost context, their names are only forgotten (deleting them could hit the new context's objects).
+void ClearFFPCaches(bool contextLost = false);
 
 struct FFPCacheSizes {
     size_t vertexShaders;

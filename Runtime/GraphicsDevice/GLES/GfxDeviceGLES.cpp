@@ -460,14 +460,14 @@ void GfxDeviceGLES::ReleaseResourcesForLostContext()
     ForEachVertexBuffer([](VertexBuffer* buffer) { static_cast<VertexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
     ForEachIndexBuffer([](IndexBuffer* buffer) { static_cast<IndexBufferGLES*>(buffer)->storage.ForgetBuffer(); });
     BufferPoolGLES::ReleaseAll(true);
-    ClearTFSkinningCache();
+    ClearTFSkinningCache(true);
     ReleaseDynamicVBO();
     ConstantBuffersGLES::Forget();
     if (m_Blit != nullptr)
         m_Blit->program = m_Blit->vertexBuffer = 0;
     m_Blit.reset();
     ReleaseGfxResources(7);
-    ClearFFPCaches();
+    ClearFFPCaches(true);
     m_FramebufferCache.clear();
     m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
     MakeSetupPending(m_BackBufferSetup);

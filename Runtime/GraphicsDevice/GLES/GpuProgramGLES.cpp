@@ -507,22 +507,19 @@ void UploadInstanceMatricesGLES(const GpuProgramParameterSet& params, const Matr
             continue;
         const float* m = matrices[which].m_Data;
         if (param.buffer != 0) {
-            // A member of a uniform block: the owner names the block (low 16 bits of its name) and its size.
-            for (const GpuProgramParameterSet::ConstantBuffer& buffer : params.GetConstantBuffers()) {
-                const UInt32 owner = (UInt32(buffer.nameIndex) & 0xFFFFu) | (UInt32(buffer.size) << 16);
-                if (owner != UInt32(param.buffer))
-                    continue;
-                const SInt32 record =
-                    ConstantBuffersGLES::SetBindingSlot(buffer.nameIndex, buffer.bindIndex, buffer.size);
-                if (param.rows == 3 && param.columns == 3) {
-                    for (int column = 0; column < 3; ++column)
-                        ConstantBuffersGLES::Write(record, param.index + column * 16, m + column * 4, 12);
-                } else {
-                    ConstantBuffersGLES::Write(record, param.index, m, 64);
-                }
-                flush = true;
-                break;
+            // A member of a uniform block: the owner is the block's position in the list, plus one.
+            const std::vector<GpuProgramParameterSet::ConstantBuffer>& buffers = params.GetConstantBuffers();
+            if (size_t(param.buffer) > buffers.size())
+                continue;
+            const GpuProgramParameterSet::ConstantBuffer& buffer = buffers[size_t(param.buffer) - 1];
+            const SInt32 record = ConstantBuffersGLES::SetBindingSlot(buffer.nameIndex, buffer.bindIndex, buffer.size);
+            if (param.rows == 3 && param.columns == 3) {
+                for (int column = 0; column < 3; ++column)
+                    ConstantBuffersGLES::Write(record, param.index + column * 16, m + column * 4, 12);
+            } else {
+                ConstantBuffersGLES::Write(record, param.index, m, 64);
             }
+            flush = true;
             continue;
         }
         if (param.rows == 3 && param.columns == 3) {

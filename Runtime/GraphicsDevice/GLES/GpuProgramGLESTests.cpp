@@ -197,6 +197,55 @@ TEST_F(GpuProgramGLESTest, ConstantBufferMembersAndTexturesFollowTheGlobals)
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{0, 102, 255, 255}));
 }
 
+TEST_F(GpuProgramGLESTest, PerDrawMatricesOfTwoBlocksReachTheirOwnBlock)
+{
+    // Two blocks of one size whose name IDs agree in their low 16 bits: a block key made of the name's low bits
+    // and the size takes one for the other, and both matrices land in the first block.
+    const SInt32 first = Name("PerDrawA").index;
+    for (int i = 1; i < 0x10000; ++i)
+        Name(("Filler" + std::to_string(i)).c_str());
+    ASSERT_EQ(Name("PerDrawB").index, first + 0x10000);
+    GlslGpuProgramGLES* program = Create(
+        "!!GLES3"
+        "#version 300 es\n"
+        "#ifdef VERTEX\n"
+        "in highp vec4 _glesVertex;\n"
+        "uniform PerDrawA { highp mat4 glstate_matrix_mvp; };\n"
+        "uniform PerDrawB { highp mat4 _Object2World; };\n"
+        "void main() { gl_Position = glstate_matrix_mvp * (_Object2World * _glesVertex); }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "out lowp vec4 fragColor;\n"
+        "void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n"
+        "#endif\n");
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->IsSupported()) << g_Console;
+    ASSERT_EQ(Params().GetConstantBuffers().size(), 2u);
+    EXPECT_NE(Params().GetBuiltinMatrixParam(kShaderInstanceMatMVP).buffer,
+              Params().GetBuiltinMatrixParam(kShaderInstanceMatM).buffer);
+
+    // The object-to-world matrix moves the quad right by one, the MVP halves it: it covers the right half of the
+    // target's width and the middle half of its height.
+    Matrix4x4f matrices[kBuiltinInstanceMatrixCount];
+    for (Matrix4x4f& m : matrices)
+        std::memset(m.m_Data, 0, sizeof(m.m_Data));
+    Matrix4x4f& mvp = matrices[kShaderInstanceMatMVP];
+    mvp[0] = mvp[5] = mvp[10] = 0.5f;
+    mvp[15] = 1.0f;
+    Matrix4x4f& world = matrices[kShaderInstanceMatM];
+    world[0] = world[5] = world[10] = world[15] = 1.0f;
+    world[12] = 1.0f;
+    ClearTo(0, 0, 0);
+    const std::vector<UInt8> values = Prepare(Params());
+    ApplyGpuProgramGLES(*program, Params(), values.data());
+    UploadInstanceMatricesGLES(Params(), matrices);
+    DrawQuad();
+    EXPECT_EQ(ReadPixel(kSize / 2 + 4, kSize / 2), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(kSize * 3 / 4 + 4, kSize / 2), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(kSize / 2 - 4, kSize / 2), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(kSize * 3 / 4, kSize / 4 - 4), (Pixel{0, 0, 0, 255}));
+}
+
 TEST_F(GpuProgramGLESTest, AttributesBindByTheirNames)
 {
     struct Case {

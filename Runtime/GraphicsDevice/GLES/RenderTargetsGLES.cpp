@@ -150,7 +150,13 @@ UInt32 GfxDeviceGLES::BuildFramebuffer(const RenderTargetSetup& setup)
                 const SInt32 face = setup.cubeFace < 0 ? 0 : (setup.cubeFace > 5 ? 5 : setup.cubeFace);
                 target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
             }
-            g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, setup.mipLevel);
+            // A multisampled texture is rendered at its sample count and resolved into the texture by GL.
+            if (surface->samples > 1 && GetGraphicsCaps().gles.hasMultisampledRenderToTexture &&
+                g_GLExtensions.glFramebufferTexture2DMultisample != nullptr)
+                g_GLExtensions.glFramebufferTexture2DMultisample(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture,
+                                                                 setup.mipLevel, surface->samples);
+            else
+                g_GL.glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, target, texture, setup.mipLevel);
         } else {
             g_GL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, surface->renderbuffer);
         }

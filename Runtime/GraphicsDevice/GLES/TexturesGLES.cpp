@@ -141,6 +141,9 @@ SInt32 SmallestStorageSide(TextureFormat format, SInt32 dimension)
 
 bool Storable(GLenum internal)
 {
+    // Texture storage takes no BGRA format (only its own extension's storage would): glTexImage2D holds it.
+    if (internal == kGLBGRA8)
+        return false;
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     const bool alphaLuminance = internal == GL_ALPHA || internal == GL_LUMINANCE_ALPHA || internal == kGLAlpha8 ||
                                 internal == kGLLuminance8Alpha8;
@@ -375,7 +378,7 @@ GLint TexImageInternalFormat(GLenum internal)
 {
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     if (internal == kGLBGRA8)
-        return gles.hasTextureStorage ? GLint(kGLBGRA) : GL_RGBA;
+        return GLint(kGLBGRA);  // the base format must match the BGRA transfer format
     return gles.acceptsSizedInternalFormats ? GLint(internal) : GLint(TransferFormatGLES(internal).format);
 }
 
@@ -764,6 +767,35 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfac
     }
 }
 
+namespace {
+
+struct ReadPair {
+    GLenum format, type;
+};
+
+// The GL format and type of an image's own bytes; {0, 0} when GL has none for it.
+ReadPair ImageReadPair(TextureFormat format, GLenum half)
+{
+    switch (SInt32(format)) {
+    case kTexFormatAlpha8:
+        return {GL_ALPHA, GL_UNSIGNED_BYTE};
+    case kTexFormatRGB24:
+        return {GL_RGB, GL_UNSIGNED_BYTE};
+    case kTexFormatRGBA32:
+        return {GL_RGBA, GL_UNSIGNED_BYTE};
+    case kTexFormatRGB565:
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kTexFormatRGBAHalf:
+        return {half != 0 ? GLenum(GL_RGBA) : GLenum(0), half};
+    case kTexFormatRGBAFloat:
+        return {GL_RGBA, GL_FLOAT};
+    default:
+        return {0, 0};
+    }
+}
+
+}  // namespace
+
 bool GfxDeviceGLES::ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width, SInt32 height,
                                   SInt32 destX, SInt32 destY)
 {
@@ -789,15 +821,35 @@ bool GfxDeviceGLES::ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bot
         m_GLFramebuffer = ~0u;
     }
     g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL reads a colour buffer with the pair it prefers, and besides with GL_RGBA and GL_UNSIGNED_BYTE from a
+    // fixed-point buffer or GL_RGBA and GL_FLOAT from a floating-point one: any other pair is an error.
+    GLint preferredFormat = 0, preferredType = 0;
+    g_GL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &preferredFormat);
+    g_GL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
+    const GLenum half = GLenum(GetGraphicsCaps().gles.halfFloatVertexType);
+    const bool floatTarget = GLenum(preferredType) == GL_FLOAT || (half != 0 && GLenum(preferredType) == half);
+    const ReadPair own = ImageReadPair(image.GetFormat(), half);
+    ReadPair direct{0, 0};
+    if (own.format != 0 && GLenum(preferredFormat) == own.format && GLenum(preferredType) == own.type)
+        direct = own;
+    else if (image.GetFormat() == kTexFormatRGBAFloat && floatTarget)
+        direct = ReadPair{GL_RGBA, GL_FLOAT};
     const bool fits =
         destX >= 0 && destY >= 0 && destX + width <= image.GetWidth() && destY + height <= image.GetHeight();
-    if (fits && image.GetFormat() == kTexFormatRGBA32 && image.GetRowBytes() == width * 4) {
-        g_GL.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.GetRow(destY) + destX * 4);
+    const SInt32 pixelBytes = TextureFormatBytesPerPixel(image.GetFormat());
+    if (direct.format != 0 && fits && image.GetWidth() == width && image.GetRowBytes() == width * pixelBytes) {
+        g_GL.glReadPixels(left, bottom, width, height, direct.format, direct.type,
+                          image.GetRow(destY) + size_t(destX) * size_t(pixelBytes));
     } else {
-        // Read as RGBA32, then placed (clipped to the image) and converted.
-        std::vector<UInt8> scratch(size_t(width) * size_t(height) * 4);
-        g_GL.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
-        image.BlitImageAt(destX, destY, PixelImageView(width, height, width * 4, kTexFormatRGBA32, scratch.data()));
+        // Read in a pair GL always takes (floats from a floating-point buffer, so nothing is clamped), then
+        // placed (clipped to the image) and converted.
+        const TextureFormat scratchFormat = floatTarget ? kTexFormatRGBAFloat : kTexFormatRGBA32;
+        const SInt32 scratchPixel = floatTarget ? 16 : 4;
+        std::vector<UInt8> scratch(size_t(width) * size_t(height) * size_t(scratchPixel));
+        g_GL.glReadPixels(left, bottom, width, height, GL_RGBA, floatTarget ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                          scratch.data());
+        image.BlitImageAt(destX, destY,
+                          PixelImageView(width, height, width * scratchPixel, scratchFormat, scratch.data()));
     }
     if (copy != nullptr)
         DestroyRenderSurface(copy);

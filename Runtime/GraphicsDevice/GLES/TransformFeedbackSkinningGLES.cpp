@@ -383,17 +383,17 @@ void FlushTFSkinningJobs()
     g_GL.glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
 }
 
-void ClearTFSkinningCache()
+void ClearTFSkinningCache(bool contextLost)
 {
     for (const auto& [key, entry] : Cache()) {
-        if (entry.program != 0)
+        if (entry.program != 0 && !contextLost)
             g_GL.glDeleteProgram(entry.program);
-        if (entry.vertexShader != 0)
+        if (entry.vertexShader != 0 && !contextLost)
             g_GL.glDeleteShader(entry.vertexShader);
     }
     Cache().clear();
     Jobs().clear();
-    if (g_FragmentShader != 0)
+    if (g_FragmentShader != 0 && !contextLost)
         g_GL.glDeleteShader(g_FragmentShader);
     g_FragmentShader = 0;
 }

@@ -51,7 +51,9 @@ void UpdateSkinPoseBuffer(TransformFeedbackSkinPoseBuffer& pose, const Matrix4x4
 void SkinOnGPU(UInt32 destination, UInt32 sourceBuffer, SInt32 sourceStride, TransformFeedbackSkinPoseBuffer& pose,
                UInt32 skinBuffer, SInt32 vertexCount, SInt32 bonesPerVertex, UInt32 channelMask, bool flushNow);
 void FlushTFSkinningJobs();
-void ClearTFSkinningCache();
+// Empties the shader cache and the queued jobs, deleting the programs and shaders; when they went with a lost
+// context, their names are only forgotten.
+void ClearTFSkinningCache(bool contextLost = false);
 
 // The skinning vertex shader of a rounded bone count, method kind, bones per vertex and channel mask.
 std::string GenerateTFSkinningShader(SInt32 boneCount, SInt32 kind, SInt32 bonesPerVertex, UInt32 channelMask);

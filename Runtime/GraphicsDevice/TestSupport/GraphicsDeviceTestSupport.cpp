@@ -108,8 +108,7 @@ void GLESRenderTest::SetUp()
     const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
     m_Color = InitRenderSurfaceGLES(nullptr, true, 2, 0, m_Framebuffer->color, GL_RGBA8, 0, desc);
     m_Depth = InitRenderSurfaceGLES(nullptr, false, 2, 0, m_Framebuffer->depth, GL_DEPTH24_STENCIL8, 0, desc);
-    CacheFramebufferForSurfacesGLES(m_Color, m_Depth, m_Framebuffer->framebuffer);
-    SetBackBufferSurfacesGLES(m_Color, m_Depth);
+    RegisterShellFramebuffer();
     Device().BeginFrame();
 }
 
@@ -122,6 +121,32 @@ void GLESRenderTest::TearDown()
     m_Color = m_Depth = nullptr;
     m_Framebuffer.reset();
     GraphicsDeviceTest::TearDown();
+}
+
+void GLESRenderTest::LoseContext()
+{
+    UninstallGLErrorCallback();
+    std::shared_ptr<iOS::GLESContext> replacement =
+        iOS::GLESContext::Create(m_API == 2 ? iOS::kGLESAPI2 : iOS::kGLESAPI3);
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_TRUE(iOS::GLESContext::SetCurrent(replacement.get()));
+    m_Context = std::move(replacement);  // the last context of its group: its objects are gone
+    InstallGLErrorCallback();
+    s_TestContext = m_Context.get();
+    ResetDevicePlatformHooksGLES();  // the platform fetches the shell's new context
+
+    // The old names mean nothing now, or something else once the new context hands them out again.
+    m_Framebuffer->framebuffer = m_Framebuffer->color = m_Framebuffer->depth = 0;
+    m_Framebuffer = std::make_unique<TestFramebuffer>(kSize, kSize);
+    const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
+    InitRenderSurfaceGLES(m_Color, true, 2, 0, m_Framebuffer->color, GL_RGBA8, 0, desc);
+    InitRenderSurfaceGLES(m_Depth, false, 2, 0, m_Framebuffer->depth, GL_DEPTH24_STENCIL8, 0, desc);
+}
+
+void GLESRenderTest::RegisterShellFramebuffer()
+{
+    CacheFramebufferForSurfacesGLES(m_Color, m_Depth, m_Framebuffer->framebuffer);
+    SetBackBufferSurfacesGLES(m_Color, m_Depth);
 }
 
 std::array<uint8_t, 4> GLESRenderTest::ReadPixel(int x, int y)

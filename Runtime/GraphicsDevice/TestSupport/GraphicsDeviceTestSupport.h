@@ -63,6 +63,12 @@ protected:
 
     // Read back through the device: RGBA of (x, y), y from the bottom.
     std::array<uint8_t, 4> ReadPixel(int x, int y);
+    // The context goes with every object in it, as when the system takes it: a new one of the same API is made
+    // current and becomes the shell's main context, and the shell makes its framebuffer again in it. The device
+    // is not told; its next check of the context is.
+    void LoseContext();
+    // The shell's framebuffer registered as the device's back buffer (again after a loss the device handled).
+    void RegisterShellFramebuffer();
 
     std::unique_ptr<TestFramebuffer> m_Framebuffer;
     RenderSurfaceBase* m_Color = nullptr;

@@ -1,6 +1,7 @@
 #include "Runtime/Platform/iOS/DevicePlatformHooksGLES.h"
 
 #include "Platform/iOS/GLESContext.h"
+#include "Runtime/Platform/iOS/GLESContextCheckHooks.h"
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
@@ -45,7 +46,7 @@ bool IsDeviceStateValidGLES() { return true; }
 bool QueryDeviceReloadGLES(bool* reloadNeeded)
 {
     *reloadNeeded = false;
-    return true;
+    return GetGLESContextCheckHooks().checkContext(reloadNeeded);
 }
 
 // The two contexts are the device's references: a later device (the engine restarted in this process)

@@ -1,8 +1,9 @@
 #pragma once
 // What the OpenGL ES device leaves to the platform: which context is current, whether the device is still
 // usable, and how a finished frame is presented. The context is the one of the main display's surface; the
-// device never loses it here; a present hands the frame's statistics to the shell's present callback, which
-// presents through its display manager. Main thread only (the device runs on the main thread).
+// shell never loses it (tests may: GLESContextCheckHooks.h); a present hands the frame's statistics to the
+// shell's present callback, which presents through its display manager. Main thread only (the device runs on
+// the main thread).
 #include "Runtime/Serialization/SerializationTypes.h"
 
 namespace iOS {
@@ -41,7 +42,8 @@ bool InitDeviceContextGLES(int apiLevel);
 bool AcquireContextGLES();
 void ReleaseContextGLES();      // no context current
 bool IsDeviceStateValidGLES();  // always true
-// reloadNeeded := false: the device never reloads its resources here. Always true.
+// Whether the context is usable, and in reloadNeeded whether it was lost since the last check (its objects are
+// gone: the device reloads its resources), as GLESContextCheckHooks answer: by default true and false.
 bool QueryDeviceReloadGLES(bool* reloadNeeded);
 void DestroyDeviceHookGLES();  // forgets the two contexts
 // Fills a statistics record and hands it to the shell's present callback (read only during the call).

@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/ShaderValues.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +18,19 @@ namespace Tessary {
 class ShaderErrors;
 
 typedef std::map<int32_t, int32_t> ShaderTagMap;
+
+// A number of the source (or a property's value) as an integer: truncated toward zero, saturated at the int32
+// range, 0 for NaN.
+inline int32_t TruncateToInt32(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return int32_t(value);
+}
 
 // The ID of a tag name or value; names differing only in ASCII case share one ID, the first spelling kept.
 int32_t ShaderTagToID(const char* tag);
@@ -128,6 +142,7 @@ struct ParserProgramParameter {
     int32_t count = 1;  // components, matrix rows
     int32_t dimension = 0;
     int32_t sampler = 0;
+    int32_t constantBuffer = -1;  // values and matrices: the constant buffer declared last before them, or -1
 };
 
 struct ParserSubProgram {

@@ -3,8 +3,14 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Tessary/ParserShader.h"
 
+#include <cstring>
+
+#include <algorithm>
 #include <climits>
 
 namespace Tessary {
@@ -16,13 +22,6 @@ bool NoUsableApi() { return !IsGfxDevice() || GetGfxDevice().GetRenderer() == kR
 
 bool Unusable(const GpuProgram* program) { return program == nullptr || !program->IsSupported(); }
 
-ShaderKeywordSet EmptyKey()
-{
-    ShaderKeywordSet key;
-    key.words[0] = ~uint64_t(0);
-    return key;
-}
-
 int WordCount()
 {
     const GlobalProperties* properties = GetGlobalProperties();
@@ -30,7 +29,128 @@ int WordCount()
     return count < 0 ? 0 : (count > 2 ? 2 : count);
 }
 
+struct PlatformName {
+    int32_t renderer;
+    const char* text;
+};
+const PlatformName kPlatformNames[] = {{0, "opengl"}, {1, "d3d9"},  {2, "d3d11"}, {3, "ps3"},     {6, "xbox360"},
+                                       {8, "gles "},  {12, "psp2"}, {13, "ps4"},  {14, "xboxone"}};
+
+constexpr int32_t kRendererWithoutChannels = 15;
+constexpr int kShadowsNativeKeyword = 11;
+
 }  // namespace
+
+bool SubProgramIsForOtherPlatform(int32_t rendererType, const char* platform)
+{
+    if (platform == nullptr)
+        return false;
+    for (const PlatformName& entry : kPlatformNames) {
+        if (entry.renderer == rendererType)
+            return std::strstr(platform, entry.text) == nullptr;
+    }
+    return false;
+}
+
+SubProgram* CreateVariant(const ParserSubProgram& parsed, ReferencedPropertyNames& dependencies)
+{
+    ShaderKeywordSet keywords;
+    for (const std::string& name : parsed.keywords) {
+        const int index = GetOrCreateShaderKeyword(name.c_str());
+        if (index != kNoShaderKeyword)
+            keywords.Enable(index);
+    }
+    SubProgram* variant = new SubProgram(keywords, parsed.source, CurrentShaderName(), &dependencies);
+    if (IsGfxDevice() && GetGfxDevice().GetRenderer() == kRendererWithoutChannels)
+        return variant;
+
+    ShaderChannelAssignment& channels = variant->GetChannels();
+    if (channels.targetMap == 0) {
+        for (const auto& binding : parsed.bindings) {
+            if (binding.second >= 0 && binding.second < kVertexAttributeCount) {
+                channels.channels[binding.second] = binding.first < 0 ? 0xFF : uint8_t(binding.first);
+                channels.targetMap |= 1u << binding.second;
+            }
+            if (binding.first >= 0 && binding.first < kShaderChannelCount)
+                channels.sourceMap |= 1u << binding.first;
+        }
+        if (channels.targetMap == 0)
+            channels.Bind(kShaderChannelVertex, 0);
+    }
+
+    GpuProgramParameterSet& set = variant->GetParameters();
+    auto addValues = [&](int32_t constantBuffer) {
+        for (const ParserProgramParameter& parameter : parsed.parameters) {
+            if (parameter.constantBuffer != constantBuffer)
+                continue;
+            if (parameter.form == ParserProgramParameter::kValue)
+                set.AddVectorParam(parameter.index, parameter.kind, parameter.count, parameter.name.c_str(),
+                                   constantBuffer, &dependencies);
+        }
+        for (const ParserProgramParameter& parameter : parsed.parameters) {
+            if (parameter.constantBuffer == constantBuffer && parameter.form == ParserProgramParameter::kMatrix)
+                set.AddMatrixParam(parameter.index, parameter.kind, parameter.name.c_str(), parameter.count, 4,
+                                   constantBuffer, &dependencies);
+        }
+    };
+    addValues(-1);
+    for (size_t i = 0; i < parsed.constantBuffers.size(); ++i) {
+        const std::string& bufferName = parsed.constantBuffers[i].first;
+        const int64_t declared = parsed.constantBuffers[i].second;
+        const int32_t size =
+            int32_t(std::min<int64_t>((std::max<int64_t>(declared, 0) + 15) & ~int64_t(15), 0x7FFFFFF0));
+        int32_t bindIndex = -1;
+        for (const auto& binding : parsed.constantBufferBindings) {
+            if (binding.first == bufferName) {
+                bindIndex = binding.second;
+                break;
+            }
+        }
+        const SInt32 index = set.AddConstantBuffer(bufferName.c_str(), size, bindIndex);
+        if (IsGfxDevice())
+            GetGfxDevice().CreateConstantBuffer(FastPropertyName::FromString(bufferName.c_str()).index, size);
+        addValues(index);
+    }
+    set.MakeReady();
+    for (const ParserProgramParameter& parameter : parsed.parameters) {
+        if (parameter.form == ParserProgramParameter::kTexture)
+            set.AddTextureParam(parameter.index, parameter.sampler, parameter.name.c_str(), parameter.dimension,
+                                &dependencies);
+    }
+    for (const ParserProgramParameter& parameter : parsed.parameters) {
+        if (parameter.form == ParserProgramParameter::kBuffer)
+            set.AddBufferParam(parameter.index, parameter.name.c_str(), &dependencies);
+    }
+    return variant;
+}
+
+Program* Program::CreateFromVariants(const ParserProgram& parsed, int32_t slot, int32_t gpuProgramID,
+                                     ReferencedPropertyNames& dependencies, Shader* owner)
+{
+    (void)owner;
+    Program* program = VexilNew<Program>(kMemShader, parsed.subPrograms.size(), slot);
+    program->SetProgramID(gpuProgramID);
+    const SInt32 renderer = IsGfxDevice() ? GetGfxDevice().GetRenderer() : kRendererNone;
+    for (size_t i = 0; i < parsed.subPrograms.size(); ++i) {
+        const ParserSubProgram& subProgram = parsed.subPrograms[i];
+        if (renderer != kRendererNone && !GetGraphicsCaps().hasNativeShadowMap) {
+            bool needsNativeShadows = false;
+            for (const std::string& keyword : subProgram.keywords)
+                needsNativeShadows =
+                    needsNativeShadows || GetOrCreateShaderKeyword(keyword.c_str()) == kShadowsNativeKeyword;
+            if (needsNativeShadows)
+                continue;
+        }
+        if (IsGfxDevice() && IsProgramForOtherRenderer(subProgram.source.c_str(), renderer))
+            continue;
+        SubProgram* variant = CreateVariant(subProgram, dependencies);
+        if (i == 0)
+            variant->EnsureGpuProgram();
+        program->AddVariant(variant);
+    }
+    program->UpdateShadowKeywordFlag();
+    return program;
+}
 
 SubProgram::SubProgram(const ShaderKeywordSet& keywords, std::string source, std::string debugName, void* context)
     : m_Parameters(std::make_unique<GpuProgramParameterSet>()),
@@ -65,7 +185,6 @@ Program::Program(size_t expectedVariants, int32_t slot) : m_Slot(slot)
 {
     m_Variants.reserve(expectedVariants);
     m_VariantKeywords.reserve(expectedVariants);
-    m_Cache.SetEmptyKey(EmptyKey());
 }
 
 Program::~Program()
@@ -152,7 +271,7 @@ SubProgram* Program::ChooseVariant(const ShaderKeywordSet& wanted, ShaderKeyword
         }
     }
     if (status != kStatusFailed)
-        m_Cache.Insert(Cache::Entry(wanted, variant));
+        m_Cache.Insert(wanted, variant);
     return variant;
 }
 
@@ -162,10 +281,45 @@ void Program::AddFailedKeywords(const ShaderKeywordSet& keywords)
         m_FailedKeywords.push_back(keywords);
 }
 
-void Program::ResetCache()
+void Program::ResetCache() { m_Cache.Clear(); }
+
+void VariantCache::Clear()
 {
-    m_Cache.Destroy();
-    m_Cache.SetEmptyKey(EmptyKey());
+    m_Buckets.assign(32, Entry{{~uint64_t(0), 0}, nullptr});
+    m_Mask = 31;
+    m_Count = 0;
+}
+
+void VariantCache::Grow(size_t buckets)
+{
+    std::vector<Entry> old;
+    old.swap(m_Buckets);
+    m_Buckets.assign(buckets, Entry{{~uint64_t(0), 0}, nullptr});
+    m_Mask = buckets - 1;
+    for (const Entry& entry : old) {
+        if (IsEmpty(entry))
+            continue;
+        size_t bucket = Hash(entry.words[0]) & m_Mask;
+        for (size_t step = 1; !IsEmpty(m_Buckets[bucket]); ++step)
+            bucket = (bucket + step) & m_Mask;
+        m_Buckets[bucket] = entry;
+    }
+}
+
+void VariantCache::Insert(const ShaderKeywordSet& key, SubProgram* variant)
+{
+    if (IsEmptyKey(key) || Find(key) != nullptr)
+        return;  // the empty key cannot be stored; it is never a requested set
+    size_t buckets = m_Buckets.size();
+    while (m_Count + 1 >= buckets / 2)
+        buckets *= 2;
+    if (buckets != m_Buckets.size())
+        Grow(buckets);
+    size_t bucket = Hash(key.words[0]) & m_Mask;
+    for (size_t step = 1; !IsEmpty(m_Buckets[bucket]); ++step)
+        bucket = (bucket + step) & m_Mask;
+    m_Buckets[bucket] = Entry{{key.words[0], key.words[1]}, variant};
+    ++m_Count;
 }
 
 void Program::RemoveVariants(const std::vector<ShaderKeywordSet>& keywords)

@@ -3,7 +3,6 @@
 // the variant that best fits the keywords in force. Choices are cached per requested keyword set; a variant's
 // GPU program is created when it is first chosen, and a variant whose GPU program proves unusable is never
 // chosen again. Main thread only. Made with VexilNew under kMemShader, dropped with Release(kMemShader).
-#include "Runtime/Foundation/DenseHashMap.h"
 #include "Runtime/Foundation/ThreadSharedObject.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -14,8 +13,17 @@
 
 class GpuProgram;
 class GpuProgramParameterSet;
+class Shader;
+struct ReferencedPropertyNames;
 
 namespace Tessary {
+
+struct ParserProgram;
+struct ParserSubProgram;
+
+// Whether a subprogram compiled for a platform is skipped on a renderer: renderers with a platform name keep the
+// subprograms whose platform text contains it; every other renderer, and a subprogram naming none, keeps all.
+bool SubProgramIsForOtherPlatform(int32_t rendererType, const char* platform);
 
 // One compiled variant of a program.
 class SubProgram {
@@ -45,12 +53,53 @@ private:
     void* m_Context;
 };
 
-struct KeywordSetHash {
-    size_t operator()(const ShaderKeywordSet& set) const
+// The variant of a subprogram: its keywords, channels and parameter layout (device constant buffers made).
+SubProgram* CreateVariant(const ParserSubProgram& parsed, ReferencedPropertyNames& dependencies);
+
+// The choices a program made, by requested keyword set: open addressing over a power-of-two table (at least 32
+// buckets, kept under half full), quadratic probing, entries never erased one by one. The hash reads the first
+// keyword word only; the empty bucket is the set whose first word is all ones and second word zero.
+class VariantCache {
+public:
+    struct Entry {
+        uint64_t words[2];
+        SubProgram* variant;
+    };
+
+    VariantCache() { Clear(); }
+    static size_t Hash(uint64_t word)
     {
-        const uint64_t a = set.words[0] * 4097u + 0x7ED55D16u;
+        const uint64_t a = word * 4097u + 0x7ED55D16u;
         return size_t(((a ^ (a >> 19)) ^ 0xC761C23Cu) * 33u + 0x165667B1u);
     }
+    // The per-draw path: a hit compares the first word, which is what requested sets mostly differ in, first.
+    const Entry* Find(const ShaderKeywordSet& key) const
+    {
+        const Entry* table = m_Buckets.data();
+        size_t bucket = Hash(key.words[0]) & m_Mask;
+        for (size_t step = 1;; ++step) {
+            const Entry& entry = table[bucket];
+            if (entry.words[0] == key.words[0] && entry.words[1] == key.words[1])
+                return IsEmptyKey(key) ? nullptr : &entry;
+            if (IsEmpty(entry))
+                return nullptr;
+            bucket = (bucket + step) & m_Mask;
+        }
+    }
+    // A key already present keeps its answer.
+    void Insert(const ShaderKeywordSet& key, SubProgram* variant);
+    void Clear();
+    size_t Size() const { return m_Count; }
+    size_t BucketCount() const { return m_Buckets.size(); }
+
+private:
+    static bool IsEmpty(const Entry& entry) { return entry.words[0] == ~uint64_t(0) && entry.words[1] == 0; }
+    static bool IsEmptyKey(const ShaderKeywordSet& key) { return key.words[0] == ~uint64_t(0) && key.words[1] == 0; }
+    void Grow(size_t buckets);
+
+    std::vector<Entry> m_Buckets;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
 };
 
 class Program : public ThreadSharedObject {
@@ -58,6 +107,11 @@ public:
     enum Status : int32_t { kStatusNormal = 0, kStatusFailed = 2 };
 
     Program(size_t expectedVariants, int32_t slot);
+
+    // A program (reference count 1) with a variant for every subprogram the device can use; the first one's GPU
+    // program is made at once. Parameter names join the pass's dependency set.
+    static Program* CreateFromVariants(const ParserProgram& parsed, int32_t slot, int32_t gpuProgramID,
+                                       ReferencedPropertyNames& dependencies, Shader* owner);
 
     // Takes the variant; one whose existing GPU program is unsupported is deleted and its keywords marked failed
     // (unless no device API is usable).
@@ -73,9 +127,9 @@ public:
     {
         // The per-draw path: one probe of the cache, inline.
         status = kStatusNormal;
-        if (const Cache::Entry* cached = m_Cache.Find(wanted)) {
-            used = cached->second != nullptr ? cached->second->GetKeywords() : wanted;
-            return cached->second;
+        if (const VariantCache::Entry* cached = m_Cache.Find(wanted)) {
+            used = cached->variant != nullptr ? cached->variant->GetKeywords() : wanted;
+            return cached->variant;
         }
         return ChooseVariant(wanted, used, status);
     }
@@ -96,8 +150,6 @@ protected:
     ~Program() override;
 
 private:
-    typedef DenseHashMap<ShaderKeywordSet, SubProgram*, KeywordSetHash, kMemShader> Cache;
-
     SubProgram* ChooseVariant(const ShaderKeywordSet& wanted, ShaderKeywordSet& used, int32_t& status);
     void DestroyVariant(SubProgram* variant);
     bool IsFailed(const ShaderKeywordSet& keywords) const;
@@ -105,7 +157,7 @@ private:
 
     std::vector<SubProgram*> m_Variants;
     std::vector<ShaderKeywordSet> m_VariantKeywords;
-    Cache m_Cache;
+    VariantCache m_Cache;
     int32_t m_ProgramID = -1;
     int32_t m_Slot;
     std::vector<ShaderKeywordSet> m_FailedKeywords;

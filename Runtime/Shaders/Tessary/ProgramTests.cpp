@@ -149,4 +149,37 @@ TEST_F(ProgramTest, UnsupportedProgramsAndEmptyPrograms)
     EXPECT_TRUE(empty.IsUsable());
 }
 
+TEST(VariantCacheTest, GrowsBelowHalfFullAndKeepsEveryAnswer)
+{
+    VariantCache cache;
+    EXPECT_EQ(cache.BucketCount(), 32u);
+    std::vector<ShaderKeywordSet> sets(200);
+    for (size_t i = 0; i < sets.size(); ++i) {
+        // Sets that differ only in the second word share the hash: they probe past each other.
+        sets[i].words[0] = i < 100 ? uint64_t(i) << 20 : 7;
+        sets[i].words[1] = i < 100 ? 0 : i;
+        cache.Insert(sets[i], reinterpret_cast<SubProgram*>(uintptr_t(i + 1) * 8));
+        EXPECT_LT(cache.Size() * 2, cache.BucketCount()) << i;
+    }
+    EXPECT_EQ(cache.Size(), 200u);
+    EXPECT_EQ(cache.BucketCount(), 512u);
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const VariantCache::Entry* entry = cache.Find(sets[i]);
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->variant, reinterpret_cast<SubProgram*>(uintptr_t(i + 1) * 8)) << i;
+    }
+    // A repeated key keeps its first answer; the empty-bucket key is never stored.
+    cache.Insert(sets[3], nullptr);
+    EXPECT_NE(cache.Find(sets[3])->variant, nullptr);
+    ShaderKeywordSet emptyKey;
+    emptyKey.words[0] = ~uint64_t(0);
+    cache.Insert(emptyKey, nullptr);
+    EXPECT_EQ(cache.Find(emptyKey), nullptr);
+    EXPECT_EQ(cache.Size(), 200u);
+
+    cache.Clear();
+    EXPECT_EQ(cache.BucketCount(), 32u);
+    EXPECT_EQ(cache.Find(sets[3]), nullptr);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Shaders/Tessary/ParserShader.h"
+#include "Runtime/Shaders/Tessary/Program.h"
 #include "Runtime/Shaders/Tessary/ShaderErrors.h"
 #include "Runtime/Shaders/Tessary/ShaderScanner.h"
 
@@ -41,7 +42,8 @@ std::string Upper(std::string text)
 
 class Parser {
 public:
-    Parser(ParserShader& shader, ShaderErrors& errors) : m_Shader(shader), m_Errors(errors)
+    Parser(ParserShader& shader, ShaderErrors& errors, int32_t rendererType)
+        : m_Shader(shader), m_Errors(errors), m_Renderer(rendererType)
     {
         m_States.push_back(std::make_unique<ParserState>());
     }
@@ -465,6 +467,25 @@ private:
     }
 
     // ---- state commands ----
+    // Vertex, normal and colour feed their own attributes, the texture coordinates and tangent any texture
+    // coordinate; generic attributes take anything.
+    void AddChannelBinding(ChannelBindings& block, int32_t source, int32_t target)
+    {
+        const bool generic = target == -1 || (target >= 12 && target <= 27);
+        const bool fixed = (source == 0 && target == 0) || (source == 1 && target == 2) || (source == 2 && target == 1);
+        const bool texture = source >= 3 && source <= 7 && target >= 3 && target <= 11;
+        if (!generic && !fixed && !texture) {
+            m_Errors.AddError(FormatString("Invalid channel binding (%d to %d)", source, target), 0, false);
+            return;
+        }
+        if (target != -1) {
+            block.sources[target] = source;
+            block.targetMask |= 1u << target;
+        }
+        if (source >= 0)
+            block.sourceMask |= 1u << source;
+    }
+
     void ParseStateCommands()
     {
         while (ParseStateCommand()) {}
@@ -476,7 +497,7 @@ private:
         switch (Peek()) {
         case kTokLod:
             Take();
-            Top().lod = int32_t(ExpectNumber());
+            Top().lod = TruncateToInt32(ExpectNumber());
             return true;
         case kTokName:
             Take();
@@ -491,20 +512,24 @@ private:
         case kTokBindChannels: {
             Take();
             Expect('{');
+            ChannelBindings block;
             do {
                 Expect(kTokBind);
                 const std::string source = ExpectText(kTokString);
                 Expect(',');
                 const int32_t target = Expect(kTokChannel).integer;
-                const int32_t channel = ShaderChannelFromName(source.c_str());
-                ChannelBindings& bindings = Top().state.channelBindings;
-                if (channel >= 0) {
-                    bindings.sources[target] = channel;
-                    bindings.targetMask |= 1u << target;
-                    bindings.sourceMask |= 1u << channel;
-                }
+                if (m_Result == 0)
+                    AddChannelBinding(block, ShaderChannelFromName(source.c_str()), target);
             } while (Peek() == kTokBind);
             Expect('}');
+            ChannelBindings& bindings = Top().state.channelBindings;
+            for (int32_t target = 0; target < kVertexAttributeCount; ++target) {
+                if (block.sources[target] == -1)
+                    continue;
+                bindings.sources[target] = block.sources[target];
+                bindings.targetMask |= 1u << target;
+                bindings.sourceMask |= 1u << block.sources[target];
+            }
             return true;
         }
         case kTokMaterial:
@@ -601,7 +626,7 @@ private:
             return true;
         case kTokGpuProgramID:
             Take();
-            state.gpuProgramID = int32_t(ExpectNumber());
+            state.gpuProgramID = TruncateToInt32(ExpectNumber());
             return true;
         case kTokProgram:
             ParseProgram();
@@ -877,14 +902,18 @@ private:
         auto program = std::make_unique<ParserProgram>();
         while (Accept(kTokSubProgram)) {
             std::string platform;
-            if (Peek() == kTokString)
+            bool skipped = false;
+            if (Peek() == kTokString) {
                 platform = Take().text;
+                skipped = SubProgramIsForOtherPlatform(m_Renderer, platform.c_str());
+            }
             Expect('{');
             ParserSubProgram subProgram;
             subProgram.platform = std::move(platform);
-            ParseSubProgramBody(subProgram);
+            ParseSubProgramBody(subProgram);  // a skipped subprogram's body is read and dropped
             Expect('}');
-            program->subPrograms.push_back(std::move(subProgram));
+            if (!skipped)
+                program->subPrograms.push_back(std::move(subProgram));
         }
         Expect('}');
         static const char* const kSlots[] = {"", "vp", "fp", "gp", "hp", "dp"};
@@ -906,13 +935,14 @@ private:
     {
         ParserProgramParameter parameter;
         parameter.kind = kind;
-        parameter.index = int32_t(ExpectNumber());
+        parameter.index = TruncateToInt32(ExpectNumber());
         parameter.name = ExpectText(kTokBracketName);
         parameter.count = vector ? 4 : 1;
         if (countRequired)
-            parameter.count = int32_t(ExpectNumber());
+            parameter.count = TruncateToInt32(ExpectNumber());
         else if (vector && Peek() == kTokNumber)
-            parameter.count = int32_t(Take().number);
+            parameter.count = TruncateToInt32(Take().number);
+        parameter.constantBuffer = int32_t(subProgram.constantBuffers.size()) - 1;
         subProgram.parameters.push_back(std::move(parameter));
     }
 
@@ -977,9 +1007,10 @@ private:
                 ParserProgramParameter parameter;
                 parameter.form = ParserProgramParameter::kMatrix;
                 parameter.kind = isHalf ? 3 : 0;
-                parameter.index = int32_t(ExpectNumber());
+                parameter.index = TruncateToInt32(ExpectNumber());
                 parameter.name = ExpectText(kTokBracketName);
-                parameter.count = Peek() == kTokNumber ? int32_t(Take().number) : 4;
+                parameter.count = Peek() == kTokNumber ? TruncateToInt32(Take().number) : 4;
+                parameter.constantBuffer = int32_t(subProgram.constantBuffers.size()) - 1;
                 subProgram.parameters.push_back(std::move(parameter));
                 break;
             }
@@ -988,10 +1019,10 @@ private:
                 ParserProgramParameter parameter;
                 parameter.form = ParserProgramParameter::kTexture;
                 if (Peek() == kTokNumber) {
-                    parameter.index = int32_t(Take().number);
+                    parameter.index = TruncateToInt32(Take().number);
                     parameter.name = ExpectText(kTokBracketName);
                     parameter.dimension = Expect(kTokTextureDimension).integer;
-                    parameter.sampler = Peek() == kTokNumber ? int32_t(Take().number) : parameter.index;
+                    parameter.sampler = Peek() == kTokNumber ? TruncateToInt32(Take().number) : parameter.index;
                 } else {
                     parameter.name = ExpectText(kTokBracketName);
                     parameter.dimension = Expect(kTokTextureDimension).integer;
@@ -1011,20 +1042,20 @@ private:
             case kTokConstBuffer: {
                 Take();
                 std::string name = ExpectText(kTokString);
-                subProgram.constantBuffers.emplace_back(std::move(name), int32_t(ExpectNumber()));
+                subProgram.constantBuffers.emplace_back(std::move(name), TruncateToInt32(ExpectNumber()));
                 break;
             }
             case kTokBindCB: {
                 Take();
                 std::string name = ExpectText(kTokString);
-                subProgram.constantBufferBindings.emplace_back(std::move(name), int32_t(ExpectNumber()));
+                subProgram.constantBufferBindings.emplace_back(std::move(name), TruncateToInt32(ExpectNumber()));
                 break;
             }
             case kTokSetBuffer: {
                 Take();
                 ParserProgramParameter parameter;
                 parameter.form = ParserProgramParameter::kBuffer;
-                parameter.index = int32_t(ExpectNumber());
+                parameter.index = TruncateToInt32(ExpectNumber());
                 parameter.name = ExpectText(kTokBracketName);
                 subProgram.parameters.push_back(std::move(parameter));
                 break;
@@ -1037,6 +1068,7 @@ private:
 
     ParserShader& m_Shader;
     ShaderErrors& m_Errors;
+    int32_t m_Renderer;
     std::deque<std::unique_ptr<ParserState>> m_States;
     std::unique_ptr<ParserProgram> m_PendingPrograms[6];
     int m_Lookahead = 0;
@@ -1086,7 +1118,6 @@ const std::string& CurrentShaderName() { return s_CurrentShaderName; }
 std::unique_ptr<ParserShader> ParseShaderSource(const char* source, size_t length, int32_t rendererType,
                                                 ShaderErrors& errors)
 {
-    (void)rendererType;  // the subprogram platform filter reads it once programs are built
     if (length > 2 && uint8_t(source[0]) == 0xEF && uint8_t(source[1]) == 0xBB && uint8_t(source[2]) == 0xBF) {
         source += 3;
         length -= 3;
@@ -1096,7 +1127,7 @@ std::unique_ptr<ParserShader> ParseShaderSource(const char* source, size_t lengt
     ScanShaderText(source, length, &errors);
     int result;
     {
-        Parser parser(*shader, errors);
+        Parser parser(*shader, errors, rendererType);
         result = parser.Run();
     }
     ReleaseScanBuffer();

@@ -22,6 +22,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <cstdarg>
@@ -64,6 +65,7 @@ void InitializeOnce()
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterTextureObjectClassLifecycles();
+    RegisterMeshClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();

@@ -1,0 +1,278 @@
+// The device side of Mesh: lazy uploads of dirty vertex and index data, triangle-list copies of strips and quads,
+// draw ranges, the buffer record of a draw and the bone-weight buffers of GPU skinning.
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Mesh/Mesh.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsDefaultGroupOne(int channel) { return channel == kShaderChannelNormal || channel == kShaderChannelTangent; }
+
+int HighestStream(const ChannelInfoArray& channels)
+{
+    int highest = -1;
+    for (int c = 0; c < kMaxVertexChannels; ++c)
+        if (channels[c].IsValid() && channels[c].stream > highest)
+            highest = channels[c].stream;
+    return highest;
+}
+
+}  // namespace
+
+void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 requested, UInt32 available)
+{
+    if (!IsGfxDevice())
+        return;
+    const UInt32 defaultable = GetGraphicsCaps().defaultChannelMask;
+    bool added[2] = {false, false};
+    for (int c = 0; c < kShaderChannelCount; ++c) {
+        const UInt32 bit = 1u << c;
+        if ((requested & bit) == 0 || (available & bit) != 0 || (defaultable & bit) == 0)
+            continue;
+        const int group = IsDefaultGroupOne(c) ? 1 : 0;
+        if (added[group] || buffers.streamCount >= kMaxMeshBufferStreams)
+            continue;
+        added[group] = true;
+        buffers.streams[buffers.streamCount++] = GetGfxDevice().GetDefaultVertexBuffer(group, SInt32(vertexCount));
+    }
+}
+
+ChannelInfoArray BuildDrawChannels(const ChannelInfoArray& layout, UInt32 requested, const ChannelInfoArray* second,
+                                   UInt32 defaultable)
+{
+    int base = HighestStream(layout) + 1;
+    ChannelInfoArray raised;
+    if (second != nullptr) {
+        raised = *second;
+        for (int c = 0; c < kMaxVertexChannels; ++c)
+            if (raised[c].IsValid())
+                raised[c].stream = UInt8(raised[c].stream + base);
+        base += HighestStream(*second) + 1;
+    }
+    ChannelInfoArray out;
+    const ChannelInfo* lastTexCoord = nullptr;
+    int groupStream[2] = {-1, -1};
+    for (int c = 0; c < kMaxVertexChannels; ++c) {
+        const ChannelInfo& record = (second != nullptr && raised[c].IsValid()) ? raised[c] : layout[c];
+        const bool texCoord = c >= kShaderChannelTexCoord0 && c <= kShaderChannelTexCoord3;
+        if (texCoord && record.IsValid())
+            lastTexCoord = &record;
+        if ((requested & (1u << c)) == 0)
+            continue;
+        if (record.IsValid()) {
+            out[c] = record;
+        } else if (texCoord && lastTexCoord != nullptr) {
+            out[c] = *lastTexCoord;
+        } else if ((defaultable & (1u << c)) != 0) {
+            const int group = IsDefaultGroupOne(c) ? 1 : 0;
+            if (groupStream[group] < 0)
+                groupStream[group] = base++;
+            const bool second4 = c == kShaderChannelNormal || c == kShaderChannelColor;
+            out[c] = {UInt8(groupStream[group]), UInt8(second4 ? 4 : 0), kChannelFormatColor, 4};
+        }
+    }
+    return out;
+}
+
+void Mesh::AppendConvertedTopologies(std::vector<SubMesh>& subMeshes, std::vector<UInt16>& indices)
+{
+    for (SubMesh& subMesh : subMeshes) {
+        const size_t j = subMesh.firstByte / 2;
+        const size_t n = subMesh.indexCount;
+        if (j + n > indices.size())
+            continue;  // ranges are checked at load and at every edit; never read past the copy
+        if (subMesh.topology == kPrimitiveTriangleStrip && n > 2) {
+            subMesh.convertedFirstByte = UInt32(indices.size() * 2);
+            UInt32 appended = 0;
+            for (size_t k = 0; k + 2 < n; ++k) {
+                const UInt16 a = indices[j + k], b = indices[j + k + 1], c = indices[j + k + 2];
+                if (a == b || b == c || a == c)
+                    continue;
+                if (k % 2 == 0)
+                    indices.insert(indices.end(), {a, b, c});
+                else
+                    indices.insert(indices.end(), {b, a, c});
+                appended += 3;
+            }
+            subMesh.convertedIndexCount = appended;
+        } else if (subMesh.topology == kPrimitiveQuads && n > 3) {
+            subMesh.convertedFirstByte = UInt32(indices.size() * 2);
+            for (size_t q = 0; q + 3 < n; q += 4) {
+                const UInt16 a = indices[j + q], b = indices[j + q + 1], c = indices[j + q + 2], d = indices[j + q + 3];
+                indices.insert(indices.end(), {a, b, c, a, c, d});
+            }
+            subMesh.convertedIndexCount = UInt32(n / 4 * 6);
+        }
+    }
+}
+
+void Mesh::CreateMeshBuffers()
+{
+    if (!m_VerticesDirty && !m_IndicesDirty)
+        return;
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    SharedMeshData* data = AcquireSharedMeshData();
+    const VertexData& vertices = data->vertexData;
+    if (m_VerticesDirty) {
+        UnloadSkinWeightBuffers();
+        for (int s = 0; s < kMaxVertexStreams; ++s) {
+            const StreamInfo& stream = vertices.GetStream(s);
+            VertexStreamSource& slot = m_VertexStreams[s];
+            if (stream.channelMask != 0 && vertices.GetVertexCount() != 0 && vertices.GetDataPtr() != nullptr) {
+                if (slot.buffer == nullptr)
+                    slot.buffer = device.CreateVertexBuffer();
+                if (slot.buffer != nullptr) {
+                    device.UpdateVertexBuffer(slot.buffer, m_DynamicUsage, m_BufferMode,
+                                              size_t(vertices.GetVertexCount()) * stream.stride,
+                                              vertices.GetDataPtr() + stream.offset, 0);
+                    device.SetVertexBufferName(slot.buffer, GetName());
+                }
+                slot.stride = stream.stride;
+            } else {
+                if (slot.buffer != nullptr)
+                    device.DeleteVertexBuffer(slot.buffer);
+                slot = VertexStreamSource();
+            }
+        }
+        for (int c = 0; c < kMaxVertexChannels; ++c)
+            m_VertexLayout[c] = vertices.GetChannel(c);
+        m_HasVertexLayout = true;
+    }
+    if (m_IndicesDirty) {
+        const std::vector<UInt8>& bytes = data->indexBuffer;
+        if (bytes.empty()) {
+            if (m_IndexBufferHandle != nullptr)
+                device.DeleteIndexBuffer(m_IndexBufferHandle);
+            m_IndexBufferHandle = nullptr;
+        } else {
+            if (m_IndexBufferHandle == nullptr)
+                m_IndexBufferHandle = device.CreateIndexBuffer();
+            bool convert = false;
+            for (const SubMesh& subMesh : m_SubMeshes)
+                convert |= subMesh.topology == kPrimitiveTriangleStrip || subMesh.topology == kPrimitiveQuads;
+            if (m_IndexBufferHandle != nullptr) {
+                if (convert) {
+                    std::vector<UInt16> indices(bytes.size() / 2);
+                    memcpy(indices.data(), bytes.data(), indices.size() * 2);
+                    AppendConvertedTopologies(m_SubMeshes, indices);
+                    device.UpdateIndexBuffer(m_IndexBufferHandle, m_DynamicUsage, m_BufferMode, indices.size() * 2,
+                                             indices.data(), 0);
+                } else {
+                    device.UpdateIndexBuffer(m_IndexBufferHandle, m_DynamicUsage, m_BufferMode, bytes.size(),
+                                             bytes.data(), 0);
+                }
+                device.SetIndexBufferName(m_IndexBufferHandle, GetName());
+            }
+        }
+    }
+    device.ReleaseSharedMeshData(data);
+    m_VerticesDirty = 0;
+    m_IndicesDirty = 0;
+    UnloadSkinWeightBuffers();
+}
+
+MeshDrawRange Mesh::GetSubMeshDrawRange(UInt32 index, bool tessellation) const
+{
+    MeshDrawRange range;
+    if (index >= m_SubMeshes.size())
+        return range;
+    const SubMesh& subMesh = m_SubMeshes[index];
+    range = {subMesh.topology, subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount};
+    if ((subMesh.topology == kPrimitiveTriangleStrip && tessellation) ||
+        (subMesh.topology == kPrimitiveQuads && !tessellation)) {
+        range.topology = kPrimitiveTriangles;
+        range.firstByte = subMesh.convertedFirstByte;
+        range.indexCount = subMesh.convertedIndexCount;
+    }
+    return range;
+}
+
+bool Mesh::PrepareDrawBuffers(MeshBuffers& buffers, UInt32 requestedChannels, const Mesh* additionalStreams,
+                              UInt32 flags)
+{
+    const bool append = (flags & 1) != 0;
+    if (m_IsReadable || m_KeepVertices)
+        CreateMeshBuffers();
+    if (!m_HasVertexLayout || GetVertexCount() == 0 || !IsGfxDevice()) {
+        buffers = MeshBuffers();
+        return false;
+    }
+    UInt32 available = GetAvailableChannels();
+    if (!append) {
+        buffers.indexBuffer = m_IndexBufferHandle;
+        buffers.streamCount = 0;
+    }
+    for (int s = 0; s < kMaxVertexStreams && m_VertexStreams[s].buffer != nullptr; ++s)
+        if (buffers.streamCount < kMaxMeshBufferStreams)
+            buffers.streams[buffers.streamCount++] = m_VertexStreams[s];
+    const ChannelInfoArray* second = nullptr;
+    if (additionalStreams != nullptr && additionalStreams->m_HasVertexLayout) {
+        bool any = false;
+        for (int s = 0; s < kMaxVertexStreams && additionalStreams->m_VertexStreams[s].buffer != nullptr; ++s)
+            if (buffers.streamCount < kMaxMeshBufferStreams) {
+                buffers.streams[buffers.streamCount++] = additionalStreams->m_VertexStreams[s];
+                any = true;
+            }
+        if (any) {
+            available |= additionalStreams->GetAvailableChannels();
+            second = &additionalStreams->m_VertexLayout;
+        }
+    }
+    if (!append) {
+        AddDefaultVertexStreams(buffers, GetVertexCount(), requestedChannels, available);
+        const UInt32 defaultable = GetGraphicsCaps().defaultChannelMask;
+        // Texture coordinates always pass: a missing one borrows another's data.
+        const UInt32 reduced = requestedChannels & (available | defaultable | 0x78u);
+        buffers.declaration =
+            GetGfxDevice().GetVertexDeclaration(BuildDrawChannels(m_VertexLayout, reduced, second, defaultable));
+    }
+    return buffers.indexBuffer != nullptr || buffers.streamCount != 0;
+}
+
+VertexBuffer* Mesh::GetSkinWeightsBuffer(int bonesPerVertex)
+{
+    const void* weights = GetBoneWeights(bonesPerVertex);
+    if (weights == nullptr)
+        return nullptr;
+    MeshBuffers buffers;
+    if (!PrepareDrawBuffers(buffers, GetAvailableChannels()) || buffers.indexBuffer == nullptr)
+        return nullptr;
+    const int slot = bonesPerVertex == 4 ? 0 : bonesPerVertex == 2 ? 1 : 2;
+    VertexBuffer*& buffer = m_SkinWeightBuffers[slot];
+    if (buffer == nullptr) {
+        GfxDevice& device = GetGfxDevice();
+        buffer = device.CreateVertexBuffer();
+        const size_t bytesPerVertex = bonesPerVertex == 4 ? 32 : bonesPerVertex == 2 ? 16 : 4;
+        if (buffer != nullptr)
+            device.UpdateVertexBuffer(buffer, 0, 0, bytesPerVertex * GetVertexCount(), weights, 0);
+    }
+    return buffer;
+}
+
+void Mesh::UnloadMeshBuffers()
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (m_IndexBufferHandle != nullptr)
+        device.DeleteIndexBuffer(m_IndexBufferHandle);
+    m_IndexBufferHandle = nullptr;
+    for (VertexStreamSource& slot : m_VertexStreams) {
+        if (slot.buffer != nullptr)
+            device.DeleteVertexBuffer(slot.buffer);
+        slot = VertexStreamSource();
+    }
+}
+
+void Mesh::UnloadSkinWeightBuffers()
+{
+    for (VertexBuffer*& buffer : m_SkinWeightBuffers) {
+        if (buffer != nullptr && IsGfxDevice())
+            GetGfxDevice().DeleteVertexBuffer(buffer);
+        buffer = nullptr;
+    }
+}

@@ -1,0 +1,258 @@
+// The Mesh's field walk: the stored layout (version 8), the compressed branch, the older layouts (version-5 vertex
+// arrays, version-1 sub-meshes) and the check of what was read.
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Mesh/CompressedMesh.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TransferKinds.h"
+
+#include <cstring>
+#include <type_traits>
+
+template <class TransferFunction>
+void BoneInfluence::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(weight[0], "weight[0]");
+    transfer.Transfer(weight[1], "weight[1]");
+    transfer.Transfer(weight[2], "weight[2]");
+    transfer.Transfer(weight[3], "weight[3]");
+    transfer.Transfer(boneIndex[0], "boneIndex[0]");
+    transfer.Transfer(boneIndex[1], "boneIndex[1]");
+    transfer.Transfer(boneIndex[2], "boneIndex[2]");
+    transfer.Transfer(boneIndex[3], "boneIndex[3]");
+}
+
+template <class TransferFunction>
+void SubMesh::Transfer(TransferFunction& transfer)
+{
+    transfer.DeclareVersion(2);
+    transfer.Transfer(firstByte, "firstByte");
+    transfer.Transfer(indexCount, "indexCount");
+    transfer.Transfer(topology, "topology");
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        if (transfer.StoredVersionIs(1)) {
+            UInt32 isTriStrip = 0;
+            transfer.Transfer(isTriStrip, "isTriStrip");
+            topology = isTriStrip != 0 ? kPrimitiveTriangleStrip : kPrimitiveTriangles;
+        }
+    }
+    transfer.Transfer(firstVertex, "firstVertex");
+    transfer.Transfer(vertexCount, "vertexCount");
+    transfer.Transfer(localAABB, "localAABB");
+}
+
+namespace {
+
+// The vertex arrays of the stored layouts up to version 5.
+struct LegacyVertexArrays {
+    std::vector<Vector3f> vertices;
+    std::vector<Vector2f> uv, uv1;
+    std::vector<float> tangents;  // read as Vector4f
+    std::vector<Vector3f> normals;
+    std::vector<ColorRGBA32> colors;
+};
+
+struct Vector4Record {
+    float x = 0, y = 0, z = 0, w = 0;
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
+};
+
+template <class TransferFunction>
+constexpr bool IsSwappedRead()
+{
+    return std::is_same_v<TransferFunction, SwappedBinaryReadTransfer>;
+}
+
+}  // namespace
+
+template <class TransferFunction>
+void Mesh::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.DeclareVersion(8);
+    if constexpr (kIsRemapKind<TransferFunction>)
+        return;  // no references
+    UnshareMeshData();
+    const bool colorsWereInDeviceOrder = m_ColorsInDeviceOrder != 0;
+    UnswizzleColorsIfNeeded(true);
+
+    transfer.Transfer(m_SubMeshes, "m_SubMeshes", 1);
+    transfer.Transfer(m_Shapes, "m_Shapes", 1);
+    transfer.Transfer(m_SharedData->bindPose, "m_BindPose", 1);
+    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes", 1);
+    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash", 1);
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression", 1);
+    transfer.Transfer(m_IsReadable, "m_IsReadable", 1);
+    transfer.Transfer(m_KeepVertices, "m_KeepVertices", 1);
+    transfer.Transfer(m_KeepIndices, "m_KeepIndices", 1);
+    transfer.AlignTo4();
+
+    bool swapped = IsSwappedRead<TransferFunction>();
+    if constexpr (kIsCheckedReadKind<TransferFunction>)
+        swapped = transfer.HasFlag(kSwapEndianess);
+    const bool uncompressed = m_MeshCompression == 0 || transfer.HasFlag(kSerializeForCopy);
+    if (uncompressed) {
+        transfer.Transfer(m_SharedData->indexBuffer, "m_IndexBuffer", 1);
+        transfer.AlignTo4();
+        if (TransferFunction::kIsReading && swapped)
+            SwapIndexBytes();
+        transfer.Transfer(m_SharedData->skin, "m_Skin", 1);
+        bool legacy = false;
+        if constexpr (kIsCheckedReadKind<TransferFunction>)
+            legacy = transfer.StoredVersionAtMost(5);
+        if (legacy) {
+            if constexpr (kIsCheckedReadKind<TransferFunction>) {
+                LegacyVertexArrays arrays;
+                std::vector<Vector4Record> tangents;
+                transfer.Transfer(arrays.vertices, "m_Vertices");
+                transfer.Transfer(arrays.uv, "m_UV");
+                transfer.Transfer(arrays.uv1, "m_UV1");
+                transfer.Transfer(tangents, "m_Tangents");
+                transfer.Transfer(arrays.normals, "m_Normals");
+                transfer.Transfer(arrays.colors, "m_Colors");
+                const UInt32 n = UInt32(std::min<size_t>(arrays.vertices.size(), kMaxVertexCount));
+                UInt32 channels = 0;
+                channels |= arrays.vertices.empty() ? 0 : 1u << kShaderChannelVertex;
+                channels |= arrays.normals.empty() ? 0 : 1u << kShaderChannelNormal;
+                channels |= arrays.colors.empty() ? 0 : 1u << kShaderChannelColor;
+                channels |= arrays.uv.empty() ? 0 : 1u << kShaderChannelTexCoord0;
+                channels |= arrays.uv1.empty() ? 0 : 1u << kShaderChannelTexCoord1;
+                channels |= tangents.empty() ? 0 : 1u << kShaderChannelTangent;
+                ResizeVerticesWithFormats(n, channels, 0, GetDefaultVertexChannelFormats());
+                VertexData& data = m_SharedData->vertexData;
+                // Arrays shorter than the positions leave the rest as new vertices are: white, zero.
+                data.InitChannels(0, n, data.GetChannelMask());
+                auto copy = [&](int channel, const void* source, size_t count, size_t size) {
+                    UInt8* at = data.GetChannelDataPtr(channel);
+                    if (at == nullptr)
+                        return;
+                    const UInt32 stride = data.GetChannelStride(channel);
+                    const size_t copied = std::min<size_t>(count, n);
+                    for (size_t v = 0; v < copied; ++v)
+                        memcpy(at + v * stride, static_cast<const UInt8*>(source) + v * size, size);
+                };
+                copy(kShaderChannelVertex, arrays.vertices.data(), arrays.vertices.size(), 12);
+                copy(kShaderChannelNormal, arrays.normals.data(), arrays.normals.size(), 12);
+                copy(kShaderChannelTexCoord0, arrays.uv.data(), arrays.uv.size(), 8);
+                copy(kShaderChannelTexCoord1, arrays.uv1.data(), arrays.uv1.size(), 8);
+                copy(kShaderChannelTangent, tangents.data(), tangents.size(), 16);
+                copy(kShaderChannelColor, arrays.colors.data(), arrays.colors.size(), 4);
+            }
+        } else {
+            transfer.Transfer(m_SharedData->vertexData, "m_VertexData", 1);
+            if (TransferFunction::kIsReading && swapped)
+                m_SharedData->vertexData.SwapEndianness();
+        }
+        transfer.AlignTo4();
+        CompressedMesh empty;
+        transfer.Transfer(empty, "m_CompressedMesh", 1);
+    } else {
+        std::vector<UInt8> noIndices;
+        dynamic_array<BoneInfluence> noSkin;
+        VertexData noVertices;
+        transfer.Transfer(noIndices, "m_IndexBuffer", 1);
+        transfer.AlignTo4();
+        transfer.Transfer(noSkin, "m_Skin", 1);
+        transfer.Transfer(noVertices, "m_VertexData", 1);
+        transfer.AlignTo4();
+        CompressedMesh compressed;
+        if constexpr (TransferFunction::kIsWriting)
+            compressed.Compress(*this, m_MeshCompression);
+        transfer.Transfer(compressed, "m_CompressedMesh", 1);
+        if constexpr (TransferFunction::kIsReading) {
+            bool read = true;
+            if constexpr (kIsCheckedReadKind<TransferFunction>)
+                read = transfer.DidReadLastField();
+            if (read)
+                compressed.Decompress(*this);
+        }
+    }
+    transfer.Transfer(m_LocalAABB, "m_LocalAABB", 1);
+    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", 1);
+    // Baked collision meshes are forwarded to the physics module, which this build does not have: read and
+    // dropped, written empty.
+    std::vector<UInt8> bakedConvex, bakedTriangles;
+    transfer.Transfer(bakedConvex, "m_BakedConvexCollisionMesh", 1);
+    transfer.AlignTo4();
+    transfer.Transfer(bakedTriangles, "m_BakedTriangleCollisionMesh", 1);
+    transfer.AlignTo4();
+
+    if (colorsWereInDeviceOrder)
+        SwizzleColorsIfNeeded(true);
+    if constexpr (TransferFunction::kIsReading)
+        CheckLoadedData();
+}
+
+void Mesh::CheckLoadedData()
+{
+    // Every later reader (topology conversion, bounds, skinning, uploads) indexes with these values: one check
+    // here instead of one in each of them.
+    SharedMeshData& data = *m_SharedData;
+    const SInt32 id = GetInstanceID();
+    if (data.indexBuffer.size() % 2 != 0)
+        data.indexBuffer.pop_back();
+    UInt64 end = 0;
+    bool rangesFit = true;
+    for (const SubMesh& subMesh : m_SubMeshes) {
+        if (subMesh.firstByte != end || subMesh.topology < 0 || subMesh.topology >= kPrimitiveTypeCount)
+            rangesFit = false;
+        end = UInt64(subMesh.firstByte) + UInt64(subMesh.indexCount) * 2;
+    }
+    if (!rangesFit || end != data.indexBuffer.size()) {
+        VEXIL_ERROR_OBJECT(
+            FormatString("Mesh '%s' has sub-meshes outside its index buffer: its indices are dropped", GetName())
+                .c_str(),
+            id);
+        data.indexBuffer.clear();
+        m_SubMeshes.assign(1, SubMesh());
+    }
+    const UInt32 vertexCount = GetVertexCount();
+    for (size_t i = 0; i + 1 < data.indexBuffer.size(); i += 2) {
+        UInt16 index;
+        memcpy(&index, data.indexBuffer.data() + i, 2);
+        if (index >= vertexCount) {
+            VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has indices beyond its %u vertices: its indices are dropped",
+                                            GetName(), vertexCount)
+                                   .c_str(),
+                               id);
+            data.indexBuffer.clear();
+            m_SubMeshes.assign(1, SubMesh());
+            break;
+        }
+    }
+    if (!data.skin.empty() && data.skin.size() != vertexCount) {
+        VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has %u bone weights for %u vertices: its bone weights are dropped",
+                                        GetName(), UInt32(data.skin.size()), vertexCount)
+                               .c_str(),
+                           id);
+        data.skin.release();
+    }
+    if (!data.skin.empty() && !ValidateBoneIndices(UInt32(data.bindPose.size()))) {
+        VEXIL_ERROR_OBJECT(
+            FormatString("Mesh '%s' has bone indices beyond its %u bind poses: its bone weights are dropped", GetName(),
+                         UInt32(data.bindPose.size()))
+                .c_str(),
+            id);
+        data.skin.release();
+    }
+    m_MaxBoneIndex = -1;
+    if (const char* fault = m_Shapes.Validate(vertexCount)) {
+        VEXIL_ERROR_OBJECT(
+            FormatString("Mesh '%s' has corrupt blend shapes (%s): they are dropped", GetName(), fault).c_str(), id);
+        m_Shapes.Clear();
+    }
+    ClearSkinCache();
+    m_VerticesDirty = 1;
+    m_IndicesDirty = 1;
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(Mesh, 43, false)
+VEXIL_INSTANTIATE_TRANSFERS(Mesh)

@@ -1,0 +1,35 @@
+#pragma once
+// Installed by the shader asset (lookups by name, the name of the shader being loaded, the error shader) and by
+// the camera code (grabs); until they are, the defaults answer none.
+// What the shader runtime asks of the code above it. Main thread.
+#include <cstdint>
+#include <vector>
+
+namespace Tessary {
+class ParsedShader;
+class Pass;
+}  // namespace Tessary
+
+// A shader found by name: found without a parsed form is a shader that failed to build.
+struct ShaderReference {
+    bool found = false;
+    Tessary::ParsedShader* parsed = nullptr;
+};
+
+struct TessaryShaderHooks {
+    // The shader a fallback, dependency or use-pass names; a found shader's instance ID joins dependencyIDs.
+    ShaderReference (*findShaderForReference)(const char* name, std::vector<int32_t>& dependencyIDs,
+                                              bool shaderIsBaked) = [](const char*, std::vector<int32_t>&, bool) {
+        return ShaderReference();
+    };
+    // The name messages give the shader being loaded; null: the name the last parse read.
+    const char* (*currentShaderName)() = []() -> const char* { return nullptr; };
+    // The pass drawn instead of one whose programs cannot run.
+    Tessary::Pass* (*errorShaderPass)() = []() -> Tessary::Pass* { return nullptr; };
+    // Whether a camera is rendering, which a grab pass copies the screen of.
+    bool (*hasCurrentCamera)() = [] { return false; };
+};
+
+// SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep their defaults.
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks);
+const TessaryShaderHooks& GetTessaryShaderHooks();
