@@ -18,6 +18,8 @@
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ProgramOptions.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Mesh/MeshRegistration.h"
@@ -44,7 +46,9 @@ int main(int argc, char** argv)
     // the two are joined.
     SetPlatformPreInitHooks({.enginePreInit = EnginePreInit});
     VexilPreInitialize(argc, argv);
-    // The script runtime starts inside VexilInitEngineFromBundle, once the bundle's script folder is known.
+    // The script runtime starts inside VexilInitEngineFromBundle, once the bundle's script folder is known; the
+    // engine's internal calls are registered as it starts.
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
     // No code address is logged: it would only help an attacker past address randomisation.
     ConsolePrintf("-> registered transil modules %p\n", static_cast<void*>(nullptr));
     DisableGyroscopeUpdates();

@@ -108,6 +108,16 @@ public:
     }
     explicit operator bool() const noexcept { return !IsNull(); }
     friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.IsNull(); }
+    // Two references are equal as the class says when it gives a static `AreEqualRefs(const T*, const T*)`
+    // (engine wrappers compare by instance ID), else when they hold the same object.
+    template <class U>
+    friend bool operator==(const Ref& a, const Ref<U>& b) noexcept
+    {
+        if constexpr (requires(const T* p) { T::AreEqualRefs(p, p); })
+            return T::AreEqualRefs(a.Get(), b.Get());
+        else
+            return static_cast<const void*>(a.Get()) == static_cast<const void*>(b.Get());
+    }
 
 private:
     T* m_Object = nullptr;

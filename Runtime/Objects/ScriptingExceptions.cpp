@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,18 +28,38 @@ constexpr size_t kMessageBufferSize = 5120;
     RaiseOfClass(core != nullptr ? core->FindClass(nameSpace, className) : nullptr, message);
 }
 
+// A message cut to the buffer may end inside a UTF-8 sequence: that partial character is dropped, so the
+// script string made from it never holds a broken sequence.
+void DropPartialCharacter(char* message, int written, size_t capacity)
+{
+    if (written < 0 || static_cast<size_t>(written) < capacity)
+        return;  // not cut
+    size_t end = std::strlen(message);
+    size_t lead = end;
+    while (lead > 0 && (static_cast<unsigned char>(message[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return;
+    --lead;
+    unsigned char first = static_cast<unsigned char>(message[lead]);
+    size_t length = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : 4;
+    if (lead + length > end)
+        message[lead] = '\0';
+}
+
 }  // namespace
 
 // Formats the caller's variable arguments into `message`; no format is an empty message.
-#define VEXIL_FORMAT_MESSAGE(message)                                \
-    char message[kMessageBufferSize] = "";                           \
-    do {                                                             \
-        if (format == nullptr)                                       \
-            break;                                                   \
-        va_list arguments;                                           \
-        va_start(arguments, format);                                 \
-        std::vsnprintf(message, sizeof(message), format, arguments); \
-        va_end(arguments);                                           \
+#define VEXIL_FORMAT_MESSAGE(message)                                              \
+    char message[kMessageBufferSize] = "";                                         \
+    do {                                                                           \
+        if (format == nullptr)                                                     \
+            break;                                                                 \
+        va_list arguments;                                                         \
+        va_start(arguments, format);                                               \
+        int written = std::vsnprintf(message, sizeof(message), format, arguments); \
+        va_end(arguments);                                                         \
+        DropPartialCharacter(message, written, sizeof(message));                   \
     } while (0)
 
 #define VEXIL_RAISE_CORE(nameSpace, className) \

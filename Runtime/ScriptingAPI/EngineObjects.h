@@ -1,30 +1,245 @@
 #pragma once
 // The script wrappers of engine objects. Every one starts with the two fields the engine reads at fixed
 // offsets (m_InstanceID at 16, m_CachedPtr at 24); user fields of script classes follow from 32. A wrapper
-// whose native object is gone counts as null for Ref<T>.
+// whose native object is gone (destroyed, or never bound) counts as null for Ref<T>, and two wrappers compare
+// by instance ID, so a destroyed wrapper equals null and every other destroyed wrapper (destruction zeroes
+// the ID). The members reach the engine through the internal calls of InternalCallKeys.h only.
 #include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Exception.h"
+
+#include <cstdint>
+
+namespace Transil {
+struct String;
+struct TypeObject;
+struct ArrayBase;
+struct IEnumerator;
+template <class T>
+struct Array;
+}  // namespace Transil
 
 namespace VexilEngine {
+
+struct Vector2;
+struct Vector3;
+struct Rect;
+struct Quaternion;
+struct Matrix4x4;
+struct GameObject;
+struct Transform;
+
+// Values of SendMessageOptions; passed to the engine unchanged.
+enum class SendMessageOptions : int32_t { RequireReceiver = 0, DontRequireReceiver = 1 };
+
+// VexilEngine.VexilException: what the engine raises into scripts for its own refusals.
+struct VexilException : Transil::Exception {
+    TRANSIL_CLASS(VexilException);
+};
 
 // VexilEngine.Object.
 struct Object : Transil::EngineObjectLayout {
     TRANSIL_CLASS(Object);
-};
 
-struct GameObject : Object {
-    TRANSIL_CLASS(GameObject);
+    // Both null: equal. Both set: equal instance IDs (liveness not consulted). One null: the other is not alive.
+    static bool CompareBaseObjects(const Object* a, const Object* b) noexcept;
+    // Ref<T> between wrappers compares this way, not by address.
+    static bool AreEqualRefs(const Object* a, const Object* b) noexcept { return CompareBaseObjects(a, b); }
+    // m_CachedPtr is set; a null reference raises NullReferenceException.
+    static bool IsNativeObjectAlive(Object* object);
+
+    int32_t GetInstanceID() { return m_InstanceID; }
+    intptr_t GetCachedPtr() { return reinterpret_cast<intptr_t>(m_CachedPtr); }
+    // System.Object's members: equality as CompareBaseObjects (an argument of another class counts as null),
+    // the hash is the instance ID, the text the engine's.
+    bool EqualsImpl(Transil::Object* other);
+    int32_t GetHashCodeImpl() { return m_InstanceID; }
+    Transil::String* ToStringImpl();
+    static bool op_Equality(Object* a, Object* b) { return CompareBaseObjects(a, b); }
+    static bool op_Inequality(Object* a, Object* b) { return !CompareBaseObjects(a, b); }
+    // The conversion to bool: false for null, else whether the native object lives.
+    static bool op_Implicit(Object* exists) { return exists != nullptr && IsNativeObjectAlive(exists); }
+
+    Transil::String* get_name();
+    void set_name(Transil::String* value);
+    void set_hideFlags(int32_t value);
+
+    // A copy of the object (a game object with its hierarchy; a component with its game object's), named with
+    // "(Clone)". A null reference raises ArgumentException; a destroyed wrapper fails in the engine.
+    static Object* Instantiate(Object* original);
+    static Object* Instantiate(Object* original, Vector3 position, Quaternion rotation);
+    static Object* Internal_CloneSingle(Object* data);
+    static Object* Internal_InstantiateSingle(Object* data, Vector3 position, Quaternion rotation);
+    static void Destroy(Object* obj, float t);
+    static void Destroy(Object* obj);
+    static void DestroyImmediate(Object* obj, bool allowDestroyingAssets);
+    static void DestroyImmediate(Object* obj);
+    static void DontDestroyOnLoad(Object* target);
+    static Transil::ArrayBase* FindObjectsOfType(Transil::TypeObject* type);
+    // Element 0 of FindObjectsOfType, null when it is empty.
+    static Object* FindObjectOfType(Transil::TypeObject* type);
 };
 
 struct Component : Object {
     TRANSIL_CLASS(Component);
+    Transform* get_transform();
+    GameObject* get_gameObject();
+    Component* GetComponent(Transil::TypeObject* type);
+    // Writes the component found (or null) into the pointer-sized slot just before the address.
+    void GetComponentFastPath(Transil::TypeObject* type, intptr_t oneFurtherThanResultValue);
+    Component* GetComponentInChildren(Transil::TypeObject* type);
+    void GetComponentsForListInternal(Transil::TypeObject* searchType, Transil::Object* resultList);
+    void GetComponents(Transil::TypeObject* type, Transil::Object* results);
+    Transil::String* get_tag();
+    void set_tag(Transil::String* value);
+    // The typed query: the first component of T on this component's game object, or null; allocates nothing.
+    template <class T>
+    T* GetComponent()
+    {
+        void* slots[1] = {nullptr};
+        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&slots[1]));
+        return static_cast<T*>(slots[0]);
+    }
+};
+
+struct GameObject : Object {
+    TRANSIL_CLASS(GameObject);
+    // Each constructor makes and binds the engine object (with a Transform; a null name gives "New Game
+    // Object"); the third adds the components in array order, a null array raising after the game object exists.
+    void Ctor();
+    void Ctor(Transil::String* name);
+    void Ctor(Transil::String* name, Transil::Array<Transil::TypeObject*>* components);
+    static void Internal_CreateGameObject(GameObject* mono, Transil::String* name);
+
+    Component* AddComponent(Transil::TypeObject* componentType);
+    Component* Internal_AddComponentWithType(Transil::TypeObject* componentType);
+    Component* GetComponent(Transil::TypeObject* type);
+    void GetComponentFastPath(Transil::TypeObject* type, intptr_t oneFurtherThanResultValue);
+    Transil::ArrayBase* GetComponentsInternal(Transil::TypeObject* type, bool useSearchTypeAsArrayReturnType,
+                                              bool recursive, bool includeInactive, bool reverse,
+                                              Transil::Object* resultList);
+    // Depth first, pre-order: this object's own component when it is active in the hierarchy, then each
+    // child's subtree in child order.
+    Component* GetComponentInChildren(Transil::TypeObject* type);
+    template <class T>
+    T* GetComponent()
+    {
+        void* slots[1] = {nullptr};
+        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&slots[1]));
+        return static_cast<T*>(slots[0]);
+    }
+
+    Transform* get_transform();
+    GameObject* get_gameObject() { return this; }
+    int32_t get_layer();
+    void set_layer(int32_t value);
+    bool get_active();
+    void set_active(bool value);
+    void SetActive(bool value);
+    bool get_activeSelf();
+    bool get_activeInHierarchy();
+    void SetActiveRecursively(bool state);
+    Transil::String* get_tag();
+    void set_tag(Transil::String* value);
+    static GameObject* FindGameObjectWithTag(Transil::String* tag);
+    static GameObject* Find(Transil::String* name);
+    void SendMessage(Transil::String* methodName, Transil::Object* value, SendMessageOptions options);
+    void SendMessage(Transil::String* methodName);
+    void BroadcastMessage(Transil::String* methodName, Transil::Object* parameter, SendMessageOptions options);
 };
 
 struct Transform : Component {
     TRANSIL_CLASS(Transform);
+    Vector3 get_position();
+    void set_position(Vector3 value);
+    Vector3 get_localPosition();
+    void set_localPosition(Vector3 value);
+    Vector3 get_localEulerAngles();
+    void set_localEulerAngles(Vector3 value);
+    Quaternion get_rotation();
+    void set_rotation(Quaternion value);
+    Quaternion get_localRotation();
+    void set_localRotation(Quaternion value);
+    Vector3 get_localScale();
+    void set_localScale(Vector3 value);
+    Vector3 get_lossyScale();
+    Matrix4x4 get_worldToLocalMatrix();
+    Matrix4x4 get_localToWorldMatrix();
+    Transform* get_parent();
+    // Logs a warning first for a RectTransform: SetParent with worldPositionStays false keeps its layout.
+    void set_parent(Transform* value);
+    Transform* get_parentInternal();
+    void set_parentInternal(Transform* value);
+    void SetParent(Transform* parent);
+    void SetParent(Transform* parent, bool worldPositionStays);
+    Vector3 TransformDirection(Vector3 direction);
+    Vector3 InverseTransformDirection(Vector3 direction);
+    Vector3 TransformPoint(Vector3 position);
+    Vector3 InverseTransformPoint(Vector3 position);
+    // Space: World 0, Self 1.
+    void Translate(Vector3 translation);
+    void Translate(Vector3 translation, int32_t relativeTo);
+    void LookAt(Transform* target, Vector3 worldUp);
+    void LookAt(Transform* target);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp);
+    void LookAt(Vector3 worldPosition);
+    int32_t get_childCount();
+    Transform* GetChild(int32_t index);
+    void SetAsFirstSibling();
+    bool get_hasChanged();
+    void set_hasChanged(bool value);
+    Transil::IEnumerator* GetEnumerator();
+};
+
+// Space of the rectangle layout: the axis and the parent's edge a value is measured along.
+enum class RectTransformEdge : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+enum class RectTransformAxis : int32_t { Horizontal = 0, Vertical = 1 };
+
+// The rectangle layout of UI elements: anchors, pivot, size delta and anchored position, in the parent's
+// rectangle.
+struct RectTransform : Transform {
+    TRANSIL_CLASS(RectTransform);
+    Rect get_rect();
+    Vector2 get_anchorMin();
+    void set_anchorMin(Vector2 value);
+    Vector2 get_anchorMax();
+    void set_anchorMax(Vector2 value);
+    Vector2 get_anchoredPosition();
+    void set_anchoredPosition(Vector2 value);
+    Vector2 get_sizeDelta();
+    void set_sizeDelta(Vector2 value);
+    Vector2 get_pivot();
+    void set_pivot(Vector2 value);
+    // Bottom-left, top-left, top-right, bottom-right of `rect` (z 0), in local or world space, into elements 0
+    // to 3; an array that is null or shorter is refused with a logged error.
+    void GetLocalCorners(Transil::Array<Vector3>* fourCornersArray);
+    void GetWorldCorners(Transil::Array<Vector3>* fourCornersArray);
+    void SetInsetAndSizeFromParentEdge(RectTransformEdge edge, float inset, float size);
+    void SetSizeWithCurrentAnchors(RectTransformAxis axis, float size);
+    // The parent's rect size when the parent is a living RectTransform, else (0, 0).
+    Vector2 GetParentSize();
+};
+
+// Transform.Enumerator: the children by index, the count read again at every step.
+struct TransformEnumerator : Transil::Object {
+    TRANSIL_CLASS(TransformEnumerator);
+    TRANSIL_DECLARE_FIELD(Transform*, outer, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, currentIndex, .Flags(Transil::kFieldPrivate));
+    void Ctor(Transform* outerTransform)
+    {
+        outer = outerTransform;
+        currentIndex = -1;
+    }
+    bool MoveNext();
+    Transil::Object* get_Current();
+    void Reset() { currentIndex = -1; }
 };
 
 struct Behaviour : Component {
     TRANSIL_CLASS(Behaviour);
+    bool get_enabled();
+    void set_enabled(bool value);
+    bool get_isActiveAndEnabled();
 };
 
 // The base of script behaviours (engine class 114).
@@ -81,3 +296,7 @@ struct Terrain : Behaviour {
 };
 
 }  // namespace VexilEngine
+
+TRANSIL_DECLARE_ENUM(VexilEngine::SendMessageOptions);
+TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformEdge);
+TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformAxis);

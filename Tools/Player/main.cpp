@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ProgramOptions.h"
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.
     RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
     if (!ScriptingRuntimeInitialize()) {
         EnginePostCleanup();
         return kProgramExitRunFailed;

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -75,6 +76,7 @@ void RegisterClassesForWriting()
 void PlayerEngineTest::SetUp()
 {
     RegisterQualitySettingsStandIn();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
     EnginePreInit();
     // Other fixtures of this executable may have torn the object system down after the start-up hooks made it.
     InitializeObjectSystem();

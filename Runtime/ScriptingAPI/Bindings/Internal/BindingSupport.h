@@ -1,0 +1,68 @@
+#pragma once
+// What every binding shares: the main-thread gate each registered function passes first, reaching the engine
+// object behind a wrapper, and handing engine objects back as wrappers.
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ScriptingExceptions.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/Objects/TransilManager.h"
+
+#include <string>
+
+namespace Transil {
+struct String;
+}
+
+namespace VexilEngine::Bindings {
+
+// Raises VexilException naming the binding and the main thread when called from any other thread.
+void RequireMainThread(const char* key);
+
+// The registered form of a binding: the gate, then the binding itself. Nothing has changed when the gate raises.
+template <class Signature>
+struct MainThreadGate;
+template <class Result, class... Arguments>
+struct MainThreadGate<Result(Arguments...)> {
+    template <Result (*Function)(Arguments...), const char* Key>
+    static Result Call(Arguments... arguments)
+    {
+        RequireMainThread(Key);
+        return Function(arguments...);
+    }
+};
+
+// The engine object of a wrapper; a null wrapper, or one whose object is gone or was never bound, raises
+// NullReferenceException with an empty message.
+inline ::Object* GetNativeObject(Object* wrapper)
+{
+    if (wrapper == nullptr || wrapper->m_CachedPtr == nullptr)
+        RaiseNullExceptionObject(wrapper);
+    return static_cast<::Object*>(wrapper->m_CachedPtr);
+}
+template <class T>
+T& GetNative(Object* wrapper)
+{
+    return *static_cast<T*>(GetNativeObject(wrapper));
+}
+// An optional argument: null for a null, destroyed or unbound wrapper, never raising.
+inline ::Object* GetNativeOrNull(Object* wrapper)
+{
+    return wrapper != nullptr ? static_cast<::Object*>(wrapper->m_CachedPtr) : nullptr;
+}
+
+// The wrapper of an engine object (made and bound on first request); null for null.
+template <class T>
+T* WrapperOf(::Object* object)
+{
+    return static_cast<T*>(GetOrCreateScriptingObject(object));
+}
+
+// Binds a wrapper made by a script constructor to the engine object made for it: under the object mutex, so
+// one object never gets two wrappers; an object that got one meanwhile keeps it.
+void ConnectScriptingWrapper(::Object& object, Object* wrapper);
+
+// UTF-8 of a script string; "" for null.
+std::string ToUtf8(Transil::String* text);
+Transil::String* ToScriptString(const char* text);
+
+}  // namespace VexilEngine::Bindings

@@ -1,0 +1,41 @@
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+
+#include <string>
+#include <type_traits>
+
+namespace VexilEngine::Bindings {
+
+// One function per entry of the list, named after it, with the signature its call sites use: a missing or
+// mismatched definition fails at link time.
+#define VEXIL_DECLARE_BINDING(Id, Signature, Key) std::type_identity_t<Signature> Id;
+VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BINDING)
+#undef VEXIL_DECLARE_BINDING
+
+namespace {
+
+void Register(const char* key, const void* function)
+{
+    std::string name = key;
+    name.resize(name.find('('));
+    RegisterInternalCall(name.c_str(), function);
+}
+
+}  // namespace
+
+}  // namespace VexilEngine::Bindings
+
+void RegisterScriptingBindings()
+{
+    using namespace VexilEngine;
+    using namespace VexilEngine::Bindings;
+#define VEXIL_REGISTER_BINDING(Id, Signature, Key) \
+    Register(InternalCalls::Id::kKey,              \
+             reinterpret_cast<const void*>(        \
+                 &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
+    VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BINDING)
+#undef VEXIL_REGISTER_BINDING
+}

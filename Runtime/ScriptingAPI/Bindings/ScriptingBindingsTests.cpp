@@ -1,0 +1,607 @@
+// The engine's internal calls seen from script code: the key list against the table, how wrappers of null,
+// unbound and destroyed objects fail, the main-thread gate, and the object, game object, component and
+// transform members on a small scene.
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/ScriptingExceptions.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/InternalCall.h"
+#include "Platform/Transil/String.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+
+// Inside the namespace, Object and Transform are the script classes; the engine's are ::Object and ::Transform.
+namespace VexilEngine {
+
+using Transil::Ref;
+using Transil::String;
+
+namespace {
+
+// A script method whose internal call nothing registers.
+constexpr char kUnregisteredKey[] = "VexilEngine.Object::NoSuchBinding(System.Int32)";
+int32_t CallUnregistered(int32_t value)
+{
+    return TRANSIL_INTERNAL_CALL(int32_t(int32_t), "VexilEngine.Object::NoSuchBinding(System.Int32)")(value);
+}
+
+// "Class: message" of what the call raised, "" when it raised nothing.
+std::string Raised(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Transil::ScriptException& exception) {
+        Transil::Exception* raised = exception.Get();
+        return raised->m_Class->FullName() + ": " + ScriptingStringToUtf8(raised->m_Message);
+    }
+    return "";
+}
+
+String* Text(const char* text) { return String::New(text); }
+std::string Utf8(String* text) { return text != nullptr ? ScriptingStringToUtf8(text) : "(none)"; }
+
+class ScriptingBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+protected:
+    void SetUp() override
+    {
+        // As the players do: the headless keyboard's calls and the bindings, before the runtime starts.
+        RegisterHeadlessKeyboardInternalCalls();
+        SetInternalCallRegistrationList(&RegisterScriptingBindings);
+        ScriptBehaviourTest::SetUp();
+        m_Tags = Make<TagManager>();
+        m_Tags->ResetToDefaults();
+        GetManagerContext().SetManager(ManagerContext::kTagManager, m_Tags);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kTagManager, nullptr);
+        DeleteObject(m_Tags);
+        ScriptBehaviourTest::TearDown();
+    }
+
+    Vexil::GameObject& MakeGameObject(const char* name) { return MakeObject(name); }
+    Vexil::GameObject& MakeChild(const char* name, Vexil::GameObject& parent)
+    {
+        Vexil::GameObject& child = MakeGameObject(name);
+        child.GetTransformPtr()->SetParent(parent.GetTransformPtr());
+        return child;
+    }
+    static GameObject* Wrap(Vexil::GameObject& gameObject)
+    {
+        return static_cast<GameObject*>(GetOrCreateScriptingObject(&gameObject));
+    }
+    static Transform* WrapTransform(Vexil::GameObject& gameObject)
+    {
+        return static_cast<Transform*>(GetOrCreateScriptingObject(gameObject.GetTransformPtr()));
+    }
+    // A wrapper that was made and destroyed: its engine object is gone.
+    GameObject* DestroyedWrapper()
+    {
+        Vexil::GameObject& gameObject = MakeGameObject("Doomed");
+        GameObject* wrapper = Wrap(gameObject);
+        DestroyObjectImmediate(&gameObject);
+        return wrapper;
+    }
+    // A wrapper made by script code without the engine: never bound.
+    template <class T>
+    static T* UnboundWrapper()
+    {
+        return static_cast<T*>(Transil::NewObject(T::StaticClass()));
+    }
+
+    TagManager* m_Tags = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScriptingBindingsTest, EveryListedKeyResolvesWithAndWithoutItsParameterList)
+{
+    std::set<std::string> keys;
+    for (const char* key : VexilEngine::InternalCalls::kAllKeys) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(keys.insert(key).second) << "listed twice";
+        EXPECT_NE(Transil::ResolveInternalCall(key), nullptr);
+        std::string registered(key, std::strchr(key, '('));
+        EXPECT_NE(Transil::ResolveInternalCall(registered.c_str()), nullptr);
+    }
+    // Every call site of the program names a listed key; the one unregistered site of this test is the only
+    // one left over.
+    EXPECT_EQ(Transil::UnresolvedInternalCalls(), std::vector<std::string>{kUnregisteredKey});
+}
+
+TEST_F(ScriptingBindingsTest, AMissingBindingIsLoggedAndRaisesInsteadOfCallingThroughNull)
+{
+    ConsoleCapture console;
+    EXPECT_EQ(Raised([] { CallUnregistered(1); }),
+              std::string("System.MissingMethodException: Internal call not found: ") + kUnregisteredKey);
+    EXPECT_TRUE(console.Contains(std::string("No internal call is registered for ") + kUnregisteredKey));
+    // Still unresolved on the next call: it raises again rather than remembering a null function.
+    EXPECT_NE(Raised([] { CallUnregistered(2); }), "");
+}
+
+TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReferenceWithAnEmptyMessage)
+{
+    using Row = std::function<void(Object*)>;
+    struct Case {
+        const char* binding;
+        Row call;
+    };
+    const Vector3 v{1, 2, 3};
+    const Case kCases[] = {
+        {"Object::get_name", [](Object* o) { o->get_name(); }},
+        {"Object::set_name", [](Object* o) { o->set_name(Text("x")); }},
+        {"Object::set_hideFlags", [](Object* o) { o->set_hideFlags(1); }},
+        {"Object::Internal_CloneSingle", [](Object* o) { Object::Internal_CloneSingle(o); }},
+        {"GameObject::get_transform", [](Object* o) { static_cast<GameObject*>(o)->get_transform(); }},
+        {"GameObject::get_layer", [](Object* o) { static_cast<GameObject*>(o)->get_layer(); }},
+        {"GameObject::SetActive", [](Object* o) { static_cast<GameObject*>(o)->SetActive(true); }},
+        {"GameObject::get_activeSelf", [](Object* o) { static_cast<GameObject*>(o)->get_activeSelf(); }},
+        {"GameObject::get_tag", [](Object* o) { static_cast<GameObject*>(o)->get_tag(); }},
+        {"GameObject::GetComponent",
+         [](Object* o) { static_cast<GameObject*>(o)->GetComponent(Transil::TypeObjectOf<Transform>()); }},
+        {"GameObject::AddComponent",
+         [](Object* o) { static_cast<GameObject*>(o)->AddComponent(Transil::TypeObjectOf<Transform>()); }},
+        {"GameObject::SendMessage", [](Object* o) { static_cast<GameObject*>(o)->SendMessage(Text("Go")); }},
+        {"Component::get_gameObject", [](Object* o) { static_cast<Component*>(o)->get_gameObject(); }},
+        {"Component::get_transform", [](Object* o) { static_cast<Component*>(o)->get_transform(); }},
+        {"Transform::INTERNAL_get_position", [](Object* o) { static_cast<Transform*>(o)->get_position(); }},
+        {"Transform::INTERNAL_set_position", [v](Object* o) { static_cast<Transform*>(o)->set_position(v); }},
+        {"Transform::INTERNAL_CALL_TransformPoint", [v](Object* o) { static_cast<Transform*>(o)->TransformPoint(v); }},
+        {"Transform::GetChild", [](Object* o) { static_cast<Transform*>(o)->GetChild(0); }},
+        {"Transform::get_childCount", [](Object* o) { static_cast<Transform*>(o)->get_childCount(); }},
+        {"Behaviour::get_enabled", [](Object* o) { static_cast<VexilEngine::Behaviour*>(o)->get_enabled(); }},
+    };
+    struct Receiver {
+        const char* kind;
+        Object* wrapper;
+    };
+    const Receiver kReceivers[] = {
+        {"null", nullptr},
+        {"never bound", UnboundWrapper<Transform>()},
+        {"destroyed", DestroyedWrapper()},
+    };
+    for (const Receiver& receiver : kReceivers) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.binding) + " on a " + receiver.kind + " wrapper");
+            EXPECT_EQ(Raised([&] { c.call(receiver.wrapper); }), "System.NullReferenceException: ");
+        }
+    }
+}
+
+TEST_F(ScriptingBindingsTest, DestroyingNullOrDestroyedObjectsDoesNothing)
+{
+    GameObject* destroyed = DestroyedWrapper();
+    ConsoleCapture console;
+    EXPECT_EQ(Raised([&] {
+                  Object::Destroy(nullptr);
+                  Object::Destroy(destroyed, 1.0f);
+                  Object::DestroyImmediate(nullptr);
+                  Object::DestroyImmediate(destroyed, true);
+                  Object::DontDestroyOnLoad(destroyed);
+              }),
+              "");
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    EXPECT_EQ(Utf8(destroyed->ToStringImpl()), "null");
+}
+
+TEST_F(ScriptingBindingsTest, DestroyDisablesAtOnceAndDestroysAtTheFramesDelayedCalls)
+{
+    LifecycleTest::TestPlayerLoop loop;
+    Vexil::GameObject& parent = MakeGameObject("Parent");
+    Vexil::GameObject& child = MakeChild("Child", parent);
+    ::TransilBehaviour* own = AddScript(parent, LifecycleTest::Idle::StaticClass());
+    ::TransilBehaviour* childs = AddScript(child, LifecycleTest::Idle::StaticClass());
+    GameObject* wrapper = Wrap(parent);
+
+    Object::Destroy(wrapper);
+    EXPECT_FALSE(own->GetEnabled());
+    EXPECT_FALSE(childs->GetEnabled());
+    EXPECT_TRUE(Object::op_Implicit(wrapper));  // still bound for the rest of the call
+    loop.Frame();
+    EXPECT_FALSE(Object::op_Implicit(wrapper));
+    EXPECT_EQ(wrapper->GetInstanceID(), 0);
+}
+
+TEST_F(ScriptingBindingsTest, FindObjectOfTypeGivesTheFirstOrNull)
+{
+    Transil::TypeObject* idleType = Transil::TypeObjectOf<LifecycleTest::Idle>();
+    EXPECT_EQ(Object::FindObjectOfType(idleType), nullptr);
+    Vexil::GameObject& holder = MakeGameObject("Holder");
+    ::TransilBehaviour* idle = AddScript(holder, LifecycleTest::Idle::StaticClass());
+    EXPECT_EQ(Object::FindObjectOfType(idleType), GetOrCreateScriptingObject(idle));
+}
+
+TEST_F(ScriptingBindingsTest, DestroyedWrappersCountAsNullAndEqualEachOther)
+{
+    Vexil::GameObject& living = MakeGameObject("Living");
+    GameObject* alive = Wrap(living);
+    GameObject* first = DestroyedWrapper();
+    GameObject* second = DestroyedWrapper();
+
+    EXPECT_EQ(first->GetInstanceID(), 0);  // destruction clears the ID
+    EXPECT_TRUE(Object::op_Equality(first, nullptr));
+    EXPECT_FALSE(Object::op_Inequality(first, nullptr));
+    EXPECT_FALSE(Object::op_Implicit(first));
+    EXPECT_TRUE(first->EqualsImpl(nullptr));
+    EXPECT_TRUE(Object::op_Equality(first, first));
+    EXPECT_TRUE(Object::op_Equality(first, second));
+    EXPECT_TRUE(Object::op_Equality(nullptr, nullptr));
+    // Another class counts as null: equal for a destroyed wrapper, not for a living one.
+    EXPECT_TRUE(first->EqualsImpl(Text("text")));
+    EXPECT_FALSE(alive->EqualsImpl(Text("text")));
+    EXPECT_TRUE(Object::op_Implicit(alive));
+    EXPECT_FALSE(Object::op_Equality(alive, first));
+    EXPECT_EQ(alive->GetHashCodeImpl(), living.GetInstanceID());
+    EXPECT_EQ(Raised([] { Object::IsNativeObjectAlive(nullptr); }), "System.NullReferenceException: ");
+
+    Ref<GameObject> destroyedRef = first;
+    Ref<GameObject> otherDestroyedRef = second;
+    Ref<Object> aliveRef = alive;
+    EXPECT_TRUE(destroyedRef == nullptr);
+    EXPECT_FALSE(destroyedRef);
+    EXPECT_TRUE(destroyedRef == otherDestroyedRef);  // by instance ID, not by address
+    EXPECT_FALSE(aliveRef == destroyedRef);
+}
+
+TEST_F(ScriptingBindingsTest, RefsToTwoWrappersOfOneInstanceIDAreEqual)
+{
+    Vexil::GameObject& gameObject = MakeGameObject("Twice");
+    GameObject* bound = Wrap(gameObject);
+    GameObject* copy = UnboundWrapper<GameObject>();
+    copy->m_InstanceID = bound->m_InstanceID;
+    copy->m_CachedPtr = bound->m_CachedPtr;
+    EXPECT_TRUE(Ref<GameObject>(bound) == Ref<GameObject>(copy));
+    EXPECT_FALSE(Ref<GameObject>(bound) == Ref<GameObject>(UnboundWrapper<GameObject>()));
+}
+
+TEST_F(ScriptingBindingsTest, OneEngineObjectHasOneWrapper)
+{
+    Vexil::GameObject& gameObject = MakeGameObject("Once");
+    Transform* transform = WrapTransform(gameObject);
+    GameObject* wrapper = Wrap(gameObject);
+    EXPECT_EQ(transform->get_gameObject(), wrapper);
+    EXPECT_EQ(wrapper->get_transform(), transform);
+    EXPECT_EQ(transform->get_transform(), transform);
+}
+
+TEST_F(ScriptingBindingsTest, InstantiateChecksTheReferenceAndNamesTheClone)
+{
+    EXPECT_EQ(Raised([] { Object::Instantiate(nullptr); }),
+              "System.ArgumentException: The thing you want to instantiate is null.");
+    EXPECT_EQ(Raised([this] { Object::Instantiate(DestroyedWrapper()); }), "System.NullReferenceException: ");
+
+    Vexil::GameObject& source = MakeGameObject("Crate");
+    MakeChild("Lid", source);
+    Object* clone = Object::Instantiate(Wrap(source));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(Utf8(clone->get_name()), "Crate(Clone)");
+    EXPECT_EQ(static_cast<GameObject*>(clone)->get_transform()->get_childCount(), 1);
+
+    Vector3 at{1, 2, 3};
+    Quaternion identity{0, 0, 0, 1};
+    auto* placed = static_cast<GameObject*>(Object::Instantiate(Wrap(source), at, identity));
+    Vector3 position = placed->get_transform()->get_position();
+    EXPECT_EQ(position.x, 1);
+    EXPECT_EQ(position.z, 3);
+}
+
+TEST_F(ScriptingBindingsTest, ScriptConstructedGameObjectsAreBoundToTheirWrapper)
+{
+    auto* named = Transil::New<GameObject>(Text("Made"));
+    EXPECT_TRUE(Object::op_Implicit(named));
+    EXPECT_EQ(Utf8(named->get_name()), "Made");
+    EXPECT_NE(named->get_transform(), nullptr);
+    auto* unnamed = Transil::New<GameObject>();
+    EXPECT_EQ(Utf8(unnamed->get_name()), "New Game Object");
+    EXPECT_EQ(Utf8(named->ToStringImpl()), "Made (VexilEngine.GameObject)");
+}
+
+TEST_F(ScriptingBindingsTest, ComponentWithoutGameObjectHasNoTransform)
+{
+    auto* loose = static_cast<::Transform*>(
+        CreateObjectFromClassID(::Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    auto* wrapper = static_cast<Transform*>(GetOrCreateScriptingObject(loose));
+    EXPECT_EQ(Raised([&] { wrapper->get_transform(); }),
+              "VexilEngine.VexilException: The component is not attached to any game object!");
+    EXPECT_EQ(wrapper->get_gameObject(), nullptr);
+    DestroyObjectImmediate(loose);
+}
+
+TEST_F(ScriptingBindingsTest, TagsAreCheckedAgainstTheTagManager)
+{
+    Vexil::GameObject& gameObject = MakeGameObject("Tagged");
+    GameObject* wrapper = Wrap(gameObject);
+    EXPECT_EQ(Utf8(wrapper->get_tag()), "Untagged");
+    wrapper->set_tag(Text("Player"));
+    EXPECT_EQ(Utf8(wrapper->get_tag()), "Player");
+    EXPECT_EQ(GameObject::FindGameObjectWithTag(Text("Player")), wrapper);
+
+    EXPECT_EQ(Raised([&] { wrapper->set_tag(Text("Nope")); }), "VexilEngine.VexilException: Tag: Nope is not defined.");
+    EXPECT_EQ(Raised([&] { wrapper->set_tag(nullptr); }), "System.NullReferenceException: Tag: tag name is null.");
+    EXPECT_EQ(Utf8(wrapper->get_tag()), "Player");  // unchanged by the refusals
+    gameObject.SetTag(12345);
+    EXPECT_EQ(Raised([&] { wrapper->get_tag(); }), "VexilEngine.VexilException: GameObject has undefined tag!");
+}
+
+TEST_F(ScriptingBindingsTest, LayersOutsideTheRangeAreRefusedAndLogged)
+{
+    GameObject* wrapper = Wrap(MakeGameObject("Layered"));
+    wrapper->set_layer(5);
+    ConsoleCapture console;
+    wrapper->set_layer(32);
+    EXPECT_TRUE(
+        console.Contains("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
+    EXPECT_EQ(wrapper->get_layer(), 5);
+}
+
+TEST_F(ScriptingBindingsTest, FindFollowsPathsOverActiveObjects)
+{
+    Vexil::GameObject& foo = MakeGameObject("Foo");
+    Vexil::GameObject& bar = MakeChild("Bar", foo);
+    Vexil::GameObject& baz = MakeChild("Baz", bar);
+    baz.SetActive(false);
+    struct Case {
+        const char* path;
+        Vexil::GameObject* found;
+    };
+    const Case kCases[] = {
+        {"Foo", &foo},       {"/Foo", &foo},    {"Foo/Bar", &bar}, {"Foo/Bar/Baz", &baz},
+        {"FooBar", nullptr}, {"/Bar", nullptr}, {"", nullptr},     {"Foo/Nothing", nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        GameObject* found = GameObject::Find(Text(c.path));
+        EXPECT_EQ(found, c.found != nullptr ? Wrap(*c.found) : nullptr);
+    }
+    // An inactive first level below the root is skipped.
+    bar.SetActive(false);
+    EXPECT_EQ(GameObject::Find(Text("Foo/Bar")), nullptr);
+}
+
+TEST_F(ScriptingBindingsTest, GetComponentInChildrenSearchesDepthFirst)
+{
+    Vexil::GameObject& root = MakeGameObject("Root");
+    Vexil::GameObject& first = MakeChild("First", root);
+    Vexil::GameObject& deep = MakeChild("Deep", first);
+    Vexil::GameObject& second = MakeChild("Second", root);
+    AddScript(deep, LifecycleTest::Idle::StaticClass());
+    AddScript(second, LifecycleTest::Idle::StaticClass());
+    Transil::TypeObject* behaviourType = Transil::TypeObjectOf<VexilEngine::Behaviour>();
+
+    Component* found = Wrap(root)->GetComponentInChildren(behaviourType);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->get_gameObject(), Wrap(deep));  // the lower child's subtree wins over the later sibling
+    EXPECT_EQ(Wrap(second)->GetComponentInChildren(behaviourType)->get_gameObject(), Wrap(second));
+    root.SetActive(false);
+    EXPECT_EQ(Wrap(root)->GetComponentInChildren(behaviourType), nullptr);
+}
+
+TEST_F(ScriptingBindingsTest, TypedGetComponentAnswersThroughTheCallersSlot)
+{
+    Vexil::GameObject& gameObject = MakeGameObject("Typed");
+    GameObject* wrapper = Wrap(gameObject);
+    EXPECT_EQ(wrapper->GetComponent<Transform>(), WrapTransform(gameObject));
+    EXPECT_EQ(WrapTransform(gameObject)->GetComponent<VexilEngine::Behaviour>(), nullptr);
+    EXPECT_EQ(Raised([this] { DestroyedWrapper()->GetComponent<Transform>(); }), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptingBindingsTest, TransformsMoveThroughTheirParents)
+{
+    Vexil::GameObject& parent = MakeGameObject("Parent");
+    Vexil::GameObject& child = MakeChild("Child", parent);
+    Transform* parentTransform = WrapTransform(parent);
+    Transform* childTransform = WrapTransform(child);
+
+    parentTransform->set_position(Vector3{10, 0, 0});
+    childTransform->set_localPosition(Vector3{1, 0, 0});
+    EXPECT_FLOAT_EQ(childTransform->get_position().x, 11);
+    childTransform->set_position(Vector3{0, 0, 0});
+    EXPECT_FLOAT_EQ(childTransform->get_localPosition().x, -10);
+    EXPECT_EQ(childTransform->get_parent(), parentTransform);
+
+    // Turned 90 degrees about y, the transform's own x axis is the world's -z.
+    parentTransform->set_localEulerAngles(Vector3{0, 90, 0});
+    Vector3 before = parentTransform->get_position();
+    parentTransform->Translate(Vector3{1, 0, 0});
+    Vector3 after = parentTransform->get_position();
+    EXPECT_NEAR(after.x - before.x, 0, 1e-5);
+    EXPECT_NEAR(after.z - before.z, -1, 1e-5);
+    parentTransform->Translate(Vector3{1, 0, 0}, 0);
+    EXPECT_NEAR(parentTransform->get_position().x - after.x, 1, 1e-5);
+
+    // Re-parenting under one's own child changes nothing.
+    ConsoleCapture console;
+    parentTransform->SetParent(childTransform);
+    EXPECT_EQ(parentTransform->get_parent(), nullptr);
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+}
+
+TEST_F(ScriptingBindingsTest, ChildrenAreReachedByIndexAndEnumerated)
+{
+    Vexil::GameObject& parent = MakeGameObject("Parent");
+    Transform* transform = WrapTransform(parent);
+    EXPECT_FALSE(transform->GetEnumerator()->MoveNext());
+    Vexil::GameObject& a = MakeChild("A", parent);
+    Vexil::GameObject& b = MakeChild("B", parent);
+    for (int32_t index : {2, -1})
+        EXPECT_EQ(Raised([&] { transform->GetChild(index); }),
+                  "VexilEngine.VexilException: Transform child out of bounds");
+
+    Transil::IEnumerator* children = transform->GetEnumerator();
+    ASSERT_TRUE(children->MoveNext());
+    EXPECT_EQ(children->get_Current(), WrapTransform(a));
+    ASSERT_TRUE(children->MoveNext());
+    EXPECT_EQ(children->get_Current(), WrapTransform(b));
+    EXPECT_FALSE(children->MoveNext());
+
+    WrapTransform(b)->SetAsFirstSibling();
+    EXPECT_EQ(transform->GetChild(0), WrapTransform(b));
+    transform->SetAsFirstSibling();  // a root: nothing to move
+    EXPECT_EQ(transform->get_parent(), nullptr);
+}
+
+TEST_F(ScriptingBindingsTest, LookAtTurnsTowardsThePointUnlessItIsTooClose)
+{
+    Transform* transform = WrapTransform(MakeGameObject("Eye"));
+    transform->LookAt(Vector3{10, 0, 0});
+    Vector3 forward = transform->TransformDirection(Vector3{0, 0, 1});
+    EXPECT_NEAR(forward.x, 1, 1e-5);
+    EXPECT_NEAR(forward.z, 0, 1e-5);
+    // Straight up with the default up vector: no look rotation, the shortest arc instead.
+    transform->LookAt(Vector3{0, 5, 0});
+    forward = transform->TransformDirection(Vector3{0, 0, 1});
+    EXPECT_NEAR(forward.y, 1, 1e-5);
+    Quaternion kept = transform->get_rotation();
+    transform->LookAt(Vector3{0, 0, 1e-6f});
+    Quaternion after = transform->get_rotation();
+    EXPECT_EQ(std::memcmp(&kept, &after, sizeof kept), 0);
+}
+
+TEST_F(ScriptingBindingsTest, BindingsRefuseOtherThreadsAndChangeNothing)
+{
+    Vexil::GameObject& gameObject = MakeGameObject("Mover");
+    Transform* transform = WrapTransform(gameObject);
+    std::string raised;
+    std::thread other([&] {
+        Transil::ThreadScope attached;
+        raised = Raised([&] { transform->set_position(Vector3{5, 5, 5}); });
+    });
+    other.join();
+    EXPECT_EQ(raised,
+              "VexilEngine.VexilException: Transform::INTERNAL_set_position can only be called from the main thread.");
+    EXPECT_EQ(gameObject.GetTransformPtr()->GetPosition().x, 0);
+}
+
+TEST_F(ScriptingBindingsTest, LongMessagesAreCutOnACharacterBoundary)
+{
+    // 5118 bytes of ASCII, then a two-byte character that does not fit in the 5120-byte buffer.
+    std::string text(5118, 'a');
+    text += "\xC3\xA9tail";
+    std::string raised = Raised([&] { RaiseArgumentException("%s", text.c_str()); });
+    std::string message = raised.substr(std::strlen("System.ArgumentException: "));
+    EXPECT_EQ(message, std::string(5118, 'a'));
+}
+
+}  // namespace VexilEngine
+
+namespace VexilEngine {
+namespace {
+
+class RectTransformBindingsTest : public ScriptingBindingsTest {
+protected:
+    RectTransform* MakeRect(const char* name, Transform* parent)
+    {
+        Vexil::GameObject& gameObject = CreateGameObjectWithComponents(name, "RectTransform", nullptr);
+        auto* wrapper = static_cast<RectTransform*>(GetOrCreateScriptingObject(gameObject.GetTransformPtr()));
+        if (parent != nullptr)
+            wrapper->SetParent(parent, false);
+        return wrapper;
+    }
+};
+
+}  // namespace
+
+TEST_F(RectTransformBindingsTest, InsetFromAnEdgeSetsAnchorsSizeAndPosition)
+{
+    struct Case {
+        RectTransformEdge edge;
+        float anchor;
+        float position;
+    };
+    const Case kCases[] = {{RectTransformEdge::Right, 1, -60}, {RectTransformEdge::Left, 0, 60}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.edge));
+        RectTransform* rect = MakeRect("Panel", nullptr);
+        rect->set_pivot(Vector2{0.5f, 0.25f});
+        rect->set_sizeDelta(Vector2{7, 9});
+        rect->SetInsetAndSizeFromParentEdge(c.edge, 10, 100);
+        EXPECT_FLOAT_EQ(rect->get_anchorMin().x, c.anchor);
+        EXPECT_FLOAT_EQ(rect->get_anchorMax().x, c.anchor);
+        EXPECT_FLOAT_EQ(rect->get_sizeDelta().x, 100);
+        EXPECT_FLOAT_EQ(rect->get_sizeDelta().y, 9);  // the other axis keeps its values
+        EXPECT_FLOAT_EQ(rect->get_anchoredPosition().x, c.position);
+    }
+}
+
+TEST_F(RectTransformBindingsTest, SizeWithCurrentAnchorsSubtractsTheParentsShare)
+{
+    RectTransform* parent = MakeRect("Parent", nullptr);
+    parent->set_sizeDelta(Vector2{300, 50});
+    RectTransform* child = MakeRect("Child", parent);
+    child->set_anchorMin(Vector2{0, 0});
+    child->set_anchorMax(Vector2{1, 0});
+    child->SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, 200);
+    EXPECT_FLOAT_EQ(child->get_sizeDelta().x, -100);
+
+    Transform* plain = WrapTransform(MakeGameObject("Plain"));
+    RectTransform* underPlain = MakeRect("UnderPlain", plain);
+    underPlain->SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, 200);
+    EXPECT_FLOAT_EQ(underPlain->get_sizeDelta().x, 200);
+}
+
+TEST_F(RectTransformBindingsTest, CornersNeedFourElements)
+{
+    RectTransform* rect = MakeRect("Cornered", nullptr);
+    rect->set_sizeDelta(Vector2{4, 2});
+    auto* three = Transil::Array<Vector3>::New(3);
+    three->Set(0, Vector3{9, 9, 9});
+    ConsoleCapture console;
+    rect->GetLocalCorners(three);
+    rect->GetWorldCorners(nullptr);
+    EXPECT_EQ(console.Count("Calling GetLocalCorners with an array that is null or has less than 4 elements."), 1);
+    EXPECT_EQ(console.Count("Calling GetWorldCorners with an array that is null or has less than 4 elements."), 1);
+    EXPECT_EQ(three->Get(0).x, 9);
+
+    auto* five = Transil::Array<Vector3>::New(5);
+    five->Set(4, Vector3{7, 7, 7});
+    rect->GetLocalCorners(five);
+    Rect r = rect->get_rect();
+    EXPECT_FLOAT_EQ(five->Get(0).x, r.m_XMin);
+    EXPECT_FLOAT_EQ(five->Get(1).y, r.m_YMin + r.m_Height);
+    EXPECT_FLOAT_EQ(five->Get(2).x, r.m_XMin + r.m_Width);
+    EXPECT_FLOAT_EQ(five->Get(3).y, r.m_YMin);
+    EXPECT_EQ(five->Get(4).x, 7);  // beyond the four corners nothing is written
+}
+
+TEST_F(RectTransformBindingsTest, SettingTheParentPropertyOfARectTransformWarnsAndStillReparents)
+{
+    Transform* parent = WrapTransform(MakeGameObject("Parent"));
+    RectTransform* rect = MakeRect("Rect", nullptr);
+    Transform* plain = WrapTransform(MakeGameObject("Plain"));
+    ConsoleCapture console;
+    plain->set_parent(parent);
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    rect->set_parent(parent);
+    EXPECT_EQ(console.Count("Parent of RectTransform is being set with parent property."), 1);
+    EXPECT_EQ(rect->get_parent(), parent);
+}
+
+}  // namespace VexilEngine

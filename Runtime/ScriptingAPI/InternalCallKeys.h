@@ -1,0 +1,186 @@
+#pragma once
+// The one list of the engine's internal calls: every native function the script classes call, with the C++
+// signature of its call site and its key (the script method with its parameter list, as the call site asks the
+// resolver). The script classes call them through VEXIL_INTERNAL_CALL(Id); the bindings library defines one
+// function per entry, named Id, and registers it under the key's text before "(". A call site that names a
+// key outside this list, or an entry without a function, does not build.
+//
+// Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
+#include "Platform/Transil/InternalCall.h"
+
+#include <cstdint>
+
+namespace Transil {
+struct String;
+struct TypeObject;
+struct ArrayBase;
+struct Object;
+}  // namespace Transil
+
+namespace VexilEngine {
+struct Object;
+struct GameObject;
+struct Component;
+struct Transform;
+struct RectTransform;
+struct Behaviour;
+struct Vector2;
+struct Rect;
+struct Vector3;
+struct Quaternion;
+struct Matrix4x4;
+}  // namespace VexilEngine
+
+// Grouped by script class, the classes in alphabetical order.
+// clang-format off
+#define VEXIL_ENGINE_INTERNAL_CALLS(X) \
+    X(Behaviour_get_enabled, int32_t(Behaviour*), "VexilEngine.Behaviour::get_enabled()") \
+    X(Behaviour_set_enabled, void(Behaviour*, int32_t), "VexilEngine.Behaviour::set_enabled(System.Boolean)") \
+    X(Behaviour_get_isActiveAndEnabled, int32_t(Behaviour*), "VexilEngine.Behaviour::get_isActiveAndEnabled()") \
+    X(Component_get_transform, Transform*(Component*), "VexilEngine.Component::get_transform()") \
+    X(Component_get_gameObject, GameObject*(Component*), "VexilEngine.Component::get_gameObject()") \
+    X(Component_GetComponentFastPath, void(Component*, Transil::TypeObject*, intptr_t), \
+      "VexilEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)") \
+    X(Component_GetComponentsForListInternal, void(Component*, Transil::TypeObject*, Transil::Object*), \
+      "VexilEngine.Component::GetComponentsForListInternal(System.Type,System.Object)") \
+    X(GameObject_Internal_CreateGameObject, void(GameObject*, Transil::String*), \
+      "VexilEngine.GameObject::Internal_CreateGameObject(VexilEngine.GameObject,System.String)") \
+    X(GameObject_Internal_AddComponentWithType, Component*(GameObject*, Transil::TypeObject*), \
+      "VexilEngine.GameObject::Internal_AddComponentWithType(System.Type)") \
+    X(GameObject_GetComponent, Component*(GameObject*, Transil::TypeObject*), \
+      "VexilEngine.GameObject::GetComponent(System.Type)") \
+    X(GameObject_GetComponentFastPath, void(GameObject*, Transil::TypeObject*, intptr_t), \
+      "VexilEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)") \
+    X(GameObject_GetComponentsInternal, \
+      Transil::ArrayBase*(GameObject*, Transil::TypeObject*, int32_t, int32_t, int32_t, int32_t, Transil::Object*), \
+      "VexilEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean," \
+      "System.Boolean,System.Object)") \
+    X(GameObject_get_transform, Transform*(GameObject*), "VexilEngine.GameObject::get_transform()") \
+    X(GameObject_get_layer, int32_t(GameObject*), "VexilEngine.GameObject::get_layer()") \
+    X(GameObject_set_layer, void(GameObject*, int32_t), "VexilEngine.GameObject::set_layer(System.Int32)") \
+    X(GameObject_get_active, int32_t(GameObject*), "VexilEngine.GameObject::get_active()") \
+    X(GameObject_set_active, void(GameObject*, int32_t), "VexilEngine.GameObject::set_active(System.Boolean)") \
+    X(GameObject_SetActive, void(GameObject*, int32_t), "VexilEngine.GameObject::SetActive(System.Boolean)") \
+    X(GameObject_get_activeSelf, int32_t(GameObject*), "VexilEngine.GameObject::get_activeSelf()") \
+    X(GameObject_get_activeInHierarchy, int32_t(GameObject*), "VexilEngine.GameObject::get_activeInHierarchy()") \
+    X(GameObject_SetActiveRecursively, void(GameObject*, int32_t), \
+      "VexilEngine.GameObject::SetActiveRecursively(System.Boolean)") \
+    X(GameObject_get_tag, Transil::String*(GameObject*), "VexilEngine.GameObject::get_tag()") \
+    X(GameObject_set_tag, void(GameObject*, Transil::String*), "VexilEngine.GameObject::set_tag(System.String)") \
+    X(GameObject_FindGameObjectWithTag, GameObject*(Transil::String*), \
+      "VexilEngine.GameObject::FindGameObjectWithTag(System.String)") \
+    X(GameObject_Find, GameObject*(Transil::String*), "VexilEngine.GameObject::Find(System.String)") \
+    X(GameObject_SendMessage, void(GameObject*, Transil::String*, Transil::Object*, int32_t), \
+      "VexilEngine.GameObject::SendMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
+    X(GameObject_BroadcastMessage, void(GameObject*, Transil::String*, Transil::Object*, int32_t), \
+      "VexilEngine.GameObject::BroadcastMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
+    X(Object_get_name, Transil::String*(Object*), "VexilEngine.Object::get_name()") \
+    X(Object_set_name, void(Object*, Transil::String*), "VexilEngine.Object::set_name(System.String)") \
+    X(Object_set_hideFlags, void(Object*, int32_t), "VexilEngine.Object::set_hideFlags(VexilEngine.HideFlags)") \
+    X(Object_ToString, Transil::String*(Object*), "VexilEngine.Object::ToString()") \
+    X(Object_Internal_CloneSingle, Object*(Object*), "VexilEngine.Object::Internal_CloneSingle(VexilEngine.Object)") \
+    X(Object_INTERNAL_CALL_Internal_InstantiateSingle, Object*(Object*, Vector3*, Quaternion*), \
+      "VexilEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(VexilEngine.Object,VexilEngine.Vector3&," \
+      "VexilEngine.Quaternion&)") \
+    X(Object_Destroy, void(Object*, float), "VexilEngine.Object::Destroy(VexilEngine.Object,System.Single)") \
+    X(Object_DestroyImmediate, void(Object*, int32_t), \
+      "VexilEngine.Object::DestroyImmediate(VexilEngine.Object,System.Boolean)") \
+    X(Object_DontDestroyOnLoad, void(Object*), "VexilEngine.Object::DontDestroyOnLoad(VexilEngine.Object)") \
+    X(Object_FindObjectsOfType, Transil::ArrayBase*(Transil::TypeObject*), \
+      "VexilEngine.Object::FindObjectsOfType(System.Type)") \
+    X(RectTransform_INTERNAL_get_rect, void(RectTransform*, Rect*), \
+      "VexilEngine.RectTransform::INTERNAL_get_rect(VexilEngine.Rect&)") \
+    X(RectTransform_INTERNAL_get_anchorMin, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_anchorMin(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_anchorMin, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_anchorMin(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_anchorMax, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_anchorMax(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_anchorMax, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_anchorMax(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_anchoredPosition, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_anchoredPosition(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_anchoredPosition, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_anchoredPosition(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_sizeDelta, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_sizeDelta(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_sizeDelta, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_sizeDelta(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_get_pivot, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_get_pivot(VexilEngine.Vector2&)") \
+    X(RectTransform_INTERNAL_set_pivot, void(RectTransform*, Vector2*), \
+      "VexilEngine.RectTransform::INTERNAL_set_pivot(VexilEngine.Vector2&)") \
+    X(Transform_INTERNAL_get_position, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_get_position(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_set_position, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_set_position(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_get_localPosition, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_get_localPosition(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_set_localPosition, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_set_localPosition(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_get_localEulerAngles, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_get_localEulerAngles(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_set_localEulerAngles, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_set_localEulerAngles(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_get_rotation, void(Transform*, Quaternion*), \
+      "VexilEngine.Transform::INTERNAL_get_rotation(VexilEngine.Quaternion&)") \
+    X(Transform_INTERNAL_set_rotation, void(Transform*, Quaternion*), \
+      "VexilEngine.Transform::INTERNAL_set_rotation(VexilEngine.Quaternion&)") \
+    X(Transform_INTERNAL_get_localRotation, void(Transform*, Quaternion*), \
+      "VexilEngine.Transform::INTERNAL_get_localRotation(VexilEngine.Quaternion&)") \
+    X(Transform_INTERNAL_set_localRotation, void(Transform*, Quaternion*), \
+      "VexilEngine.Transform::INTERNAL_set_localRotation(VexilEngine.Quaternion&)") \
+    X(Transform_INTERNAL_get_localScale, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_get_localScale(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_set_localScale, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_set_localScale(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_get_lossyScale, void(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_get_lossyScale(VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_get_worldToLocalMatrix, void(Transform*, Matrix4x4*), \
+      "VexilEngine.Transform::INTERNAL_get_worldToLocalMatrix(VexilEngine.Matrix4x4&)") \
+    X(Transform_INTERNAL_get_localToWorldMatrix, void(Transform*, Matrix4x4*), \
+      "VexilEngine.Transform::INTERNAL_get_localToWorldMatrix(VexilEngine.Matrix4x4&)") \
+    X(Transform_get_parentInternal, Transform*(Transform*), "VexilEngine.Transform::get_parentInternal()") \
+    X(Transform_set_parentInternal, void(Transform*, Transform*), \
+      "VexilEngine.Transform::set_parentInternal(VexilEngine.Transform)") \
+    X(Transform_SetParent, void(Transform*, Transform*, int32_t), \
+      "VexilEngine.Transform::SetParent(VexilEngine.Transform,System.Boolean)") \
+    X(Transform_INTERNAL_CALL_LookAt, void(Transform*, Vector3*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_CALL_LookAt(VexilEngine.Transform,VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_CALL_TransformDirection, Vector3(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_CALL_TransformDirection(VexilEngine.Transform,VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_CALL_InverseTransformDirection, Vector3(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_CALL_InverseTransformDirection(VexilEngine.Transform,VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_CALL_TransformPoint, Vector3(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_CALL_TransformPoint(VexilEngine.Transform,VexilEngine.Vector3&)") \
+    X(Transform_INTERNAL_CALL_InverseTransformPoint, Vector3(Transform*, Vector3*), \
+      "VexilEngine.Transform::INTERNAL_CALL_InverseTransformPoint(VexilEngine.Transform,VexilEngine.Vector3&)") \
+    X(Transform_get_childCount, int32_t(Transform*), "VexilEngine.Transform::get_childCount()") \
+    X(Transform_GetChild, Transform*(Transform*, int32_t), "VexilEngine.Transform::GetChild(System.Int32)") \
+    X(Transform_SetAsFirstSibling, void(Transform*), "VexilEngine.Transform::SetAsFirstSibling()") \
+    X(Transform_get_hasChanged, int32_t(Transform*), "VexilEngine.Transform::get_hasChanged()") \
+    X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)")
+// clang-format on
+
+namespace VexilEngine::InternalCalls {
+
+// One type per entry: its call-site signature and its key.
+#define VEXIL_DECLARE_INTERNAL_CALL(Id, Signature, Key) \
+    struct Id {                                         \
+        using SignatureType = Signature;                \
+        static constexpr char kKey[] = Key;             \
+    };
+VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_INTERNAL_CALL)
+#undef VEXIL_DECLARE_INTERNAL_CALL
+
+// Every key of the list, in its order.
+#define VEXIL_INTERNAL_CALL_KEY(Id, Signature, Key) Key,
+inline constexpr const char* kAllKeys[] = {VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_INTERNAL_CALL_KEY)};
+#undef VEXIL_INTERNAL_CALL_KEY
+
+}  // namespace VexilEngine::InternalCalls
+
+// The native function of the list's entry Id, resolved once into the call site's slot (a missing function is
+// logged and raises MissingMethodException): VEXIL_INTERNAL_CALL(Transform_get_childCount)(this).
+#define VEXIL_INTERNAL_CALL(Id) \
+    TRANSIL_INTERNAL_CALL(::VexilEngine::InternalCalls::Id::SignatureType, ::VexilEngine::InternalCalls::Id::kKey)
