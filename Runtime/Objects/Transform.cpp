@@ -202,17 +202,25 @@ void Transform::SendTransformChanged(int mask)
             SendToGameObject(*this, kOnTransformParentChanged);
         }
     }
-    // By index: a message handler may change the hierarchy below.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->SendTransformChanged(bits | kPositionChanged);
+    // By index: a message handler may change the hierarchy below. Only links both ends agree on are followed:
+    // a loaded child list may hold null or foreign entries until its check has run, and so the walk ends.
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        Transform* child = m_Children[i];
+        if (child != nullptr && child->m_Father == this)
+            child->SendTransformChanged(bits | kPositionChanged);
+    }
 }
 
 void Transform::InvalidateTransformCache()
 {
     m_CachedMatrixValid = 0;
     m_HasChanged = 1;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->InvalidateTransformCache();
+    // Only links both ends agree on (see SendTransformChanged).
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        Transform* child = m_Children[i];
+        if (child != nullptr && child->m_Father == this)
+            child->InvalidateTransformCache();
+    }
 }
 
 UInt32 Transform::GetMessageMask()
@@ -460,7 +468,6 @@ void BreakParentCycle(Transform& self)
 
 void Transform::CheckConsistency()
 {
-    Component::CheckConsistency();
     float* values[3] = {&m_LocalRotation.x, &m_LocalPosition.x, &m_LocalScale.x};
     const int counts[3] = {4, 3, 3};
     for (int v = 0; v < 3; ++v) {
@@ -505,6 +512,8 @@ void Transform::CheckConsistency()
                 0, "", 1840, kLogModeError, child->GetInstanceID());
         ++i;
     }
+    // Last: joining the game object wakes this transform, which walks the children repaired above.
+    Component::CheckConsistency();
 }
 
 void Transform::RemoveChildAt(size_t index)

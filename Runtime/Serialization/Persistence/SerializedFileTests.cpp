@@ -857,6 +857,11 @@ TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
                     EXPECT_EQ(classID, entry.classID);
                 }
                 std::vector<Object*> read = ReadAll(*file);
+                // As loading does before the objects are used: each repairs what disagrees between them.
+                for (Object* object : read) {
+                    if (object != nullptr)
+                        object->CheckConsistency();
+                }
                 DeleteRead(read);
                 file->Release();
             }

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <cstdarg>
@@ -69,8 +71,10 @@ void InitializeOnce()
     RegisterQualitySettingsClassLifecycle();
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterMeshClassLifecycles();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
     if (getenv("VEXIL_FUZZ_VERBOSE") == nullptr)
         SetConsoleOutputHook(&QuietConsole);
 }
