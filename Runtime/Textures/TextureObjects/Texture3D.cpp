@@ -24,7 +24,7 @@ bool IsPowerOfTwoOrZero(int32_t value) { return value >= 0 && (value & (value - 
 bool IsVolumeFormat(int32_t format)
 {
     return format > 0 && format <= kTexFormatR16 && IsValidTextureFormat(TextureFormat(format)) &&
-           !IsCompressedTextureFormat(TextureFormat(format));
+           !IsCompressedTextureFormat(TextureFormat(format)) && TextureFormatBytesPerPixel(TextureFormat(format)) > 0;
 }
 
 // Why a volume of this shape cannot be made; null when it can.
@@ -220,7 +220,7 @@ void Texture3D::ReadStoredImage(TransferFunction& transfer, int32_t width, int32
                                             GetName(), fault, width, height, depth, format, dataSize, blobSize)
                                    .c_str(),
                                GetInstanceID());
-        transfer.TransferBlobBytes(blobSize, nullptr);
+        transfer.TransferBlobBytes(std::max(blobSize, 0), nullptr);
         m_Width = m_Height = m_Depth = 0;
         m_Format = kTexFormatARGB32;
         m_MipMap = false;
