@@ -9,6 +9,7 @@
 #include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Textures/TextureObjects/Cubemap.h"
+#include "Runtime/Textures/TextureObjects/LowerResBlitTexture.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
@@ -56,6 +57,8 @@ void InstallTextureObjectHooks()
     device.setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); };
     device.setAnisoLimit = [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode, false); };
     device.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    device.prepareLowerResBlitTexture = &PrepareLowerResBlitTexture;
+    device.isFlippedLowerResBlitTexture = &IsFlippedLowerResBlitTexture;
     SetGfxTextureHooks(device);
 
     TextureLoadHooks loading = GetTextureLoadHooks();
@@ -71,6 +74,7 @@ void InstallTextureObjectHooks()
     player.releaseTemporaryRenderTextures = [](int unusedFrames) {
         GetTemporaryRenderTexturePool().Purge(unusedFrames);
     };
+    player.createLowerResBlitTexture = [] { return static_cast<Texture*>(LowerResBlitTexture::Create()); };
     SetPlayerTextureHooks(player);
 
     // Formats the GPU cannot sample upload as the software decoders' RGBA32.
