@@ -25,6 +25,7 @@ public:
     void Transfer(TransferFunction& transfer);
 
     std::vector<PPtr<Texture2D>>& GetSourceTextures() { return m_SourceTextures; }
+    const std::vector<PPtr<Texture2D>>& GetSourceTextures() const { return m_SourceTextures; }
 
 protected:
     const char* CheckStoredShape(int32_t width, int32_t height, int32_t imageCount) const override;

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 
@@ -110,6 +112,14 @@ int32_t RenderTextureFormatBytes(RenderTextureFormat format)
 }
 
 bool IsDepthRTFormat(RenderTextureFormat format) { return format == kRTFormatDepth || format == kRTFormatShadowMap; }
+
+void SetGlobalRenderTexture(RenderTexture* texture, const char* propertyName)
+{
+    Tessary::GlobalProperties* global = Tessary::GetGlobalProperties();
+    if (global == nullptr || propertyName == nullptr)
+        return;
+    global->sheet.SetTextureWithPlacement(FastPropertyName::FromString(propertyName), texture, 1.0f, 1.0f, 0.0f, 0.0f);
+}
 
 DepthBufferFormat DepthBufferFormatFromBits(int32_t bits)
 {

@@ -12,11 +12,15 @@
 #include <type_traits>
 
 struct RenderSurfaceBase;
+class RenderTexture;
 
 // Bytes per pixel of a render texture format, as memory is accounted (0 outside the formats).
 int32_t RenderTextureFormatBytes(RenderTextureFormat format);
 // Depth and Shadowmap.
 bool IsDepthRTFormat(RenderTextureFormat format);
+// Binds the texture to the global shader property with scale (1, 1) and offset (0, 0); nothing without the
+// global properties.
+void SetGlobalRenderTexture(RenderTexture* texture, const char* propertyName);
 // The script's depth bits: at most 0 none, at most 16 a 16-bit buffer, more a 24-bit one.
 DepthBufferFormat DepthBufferFormatFromBits(int32_t bits);
 
@@ -24,10 +28,10 @@ class RenderTexture : public Texture {
     VEXIL_DECLARE_OBJECT_CLASS(RenderTexture, Texture)
 public:
     enum ReadWrite : int32_t { kReadWriteDefault = 0, kReadWriteLinear = 1, kReadWriteSRGB = 2 };
-    // Flags of SetActive and SetRenderTargets.
+    // Flags of SetActive and SetRenderTargets (flag 2 reaches the device's set-up as its flag 8). A depth
+    // don't-care load also resolves the previously active multisampled target when it stays active.
     enum : uint32_t {
         kKeepViewport = 1,       // the viewport stays as it is
-        kForceResolve = 2,       // the previously active multisampled target is resolved even when it stays
         kDontCareColorLoad = 4,  // the colour surfaces' contents need not be loaded
         kDontCareDepthLoad = 8,  // nor the depth surface's
     };

@@ -1,6 +1,9 @@
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 
 #include "Runtime/GraphicsDevice/RenderSurface.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 
@@ -511,6 +514,24 @@ TEST_F(RenderTextureTest, ReleaseAllAndDiscardReachEverySurface)
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     DeleteObject(a);
     DeleteObject(b);
+}
+
+TEST_F(RenderTextureTest, AGlobalRenderTextureIsBoundToTheGlobalProperty)
+{
+    RenderTexture* texture = MakeRT(32, 16);
+    SetGlobalRenderTexture(texture, "_GrabTexture");  // no global properties: nothing
+    Tessary::CreateGlobalProperties();
+    SetGlobalRenderTexture(texture, "_GrabTexture");
+    const FastPropertyName name = FastPropertyName::FromString("_GrabTexture");
+    EXPECT_TRUE(Tessary::GetGlobalProperties()->sheet.HasProperty(name));
+    const Tessary::PropertySheet::TextureProperty& bound =
+        Tessary::GetGlobalProperties()->sheet.GetTexEnvsMap().at(name.index);
+    EXPECT_EQ(bound.texEnv->GetRegisteredTexture(), texture);
+    EXPECT_EQ(bound.texEnv->GetTexture(), texture->GetTextureID());
+    EXPECT_EQ(*bound.scaleOffsetValue, Vector4f(1, 1, 0, 0));
+    Tessary::GetGlobalProperties()->sheet.SetTexture(name, nullptr);
+    Tessary::DestroyGlobalProperties();
+    DeleteObject(texture);
 }
 
 }  // namespace
