@@ -20,6 +20,8 @@ protected:
     }
     void TearDown() override
     {
+        // The screen manager keeps its instance for the process: the test deletes it.
+        DeleteObject(m_Screen->GetLowerResBlitTexture());
         SetScreenManager(nullptr);
         m_Screen.reset();
         SetPlayerTextureHooks({});
