@@ -98,7 +98,8 @@ seed_serialized_files() {
   "$tool" write "$corpus/v15-bare-many100.assets" --version 15 --no-type-trees --objects 100 >/dev/null 2>&1 || true
   # Inputs kept from earlier runs seed the corpus too.
   cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
-  # Files of 2D textures (both byte orders, with and without type trees), whose reads check their headers.
+  # Files of 2D textures, and of render textures, cube maps and volume textures (both byte orders, with and
+  # without type trees), whose reads check their headers.
   cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/
   # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
   # trees), whose reads check their layouts, ranges and packed vectors.

@@ -371,6 +371,9 @@ public:
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
     // Fills the light entries of the built-in values from a light, in view space of "vexil_MatrixV".
     void SetBuiltinLight(SInt32 light, const GfxVertexLight& data);
+    // The render texture the render-texture code made active; null for the back buffer.
+    void* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(void* texture) { m_ActiveRenderTexture = texture; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }

@@ -37,7 +37,7 @@ void GfxDeviceStats::ResetFrame()
     dynamicBatching = GfxBatchStats();
     dynamicBatchingTicks = 0;
     batching = GfxBatchStats();
-    renderTargetChanges = statCounter = stateChanges = 0;
+    renderTargetChanges = statCounter = stateChanges = renderTextureGrabs = 0;
 }
 
 void GfxDeviceStats::BeginFrame()
@@ -64,6 +64,7 @@ void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
     renderTargetChanges = other.renderTargetChanges;
     statCounter = other.statCounter;
     stateChanges = other.stateChanges;
+    renderTextureGrabs = other.renderTextureGrabs;
     insideFrame = other.insideFrame;
     frameStartTicks = other.frameStartTicks;
     frameTicks = other.frameTicks;

@@ -40,9 +40,12 @@ public:
     SInt32 renderTargetChanges = 0;
     SInt32 statCounter = 0;  // IncrementStatCounter
     SInt32 stateChanges = 0;
+    SInt32 renderTextureGrabs = 0;  // copies of the current target into render textures
     bool insideFrame = false;
     UInt64 frameStartTicks = 0;
     UInt64 frameTicks = 0;  // accumulated over the frames between resets of the time
+    // Bytes of the render textures whose surfaces exist: kept across frames.
+    SInt64 renderTextureBytes = 0;
 
     SInt32 GetScreenWidth() const { return m_ScreenWidth; }
     SInt32 GetScreenHeight() const { return m_ScreenHeight; }

@@ -6,7 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
-#include "Runtime/GraphicsDevice/ScreenBlitTexture.h"
+#include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerImageWriterHooks.h"
@@ -74,12 +74,7 @@ void RegisterTextureGLES(SInt32 textureID, UInt32 glTexture)
 
 SInt32 PrepareScreenBlitTexture(UInt32 width, UInt32 height, bool flipped)
 {
-    ScreenBlitTexture& texture = GetScreenBlitTexture();
-    texture.width = width;
-    texture.height = height;
-    texture.texelSize[0] = width != 0 ? 1.0f / float(width) : 0.0f;
-    texture.texelSize[1] = height != 0 ? (flipped ? -1.0f : 1.0f) / float(height) : 0.0f;
-    return texture.textureID;
+    return GetGfxTextureHooks().prepareLowerResBlitTexture(width, height, flipped);
 }
 
 void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
@@ -104,8 +99,7 @@ void BlitTexture(SInt32 textureID)
     GfxDeviceGLES* device = GetGfxDeviceGLES();
     if (device == nullptr)
         return;
-    const ScreenBlitTexture& blit = GetScreenBlitTexture();
-    device->BlitTexture(textureID, textureID == blit.textureID && blit.texelSize[1] < 0.0f);
+    device->BlitTexture(textureID, GetGfxTextureHooks().isFlippedLowerResBlitTexture(textureID));
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ bool ScreenManager::IsOrientationEnabled(SInt32 orientation) const
     return (m_EnabledOrientations & OrientationBit(orientation)) != 0;
 }
 
-// No texture class exists in this build yet, so there is nothing to draw the scaled target with.
+// The texture module makes it on first request; without that module there is none.
 Texture* ScreenManager::GetLowerResBlitTexture()
 {
     if (m_LowerResBlitTexture == nullptr)

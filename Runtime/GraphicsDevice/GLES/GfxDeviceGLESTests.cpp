@@ -2,6 +2,7 @@
 
 #include "Platform/iOS/GLESContext.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
+#include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -282,6 +283,18 @@ TEST_F(GraphicsDeviceTest, TheBlitDrawsATextureOverTheWholeTarget)
     ShellSurfaces shell(fb);
     const PlatformGfxDeviceHooks& hooks = GetPlatformGfxDeviceHooks();
     hooks.setRenderTargetsGLES(shell.color, shell.depth);
+    // The texture layer's blit texture, as its entries answer: one ID, flipped as last prepared.
+    static SInt32 s_BlitID = 0;
+    static bool s_Flipped = false;
+    s_BlitID = AllocateGfxTextureID();
+    SetGfxTextureHooks({
+        .prepareLowerResBlitTexture =
+            [](uint32_t, uint32_t, bool flipped) {
+                s_Flipped = flipped;
+                return s_BlitID;
+            },
+        .isFlippedLowerResBlitTexture = [](int32_t id) { return id == s_BlitID && s_Flipped; },
+    });
 
     for (bool flipped : {false, true}) {
         SCOPED_TRACE(flipped);
@@ -302,6 +315,7 @@ TEST_F(GraphicsDeviceTest, TheBlitDrawsATextureOverTheWholeTarget)
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glDeleteTextures(1, &texture);
+    SetGfxTextureHooks({});
 }
 
 TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
@@ -438,13 +452,16 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
     ASSERT_NE(s_Context, nullptr);
     // The main display's context, which the device's start makes current.
     SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context.get(); }});
+    // The blit entry reaches the texture layer's blit texture with or without a device.
+    SetGfxTextureHooks({.prepareLowerResBlitTexture = [](uint32_t, uint32_t, bool) { return 5; }});
     for (SInt32 api : {0, 1, 4, 5}) {
         SCOPED_TRACE(api);
         s_API = api;
         EXPECT_FALSE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
         EXPECT_FALSE(IsGfxDevice());
-        EXPECT_FALSE(GetPlatformGfxDeviceHooks().prepareScreenBlitTexture(2, 2, false) == 0);
+        EXPECT_EQ(GetPlatformGfxDeviceHooks().prepareScreenBlitTexture(2, 2, false), 5);
     }
+    SetGfxTextureHooks({});
     s_API = 2;
     ASSERT_TRUE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);

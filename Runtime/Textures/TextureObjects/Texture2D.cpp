@@ -867,6 +867,8 @@ void Texture2D::ReadStoredImage(TransferFunction& transfer, int32_t width, int32
     const bool empty = width == 0 && height == 0 && imageSize == 0 && format == 0 && imageCount == 0 && dataSize == 0;
     const char* fault =
         empty ? nullptr : CheckStoredHeader(width, height, imageSize, format, mipMap, imageCount, dataSize);
+    if (!empty && fault == nullptr)
+        fault = CheckStoredShape(width, height, imageCount);
     SharedTextureData* store = nullptr;
     if (!empty && fault == nullptr) {
         store = SharedTextureData::Create(width, height, TextureFormat(format), imageSize, imageCount, mipMap, true);
@@ -875,10 +877,11 @@ void Texture2D::ReadStoredImage(TransferFunction& transfer, int32_t width, int32
     }
     if (store == nullptr) {
         if (fault != nullptr)
-            LogObjectError(FormatString("Texture2D '%s' has corrupt data (%s: %d x %d, format %d, %d images of "
-                                        "%d bytes, %d bytes stored): it is left empty",
-                                        GetName(), fault, width, height, format, imageCount, imageSize, dataSize),
-                           GetInstanceID());
+            LogObjectError(
+                FormatString("%s '%s' has corrupt data (%s: %d x %d, format %d, %d images of "
+                             "%d bytes, %d bytes stored): it is left empty",
+                             GetClassName(), GetName(), fault, width, height, format, imageCount, imageSize, dataSize),
+                GetInstanceID());
         transfer.TransferBlobBytes(dataSize, nullptr);
         width = height = 0;
         mipMap = false;

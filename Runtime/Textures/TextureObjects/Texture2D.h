@@ -109,14 +109,20 @@ public:
     // Test seam: the size of the pending list.
     static size_t PendingTextureCount();
 
-private:
+protected:
     void ReleaseTexData();
+    TextureColorSpace UploadColorSpace() const;
+    void MarkUploaded() { m_Uploaded = true; }
+    // The read half of the walk asks the class whether a stored shape that passed the common checks suits it:
+    // why not, or null when it does.
+    virtual const char* CheckStoredShape(int32_t, int32_t, int32_t) const { return nullptr; }
+
+private:
     void UpdatePowerOfTwoFlags();
     // Data check of the pixel API: false (logged) without a store.
     bool CheckHasPixelData() const;
     // The two stores to upload: scaled for the texture id, unscaled for the second one (references taken).
     void PrepareUploadData(SharedTextureData*& scaled, SharedTextureData*& unscaled);
-    TextureColorSpace UploadColorSpace() const;
     // The read half of the walk: checks the stored header against the rules of InitTexture before a new store
     // takes the image bytes.
     template <class TransferFunction>

@@ -7,7 +7,13 @@
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/TextureDecompression.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Textures/TextureObjects/Cubemap.h"
+#include "Runtime/Textures/TextureObjects/LowerResBlitTexture.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/TextureObjects/Texture3D.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
 namespace {
@@ -33,6 +39,10 @@ void RegisterTextureObjectClassLifecycles()
 {
     SetClassLifecycleCallbacks(Texture::GetClassIDStatic(), &Texture::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(Texture2D::GetClassIDStatic(), &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(RenderTexture::GetClassIDStatic(), &RenderTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(Cubemap::GetClassIDStatic(), &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Texture3D::GetClassIDStatic(), &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallTextureObjectHooks()
@@ -46,6 +56,9 @@ void InstallTextureObjectHooks()
     GfxTextureHooks device = GetGfxTextureHooks();
     device.setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); };
     device.setAnisoLimit = [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode, false); };
+    device.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    device.prepareLowerResBlitTexture = &PrepareLowerResBlitTexture;
+    device.isFlippedLowerResBlitTexture = &IsFlippedLowerResBlitTexture;
     SetGfxTextureHooks(device);
 
     TextureLoadHooks loading = GetTextureLoadHooks();
@@ -53,6 +66,16 @@ void InstallTextureObjectHooks()
     SetTextureLoadHooks(loading);
 
     RegisterTextureTexEnvHooks();
+
+    // The player loop purges the temporary pool every frame; scene teardown empties it.
+    PlayerTextureHooks player = GetPlayerTextureHooks();
+    player.createTemporaryRenderTexturePool = &CreateTemporaryRenderTexturePool;
+    player.destroyTemporaryRenderTexturePool = &DestroyTemporaryRenderTexturePool;
+    player.releaseTemporaryRenderTextures = [](int unusedFrames) {
+        GetTemporaryRenderTexturePool().Purge(unusedFrames);
+    };
+    player.createLowerResBlitTexture = [] { return static_cast<Texture*>(LowerResBlitTexture::Create()); };
+    SetPlayerTextureHooks(player);
 
     // Formats the GPU cannot sample upload as the software decoders' RGBA32.
     SetTextureDecoderHooks(

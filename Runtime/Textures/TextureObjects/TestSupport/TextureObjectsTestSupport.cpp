@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ThreadSharedObject.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/RenderSurface.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
@@ -44,6 +45,103 @@ bool TextureRecordingDevice::ReadbackImage(PixelImageView& image, SInt32 left, S
     return true;
 }
 
+RenderSurfaceRecordingDevice::~RenderSurfaceRecordingDevice()
+{
+    for (const Surface& surface : created)
+        if (surface.handle != nullptr)
+            delete surface.handle;
+}
+
+RenderSurfaceBase* RenderSurfaceRecordingDevice::CreateColorRenderSurface(TextureID texture, SInt32 width,
+                                                                          SInt32 height, SInt32 samples,
+                                                                          SInt32 volumeDepth,
+                                                                          TextureDimension dimension,
+                                                                          RenderTextureFormat format, UInt32 flags)
+{
+    RenderSurfaceBase* handle = new RenderSurfaceBase;
+    handle->textureID = texture;
+    handle->width = width;
+    handle->height = height;
+    handle->samples = samples;
+    handle->flags = flags;
+    handle->colorSurface = 1;
+    handle->dimension = dimension;
+    created.push_back({handle, texture, width, height, samples, volumeDepth, dimension, format, flags, true});
+    ++liveSurfaces;
+    return handle;
+}
+
+RenderSurfaceBase* RenderSurfaceRecordingDevice::CreateDepthRenderSurface(TextureID texture, SInt32 width,
+                                                                          SInt32 height, SInt32 samples,
+                                                                          TextureDimension dimension,
+                                                                          DepthBufferFormat depthFormat, UInt32 flags)
+{
+    if (failDepthSurfaces)
+        return nullptr;
+    RenderSurfaceBase* handle = new RenderSurfaceBase;
+    handle->textureID = texture;
+    handle->width = width;
+    handle->height = height;
+    handle->samples = samples;
+    handle->flags = flags;
+    handle->dimension = dimension;
+    created.push_back({handle, texture, width, height, samples, 1, dimension, depthFormat, flags, false});
+    ++liveSurfaces;
+    return handle;
+}
+
+void RenderSurfaceRecordingDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
+{
+    for (Surface& record : created)
+        if (record.handle == surface && surface != nullptr) {
+            delete surface;
+            record.handle = nullptr;
+            --liveSurfaces;
+        }
+    surface = nullptr;
+}
+
+void RenderSurfaceRecordingDevice::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
+{
+    resolves.emplace_back(source, destination);
+}
+
+void RenderSurfaceRecordingDevice::DiscardContents(RenderSurfaceBase* surface) { discarded.push_back(surface); }
+
+void RenderSurfaceRecordingDevice::UploadTextureCube(TextureID texture, const UInt8*, SInt32 totalSize,
+                                                     SInt32 faceDataSize, SInt32 size, TextureFormat, SInt32 mipCount,
+                                                     UInt32 uploadFlags, TextureColorSpace)
+{
+    cubeUploads.push_back({texture, totalSize, faceDataSize, size, mipCount, uploadFlags});
+}
+
+void RenderSurfaceRecordingDevice::UploadTexture3D(TextureID texture, const UInt8*, SInt32 dataSize, SInt32 width,
+                                                   SInt32 height, SInt32 depth, TextureFormat, SInt32 mipCount,
+                                                   UInt32 uploadFlags)
+{
+    volumeUploads.push_back({texture, dataSize, width, height, depth, mipCount, uploadFlags});
+}
+
+void RenderSurfaceRecordingDevice::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, SInt32 x,
+                                                         SInt32 y, SInt32 width, SInt32 height)
+{
+    grabs.push_back({color, x, y, width, height});
+}
+
+void RenderSurfaceRecordingDevice::SetInvertProjectionMatrix(bool invert)
+{
+    invertProjection = invert;
+    RecordingGfxDevice::SetInvertProjectionMatrix(invert);
+}
+
+const RenderSurfaceRecordingDevice::Surface* RenderSurfaceRecordingDevice::Find(const RenderSurfaceBase* handle) const
+{
+    for (const Surface& surface : created)
+        if (surface.handle == handle && handle != nullptr)
+            return &surface;
+    return nullptr;
+}
+
 void Texture2DTest::SetUp()
 {
     ObjectSystemTest::SetUp();
@@ -53,7 +151,7 @@ void Texture2DTest::SetUp()
     Caps().npotTextures = 2;
     Caps().compressedNeedsPowerOfTwo = false;
     Caps().maxTextureSize = 16384;
-    m_Device = std::make_unique<TextureRecordingDevice>();
+    m_Device = std::make_unique<RenderSurfaceRecordingDevice>();
     SetGfxDevice(m_Device.get());
     RegisterTextureObjectClassLifecycles();
     InitializeClassRegistry();

@@ -10,6 +10,7 @@
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct RecordedTextureUpload {
@@ -52,6 +53,64 @@ public:
                        SInt32 destY) override;
 };
 
+// The surface side of the device for render textures: each created surface is a real handle, recorded with
+// the arguments it was made with; destroying frees it. Uploads of cube and volume textures are kept too.
+class RenderSurfaceRecordingDevice : public TextureRecordingDevice {
+public:
+    struct Surface {
+        RenderSurfaceBase* handle;
+        TextureID texture;
+        SInt32 width, height, samples, volumeDepth;
+        TextureDimension dimension;
+        SInt32 format;  // colour or depth format
+        UInt32 flags;
+        bool color;
+    };
+    std::vector<Surface> created;
+    SInt32 liveSurfaces = 0;
+    bool failDepthSurfaces = false;
+    std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
+    std::vector<RenderSurfaceBase*> discarded;
+    struct CubeUpload {
+        TextureID texture;
+        SInt32 totalSize, faceSize, size, mipCount;
+        UInt32 flags;
+    };
+    std::vector<CubeUpload> cubeUploads;
+    struct VolumeUpload {
+        TextureID texture;
+        SInt32 dataSize, width, height, depth, mipCount;
+        UInt32 flags;
+    };
+    std::vector<VolumeUpload> volumeUploads;
+    struct Grab {
+        RenderSurfaceBase* color;
+        SInt32 x, y, width, height;
+    };
+    std::vector<Grab> grabs;
+    bool invertProjection = false;
+
+    ~RenderSurfaceRecordingDevice() override;
+    RenderSurfaceBase* CreateColorRenderSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                                SInt32 volumeDepth, TextureDimension dimension,
+                                                RenderTextureFormat format, UInt32 createFlags) override;
+    RenderSurfaceBase* CreateDepthRenderSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples,
+                                                TextureDimension dimension, DepthBufferFormat depthFormat,
+                                                UInt32 createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    void UploadTextureCube(TextureID texture, const UInt8* data, SInt32 totalSize, SInt32 faceDataSize, SInt32 size,
+                           TextureFormat format, SInt32 mipCount, UInt32 uploadFlags,
+                           TextureColorSpace colorSpace) override;
+    void UploadTexture3D(TextureID texture, const UInt8* data, SInt32 dataSize, SInt32 width, SInt32 height,
+                         SInt32 depth, TextureFormat format, SInt32 mipCount, UInt32 uploadFlags) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, SInt32 x, SInt32 y, SInt32 width,
+                               SInt32 height) override;
+    void SetInvertProjectionMatrix(bool invert) override;
+    const Surface* Find(const RenderSurfaceBase* handle) const;
+};
+
 class Texture2DTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override;
@@ -60,7 +119,7 @@ protected:
     Texture2D* Make(SInt32 width, SInt32 height, TextureFormat format, UInt32 flags = 0, SInt32 images = 1);
     GraphicsCaps& Caps() { return GetGraphicsCaps(); }
 
-    std::unique_ptr<TextureRecordingDevice> m_Device;
+    std::unique_ptr<RenderSurfaceRecordingDevice> m_Device;
     std::unique_ptr<GraphicsCaps> m_SavedCaps;
     GfxTextureHooks m_SavedGfxHooks;
     TexEnvTextureHooks m_SavedTexEnvHooks;
