@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/SwapBytesByTypeTree.h"
@@ -812,6 +813,20 @@ TEST_F(SerializedFile, OpensAFileThroughTheBlockCache)
 
 // ---- Inputs that once broke the reader ----
 
+namespace {
+std::vector<SInt32> LiveInstanceIDs()
+{
+    std::vector<SInt32> ids;
+    GetInstanceIDMap()->ForEachEntry(
+        [](SInt32 id, Object* object, void* list) {
+            if (object != nullptr)
+                static_cast<std::vector<SInt32>*>(list)->push_back(id);
+        },
+        &ids);
+    return ids;
+}
+}  // namespace
+
 // Inputs the fuzz target found (TestData/README.md says what each one broke), opened from memory and through
 // the block cache of the file itself at the persistent manager's block size and at a small one: each is
 // refused with a reason, or every object it lists can be looked up and read.
@@ -857,12 +872,21 @@ TEST_F(SerializedFile, KeptInputsAreRefusedOrReadWithoutACrash)
                     EXPECT_EQ(classID, entry.classID);
                 }
                 std::vector<Object*> read = ReadAll(*file);
-                // As loading does before the objects are used: each repairs what disagrees between them.
+                // As loading does before the objects are used: each repairs what disagrees between them. A
+                // repair may make objects (a missing transform): they go too.
+                const std::vector<SInt32> before = LiveInstanceIDs();
                 for (Object* object : read) {
                     if (object != nullptr)
                         object->CheckConsistency();
                 }
+                std::vector<Object*> made;
+                for (SInt32 id : LiveInstanceIDs()) {
+                    if (std::find(before.begin(), before.end(), id) == before.end())
+                        made.push_back(GetInstanceIDMap()->FindObject(id));
+                }
                 DeleteRead(read);
+                for (Object* object : made)
+                    DeleteObject(object);
                 file->Release();
             }
         }

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -84,6 +86,20 @@ bool IsReadable(int classID)
     // Global managers are singletons of the running engine: not made per input.
     return record != nullptr && record->factory != nullptr && !record->isAbstract &&
            !IsDerivedFromClassID(classID, GameManager::GetClassIDStatic());
+}
+}  // namespace
+
+namespace {
+std::vector<SInt32> LiveInstanceIDs()
+{
+    std::vector<SInt32> ids;
+    GetInstanceIDMap()->ForEachEntry(
+        [](SInt32 id, Object* object, void* list) {
+            if (object != nullptr)
+                static_cast<std::vector<SInt32>*>(list)->push_back(id);
+        },
+        &ids);
+    return ids;
 }
 }  // namespace
 
@@ -149,12 +165,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file->LoadObjectData(item.first, loadMode, true, *item.second, &throughTree);
     }
     // As loading does before any loaded object is used: the objects repair what does not agree between them
-    // (a child list and its children's parents, components and their game objects). Never awoken: deleted
-    // directly once every read and check is done, so no read meets a freed object.
+    // (a child list and its children's parents, components and their game objects). A repair may make objects
+    // (a missing transform): they go too. Never awoken: deleted directly once every read and check is done, so
+    // no read meets a freed object.
+    const std::vector<SInt32> before = LiveInstanceIDs();
     for (const auto& item : made)
         item.second->CheckConsistency();
+    std::vector<Object*> repairs;
+    for (SInt32 id : LiveInstanceIDs()) {
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            repairs.push_back(GetInstanceIDMap()->FindObject(id));
+    }
     for (const auto& item : made)
         DeleteObject(item.second);
+    for (Object* object : repairs)
+        DeleteObject(object);
     s_InstanceIDs.clear();
     file->Release();
     return 0;
