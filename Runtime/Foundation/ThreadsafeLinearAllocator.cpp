@@ -264,6 +264,11 @@ void* ThreadsafeLinearAllocator::AllocateInNewRun(size_t size, size_t alignment)
     char* slice = ReserveSlice(size_t(m_RunSize), &index);
     if (slice == nullptr)
         return nullptr;
+    // The run's allocations are counted when it closes, but another thread's free of one of them counts at
+    // once: without a reserve of users, those frees could empty the block on paper while the run still
+    // places allocations in it, and the block would be handed out again under it. Each such allocation keeps
+    // at least one byte of the run, so the run's size in users covers them all.
+    m_Blocks[index].usage.fetch_add(uint64_t(m_RunSize) * kOneUser, std::memory_order_acq_rel);
     run.block = index;
     run.begin = slice;
     run.cursor.store(slice, std::memory_order_relaxed);
@@ -300,7 +305,7 @@ void ThreadsafeLinearAllocator::AddUsers(int blockIndex, int64_t users)
     }
 }
 
-// Publishes the run's count of live allocations to its block and gives up the run's own user.
+// Publishes the run's count of live allocations to its block and gives up the run's own user and reserve.
 void ThreadsafeLinearAllocator::CloseRun(ThreadRun& run)
 {
     if (run.owner.load(std::memory_order_relaxed) == nullptr)
@@ -314,7 +319,7 @@ void ThreadsafeLinearAllocator::CloseRun(ThreadRun& run)
         run.next->previous = run.previous;
     run.owner.store(nullptr, std::memory_order_relaxed);
     const int64_t live = run.allocations.load(std::memory_order_relaxed) - run.frees.load(std::memory_order_relaxed);
-    owner->AddUsers(run.block, live - 1);
+    owner->AddUsers(run.block, live - 1 - int64_t(owner->m_RunSize));
 }
 
 void ThreadsafeLinearAllocator::ThreadCleanup()
@@ -408,7 +413,7 @@ bool ThreadsafeLinearAllocator::Contains(const void* pointer)
 size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return size_t(HeaderOf(pointer)->size); }
 
 // Used bytes of the blocks with live allocations. The open runs' counts are added to their blocks' users in
-// place of the runs' own users, and their unused tails are not counted as used.
+// place of the runs' own users and reserves, and their unused tails are not counted as used.
 size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize()
 {
     RunRegistryLock registry;
@@ -421,7 +426,8 @@ size_t ThreadsafeLinearAllocator::GetAllocatedMemorySize()
         for (ThreadRun* run = m_Runs; run != nullptr; run = run->next) {
             if (run->block != i)
                 continue;
-            live += run->allocations.load(std::memory_order_relaxed) - run->frees.load(std::memory_order_relaxed) - 1;
+            live += run->allocations.load(std::memory_order_relaxed) - run->frees.load(std::memory_order_relaxed) - 1 -
+                    int64_t(m_RunSize);
             tails += size_t(run->end - run->cursor.load(std::memory_order_relaxed));
         }
         if (live > 0) {

@@ -214,6 +214,55 @@ TEST_F(LinearAllocator, RunAllocationsCountWhileTheRunIsOpen)
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
 }
 
+// Another thread's frees of allocations an open run made count at once, before the run counts them: they must
+// not empty the block while the run still places allocations in it, or the block is handed out again under
+// the run and two threads get the same bytes.
+TEST_F(LinearAllocator, FreesOnOtherThreadsNeverEmptyTheBlockOfAnOpenRun)
+{
+    ThreadsafeLinearAllocator allocator(16 * 1024, 1, "test");
+    void* first = allocator.Allocate(64, 16);  // this thread's run, in the only block
+    ASSERT_NE(first, nullptr);
+    // Another thread fills the block and exits, closing its run; a third frees all it made, then the first.
+    std::vector<void*> filler;
+    std::thread([&] {
+        for (;;) {
+            void* p = allocator.Allocate(64, 16);
+            if (p == nullptr || allocator.GetOverflowCount() > 0) {
+                if (p != nullptr)
+                    allocator.Deallocate(p);
+                break;
+            }
+            filler.push_back(p);
+        }
+    }).join();
+    std::thread([&] {
+        for (void* p : filler)
+            allocator.Deallocate(p);
+        allocator.Deallocate(first);
+    }).join();
+    // This thread's run goes on placing allocations; what another thread gets now must not overlap them.
+    std::vector<unsigned char*> mine;
+    for (int i = 0; i < 8; ++i)
+        mine.push_back(static_cast<unsigned char*>(allocator.Allocate(64, 16)));
+    std::vector<unsigned char*> others;
+    std::thread([&] {
+        for (int i = 0; i < 8; ++i)
+            others.push_back(static_cast<unsigned char*>(allocator.Allocate(64, 16)));
+    }).join();
+    for (unsigned char* p : mine) {
+        ASSERT_NE(p, nullptr);
+        for (unsigned char* other : others) {
+            if (other != nullptr) {
+                EXPECT_TRUE(other + 64 <= p || p + 64 <= other) << "the same bytes went to two threads";
+            }
+        }
+    }
+    for (unsigned char* p : mine)
+        allocator.Deallocate(p);
+    for (unsigned char* p : others)
+        allocator.Deallocate(p);
+}
+
 // A thread that fills every block and exits leaves its run's counts behind; the blocks must still empty and
 // come back when another thread frees the allocations.
 TEST_F(LinearAllocator, AnExitedThreadsRunsAreCountedAndTheirBlocksReused)
