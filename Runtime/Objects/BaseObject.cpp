@@ -75,7 +75,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
         if (m_ScriptingGCHandle != 0)
             ScriptingBridgeGCHandleFree(m_ScriptingGCHandle);
         m_ScriptingGCHandle = ScriptingBridgeGCHandleNew(object);
-        m_ScriptingObject = object;
+        __atomic_store_n(&m_ScriptingObject, object, __ATOMIC_RELEASE);
         return;
     }
     if (m_ScriptingObject == nullptr)
@@ -84,7 +84,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
     if (m_ScriptingGCHandle != 0)
         ScriptingBridgeGCHandleFree(m_ScriptingGCHandle);
     m_ScriptingGCHandle = 0;
-    m_ScriptingObject = nullptr;
+    __atomic_store_n(&m_ScriptingObject, ScriptingObjectPtr(nullptr), __ATOMIC_RELEASE);
 }
 
 void Object::SetIsPersistent(bool persistent)

@@ -117,7 +117,12 @@ public:
     void SetClassIDBits(int classID);
     const char* GetClassName() const;
 
-    ScriptingObjectPtr GetCachedScriptingObject() const { return m_ScriptingObject; }
+    // Read without the object lock (a wrapper is looked up on any attached thread): the acquire pairs with the
+    // release in SetCachedScriptingObject, so a wrapper seen here is seen bound.
+    ScriptingObjectPtr GetCachedScriptingObject() const
+    {
+        return __atomic_load_n(&m_ScriptingObject, __ATOMIC_ACQUIRE);
+    }
     UInt32 GetCachedScriptingGCHandle() const { return m_ScriptingGCHandle; }
 
     void AddEventCallback(ObjectEventCallback callback, void* userData);
