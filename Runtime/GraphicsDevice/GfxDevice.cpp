@@ -175,7 +175,7 @@ void GfxDevice::UnlinkBuffer(GfxBuffer* buffer)
     buffer->m_ListNext = buffer->m_ListPrevious = buffer;
 }
 
-void GfxDevice::RecordBufferSpec(GfxBuffer* buffer, SInt32 usage, SInt32 mode, size_t size)
+void GfxDevice::RecordBufferShape(GfxBuffer* buffer, SInt32 usage, SInt32 mode, size_t size)
 {
     buffer->m_Usage = usage;
     buffer->m_Mode = mode;

@@ -405,13 +405,13 @@ public:
 
 protected:
     // For the concrete devices: list a buffer they made (and unlist it before deleting it), record its
-    // specification, release the allocator, and finish the asynchronous writes and free what the base made
+    // usage, mode and size, release the allocator, and finish the asynchronous writes and free what the base made
     // through the device's own operations (each concrete destructor calls these two first: the base destructor
     // no longer reaches the device's operations).
     void LinkBuffer(VertexBuffer* buffer);
     void LinkBuffer(IndexBuffer* buffer);
     static void UnlinkBuffer(GfxBuffer* buffer);
-    static void RecordBufferSpec(GfxBuffer* buffer, SInt32 usage, SInt32 mode, size_t size);
+    static void RecordBufferShape(GfxBuffer* buffer, SInt32 usage, SInt32 mode, size_t size);
     void ReleaseDynamicVBO();
     void ReleaseBaseGPUObjects();
     // A lost context: kind bit 2 textures, bit 1 shaders, bit 0 render textures, in that order.

@@ -464,7 +464,7 @@ void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 
     SInt32 binding = static_cast<IndexBufferGLES*>(buffer)->storage.GetBinding();
     if (usage != oldUsage)
         binding = IndexBufferBindingGLES(usage);
-    RecordBufferSpec(buffer, usage, mode, size);
+    RecordBufferShape(buffer, usage, mode, size);
     static_cast<IndexBufferGLES*>(buffer)->storage.Update(binding, size, data);
 }
 
@@ -477,7 +477,7 @@ void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt3
     SInt32 binding = static_cast<VertexBufferGLES*>(buffer)->storage.GetBinding();
     if (usage != oldUsage)
         binding = VertexBufferBindingGLES(usage);
-    RecordBufferSpec(buffer, usage, mode, size);
+    RecordBufferShape(buffer, usage, mode, size);
     static_cast<VertexBufferGLES*>(buffer)->storage.Update(binding, size, data);
 }
 
@@ -621,7 +621,7 @@ void GfxDeviceGLES::SkinOnGPU(VertexBuffer* destination, const VertexStreamSourc
     };
     // The output moves to a buffer of its own kind that no draw may still read; the skinning sizes it.
     auto* output = static_cast<VertexBufferGLES*>(destination);
-    RecordBufferSpec(destination, 3, destination->GetMode(), destination->GetBufferSize());
+    RecordBufferShape(destination, 3, destination->GetMode(), destination->GetBufferSize());
     output->storage.Update(kBufferTransformFeedback, std::max<size_t>(destination->GetBufferSize(), 1), nullptr);
     ::SkinOnGPU(nameOf(destination), nameOf(source.buffer), SInt32(source.stride),
                 *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), nameOf(skinStream), vertexCount,

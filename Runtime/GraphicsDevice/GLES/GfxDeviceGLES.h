@@ -196,12 +196,12 @@ private:
     UInt32 FramebufferOfColor(RenderSurfaceBase* color);
     RenderSurfaceBase* ResolvedCopyOfTarget();
     // What texture storage was made with, by GL texture name.
-    struct StorageSpec {
+    struct StorageShape {
         UInt32 internal;
         SInt32 width, height, depth, levels;
-        bool operator==(const StorageSpec&) const = default;
+        bool operator==(const StorageShape&) const = default;
     };
-    std::map<UInt32, StorageSpec> m_ImmutableStorage;
+    std::map<UInt32, StorageShape> m_ImmutableStorage;
     void DiscardBoundDepth();
     void DiscardBound(UInt32 colorMask, bool depth);
 

@@ -466,17 +466,17 @@ void GfxDeviceGLES::UploadTexture(TextureID texture, SInt32 dimension, const UIn
         // Storage made by texture storage cannot change: a texture uploaded again at another size or format gets
         // a new GL texture, or every level upload would fail.
         GLuint name = GLuint(GetGfxRegisteredNativeTexture(texture));
-        const StorageSpec spec{internal, width, height, depth, levels};
+        const StorageShape shape{internal, width, height, depth, levels};
         GLint immutable = 0;
         g_GL.glGetTexParameteriv(bindTarget, GL_TEXTURE_IMMUTABLE_FORMAT, &immutable);
         const auto known = m_ImmutableStorage.find(name);
-        if (immutable != 0 && (known == m_ImmutableStorage.end() || !(known->second == spec))) {
+        if (immutable != 0 && (known == m_ImmutableStorage.end() || !(known->second == shape))) {
             DeleteTexture(texture);
             BindTextureID(texture, dimension);
             m_Units[0].name = ~0u;
             name = GLuint(GetGfxRegisteredNativeTexture(texture));
         }
-        m_ImmutableStorage[name] = spec;
+        m_ImmutableStorage[name] = shape;
     }
     const SInt32 kept = AllocateStorage(bindTarget, internal, plan.format, dimension, width, height, depth, levels);
     const SInt32 faces = dimension == 4 ? 6 : 1;

@@ -161,7 +161,7 @@ void RecordingGfxDevice::UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SI
     Storage(buffer).assign(size, 0);
     if (data != nullptr)
         std::memcpy(Storage(buffer).data(), data, size);
-    RecordBufferSpec(buffer, usage, mode, size);
+    RecordBufferShape(buffer, usage, mode, size);
 }
 
 void* RecordingGfxDevice::BeginIndexBufferWrite(IndexBuffer* buffer, size_t offset, size_t size)
@@ -204,7 +204,7 @@ void RecordingGfxDevice::UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, 
     Storage(buffer).assign(size, 0);
     if (data != nullptr)
         std::memcpy(Storage(buffer).data(), data, size);
-    RecordBufferSpec(buffer, usage, mode, size);
+    RecordBufferShape(buffer, usage, mode, size);
 }
 
 void* RecordingGfxDevice::BeginVertexBufferWrite(VertexBuffer* buffer, size_t offset, size_t size)

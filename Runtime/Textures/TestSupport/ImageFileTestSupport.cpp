@@ -21,49 +21,49 @@ void FlushTestPNG(png_structp) {}
 
 }  // namespace
 
-std::vector<uint8_t> MakeTestPNG(const TestPNG& spec)
+std::vector<uint8_t> MakeTestPNG(const TestPNG& image)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    const int channels = spec.colourType == 0 || spec.colourType == 3 ? 1
-                         : spec.colourType == 4                       ? 2
-                         : spec.colourType == 2                       ? 3
-                                                                      : 4;
-    const size_t rowBytes = (size_t(spec.width) * channels * spec.bitDepth + 7) / 8;
-    std::vector<png_bytep> rows(spec.height);
-    for (int y = 0; y < spec.height; ++y)
-        rows[y] = const_cast<png_bytep>(spec.rows.data() + y * rowBytes);
+    const int channels = image.colourType == 0 || image.colourType == 3 ? 1
+                         : image.colourType == 4                        ? 2
+                         : image.colourType == 2                        ? 3
+                                                                        : 4;
+    const size_t rowBytes = (size_t(image.width) * channels * image.bitDepth + 7) / 8;
+    std::vector<png_bytep> rows(image.height);
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = const_cast<png_bytep>(image.rows.data() + y * rowBytes);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
     png_set_write_fn(png, &out, AppendTestPNGBytes, FlushTestPNG);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colourType,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette(spec.palette.size() / 3);
+    std::vector<png_color> palette(image.palette.size() / 3);
     for (size_t i = 0; i < palette.size(); ++i)
-        palette[i] = {spec.palette[i * 3], spec.palette[i * 3 + 1], spec.palette[i * 3 + 2]};
+        palette[i] = {image.palette[i * 3], image.palette[i * 3 + 1], image.palette[i * 3 + 2]};
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (!spec.transparentColour.empty()) {
+    if (!image.paletteAlpha.empty())
+        png_set_tRNS(png, info, image.paletteAlpha.data(), int(image.paletteAlpha.size()), nullptr);
+    if (!image.transparentColour.empty()) {
         png_color_16 colour{};
-        if (spec.transparentColour.size() == 1)
-            colour.gray = spec.transparentColour[0];
+        if (image.transparentColour.size() == 1)
+            colour.gray = image.transparentColour[0];
         else {
-            colour.red = spec.transparentColour[0];
-            colour.green = spec.transparentColour[1];
-            colour.blue = spec.transparentColour[2];
+            colour.red = image.transparentColour[0];
+            colour.green = image.transparentColour[1];
+            colour.blue = image.transparentColour[2];
         }
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
-    if (spec.gamma > 0.0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (image.gamma > 0.0)
+        png_set_gAMA(png, info, image.gamma);
     png_write_info(png, info);
-    if (spec.bitDepth == 16)
+    if (image.bitDepth == 16)
         png_set_swap(png);  // rows hold 16-bit samples in the machine's order
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

@@ -650,11 +650,9 @@ ColorRGBAf Texture2D::GetPixelBilinear(int32_t imageIndex, float u, float v)
                                  store->GetFormat(), m_TextureSettings.m_WrapMode == kTexWrapClamp, u, v);
 }
 
-bool Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t mipLevel,
-                          ColorRGBAf* out, int32_t imageIndex)
+// The checks both rectangle reads make: pixels held, the level and the image.
+bool Texture2D::CanReadPixels(int32_t mipLevel, int32_t imageIndex)
 {
-    if (blockWidth == 0 || blockHeight == 0)
-        return true;
     if (!CheckHasPixelData())
         return false;
     if (mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount()) {
@@ -667,6 +665,16 @@ bool Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t bloc
                        GetInstanceID());
         return false;
     }
+    return true;
+}
+
+bool Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t mipLevel,
+                          ColorRGBAf* out, int32_t imageIndex)
+{
+    if (blockWidth == 0 || blockHeight == 0)
+        return true;
+    if (!CanReadPixels(mipLevel, imageIndex))
+        return false;
     const SharedTextureData* store = GetTexData();
     return GetImagePixels(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
                           LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight,
@@ -678,18 +686,8 @@ bool Texture2D::GetPixelsColor32(int32_t x, int32_t y, int32_t blockWidth, int32
 {
     if (blockWidth == 0 || blockHeight == 0)
         return true;
-    if (!CheckHasPixelData())
+    if (!CanReadPixels(mipLevel, imageIndex))
         return false;
-    if (mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount()) {
-        VEXIL_ERROR_OBJECT("Invalid mip level", GetInstanceID());
-        return false;
-    }
-    const int32_t count = GetImageCount();
-    if (imageIndex < 0 || imageIndex >= count) {
-        LogObjectError(FormatString("GetPixels called on an undefined image (valid values are 0 - %d", count - 1),
-                       GetInstanceID());
-        return false;
-    }
     const SharedTextureData* store = GetTexData();
     return GetImagePixels32(store->GetImageData(imageIndex, mipLevel), LevelSide(store->GetWidth(), mipLevel),
                             LevelSide(store->GetHeight(), mipLevel), store->GetFormat(), x, y, blockWidth, blockHeight,

@@ -67,6 +67,7 @@ public:
     // Copy-on-write: a store others hold is copied first.
     void MakeTextureDataUnique();
     bool GetWritableImage(PixelImageView& out, int32_t imageIndex, int32_t mipLevel);
+    bool CanReadPixels(int32_t mipLevel, int32_t imageIndex);
     int32_t DataMipCount() const;
     bool ResizeWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap);
 
