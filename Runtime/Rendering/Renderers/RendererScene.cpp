@@ -1,12 +1,21 @@
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
 
 #include <algorithm>
 
 namespace {
 RendererScene* s_Scene = nullptr;
+
+// The scene's entry in the culling callbacks: what a camera found of list 1.
+void NotifySceneVisible(CullingParameters&, CullingOutput& output)
+{
+    const IndexList& visible = output.visible[kRendererListScene];
+    s_Scene->NotifyVisible(visible.indices, size_t(visible.size));
 }
+}  // namespace
 
 RendererScene::RendererScene() : m_LockCount(0) {}
 
@@ -131,12 +140,15 @@ void RendererScene::ClearIntermediateRenderers() { m_IntermediateRenderers.Clear
 
 void CreateRendererScene()
 {
-    if (s_Scene == nullptr)
-        s_Scene = new RendererScene();
+    if (s_Scene != nullptr)
+        return;
+    s_Scene = new RendererScene();
+    GetGlobalCallbacks().afterCulling.Register(&NotifySceneVisible);
 }
 
 void DestroyRendererScene()
 {
+    GetGlobalCallbacks().afterCulling.Unregister(&NotifySceneVisible);
     delete s_Scene;
     s_Scene = nullptr;
 }
