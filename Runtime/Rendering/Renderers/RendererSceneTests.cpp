@@ -1,3 +1,4 @@
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
 #include "Runtime/Rendering/Renderers/TestSupport/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -177,4 +178,39 @@ TEST_F(RendererSceneTest, RendererDestroyedInAVisibleHandlerLeavesADisabledNode)
     Scene().ApplyPendingRemovals();
     EXPECT_EQ(Scene().GetNodeCount(), 2u);
     ExpectHandlesConsistent(Scene());
+}
+
+TEST_F(RendererSceneTest, CameraCullReportsVisibilityAndAsksWillRenderObjectUnderTheLock)
+{
+    TestRenderer& seen = MakeRenderer("seen", Vector3f(0, 0, 5));
+    TestRenderer& other = MakeRenderer("other", Vector3f(0, 0, 5), 2);
+    MakeRenderer("behind", Vector3f(0, 0, -5));
+    ListenerOf(seen).m_WantsWillRender = true;
+    seen.GetGameObject().UpdateMessageMask();
+    Renderer::UpdatePendingRenderers();
+    ASSERT_EQ(Scene().GetNode(seen.GetSceneHandle()).needsCullCallback, 1);
+    // The handler's add is refused while the scene is locked.
+    bool lockedDuringCallback = false;
+    ListenerOf(seen).m_Action = [&](const std::string& message) {
+        if (message == "willrender seen")
+            lockedDuringCallback = Scene().IsPreventingAddRemove();
+    };
+
+    CullResults results;
+    const Plane planes[6] = {{Vector3f(1, 0, 0), 10},  {Vector3f(-1, 0, 0), 10}, {Vector3f(0, 1, 0), 10},
+                             {Vector3f(0, -1, 0), 10}, {Vector3f(0, 0, 1), 0},   {Vector3f(0, 0, -1), 100}};
+    SetCullingPlanes(results.parameters, planes, 6);
+    results.parameters.cullingMask = ~(1 << 2);
+    Scene().RecalculateDirtyBounds();
+    SetSceneRendererLists(results.parameters, nullptr);
+    InitCullingOutput(results);
+    CullScene(results);
+
+    ASSERT_EQ(results.visibleRenderers.size(), 1u);
+    EXPECT_EQ(results.visibleRenderers[0].renderer, static_cast<BaseRenderer*>(&seen));
+    EXPECT_EQ(results.visibleRenderers[0].transformInfo.worldAABB.m_Center.z, 5.0f);
+    EXPECT_EQ(g_Messages, (std::vector<std::string>{"visible seen", "willrender seen"}));
+    EXPECT_TRUE(lockedDuringCallback);
+    EXPECT_FALSE(Scene().IsPreventingAddRemove());
+    EXPECT_FALSE(other.IsVisibleInScene());
 }

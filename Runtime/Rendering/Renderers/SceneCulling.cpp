@@ -144,13 +144,19 @@ void SendWillRenderObject(CullResults& results)
 {
     if (results.cullCallbackRenderers.empty())
         return;
-    RendererScene& scene = GetRendererScene();
-    scene.SetPreventAddRemove(true);
+    // Locked: a handler that destroys or enables renderers leaves the node arrays as the cull saw them.
+    const bool scene = IsRendererSceneCreated();
+    if (scene)
+        GetRendererScene().SetPreventAddRemove(true);
     for (BaseRenderer* renderer : results.cullCallbackRenderers) {
+        // Intermediate renderers have no game object to tell.
+        if (renderer->GetRendererType() == kRendererIntermediate)
+            continue;
         MessageData data;
         RendererFromBase(*renderer).SendMessageToGameObject(kOnWillRenderObject, data);
     }
-    scene.SetPreventAddRemove(false);
+    if (scene)
+        GetRendererScene().SetPreventAddRemove(false);
 }
 
 }  // namespace
