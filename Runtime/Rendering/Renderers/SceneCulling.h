@@ -127,7 +127,6 @@ struct CullResults {
 
     JobGroupRef cullingJobs;
     CullingOutput output;
-    JobGroupRef mergeJob;
     dynamic_array<VisibleRendererEntry> visibleRenderers;
     dynamic_array<BaseRenderer*> cullCallbackRenderers;  // receive "OnWillRenderObject"
     ActiveLights activeLights;
