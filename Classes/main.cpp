@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
     RegisterRendererClassLifecycles();
+    InstallRendererHooks();
     RegisterMeshClassLifecycles();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());

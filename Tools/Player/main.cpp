@@ -91,6 +91,7 @@ int main(int argc, char** argv)
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
     RegisterRendererClassLifecycles();
+    InstallRendererHooks();
     RegisterMeshClassLifecycles();
     EnginePreInit();
     ParseCommandLine(argc, argv);

@@ -73,6 +73,7 @@ void InitializeOnce()
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
     RegisterRendererClassLifecycles();
+    InstallRendererHooks();
     RegisterMeshClassLifecycles();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
