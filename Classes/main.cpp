@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     InstallTextureObjectHooks();
     RegisterMeshClassLifecycles();
     RegisterRenderingClassLifecycles();
-    InstallRenderingHooks();
+    InstallCameraHooks();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

@@ -109,7 +109,7 @@ const CameraServices kCameraServices = {
 
 void RegisterRenderingClassLifecycles() { RegisterCameraClassLifecycle(); }
 
-void InstallRenderingHooks()
+void InstallCameraHooks()
 {
     PlayerRenderHooks player = GetPlayerRenderHooks();
     player.renderOffscreenCameras = &RenderOffscreenCameras;

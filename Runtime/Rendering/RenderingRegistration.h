@@ -7,4 +7,4 @@ void RegisterRenderingClassLifecycles();
 // Fills the player's camera walk and screen rect, the platform layer's camera window rect and surface
 // detaching, the script behaviours' camera services and the render textures' view of the cameras. Entries
 // others installed in those tables stay.
-void InstallRenderingHooks();
+void InstallCameraHooks();

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     InstallTextureObjectHooks();
     RegisterMeshClassLifecycles();
     RegisterRenderingClassLifecycles();
-    InstallRenderingHooks();
+    InstallCameraHooks();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.

@@ -74,7 +74,7 @@ void InitializeOnce()
     InstallTextureObjectHooks();
     RegisterMeshClassLifecycles();
     RegisterRenderingClassLifecycles();
-    InstallRenderingHooks();
+    InstallCameraHooks();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
     SetInternalCallRegistrationList(&RegisterScriptingBindings);
