@@ -29,7 +29,10 @@ constexpr UInt32 kNodeFlagsShownInInspector = 0x800;
 // The serialized defaults.
 const SerializedColorRGBAf kDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
 
-void HandleTransformChanged(Object* receiver, int, MessageData&) { static_cast<Camera*>(receiver)->OnTransformChanged(); }
+void HandleTransformChanged(Object* receiver, int, MessageData&)
+{
+    static_cast<Camera*>(receiver)->OnTransformChanged();
+}
 
 int QualityAntiAliasing()
 {
@@ -47,10 +50,21 @@ bool SameImageFilter(const ImageFilter& a, const ImageFilter& b)
 }  // namespace
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
-    : Super(label, mode), m_ClearFlags(kClearSkybox), m_BackGroundColor(kDefaultBackground),
-      m_NormalizedViewPortRect(0, 0, 1, 1), m_NearClip(0.3f), m_FarClip(1000.0f), m_FieldOfView(60.0f),
-      m_Orthographic(false), m_OrthographicSize(5.0f), m_Depth(0.0f), m_RenderingPath(kRenderPathUsePlayerSettings),
-      m_TargetDisplay(0), m_HDR(false), m_OcclusionCulling(true), m_StereoConvergence(10.0f),
+    : Super(label, mode),
+      m_ClearFlags(kClearSkybox),
+      m_BackGroundColor(kDefaultBackground),
+      m_NormalizedViewPortRect(0, 0, 1, 1),
+      m_NearClip(0.3f),
+      m_FarClip(1000.0f),
+      m_FieldOfView(60.0f),
+      m_Orthographic(false),
+      m_OrthographicSize(5.0f),
+      m_Depth(0.0f),
+      m_RenderingPath(kRenderPathUsePlayerSettings),
+      m_TargetDisplay(0),
+      m_HDR(false),
+      m_OcclusionCulling(true),
+      m_StereoConvergence(10.0f),
       m_StereoSeparation(0.022f)
 {
     m_WorldToCameraMatrix.SetIdentity();
@@ -147,20 +161,23 @@ void Camera::AwakeFromLoad(int awakeMode)
         return;
     const SInt32 path = GetRenderingPath();
     if (QualityAntiAliasing() > 0 && path == kRenderPathForward)
-        VEXIL_WARNING_OBJECT("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This "
-                             "camera will render without HDR buffers. Disable Antialiasing in the Quality settings "
-                             "if you want to use HDR.",
-                             GetInstanceID());
+        VEXIL_WARNING_OBJECT(
+            "HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This "
+            "camera will render without HDR buffers. Disable Antialiasing in the Quality settings "
+            "if you want to use HDR.",
+            GetInstanceID());
     if (!GetGraphicsCaps().renderTextureFormatSupport[kRTFormatDefaultHDR])
-        VEXIL_WARNING_OBJECT("HDR RenderTexture format is not supported on this platform. This camera will render "
-                             "without HDR buffers.",
-                             GetInstanceID());
+        VEXIL_WARNING_OBJECT(
+            "HDR RenderTexture format is not supported on this platform. This camera will render "
+            "without HDR buffers.",
+            GetInstanceID());
     // This system's devices have no multiple render targets of mixed bit depths.
     if (path == kRenderPathDeferred)
-        VEXIL_WARNING_OBJECT("HDR in combination with Deferred Shading Rendering Path requires mixed bit depth "
-                             "MRTs, which are not available on this platform. This camera will render without HDR "
-                             "buffers.",
-                             GetInstanceID());
+        VEXIL_WARNING_OBJECT(
+            "HDR in combination with Deferred Shading Rendering Path requires mixed bit depth "
+            "MRTs, which are not available on this platform. This camera will render without HDR "
+            "buffers.",
+            GetInstanceID());
 }
 
 void Camera::AddToManager()
@@ -424,9 +441,9 @@ void Camera::RemoveImageFilter(const ImageFilter& filter)
     if (m_ImageFilters == nullptr)
         return;
     auto& list = *m_ImageFilters;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const ImageFilter& f) { return SameImageFilter(f, filter); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const ImageFilter& f) { return SameImageFilter(f, filter); }),
+        list.end());
 }
 
 size_t Camera::GetImageFilterCount() const { return m_ImageFilters != nullptr ? m_ImageFilters->size() : 0; }
@@ -436,6 +453,6 @@ VEXIL_INSTANTIATE_TRANSFERS(Camera)
 
 void RegisterCameraClassLifecycle()
 {
-    SetClassLifecycleCallbacks(Camera::GetClassIDStatic(), &Camera::RegisterClass, &Camera::InitializeClass,
-                               nullptr, &Camera::CleanupClass);
+    SetClassLifecycleCallbacks(Camera::GetClassIDStatic(), &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
+                               &Camera::CleanupClass);
 }

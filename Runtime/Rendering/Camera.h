@@ -32,10 +32,10 @@ enum RenderingPath : SInt32 {
 
 // Flags of Camera::Render.
 enum CameraRenderFlags : UInt32 {
-    kRenderFlagStandalone = 1,         // render even when disabled
-    kRenderFlagSetRenderTarget = 2,    // bind the target and viewport
-    kRenderFlagDontRestoreState = 8,   // RenderStandalone: leave the device state as the render left it
-    kRenderFlagReplacement = 0x20,     // no OnPreRender, OnPostRender or GUI layer
+    kRenderFlagStandalone = 1,        // render even when disabled
+    kRenderFlagSetRenderTarget = 2,   // bind the target and viewport
+    kRenderFlagDontRestoreState = 8,  // RenderStandalone: leave the device state as the render left it
+    kRenderFlagReplacement = 0x20,    // no OnPreRender, OnPostRender or GUI layer
     kRenderFlagKeepIntermediate = 0x40,
 };
 // Flags of Camera::SetupRender.

@@ -144,7 +144,10 @@ void CameraManager::RenderCameras()
 }
 
 Camera* CameraManager::GetCurrentCamera() const { return Resolve(m_CurrentCamera); }
-void CameraManager::SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0; }
+void CameraManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+}
 
 void CameraManager::SetWindowRect(const Rectf& rect)
 {

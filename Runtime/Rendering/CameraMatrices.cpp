@@ -235,8 +235,7 @@ bool Camera::ScreenToWorldPoint(const Vector3f& screen, Vector3f& world) const
     const float w = RowDot4(clipToWorld, 3, nx, ny, 0.95f, 1.0f);
     if (std::fabs(w) <= 1e-7f)
         return false;
-    const Vector3f p(RowDot4(clipToWorld, 0, nx, ny, 0.95f, 1.0f) / w,
-                     RowDot4(clipToWorld, 1, nx, ny, 0.95f, 1.0f) / w,
+    const Vector3f p(RowDot4(clipToWorld, 0, nx, ny, 0.95f, 1.0f) / w, RowDot4(clipToWorld, 1, nx, ny, 0.95f, 1.0f) / w,
                      RowDot4(clipToWorld, 2, nx, ny, 0.95f, 1.0f) / w);
     const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
     const Vector3f position = GetPosition();

@@ -114,8 +114,8 @@ void Camera::Cull(CameraCullResults& results)
 void Camera::StandaloneCull(SInt32 replacementShader, const char* replacementTag, CameraCullResults& results)
 {
     CullRequest request;
-    request.flags = kCullFlagForceEvenIfDisabled | kCullFlagLightsAndShadows |
-                    (m_OcclusionCulling ? kCullFlagOcclusion : 0u);
+    request.flags =
+        kCullFlagForceEvenIfDisabled | kCullFlagLightsAndShadows | (m_OcclusionCulling ? kCullFlagOcclusion : 0u);
     request.replacementShader = replacementShader;
     request.replacementTagID =
         replacementTag != nullptr && replacementTag[0] != '\0' ? Tessary::ShaderTagToID(replacementTag) : -1;
@@ -172,7 +172,8 @@ void Camera::FillCullingParameters(CameraCullingParameters& parameters, UInt32 f
     if (m_ImplicitWorldToCamera) {
         // Exact near and far planes from the camera's axis: the clip matrix's are imprecise at 1000:0.3.
         const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
-        const Vector3f n = Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
+        const Vector3f n =
+            Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
         const Vector3f& p = parameters.position;
         const float np = Dot(n, p);
         parameters.planes[kPlaneNear] = FrustumPlane{-n.x, -n.y, -n.z, np - m_NearClip};
@@ -206,9 +207,10 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     if (!IsValidToRender() || !results.isCulled)
         return;
     if (m_IsRendering) {
-        VEXIL_WARNING_OBJECT("Attempting to render from a camera that is currently rendering. Create a copy of the "
-                             "camera (Camera.CopyFrom) if you wish to do this.",
-                             GetInstanceID());
+        VEXIL_WARNING_OBJECT(
+            "Attempting to render from a camera that is currently rendering. Create a copy of the "
+            "camera (Camera.CopyFrom) if you wish to do this.",
+            GetInstanceID());
         return;
     }
     GfxDevice* device = GetUncheckedGfxDevice();
@@ -321,9 +323,9 @@ void Camera::SetupBuiltinShaderParams() const
 
     const float zNear = GetProjectionNear();
     const float zFar = GetProjectionFar();
-    SetBuiltinVector(values, s_ProjectionParams,
-                     Vector4f(device->GetInvertProjectionMatrix() ? -1.0f : 1.0f, zNear, zFar,
-                              zFar != 0.0f ? 1.0f / zFar : 1.0f));
+    SetBuiltinVector(
+        values, s_ProjectionParams,
+        Vector4f(device->GetInvertProjectionMatrix() ? -1.0f : 1.0f, zNear, zFar, zFar != 0.0f ? 1.0f / zFar : 1.0f));
     const Rectf rect = GetPixelRect(true);
     SetBuiltinVector(values, s_ScreenParams,
                      Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
@@ -394,7 +396,7 @@ void Camera::RenderStandalone(UInt32 renderFlags, SInt32 replacementShader, cons
         }
     }
     Render(results, renderFlags | (replacementShader != 0 ? kRenderFlagReplacement | kRenderFlagStandalone
-                                                           : kRenderFlagStandalone));
+                                                          : kRenderFlagStandalone));
     if (restore) {
         Camera* saved = PPtr<Camera>::FromInstanceID(savedCamera);
         manager.SetCurrentCamera(saved);

@@ -16,8 +16,8 @@ struct CameraRenderHooks {
     // Applies the removals deferred while a walk held the scene; after each screen camera.
     void (*applyPendingRemovals)() = [] {};
     // Culls the scene with the camera's parameters into the results.
-    void (*cullScene)(const CameraCullingParameters& parameters, CameraCullResults& results) =
-        [](const CameraCullingParameters&, CameraCullResults&) {};
+    void (*cullScene)(const CameraCullingParameters& parameters,
+                      CameraCullResults& results) = [](const CameraCullingParameters&, CameraCullResults&) {};
     // Waits for the cull's outstanding jobs.
     void (*waitForCullJobs)(CameraCullResults& results) = [](CameraCullResults&) {};
     // Frees what the cull left behind sceneData.

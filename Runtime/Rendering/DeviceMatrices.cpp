@@ -148,7 +148,9 @@ void LoadUnitOrthoProjection(unsigned flags, GfxDevice& device, float zNear, flo
 }
 
 SavedDeviceMatrices::SavedDeviceMatrices(GfxDevice& device)
-    : m_Device(device), m_World(device.GetWorldMatrix()), m_View(device.GetViewMatrix()),
+    : m_Device(device),
+      m_World(device.GetWorldMatrix()),
+      m_View(device.GetViewMatrix()),
       m_Projection(device.GetProjectionMatrix())
 {
 }
