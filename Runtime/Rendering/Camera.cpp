@@ -13,6 +13,7 @@
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/Internal/TransilBehaviourServices.h"
@@ -65,7 +66,8 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
       m_HDR(false),
       m_OcclusionCulling(true),
       m_StereoConvergence(10.0f),
-      m_StereoSeparation(0.022f)
+      m_StereoSeparation(0.022f),
+      m_IntermediateRenderers(new IntermediateRendererList())
 {
     m_WorldToCameraMatrix.SetIdentity();
     m_ProjectionMatrix.SetIdentity();
@@ -77,7 +79,11 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     }
 }
 
-Camera::~Camera() { delete m_ImageFilters; }
+Camera::~Camera()
+{
+    delete m_IntermediateRenderers;
+    delete m_ImageFilters;
+}
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)

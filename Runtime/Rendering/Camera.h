@@ -17,7 +17,8 @@
 class RenderTexture;
 struct RenderSurfaceBase;
 struct CameraCullResults;
-struct CameraCullingParameters;
+struct SceneCullingParameters;
+class IntermediateRendererList;
 struct ImageFilter;
 
 // Clear modes and the rendering paths a camera can ask for.
@@ -236,8 +237,10 @@ public:
     void SetupRender(UInt32 setupFlags);
     // Clears the current target's rect by the clear flags (only colour when asked).
     void Clear(bool colourOnly = false);
-    // The culling parameters of the cull in progress, filled from the camera's state.
-    void FillCullingParameters(CameraCullingParameters& parameters, UInt32 flags) const;
+    // The scene culling parameters of a cull with these request flags, filled from the camera's state.
+    void FillCullingParameters(SceneCullingParameters& parameters, UInt32 flags) const;
+    // The one-frame renderers drawn by this camera only; cleared after each render.
+    IntermediateRendererList& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     // The built-in camera values of the device's parameter block.
     void SetupBuiltinShaderParams() const;
 
@@ -301,6 +304,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     std::vector<ImageFilter>* m_ImageFilters = nullptr;  // owned; made on first add
+    IntermediateRendererList* m_IntermediateRenderers;   // owned
 };
 
 // The lifecycle entry of Camera (class 20) for the class registration list.

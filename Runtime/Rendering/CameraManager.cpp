@@ -5,7 +5,7 @@
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
@@ -126,18 +126,19 @@ void CameraManager::RenderOffscreenCameras()
 void CameraManager::RenderCameras()
 {
     m_Rendering = true;
-    const CameraRenderHooks& hooks = GetCameraRenderHooks();
     for (size_t i = 0; i < m_ScreenCameras.size(); ++i) {
         Camera* camera = Resolve(m_ScreenCameras[i]);
         if (camera != nullptr && camera->GetTargetDisplay() != 0 &&
             !VexilIsDisplayActive(SInt32(camera->GetTargetDisplay())))
             continue;
-        hooks.syncOcclusionIfNeeded();
+        if (IsRendererSceneCreated())
+            GetRendererScene().SyncOcclusionIfNeeded();
         m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
         // This platform never reports stereo output: every camera takes the mono path.
         if (camera != nullptr)
             CullAndRender(*camera);
-        hooks.applyPendingRemovals();
+        if (IsRendererSceneCreated())
+            GetRendererScene().ApplyPendingRemovals();
     }
     m_Rendering = false;
     ApplyPendingChanges();

@@ -1,5 +1,7 @@
 #include "Runtime/Rendering/CameraManager.h"
 
+#include "Runtime/Objects/GlobalCallbacks.h"
+
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
@@ -167,14 +169,19 @@ TEST_F(CameraWalkTest, RenderingACameraThatIsRenderingWarnsAndDrawsNothingTwice)
 TEST_F(CameraWalkTest, CullingACameraFromItsOwnCullIsRefused)
 {
     MakeCamera("a");
-    SetCameraRenderHooks({.cullScene = [](const CameraCullingParameters& parameters, CameraCullResults&) {
+    static bool s_NestedCulled;
+    s_NestedCulled = true;
+    auto cullAgain = [](CullingParameters&, CullingOutput&) {
         CameraCullResults nested;
-        parameters.camera->Cull(nested);
-        EXPECT_FALSE(nested.isCulled);
-    }});
+        GetCameraManager().GetCurrentCamera()->Cull(nested);
+        s_NestedCulled = nested.IsCulled();
+    };
+    GetGlobalCallbacks().afterCulling.Register(cullAgain);
     LogCapture log;
     RenderFrame();
+    GetGlobalCallbacks().afterCulling.Unregister(cullAgain);
     EXPECT_NE(log.Stop().find("Recursive culling with the same camera is not possible."), std::string::npos);
+    EXPECT_FALSE(s_NestedCulled);
 }
 
 TEST_F(CameraWalkTest, AStandaloneRenderDrawsADisabledCamera)

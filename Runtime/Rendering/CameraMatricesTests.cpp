@@ -214,11 +214,11 @@ TEST(DeviceMatrices, FrustumPlanesBoundWhatTheMatrixSees)
 {
     Matrix4x4f projection;
     projection.SetOrtho(-1, 1, -2, 2, 0.5f, 10);
-    FrustumPlane planes[6];
+    Plane planes[6];
     FrustumPlanesFromMatrix(projection, planes);
     auto inside = [&](const Vector3f& p) {
-        for (const FrustumPlane& plane : planes)
-            if (plane.Distance(p.x, p.y, p.z) < 0)
+        for (const Plane& plane : planes)
+            if (Dot(plane.normal, p) + plane.distance < 0)
                 return false;
         return true;
     };
@@ -226,8 +226,8 @@ TEST(DeviceMatrices, FrustumPlanesBoundWhatTheMatrixSees)
     EXPECT_FALSE(inside(Vector3f(1.1f, 0, -5)));
     EXPECT_FALSE(inside(Vector3f(0, 0, -0.4f)));  // before the near plane
     EXPECT_FALSE(inside(Vector3f(0, 0, -10.5f)));
-    EXPECT_NEAR(planes[kPlaneFar].Distance(0, 0, -10), 0.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(planes[kPlaneLeft].a, 1.0f);  // unit normals
+    EXPECT_NEAR(Dot(planes[kPlaneFar].normal, Vector3f(0, 0, -10)) + planes[kPlaneFar].distance, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(planes[kPlaneLeft].normal.x, 1.0f);  // unit normals
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/Tessary/ParserShader.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
@@ -139,12 +142,13 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
     if (!((IsActiveInHierarchy(*this) && GetEnabled()) || (request.flags & kCullFlagForceEvenIfDisabled) != 0))
         return;
     m_IsCulling = true;
-    const CameraRenderHooks& hooks = GetCameraRenderHooks();
-    hooks.recalculateDirtyBounds();
-    CameraCullingParameters parameters;
+    // Renderers moved since the last cull refresh their bounds first.
+    if (IsRendererSceneCreated())
+        GetRendererScene().RecalculateDirtyBounds();
+    SceneCullingParameters& parameters = results.scene.parameters;
     FillCullingParameters(parameters, request.flags);
-    parameters.customCullCallback = request.customCullCallback;
-    parameters.customCullUserData = request.customCullUserData;
+    parameters.customCull = reinterpret_cast<CustomCullingCallback>(request.customCullCallback);
+    parameters.customCullData = request.customCullUserData;
     results.renderPath = parameters.renderPath;
     if (request.replacementShader != 0) {
         results.replacementShader = request.replacementShader;
@@ -153,58 +157,67 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
         results.replacementShader = m_ReplacementShader;
         results.replacementTagID = m_ReplacementTag.empty() ? -1 : Tessary::ShaderTagToID(m_ReplacementTag.c_str());
     }
-    hooks.cullScene(parameters, results);
-    results.isCulled = true;
+    InitCullingOutput(results.scene);
+    CullScene(results.scene);
     m_IsCulling = false;
 }
 
-void Camera::FillCullingParameters(CameraCullingParameters& parameters, UInt32 flags) const
+void Camera::FillCullingParameters(SceneCullingParameters& parameters, UInt32 flags) const
 {
-    parameters.camera = const_cast<Camera*>(this);
-    parameters.useOcclusionCulling = (flags & kCullFlagOcclusion) != 0;
-    parameters.isOrthographic = m_Orthographic;
-    parameters.position = GetPosition();
+    if (IsRendererSceneCreated())
+        SetSceneRendererLists(parameters, m_IntermediateRenderers);
+    else
+        parameters.renderers[kRendererListCameraIntermediate] =
+            RendererList{m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
+                         uint32_t(m_IntermediateRenderers->GetCount())};
+    // No occlusion data exists in this system: the occlusion flag selects nothing.
+    (void)flags;
+    parameters.orthographic = m_Orthographic;
+    parameters.viewPosition = GetPosition();
+    parameters.position = parameters.viewPosition;
     parameters.fieldOfView = m_FieldOfView;
     parameters.orthographicSize = m_OrthographicSize;
     parameters.pixelHeight = SInt32(GetPixelRect().height);
     parameters.worldToClip = GetWorldToClipMatrix();
-    FrustumPlanesFromMatrix(parameters.worldToClip, parameters.planes);
+    Plane planes[6];
+    FrustumPlanesFromMatrix(parameters.worldToClip, planes);
+    float baseFarDistance;
     if (m_ImplicitWorldToCamera) {
-        // Exact near and far planes from the camera's axis: the clip matrix's are imprecise at 1000:0.3.
+        // Exact near and far planes from the camera's axis: those of the clip matrix lose precision when the
+        // far plane is thousands of times the near one.
         const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
         const Vector3f n =
             Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
-        const Vector3f& p = parameters.position;
-        const float np = Dot(n, p);
-        parameters.planes[kPlaneNear] = FrustumPlane{-n.x, -n.y, -n.z, np - m_NearClip};
-        parameters.planes[kPlaneFar] = FrustumPlane{n.x, n.y, n.z, -np + m_FarClip};
-        parameters.baseFarDistance = -np;
+        const float np = Dot(n, parameters.viewPosition);
+        planes[kPlaneNear] = Plane{-n, np - m_NearClip};
+        planes[kPlaneFar] = Plane{n, -np + m_FarClip};
+        baseFarDistance = -np;
     } else {
-        parameters.baseFarDistance = parameters.planes[kPlaneFar].d - m_FarClip;
+        baseFarDistance = planes[kPlaneFar].distance - m_FarClip;
     }
-    parameters.cullingMask = m_CullingMask.m_Bits;
-    parameters.lodPosition = parameters.position;
+    SetCullingPlanes(parameters, planes, 6);
+    parameters.cullingMask = int32_t(m_CullingMask.m_Bits);
     if (m_LayerCullSpherical) {
         for (int i = 0; i < 32; ++i)
-            parameters.layerFarCullDistances[i] = m_LayerCullDistances[i];
-        parameters.layerCull = kLayerCullSpherical;
+            parameters.layerCullDistances[i] = m_LayerCullDistances[i];
+        parameters.layerCullMode = kLayerCullSpherical;
     } else {
         for (int i = 0; i < 32; ++i) {
             const float d = m_LayerCullDistances[i] != 0.0f ? m_LayerCullDistances[i] : m_FarClip;
-            parameters.layerFarCullDistances[i] = parameters.baseFarDistance + d;
+            parameters.layerCullDistances[i] = baseFarDistance + d;
         }
-        parameters.layerCull = kLayerCullPlanar;
+        parameters.layerCullMode = kLayerCullPlanar;
     }
     parameters.renderPath = GetRenderingPath();
     parameters.cullLights = (flags & kCullFlagLightsAndShadows) != 0;
-    parameters.cullPerObjectLights = parameters.renderPath == kRenderPathForward;
+    parameters.forwardPath = parameters.renderPath == kRenderPathForward;
 }
 
 // ---- Render ----
 
 void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
 {
-    if (!IsValidToRender() || !results.isCulled)
+    if (!IsValidToRender() || !results.IsCulled())
         return;
     if (m_IsRendering) {
         VEXIL_WARNING_OBJECT(
@@ -258,9 +271,9 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    hooks.waitForCullJobs(results);
+    results.scene.WaitForJobs();
     if ((renderFlags & kRenderFlagKeepIntermediate) == 0)
-        hooks.clearCameraIntermediateRenderers(*this);
+        m_IntermediateRenderers->Clear(0);
     CleanupAfterRender();
 }
 
@@ -364,7 +377,8 @@ void Camera::Clear(bool colourOnly)
 
 void Camera::RenderStandalone(UInt32 renderFlags, SInt32 replacementShader, const char* replacementTag)
 {
-    GetCameraRenderHooks().updateAllRenderers();
+    if (IsRendererSceneCreated())
+        Renderer::UpdatePendingRenderers();
     GetGlobalCallbacks().beforeStandaloneRender.Invoke(*this);
     GfxDevice* device = GetUncheckedGfxDevice();
     CameraManager& manager = GetCameraManager();

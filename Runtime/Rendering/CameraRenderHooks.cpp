@@ -11,9 +11,3 @@ void CameraRenderHooks::ClearOnly(Camera& camera, CameraCullResults&) { camera.C
 
 const CameraRenderHooks& GetCameraRenderHooks() { return s_Hooks; }
 void SetCameraRenderHooks(const CameraRenderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
-
-CameraCullResults::~CameraCullResults()
-{
-    if (sceneData != nullptr)
-        s_Hooks.destroyCullResults(*this);
-}

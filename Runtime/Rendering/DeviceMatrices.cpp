@@ -19,20 +19,17 @@ int32_t RoundToPixel(float v)
 // An edge truncated as unsigned: negative edges are 0.
 int32_t EdgeToPixel(float edge) { return edge <= 0.0f ? 0 : int32_t(UInt32(edge)); }
 
-FrustumPlane PlaneFromRows(const Matrix4x4f& m, int row, float sign)
+Plane PlaneFromRows(const Matrix4x4f& m, int row, float sign)
 {
-    FrustumPlane p;
-    p.a = m.Get(3, 0) + sign * m.Get(row, 0);
-    p.b = m.Get(3, 1) + sign * m.Get(row, 1);
-    p.c = m.Get(3, 2) + sign * m.Get(row, 2);
-    p.d = m.Get(3, 3) + sign * m.Get(row, 3);
-    const float length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+    Plane p;
+    p.normal = Vector3f(m.Get(3, 0) + sign * m.Get(row, 0), m.Get(3, 1) + sign * m.Get(row, 1),
+                        m.Get(3, 2) + sign * m.Get(row, 2));
+    p.distance = m.Get(3, 3) + sign * m.Get(row, 3);
+    const float length = Magnitude(p.normal);
     if (length > 0.0f) {
         const float inverse = 1.0f / length;
-        p.a *= inverse;
-        p.b *= inverse;
-        p.c *= inverse;
-        p.d *= inverse;
+        p.normal = p.normal * inverse;
+        p.distance *= inverse;
     }
     return p;
 }
@@ -51,7 +48,7 @@ RectInt RoundRectToPixels(const Rectf& rect)
     return out;
 }
 
-void FrustumPlanesFromMatrix(const Matrix4x4f& matrix, FrustumPlane planes[6])
+void FrustumPlanesFromMatrix(const Matrix4x4f& matrix, Plane planes[6])
 {
     planes[kPlaneLeft] = PlaneFromRows(matrix, 0, 1.0f);
     planes[kPlaneRight] = PlaneFromRows(matrix, 0, -1.0f);
@@ -65,7 +62,7 @@ void UpdateDeviceFrustumPlanes(GfxDevice& device)
 {
     Matrix4x4f clip;
     MultiplyMatrices4x4(device.GetDeviceProjectionMatrix().m_Data, device.GetViewMatrix().m_Data, clip.m_Data);
-    FrustumPlane planes[6];
+    Plane planes[6];
     FrustumPlanesFromMatrix(clip, planes);
     static int32_t s_Indices[6] = {-1, -1, -1, -1, -1, -1};
     static const char* const kNames[6] = {"vexil_CameraWorldClipPlanes0", "vexil_CameraWorldClipPlanes1",
@@ -75,7 +72,8 @@ void UpdateDeviceFrustumPlanes(GfxDevice& device)
     for (int i = 0; i < 6; ++i) {
         if (s_Indices[i] < 0 && !FindBuiltinVector(kNames[i], s_Indices[i]))
             continue;
-        values.SetVectorParam(s_Indices[i], Vector4f(planes[i].a, planes[i].b, planes[i].c, planes[i].d));
+        values.SetVectorParam(s_Indices[i],
+                              Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z, planes[i].distance));
     }
 }
 

@@ -3,6 +3,7 @@
 // rect to the render target's origin, pixel and unit orthographic projections, frustum planes from a matrix,
 // and scopes that save and restore the device's matrices. Main thread.
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/Intersection.h"
 #include "Runtime/Rendering/Rect.h"
 
 class GfxDevice;
@@ -11,14 +12,10 @@ class GfxDevice;
 // between.
 RectInt RoundRectToPixels(const Rectf& rect);
 
-// A plane a·x + b·y + c·z + d = 0 with a unit normal; a point is inside when the sum is >= 0.
-struct FrustumPlane {
-    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    float Distance(float x, float y, float z) const { return a * x + b * y + c * z + d; }
-};
 enum FrustumPlaneIndex : int { kPlaneLeft, kPlaneRight, kPlaneBottom, kPlaneTop, kPlaneNear, kPlaneFar };
-// The six planes of a clip matrix, in the order above.
-void FrustumPlanesFromMatrix(const Matrix4x4f& matrix, FrustumPlane planes[6]);
+// The six planes of a clip matrix, in the order above, with unit normals pointing inside: a point p is inside
+// when Dot(normal, p) + distance >= 0 for all six.
+void FrustumPlanesFromMatrix(const Matrix4x4f& matrix, Plane planes[6]);
 // The planes of the device's projection (as sent to the GPU) times its view, as the built-in
 // "vexil_CameraWorldClipPlanes0" to "5".
 void UpdateDeviceFrustumPlanes(GfxDevice& device);

@@ -1,11 +1,13 @@
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 
@@ -30,6 +32,13 @@ void Dispatch(Object* receiver, int, MessageData&)
     g_Trace.push_back(std::string(what) + NameOf(probe));
     if (probe.*kHandler)
         (probe.*kHandler)(probe);
+}
+
+// The scene cull of the current camera.
+void RecordCull(CullingParameters&, CullingOutput&)
+{
+    Camera* camera = GetCameraManager().GetCurrentCamera();
+    g_Trace.push_back(std::string("cull ") + (camera != nullptr ? NameOf(*camera) : "?"));
 }
 
 }  // namespace
@@ -60,16 +69,16 @@ void CameraFixture::SetUp()
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     SetCameraRenderHooks({
-        .cullScene = [](const CameraCullingParameters& parameters,
-                        CameraCullResults&) { g_Trace.push_back(std::string("cull ") + NameOf(*parameters.camera)); },
         .renderLoop = [](Camera& camera,
                          CameraCullResults&) { g_Trace.push_back(std::string("render ") + NameOf(camera)); },
     });
+    GetGlobalCallbacks().afterCulling.Register(&RecordCull);
     GetCameraManager().SetWindowRect(Rectf(0, 0, 1024, 768));
 }
 
 void CameraFixture::TearDown()
 {
+    GetGlobalCallbacks().afterCulling.Unregister(&RecordCull);
     SetCameraRenderHooks({});
     BehaviourFixture::TearDown();
 }
