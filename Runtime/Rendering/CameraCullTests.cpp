@@ -1,5 +1,7 @@
 #include "Runtime/Rendering/Camera.h"
 
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
@@ -21,6 +23,19 @@ protected:
         RegisterRendererClassLifecycles();
         SetClassLifecycleCallbacks(RendererTest::kTestRendererClassID, &RendererTest::TestRenderer::RegisterClass,
                                    nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        // The renderer class's hidden holder of its identity transform outlives the class: deleted here with the
+        // test's own game objects.
+        std::vector<SInt32> ids;
+        FindObjectIDsOfType(Vexil::GameObject::GetClassIDStatic(), &ids, false);
+        for (SInt32 id : ids) {
+            Object* object = GetInstanceIDMap()->FindObject(id);
+            if (object != nullptr && object->GetHideFlags() != 0)
+                m_Made.push_back(id);
+        }
+        CameraFixture::TearDown();
     }
     void MakeRenderer(const char* name, const Vector3f& position, UInt32 layer = 0)
     {
