@@ -5,6 +5,7 @@
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/Internal/TransilBehaviourServices.h"
 
@@ -126,4 +127,12 @@ void InstallCameraHooks()
     SetRenderTextureCameraHooks(
         {.currentCameraPixelRect = &CurrentCameraPixelRect, .screenWindowRect = &ScreenWindowRect});
     SetCameraServices(&kCameraServices);
+
+    // Grab passes copy the screen of the camera being rendered.
+    TessaryShaderHooks shaders = GetTessaryShaderHooks();
+    shaders.hasCurrentCamera = [] {
+        CameraManager* manager = GetCameraManagerPtr();
+        return manager != nullptr && manager->GetCurrentCamera() != nullptr;
+    };
+    SetTessaryShaderHooks(shaders);
 }

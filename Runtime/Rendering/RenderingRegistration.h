@@ -5,6 +5,6 @@
 // InitializeClassRegistry.
 void RegisterRenderingClassLifecycles();
 // Fills the player's camera walk and screen rect, the platform layer's camera window rect and surface
-// detaching, the script behaviours' camera services and the render textures' view of the cameras. Entries
-// others installed in those tables stay.
+// detaching, the script behaviours' camera services, the render textures' view of the cameras and the shader
+// runtime's current-camera question. Entries others installed in those tables stay.
 void InstallCameraHooks();
