@@ -1,6 +1,13 @@
 #include "Runtime/Rendering/CameraManager.h"
 
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
+#include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
+#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
@@ -219,6 +226,35 @@ TEST_F(CameraWalkTest, TheWindowRectReachesImplicitAspectScreenCamerasOnly)
     EXPECT_FLOAT_EQ(screen.GetAspect(), 2.0f);
     EXPECT_FLOAT_EQ(fixed.GetAspect(), 2.0f);
     EXPECT_FLOAT_EQ(offscreen.GetAspect(), 1.0f);
+}
+
+TEST_F(CameraWalkTest, TheInstalledSeamsReachTheManagerAndItsCameras)
+{
+    InstallCameraHooks();
+    Camera& a = MakeCamera("a");
+    a.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    const float window[4] = {0, 0, 300, 200};
+    GetPlatformCameraHooks().setCameraWindowRect(window);
+    EXPECT_FLOAT_EQ(a.GetAspect(), 150.0f / 200.0f);
+    float rect[4] = {};
+    GetPlayerRenderHooks().getCameraScreenRect(rect);
+    EXPECT_EQ(rect[2], 300.0f);
+    int32_t pixels[4] = {};
+    EXPECT_FALSE(GetTessaryShaderHooks().hasCurrentCamera());
+    EXPECT_FALSE(GetRenderTextureCameraHooks().currentCameraPixelRect(pixels));
+    TakeTrace();
+    GetPlayerRenderHooks().renderCameras();
+    EXPECT_EQ(Renders(), (Strings{"a"}));
+    ASSERT_TRUE(GetRenderTextureCameraHooks().currentCameraPixelRect(pixels));  // the walk left it current
+    EXPECT_EQ(pixels[2], 150);
+    EXPECT_TRUE(GetTessaryShaderHooks().hasCurrentCamera());
+    EXPECT_EQ(GetCameraServices()->renderObjectList(), &GetCameraManager().GetRenderObjectList());
+
+    ResetPlatformGfxDeviceHooks();
+    SetPlayerRenderHooks({});
+    SetRenderTextureCameraHooks({});
+    SetTessaryShaderHooks({});
+    SetCameraServices(nullptr);
 }
 
 TEST(CameraManager, ARenderableUnderTwoQueueIndicesGoesWithOneRemoval)
