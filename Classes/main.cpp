@@ -24,6 +24,7 @@
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
     RegisterRendererClassLifecycles();
     InstallRendererHooks();
     RegisterMeshClassLifecycles();
+    RegisterRenderingClassLifecycles();
+    InstallCameraHooks();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

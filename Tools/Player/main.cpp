@@ -12,6 +12,7 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     RegisterRendererClassLifecycles();
     InstallRendererHooks();
     RegisterMeshClassLifecycles();
+    RegisterRenderingClassLifecycles();
+    InstallCameraHooks();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.

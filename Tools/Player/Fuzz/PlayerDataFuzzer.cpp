@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -75,6 +76,8 @@ void InitializeOnce()
     RegisterRendererClassLifecycles();
     InstallRendererHooks();
     RegisterMeshClassLifecycles();
+    RegisterRenderingClassLifecycles();
+    InstallCameraHooks();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
     SetInternalCallRegistrationList(&RegisterScriptingBindings);

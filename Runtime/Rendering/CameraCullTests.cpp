@@ -1,0 +1,112 @@
+#include "Runtime/Rendering/Camera.h"
+
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/Renderers/TestSupport/RendererTestSupport.h"
+#include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CameraCullTest : public CameraTest::CameraFixture {
+protected:
+    void RegisterClasses() override
+    {
+        RegisterRendererClassLifecycles();
+        SetClassLifecycleCallbacks(RendererTest::kTestRendererClassID, &RendererTest::TestRenderer::RegisterClass,
+                                   nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        // The renderer class's hidden holder of its identity transform outlives the class: deleted here with the
+        // test's own game objects.
+        std::vector<SInt32> ids;
+        FindObjectIDsOfType(Vexil::GameObject::GetClassIDStatic(), &ids, false);
+        for (SInt32 id : ids) {
+            Object* object = GetInstanceIDMap()->FindObject(id);
+            if (object != nullptr && object->GetHideFlags() != 0)
+                m_Made.push_back(id);
+        }
+        CameraFixture::TearDown();
+    }
+    void MakeRenderer(const char* name, const Vector3f& position, UInt32 layer = 0)
+    {
+        Vexil::GameObject& gameObject = MakeGameObject(name, false);
+        gameObject.SetLayer(layer);
+        gameObject.GetTransformPtr()->SetLocalPosition(position);
+        auto* renderer = static_cast<RendererTest::TestRenderer*>(
+            CreateObjectFromClassID(RendererTest::kTestRendererClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        renderer->Reset();
+        gameObject.AddComponentInternal(renderer);
+        gameObject.Activate();
+        Renderer::UpdatePendingRenderers();
+    }
+    static Strings Visible(Camera& camera)
+    {
+        CameraCullResults results;
+        camera.Cull(results);
+        EXPECT_TRUE(results.IsCulled());
+        Strings names;
+        for (const VisibleRendererEntry& entry : results.scene.visibleRenderers)
+            names.push_back(RendererFromBase(*entry.renderer).GetGameObject().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// The camera looks along its transform's +z from the origin: near 0.3, far 1000, field of view 60.
+TEST_F(CameraCullTest, TheCameraSeesWhatItsFrustumMaskAndLayerDistancesLetThrough)
+{
+    Camera& camera = MakeCamera("camera");
+    MakeRenderer("ahead", Vector3f(0, 0, 10));
+    MakeRenderer("behind", Vector3f(0, 0, -10));
+    MakeRenderer("aside", Vector3f(40, 0, 10));
+    MakeRenderer("past far", Vector3f(0, 0, 1002));
+    MakeRenderer("masked", Vector3f(0, 0, 20), 3);
+    MakeRenderer("beyond its layer distance", Vector3f(0, 0, 60), 4);
+    MakeRenderer("within its layer distance", Vector3f(0, 0, 30), 4);
+    camera.SetCullingMask(~(1u << 3));
+    float distances[32] = {};
+    distances[4] = 50;
+    camera.SetLayerCullDistances(distances);
+    EXPECT_EQ(Visible(camera), (Strings{"ahead", "within its layer distance"}));
+
+    // Turned around and moved, the camera sees the other side.
+    Transform& transform = *camera.GetGameObject().GetTransformPtr();
+    transform.SetLocalPosition(Vector3f(0, 0, 5));
+    transform.SetLocalEulerAngles(Vector3f(0, 180, 0));
+    EXPECT_EQ(Visible(camera), (Strings{"behind"}));
+}
+
+TEST_F(CameraCullTest, SphericalLayerDistancesAreRadiiAroundTheCamera)
+{
+    Camera& camera = MakeCamera("camera");
+    MakeRenderer("close", Vector3f(0, 0, 10), 5);
+    MakeRenderer("far off", Vector3f(0, 0, 40), 5);
+    float distances[32] = {};
+    distances[5] = 20;
+    camera.SetLayerCullDistances(distances);
+    camera.SetLayerCullSpherical(true);
+    EXPECT_EQ(Visible(camera), (Strings{"close"}));
+}
+
+TEST_F(CameraCullTest, AnOrthographicCameraSeesItsBoxOnly)
+{
+    Camera& camera = MakeCamera("camera");
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(2);  // 2 up and down, 2.67 to the sides
+    MakeRenderer("inside", Vector3f(2, 1.5f, 500));
+    MakeRenderer("above", Vector3f(0, 3, 10));
+    MakeRenderer("beside", Vector3f(4, 0, 10));
+    EXPECT_EQ(Visible(camera), (Strings{"inside"}));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "Runtime/Rendering/Camera.h"
+
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+// Cameras clearing the shell's back buffer on the OpenGL ES 3 device over llvmpipe.
+class CameraGLESTest : public GLESRenderTest {
+protected:
+    void SetUp() override
+    {
+        GLESRenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitializeObjectSystem();
+        InitializeObjectEventPool();
+        RegisterSceneGraphClassLifecycles();
+        RegisterBehaviourClassLifecycle();
+        RegisterTextureObjectClassLifecycles();
+        RegisterRenderingClassLifecycles();
+        InitializeClassRegistry();
+        InitializeMessageHandlers();
+        RunClassInitializeCallbacks();
+        RunClassPostInitializeCallbacks();
+        BuildMessageHandlerTable();
+        GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    }
+    void TearDown() override
+    {
+        for (Vexil::GameObject* gameObject : m_Made) {
+            while (gameObject->GetComponentCount() > 0) {
+                Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+                gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
+                DeleteObject(component);
+            }
+            DeleteObject(gameObject);
+        }
+        RunClassCleanupCallbacks();
+        CleanupObjectEventPool();
+        CleanupObjectSystem();
+        GLESRenderTest::TearDown();
+    }
+    template <class T>
+    static T* Make(int classID)
+    {
+        return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color, const Rectf& viewport)
+    {
+        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
+        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        auto* camera = Make<Camera>(Camera::GetClassIDStatic());
+        camera->SetDepth(depth);
+        camera->SetClearFlags(clearFlags);
+        camera->SetBackgroundColor(color);
+        camera->SetNormalizedViewportRect(viewport);
+        gameObject->AddComponentInternal(camera);
+        gameObject->Activate();
+        m_Made.push_back(gameObject);
+        return *camera;
+    }
+    static void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance)
+    {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_LE(std::abs(int(got[c]) - int(want[c])), tolerance) << "channel " << c;
+    }
+    std::vector<Vexil::GameObject*> m_Made;
+};
+
+TEST_F(CameraGLESTest, EachCameraClearsItsOwnViewportByItsClearFlags)
+{
+    MakeCamera(0, kClearSolidColor, ColorRGBAf(0.25f, 0.5f, 0.75f, 1), Rectf(0, 0, 1, 1));
+    // A depth-only overlay over the right half keeps the colour under it.
+    MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 1, 0, 1), Rectf(0.5f, 0, 0.5f, 1));
+    MakeCamera(2, kClearSolidColor, ColorRGBAf(1, 0, 0, 1), Rectf(0, 0, 0.25f, 0.25f));
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ExpectPixel(ReadPixel(10, 10), Pixel{255, 0, 0, 255}, 0);
+    ExpectPixel(ReadPixel(70, 70), Pixel{64, 128, 191, 255}, 1);
+    ExpectPixel(ReadPixel(200, 200), Pixel{64, 128, 191, 255}, 1);
+    ExpectPixel(ReadPixel(63, 10), Pixel{255, 0, 0, 255}, 0);
+    ExpectPixel(ReadPixel(64, 10), Pixel{64, 128, 191, 255}, 1);  // the corner camera's rect ends at 64
+}
+
+}  // namespace

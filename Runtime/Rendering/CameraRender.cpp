@@ -1,0 +1,429 @@
+// One camera's cull and render: the script callbacks around them, the culling parameters, the target and
+// viewport set-up, the built-in camera values, the render loop and the clean-up; and rendering a camera outside
+// the frame walk.
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/Tessary/ParserShader.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Transil/ScriptingInvocation.h"
+
+#include <cmath>
+
+namespace {
+
+// The script layer's static camera callback, when the script runtime is loaded.
+void FireScriptCallback(ScriptingMethodPtr CommonScriptingClasses::*method, Camera& camera)
+{
+    TransilManager* scripts = GetTransilManagerPtr();
+    if (scripts == nullptr || scripts->GetCommonClasses().*method == nullptr)
+        return;
+    ScriptingInvocation invocation(scripts->GetCommonClasses().*method);
+    invocation.arguments.AddObject(GetOrCreateScriptingObject(&camera));
+    invocation.Invoke();
+}
+
+void SendToGameObject(Camera& camera, const MessageIdentifier& message)
+{
+    if (!camera.IsAttached())
+        return;
+    MessageData data;
+    camera.SendMessageToGameObject(message, data);
+}
+
+bool IsActiveInHierarchy(const Camera& camera)
+{
+    return camera.IsAttached() && camera.GetGameObject().IsActiveInHierarchy();
+}
+
+// Built-in vector and matrix entries by name, looked up once.
+struct BuiltinSlot {
+    const char* name;
+    int32_t index = -1;
+    bool matrix = false;
+};
+
+void SetBuiltinVector(BuiltinShaderParamValues& values, BuiltinSlot& slot, const Vector4f& value)
+{
+    if (slot.index < 0 && !FindBuiltinVector(slot.name, slot.index))
+        return;
+    values.SetVectorParam(slot.index, value);
+}
+
+void SetBuiltinMatrix(BuiltinShaderParamValues& values, BuiltinSlot& slot, const Matrix4x4f& value)
+{
+    if (slot.index < 0 && !FindBuiltinMatrix(slot.name, slot.index))
+        return;
+    values.SetMatrixParam(slot.index, value);
+}
+
+bool IsLinearColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->GetColorSpace() == 1;
+}
+
+float GammaToLinear(float c)
+{
+    if (c <= 0.04045f)
+        return c / 12.92f;
+    if (c < 1.0f)
+        return std::pow((c + 0.055f) / 1.055f, 2.4f);
+    return std::pow(c, 2.2f);
+}
+
+UInt32 ClearMaskFromFlags(UInt32 flags)
+{
+    switch (flags) {
+    case kClearSkybox:
+    case kClearSolidColor:
+        return 7;
+    case kClearDepthOnly:
+        return 6;
+    case kClearNothing:
+        return 0;
+    default:
+        return 7;
+    }
+}
+
+}  // namespace
+
+// ---- Cull ----
+
+void Camera::Cull(CameraCullResults& results)
+{
+    CullRequest request;
+    request.flags = kCullFlagLightsAndShadows | (m_OcclusionCulling ? kCullFlagOcclusion : 0u);
+    CustomCull(request, results);
+}
+
+void Camera::StandaloneCull(SInt32 replacementShader, const char* replacementTag, CameraCullResults& results)
+{
+    CullRequest request;
+    request.flags =
+        kCullFlagForceEvenIfDisabled | kCullFlagLightsAndShadows | (m_OcclusionCulling ? kCullFlagOcclusion : 0u);
+    request.replacementShader = replacementShader;
+    request.replacementTagID =
+        replacementTag != nullptr && replacementTag[0] != '\0' ? Tessary::ShaderTagToID(replacementTag) : -1;
+    CustomCull(request, results);
+}
+
+void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
+{
+    if (m_IsCulling) {
+        VEXIL_ERROR_OBJECT("Recursive culling with the same camera is not possible.", GetInstanceID());
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    const SInt32 id = GetInstanceID();
+    SendToGameObject(*this, kOnPreCull);
+    FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPreCull, *this);
+    // The callbacks may have destroyed the camera, or disabled it or its game object.
+    if (static_cast<Camera*>(PPtr<Camera>::FromInstanceID(id)) == nullptr)
+        return;
+    if (!((IsActiveInHierarchy(*this) && GetEnabled()) || (request.flags & kCullFlagForceEvenIfDisabled) != 0))
+        return;
+    m_IsCulling = true;
+    // Renderers moved since the last cull refresh their bounds first.
+    if (IsRendererSceneCreated())
+        GetRendererScene().RecalculateDirtyBounds();
+    SceneCullingParameters& parameters = results.scene.parameters;
+    FillCullingParameters(parameters, request.flags);
+    parameters.customCull = reinterpret_cast<CustomCullingCallback>(request.customCullCallback);
+    parameters.customCullData = request.customCullUserData;
+    results.renderPath = parameters.renderPath;
+    if (request.replacementShader != 0) {
+        results.replacementShader = request.replacementShader;
+        results.replacementTagID = request.replacementTagID;
+    } else {
+        results.replacementShader = m_ReplacementShader;
+        results.replacementTagID = m_ReplacementTag.empty() ? -1 : Tessary::ShaderTagToID(m_ReplacementTag.c_str());
+    }
+    InitCullingOutput(results.scene);
+    CullScene(results.scene);
+    m_IsCulling = false;
+}
+
+void Camera::FillCullingParameters(SceneCullingParameters& parameters, UInt32 flags) const
+{
+    if (IsRendererSceneCreated())
+        SetSceneRendererLists(parameters, m_IntermediateRenderers);
+    else
+        parameters.renderers[kRendererListCameraIntermediate] =
+            RendererList{m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
+                         uint32_t(m_IntermediateRenderers->GetCount())};
+    // No occlusion data exists in this system: the occlusion flag selects nothing.
+    (void)flags;
+    parameters.orthographic = m_Orthographic;
+    parameters.viewPosition = GetPosition();
+    parameters.position = parameters.viewPosition;
+    parameters.fieldOfView = m_FieldOfView;
+    parameters.orthographicSize = m_OrthographicSize;
+    parameters.pixelHeight = SInt32(GetPixelRect().height);
+    parameters.worldToClip = GetWorldToClipMatrix();
+    Plane planes[6];
+    FrustumPlanesFromMatrix(parameters.worldToClip, planes);
+    float baseFarDistance;
+    if (m_ImplicitWorldToCamera) {
+        // Exact near and far planes from the camera's axis: those of the clip matrix lose precision when the
+        // far plane is thousands of times the near one.
+        const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+        const Vector3f n =
+            Normalize(Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2)));
+        const float np = Dot(n, parameters.viewPosition);
+        planes[kPlaneNear] = Plane{-n, np - m_NearClip};
+        planes[kPlaneFar] = Plane{n, -np + m_FarClip};
+        baseFarDistance = -np;
+    } else {
+        baseFarDistance = planes[kPlaneFar].distance - m_FarClip;
+    }
+    SetCullingPlanes(parameters, planes, 6);
+    parameters.cullingMask = int32_t(m_CullingMask.m_Bits);
+    if (m_LayerCullSpherical) {
+        for (int i = 0; i < 32; ++i)
+            parameters.layerCullDistances[i] = m_LayerCullDistances[i];
+        parameters.layerCullMode = kLayerCullSpherical;
+    } else {
+        for (int i = 0; i < 32; ++i) {
+            const float d = m_LayerCullDistances[i] != 0.0f ? m_LayerCullDistances[i] : m_FarClip;
+            parameters.layerCullDistances[i] = baseFarDistance + d;
+        }
+        parameters.layerCullMode = kLayerCullPlanar;
+    }
+    parameters.renderPath = GetRenderingPath();
+    parameters.cullLights = (flags & kCullFlagLightsAndShadows) != 0;
+    parameters.forwardPath = parameters.renderPath == kRenderPathForward;
+}
+
+// ---- Render ----
+
+void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
+{
+    if (!IsValidToRender() || !results.IsCulled())
+        return;
+    if (m_IsRendering) {
+        VEXIL_WARNING_OBJECT(
+            "Attempting to render from a camera that is currently rendering. Create a copy of the "
+            "camera (Camera.CopyFrom) if you wish to do this.",
+            GetInstanceID());
+        return;
+    }
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device != nullptr && !device->IsInsideFrame())
+        device->BeginFrame();
+    m_IsRendering = true;
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
+    const SInt32 id = GetInstanceID();
+    GetCameraManager().SetCurrentCamera(this);
+    GetGlobalCallbacks().beforeCameraRender.Invoke(*this);
+    const bool scriptCallbacks = (renderFlags & kRenderFlagReplacement) == 0;
+    if (scriptCallbacks) {
+        SendToGameObject(*this, kOnPreRender);
+        FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPreRender, *this);
+    }
+    // A callback may destroy the camera: from here on it is looked up again after each script call.
+    Camera* self = PPtr<Camera>::FromInstanceID(id);
+    if (self == nullptr)
+        return;
+    SetupRender(renderFlags | kSetupPrepareImageFilters);
+    const CameraRenderHooks& hooks = GetCameraRenderHooks();
+    const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
+    if (IsValidToRender()) {
+        hooks.renderLoop(*this, results);
+        if (scriptCallbacks) {
+            SendToGameObject(*this, kOnPostRender);
+            FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPostRender, *this);
+            self = PPtr<Camera>::FromInstanceID(id);
+            if (self == nullptr)
+                return;
+        }
+        if (device != nullptr)
+            device->SetOddNegativeScale(false);
+    }
+    if (drawsAnyway || GetEnabled()) {
+        if (results.replacementShader == 0)
+            GetCameraManager().SendOnRenderObject();
+        self = PPtr<Camera>::FromInstanceID(id);
+        if (self == nullptr)
+            return;
+        hooks.renderImageEffects(*this, GetTargetTexture());
+    }
+    m_CurrentTargetTexture = GetTargetTexture();
+    m_IsRendering = false;
+    results.scene.WaitForJobs();
+    if ((renderFlags & kRenderFlagKeepIntermediate) == 0)
+        m_IntermediateRenderers->Clear(0);
+    CleanupAfterRender();
+}
+
+void Camera::CleanupAfterRender() { m_HDRInUse = false; }
+
+void Camera::SetupRender(UInt32 setupFlags)
+{
+    m_HDRInUse = IsHDRInUse();
+    // No image filters run yet: the render goes straight into the target texture or the back buffer.
+    m_CurrentTargetTexture = GetTargetTexture();
+    const RectInt pixels = RoundRectToPixels(GetPixelRect());
+    if (CameraManager* manager = GetCameraManagerPtr())
+        manager->SetLastPixelRect(pixels);
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    if ((setupFlags & kSetupRenderTarget) != 0) {
+        if (m_CurrentTargetTexture != nullptr) {
+            m_CurrentTargetTexture->Create();
+            RenderTexture::SetActive(m_CurrentTargetTexture);
+        } else if (m_TargetColorBuffers[0] != nullptr &&
+                   m_TargetColorBuffers[0] != device->GetBackBufferColorSurface()) {
+            RenderTexture::SetRenderTargets(m_TargetColorBufferCount, m_TargetColorBuffers, m_TargetDepthBuffer,
+                                            nullptr, 0, -1, 0);
+        } else {
+            RenderTexture::SetActive(nullptr);
+        }
+        if (m_TargetDisplay == 0) {
+            const RectInt flipped = FlipRectForRenderTargetOrigin(*device, pixels);
+            device->SetViewport(flipped.x, flipped.y, flipped.width, flipped.height);
+        }
+    }
+    device->SetProjectionMatrix(GetProjectionMatrix());
+    device->SetViewMatrix(GetWorldToCameraMatrix());
+    SetupBuiltinShaderParams();
+}
+
+void Camera::SetupBuiltinShaderParams() const
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    static BuiltinSlot s_CameraPos{"_WorldSpaceCameraPos"}, s_ProjectionParams{"_ProjectionParams"},
+        s_ScreenParams{"_ScreenParams"}, s_ZBufferParams{"_ZBufferParams"}, s_OrthoParams{"vexil_OrthoParams"},
+        s_WorldToCamera{"_WorldToCamera"}, s_CameraToWorld{"_CameraToWorld"},
+        s_CameraProjection{"vexil_CameraProjection"}, s_CameraInvProjection{"vexil_CameraInvProjection"};
+    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    const Vector3f position = GetPosition();
+    SetBuiltinVector(values, s_CameraPos, Vector4f(position.x, position.y, position.z, 0.0f));
+
+    // The world-to-camera matrix with its z flip undone is the transform's world-to-local.
+    Matrix4x4f worldToCamera = GetWorldToCameraMatrix();
+    for (int c = 0; c < 4; ++c)
+        worldToCamera.Get(2, c) = -worldToCamera.Get(2, c);
+    Matrix4x4f cameraToWorld;
+    Matrix4x4f::InvertAffine(worldToCamera, cameraToWorld);
+    SetBuiltinMatrix(values, s_WorldToCamera, worldToCamera);
+    SetBuiltinMatrix(values, s_CameraToWorld, cameraToWorld);
+    UpdateDeviceFrustumPlanes(*device);
+
+    const float zNear = GetProjectionNear();
+    const float zFar = GetProjectionFar();
+    SetBuiltinVector(
+        values, s_ProjectionParams,
+        Vector4f(device->GetInvertProjectionMatrix() ? -1.0f : 1.0f, zNear, zFar, zFar != 0.0f ? 1.0f / zFar : 1.0f));
+    const Rectf rect = GetPixelRect(true);
+    SetBuiltinVector(values, s_ScreenParams,
+                     Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
+    const float ratio = zNear != 0.0f ? zFar / zNear : zFar;
+    SetBuiltinVector(values, s_ZBufferParams, Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / zFar, ratio / zFar));
+    const Matrix4x4f& projection = GetProjectionMatrix();
+    const bool orthographic = projection.Get(3, 0) == 0.0f && projection.Get(3, 1) == 0.0f &&
+                              projection.Get(3, 2) == 0.0f && projection.Get(3, 3) == 1.0f;
+    SetBuiltinVector(values, s_OrthoParams,
+                     Vector4f(m_OrthographicSize * m_Aspect, m_OrthographicSize, 0.0f, orthographic ? 1.0f : 0.0f));
+    Matrix4x4f inverse;
+    Matrix4x4f::Invert(projection, inverse);
+    SetBuiltinMatrix(values, s_CameraProjection, projection);
+    SetBuiltinMatrix(values, s_CameraInvProjection, inverse);
+}
+
+void Camera::Clear(bool colourOnly)
+{
+    UInt32 mask = ClearMaskFromFlags(m_ClearFlags);
+    if (colourOnly)
+        mask &= 1u;
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (mask == 0 || device == nullptr)
+        return;
+    float color[4] = {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a};
+    if (IsLinearColorSpace()) {
+        for (int i = 0; i < 3; ++i)
+            color[i] = GammaToLinear(color[i]);
+    }
+    // The clear covers this camera's rect only: the scissor bounds it.
+    const RectInt rect = FlipRectForRenderTargetOrigin(*device, RoundRectToPixels(GetPixelRect()));
+    device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    device->Clear(mask, color, 1.0f, 0);
+    device->DisableScissor();
+}
+
+void Camera::RenderStandalone(UInt32 renderFlags, SInt32 replacementShader, const char* replacementTag)
+{
+    if (IsRendererSceneCreated())
+        Renderer::UpdatePendingRenderers();
+    GetGlobalCallbacks().beforeStandaloneRender.Invoke(*this);
+    GfxDevice* device = GetUncheckedGfxDevice();
+    CameraManager& manager = GetCameraManager();
+    const bool restore = (renderFlags & kRenderFlagDontRestoreState) == 0 && device != nullptr;
+    SInt32 savedViewport[4] = {};
+    RenderTexture* savedTarget = RenderTexture::GetActive();
+    const SInt32 savedCamera = manager.GetCurrentCamera() != nullptr ? manager.GetCurrentCamera()->GetInstanceID() : 0;
+    bool savedSRGB = false;
+    Matrix4x4f savedView, savedWorld, savedProjection;
+    if (restore) {
+        device->GetViewport(savedViewport);
+        savedSRGB = device->GetSRGBWrite();
+        savedView = device->GetViewMatrix();
+        savedWorld = device->GetWorldMatrix();
+        savedProjection = device->GetProjectionMatrix();
+    }
+    manager.SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    CameraCullResults results;
+    StandaloneCull(replacementShader, replacementTag, results);
+    bool beganFrame = false;
+    if (device != nullptr && !device->IsInsideFrame()) {
+        device->BeginFrame();
+        beganFrame = true;
+        if (!device->IsValidState()) {
+            device->EndFrame();
+            return;
+        }
+    }
+    Render(results, renderFlags | (replacementShader != 0 ? kRenderFlagReplacement | kRenderFlagStandalone
+                                                          : kRenderFlagStandalone));
+    if (restore) {
+        Camera* saved = PPtr<Camera>::FromInstanceID(savedCamera);
+        manager.SetCurrentCamera(saved);
+        if (saved != nullptr)
+            saved->SetupRender(0);
+        RenderTexture::SetActive(savedTarget);
+        device->SetSRGBWrite(savedSRGB);
+        device->SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+        device->SetProjectionMatrix(savedProjection);
+        device->SetViewMatrix(savedView);
+        device->SetWorldMatrix(savedWorld);
+        UpdateDeviceFrustumPlanes(*device);
+    }
+    if (beganFrame)
+        device->EndFrame();
+}

@@ -1,0 +1,13 @@
+#include "Runtime/Rendering/CameraRenderHooks.h"
+
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Rendering/Camera.h"
+
+namespace {
+CameraRenderHooks s_Hooks;
+}
+
+void CameraRenderHooks::ClearOnly(Camera& camera, CameraCullResults&) { camera.Clear(false); }
+
+const CameraRenderHooks& GetCameraRenderHooks() { return s_Hooks; }
+void SetCameraRenderHooks(const CameraRenderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }

@@ -1,0 +1,22 @@
+#pragma once
+// Installed by the render loops at start-up; until they are built the defaults run.
+// What a camera's render asks of the render loop: drawing what its cull found on the recorded path, and the
+// final image effects. The defaults: a render loop with nothing to draw, which still clears the camera's target
+// by its clear flags, and no image effects. Main thread.
+
+class Camera;
+class RenderTexture;
+struct CameraCullResults;
+
+struct CameraRenderHooks {
+    // The camera's render loop on the path recorded in the results.
+    void (*renderLoop)(Camera& camera, CameraCullResults& results) = &ClearOnly;
+    // The final image effects into the target (null: the back buffer).
+    void (*renderImageEffects)(Camera& camera, RenderTexture* target) = [](Camera&, RenderTexture*) {};
+
+    static void ClearOnly(Camera& camera, CameraCullResults& results);
+};
+
+const CameraRenderHooks& GetCameraRenderHooks();
+// SetCameraRenderHooks({.renderLoop = &RenderLoop, ...}): omitted and null entries keep their defaults.
+void SetCameraRenderHooks(const CameraRenderHooks& hooks);

@@ -1,0 +1,138 @@
+#include "Runtime/Rendering/RenderingRegistration.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
+#include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
+#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+
+namespace {
+
+void RenderOffscreenCameras()
+{
+    if (CameraManager* manager = GetCameraManagerPtr())
+        manager->RenderOffscreenCameras();
+}
+
+void RenderCameras()
+{
+    if (CameraManager* manager = GetCameraManagerPtr())
+        manager->RenderCameras();
+}
+
+void GetWindowRect(float rect[4])
+{
+    CameraManager* manager = GetCameraManagerPtr();
+    if (manager == nullptr) {
+        PlatformCameraHooks::KeptWindowRect(rect);
+        return;
+    }
+    const Rectf& r = manager->GetWindowRect();
+    rect[0] = r.x;
+    rect[1] = r.y;
+    rect[2] = r.width;
+    rect[3] = r.height;
+}
+
+// Kept on the platform side too: the surface may be sized before the camera class starts.
+void SetWindowRect(const float rect[4])
+{
+    PlatformCameraHooks::KeepWindowRect(rect);
+    if (CameraManager* manager = GetCameraManagerPtr())
+        manager->SetWindowRect(Rectf(rect[0], rect[1], rect[2], rect[3]));
+}
+
+void GetScreenRect(float rect[4])
+{
+    if (GetCameraManagerPtr() == nullptr) {
+        PlayerRenderHooks::WholeScreenRect(rect);
+        return;
+    }
+    GetWindowRect(rect);
+}
+
+bool CurrentCameraPixelRect(int32_t rect[4])
+{
+    CameraManager* manager = GetCameraManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    const RectInt r = camera->GetPixelRectRounded();
+    rect[0] = r.x;
+    rect[1] = r.y;
+    rect[2] = r.width;
+    rect[3] = r.height;
+    return true;
+}
+
+bool ScreenWindowRect(int32_t rect[4])
+{
+    CameraManager* manager = GetCameraManagerPtr();
+    if (manager == nullptr)
+        return false;
+    const RectInt r = RoundRectToPixels(manager->GetWindowRect());
+    rect[0] = r.x;
+    rect[1] = r.y;
+    rect[2] = r.width;
+    rect[3] = r.height;
+    return true;
+}
+
+Camera* AsCamera(Vexil::Component& component)
+{
+    return component.ClassIDQuery() == Camera::GetClassIDStatic() ? static_cast<Camera*>(&component) : nullptr;
+}
+
+ListNode<TransilBehaviour>* RenderObjectList()
+{
+    CameraManager* manager = GetCameraManagerPtr();
+    return manager != nullptr ? &manager->GetRenderObjectList() : nullptr;
+}
+
+const CameraServices kCameraServices = {
+    .addImageFilter =
+        [](Vexil::Component& component, const ImageFilter& filter) {
+            if (Camera* camera = AsCamera(component))
+                camera->AddImageFilter(filter);
+        },
+    .removeImageFilter =
+        [](Vexil::Component& component, const ImageFilter& filter) {
+            if (Camera* camera = AsCamera(component))
+                camera->RemoveImageFilter(filter);
+        },
+    .renderObjectList = &RenderObjectList,
+};
+
+}  // namespace
+
+void RegisterRenderingClassLifecycles() { RegisterCameraClassLifecycle(); }
+
+void InstallCameraHooks()
+{
+    PlayerRenderHooks player = GetPlayerRenderHooks();
+    player.renderOffscreenCameras = &RenderOffscreenCameras;
+    player.renderCameras = &RenderCameras;
+    player.getCameraScreenRect = &GetScreenRect;
+    SetPlayerRenderHooks(player);
+
+    PlatformCameraHooks platform = GetPlatformCameraHooks();
+    platform.getCameraWindowRect = &GetWindowRect;
+    platform.setCameraWindowRect = &SetWindowRect;
+    platform.detachCamerasFromSurfaces = &Camera::DetachFromSurfaces;
+    SetPlatformCameraHooks(platform);
+
+    SetRenderTextureCameraHooks(
+        {.currentCameraPixelRect = &CurrentCameraPixelRect, .screenWindowRect = &ScreenWindowRect});
+    SetCameraServices(&kCameraServices);
+
+    // Grab passes copy the screen of the camera being rendered.
+    TessaryShaderHooks shaders = GetTessaryShaderHooks();
+    shaders.hasCurrentCamera = [] {
+        CameraManager* manager = GetCameraManagerPtr();
+        return manager != nullptr && manager->GetCurrentCamera() != nullptr;
+    };
+    SetTessaryShaderHooks(shaders);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The classes of the rendering library and the seams it fills, for the engine's start-up.
+
+// Camera (20): its class lifecycle (the camera manager lives with the class), to run before
+// InitializeClassRegistry.
+void RegisterRenderingClassLifecycles();
+// Fills the player's camera walk and screen rect, the platform layer's camera window rect and surface
+// detaching, the script behaviours' camera services, the render textures' view of the cameras and the shader
+// runtime's current-camera question. Entries others installed in those tables stay.
+void InstallCameraHooks();
