@@ -23,6 +23,7 @@
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
+    InstallShaderAssetHooks();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
+    InstallShaderAssetHooks();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.

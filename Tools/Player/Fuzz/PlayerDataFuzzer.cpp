@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -72,6 +73,8 @@ void InitializeOnce()
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
+    InstallShaderAssetHooks();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
     SetInternalCallRegistrationList(&RegisterScriptingBindings);

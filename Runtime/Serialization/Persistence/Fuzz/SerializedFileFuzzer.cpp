@@ -24,6 +24,7 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ void InitializeOnce()
     RegisterObjectModelClassLifecycles();
     RegisterTextureObjectClassLifecycles();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();
