@@ -65,7 +65,8 @@ void Material::InitializeClass()
 void Material::CleanupClass()
 {
     ReleaseAllMaterialCaches();
-    VexilDelete(s_CacheList, kMemShader);
+    if (s_CacheList != nullptr)
+        VexilDelete(s_CacheList, kMemShader);
     s_CacheList = nullptr;
 }
 
