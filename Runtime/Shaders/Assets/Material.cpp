@@ -295,7 +295,7 @@ void Material::RefreshStateKeys()
         return;
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     int passIndex = 0;
-    if (Tessary::Pass* caster = shader->GetShadowCasterPass(-1, passIndex))
+    if (Tessary::Pass* caster = shader->GetShadowCasterPass(shader->ChosenSubShaderIndex(), passIndex))
         m_ShadowCasterHash = caster->ComputeValuesHash(m_KeywordSet, m_PropertySheet, globals);
     if (!parsed->propertyDependencies.empty())
         m_StateKey = uint32_t(parsed->ComputeStateKey(m_PropertySheet, globals));
@@ -309,7 +309,7 @@ void Material::NotePropertyChanged(FastPropertyName name)
     if (parsed == nullptr || m_PropertySheet == nullptr)
         return;
     int passIndex = 0;
-    if (const Tessary::Pass* caster = shader->GetShadowCasterPass(-1, passIndex)) {
+    if (const Tessary::Pass* caster = shader->GetShadowCasterPass(shader->ChosenSubShaderIndex(), passIndex)) {
         const std::vector<SInt32>& read = caster->dependencies.names;
         if (std::binary_search(read.begin(), read.end(), name.index)) {
             m_StateDirty = true;
@@ -643,7 +643,8 @@ const ShaderChannelAssignment* Material::SetShadowCasterPass(Shader* shader, Tes
     if (shader == nullptr)
         return nullptr;
     int passIndex = 0;
-    Tessary::Pass* pass = shader->GetShadowCasterPass(subShaderIndex, passIndex);
+    Tessary::Pass* pass =
+        shader->GetShadowCasterPass(subShaderIndex < 0 ? shader->ChosenSubShaderIndex() : subShaderIndex, passIndex);
     EnsureSheet();
     if (m_StateDirty)
         RefreshStateKeys();

@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Textures/Texture.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using MaterialTest::MakeShader;
 using Vexil::Material;
 using Pixel = std::array<uint8_t, 4>;
 
@@ -127,15 +129,6 @@ protected:
         GLESRenderTest::TearDown();
     }
 
-    Shader* MakeShader(const std::string& source)
-    {
-        Shader* shader = static_cast<Shader*>(
-            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-        shader->Reset();
-        shader->SetScriptTextAndProcess(source);
-        return shader;
-    }
-
     // Clears to black and draws a full-screen quad with the material's first pass.
     void Draw(Material& material)
     {
@@ -236,6 +229,18 @@ TEST_P(MaterialDrawTest, KeywordSelectsAnotherVariant)
     material->DisableKeyword("TINT_BLUE");
     Draw(*material);
     EXPECT_EQ(Center(), (Pixel{255, 255, 0, 255}));
+}
+
+TEST_P(MaterialDrawTest, ShaderThatDoesNotParseDrawsAsTheErrorShader)
+{
+    ASSERT_NE(MaterialTest::LoadErrorShader(), nullptr);
+    LogCapture log;
+    Shader* broken = MakeShader("Shader \"Test/Broken\" { SubShader { Pass { ZTest Sideways } }");
+    log.Stop();
+    EXPECT_FALSE(broken->IsSupported());
+    Material* material = Material::CreateWithShader(broken, 0);
+    Draw(*material);
+    EXPECT_EQ(Center(), (Pixel{255, 0, 255, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, MaterialDrawTest, ::testing::Values(2, 3));

@@ -21,6 +21,7 @@
 
 namespace {
 
+using MaterialTest::MakeShader;
 using Vexil::Material;
 
 FastPropertyName Name(const char* text) { return FastPropertyName::FromString(text); }

@@ -19,6 +19,7 @@
 
 namespace {
 
+using MaterialTest::MakeShader;
 using Vexil::Material;
 
 FastPropertyName Name(const char* text) { return FastPropertyName::FromString(text); }
@@ -85,9 +86,11 @@ TEST_F(MaterialLogicTest, CreationPaths)
 
 TEST_F(MaterialLogicTest, CreateWithNullShaderMakesAnErrorShaderMaterial)
 {
+    ASSERT_NE(MaterialTest::LoadErrorShader(), nullptr);
     Material* material = Material::CreateWithShader(nullptr, 0);
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetShader(), GetErrorShader());
+    EXPECT_STREQ(material->GetName(), "Hidden/Vexil/ErrorShader");
 }
 
 TEST_F(MaterialLogicTest, SettersUpdateOnlySavedNamesAndGettersHaveDefaults)

@@ -3,13 +3,19 @@
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace MaterialTest {
 
 namespace {
 int s_ColorSpace = kGammaColorSpace;
-}
+SInt32 s_ErrorShaderID = 0;
+constexpr SInt64 kErrorShaderIdentifier = 17;  // its identifier in the built-in resource file
+}  // namespace
 
 void ObjectsTest::SetUp()
 {
@@ -32,13 +38,26 @@ void ObjectsTest::SetColorSpace(int colorSpace)
     SetActiveColorSpaceHook([] { return s_ColorSpace; });
 }
 
-Shader* ObjectsTest::MakeShader(const std::string& source)
+Shader* MakeShader(const std::string& source)
 {
     Shader* shader =
         static_cast<Shader*>(CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
     shader->Reset();
     shader->SetScriptTextAndProcess(source);
     return shader;
+}
+
+Shader* LoadErrorShader()
+{
+    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/Internal-ErrorShader.shader", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Shader* shader = MakeShader(text.str());
+    s_ErrorShaderID = shader->GetInstanceID();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources([](const std::string&, SInt64 identifier) {
+        return identifier == kErrorShaderIdentifier ? s_ErrorShaderID : SInt32(0);
+    });
+    return GetErrorShader();
 }
 
 void DeviceTest::SetUp()

@@ -15,14 +15,18 @@ class Material;
 
 namespace MaterialTest {
 
+// A shader object holding the source, parsed (a shader that does not parse is still made).
+Shader* MakeShader(const std::string& source);
+// The built-in error shader made from the engine's source and found through the built-in resources, as the
+// player's start-up finds it.
+Shader* LoadErrorShader();
+
 // An object system with the shader asset classes registered and their hooks installed.
 class ObjectsTest : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A shader object holding the source, parsed (a shader that does not parse is still made).
-    Shader* MakeShader(const std::string& source);
     static void SetColorSpace(int colorSpace);
 };
 
