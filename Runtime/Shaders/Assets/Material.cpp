@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Shaders/Assets/MaterialHooks.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -692,9 +693,6 @@ VEXIL_INSTANTIATE_TRANSFERS(Material)
 
 namespace {
 
-// Until the script mapper lands: no shader is found by name.
-Shader* FindShaderByNameForDefaultMaterial(const char*) { return nullptr; }
-
 SInt32 s_DefaultMaterial = 0;
 // Kept by ID as well: a test or a level clean-up that destroys every object must not leave a dangling pointer.
 SInt32 s_SharedDefaultMaterial = 0;
@@ -715,7 +713,8 @@ Vexil::Material* GetDefaultMaterial()
     if (auto* material =
             static_cast<Vexil::Material*>(PPtrToObjectOfClass(s_DefaultMaterial, Vexil::Material::GetClassIDStatic())))
         return material;
-    Shader* shader = FindShaderByNameForDefaultMaterial("Standard");
+    ScriptMapper* mapper = ScriptMapper::Instance();
+    Shader* shader = mapper != nullptr ? mapper->ShaderByName("Standard") : nullptr;
     if (shader == nullptr)
         shader = GetErrorShader();
     Vexil::Material* material = Vexil::Material::CreateWithShader(shader, Object::kHideAndDontSave);

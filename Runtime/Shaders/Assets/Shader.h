@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct ShaderChannelAssignment;
+
 namespace Tessary {
 class ParsedShader;
 class Pass;
@@ -46,9 +48,11 @@ public:
     Tessary::Pass* GetShadowCasterPass(int subShaderIndex, int& passIndex) const;
     // A new sheet (reference count 1) holding the parsed form's defaults; null without a parsed form.
     Tessary::PropertySheet* CreatePropertySheet() const;
-    // Applies that pass; false when it has nothing to draw with.
-    bool ApplyPass(int subShaderIndex, int passIndex, int32_t stateKey, const Tessary::PropertySheet* sheet,
-                   const Tessary::GlobalProperties* globals);
+    // Sets that pass up for a draw under the record's keywords; the channels the draw uses, or null when the
+    // pass draws nothing (or the indices name none).
+    const ShaderChannelAssignment* ApplyPass(int subShaderIndex, int passIndex, int32_t stateKey,
+                                             const Tessary::PropertySheet* sheet,
+                                             const Tessary::GlobalProperties* globals);
     Shader* FindDependencyShader(const char* name);
 
     Tessary::ParsedShader* GetParsedForm() const { return m_ParsedForm; }
@@ -63,11 +67,15 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-private:
-    friend void ProcessPendingShaderChecks();
-    friend void ReloadAllShaders();
-    friend void DestroyShaderPlaceholder();
+    // Destroys a parsed form of the shader's own and leaves parsedForm null, shadow-caster pass reset.
     void DropParsedForm();
+    // Back to the placeholder form (the shader becomes unsupported).
+    void SetToPlaceholder();
+    void SetParseDeferred(bool deferred) { m_DeferredParse = deferred; }
+
+private:
+    friend void DestroyShaderPlaceholder();
+
 
     Tessary::ParsedShader* m_ParsedForm = nullptr;
     Tessary::Pass* m_ShadowCasterPass = nullptr;
@@ -99,3 +107,6 @@ void DestroyShaderPlaceholder();
 // Engine graphics clean-up: the placeholder and the shader runtime's global tables.
 void CleanupShaders();
 int GetGlobalMaximumShaderLOD();
+// While a parse looks up another shader (which may parse in turn), the name of the shader whose parse made the
+// look-up, for the shader language's messages; null otherwise.
+const char* GetShaderNameForMessages();
