@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -100,6 +101,7 @@ protected:
         ResetSerializationHooks();
         InitializeObjectSystem();
         InitializeObjectEventPool();
+        InitializeDefaultResourceRegistry();
         RegisterShaderAssetClassLifecycles();
         SetClassLifecycleCallbacks(PixelTexture::GetClassIDStatic(), &PixelTexture::RegisterClass, nullptr, nullptr,
                                    nullptr);
@@ -118,9 +120,11 @@ protected:
                 Device().DeleteVertexBuffer(m_Vertices);
                 Device().DeleteIndexBuffer(m_Indices);
             }
+            MaterialTest::DeleteAllObjects();
             RunClassCleanupCallbacks();
             CleanupObjectEventPool();
             CleanupObjectSystem();
+            CleanupDefaultResourceRegistry();
             ResetPersistentManagerHooks();
             ResetSerializationHooks();
             Tessary::DestroyGlobalProperties();

@@ -28,7 +28,7 @@ FastPropertyName Name(const char* text) { return FastPropertyName::FromString(te
 
 constexpr SInt32 kTextureID = 9001;  // a texture reference that needs no texture to round-trip
 
-class MaterialFileTest : public MaterialTest::ObjectsTest {
+class MaterialFileTest : public MaterialTest::DeviceTest {
 protected:
     Material* MakeFull()
     {
@@ -65,7 +65,7 @@ protected:
     }
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        DeviceTest::SetUp();
         m_Shader = MakeShader("Shader \"Test/Brick\" { SubShader { Pass { } } }");
     }
 
@@ -175,11 +175,11 @@ TEST_F(MaterialFileTest, SerializedFilesOfMaterialsReadBackInBothByteOrders)
                                              ResourceImageGroup(), 0, 0, -1))
                 << file->GetRefusalReason();
             Material* read = MakeEmpty();
-            LogCapture log;
+            TessaryTest::Console().clear();
             file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);
             Material* readPlain = MakeEmpty();
             file->LoadObjectData(2, kSerializedLoadOnMainThread, true, *readPlain);
-            EXPECT_EQ(log.Stop(), "");
+            EXPECT_EQ(TessaryTest::Console(), "");
             ExpectFull(*read, m_Shader->GetInstanceID());
             EXPECT_TRUE(readPlain->GetShaderPPtr().IsNull());
             EXPECT_EQ(readPlain->GetLightmapFlags(), 5u);

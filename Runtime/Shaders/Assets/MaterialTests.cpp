@@ -215,9 +215,9 @@ TEST_F(MaterialLogicTest, SetPassCountsReleasesTheCacheAndFailsOnAMissingPass)
     EXPECT_FALSE(material->HasChanged());
     EXPECT_EQ(GetGfxDevice().GetFrameStats().statCounter, before + 1);
 
-    LogCapture log;
+    TessaryTest::Console().clear();
     EXPECT_EQ(material->SetPass(5, globals), nullptr);
-    EXPECT_NE(log.Stop().find("has no pass 5"), std::string::npos);
+    EXPECT_NE(TessaryTest::Console().find("has no pass 5"), std::string::npos) << TessaryTest::Console();
 }
 
 // The grab pass asks whether a camera renders: the hook sees the merged keywords, and may throw.
@@ -295,9 +295,9 @@ TEST_F(MaterialLogicTest, InstancesAreNamedOwnedAndCopied)
     Material* rendererA = Material::Create(kInstantiateAwakeFromLoad, kMemBaseObject);  // any object will do
     Material* rendererB = Material::Create(kInstantiateAwakeFromLoad, kMemBaseObject);
 
-    LogCapture log;
+    TessaryTest::Console().clear();
     Material* clone = Material::GetInstantiated(shared, rendererA, false);
-    EXPECT_EQ(log.Stop(), "");  // the player is always in play mode
+    EXPECT_EQ(TessaryTest::Console(), "");  // the player is always in play mode
     ASSERT_NE(clone, shared);
     EXPECT_STREQ(clone->GetName(), "Wood (Instance)");
     EXPECT_EQ(clone->GetOwner(), rendererA->GetInstanceID());

@@ -4,6 +4,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 
 #include <fstream>
@@ -20,6 +22,7 @@ constexpr SInt64 kErrorShaderIdentifier = 17;  // its identifier in the built-in
 void ObjectsTest::SetUp()
 {
     ObjectSystemTest::SetUp();
+    InitializeDefaultResourceRegistry();
     RegisterShaderAssetClassLifecycles();
     InitializeClassRegistry();
     InstallShaderAssetHooks();
@@ -29,7 +32,9 @@ void ObjectsTest::SetUp()
 void ObjectsTest::TearDown()
 {
     SetActiveColorSpaceHook(nullptr);
+    DeleteAllObjects();
     ObjectSystemTest::TearDown();
+    CleanupDefaultResourceRegistry();
 }
 
 void ObjectsTest::SetColorSpace(int colorSpace)
@@ -58,6 +63,17 @@ Shader* LoadErrorShader()
         return identifier == kErrorShaderIdentifier ? s_ErrorShaderID : SInt32(0);
     });
     return GetErrorShader();
+}
+
+void DeleteAllObjects()
+{
+    DestroyShaderPlaceholder();
+    for (int classID : {Vexil::Material::GetClassIDStatic(), Object::GetClassIDStatic()}) {
+        std::vector<Object*> objects;
+        FindObjectsOfType(classID, &objects, false);
+        for (Object* object : objects)
+            DeleteObject(object);
+    }
 }
 
 void DeviceTest::SetUp()

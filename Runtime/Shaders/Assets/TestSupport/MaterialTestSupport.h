@@ -20,6 +20,9 @@ Shader* MakeShader(const std::string& source);
 // The built-in error shader made from the engine's source and found through the built-in resources, as the
 // player's start-up finds it.
 Shader* LoadErrorShader();
+// Deletes every live object, materials first (the object system's clean-up leaves them), and the placeholder
+// form of failed shaders: no process-wide pointer of the shaders outlives its test.
+void DeleteAllObjects();
 
 // An object system with the shader asset classes registered and their hooks installed.
 class ObjectsTest : public ObjectTest::ObjectSystemTest {
