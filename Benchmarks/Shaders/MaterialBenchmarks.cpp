@@ -14,6 +14,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -86,6 +87,7 @@ struct MaterialRig {
         GetGfxDeviceGLES()->BeginFrame();
         Tessary::CreateGlobalProperties();
         StartObjectSystemForBenchmarks(&RegisterShaderAssetClassLifecycles);
+        InitializeDefaultResourceRegistry();  // empty: the materials find no error shader
         InstallShaderAssetHooks();
 
         shader = static_cast<Shader*>(
