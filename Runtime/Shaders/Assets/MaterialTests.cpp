@@ -220,6 +220,31 @@ TEST_F(MaterialLogicTest, SetPassCountsReleasesTheCacheAndFailsOnAMissingPass)
     EXPECT_NE(TessaryTest::Console().find("has no pass 5"), std::string::npos) << TessaryTest::Console();
 }
 
+TEST_F(MaterialLogicTest, ShadowCasterPassIsCountedAndKeyed)
+{
+    Shader* caster = MakeShader(
+        "Shader \"Test/Caster\" { Properties { _Bias (\"B\", Float) = 0 } SubShader { "
+        "Pass { Color (1, 1, 1, 1) } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } "
+        "Color (0, 0, 0, 1) } } }");
+    int passIndex = -1;
+    ASSERT_NE(caster->GetShadowCasterPass(caster->ChosenSubShaderIndex(), passIndex), nullptr);
+    EXPECT_EQ(passIndex, 1);
+    Material* material = Material::CreateWithShader(caster, 0);
+    EXPECT_NE(material->GetShadowCasterHash(), 0u);
+    Tessary::GlobalProperties& globals = *Tessary::GetGlobalProperties();
+    const SInt32 before = GetGfxDevice().GetFrameStats().statCounter;
+    EXPECT_NE(material->SetShadowCasterPass(caster, globals), nullptr);
+    EXPECT_NE(material->SetShadowCasterPass(nullptr, globals), nullptr);
+    EXPECT_EQ(GetGfxDevice().GetFrameStats().statCounter, before + 2);
+    // A keyword changes what the caster's values are keyed by.
+    const uint32_t plain = material->GetShadowCasterHash();
+    material->EnableKeyword("CASTER_ON");
+    material->RefreshStateKeys();
+    EXPECT_NE(material->GetShadowCasterHash(), plain);
+    // A shader without a caster pass keys nothing.
+    EXPECT_EQ(LitMaterial()->GetShadowCasterHash(), 0u);
+}
+
 // The grab pass asks whether a camera renders: the hook sees the merged keywords, and may throw.
 uint64_t s_WordsSeen[2];
 bool s_Throw = false;
