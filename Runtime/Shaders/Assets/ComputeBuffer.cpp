@@ -59,8 +59,7 @@ void ComputeBuffer::SetData(const void* data, size_t byteCount)
     GetGfxDevice().SetComputeBufferData(m_BufferID, data, size_t(size));
 }
 
-void ComputeBuffer::CopyCount(const ComputeBuffer* source, const ComputeBuffer* destination,
-                              uint32_t destinationOffset)
+void ComputeBuffer::CopyCount(const ComputeBuffer* source, const ComputeBuffer* destination, uint32_t destinationOffset)
 {
     if (source == nullptr || destination == nullptr || source->m_BufferID == 0 || destination->m_BufferID == 0)
         return;

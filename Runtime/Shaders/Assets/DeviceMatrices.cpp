@@ -14,7 +14,9 @@ void LoadUnitOrthoProjection(uint32_t, GfxDevice& device, float zNear, float zFa
 }
 
 SavedDeviceMatrices::SavedDeviceMatrices(GfxDevice& device)
-    : m_Device(device), m_World(device.GetWorldMatrix()), m_View(device.GetViewMatrix()),
+    : m_Device(device),
+      m_World(device.GetWorldMatrix()),
+      m_View(device.GetViewMatrix()),
       m_Projection(device.GetProjectionMatrix())
 {
 }

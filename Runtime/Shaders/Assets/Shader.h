@@ -76,7 +76,6 @@ public:
 private:
     friend void DestroyShaderPlaceholder();
 
-
     Tessary::ParsedShader* m_ParsedForm = nullptr;
     Tessary::Pass* m_ShadowCasterPass = nullptr;
     int32_t m_ShadowCasterPassIndex = 0;

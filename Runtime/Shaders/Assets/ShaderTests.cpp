@@ -74,9 +74,9 @@ TEST_F(ShaderTest, SourcesThatCannotRunFallBackToTheErrorShadersForm)
         EXPECT_EQ(shader->GetParsedForm(), error->GetParsedForm());
         EXPECT_EQ(shader->GetDeclaredName(), c.name);
         EXPECT_STREQ(shader->GetName(), c.name);
-        EXPECT_NE(Console().find(std::string("WARNING: Shader Unsupported: '") + c.name +
-                                 "' - Setting to default shader.\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            Console().find(std::string("WARNING: Shader Unsupported: '") + c.name + "' - Setting to default shader.\n"),
+            std::string::npos)
             << Console();
     }
     Shader* good = MakeShader(Passes("Good", "Pass { }"));
@@ -86,7 +86,8 @@ TEST_F(ShaderTest, SourcesThatCannotRunFallBackToTheErrorShadersForm)
 
 TEST_F(ShaderTest, TheShadowCasterPassIsFoundInAnyCaseOfTheTag)
 {
-    Shader* shader = MakeShader(Passes("S", R"(Pass { Name "A" } Pass { Name "B" Tags { "LightMode" = "shadowCASTER" } })"));
+    Shader* shader =
+        MakeShader(Passes("S", R"(Pass { Name "A" } Pass { Name "B" Tags { "LightMode" = "shadowCASTER" } })"));
     ASSERT_TRUE(shader->IsSupported());
     int index = -1;
     Tessary::Pass* pass = shader->GetShadowCasterPass(0, index);
@@ -135,8 +136,8 @@ TEST_F(ShaderTest, FallbacksResolveByNameOnceEachAndThroughLegacyNamesWhenBaked)
     EXPECT_EQ(user->GetParsedForm()->subShaders.size(), 2u);  // its own, then the fallback's
 
     // Baked: only the dependency list is searched, the legacy name matching the declared one.
-    Shader* baked = static_cast<Shader*>(
-        CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+    Shader* baked =
+        static_cast<Shader*>(CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
     m_Made.push_back(baked);
     baked->SetBaked(true);
     baked->GetDependencies().push_back(PPtr<Shader>(diffuse));
