@@ -67,7 +67,9 @@ protected:
     // The shader language's rig (recording device, capabilities, console) for the test's span.
     struct Rig : TessaryTest::Test {
         void TestBody() override {}
+        TessaryTest::Device& GetDevice() { return m_Device; }
     };
+    TessaryTest::Device& Device() { return m_Rig->GetDevice(); }
     std::optional<Rig> m_Rig;
     ScriptMapper* m_Mapper = nullptr;
     std::vector<Object*> m_Made;
