@@ -26,44 +26,11 @@
 namespace {
 
 using MaterialTest::MakeShader;
+using MaterialTest::PixelTexture;
 using Vexil::Material;
 using Pixel = std::array<uint8_t, 4>;
 
 FastPropertyName Name(const char* text) { return FastPropertyName::FromString(text); }
-
-// The least texture: RGBA pixels uploaded once, point-sampled, repeating.
-class PixelTexture : public Texture {
-    VEXIL_DECLARE_OBJECT_CLASS(PixelTexture, Texture)
-public:
-    PixelTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
-    TextureDimension GetDimension() const override { return kTexDim2D; }
-    bool ExtractImage(PixelImageView&, int) const override { return false; }
-    int32_t GetDataWidth() const override { return m_Width; }
-    int32_t GetDataHeight() const override { return 1; }
-    int32_t CountMipmaps() const override { return 1; }
-    void UnloadFromGfxDevice(bool) override {}
-    void UploadToGfxDevice() override {}
-
-    void Upload(const std::vector<UInt8>& rgba)
-    {
-        m_Width = int32_t(rgba.size() / 4);
-        SetTexelSize(float(m_Width), 1.0f);
-        GfxDevice& device = GetGfxDevice();
-        SetTextureID(device.AllocateTextureID());
-        device.UploadTexture2D(GetTextureID(), kTexDim2D, rgba.data(), SInt32(rgba.size()), m_Width, 1,
-                               kTexFormatRGBA32, 1, 0, kTexUsageNone, kTexColorSpaceLinear);
-        device.SetTextureParams(GetTextureID(), kTexDim2D, kTexFilterNearest, kTexWrapRepeat, 1, false,
-                                kTexColorSpaceLinear);
-    }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-
-private:
-    int32_t m_Width = 1;
-};
 
 // Program texts for both OpenGL ES APIs around one fragment body, which sets `color`; the vertex stage passes
 // the clip-space position and a UV of (0, 0) at the bottom left to (1, 1) at the top right.
@@ -103,8 +70,7 @@ protected:
         InitializeObjectEventPool();
         InitializeDefaultResourceRegistry();
         RegisterShaderAssetClassLifecycles();
-        SetClassLifecycleCallbacks(PixelTexture::GetClassIDStatic(), &PixelTexture::RegisterClass, nullptr, nullptr,
-                                   nullptr);
+        MaterialTest::RegisterPixelTexture();
         InitializeClassRegistry();
         InstallShaderAssetHooks();
         RegisterTextureTexEnvHooks();
@@ -197,8 +163,7 @@ TEST_P(MaterialDrawTest, ColorPropertyInGammaAndLinearSpace)
 
 TEST_P(MaterialDrawTest, TextureTilingMovesTheTexels)
 {
-    PixelTexture* texture = static_cast<PixelTexture*>(
-        CreateObjectFromClassID(PixelTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    PixelTexture* texture = PixelTexture::Make();
     texture->Upload({255, 0, 0, 255, 0, 255, 0, 255});  // red | green
     Shader* shader =
         MakeShader(ShaderSource("Test/Textured", "_MainTex (\"Tex\", 2D) = \"white\" {}",
@@ -248,7 +213,5 @@ TEST_P(MaterialDrawTest, ShaderThatDoesNotParseDrawsAsTheErrorShader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, MaterialDrawTest, ::testing::Values(2, 3));
-
-VEXIL_IMPLEMENT_OBJECT_CLASS(PixelTexture, 1028, false)
 
 }  // namespace

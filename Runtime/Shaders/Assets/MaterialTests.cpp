@@ -3,7 +3,10 @@
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Serialization/Persistence/UnloadUnusedAssets.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -394,6 +397,26 @@ TEST_F(MaterialLogicTest, HashIsTheCrcOfShaderKeywordsAndSavedValues)
     const uint32_t before = material->ComputeHash();
     material->SetFloat(Name("_Glossiness"), 0.75f);
     EXPECT_NE(material->ComputeHash(), before);
+}
+
+// The unused-asset sweep keeps what a kept material reaches, its shader and its textures, and nothing else.
+TEST_F(MaterialLogicTest, SweepKeepsTheShaderAndTexturesOfAKeptMaterial)
+{
+    SetMainThreadID(CurrentThreadID());
+    Material* kept = LitMaterial();
+    kept->SetHideFlags(Object::kDontUnloadUnusedAsset);
+    MaterialTest::PixelTexture* used = MaterialTest::PixelTexture::Make();
+    MaterialTest::PixelTexture* unused = MaterialTest::PixelTexture::Make();
+    kept->SetTexture(Name("_MainTex"), used);
+    Shader* unusedShader = MakeShader("Shader \"Test/Unused\" { SubShader { Pass { } } }");
+    const SInt32 unusedID = unused->GetInstanceID(), unusedShaderID = unusedShader->GetInstanceID();
+    UnloadUnusedAssets(false);
+    auto alive = [](SInt32 id) { return GetInstanceIDMap()->FindObject(id) != nullptr; };
+    EXPECT_TRUE(alive(kept->GetInstanceID()));
+    EXPECT_TRUE(alive(Lit()->GetInstanceID()));
+    EXPECT_TRUE(alive(used->GetInstanceID()));
+    EXPECT_FALSE(alive(unusedID));
+    EXPECT_FALSE(alive(unusedShaderID));
 }
 
 TEST_F(MaterialLogicTest, InvalidatingDropsTheSheetUntilTheNextUse)

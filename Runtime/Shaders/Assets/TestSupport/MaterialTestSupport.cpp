@@ -4,7 +4,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 
@@ -19,11 +21,45 @@ SInt32 s_ErrorShaderID = 0;
 constexpr SInt64 kErrorShaderIdentifier = 17;  // its identifier in the built-in resource file
 }  // namespace
 
+PixelTexture* PixelTexture::Make()
+{
+    return static_cast<PixelTexture*>(
+        CreateObjectFromClassID(GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+}
+
+void PixelTexture::Upload(const std::vector<UInt8>& rgba)
+{
+    m_Width = int32_t(rgba.size() / 4);
+    SetTexelSize(float(m_Width), 1.0f);
+    GfxDevice& device = GetGfxDevice();
+    SetTextureID(device.AllocateTextureID());
+    device.UploadTexture2D(GetTextureID(), kTexDim2D, rgba.data(), SInt32(rgba.size()), m_Width, 1, kTexFormatRGBA32, 1,
+                           0, kTexUsageNone, kTexColorSpaceLinear);
+    device.SetTextureParams(GetTextureID(), kTexDim2D, kTexFilterNearest, kTexWrapRepeat, 1, false,
+                            kTexColorSpaceLinear);
+}
+
+template <class TransferFunction>
+void PixelTexture::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+// An ID no engine class uses.
+VEXIL_IMPLEMENT_OBJECT_CLASS(PixelTexture, 1028, false)
+
+void RegisterPixelTexture()
+{
+    SetClassLifecycleCallbacks(PixelTexture::GetClassIDStatic(), &PixelTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}
+
 void ObjectsTest::SetUp()
 {
     ObjectSystemTest::SetUp();
     InitializeDefaultResourceRegistry();
     RegisterShaderAssetClassLifecycles();
+    RegisterPixelTexture();
     InitializeClassRegistry();
     InstallShaderAssetHooks();
     SetColorSpace(kGammaColorSpace);

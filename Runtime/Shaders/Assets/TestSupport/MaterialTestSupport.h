@@ -4,6 +4,7 @@
 // source text.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Shaders/Tessary/TestSupport/TessaryTestSupport.h"
+#include "Runtime/Textures/Texture.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,31 @@ class Material;
 }
 
 namespace MaterialTest {
+
+// The least texture: RGBA pixels of one row, uploaded on request, point-sampled and repeating.
+class PixelTexture : public Texture {
+    VEXIL_DECLARE_OBJECT_CLASS(PixelTexture, Texture)
+public:
+    PixelTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
+    static PixelTexture* Make();
+    TextureDimension GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(PixelImageView&, int) const override { return false; }
+    int32_t GetDataWidth() const override { return m_Width; }
+    int32_t GetDataHeight() const override { return 1; }
+    int32_t CountMipmaps() const override { return 1; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+    // On the current device.
+    void Upload(const std::vector<UInt8>& rgba);
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+private:
+    int32_t m_Width = 1;
+};
+// Its class lifecycle, before the class registry is built.
+void RegisterPixelTexture();
 
 // A shader object holding the source, parsed (a shader that does not parse is still made).
 Shader* MakeShader(const std::string& source);
