@@ -407,7 +407,7 @@ TEST_F(MaterialLogicTest, SweepKeepsTheShaderAndTexturesOfAKeptMaterial)
     kept->SetHideFlags(Object::kDontUnloadUnusedAsset);
     MaterialTest::PixelTexture* used = MaterialTest::PixelTexture::Make();
     MaterialTest::PixelTexture* unused = MaterialTest::PixelTexture::Make();
-    kept->SetTexture(Name("_MainTex"), used);
+    kept->GetSavedProperties().m_TexEnvs.at(Name("_MainTex")).m_Texture = used;  // the saved reference alone
     Shader* unusedShader = MakeShader("Shader \"Test/Unused\" { SubShader { Pass { } } }");
     const SInt32 unusedID = unused->GetInstanceID(), unusedShaderID = unusedShader->GetInstanceID();
     UnloadUnusedAssets(false);

@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -104,12 +105,15 @@ Shader* LoadErrorShader()
 void DeleteAllObjects()
 {
     DestroyShaderPlaceholder();
-    for (int classID : {Vexil::Material::GetClassIDStatic(), Object::GetClassIDStatic()}) {
-        std::vector<Object*> objects;
-        FindObjectsOfType(classID, &objects, false);
-        for (Object* object : objects)
-            DeleteObject(object);
-    }
+    std::vector<Object*> materials;
+    FindObjectsOfType(Vexil::Material::GetClassIDStatic(), &materials, false);
+    for (Object* material : materials)
+        DeleteObject(material);
+    std::vector<SInt32> left;
+    GetInstanceIDMap()->ForEachEntry(
+        [](SInt32 id, Object*, void* ids) { static_cast<std::vector<SInt32>*>(ids)->push_back(id); }, &left);
+    for (SInt32 id : left)
+        DeleteObject(GetInstanceIDMap()->FindObject(id));
 }
 
 void DeviceTest::SetUp()
