@@ -25,6 +25,7 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
     RegisterRendererClassLifecycles();
     InstallRendererHooks();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
+    InstallShaderAssetHooks();
     RegisterRenderingClassLifecycles();
     InstallCameraHooks();
     if (options.frames >= 0)

@@ -9,7 +9,7 @@ packages=(
   libgc-dev
   uuid-dev
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
-  libpng-dev libjpeg62-turbo-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev
   xvfb xauth libx11-dev
   rapidjson-dev
   libssl-dev

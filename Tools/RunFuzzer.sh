@@ -104,6 +104,8 @@ seed_serialized_files() {
   # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
   # trees), whose reads check their layouts, ranges and packed vectors.
   cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
+  # Files of shaders, a script mapper and a program text (both byte orders, with and without type trees).
+  cp "$root"/Runtime/Shaders/Assets/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.

@@ -1,6 +1,7 @@
 #include "Runtime/Transil/TextAsset.h"
 
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TransferKinds.h"
 
 #include <type_traits>
 
@@ -41,3 +42,4 @@ void TextAsset::Transfer(TransferFunction& transfer)
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(TextAsset, 49, false)
+VEXIL_INSTANTIATE_TRANSFERS(TextAsset)

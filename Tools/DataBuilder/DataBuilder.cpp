@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -75,12 +76,15 @@ private:
     bool ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
     bool ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
     bool FieldError(const std::string& path, const std::string& what);
+    // The bytes of a file of the sources folder that a string field names ({"fromFile": "<file name>"}).
+    bool ReadSourceText(const rapidjson::Value& name, std::string& text, const std::string& path);
     void Error(const std::string& text);
     void ObjectError(const std::string& text);
 
     std::vector<std::unique_ptr<SourceFile>> m_Files;
     std::map<std::string, size_t> m_FilesByOutput;
     bool m_Failed = false;
+    std::string m_SourceFolder;
     // The object being worked on, for messages and references.
     size_t m_CurrentFile = 0;
     const SourceObject* m_CurrentObject = nullptr;
@@ -416,14 +420,21 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
 
     const TypeTreeCursor first = node.FirstChild();
     const bool singleChild = first.NextSibling().IsNull();
-    if (singleChild && IsCharArray(first) && json.IsString()) {
+    const auto fromFile = json.IsObject() ? json.FindMember("fromFile") : json.MemberEnd();
+    const bool isFileText = json.IsObject() && json.MemberCount() == 1 && fromFile != json.MemberEnd();
+    if (singleChild && IsCharArray(first) && (json.IsString() || isFileText)) {
+        std::string text;
+        if (isFileText && !ReadSourceText(fromFile->value, text, path))
+            return false;
+        if (json.IsString())
+            text.assign(json.GetString(), json.GetStringLength());
         value = MakeDefaultFieldValue(node);
         FieldValue& characters = value.children[0];
         characters.children.clear();
         const TypeTreeCursor element = first.FirstChild().NextSibling();
-        for (rapidjson::SizeType i = 0; i < json.GetStringLength(); ++i) {
+        for (char c : text) {
             FieldValue character = MakeDefaultFieldValue(element);
-            character.bytes.assign(1, UInt8(json.GetString()[i]));
+            character.bytes.assign(1, UInt8(c));
             characters.children.push_back(std::move(character));
         }
         return true;
@@ -684,8 +695,24 @@ bool Build::WriteAll(const std::string& outputFolder)
     return true;
 }
 
+bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, const std::string& path)
+{
+    if (!name.IsString() || name.GetStringLength() == 0 || HasNul(name))
+        return FieldError(path, "names its file with a non-empty string");
+    const std::string fileName(name.GetString(), name.GetStringLength());
+    // Only files of the sources folder itself.
+    if (fileName.find('/') != std::string::npos || fileName == "." || fileName == "..")
+        return FieldError(path, FormatString("names \"%s\", not a file of the sources folder", fileName.c_str()));
+    std::ifstream in(m_SourceFolder + "/" + fileName, std::ios::binary);
+    if (!in)
+        return FieldError(path, FormatString("names \"%s\", which cannot be read", fileName.c_str()));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder)
 {
+    m_SourceFolder = sourceFolder;
     std::error_code error;
     std::vector<std::string> sources;
     for (const auto& item : std::filesystem::directory_iterator(sourceFolder, error)) {

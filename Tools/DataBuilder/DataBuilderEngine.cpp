@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 // The engine-class lists of the player's start-up. The script class records it also links are not engine
@@ -23,6 +24,7 @@ void RegisterDataBuilderClassLifecycles()
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
     RegisterQualitySettingsClassLifecycle();
+    RegisterShaderAssetClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

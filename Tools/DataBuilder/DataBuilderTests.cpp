@@ -19,6 +19,11 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Tessary/ParsedShader.h"
+#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
@@ -491,3 +496,63 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     }
 }
 }  // namespace
+
+TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheErrorAndClearShaders)
+{
+    LogCapture buildLog;
+    ASSERT_TRUE(BuildDataFolder(VEXIL_BUILTIN_DATA_SOURCES, m_Output)) << buildLog.Stop();
+    GetFileSystem()->SetCurrentDirectory(m_Output.c_str());
+    PersistentManager::Instance()->MapPath("library/vexil default resources", OutputPath("vexil default resources"));
+    InitializeDefaultResourceRegistry();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources();
+
+    Shader* error = GetErrorShader();
+    ASSERT_NE(error, nullptr);
+    EXPECT_STREQ(error->GetName(), "Hidden/Vexil/ErrorShader");  // the name its source declares
+    EXPECT_NE(error->GetParsedForm(), nullptr);
+    EXPECT_FALSE(error->IsSupported());  // its form is the placeholder others fall back to
+    Shader* clear = GetClearShader();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_STREQ(clear->GetName(), "Hidden/Vexil/Clear");
+    EXPECT_TRUE(clear->IsSupported());
+    EXPECT_EQ(clear->GetParsedForm()->subShaders.size(), 1u);
+    // The sources are the files' bytes as they are.
+    std::ifstream source(std::string(VEXIL_BUILTIN_DATA_SOURCES) + "/Internal-Clear.shader", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string(clear->GetScript().c_str(), clear->GetScript().size()), text);
+
+    // The project's script mapper finds them by name.
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+    ASSERT_NE(ScriptMapper::Instance(), nullptr);
+    EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Vexil/ErrorShader"), error);
+    EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Vexil/Clear"), clear);
+
+    DestroyShaderPlaceholder();
+    CleanupDefaultResourceRegistry();
+}
+
+TEST_F(DataBuilderTest, AStringFieldTakesTheBytesOfASourcesFile)
+{
+    WriteSource("text.txt", std::string("two\0lines\n", 10));
+    const struct {
+        const char* value;
+        bool builds;
+    } cases[] = {{R"({"fromFile": "text.txt"})", true},
+                 {R"({"fromFile": "missing.txt"})", false},
+                 {R"({"fromFile": "../text.txt"})", false},
+                 {R"({"fromFile": 3})", false},
+                 {R"({"fromFile": "text.txt", "other": 1})", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteSource("a.json", std::string(R"({"output": "a", "objects": [{"class": "TextAsset", "name": "T", )") +
+                                  R"("fields": {"m_Script": )" + c.value + "}}]}");
+        LogCapture log;
+        ASSERT_EQ(BuildDataFolder(m_Sources, m_Output), c.builds) << log.Stop();
+        if (!c.builds)
+            continue;
+        TextAsset* text = Load<TextAsset>(OutputPath("a"), 1);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->GetScript().c_str(), text->GetScript().size()), std::string("two\0lines\n", 10));
+        DeleteObject(text);
+    }
+}

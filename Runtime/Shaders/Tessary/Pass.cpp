@@ -105,6 +105,10 @@ bool Pass::IsSupported(const PropertySheet* defaults)
     }
     if (combiners != nullptr)
         return true;
+    // A process without a device (the headless player) parses shaders it never draws: the combiners are made
+    // on the first check with a device.
+    if (!IsGfxDevice())
+        return true;
     const bool vertexColorOrLighting = state.lighting || state.HasProgram(kShaderVertex) ||
                                        channels.GetSourceForTarget(1) != kShaderChannelNone || state.colorMaterial != 0;
     combiners = GetGfxDevice().CreateTextureCombiners(SInt32(textureStages.size()), textureStages.data(), defaults,

@@ -9,6 +9,7 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -76,6 +77,8 @@ void InitializeOnce()
     RegisterRendererClassLifecycles();
     InstallRendererHooks();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
+    InstallShaderAssetHooks();
     RegisterRenderingClassLifecycles();
     InstallCameraHooks();
     EnginePreInit();

@@ -25,6 +25,7 @@
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void InitializeOnce()
     RegisterTextureObjectClassLifecycles();
     RegisterRendererClassLifecycles();
     RegisterMeshClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();

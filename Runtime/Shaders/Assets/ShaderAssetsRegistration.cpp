@@ -1,0 +1,75 @@
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+
+#include "Runtime/GraphicsDevice/GfxShaderHooks.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/Shaders/Assets/BuiltinTimeParams.h"
+#include "Runtime/Shaders/Assets/CGProgram.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/ShaderMaterialHooks.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Tessary/ParsedShader.h"
+#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
+
+#include <algorithm>
+
+namespace {
+
+ShaderReference FindShaderForTessary(const char* name, std::vector<int32_t>& dependencyIDs, bool shaderIsBaked)
+{
+    std::vector<PPtr<Shader>> dependencies;
+    dependencies.reserve(dependencyIDs.size());
+    for (int32_t id : dependencyIDs)
+        dependencies.push_back(PPtr<Shader>::FromInstanceID(id));
+    Shader* shader = FindShaderForReference(name, dependencies, shaderIsBaked);
+    dependencyIDs.clear();
+    for (const PPtr<Shader>& reference : dependencies)
+        dependencyIDs.push_back(reference.GetInstanceID());
+    ShaderReference reference;
+    if (shader == nullptr)
+        return reference;
+    reference.found = true;
+    // A shader on the placeholder failed to build; the error shader itself is the placeholder's owner.
+    if (shader->IsSupported() || shader == GetErrorShader())
+        reference.parsed = shader->GetParsedForm();
+    return reference;
+}
+
+Tessary::Pass* ErrorShaderPass()
+{
+    Shader* shader = GetErrorShader();
+    Tessary::ParsedShader* parsed = shader != nullptr ? shader->GetParsedForm() : nullptr;
+    if (parsed == nullptr || parsed->subShaders.empty())
+        return nullptr;
+    const Tessary::SubShader& subShader = *parsed->subShaders[size_t(std::max(parsed->activeSubShader, 0))];
+    return subShader.passes.empty() ? nullptr : subShader.passes.front();
+}
+
+}  // namespace
+
+void RegisterShaderAssetClassLifecycles()
+{
+    SetClassLifecycleCallbacks(Shader::GetClassIDStatic(), &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(ScriptMapper::GetClassIDStatic(), &ScriptMapper::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(CGProgram::GetClassIDStatic(), &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::Material::GetClassIDStatic(), &Vexil::Material::RegisterClass,
+                               &Vexil::Material::InitializeClass, nullptr, &Vexil::Material::CleanupClass);
+}
+
+void InstallShaderAssetHooks()
+{
+    SetTessaryShaderHooks({.findShaderForReference = &FindShaderForTessary,
+                           .currentShaderName = &GetShaderNameForMessages,
+                           .errorShaderPass = &ErrorShaderPass});
+    SetGfxShaderHooks({.releaseAllShaderGPUData = &ReloadAllShaders});
+    SetPlayerShaderHooks({.releaseShaderState = &DestroyShaderPlaceholder,
+                          .loadErrorShader = [] { GetErrorShader(); },
+                          .processPendingShaderChecks = &ProcessPendingShaderChecks,
+                          .setBuiltinTimeAndColorSpaceParams = &SetBuiltinTimeAndColorSpaceParams,
+                          .invalidateAllMaterialProperties = &InvalidateAllMaterialProperties});
+    SetShaderMaterialHooks({.releaseAllMaterialCaches = &ReleaseAllMaterialCaches,
+                            .markAllMaterialsStateDirty = &MarkAllMaterialsStateDirty});
+}

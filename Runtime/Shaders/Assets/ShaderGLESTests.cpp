@@ -1,0 +1,143 @@
+// Shader assets drawn on the OpenGL ES devices: a shader that does not parse draws as the error shader.
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Shaders/Assets/DeviceMatrices.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Tessary/ParsedShader.h"
+#include "Runtime/Shaders/Tessary/TestSupport/TessaryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+std::string ReadBuiltin(const char* file)
+{
+    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ObjectSystem : ObjectTest::ObjectSystemTest {
+    void TestBody() override {}
+    using ObjectSystemTest::SetUp;
+    using ObjectSystemTest::TearDown;
+};
+
+class ShaderGLESTest : public GLESRenderTest, public ::testing::WithParamInterface<int> {
+protected:
+    ShaderGLESTest() : GLESRenderTest(GetParam()) {}
+    void SetUp() override
+    {
+        GLESRenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Objects.SetUp();
+        RegisterShaderAssetClassLifecycles();
+        InitializeClassRegistry();
+        InstallShaderAssetHooks();
+        InitializeDefaultResourceRegistry();
+        Tessary::CreateGlobalProperties();
+        SetConsoleOutputHook(&TessaryTest::CaptureConsole);
+        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        m_Declaration = Device().GetVertexDeclaration(m_Layout);
+    }
+    void TearDown() override
+    {
+        SetConsoleOutputHook(nullptr);
+        if (m_Vertices != nullptr) {
+            Device().DeleteVertexBuffer(m_Vertices);
+            Device().DeleteIndexBuffer(m_Indices);
+        }
+        for (Shader* shader : m_Made)
+            DeleteObject(shader);
+        DestroyShaderPlaceholder();
+        Tessary::DestroyGlobalProperties();
+        CleanupDefaultResourceRegistry();
+        SetTessaryShaderHooks({});
+        m_Objects.TearDown();
+        GLESRenderTest::TearDown();
+    }
+    Shader* MakeShader(const std::string& source)
+    {
+        Shader* shader = static_cast<Shader*>(
+            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+        m_Made.push_back(shader);
+        shader->SetScriptAndParse(source);
+        return shader;
+    }
+    // Draws the shader's first pass over the whole target, in the unit square of the orthographic projection.
+    void DrawFirstPass(Shader& shader)
+    {
+        LoadUnitOrthoProjection(0, Device(), -1.0f, 100.0f);
+        Tessary::ParsedShader& parsed = *shader.GetParsedForm();
+        const int32_t key = parsed.ComputeStateKey(&m_Sheet, Tessary::GetGlobalProperties());
+        parsed.UpdatePassStates(key, &m_Sheet, Tessary::GetGlobalProperties());
+        const ShaderChannelAssignment* channels =
+            shader.ApplyPass(shader.ChosenSubShaderIndex(), 0, key, &m_Sheet, Tessary::GetGlobalProperties());
+        ASSERT_NE(channels, nullptr);
+        const float vertices[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
+        if (m_Vertices == nullptr) {
+            m_Vertices = Device().CreateVertexBuffer();
+            m_Indices = Device().CreateIndexBuffer();
+        }
+        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
+        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
+        const VertexStreamSource stream{m_Vertices, 12};
+        DrawBuffersRange range;
+        range.topology = kPrimitiveTriangles;
+        range.indexCount = 6;
+        range.vertexCount = 4;
+        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, *channels);
+    }
+
+    static inline SInt32 s_ErrorID = 0;
+    ObjectSystem m_Objects;
+    std::vector<Shader*> m_Made;
+    Tessary::PropertySheet m_Sheet;
+    ChannelInfoArray m_Layout{};
+    VertexDeclaration* m_Declaration = nullptr;
+    VertexBuffer* m_Vertices = nullptr;
+    IndexBuffer* m_Indices = nullptr;
+};
+
+TEST_P(ShaderGLESTest, AShaderThatDoesNotParseDrawsAsTheErrorShader)
+{
+    s_ErrorID = MakeShader(ReadBuiltin("Internal-ErrorShader.shader"))->GetInstanceID();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources(
+        [](const std::string&, SInt64 local) { return local == 17 ? s_ErrorID : SInt32(0); });
+    ASSERT_NE(GetErrorShader(), nullptr);
+
+    const float black[4] = {0, 0, 0, 1};
+    const struct {
+        const char* source;
+        Pixel drawn;
+    } cases[] = {
+        {R"(Shader "Flat" { SubShader { Pass { Cull Off Color (0, 1, 0, 1) } } })", {0, 255, 0, 255}},
+        {R"(Shader "Broken" { SubShader { Pass { Cull Off Color (0, 1, 0, 1) ZTest } } })", {255, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Shader* shader = MakeShader(c.source);
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        DrawFirstPass(*shader);
+        EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), c.drawn);
+        EXPECT_EQ(ReadPixel(3, kSize - 3), c.drawn);  // the unit square covers the whole target
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ShaderGLESTest, ::testing::Values(2, 3));
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Installed by the materials at start-up; until then the defaults answer none (no materials to tell).
+// What the shader assets tell the materials when shaders change under them. Main thread.
+
+struct ShaderMaterialHooks {
+    // Every material drops the values and passes it cached from its shader.
+    void (*releaseAllMaterialCaches)() = [] {};
+    // Every live material rebuilds its device states on its next pass.
+    void (*markAllMaterialsStateDirty)() = [] {};
+};
+
+// SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep their defaults.
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks);
+const ShaderMaterialHooks& GetShaderMaterialHooks();
