@@ -56,6 +56,7 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
 
 Mesh::~Mesh()
 {
+    ReleaseCollisionMeshes();
     UnloadMeshBuffers();
     UnloadSkinWeightBuffers();
     while (!m_Users.IsListEmpty())
@@ -86,7 +87,7 @@ void Mesh::SetChannelsDirty(UInt32 channelMask, bool indicesChanged)
     if (indicesChanged)
         m_IndicesDirty = 1;
     if ((channelMask & 1u) != 0 || indicesChanged) {
-        m_CollisionMeshDirty = true;
+        MarkCollisionMeshDirty();
         m_CachedBoneBounds.clear();
     }
     NotifyUsers(kOnDidModifyMesh);
@@ -115,6 +116,7 @@ void Mesh::MainThreadCleanup()
         m_Users.next->RemoveFromList();
     UnloadMeshBuffers();
     UnloadSkinWeightBuffers();
+    ReleaseCollisionMeshes();
     m_HasVertexLayout = false;
     m_VerticesDirty = 1;
     m_IndicesDirty = 1;
@@ -272,7 +274,7 @@ bool Mesh::SetIndexData(const void* indices, UInt32 count, UInt32 subMeshIndex, 
         }
     }
     if (flags & kIndexDataDirtyCollision)
-        m_CollisionMeshDirty = true;
+        MarkCollisionMeshDirty();
     SetChannelsDirty(0, true);
     return true;
 }

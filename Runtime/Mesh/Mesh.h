@@ -120,6 +120,8 @@ public:
 
     void MainThreadCleanup() override;
     void AwakeFromLoad(int awakeMode) override;
+    // Cooks the collision meshes the usage flags ask for.
+    void AwakeFromLoadThreaded() override;
     size_t GetRuntimeMemorySize() const override { return sizeof(Mesh); }
 
     template <class TransferFunction>
@@ -144,7 +146,14 @@ public:
     ListNode<Object>& GetUserList() { return m_Users; }
     bool AreVerticesDirty() const { return m_VerticesDirty != 0; }
     bool AreIndicesDirty() const { return m_IndicesDirty != 0; }
-    bool IsCollisionMeshDirty() const { return m_CollisionMeshDirty; }
+    // Set for good once a cooked collision mesh exists and positions or indices change afterwards.
+    bool IsCollisionMeshDirty() const { return m_CollisionMeshDirty != 0; }
+
+    // Collision meshes cooked by the physics module in the mesh's own space, shared by unscaled colliders.
+    // Null without the module or when cooking fails.
+    void* GetSharedTriangleCollisionMesh();
+    void* GetSharedConvexCollisionMesh();
+    void ReleaseCollisionMeshes();
 
     // Flags and attributes.
     bool IsReadable() const { return m_IsReadable; }
@@ -248,6 +257,7 @@ public:
 private:
     friend class CompressedMesh;  // rebuilds the vertex data, indices and weights it decodes
     void NotifyBoundsChanged();
+    void MarkCollisionMeshDirty();
     void AppendSubMeshTriangles(std::vector<SInt32>& out, UInt32 subMesh) const;
     // The loaded data against itself: sub-mesh ranges, indices, bone weights, blend shapes. Logs and drops what
     // fails.
@@ -268,7 +278,9 @@ private:
     dynamic_array<MinMaxAABB> m_CachedBoneBounds;
     SInt32 m_MaxBoneIndex = -1;  // -1 unknown, -2 a negative index exists
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    bool m_CollisionMeshDirty = true;
+    void* m_CollisionConvexMesh = nullptr;
+    void* m_CollisionTriangleMesh = nullptr;
+    UInt8 m_CollisionMeshDirty = 0;
     ListNode<Object> m_Users;
     IndexBuffer* m_IndexBufferHandle = nullptr;
     VertexStreamSource m_VertexStreams[kMaxVertexStreams];

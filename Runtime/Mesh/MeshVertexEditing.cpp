@@ -449,7 +449,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
                      [&](const Vector3f& n) { return NormalizeOrZero(normalMatrix.MultiplyVector3(n)); });
     transformChannel(kShaderChannelTangent,
                      [&](const Vector3f& t) { return NormalizeOrZero(directions.MultiplyVector3(t)); });
-    m_CollisionMeshDirty = true;
+    MarkCollisionMeshDirty();
     SetChannelsDirty(from.GetChannelMask(), true);
     ClearSkinCache();
 }
