@@ -117,7 +117,7 @@ void Mesh::MainThreadCleanup()
     UnloadMeshBuffers();
     UnloadSkinWeightBuffers();
     ReleaseCollisionMeshes();
-    m_HasVertexLayout = false;
+    m_VertexLayout = nullptr;
     m_VerticesDirty = 1;
     m_IndicesDirty = 1;
     if (m_SharedData != nullptr) {

@@ -21,6 +21,7 @@ class MessageIdentifier;
 class IndexBuffer;
 class VertexBuffer;
 class VertexDeclaration;
+class VertexLayout;
 
 // What a draw receives from Mesh::PrepareDrawBuffers. Room for six streams: a mesh's own two, an
 // additional-streams mesh's two and the device's two default streams.
@@ -45,12 +46,6 @@ struct MeshDrawRange {
 // normal and tangent) for requested channels the mesh lacks and the device can default, one per group, in the
 // order of the first such channel. Stops at the record's capacity.
 void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 requested, UInt32 available);
-// The channel records of a draw's declaration: the layout's requested channels (a second layout's streams
-// follow the first's), a missing texture coordinate borrowing the last present one, and other missing
-// channels the device can default fed from the default streams.
-ChannelInfoArray BuildDrawChannels(const ChannelInfoArray& layout, UInt32 requested, const ChannelInfoArray* second,
-                                   UInt32 defaultable);
-
 // Per vertex: four weights (unused ones 0), then four indices into the bind poses. 32 bytes.
 struct BoneInfluence {
     float weight[4] = {0, 0, 0, 0};
@@ -285,9 +280,8 @@ private:
     IndexBuffer* m_IndexBufferHandle = nullptr;
     VertexStreamSource m_VertexStreams[kMaxVertexStreams];
     VertexBuffer* m_SkinWeightBuffers[3] = {};  // 4, 2 and 1 bones per vertex
-    // The channel records of the last vertex upload; m_HasVertexLayout false before the first.
-    ChannelInfoArray m_VertexLayout;
-    bool m_HasVertexLayout = false;
+    // The interned layout of the last vertex upload; null before the first.
+    VertexLayout* m_VertexLayout = nullptr;
     SInt32 m_OwnerInstanceID = 0;
     UInt8 m_VerticesDirty = 1;
     UInt8 m_IndicesDirty = 1;
