@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/VertexTransforms.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 
@@ -465,22 +466,17 @@ void Mesh::RecalculateNormals()
         std::vector<SInt32> triangles;
         GetTriangles(triangles);
         const UInt32 count = GetVertexCount();
-        std::vector<Vector3f> positions(count), normals(count, Vector3f(0, 0, 0));
+        std::vector<Vector3f> positions(count), normals(count);
         GetVertices(positions.data());
+        std::vector<UInt32> indices;
+        indices.reserve(triangles.size());
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const UInt32 i0 = UInt32(triangles[t]), i1 = UInt32(triangles[t + 1]), i2 = UInt32(triangles[t + 2]);
-            if (i0 >= count || i1 >= count || i2 >= count)
-                continue;
-            const Vector3f face = Cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
-            normals[i0] += face;
-            normals[i1] += face;
-            normals[i2] += face;
+            if (i0 < count && i1 < count && i2 < count)
+                indices.insert(indices.end(), {i0, i1, i2});
         }
-        for (Vector3f& n : normals) {
-            const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-            if (length > 0.0f)
-                n = n * (1.0f / length);
-        }
+        RecalculateNormalsFromTriangles(positions.data(), sizeof(Vector3f), indices.data(), count,
+                                        UInt32(indices.size() / 3), normals.data(), sizeof(Vector3f));
         CopyIn(m_SharedData->vertexData, kShaderChannelNormal, normals.data(), kChannelFormatFloat, 3);
     }
     m_VerticesDirty = 1;
