@@ -203,6 +203,34 @@ TEST_F(MeshTest, NegativeBoneIndexEmptiesBoneBoundsOnEachRequest)
     DeleteObject(mesh);
 }
 
+TEST_F(MeshTest, BoneIndexCheckFindsTheOffenderWherever)
+{
+    // Vertex counts even and odd, the offending influence in the first pair, the last pair or the odd one out.
+    struct Case {
+        UInt32 vertices;
+        UInt32 at;
+        SInt32 index;
+        UInt32 poses;
+        bool valid;
+    } cases[] = {
+        {4, 0, 3, 4, true}, {4, 0, 4, 4, false},  {4, 3, -5, 4, false}, {5, 4, 9, 9, false},
+        {5, 4, 8, 9, true}, {5, 4, -1, 9, false}, {1, 0, 2, 3, true},   {1, 0, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = Make();
+        std::vector<Vector3f> positions(c.vertices, Vector3f(0, 0, 0));
+        mesh->SetVertices(positions.data(), c.vertices);
+        std::vector<BoneInfluence> weights(c.vertices);
+        for (BoneInfluence& w : weights)
+            w.weight[0] = 1;
+        weights[c.at].boneIndex[3] = c.index;
+        mesh->SetBoneWeights(weights.data(), c.vertices);
+        EXPECT_EQ(mesh->ValidateBoneIndices(c.poses), c.valid)
+            << c.vertices << " vertices, index " << c.index << " at " << c.at << " for " << c.poses << " poses";
+        DeleteObject(mesh);
+    }
+}
+
 TEST_F(MeshTest, PrimitiveCountsByTopologyNeverGoNegative)
 {
     struct Case {

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 // Copies one plain array into (or out of) a channel through a one-channel view.
@@ -315,14 +317,38 @@ bool Mesh::ValidateBoneIndices(UInt32 bindPoseCount)
     if (m_MaxBoneIndex == -2)
         return false;
     if (m_MaxBoneIndex == -1) {
-        m_MaxBoneIndex = -2;
+        // The signed maximum, and the sign bits gathered apart: one pass without exits, two influences a step.
+        const dynamic_array<BoneInfluence>& skin = m_SharedData->skin;
+        __m128i maxA = _mm_setzero_si128(), maxB = maxA, signs = maxA;
+        size_t i = 0;
+        for (; i + 2 <= skin.size(); i += 2) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i].boneIndex));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i + 1].boneIndex));
+            signs = _mm_or_si128(signs, _mm_or_si128(x, y));
+            const __m128i xAbove = _mm_cmpgt_epi32(x, maxA), yAbove = _mm_cmpgt_epi32(y, maxB);
+            maxA = _mm_or_si128(_mm_and_si128(xAbove, x), _mm_andnot_si128(xAbove, maxA));
+            maxB = _mm_or_si128(_mm_and_si128(yAbove, y), _mm_andnot_si128(yAbove, maxB));
+        }
+        alignas(16) SInt32 lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), maxA);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), maxB);
+        alignas(16) SInt32 signLanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(signLanes), signs);
         SInt32 largest = 0;
-        for (const BoneInfluence& influence : m_SharedData->skin)
-            for (SInt32 index : influence.boneIndex) {
-                if (index < 0)
-                    return false;
+        bool negative = false;
+        for (int k = 0; k < 8; ++k)
+            largest = std::max(largest, lanes[k]);
+        for (SInt32 lane : signLanes)
+            negative |= lane < 0;
+        for (; i < skin.size(); ++i)
+            for (SInt32 index : skin[i].boneIndex) {
+                negative |= index < 0;
                 largest = std::max(largest, index);
             }
+        if (negative) {
+            m_MaxBoneIndex = -2;
+            return false;
+        }
         m_MaxBoneIndex = largest;
     }
     return m_SharedData->skin.empty() || UInt32(m_MaxBoneIndex) < bindPoseCount;

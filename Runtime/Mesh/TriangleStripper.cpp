@@ -284,25 +284,23 @@ UInt32 TriangleStripper::ComputeBestStrip(UInt32 face)
     const UInt32 covered = length - 2;
     for (UInt32 k = 0; k < covered; ++k)
         m_Tags[m_StripFaces[best][k]] = 1;
-    std::vector<UInt32>& strip = m_Vertices[best];
+    UInt32* strip = m_Vertices[best].data();
+    bool repeatFirst = false;
     if (forward[best] % 2 == 1) {
         // The first triangle would be wound backwards.
         if (length == 3 || length == 4) {
             std::swap(strip[1], strip[2]);
         } else {
-            std::reverse(strip.begin(), strip.begin() + length);
-            if ((length - forward[best]) % 2 == 1) {
-                strip.insert(strip.begin(), strip[0]);
-                ++length;
-            }
+            std::reverse(strip, strip + length);
+            repeatFirst = (length - forward[best]) % 2 == 1;
         }
     }
+    if (repeatFirst)
+        m_Indices.Push(strip[0]);
     for (UInt32 k = 0; k < length; ++k)
         m_Indices.Push(strip[k]);
-    m_Lengths.Push(length);
+    m_Lengths.Push(length + (repeatFirst ? 1 : 0));
     ++m_StripCount;
-    if (strip.size() > m_Faces.size() + 5)
-        strip.resize(m_Faces.size() + 5);
     return covered;
 }
 
