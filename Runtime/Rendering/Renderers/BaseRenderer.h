@@ -1,0 +1,130 @@
+#pragma once
+// BaseRenderer: what culling and the render loops know of anything that can be drawn (the renderer components
+// and the one-frame intermediate renderers): its world transform and bounds, lightmap and probe settings,
+// shadow flags, sort key and visibility byte, and the questions the loops ask it per material slot.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Objects/PPtr.h"
+
+#include <cstdint>
+
+class Material;
+class MaterialPropertyBlock;
+class Transform;
+struct BatchGroup;
+struct ShaderChannelAssignment;
+
+// The renderer kinds (the renderer type byte).
+enum RendererType : uint8_t {
+    kRendererUnknown = 0,
+    kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
+    kRendererLegacyParticle = 5,
+    kRendererParticleSystem = 8,
+    kRendererIntermediate = 10,
+};
+
+// Material's class ID (the materials library is above this one: materials are held by reference only).
+constexpr int kMaterialClassID = 21;
+
+// Lightmap indices at or above this mean "not lightmapped" (65534 and 65535).
+constexpr uint16_t kNoLightmapIndex = 65535;
+
+// Default sort key: sorting layer value 0 and order 0.
+constexpr uint32_t kDefaultRendererSortKey = 0x80008000u;
+// ((layer value + 32768) << 16) + (order + 32768), wrapping.
+inline uint32_t MakeRendererSortKey(int32_t layerValue, int32_t order)
+{
+    return (uint32_t(layerValue + 32768) << 16) + uint32_t(order + 32768);
+}
+
+// What culling copies into each visible entry: the world matrix, the world and local boxes, and the transform
+// type bits of the local-to-world computation (the loops read the odd-negative-scale bit).
+struct TransformInfo {
+    Matrix4x4f worldMatrix;
+    AABB worldAABB;
+    AABB localAABB;
+    uint32_t transformType;
+};
+
+class BaseRenderer {
+public:
+    explicit BaseRenderer(RendererType type);
+    virtual ~BaseRenderer();
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
+
+    // Draws one material slot's sub-mesh with the pass already applied.
+    virtual void Render(int subsetIndex, const ShaderChannelAssignment& channels) = 0;
+    // Whether the loops may hand this renderer to RenderBatch together with others.
+    virtual bool CanRenderBatch();
+    virtual void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels);
+    virtual void BecameVisible();
+    virtual void BecameInvisible();
+    virtual int GetLayer() const = 0;
+    // Subtracted from the sorting distance.
+    virtual float GetSortingFudge() const;
+    virtual int GetMaterialCount() const = 0;
+    virtual PPtr<Material> GetMaterial(int slot) const = 0;
+    // Which sub-mesh a slot draws: the slot itself unless statically batched.
+    virtual int GetSubsetIndex(int slot) const;
+    // The combined mesh's instance ID of a statically batched renderer; 0 otherwise.
+    virtual int GetStaticBatchIndex() const;
+    virtual uint32_t GetMeshBatchKey() const;
+    virtual uint16_t GetSortingGroupKey() const;
+    // Refreshes the transform information from the renderer's source; the caller clears the dirty bytes.
+    virtual void UpdateTransformInfo() = 0;
+
+    // Rebuilds the transform information when either dirty byte is set, then clears both.
+    const AABB& GetWorldAABB();
+    const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
+    TransformInfo& GetWritableTransformInfo() { return m_TransformInfo; }
+    bool IsTransformDirty() const { return m_TransformDirty != 0; }
+    bool IsBoundsDirty() const { return m_BoundsDirty != 0; }
+    void ClearDirtyBytes()
+    {
+        m_TransformDirty = 0;
+        m_BoundsDirty = 0;
+    }
+
+    RendererType GetRendererType() const { return RendererType(m_RendererType); }
+    bool IsVisibleInScene() const { return m_IsVisibleInScene != 0; }
+    uint32_t GetSortKey() const { return m_SortKey; }
+    const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+
+    uint8_t GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
+    bool GetReceiveShadows() const { return m_ReceiveShadows != 0; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive ? 1 : 0; }
+    int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
+    void SetLightProbeUsage(int32_t usage) { m_LightProbeUsage = usage; }
+    PPtr<Transform> GetProbeAnchor() const { return m_ProbeAnchor; }
+
+    // which: 0 static, 1 dynamic. -1 for "not lightmapped".
+    int GetLightmapIndexInt(int which = 0) const;
+    // -1 and out-of-range values store "not lightmapped"; out-of-range values other than -1 are logged.
+    void SetLightmapIndexInt(int value, int which = 0);
+    const Vector4f& GetLightmapST(int which = 0) const { return which == 0 ? m_LightmapST : m_LightmapSTDynamic; }
+    void SetLightmapST(const Vector4f& scaleOffset, int which = 0);
+
+protected:
+    Vector4f m_LightmapST;         // scale x, y, offset x, y
+    Vector4f m_LightmapSTDynamic;  // the same for the realtime lightmap
+    uint16_t m_LightmapIndex;
+    uint16_t m_LightmapIndexDynamic;
+    uint8_t m_RendererType;
+    uint8_t m_CastShadows;  // 0 none; 3 casts but the camera does not draw it
+    uint8_t m_ReceiveShadows;
+    uint8_t m_IsVisibleInScene;
+    int32_t m_ReflectionProbeUsage;
+    uint8_t m_TransformDirty;
+    uint8_t m_BoundsDirty;
+    TransformInfo m_TransformInfo;
+    MaterialPropertyBlock* m_CustomProperties;  // owned: freed with the renderer
+    uint32_t m_SortKey;
+    int32_t m_LightProbeUsage;  // 0 off, 1 on, 2 the second probe mode
+    int32_t m_LightProbeSearchHint;
+    PPtr<Transform> m_ProbeAnchor;
+};

@@ -1,0 +1,10 @@
+#include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
+
+#include "Runtime/Foundation/SeamTable.h"
+
+namespace {
+RendererMaterialHooks s_Hooks;
+}
+
+const RendererMaterialHooks& GetRendererMaterialHooks() { return s_Hooks; }
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }

@@ -1,0 +1,284 @@
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
+
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Rendering/Renderers/RendererScene.h"
+#include "Runtime/Rendering/Renderers/SceneLightingHooks.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+SceneLightingHooks s_LightingHooks;
+
+// A range holds at least this many candidates, so small lists run as one job.
+constexpr size_t kMinimumRenderersPerJob = 256;
+
+bool IsOutsidePlane(const AABB& box, const Vector3f& normal, float distance)
+{
+    const float centre = normal.x * box.m_Center.x + normal.y * box.m_Center.y + normal.z * box.m_Center.z;
+    const float reach = std::fabs(normal.x) * box.m_Extent.x + std::fabs(normal.y) * box.m_Extent.y +
+                        std::fabs(normal.z) * box.m_Extent.z;
+    return centre + distance + reach < 0.0f;
+}
+
+// The tests of one range, survivors written from the range's own start.
+void CullRendererRange(const RendererCullingJob& job, JobRange& range)
+{
+    const CullingParameters& parameters = *job.parameters;
+    const SceneNode* nodes = job.list.nodes;
+    const AABB* bounds = job.list.bounds;
+    int32_t* out = job.visible->indices + range.startIndex;
+    const size_t end = range.startIndex + range.itemCount;
+    int32_t count = 0;
+    for (size_t i = range.startIndex; i < end; ++i) {
+        const SceneNode& node = nodes[i];
+        if (!IsNodeCullable(node, parameters))
+            continue;
+        const AABB& box = bounds[i];
+        if (!IntersectAABBPlaneGroups(box, parameters.planeGroups, parameters.planeGroupCount))
+            continue;
+        if (!IsWithinLayerCullDistance(box, node.layer, parameters))
+            continue;
+        out[count++] = int32_t(i);
+    }
+    if (job.parameters->customCull != nullptr) {
+        IndexList slice;
+        slice.indices = out;
+        slice.size = count;
+        slice.reservedSize = int32_t(range.itemCount);
+        job.parameters->customCull(nodes, bounds, slice, job.parameters->customCullData);
+        count = slice.size;
+    }
+    range.itemCount = size_t(count);
+}
+
+void CullRendererRangeJob(void* data, unsigned index)
+{
+    RendererCullingJob& job = *static_cast<RendererCullingJob*>(data);
+    CullRendererRange(job, job.ranges[index]);
+}
+
+// Ranges 1, 2 ... moved down behind range 0, in order: survivors in ascending node index.
+void CombineRendererRangesJob(void* data)
+{
+    RendererCullingJob& job = *static_cast<RendererCullingJob*>(data);
+    int32_t* indices = job.visible->indices;
+    size_t total = job.rangeCount > 0 ? job.ranges[0].itemCount : 0;
+    for (int32_t r = 1; r < job.rangeCount; ++r) {
+        const JobRange& range = job.ranges[r];
+        if (range.itemCount != 0 && range.startIndex != total)
+            std::memmove(indices + total, indices + range.startIndex, range.itemCount * sizeof(int32_t));
+        total += range.itemCount;
+    }
+    job.visible->size = int32_t(total);
+}
+
+void MergeVisibleRenderers(CullResults& results)
+{
+    const CullingParameters& parameters = results.parameters;
+    for (int list = 0; list < kRendererListCount; ++list) {
+        const IndexList& visible = results.output.visible[list];
+        const SceneNode* nodes = parameters.renderers[list].nodes;
+        // Entries are written in place; their transform information is copied on the main thread afterwards.
+        const size_t first = results.visibleRenderers.size();
+        results.visibleRenderers.resize_uninitialized(first + size_t(visible.size));
+        VisibleRendererEntry* entries = results.visibleRenderers.data() + first;
+        for (int32_t i = 0; i < visible.size; ++i) {
+            const SceneNode& node = nodes[visible.indices[i]];
+            if (node.needsCullCallback != 0)
+                results.cullCallbackRenderers.push_back(node.renderer);
+            VisibleRendererEntry& entry = entries[i];
+            entry.renderer = node.renderer;
+            entry.lodFade = 0.0f;
+            if (node.lodMask != 0 && parameters.lodDataSets != nullptr) {
+                const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
+                if (set.fades != nullptr)
+                    entry.lodFade = set.fades[node.lodGroup];
+            }
+            entry.hasAdditionalLights = 0;
+        }
+    }
+}
+
+// Returns whether any job was scheduled.
+bool PrepareRendererCullingJobs(CullResults& results)
+{
+    bool any = false;
+    for (int list = 0; list < kRendererListCount; ++list) {
+        RendererCullingJob& job = results.jobRecords[list];
+        job = RendererCullingJob();
+        job.parameters = &results.parameters;
+        job.list = results.parameters.renderers[list];
+        job.visible = &results.output.visible[list];
+        job.listIndex = list;
+        job.visible->size = 0;
+        if (job.list.count == 0)
+            continue;
+        job.rangeCount = SplitJobRanges(job.ranges, job.list.count, kMinimumRenderersPerJob);
+        any = true;
+    }
+    return any;
+}
+
+void ScheduleRendererCullingJobs(CullResults& results)
+{
+    int32_t listCount = 0;
+    for (const RendererCullingJob& job : results.jobRecords)
+        listCount += job.rangeCount > 0 ? 1 : 0;
+    if (listCount == 0)
+        return;
+    JobBatch::Begin(results.cullingJobs, listCount);
+    for (RendererCullingJob& job : results.jobRecords) {
+        if (job.rangeCount > 0)
+            JobBatch::Add(results.cullingJobs, &CullRendererRangeJob, &job, job.rangeCount, JobGroupRef(),
+                          &CombineRendererRangesJob);
+    }
+    JobBatch::Submit(results.cullingJobs, kJobFlagKick);
+}
+
+void SendWillRenderObject(CullResults& results)
+{
+    if (results.cullCallbackRenderers.empty())
+        return;
+    // Locked: a handler that destroys or enables renderers leaves the node arrays as the cull saw them.
+    const bool scene = IsRendererSceneCreated();
+    if (scene)
+        GetRendererScene().SetPreventAddRemove(true);
+    for (BaseRenderer* renderer : results.cullCallbackRenderers) {
+        // Intermediate renderers have no game object to tell.
+        if (renderer->GetRendererType() == kRendererIntermediate)
+            continue;
+        MessageData data;
+        RendererFromBase(*renderer).SendMessageToGameObject(kOnWillRenderObject, data);
+    }
+    if (scene)
+        GetRendererScene().SetPreventAddRemove(false);
+}
+
+}  // namespace
+
+const SceneLightingHooks& GetSceneLightingHooks() { return s_LightingHooks; }
+void SetSceneLightingHooks(const SceneLightingHooks& hooks) { InstallSeamTable(s_LightingHooks, hooks); }
+
+bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
+{
+    if ((uint32_t(parameters.cullingMask) & (1u << uint32_t(node.layer))) == 0 || node.renderer == nullptr ||
+        node.disabled != 0)
+        return false;
+    if (node.lodMask == 0)
+        return true;
+    if (parameters.lodDataSets == nullptr)
+        return false;
+    const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
+    return set.masks != nullptr && (node.lodMask & set.masks[node.lodGroup]) != 0;
+}
+
+bool IsWithinLayerCullDistance(const AABB& bounds, int layer, const CullingParameters& parameters)
+{
+    const float distance = parameters.layerCullDistances[layer];
+    switch (parameters.layerCullMode) {
+    case kLayerCullSpherical: {
+        if (distance == 0.0f)
+            return true;
+        const Vector3f d = bounds.m_Center - parameters.position;
+        return d.x * d.x + d.y * d.y + d.z * d.z <= distance * distance;
+    }
+    case kLayerCullPlanar:
+        return !IsOutsidePlane(bounds, parameters.cullingPlanes[5].normal, distance);
+    default:
+        return true;
+    }
+}
+
+CullResults::CullResults() = default;
+
+CullResults::~CullResults()
+{
+    WaitForJobGroup(cullingJobs);
+    WaitForJobs();
+}
+
+void CullResults::WaitForJobs() { WaitForJobGroup(objectLightJobs); }
+
+void SetCullingPlanes(CullingParameters& parameters, const Plane* planes, int count)
+{
+    count = count < 0 ? 0 : (count > kMaxCullingPlanes ? kMaxCullingPlanes : count);
+    for (int i = 0; i < count; ++i)
+        parameters.cullingPlanes[i] = planes[i];
+    parameters.cullingPlaneCount = count;
+    parameters.planeGroupCount = count == 0 ? 0 : PreparePlaneGroups(planes, count, parameters.planeGroups);
+}
+
+void SetSceneRendererLists(SceneCullingParameters& parameters, const IntermediateRendererList* cameraRenderers)
+{
+    RendererScene& scene = GetRendererScene();
+    parameters.renderers[kRendererListReserved] = RendererList();
+    parameters.renderers[kRendererListScene] = {scene.GetBounds(), scene.GetNodes(), uint32_t(scene.GetNodeCount())};
+    IntermediateRendererList& shared = scene.GetIntermediateRenderers();
+    parameters.renderers[kRendererListSceneIntermediate] = {shared.GetBounds(), shared.GetNodes(),
+                                                            uint32_t(shared.GetCount())};
+    parameters.renderers[kRendererListCameraIntermediate] =
+        cameraRenderers != nullptr ? RendererList{cameraRenderers->GetBounds(), cameraRenderers->GetNodes(),
+                                                  uint32_t(cameraRenderers->GetCount())}
+                                   : RendererList();
+}
+
+void InitCullingOutput(CullResults& results)
+{
+    size_t total = 0;
+    for (const RendererList& list : results.parameters.renderers)
+        total += list.count;
+    results.m_IndexStorage.resize_uninitialized(total);
+    size_t offset = 0;
+    for (int list = 0; list < kRendererListCount; ++list) {
+        IndexList& visible = results.output.visible[list];
+        visible.indices = results.m_IndexStorage.data() + offset;
+        visible.size = 0;
+        visible.reservedSize = int32_t(results.parameters.renderers[list].count);
+        offset += results.parameters.renderers[list].count;
+    }
+    results.activeLights = ActiveLights();
+    results.parameters.output = &results.output;
+}
+
+void CullScene(CullResults& results)
+{
+    SceneCullingParameters& parameters = results.parameters;
+    const bool onJobs = GetJobScheduler() != nullptr && PrepareRendererCullingJobs(results);
+    if (onJobs) {
+        ScheduleRendererCullingJobs(results);
+    } else {
+        // Without a scheduler the same steps run here, in the same order.
+        PrepareRendererCullingJobs(results);
+        for (RendererCullingJob& job : results.jobRecords) {
+            for (int32_t r = 0; r < job.rangeCount; ++r)
+                CullRendererRange(job, job.ranges[r]);
+            if (job.rangeCount > 0)
+                CombineRendererRangesJob(&job);
+        }
+    }
+    if (parameters.cullLights)
+        s_LightingHooks.cullLights(results);
+    WaitForJobGroup(results.cullingJobs);
+    GetGlobalCallbacks().afterCulling.Invoke(static_cast<CullingParameters&>(parameters), results.output);
+    // The merge runs here rather than as a job depending on the culling jobs: the hand-over to a worker cost
+    // more than the merge itself (twice the plain loop's time against 1.3 times, 10,000 renderers).
+    MergeVisibleRenderers(results);
+    SendWillRenderObject(results);
+    for (VisibleRendererEntry& entry : results.visibleRenderers) {
+        BaseRenderer& renderer = *entry.renderer;
+        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty()) {
+            renderer.UpdateTransformInfo();
+            renderer.ClearDirtyBytes();
+        }
+        entry.transformInfo = renderer.GetTransformInfo();
+    }
+    if (parameters.cullLights && !results.visibleRenderers.empty() && results.activeLights.GetTotalCount() != 0)
+        s_LightingHooks.scheduleObjectLights(results);
+    results.culled = true;
+}
