@@ -1,5 +1,7 @@
 #include "Runtime/Mesh/Mesh.h"
 
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+
 #include "Runtime/Foundation/HandleAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -52,6 +54,7 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
 {
     m_SubMeshes.emplace_back();
     m_Users.InitAsListHead();
+    m_IntermediateUsers.InitAsListHead();
 }
 
 Mesh::~Mesh()
@@ -61,6 +64,8 @@ Mesh::~Mesh()
     UnloadSkinWeightBuffers();
     while (!m_Users.IsListEmpty())
         m_Users.next->RemoveFromList();
+    while (!m_IntermediateUsers.IsListEmpty())
+        m_IntermediateUsers.next->RemoveFromList();
     if (m_SharedData != nullptr)
         m_SharedData->Release(kMemVertexData);
 }
@@ -95,6 +100,8 @@ void Mesh::SetChannelsDirty(UInt32 channelMask, bool indicesChanged)
 
 void Mesh::NotifyUsers(const MessageIdentifier& message)
 {
+    if (&message == &kOnDidModifyMesh)
+        NotifyMeshUsers(m_IntermediateUsers, 1);
     MessageData data;
     data.SetPointer(GetClassIDStatic(), this);
     const MessageHandlerTable* table = GetMessageHandlerTable();
@@ -114,6 +121,9 @@ void Mesh::MainThreadCleanup()
     NotifyUsers(kOnDidModifyMeshDelete);
     while (!m_Users.IsListEmpty())
         m_Users.next->RemoveFromList();
+    NotifyMeshUsers(m_IntermediateUsers, 0);
+    while (!m_IntermediateUsers.IsListEmpty())
+        m_IntermediateUsers.next->RemoveFromList();
     UnloadMeshBuffers();
     UnloadSkinWeightBuffers();
     ReleaseCollisionMeshes();

@@ -22,6 +22,7 @@ class IndexBuffer;
 class VertexBuffer;
 class VertexDeclaration;
 class VertexLayout;
+class IntermediateRenderer;
 
 // What a draw receives from Mesh::PrepareDrawBuffers. Room for six streams: a mesh's own two, an
 // additional-streams mesh's two and the device's two default streams.
@@ -139,6 +140,13 @@ public:
     void NotifyUsers(const MessageIdentifier& message);
     // Users: renderers link a node (its owner the renderer) into this list.
     ListNode<Object>& GetUserList() { return m_Users; }
+    // The intermediate renderers drawing the mesh: told when it changes and when it is deleted.
+    ListNode<IntermediateRenderer>& GetIntermediateUserList() { return m_IntermediateUsers; }
+    // The mesh a filter edits: the mesh itself when the filter already owns it, else a copy named
+    // "<name> Instance" (or, for no mesh or one without vertices, that mesh claimed or a new one, reset and
+    // named like the filter). Outside play mode this logs that it leaks meshes.
+    static Mesh* InstantiateForFilter(Mesh* mesh, Object& filter);
+    SInt32 GetOwnerInstanceID() const { return m_OwnerInstanceID; }
     bool AreVerticesDirty() const { return m_VerticesDirty != 0; }
     bool AreIndicesDirty() const { return m_IndicesDirty != 0; }
     // Set for good once a cooked collision mesh exists and positions or indices change afterwards.
@@ -277,6 +285,7 @@ private:
     void* m_CollisionTriangleMesh = nullptr;
     UInt8 m_CollisionMeshDirty = 0;
     ListNode<Object> m_Users;
+    ListNode<IntermediateRenderer> m_IntermediateUsers;
     IndexBuffer* m_IndexBufferHandle = nullptr;
     VertexStreamSource m_VertexStreams[kMaxVertexStreams];
     VertexBuffer* m_SkinWeightBuffers[3] = {};  // 4, 2 and 1 bones per vertex
