@@ -47,6 +47,32 @@ struct MeshDrawRange {
 // normal and tangent) for requested channels the mesh lacks and the device can default, one per group, in the
 // order of the first such channel. Stops at the record's capacity.
 void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 requested, UInt32 available);
+// What dynamic batching reads of a mesh's vertices: the channel and stream records, the block and its size.
+struct VertexBufferData {
+    ChannelInfo channels[kMaxVertexChannels];
+    StreamInfo streams[kMaxVertexStreams];
+    const UInt8* data = nullptr;
+    UInt32 dataSize = 0;
+    UInt32 vertexCount = 0;
+};
+
+// A strided walk over one vertex channel; empty (null, 0) when the channel is not in the asked form.
+template <class T>
+struct StrideIterator {
+    UInt8* pointer = nullptr;
+    UInt32 stride = 0;
+
+    bool IsEmpty() const { return pointer == nullptr; }
+    T& operator*() const { return *reinterpret_cast<T*>(pointer); }
+    T* operator->() const { return reinterpret_cast<T*>(pointer); }
+    StrideIterator& operator++()
+    {
+        pointer += stride;
+        return *this;
+    }
+    bool operator==(const StrideIterator& other) const { return pointer == other.pointer; }
+};
+
 // Per vertex: four weights (unused ones 0), then four indices into the bind poses. 32 bytes.
 struct BoneInfluence {
     float weight[4] = {0, 0, 0, 0};
@@ -131,6 +157,24 @@ public:
     const VertexData& GetVertexData() const { return m_SharedData->vertexData; }
     UInt32 GetVertexCount() const { return m_SharedData->vertexData.GetVertexCount(); }
     UInt32 GetAvailableChannels() const { return m_SharedData->vertexData.GetChannelMask(); }
+    void GetVertexBufferData(VertexBufferData& out) const;
+    // Over vertex 0 (begin) or one past the last vertex (end) of the channel when its format is the expected
+    // one and it has at least minDimension components; else empty.
+    template <class T>
+    StrideIterator<T> GetVertexChannelIterator(int channel, UInt8 format, UInt8 minDimension, bool end = false) const
+    {
+        const VertexData& vertices = m_SharedData->vertexData;
+        const ChannelInfo& info = vertices.GetChannel(channel);
+        StrideIterator<T> it;
+        if (info.format != format || info.dimension < minDimension || info.dimension == 0 ||
+            vertices.GetDataPtr() == nullptr)
+            return it;
+        const StreamInfo& stream = vertices.GetStream(info.stream);
+        it.stride = stream.stride;
+        it.pointer = vertices.GetDataPtr() + stream.offset + info.offset +
+                     (end ? size_t(vertices.GetVertexCount()) * stream.stride : 0);
+        return it;
+    }
     const std::vector<UInt8>& GetIndexBuffer() const { return m_SharedData->indexBuffer; }
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_SharedData->skin; }
     const dynamic_array<Matrix4x4f>& GetBindPose() const { return m_SharedData->bindPose; }

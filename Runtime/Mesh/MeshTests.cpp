@@ -231,6 +231,40 @@ TEST_F(MeshTest, BoneIndexCheckFindsTheOffenderWherever)
     }
 }
 
+TEST_F(MeshTest, ChannelIteratorsWalkOnlyChannelsOfTheAskedForm)
+{
+    Mesh* mesh = MakeQuad();
+    // Positions as float x3, from vertex 0 to one past the last, at the stream's stride.
+    StrideIterator<Vector3f> it =
+        mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+    const StrideIterator<Vector3f> end =
+        mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3, true);
+    std::vector<Vector3f> walked;
+    for (; !(it == end); ++it)
+        walked.push_back(*it);
+    ASSERT_EQ(walked.size(), 4u);
+    EXPECT_EQ(walked[2].x, 1.0f);
+    EXPECT_EQ(walked[2].y, 1.0f);
+    StrideIterator<ColorRGBA32> colors =
+        mesh->GetVertexChannelIterator<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
+    ASSERT_FALSE(colors.IsEmpty());
+    ++colors;
+    EXPECT_EQ(colors->g, 255);
+    // Another format, too few components, or a missing channel: empty.
+    EXPECT_TRUE(mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat16, 3).IsEmpty());
+    EXPECT_TRUE(mesh->GetVertexChannelIterator<float>(kShaderChannelTexCoord0, kChannelFormatFloat, 3).IsEmpty());
+    EXPECT_TRUE(mesh->GetVertexChannelIterator<float>(kShaderChannelTangent, kChannelFormatFloat, 4).IsEmpty());
+
+    VertexBufferData data;
+    mesh->GetVertexBufferData(data);
+    EXPECT_EQ(data.vertexCount, 4u);
+    EXPECT_EQ(data.data, mesh->GetVertexData().GetDataPtr());
+    EXPECT_EQ(data.dataSize, mesh->GetVertexData().GetDataSize());
+    EXPECT_EQ(data.channels[kShaderChannelColor].offset, mesh->GetVertexData().GetChannel(kShaderChannelColor).offset);
+    EXPECT_EQ(data.streams[0].stride, mesh->GetVertexData().GetStream(0).stride);
+    DeleteObject(mesh);
+}
+
 TEST_F(MeshTest, PrimitiveCountsByTopologyNeverGoNegative)
 {
     struct Case {

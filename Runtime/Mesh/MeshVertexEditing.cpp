@@ -508,3 +508,15 @@ void Mesh::RecalculateNormals()
     m_VerticesDirty = 1;
     NotifyUsers(kOnDidModifyMesh);
 }
+
+void Mesh::GetVertexBufferData(VertexBufferData& out) const
+{
+    const VertexData& vertices = m_SharedData->vertexData;
+    for (int c = 0; c < kMaxVertexChannels; ++c)
+        out.channels[c] = vertices.GetChannel(c);
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        out.streams[s] = vertices.GetStream(s);
+    out.data = vertices.GetDataPtr();
+    out.dataSize = vertices.GetDataSize();
+    out.vertexCount = vertices.GetVertexCount();
+}
