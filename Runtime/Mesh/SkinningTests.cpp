@@ -2,7 +2,12 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinMeshInfo.h"
 
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +359,84 @@ TEST(Skinning, DeformAppliesBlendShapesThenBonesAndClothPlacement)
     DeformSkinnedMeshJob(info);
     EXPECT_EQ(std::memcmp(mapped, source, sizeof source), 0);
     FreeSkinMeshInfo(nullptr);
+}
+
+class SkinJobTest : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override
+    {
+        ObjectSystemTest::SetUp();
+        RegisterMeshClassLifecycles();
+        InitializeClassRegistry();
+        SetProcessorCountOverride(4);
+        CreateJobScheduler();
+    }
+    void TearDown() override
+    {
+        DestroyJobScheduler();
+        SetProcessorCountOverride(0);
+        ObjectSystemTest::TearDown();
+    }
+};
+
+// Jobs on the workers deform through the mesh data they hold while the main thread edits the mesh, which then
+// writes a copy of its own: every job sees the vertices of the moment it was made.
+TEST_F(SkinJobTest, JobsReadTheDataTheyHoldWhileTheMeshIsEdited)
+{
+    constexpr UInt32 kVertices = 300;
+    constexpr int kJobs = 24;
+    Mesh* mesh =
+        static_cast<Mesh*>(CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Vector3f> positions(kVertices), normals(kVertices, Vector3f(0, 0, 1));
+    for (UInt32 v = 0; v < kVertices; ++v)
+        positions[v] = Vector3f(float(v), 0, 0);
+    mesh->SetVertices(positions.data(), kVertices);
+    mesh->SetNormals(normals.data(), kVertices);
+    std::vector<BoneInfluence> weights(kVertices);
+    for (BoneInfluence& w : weights)
+        w.weight[0] = 1;
+    ASSERT_TRUE(mesh->SetBoneWeights(weights.data(), kVertices));
+    Matrix4x4f pose;
+    pose.SetIdentity();
+    mesh->SetBindposes(&pose, 1);
+
+    std::vector<std::vector<float>> outputs(kJobs);
+    std::vector<JobGroupRef> fences(kJobs);
+    for (int j = 0; j < kJobs; ++j) {
+        SkinMeshInfo* info = AllocateSkinMeshInfo(1, 0);
+        info->bonesPerVertex = 1;
+        info->boneInfluences = mesh->GetBoneWeights(1);
+        info->boneCount = 1;
+        info->boneMatrices[0].SetTranslate(Vector3f(0, float(j), 0));
+        SharedMeshData* data = mesh->AcquireSharedMeshData();
+        info->acquiredMeshData = data;
+        const VertexData& vertices = data->vertexData;
+        info->source = vertices.GetDataPtr() + vertices.GetStream(0).offset;
+        info->inStride = info->outStride = SInt32(vertices.GetStream(0).stride);
+        info->normalOffset = vertices.GetChannel(kShaderChannelNormal).offset;
+        info->hasNormals = 1;
+        info->vertexCount = SInt32(kVertices);
+        outputs[size_t(j)].assign(size_t(kVertices) * size_t(info->outStride) / 4, 0.0f);
+        info->destination = outputs[size_t(j)].data();
+        ScheduleJob(fences[size_t(j)], DeformSkinnedMeshJob, info);
+        // The next job's mesh has moved by one along z.
+        for (Vector3f& p : positions)
+            p.z += 1;
+        mesh->SetVertices(positions.data(), kVertices);
+    }
+    for (JobGroupRef& fence : fences)
+        WaitForJobGroup(fence);
+    for (int j = 0; j < kJobs; ++j) {
+        const std::vector<float>& out = outputs[size_t(j)];
+        const size_t floatsPerVertex = out.size() / kVertices;
+        for (UInt32 v = 0; v < kVertices; v += 37) {
+            EXPECT_EQ(out[v * floatsPerVertex], float(v)) << j;
+            EXPECT_EQ(out[v * floatsPerVertex + 1], float(j)) << j;
+            EXPECT_EQ(out[v * floatsPerVertex + 2], float(j)) << j;
+        }
+    }
+    EXPECT_EQ(mesh->GetSharedMeshData().GetRefCount(), 1);
+    DeleteObject(mesh);
 }
 
 }  // namespace
