@@ -400,10 +400,28 @@ TEST_F(SkinJobTest, JobsReadTheDataTheyHoldWhileTheMeshIsEdited)
     pose.SetIdentity();
     mesh->SetBindposes(&pose, 1);
 
+    // A channel that lifts vertex 74 by 10 along x at full weight; odd jobs apply it, through a block of
+    // the worker's temporary memory.
+    BlendShapeVertex lift;
+    lift.vertex = Vector3f(10, 0, 0);
+    lift.index = 74;
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    shapes.vertices.push_back(lift);
+    shapes.shapes.push_back({0, 1, false, false});
+    shapes.fullWeights.push_back(100);
+    MeshBlendShapeChannel channel;
+    channel.frameCount = 1;
+    shapes.channels.push_back(channel);
+
     std::vector<std::vector<float>> outputs(kJobs);
     std::vector<JobGroupRef> fences(kJobs);
     for (int j = 0; j < kJobs; ++j) {
-        SkinMeshInfo* info = AllocateSkinMeshInfo(1, 0);
+        SkinMeshInfo* info = AllocateSkinMeshInfo(1, 1);
+        if (j % 2 == 1) {
+            info->blendShapes = &mesh->GetBlendShapeData();
+            info->blendShapeCount = 1;
+            info->blendShapeWeights[0] = 100;
+        }
         info->bonesPerVertex = 1;
         info->boneInfluences = mesh->GetBoneWeights(1);
         info->boneCount = 1;
@@ -430,7 +448,7 @@ TEST_F(SkinJobTest, JobsReadTheDataTheyHoldWhileTheMeshIsEdited)
         const std::vector<float>& out = outputs[size_t(j)];
         const size_t floatsPerVertex = out.size() / kVertices;
         for (UInt32 v = 0; v < kVertices; v += 37) {
-            EXPECT_EQ(out[v * floatsPerVertex], float(v)) << j;
+            EXPECT_EQ(out[v * floatsPerVertex], float(v) + (v == 74 && j % 2 == 1 ? 10.0f : 0.0f)) << j;
             EXPECT_EQ(out[v * floatsPerVertex + 1], float(j)) << j;
             EXPECT_EQ(out[v * floatsPerVertex + 2], float(j)) << j;
         }
