@@ -31,6 +31,14 @@ protected:
     }
     void TearDown() override
     {
+        // The renderer base keeps a hidden game object for its identity transform, which its class clean-up
+        // does not delete: it is reached through a statically batched renderer without a root and deleted here.
+        MeshRenderer* probe = Make<MeshRenderer>();
+        probe->SetMaterialCount(1);
+        probe->SetSubsetIndex(0, 0);
+        Transform& identity = probe->GetRenderingTransform();
+        DeleteObject(probe);
+        DeleteGameObject(identity.GetGameObject());
         SceneGraphTest::TearDown();
         SetGfxDevice(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
@@ -130,6 +138,26 @@ TEST_F(MeshRendererTest, MeshMessagesReachTheRenderer)
     EXPECT_EQ(renderer->GetTransformInfo().localAABB.m_Extent.x, 0.0f);
     renderer->Render(0, ShaderChannelAssignment());
     EXPECT_TRUE(m_Device.draws.empty());
+}
+
+TEST_F(MeshRendererTest, StaticallyBatchedBoundsCoverTheSlotsSubMeshes)
+{
+    Mesh* mesh = MakeMesh("Rock");
+    auto [filter, renderer] = MakeRenderedObject("Rock");
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    renderer->SetMaterialCount(2);
+    renderer->SetSubsetIndex(0, 1);  // one slot: that sub-mesh alone
+    renderer->SetMaterialCount(1);
+    renderer->UpdateLocalAABB();
+    EXPECT_EQ(renderer->GetTransformInfo().localAABB.GetMin().x, 10.0f);
+    renderer->SetMaterialCount(2);  // both: the union
+    renderer->SetSubsetIndex(1, 0);
+    renderer->UpdateLocalAABB();
+    const AABB& both = renderer->GetTransformInfo().localAABB;
+    EXPECT_EQ(both.GetMin().x, 0.0f);
+    EXPECT_EQ(both.GetMax().x, 11.0f);
+    EXPECT_EQ(renderer->GetStaticBatchIndex(), mesh->GetInstanceID());
+    DeleteObject(mesh);
 }
 
 TEST_F(MeshRendererTest, RenderDrawsTheSlotsSubMeshClampedToTheLast)
