@@ -23,6 +23,7 @@
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <csignal>
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     RegisterGraphicsDeviceModule();
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterRendererClassLifecycles();
+    InstallRendererHooks();
     RegisterMeshClassLifecycles();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());

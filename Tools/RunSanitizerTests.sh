@@ -15,8 +15,9 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
-              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders)$"
+              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
+              RenderersTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.

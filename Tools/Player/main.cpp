@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
     // Textures load without a device too: their pixels stay in memory.
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterRendererClassLifecycles();
+    InstallRendererHooks();
     RegisterMeshClassLifecycles();
     EnginePreInit();
     ParseCommandLine(argc, argv);

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -509,6 +510,10 @@ void Renderer::PostInitializeClass()
 
 void Renderer::CleanupClass()
 {
+    // Destroyed here unless shutdown already did (never loaded back: it has no file).
+    Object* identity = InstanceIDToObject(s_IdentityTransform.GetInstanceID(), kInstanceIDToObjectNoLoad);
+    if (identity != nullptr)
+        DestroyObjectImmediate(static_cast<Transform*>(identity)->GetGameObjectPtr());
     s_IdentityTransform = PPtr<Transform>();
     DestroyRendererScene();
     DestroyIntermediateRendererPools();

@@ -81,7 +81,8 @@ void RendererScene::RecalculateDirtyBounds()
         if (size_t(handle) >= m_Nodes.size())
             continue;
         SceneNode& node = m_Nodes[size_t(handle)];
-        if (node.dirty == 0)
+        // A disabled node may name a renderer destroyed while the scene was locked.
+        if (node.dirty == 0 || node.disabled != 0)
             continue;
         m_Bounds[size_t(handle)] = node.renderer->GetWorldAABB();
         node.dirty = 0;

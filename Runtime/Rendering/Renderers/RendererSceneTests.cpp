@@ -166,6 +166,7 @@ TEST_F(RendererSceneTest, RendererDestroyedInAVisibleHandlerLeavesADisabledNode)
     TestRenderer& b = MakeRenderer("b");
     MakeRenderer("c");
     Vexil::GameObject& doomed = b.GetGameObject();
+    b.SetTransformDirty();
     ListenerOf(a).m_Action = [&](const std::string&) {
         DeleteGameObject(doomed);
         m_Made.erase(std::find(m_Made.begin(), m_Made.end(), &doomed));
@@ -175,6 +176,7 @@ TEST_F(RendererSceneTest, RendererDestroyedInAVisibleHandlerLeavesADisabledNode)
     EXPECT_EQ(g_Messages, (std::vector<std::string>{"visible a"}));
     EXPECT_EQ(Scene().GetNodeCount(), 3u);
     EXPECT_EQ(Scene().GetNode(1).disabled, 1);
+    Scene().RecalculateDirtyBounds();  // never reads the destroyed renderer
     Scene().ApplyPendingRemovals();
     EXPECT_EQ(Scene().GetNodeCount(), 2u);
     ExpectHandlesConsistent(Scene());

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -71,6 +72,8 @@ void InitializeOnce()
     RegisterQualitySettingsClassLifecycle();
     RegisterTextureObjectClassLifecycles();
     InstallTextureObjectHooks();
+    RegisterRendererClassLifecycles();
+    InstallRendererHooks();
     RegisterMeshClassLifecycles();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();

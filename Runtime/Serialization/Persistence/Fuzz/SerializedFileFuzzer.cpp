@@ -24,6 +24,7 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ void InitializeOnce()
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterTextureObjectClassLifecycles();
+    RegisterRendererClassLifecycles();
     RegisterMeshClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
