@@ -31,14 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        // The renderer base keeps a hidden game object for its identity transform, which its class clean-up
-        // does not delete: it is reached through a statically batched renderer without a root and deleted here.
-        MeshRenderer* probe = Make<MeshRenderer>();
-        probe->SetMaterialCount(1);
-        probe->SetSubsetIndex(0, 0);
-        Transform& identity = probe->GetRenderingTransform();
-        DeleteObject(probe);
-        DeleteGameObject(identity.GetGameObject());
         SceneGraphTest::TearDown();
         SetGfxDevice(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
