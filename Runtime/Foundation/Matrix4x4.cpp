@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include <emmintrin.h>
+
 namespace {
 void SetZero(Matrix4x4f& m)
 {
@@ -401,22 +403,66 @@ void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride
 
 void CopyMatrix4x4(const float* source, float* destination) { std::memcpy(destination, source, 16 * sizeof(float)); }
 
+namespace {
+// Column j of a x b: the columns of a weighted by column j of b, summed in order.
+inline __m128 ProductColumn(__m128 a0, __m128 a1, __m128 a2, __m128 a3, const float* bColumn)
+{
+    __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(bColumn[0]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bColumn[1])));
+    sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bColumn[2])));
+    return _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bColumn[3])));
+}
+
+inline void MultiplyInto(__m128 a0, __m128 a1, __m128 a2, __m128 a3, const float* b, float* out)
+{
+    // All four columns are computed before any is stored, so out may be b.
+    const __m128 c0 = ProductColumn(a0, a1, a2, a3, b);
+    const __m128 c1 = ProductColumn(a0, a1, a2, a3, b + 4);
+    const __m128 c2 = ProductColumn(a0, a1, a2, a3, b + 8);
+    const __m128 c3 = ProductColumn(a0, a1, a2, a3, b + 12);
+    _mm_storeu_ps(out, c0);
+    _mm_storeu_ps(out + 4, c1);
+    _mm_storeu_ps(out + 8, c2);
+    _mm_storeu_ps(out + 12, c3);
+}
+}  // namespace
+
+void TransposeMatrix4x4(const float* source, float* destination)
+{
+    __m128 c0 = _mm_loadu_ps(source);
+    __m128 c1 = _mm_loadu_ps(source + 4);
+    __m128 c2 = _mm_loadu_ps(source + 8);
+    __m128 c3 = _mm_loadu_ps(source + 12);
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    _mm_storeu_ps(destination, c0);
+    _mm_storeu_ps(destination + 4, c1);
+    _mm_storeu_ps(destination + 8, c2);
+    _mm_storeu_ps(destination + 12, c3);
+}
+
 void MultiplyMatrices4x4(const float* a, const float* b, float* out)
 {
-    for (int column = 0; column < 4; ++column) {
-        const float* bc = b + column * 4;
-        for (int row = 0; row < 4; ++row) {
-#if defined(__FMA__)
-            // Fused where the target has the instruction (as the device's vector unit does).
-            float sum = a[row] * bc[0];
-            sum = std::fma(a[row + 4], bc[1], sum);
-            sum = std::fma(a[row + 8], bc[2], sum);
-            sum = std::fma(a[row + 12], bc[3], sum);
-#else
-            // Without hardware FMA a library fma call per term would be far slower than the product itself.
-            float sum = a[row] * bc[0] + a[row + 4] * bc[1] + a[row + 8] * bc[2] + a[row + 12] * bc[3];
-#endif
-            out[column * 4 + row] = sum;
-        }
+    MultiplyInto(_mm_loadu_ps(a), _mm_loadu_ps(a + 4), _mm_loadu_ps(a + 8), _mm_loadu_ps(a + 12), b, out);
+}
+
+void MultiplyMatrixPairs4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        MultiplyMatrices4x4(a[i].m_Data, b[i].m_Data, out[i].m_Data);
+}
+
+void MultiplyMatrixArrays4x4(const Matrix4x4f& m, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                             size_t count)
+{
+    const __m128 m0 = _mm_loadu_ps(m.m_Data);
+    const __m128 m1 = _mm_loadu_ps(m.m_Data + 4);
+    const __m128 m2 = _mm_loadu_ps(m.m_Data + 8);
+    const __m128 m3 = _mm_loadu_ps(m.m_Data + 12);
+    alignas(16) float t[16];
+    for (size_t i = 0; i < count; ++i) {
+        // t = m x a[i] is complete before out[i] (which may be a[i]) is written.
+        MultiplyInto(m0, m1, m2, m3, a[i].m_Data, t);
+        MultiplyInto(_mm_load_ps(t), _mm_load_ps(t + 4), _mm_load_ps(t + 8), _mm_load_ps(t + 12), b[i].m_Data,
+                     out[i].m_Data);
     }
 }

@@ -107,6 +107,12 @@ void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride
 
 // The 64 bytes of a 4x4 float matrix.
 void CopyMatrix4x4(const float* source, float* destination);
-// out = a x b for column-major matrices (out column j = a x column j of b), with fused multiply-adds.
-// out must not alias a or b.
+void TransposeMatrix4x4(const float* source, float* destination);
+// out = a x b for column-major matrices (out column j = a x column j of b), four 4-wide multiply-adds per
+// column. out may alias a or b.
 void MultiplyMatrices4x4(const float* a, const float* b, float* out);
+// out[i] = a[i] x b[i].
+void MultiplyMatrixPairs4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count);
+// out[i] = m x a[i] x b[i]; out may be a.
+void MultiplyMatrixArrays4x4(const Matrix4x4f& m, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                             size_t count);

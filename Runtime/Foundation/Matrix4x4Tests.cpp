@@ -312,4 +312,36 @@ TEST(Matrix4x4f, RawArrayHelpers)
     EXPECT_TRUE(CompareApproximately(out, NaiveProduct(a, b), 1e-4f));
     CopyMatrix4x4(a.m_Data, copy.m_Data);
     EXPECT_EQ(std::memcmp(&copy, &a, sizeof a), 0);
+
+    // The product may be written over either operand.
+    Matrix4x4f overA = a, overB = b;
+    MultiplyMatrices4x4(overA.m_Data, b.m_Data, overA.m_Data);
+    MultiplyMatrices4x4(a.m_Data, overB.m_Data, overB.m_Data);
+    EXPECT_EQ(std::memcmp(&overA, &out, sizeof out), 0);
+    EXPECT_EQ(std::memcmp(&overB, &out, sizeof out), 0);
+
+    Matrix4x4f transposed;
+    TransposeMatrix4x4(a.m_Data, transposed.m_Data);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(transposed.Get(r, c), a.Get(c, r));
+}
+
+TEST(Matrix4x4f, ArrayProductsMatchSingleProductsAlsoInPlace)
+{
+    Matrix4x4f root = SomeTRS(), a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i].SetTRS(Vector3f(float(i), 2, -1), Normalize(Quaternionf(0.1f * float(i), 0.7f, 0, 0.7f)),
+                    Vector3f(1, 2 + float(i), 0.5f));
+        b[i].SetPerspective(30 + 10 * float(i), 1.5f, 0.5f, 20);
+    }
+    Matrix4x4f pairs[3], arrays[3], inPlace[3] = {a[0], a[1], a[2]};
+    MultiplyMatrixPairs4x4(a, b, pairs, 3);
+    MultiplyMatrixArrays4x4(root, a, b, arrays, 3);
+    MultiplyMatrixArrays4x4(root, inPlace, b, inPlace, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(CompareApproximately(pairs[i], NaiveProduct(a[i], b[i]), 1e-4f)) << i;
+        EXPECT_TRUE(CompareApproximately(arrays[i], NaiveProduct(NaiveProduct(root, a[i]), b[i]), 1e-3f)) << i;
+        EXPECT_EQ(std::memcmp(&inPlace[i], &arrays[i], sizeof(Matrix4x4f)), 0) << i;
+    }
 }

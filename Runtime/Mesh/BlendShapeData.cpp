@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/TransferKinds.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,10 +43,35 @@ BlendShapeData::BlendShapeData(MemoryLabel label) : vertices(label), shapes(labe
 
 void BlendShapeData::Clear()
 {
-    vertices.clear();
-    shapes.clear();
+    vertices.release();
+    shapes.release();
+    for (auto it = channels.rbegin(); it != channels.rend(); ++it)
+        it->name.Release();
     channels.clear();
     fullWeights.clear();
+}
+
+const char* BlendShapeData::GetChannelName(SInt32 index) const
+{
+    if (index < 0 || size_t(index) >= channels.size())
+        return "";
+    return channels[size_t(index)].name.c_str();
+}
+
+SInt32 BlendShapeData::GetChannelIndex(const char* name) const
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (std::strcmp(channels[i].name.c_str(), name) == 0)
+            return SInt32(i);
+    return -1;
+}
+
+SInt32 BlendShapeData::GetChannelIndexFromHash(UInt32 hash) const
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].nameHash == hash)
+            return SInt32(i);
+    return -1;
 }
 
 const char* BlendShapeData::Validate(UInt32 vertexCount) const

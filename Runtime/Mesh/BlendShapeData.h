@@ -53,7 +53,14 @@ public:
     std::vector<MeshBlendShapeChannel> channels;
     dynamic_array<float> fullWeights;  // parallel to shapes
 
+    // Frees the records' storage and releases the channel names, the last channel's first.
     void Clear();
+    SInt32 GetChannelCount() const { return SInt32(channels.size()); }
+    // "" for an index outside the channels.
+    const char* GetChannelName(SInt32 index) const;
+    // The first channel with that name or name hash; -1 when none.
+    SInt32 GetChannelIndex(const char* name) const;
+    SInt32 GetChannelIndexFromHash(UInt32 hash) const;
     bool IsEmpty() const { return vertices.empty() && shapes.empty() && channels.empty() && fullWeights.empty(); }
     // The readers' invariants against a mesh of vertexCount vertices: every frame's deltas inside vertices, every
     // delta's index below vertexCount, one full weight per frame, every channel's frames inside shapes. Null

@@ -1,5 +1,7 @@
 #include "Runtime/Mesh/Mesh.h"
 
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+
 #include "Runtime/Foundation/HandleAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -52,14 +54,18 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
 {
     m_SubMeshes.emplace_back();
     m_Users.InitAsListHead();
+    m_IntermediateUsers.InitAsListHead();
 }
 
 Mesh::~Mesh()
 {
+    ReleaseCollisionMeshes();
     UnloadMeshBuffers();
     UnloadSkinWeightBuffers();
     while (!m_Users.IsListEmpty())
         m_Users.next->RemoveFromList();
+    while (!m_IntermediateUsers.IsListEmpty())
+        m_IntermediateUsers.next->RemoveFromList();
     if (m_SharedData != nullptr)
         m_SharedData->Release(kMemVertexData);
 }
@@ -86,7 +92,7 @@ void Mesh::SetChannelsDirty(UInt32 channelMask, bool indicesChanged)
     if (indicesChanged)
         m_IndicesDirty = 1;
     if ((channelMask & 1u) != 0 || indicesChanged) {
-        m_CollisionMeshDirty = true;
+        MarkCollisionMeshDirty();
         m_CachedBoneBounds.clear();
     }
     NotifyUsers(kOnDidModifyMesh);
@@ -94,6 +100,8 @@ void Mesh::SetChannelsDirty(UInt32 channelMask, bool indicesChanged)
 
 void Mesh::NotifyUsers(const MessageIdentifier& message)
 {
+    if (&message == &kOnDidModifyMesh)
+        NotifyMeshUsers(m_IntermediateUsers, 1);
     MessageData data;
     data.SetPointer(GetClassIDStatic(), this);
     const MessageHandlerTable* table = GetMessageHandlerTable();
@@ -113,9 +121,13 @@ void Mesh::MainThreadCleanup()
     NotifyUsers(kOnDidModifyMeshDelete);
     while (!m_Users.IsListEmpty())
         m_Users.next->RemoveFromList();
+    NotifyMeshUsers(m_IntermediateUsers, 0);
+    while (!m_IntermediateUsers.IsListEmpty())
+        m_IntermediateUsers.next->RemoveFromList();
     UnloadMeshBuffers();
     UnloadSkinWeightBuffers();
-    m_HasVertexLayout = false;
+    ReleaseCollisionMeshes();
+    m_VertexLayout = nullptr;
     m_VerticesDirty = 1;
     m_IndicesDirty = 1;
     if (m_SharedData != nullptr) {
@@ -272,7 +284,7 @@ bool Mesh::SetIndexData(const void* indices, UInt32 count, UInt32 subMeshIndex, 
         }
     }
     if (flags & kIndexDataDirtyCollision)
-        m_CollisionMeshDirty = true;
+        MarkCollisionMeshDirty();
     SetChannelsDirty(0, true);
     return true;
 }

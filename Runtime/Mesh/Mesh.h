@@ -21,6 +21,8 @@ class MessageIdentifier;
 class IndexBuffer;
 class VertexBuffer;
 class VertexDeclaration;
+class VertexLayout;
+class IntermediateRenderer;
 
 // What a draw receives from Mesh::PrepareDrawBuffers. Room for six streams: a mesh's own two, an
 // additional-streams mesh's two and the device's two default streams.
@@ -45,11 +47,31 @@ struct MeshDrawRange {
 // normal and tangent) for requested channels the mesh lacks and the device can default, one per group, in the
 // order of the first such channel. Stops at the record's capacity.
 void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 requested, UInt32 available);
-// The channel records of a draw's declaration: the layout's requested channels (a second layout's streams
-// follow the first's), a missing texture coordinate borrowing the last present one, and other missing
-// channels the device can default fed from the default streams.
-ChannelInfoArray BuildDrawChannels(const ChannelInfoArray& layout, UInt32 requested, const ChannelInfoArray* second,
-                                   UInt32 defaultable);
+// What dynamic batching reads of a mesh's vertices: the channel and stream records, the block and its size.
+struct VertexBufferData {
+    ChannelInfo channels[kMaxVertexChannels];
+    StreamInfo streams[kMaxVertexStreams];
+    const UInt8* data = nullptr;
+    UInt32 dataSize = 0;
+    UInt32 vertexCount = 0;
+};
+
+// A strided walk over one vertex channel; empty (null, 0) when the channel is not in the asked form.
+template <class T>
+struct StrideIterator {
+    UInt8* pointer = nullptr;
+    UInt32 stride = 0;
+
+    bool IsEmpty() const { return pointer == nullptr; }
+    T& operator*() const { return *reinterpret_cast<T*>(pointer); }
+    T* operator->() const { return reinterpret_cast<T*>(pointer); }
+    StrideIterator& operator++()
+    {
+        pointer += stride;
+        return *this;
+    }
+    bool operator==(const StrideIterator& other) const { return pointer == other.pointer; }
+};
 
 // Per vertex: four weights (unused ones 0), then four indices into the bind poses. 32 bytes.
 struct BoneInfluence {
@@ -120,6 +142,8 @@ public:
 
     void MainThreadCleanup() override;
     void AwakeFromLoad(int awakeMode) override;
+    // Cooks the collision meshes the usage flags ask for.
+    void AwakeFromLoadThreaded() override;
     size_t GetRuntimeMemorySize() const override { return sizeof(Mesh); }
 
     template <class TransferFunction>
@@ -133,6 +157,24 @@ public:
     const VertexData& GetVertexData() const { return m_SharedData->vertexData; }
     UInt32 GetVertexCount() const { return m_SharedData->vertexData.GetVertexCount(); }
     UInt32 GetAvailableChannels() const { return m_SharedData->vertexData.GetChannelMask(); }
+    void GetVertexBufferData(VertexBufferData& out) const;
+    // Over vertex 0 (begin) or one past the last vertex (end) of the channel when its format is the expected
+    // one and it has at least minDimension components; else empty.
+    template <class T>
+    StrideIterator<T> GetVertexChannelIterator(int channel, UInt8 format, UInt8 minDimension, bool end = false) const
+    {
+        const VertexData& vertices = m_SharedData->vertexData;
+        const ChannelInfo& info = vertices.GetChannel(channel);
+        StrideIterator<T> it;
+        if (info.format != format || info.dimension < minDimension || info.dimension == 0 ||
+            vertices.GetDataPtr() == nullptr)
+            return it;
+        const StreamInfo& stream = vertices.GetStream(info.stream);
+        it.stride = stream.stride;
+        it.pointer = vertices.GetDataPtr() + stream.offset + info.offset +
+                     (end ? size_t(vertices.GetVertexCount()) * stream.stride : 0);
+        return it;
+    }
     const std::vector<UInt8>& GetIndexBuffer() const { return m_SharedData->indexBuffer; }
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_SharedData->skin; }
     const dynamic_array<Matrix4x4f>& GetBindPose() const { return m_SharedData->bindPose; }
@@ -142,9 +184,23 @@ public:
     void NotifyUsers(const MessageIdentifier& message);
     // Users: renderers link a node (its owner the renderer) into this list.
     ListNode<Object>& GetUserList() { return m_Users; }
+    // The intermediate renderers drawing the mesh: told when it changes and when it is deleted.
+    ListNode<IntermediateRenderer>& GetIntermediateUserList() { return m_IntermediateUsers; }
+    // The mesh a filter edits: the mesh itself when the filter already owns it, else a copy named
+    // "<name> Instance" (or, for no mesh or one without vertices, that mesh claimed or a new one, reset and
+    // named like the filter). Outside play mode this logs that it leaks meshes.
+    static Mesh* InstantiateForFilter(Mesh* mesh, Object& filter);
+    SInt32 GetOwnerInstanceID() const { return m_OwnerInstanceID; }
     bool AreVerticesDirty() const { return m_VerticesDirty != 0; }
     bool AreIndicesDirty() const { return m_IndicesDirty != 0; }
-    bool IsCollisionMeshDirty() const { return m_CollisionMeshDirty; }
+    // Set for good once a cooked collision mesh exists and positions or indices change afterwards.
+    bool IsCollisionMeshDirty() const { return m_CollisionMeshDirty != 0; }
+
+    // Collision meshes cooked by the physics module in the mesh's own space, shared by unscaled colliders.
+    // Null without the module or when cooking fails.
+    void* GetSharedTriangleCollisionMesh();
+    void* GetSharedConvexCollisionMesh();
+    void ReleaseCollisionMeshes();
 
     // Flags and attributes.
     bool IsReadable() const { return m_IsReadable; }
@@ -248,6 +304,7 @@ public:
 private:
     friend class CompressedMesh;  // rebuilds the vertex data, indices and weights it decodes
     void NotifyBoundsChanged();
+    void MarkCollisionMeshDirty();
     void AppendSubMeshTriangles(std::vector<SInt32>& out, UInt32 subMesh) const;
     // The loaded data against itself: sub-mesh ranges, indices, bone weights, blend shapes. Logs and drops what
     // fails.
@@ -268,14 +325,16 @@ private:
     dynamic_array<MinMaxAABB> m_CachedBoneBounds;
     SInt32 m_MaxBoneIndex = -1;  // -1 unknown, -2 a negative index exists
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-    bool m_CollisionMeshDirty = true;
+    void* m_CollisionConvexMesh = nullptr;
+    void* m_CollisionTriangleMesh = nullptr;
+    UInt8 m_CollisionMeshDirty = 0;
     ListNode<Object> m_Users;
+    ListNode<IntermediateRenderer> m_IntermediateUsers;
     IndexBuffer* m_IndexBufferHandle = nullptr;
     VertexStreamSource m_VertexStreams[kMaxVertexStreams];
     VertexBuffer* m_SkinWeightBuffers[3] = {};  // 4, 2 and 1 bones per vertex
-    // The channel records of the last vertex upload; m_HasVertexLayout false before the first.
-    ChannelInfoArray m_VertexLayout;
-    bool m_HasVertexLayout = false;
+    // The interned layout of the last vertex upload; null before the first.
+    VertexLayout* m_VertexLayout = nullptr;
     SInt32 m_OwnerInstanceID = 0;
     UInt8 m_VerticesDirty = 1;
     UInt8 m_IndicesDirty = 1;

@@ -8,17 +8,6 @@
 
 namespace {
 
-bool IsDefaultGroupOne(int channel) { return channel == kShaderChannelNormal || channel == kShaderChannelTangent; }
-
-int HighestStream(const ChannelInfoArray& channels)
-{
-    int highest = -1;
-    for (int c = 0; c < kMaxVertexChannels; ++c)
-        if (channels[c].IsValid() && channels[c].stream > highest)
-            highest = channels[c].stream;
-    return highest;
-}
-
 }  // namespace
 
 void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 requested, UInt32 available)
@@ -31,49 +20,12 @@ void AddDefaultVertexStreams(MeshBuffers& buffers, UInt32 vertexCount, UInt32 re
         const UInt32 bit = 1u << c;
         if ((requested & bit) == 0 || (available & bit) != 0 || (defaultable & bit) == 0)
             continue;
-        const int group = IsDefaultGroupOne(c) ? 1 : 0;
+        const int group = (c == kShaderChannelNormal || c == kShaderChannelTangent) ? 1 : 0;
         if (added[group] || buffers.streamCount >= kMaxMeshBufferStreams)
             continue;
         added[group] = true;
         buffers.streams[buffers.streamCount++] = GetGfxDevice().GetDefaultVertexBuffer(group, SInt32(vertexCount));
     }
-}
-
-ChannelInfoArray BuildDrawChannels(const ChannelInfoArray& layout, UInt32 requested, const ChannelInfoArray* second,
-                                   UInt32 defaultable)
-{
-    int base = HighestStream(layout) + 1;
-    ChannelInfoArray raised;
-    if (second != nullptr) {
-        raised = *second;
-        for (int c = 0; c < kMaxVertexChannels; ++c)
-            if (raised[c].IsValid())
-                raised[c].stream = UInt8(raised[c].stream + base);
-        base += HighestStream(*second) + 1;
-    }
-    ChannelInfoArray out;
-    const ChannelInfo* lastTexCoord = nullptr;
-    int groupStream[2] = {-1, -1};
-    for (int c = 0; c < kMaxVertexChannels; ++c) {
-        const ChannelInfo& record = (second != nullptr && raised[c].IsValid()) ? raised[c] : layout[c];
-        const bool texCoord = c >= kShaderChannelTexCoord0 && c <= kShaderChannelTexCoord3;
-        if (texCoord && record.IsValid())
-            lastTexCoord = &record;
-        if ((requested & (1u << c)) == 0)
-            continue;
-        if (record.IsValid()) {
-            out[c] = record;
-        } else if (texCoord && lastTexCoord != nullptr) {
-            out[c] = *lastTexCoord;
-        } else if ((defaultable & (1u << c)) != 0) {
-            const int group = IsDefaultGroupOne(c) ? 1 : 0;
-            if (groupStream[group] < 0)
-                groupStream[group] = base++;
-            const bool second4 = c == kShaderChannelNormal || c == kShaderChannelColor;
-            out[c] = {UInt8(groupStream[group]), UInt8(second4 ? 4 : 0), kChannelFormatColor, 4};
-        }
-    }
-    return out;
 }
 
 void Mesh::AppendConvertedTopologies(std::vector<SubMesh>& subMeshes, std::vector<UInt16>& indices)
@@ -138,9 +90,10 @@ void Mesh::CreateMeshBuffers()
                 slot = VertexStreamSource();
             }
         }
+        ChannelInfoArray channels;
         for (int c = 0; c < kMaxVertexChannels; ++c)
-            m_VertexLayout[c] = vertices.GetChannel(c);
-        m_HasVertexLayout = true;
+            channels[c] = vertices.GetChannel(c);
+        m_VertexLayout = &GetVertexLayoutRegistry().Intern(channels);
     }
     if (m_IndicesDirty) {
         const std::vector<UInt8>& bytes = data->indexBuffer;
@@ -197,7 +150,7 @@ bool Mesh::PrepareDrawBuffers(MeshBuffers& buffers, UInt32 requestedChannels, co
     const bool append = (flags & 1) != 0;
     if (m_IsReadable || m_KeepVertices)
         CreateMeshBuffers();
-    if (!m_HasVertexLayout || GetVertexCount() == 0 || !IsGfxDevice()) {
+    if (m_VertexLayout == nullptr || GetVertexCount() == 0 || !IsGfxDevice()) {
         buffers = MeshBuffers();
         return false;
     }
@@ -209,8 +162,8 @@ bool Mesh::PrepareDrawBuffers(MeshBuffers& buffers, UInt32 requestedChannels, co
     for (int s = 0; s < kMaxVertexStreams && m_VertexStreams[s].buffer != nullptr; ++s)
         if (buffers.streamCount < kMaxMeshBufferStreams)
             buffers.streams[buffers.streamCount++] = m_VertexStreams[s];
-    const ChannelInfoArray* second = nullptr;
-    if (additionalStreams != nullptr && additionalStreams->m_HasVertexLayout) {
+    VertexLayout* second = nullptr;
+    if (additionalStreams != nullptr && additionalStreams->m_VertexLayout != nullptr) {
         bool any = false;
         for (int s = 0; s < kMaxVertexStreams && additionalStreams->m_VertexStreams[s].buffer != nullptr; ++s)
             if (buffers.streamCount < kMaxMeshBufferStreams) {
@@ -219,16 +172,12 @@ bool Mesh::PrepareDrawBuffers(MeshBuffers& buffers, UInt32 requestedChannels, co
             }
         if (any) {
             available |= additionalStreams->GetAvailableChannels();
-            second = &additionalStreams->m_VertexLayout;
+            second = additionalStreams->m_VertexLayout;
         }
     }
     if (!append) {
         AddDefaultVertexStreams(buffers, GetVertexCount(), requestedChannels, available);
-        const UInt32 defaultable = GetGraphicsCaps().defaultChannelMask;
-        // Texture coordinates always pass: a missing one borrows another's data.
-        const UInt32 reduced = requestedChannels & (available | defaultable | 0x78u);
-        buffers.declaration =
-            GetGfxDevice().GetVertexDeclaration(BuildDrawChannels(m_VertexLayout, reduced, second, defaultable));
+        buffers.declaration = m_VertexLayout->GetVertexDeclaration(requestedChannels, second);
     }
     return buffers.indexBuffer != nullptr || buffers.streamCount != 0;
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The classes of the mesh library, for the engine's start-up.
 
-// Mesh (43): its class lifecycle, to run before InitializeClassRegistry.
+// Mesh (43): its class lifecycle, to run before InitializeClassRegistry. Its initialisation installs the
+// intermediate renderers' mesh hooks.
 void RegisterMeshClassLifecycles();
+// MeshFilter (33) and MeshRenderer (23); the renderer base's lifecycle is registered by the renderers library.
+void RegisterMeshRendererClassLifecycles();

@@ -203,6 +203,68 @@ TEST_F(MeshTest, NegativeBoneIndexEmptiesBoneBoundsOnEachRequest)
     DeleteObject(mesh);
 }
 
+TEST_F(MeshTest, BoneIndexCheckFindsTheOffenderWherever)
+{
+    // Vertex counts even and odd, the offending influence in the first pair, the last pair or the odd one out.
+    struct Case {
+        UInt32 vertices;
+        UInt32 at;
+        SInt32 index;
+        UInt32 poses;
+        bool valid;
+    } cases[] = {
+        {4, 0, 3, 4, true}, {4, 0, 4, 4, false},  {4, 3, -5, 4, false}, {5, 4, 9, 9, false},
+        {5, 4, 8, 9, true}, {5, 4, -1, 9, false}, {1, 0, 2, 3, true},   {1, 0, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = Make();
+        std::vector<Vector3f> positions(c.vertices, Vector3f(0, 0, 0));
+        mesh->SetVertices(positions.data(), c.vertices);
+        std::vector<BoneInfluence> weights(c.vertices);
+        for (BoneInfluence& w : weights)
+            w.weight[0] = 1;
+        weights[c.at].boneIndex[3] = c.index;
+        mesh->SetBoneWeights(weights.data(), c.vertices);
+        EXPECT_EQ(mesh->ValidateBoneIndices(c.poses), c.valid)
+            << c.vertices << " vertices, index " << c.index << " at " << c.at << " for " << c.poses << " poses";
+        DeleteObject(mesh);
+    }
+}
+
+TEST_F(MeshTest, ChannelIteratorsWalkOnlyChannelsOfTheAskedForm)
+{
+    Mesh* mesh = MakeQuad();
+    // Positions as float x3, from vertex 0 to one past the last, at the stream's stride.
+    StrideIterator<Vector3f> it =
+        mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3);
+    const StrideIterator<Vector3f> end =
+        mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat, 3, true);
+    std::vector<Vector3f> walked;
+    for (; !(it == end); ++it)
+        walked.push_back(*it);
+    ASSERT_EQ(walked.size(), 4u);
+    EXPECT_EQ(walked[2].x, 1.0f);
+    EXPECT_EQ(walked[2].y, 1.0f);
+    StrideIterator<ColorRGBA32> colors =
+        mesh->GetVertexChannelIterator<ColorRGBA32>(kShaderChannelColor, kChannelFormatColor, 4);
+    ASSERT_FALSE(colors.IsEmpty());
+    ++colors;
+    EXPECT_EQ(colors->g, 255);
+    // Another format, too few components, or a missing channel: empty.
+    EXPECT_TRUE(mesh->GetVertexChannelIterator<Vector3f>(kShaderChannelVertex, kChannelFormatFloat16, 3).IsEmpty());
+    EXPECT_TRUE(mesh->GetVertexChannelIterator<float>(kShaderChannelTexCoord0, kChannelFormatFloat, 3).IsEmpty());
+    EXPECT_TRUE(mesh->GetVertexChannelIterator<float>(kShaderChannelTangent, kChannelFormatFloat, 4).IsEmpty());
+
+    VertexBufferData data;
+    mesh->GetVertexBufferData(data);
+    EXPECT_EQ(data.vertexCount, 4u);
+    EXPECT_EQ(data.data, mesh->GetVertexData().GetDataPtr());
+    EXPECT_EQ(data.dataSize, mesh->GetVertexData().GetDataSize());
+    EXPECT_EQ(data.channels[kShaderChannelColor].offset, mesh->GetVertexData().GetChannel(kShaderChannelColor).offset);
+    EXPECT_EQ(data.streams[0].stride, mesh->GetVertexData().GetStream(0).stride);
+    DeleteObject(mesh);
+}
+
 TEST_F(MeshTest, PrimitiveCountsByTopologyNeverGoNegative)
 {
     struct Case {

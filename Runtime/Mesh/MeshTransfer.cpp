@@ -6,8 +6,11 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
+
+#include <emmintrin.h>
 
 template <class TransferFunction>
 void BoneInfluence::Transfer(TransferFunction& transfer)
@@ -104,7 +107,19 @@ void Mesh::Transfer(TransferFunction& transfer)
         transfer.AlignTo4();
         if (TransferFunction::kIsReading && swapped)
             SwapIndexBytes();
-        transfer.Transfer(m_SharedData->skin, "m_Skin", 1);
+        if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>) {
+            // Bone influences lie in the stream as in memory (eight 4-byte scalars): one bulk copy.
+            dynamic_array<BoneInfluence>& skin = m_SharedData->skin;
+            if (!transfer.ConsumeResourceImage(sizeof(BoneInfluence))) {
+                SInt32 count;
+                transfer.Read(count);
+                count = transfer.GetCache().ValidateCount(count, sizeof(BoneInfluence));
+                skin.resize_uninitialized(size_t(count));
+                transfer.ReadDirect(skin.data(), SInt64(skin.size()) * SInt64(sizeof(BoneInfluence)));
+            }
+        } else {
+            transfer.Transfer(m_SharedData->skin, "m_Skin", 1);
+        }
         bool legacy = false;
         if constexpr (kIsCheckedReadKind<TransferFunction>)
             legacy = transfer.StoredVersionAtMost(5);
@@ -191,6 +206,33 @@ void Mesh::Transfer(TransferFunction& transfer)
         CheckLoadedData();
 }
 
+namespace {
+// The largest of count 16-bit indices, eight at a time: unsigned values biased into signed ones for the
+// signed maximum, in two chains.
+UInt32 LargestIndex(const UInt8* indices, size_t count)
+{
+    const __m128i bias = _mm_set1_epi16(SInt16(-32768));
+    __m128i a = _mm_set1_epi16(SInt16(-32768)), b = a;
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        a = _mm_max_epi16(a, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i)), bias));
+        b = _mm_max_epi16(b,
+                          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i + 16)), bias));
+    }
+    alignas(16) SInt16 lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_max_epi16(a, b));
+    UInt32 largest = 0;
+    for (SInt16 lane : lanes)
+        largest = std::max(largest, UInt32(UInt16(lane) ^ 0x8000u));
+    for (; i < count; ++i) {
+        UInt16 index;
+        memcpy(&index, indices + 2 * i, 2);
+        largest = std::max(largest, UInt32(index));
+    }
+    return largest;
+}
+}  // namespace
+
 void Mesh::CheckLoadedData()
 {
     // Every later reader (topology conversion, bounds, skinning, uploads) indexes with these values: one check
@@ -215,18 +257,15 @@ void Mesh::CheckLoadedData()
         m_SubMeshes.assign(1, SubMesh());
     }
     const UInt32 vertexCount = GetVertexCount();
-    for (size_t i = 0; i + 1 < data.indexBuffer.size(); i += 2) {
-        UInt16 index;
-        memcpy(&index, data.indexBuffer.data() + i, 2);
-        if (index >= vertexCount) {
-            VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has indices beyond its %u vertices: its indices are dropped",
-                                            GetName(), vertexCount)
-                                   .c_str(),
-                               id);
-            data.indexBuffer.clear();
-            m_SubMeshes.assign(1, SubMesh());
-            break;
-        }
+    const size_t indexCount = data.indexBuffer.size() / 2;
+    const UInt32 largestIndex = LargestIndex(data.indexBuffer.data(), indexCount);
+    if (indexCount != 0 && largestIndex >= vertexCount) {
+        VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has indices beyond its %u vertices: its indices are dropped",
+                                        GetName(), vertexCount)
+                               .c_str(),
+                           id);
+        data.indexBuffer.clear();
+        m_SubMeshes.assign(1, SubMesh());
     }
     if (!data.skin.empty() && data.skin.size() != vertexCount) {
         VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has %u bone weights for %u vertices: its bone weights are dropped",

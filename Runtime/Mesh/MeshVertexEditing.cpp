@@ -3,12 +3,15 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/VertexTransforms.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -314,14 +317,38 @@ bool Mesh::ValidateBoneIndices(UInt32 bindPoseCount)
     if (m_MaxBoneIndex == -2)
         return false;
     if (m_MaxBoneIndex == -1) {
-        m_MaxBoneIndex = -2;
+        // The signed maximum, and the sign bits gathered apart: one pass without exits, two influences a step.
+        const dynamic_array<BoneInfluence>& skin = m_SharedData->skin;
+        __m128i maxA = _mm_setzero_si128(), maxB = maxA, signs = maxA;
+        size_t i = 0;
+        for (; i + 2 <= skin.size(); i += 2) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i].boneIndex));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i + 1].boneIndex));
+            signs = _mm_or_si128(signs, _mm_or_si128(x, y));
+            const __m128i xAbove = _mm_cmpgt_epi32(x, maxA), yAbove = _mm_cmpgt_epi32(y, maxB);
+            maxA = _mm_or_si128(_mm_and_si128(xAbove, x), _mm_andnot_si128(xAbove, maxA));
+            maxB = _mm_or_si128(_mm_and_si128(yAbove, y), _mm_andnot_si128(yAbove, maxB));
+        }
+        alignas(16) SInt32 lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), maxA);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), maxB);
+        alignas(16) SInt32 signLanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(signLanes), signs);
         SInt32 largest = 0;
-        for (const BoneInfluence& influence : m_SharedData->skin)
-            for (SInt32 index : influence.boneIndex) {
-                if (index < 0)
-                    return false;
+        bool negative = false;
+        for (int k = 0; k < 8; ++k)
+            largest = std::max(largest, lanes[k]);
+        for (SInt32 lane : signLanes)
+            negative |= lane < 0;
+        for (; i < skin.size(); ++i)
+            for (SInt32 index : skin[i].boneIndex) {
+                negative |= index < 0;
                 largest = std::max(largest, index);
             }
+        if (negative) {
+            m_MaxBoneIndex = -2;
+            return false;
+        }
         m_MaxBoneIndex = largest;
     }
     return m_SharedData->skin.empty() || UInt32(m_MaxBoneIndex) < bindPoseCount;
@@ -449,7 +476,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
                      [&](const Vector3f& n) { return NormalizeOrZero(normalMatrix.MultiplyVector3(n)); });
     transformChannel(kShaderChannelTangent,
                      [&](const Vector3f& t) { return NormalizeOrZero(directions.MultiplyVector3(t)); });
-    m_CollisionMeshDirty = true;
+    MarkCollisionMeshDirty();
     SetChannelsDirty(from.GetChannelMask(), true);
     ClearSkinCache();
 }
@@ -465,24 +492,31 @@ void Mesh::RecalculateNormals()
         std::vector<SInt32> triangles;
         GetTriangles(triangles);
         const UInt32 count = GetVertexCount();
-        std::vector<Vector3f> positions(count), normals(count, Vector3f(0, 0, 0));
+        std::vector<Vector3f> positions(count), normals(count);
         GetVertices(positions.data());
+        std::vector<UInt32> indices;
+        indices.reserve(triangles.size());
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const UInt32 i0 = UInt32(triangles[t]), i1 = UInt32(triangles[t + 1]), i2 = UInt32(triangles[t + 2]);
-            if (i0 >= count || i1 >= count || i2 >= count)
-                continue;
-            const Vector3f face = Cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
-            normals[i0] += face;
-            normals[i1] += face;
-            normals[i2] += face;
+            if (i0 < count && i1 < count && i2 < count)
+                indices.insert(indices.end(), {i0, i1, i2});
         }
-        for (Vector3f& n : normals) {
-            const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-            if (length > 0.0f)
-                n = n * (1.0f / length);
-        }
+        RecalculateNormalsFromTriangles(positions.data(), sizeof(Vector3f), indices.data(), count,
+                                        UInt32(indices.size() / 3), normals.data(), sizeof(Vector3f));
         CopyIn(m_SharedData->vertexData, kShaderChannelNormal, normals.data(), kChannelFormatFloat, 3);
     }
     m_VerticesDirty = 1;
     NotifyUsers(kOnDidModifyMesh);
+}
+
+void Mesh::GetVertexBufferData(VertexBufferData& out) const
+{
+    const VertexData& vertices = m_SharedData->vertexData;
+    for (int c = 0; c < kMaxVertexChannels; ++c)
+        out.channels[c] = vertices.GetChannel(c);
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        out.streams[s] = vertices.GetStream(s);
+    out.data = vertices.GetDataPtr();
+    out.dataSize = vertices.GetDataSize();
+    out.vertexCount = vertices.GetVertexCount();
 }

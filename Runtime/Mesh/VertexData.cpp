@@ -11,18 +11,8 @@
 
 namespace {
 
-constexpr UInt32 kFormatSizes[kVertexFormatCount] = {4, 2, 1, 1, 4};
 constexpr size_t kBlockAlignment = 32;
 constexpr UInt32 kBlockSlack = 16;
-
-const VertexChannelsFormats kDefaultFormats = {{{kChannelFormatFloat, 3},
-                                                {kChannelFormatFloat, 3},
-                                                {kChannelFormatColor, 4},
-                                                {kChannelFormatFloat, 2},
-                                                {kChannelFormatFloat, 2},
-                                                {kChannelFormatFloat, 2},
-                                                {kChannelFormatFloat, 2},
-                                                {kChannelFormatFloat, 4}}};
 
 UInt32 RoundUp16(UInt64 value) { return UInt32((value + 15) & ~UInt64(15)); }
 
@@ -132,46 +122,6 @@ bool SameLayout(const ChannelInfo* a, const StreamInfo* as, const ChannelInfo* b
 }
 
 }  // namespace
-
-UInt32 GetVertexFormatSize(UInt32 format) { return format < kVertexFormatCount ? kFormatSizes[format] : 0; }
-
-const VertexChannelsFormats& GetDefaultVertexChannelFormats() { return kDefaultFormats; }
-
-UInt32 CalculateVertexStride(UInt32 mask, const VertexChannelsFormats& formats, UInt8* offsets)
-{
-    UInt32 stride = 0;
-    for (int c = 0; c < kShaderChannelCount; ++c) {
-        if (offsets != nullptr)
-            offsets[c] = UInt8(stride);
-        if (mask & (1u << c))
-            stride += GetVertexFormatSize(formats.channels[c].format) * formats.channels[c].dimension;
-    }
-    return stride;
-}
-
-UInt32 BuildChannelInfosFromMask(UInt32 mask, const VertexChannelsFormats& formats, ChannelInfo* out)
-{
-    return BuildChannelInfosFromTwoSources(mask, formats, 0, formats, out);
-}
-
-UInt32 BuildChannelInfosFromTwoSources(UInt32 maskA, const VertexChannelsFormats& formatsA, UInt32 maskB,
-                                       const VertexChannelsFormats& formatsB, ChannelInfo* out)
-{
-    UInt32 stride = 0;
-    for (int c = 0; c < kShaderChannelCount; ++c) {
-        out[c] = ChannelInfo();
-        const UInt32 bit = 1u << c;
-        if (((maskA | maskB) & bit) == 0)
-            continue;
-        const ChannelFormat& f = (maskA & bit) ? formatsA.channels[c] : formatsB.channels[c];
-        out[c].stream = 0;
-        out[c].offset = UInt8(stride);
-        out[c].format = f.format;
-        out[c].dimension = f.dimension;
-        stride += GetVertexFormatSize(f.format) * f.dimension;
-    }
-    return stride;
-}
 
 VertexData::~VertexData() { ReleaseData(); }
 

@@ -5,14 +5,11 @@
 // swaps byte order and walks its serialized form "VertexData".
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/GraphicsDevice/VertexLayout.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 #include <cstdint>
-
-// Bytes of one component of a vertex format: float 4, half 2, colour byte 1, signed byte 1, 32-bit 4; 0 for
-// values outside the five formats.
-UInt32 GetVertexFormatSize(UInt32 format);
 
 enum : UInt32 {
     kVertexChannelMaskAll = 0xFF,
@@ -43,25 +40,6 @@ inline constexpr VertexStreamsLayout kVertexStreamsSingle = {{kVertexChannelMask
 // Skinned meshes: position, normal and tangent in stream 0 (what skinning rewrites), colour and texture
 // coordinates in stream 1.
 inline constexpr VertexStreamsLayout kVertexStreamsSkinnedSplit = {{0x83, 0x7C, 0, 0}};
-
-// (format, dimension) per channel; dimension 0 means absent.
-struct ChannelFormat {
-    UInt8 format = 0;
-    UInt8 dimension = 0;
-};
-struct VertexChannelsFormats {
-    ChannelFormat channels[kShaderChannelCount];
-};
-// Float x3 positions and normals, colour bytes x4, float x2 texture coordinates, float x4 tangents.
-const VertexChannelsFormats& GetDefaultVertexChannelFormats();
-
-// Offsets and stride of one interleaved stream holding the masked channels in channel order.
-UInt32 CalculateVertexStride(UInt32 mask, const VertexChannelsFormats& formats, UInt8* offsets = nullptr);
-// {stream 0, running offset, format, dimension} per masked channel; answers the stride.
-UInt32 BuildChannelInfosFromMask(UInt32 mask, const VertexChannelsFormats& formats, ChannelInfo* out);
-// The same over both masks, a channel's format taken from A when it is in mask A, else from B.
-UInt32 BuildChannelInfosFromTwoSources(UInt32 maskA, const VertexChannelsFormats& formatsA, UInt32 maskB,
-                                       const VertexChannelsFormats& formatsB, ChannelInfo* out);
 
 class VertexData {
 public:

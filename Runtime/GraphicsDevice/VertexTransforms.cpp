@@ -1,0 +1,191 @@
+#include "Runtime/GraphicsDevice/VertexTransforms.h"
+
+#include "Runtime/Foundation/Matrix3x3.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include <emmintrin.h>
+
+namespace {
+
+struct Columns {
+    __m128 c0, c1, c2, c3;
+};
+
+inline Columns Load(const Matrix4x4f& m)
+{
+    return {_mm_loadu_ps(m.m_Data), _mm_loadu_ps(m.m_Data + 4), _mm_loadu_ps(m.m_Data + 8),
+            _mm_loadu_ps(m.m_Data + 12)};
+}
+
+inline __m128 Direction(const Columns& m, const float* v)
+{
+    __m128 r = _mm_mul_ps(m.c0, _mm_set1_ps(v[0]));
+    r = _mm_add_ps(r, _mm_mul_ps(m.c1, _mm_set1_ps(v[1])));
+    return _mm_add_ps(r, _mm_mul_ps(m.c2, _mm_set1_ps(v[2])));
+}
+
+inline __m128 Point(const Columns& m, const float* v)
+{
+    // The translation column is the starting value.
+    __m128 r = _mm_add_ps(m.c3, _mm_mul_ps(m.c0, _mm_set1_ps(v[0])));
+    r = _mm_add_ps(r, _mm_mul_ps(m.c1, _mm_set1_ps(v[1])));
+    return _mm_add_ps(r, _mm_mul_ps(m.c2, _mm_set1_ps(v[2])));
+}
+
+inline void Store3(UInt8* out, __m128 v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), v);
+    _mm_store_ss(reinterpret_cast<float*>(out + 8), _mm_movehl_ps(v, v));
+}
+
+inline __m128 WithW(__m128 xyz, float w) { return _mm_movelh_ps(xyz, _mm_unpackhi_ps(xyz, _mm_set1_ps(w))); }
+
+enum { kGroupPosition = 0, kGroupNormal = 1, kGroupTangent = 2 };
+
+// One table entry: group by the transformed channels, CopyWords 32-bit words copied. Wide stores run into
+// what the same or the next vertex writes afterwards; the last vertex is written with exact widths.
+template <int Group, int CopyWords>
+void TransformKernel(const UInt8* src, const UInt8* end, const UInt8* copySrc, const Matrix4x4f& matrix, UInt8* dst,
+                     UInt32 stride, const UInt8* tangentSrc)
+{
+    const Columns m = Load(matrix);
+    constexpr UInt32 copyBytes = CopyWords * 4;
+    constexpr UInt32 outStride = (Group == kGroupPosition ? 12 : Group == kGroupNormal ? 24 : 40) + copyBytes;
+    for (; src < end; src += stride, dst += outStride) {
+        const bool last = src + stride >= end;
+        const float* in = reinterpret_cast<const float*>(src);
+        const __m128 p = Point(m, in);
+        UInt8* out = dst;
+        const bool spillPosition = !last || Group != kGroupPosition || copyBytes != 0;
+        if (spillPosition)
+            _mm_storeu_ps(reinterpret_cast<float*>(out), p);
+        else
+            Store3(out, p);
+        out += 12;
+        if constexpr (Group != kGroupPosition) {
+            const __m128 n = Direction(m, in + 3);
+            if (!last || copyBytes != 0 || Group == kGroupTangent)
+                _mm_storeu_ps(reinterpret_cast<float*>(out), n);
+            else
+                Store3(out, n);
+            out += 12;
+        }
+        if constexpr (CopyWords != 0) {
+            std::memcpy(out, copySrc, copyBytes);
+            copySrc += stride;
+            out += copyBytes;
+        }
+        if constexpr (Group == kGroupTangent) {
+            const float* t = reinterpret_cast<const float*>(tangentSrc);
+            _mm_storeu_ps(reinterpret_cast<float*>(out), WithW(Direction(m, t), t[3]));
+            tangentSrc += stride;
+        }
+    }
+}
+
+typedef void (*TransformKernelFunc)(const UInt8*, const UInt8*, const UInt8*, const Matrix4x4f&, UInt8*, UInt32,
+                                    const UInt8*);
+
+template <int Group>
+constexpr TransformKernelFunc kGroup[6] = {TransformKernel<Group, 0>, TransformKernel<Group, 1>,
+                                           TransformKernel<Group, 2>, TransformKernel<Group, 3>,
+                                           TransformKernel<Group, 4>, TransformKernel<Group, 5>};
+
+const TransformKernelFunc kBatchTransformKernelTable[18] = {
+    kGroup<0>[0], kGroup<0>[1], kGroup<0>[2], kGroup<0>[3], kGroup<0>[4], kGroup<0>[5],
+    kGroup<1>[0], kGroup<1>[1], kGroup<1>[2], kGroup<1>[3], kGroup<1>[4], kGroup<1>[5],
+    kGroup<2>[0], kGroup<2>[1], kGroup<2>[2], kGroup<2>[3], kGroup<2>[4], kGroup<2>[5],
+};
+
+inline Vector3f Read3(const UInt8* at)
+{
+    Vector3f v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+inline void Write3(UInt8* at, const Vector3f& v) { std::memcpy(at, &v, sizeof v); }
+
+}  // namespace
+
+void TransformVerticesForBatching(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
+                                  SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
+                                  UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
+{
+    const bool tabled = copyBytes <= 23 && (copySrc == nullptr || copyStride == stride) && flags == 0 &&
+                        (tangentOffset < 0 || normalOffset >= 0);
+    if (!tabled) {
+        TransformVerticesForBatchingScalar(dst, matrix, vertexCount, src, normalOffset, tangentOffset, stride, copySrc,
+                                           copyBytes, copyStride, flags);
+        return;
+    }
+    if (vertexCount == 0)
+        return;
+    const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;
+    const UInt8* source = static_cast<const UInt8*>(src);
+    const UInt8* tangent = group == kGroupTangent ? source + tangentOffset : nullptr;
+    kBatchTransformKernelTable[group * 6 + int(copyBytes / 4)](source, source + size_t(stride) * vertexCount,
+                                                               static_cast<const UInt8*>(copySrc), matrix,
+                                                               static_cast<UInt8*>(dst), stride, tangent);
+}
+
+void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
+                                        SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
+                                        UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
+{
+    Matrix3x3f directions, normals;
+    directions.FromMatrix4x4(matrix);
+    normals = directions;
+    if ((flags & kBatchTransformInverseTransposeNormals) != 0)
+        normals.InvertTranspose();
+    const UInt32 words = copyBytes / 4;
+    const UInt8* in = static_cast<const UInt8*>(src);
+    const UInt8* copy = static_cast<const UInt8*>(copySrc);
+    UInt8* out = static_cast<UInt8*>(dst);
+    for (UInt32 v = 0; v < vertexCount; ++v, in += stride) {
+        Write3(out, matrix.MultiplyPoint3(Read3(in)));
+        out += 12;
+        if (normalOffset >= 0) {
+            Write3(out, normals.MultiplyVector3(Read3(in + normalOffset)));
+            out += 12;
+        }
+        if (words != 0) {
+            std::memcpy(out, copy, words * 4);
+            copy += copyStride;
+            out += words * 4;
+        }
+        if (tangentOffset >= 0) {
+            Write3(out, directions.MultiplyVector3(Read3(in + tangentOffset)));
+            std::memcpy(out + 12, in + tangentOffset + 12, 4);
+            out += 16;
+        }
+    }
+}
+
+Vector3f TransformPoint(const Matrix4x4f& matrix, const Vector3f& point) { return matrix.MultiplyPoint3(point); }
+
+void RecalculateNormalsFromTriangles(const void* positions, size_t positionStride, const UInt32* indices,
+                                     UInt32 vertexCount, UInt32 triangleCount, void* normals, size_t normalStride)
+{
+    const UInt8* p = static_cast<const UInt8*>(positions);
+    UInt8* n = static_cast<UInt8*>(normals);
+    for (UInt32 v = 0; v < vertexCount; ++v)
+        Write3(n + v * normalStride, Vector3f(0, 0, 0));
+    for (UInt32 t = 0; t < triangleCount; ++t) {
+        const UInt32 i0 = indices[3 * t], i1 = indices[3 * t + 1], i2 = indices[3 * t + 2];
+        const Vector3f p0 = Read3(p + i0 * positionStride);
+        const Vector3f face = Cross(Read3(p + i1 * positionStride) - p0, Read3(p + i2 * positionStride) - p0);
+        for (UInt32 i : {i0, i1, i2})
+            Write3(n + i * normalStride, Read3(n + i * normalStride) + face);
+    }
+    for (UInt32 v = 0; v < vertexCount; ++v) {
+        const Vector3f sum = Read3(n + v * normalStride);
+        const float squared = sum.x * sum.x + sum.y * sum.y + sum.z * sum.z;
+        if (squared != 0.0f)
+            Write3(n + v * normalStride, sum * (1.0f / std::sqrt(squared)));
+    }
+}
