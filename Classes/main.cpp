@@ -22,11 +22,7 @@
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
-#include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
-#include "Runtime/Rendering/RenderingRegistration.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -57,15 +53,8 @@ int main(int argc, char** argv)
     DisableGyroscopeUpdates();
     std::signal(SIGPIPE, SIG_IGN);
     RegisterGraphicsDeviceModule();
-    RegisterTextureObjectClassLifecycles();
-    InstallTextureObjectHooks();
-    RegisterRendererClassLifecycles();
-    InstallRendererHooks();
-    RegisterMeshClassLifecycles();
-    RegisterShaderAssetClassLifecycles();
-    InstallShaderAssetHooks();
-    RegisterRenderingClassLifecycles();
-    InstallCameraHooks();
+    RegisterRuntimeClassLifecycles();
+    InstallRuntimeHooks();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

@@ -10,11 +10,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
-#include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
-#include "Runtime/Rendering/RenderingRegistration.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -89,16 +85,9 @@ int main(int argc, char** argv)
 
     // The quality levels are the graphics device's class; this player has no device but loads them.
     RegisterQualitySettingsClassLifecycle();
-    // Textures load without a device too: their pixels stay in memory.
-    RegisterTextureObjectClassLifecycles();
-    InstallTextureObjectHooks();
-    RegisterRendererClassLifecycles();
-    InstallRendererHooks();
-    RegisterMeshClassLifecycles();
-    RegisterShaderAssetClassLifecycles();
-    InstallShaderAssetHooks();
-    RegisterRenderingClassLifecycles();
-    InstallCameraHooks();
+    // The rendering classes load without a device too: textures keep their pixels in memory.
+    RegisterRuntimeClassLifecycles();
+    InstallRuntimeHooks();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.

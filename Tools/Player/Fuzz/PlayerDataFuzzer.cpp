@@ -6,11 +6,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
-#include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
-#include "Runtime/Rendering/RenderingRegistration.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -72,15 +68,8 @@ void InitializeOnce()
     }
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
     RegisterQualitySettingsClassLifecycle();
-    RegisterTextureObjectClassLifecycles();
-    InstallTextureObjectHooks();
-    RegisterRendererClassLifecycles();
-    InstallRendererHooks();
-    RegisterMeshClassLifecycles();
-    RegisterShaderAssetClassLifecycles();
-    InstallShaderAssetHooks();
-    RegisterRenderingClassLifecycles();
-    InstallCameraHooks();
+    RegisterRuntimeClassLifecycles();
+    InstallRuntimeHooks();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
     SetInternalCallRegistrationList(&RegisterScriptingBindings);

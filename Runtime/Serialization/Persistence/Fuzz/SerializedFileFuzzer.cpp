@@ -23,10 +23,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
-#include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -68,10 +65,7 @@ void InitializeOnce()
     CreateFileSystemRegistry();
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
-    RegisterTextureObjectClassLifecycles();
-    RegisterRendererClassLifecycles();
-    RegisterMeshClassLifecycles();
-    RegisterShaderAssetClassLifecycles();
+    RegisterRuntimeClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();
