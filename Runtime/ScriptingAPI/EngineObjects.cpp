@@ -42,8 +42,8 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
     TRANSIL_OVERLOAD(DestroyImmediate, void (*)(Object*, bool));
     TRANSIL_OVERLOAD(DestroyImmediate, void (*)(Object*));
     TRANSIL_METHOD(DontDestroyOnLoad);
-    TRANSIL_METHOD(FindObjectsOfType);
-    TRANSIL_METHOD(FindObjectOfType);
+    TRANSIL_OVERLOAD(FindObjectsOfType, Transil::ArrayBase * (*)(TypeObject*));
+    TRANSIL_OVERLOAD(FindObjectOfType, Object * (*)(TypeObject*));
 }
 
 bool Object::CompareBaseObjects(const Object* a, const Object* b) noexcept
@@ -125,9 +125,9 @@ TRANSIL_DEFINE_CLASS(Component, "VexilEngine", "Component", "VexilEngine", Objec
     TRANSIL_METHOD(get_gameObject);
     TRANSIL_OVERLOAD(GetComponent, Component * (Component::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentFastPath);
-    TRANSIL_METHOD(GetComponentInChildren);
+    TRANSIL_OVERLOAD(GetComponentInChildren, Component * (Component::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentsForListInternal);
-    TRANSIL_METHOD(GetComponents);
+    TRANSIL_OVERLOAD(GetComponents, void(Component::*)(TypeObject*, Transil::Object*));
     TRANSIL_METHOD(get_tag);
     TRANSIL_METHOD(set_tag);
 }
@@ -171,7 +171,7 @@ TRANSIL_DEFINE_CLASS(GameObject, "VexilEngine", "GameObject", "VexilEngine", Obj
     b.Constructor<static_cast<void (GameObject::*)(String*)>(&GameObject::Ctor)>();
     b.Constructor<static_cast<void (GameObject::*)(String*, Transil::Array<TypeObject*>*)>(&GameObject::Ctor)>();
     TRANSIL_METHOD(Internal_CreateGameObject);
-    TRANSIL_METHOD(AddComponent);
+    TRANSIL_OVERLOAD(AddComponent, Component * (GameObject::*)(TypeObject*));
     TRANSIL_METHOD(Internal_AddComponentWithType);
     TRANSIL_OVERLOAD(GetComponent, Component * (GameObject::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentFastPath);
@@ -314,6 +314,11 @@ TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Compo
     TRANSIL_METHOD(get_localScale);
     TRANSIL_METHOD(set_localScale);
     TRANSIL_METHOD(get_lossyScale);
+    TRANSIL_METHOD(get_eulerAngles);
+    TRANSIL_METHOD(set_eulerAngles);
+    TRANSIL_METHOD(get_right);
+    TRANSIL_METHOD(get_up);
+    TRANSIL_METHOD(get_forward);
     TRANSIL_METHOD(get_worldToLocalMatrix);
     TRANSIL_METHOD(get_localToWorldMatrix);
     TRANSIL_METHOD(get_parent);
@@ -328,6 +333,12 @@ TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Compo
     TRANSIL_METHOD(InverseTransformPoint);
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3));
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3, int32_t));
+    TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float));
+    TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float, int32_t));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3, int32_t));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float, int32_t));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*, Vector3));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Vector3, Vector3));
@@ -363,6 +374,12 @@ Vector3 Transform::get_lossyScale()
     VEXIL_INTERNAL_CALL(Transform_INTERNAL_get_lossyScale)(this, &value);
     return value;
 }
+
+Vector3 Transform::get_eulerAngles() { return get_rotation().get_eulerAngles(); }
+void Transform::set_eulerAngles(Vector3 value) { set_rotation(Quaternion::EulerVector(value)); }
+Vector3 Transform::get_right() { return get_rotation() * Vector3::get_right(); }
+Vector3 Transform::get_up() { return get_rotation() * Vector3::get_up(); }
+Vector3 Transform::get_forward() { return get_rotation() * Vector3::get_forward(); }
 
 Matrix4x4 Transform::get_worldToLocalMatrix()
 {
@@ -423,6 +440,29 @@ void Transform::Translate(Vector3 translation, int32_t relativeTo)
         translation = TransformDirection(translation);
     Vector3 moved{position.x + translation.x, position.y + translation.y, position.z + translation.z};
     VEXIL_INTERNAL_CALL(Transform_INTERNAL_set_position)(this, &moved);
+}
+
+void Transform::Translate(float x, float y, float z) { Translate(Vector3{x, y, z}); }
+void Transform::Translate(float x, float y, float z, int32_t relativeTo) { Translate(Vector3{x, y, z}, relativeTo); }
+
+void Transform::Rotate(Vector3 eulerAngles) { Rotate(eulerAngles, 1); }
+
+void Transform::Rotate(Vector3 eulerAngles, int32_t relativeTo)
+{
+    constexpr int32_t kSelf = 1;
+    Quaternion q = Quaternion::EulerVector(eulerAngles);
+    if (relativeTo == kSelf) {
+        set_localRotation(get_localRotation() * q);
+        return;
+    }
+    Quaternion rotation = get_rotation();
+    set_rotation(rotation * (Quaternion::Inverse(rotation) * q * rotation));
+}
+
+void Transform::Rotate(float xAngle, float yAngle, float zAngle) { Rotate(Vector3{xAngle, yAngle, zAngle}, 1); }
+void Transform::Rotate(float xAngle, float yAngle, float zAngle, int32_t relativeTo)
+{
+    Rotate(Vector3{xAngle, yAngle, zAngle}, relativeTo);
 }
 
 void Transform::LookAt(Transform* target, Vector3 worldUp)
@@ -600,6 +640,11 @@ TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "Vexil
 TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehaviour", "VexilEngine",
                       &Transil::ParentClassOf<ScriptableObject>, Reference,
                       Transil::kClassPublic | Transil::kClassAbstract)
+{
+}
+
+TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Transil::ParentClassOf<Transil::Object>,
+                      Reference, Transil::kClassPublic | Transil::kClassSealed)
 {
 }
 

@@ -16,6 +16,9 @@ void RegisterScriptingAPIClasses()
 {
     // One class of each file is enough to link the file; every record of a linked file registers itself.
     VexilEngine::Vector3::StaticClass();
+    VexilEngine::Quaternion::StaticClass();
+    VexilEngine::Color::StaticClass();
+    VexilEngine::LayerMask::StaticClass();
     VexilEngine::Object::StaticClass();
     VexilEngine::SerializeField::StaticClass();
     VexilEngine::WaitForSeconds::StaticClass();

@@ -32,10 +32,13 @@ void RegisterScriptingBindings()
 {
     using namespace VexilEngine;
     using namespace VexilEngine::Bindings;
-#define VEXIL_REGISTER_BINDING(Id, Signature, Key) \
-    Register(InternalCalls::Id::kKey,              \
-             reinterpret_cast<const void*>(        \
-                 &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
+#define VEXIL_REGISTER_BINDING(Id, Signature, Key)                             \
+    if constexpr (IsValueTypeMathKey(InternalCalls::Id::kKey))                 \
+        Register(InternalCalls::Id::kKey, reinterpret_cast<const void*>(&Id)); \
+    else                                                                       \
+        Register(InternalCalls::Id::kKey,                                      \
+                 reinterpret_cast<const void*>(                                \
+                     &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
     VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BINDING)
 #undef VEXIL_REGISTER_BINDING
 }

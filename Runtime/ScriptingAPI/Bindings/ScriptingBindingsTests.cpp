@@ -176,6 +176,9 @@ TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReference
         {"Transform::INTERNAL_set_position", [v](Object* o) { static_cast<Transform*>(o)->set_position(v); }},
         {"Transform::INTERNAL_CALL_TransformPoint", [v](Object* o) { static_cast<Transform*>(o)->TransformPoint(v); }},
         {"Transform::GetChild", [](Object* o) { static_cast<Transform*>(o)->GetChild(0); }},
+        {"Transform::eulerAngles", [](Object* o) { static_cast<Transform*>(o)->get_eulerAngles(); }},
+        {"Transform::forward", [](Object* o) { static_cast<Transform*>(o)->get_forward(); }},
+        {"Transform::Rotate", [v](Object* o) { static_cast<Transform*>(o)->Rotate(v, 0); }},
         {"Transform::get_childCount", [](Object* o) { static_cast<Transform*>(o)->get_childCount(); }},
         {"Behaviour::get_enabled", [](Object* o) { static_cast<VexilEngine::Behaviour*>(o)->get_enabled(); }},
     };
