@@ -22,6 +22,7 @@
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Platform/Transil/Array.h"
+#include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/InternalCall.h"
@@ -414,6 +415,68 @@ TEST_F(ScriptingBindingsTest, TypedGetComponentAnswersThroughTheCallersSlot)
     EXPECT_EQ(wrapper->GetComponent<Transform>(), WrapTransform(gameObject));
     EXPECT_EQ(WrapTransform(gameObject)->GetComponent<VexilEngine::Behaviour>(), nullptr);
     EXPECT_EQ(Raised([this] { DestroyedWrapper()->GetComponent<Transform>(); }), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
+{
+    using LifecycleTest::Idle;
+    Vexil::GameObject& root = MakeGameObject("Root");
+    Vexil::GameObject& child = MakeChild("Child", root);
+    Vexil::GameObject& hidden = MakeChild("Hidden", child);
+    ::TransilBehaviour* rootIdle = AddScript(root, Idle::StaticClass());
+    ::TransilBehaviour* childIdle = AddScript(child, Idle::StaticClass());
+    ::TransilBehaviour* hiddenIdle = AddScript(hidden, Idle::StaticClass());
+    hidden.SetActive(false);
+    auto wrapper = [](::TransilBehaviour* behaviour) {
+        return static_cast<Idle*>(GetOrCreateScriptingObject(behaviour));
+    };
+
+    // Arrays of T: the element type is the searched one, in depth-first order; inactive objects on request.
+    Transil::Array<Idle*>* own = Wrap(root)->GetComponents<Idle>();
+    ASSERT_EQ(own->Length(), 1);
+    EXPECT_EQ(own->Get(0), wrapper(rootIdle));
+    EXPECT_EQ(own->ElementClass(), Idle::StaticClass());
+    Transil::Array<Idle*>* below = WrapTransform(root)->GetComponentsInChildren<Idle>();
+    ASSERT_EQ(below->Length(), 2);
+    EXPECT_EQ(below->Get(1), wrapper(childIdle));
+    EXPECT_EQ(Wrap(root)->GetComponentsInChildren<Idle>(true)->Length(), 3);
+
+    // Lists keep only the hits; parents are listed from the receiver upwards.
+    auto* list = Transil::New<Transil::List<Idle*>>();
+    list->Add(wrapper(hiddenIdle));
+    list->Add(wrapper(hiddenIdle));
+    WrapTransform(child)->GetComponents<Idle>(list);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->get_Item(0), wrapper(childIdle));
+    Wrap(hidden)->GetComponentsInParent<Idle>(true, list);
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->get_Item(0), wrapper(hiddenIdle));
+    EXPECT_EQ(list->get_Item(2), wrapper(rootIdle));
+
+    EXPECT_EQ(WrapTransform(root)->GetComponentInChildren<Idle>(), wrapper(rootIdle));
+    EXPECT_EQ(Object::FindObjectOfType<Idle>(), Object::FindObjectsOfType<Idle>()->Get(0));
+    EXPECT_EQ(Object::FindObjectsOfType<LifecycleTest::Probe>()->Length(), 0);
+    EXPECT_EQ(Object::FindObjectOfType<LifecycleTest::Probe>(), nullptr);
+
+    // Instantiate checks the reference itself and casts the clone; AddComponent gives null for a refusal.
+    EXPECT_EQ(Raised([] { Object::Instantiate<GameObject>(nullptr); }),
+              "System.ArgumentException: The thing you want to instantiate is null.");
+    GameObject* clone = Object::Instantiate(Wrap(root));
+    EXPECT_EQ(Utf8(clone->get_name()), "Root(Clone)");
+    ConsoleCapture console;
+    EXPECT_EQ(Wrap(root)->AddComponent<Transform>(), nullptr);
+    EXPECT_NE(Wrap(root)->AddComponent<Idle>(), nullptr);
+
+    // A strict cast refuses an array of another element type.
+    auto* transforms = Transil::Array<Transform*>::New(1);
+    EXPECT_EQ(Raised([&] { CastArray<Idle>(transforms); }).rfind("System.InvalidCastException", 0), 0u);
+    EXPECT_EQ(CastArray<Idle>(nullptr), nullptr);
+    EXPECT_EQ(Raised([&] {
+                  auto* mixed = Transil::Array<Object*>::New(1);
+                  mixed->Set(0, WrapTransform(root));
+                  Resources::ConvertObjects<Idle>(mixed);
+              }).rfind("System.InvalidCastException", 0),
+              0u);
 }
 
 TEST_F(ScriptingBindingsTest, TransformsMoveThroughTheirParents)
