@@ -18,6 +18,8 @@ struct Object;
 }  // namespace Transil
 
 namespace VexilEngine {
+struct AsyncOperation;
+struct Coroutine;
 struct Object;
 struct GameObject;
 struct Component;
@@ -36,6 +38,10 @@ struct Ray;
 // Grouped by script class, the classes in alphabetical order.
 // clang-format off
 #define VEXIL_ENGINE_INTERNAL_CALLS(X) \
+    X(AsyncOperation_InternalDestroy, void(AsyncOperation*), "VexilEngine.AsyncOperation::InternalDestroy()") \
+    X(AsyncOperation_get_progress, float(AsyncOperation*), "VexilEngine.AsyncOperation::get_progress()") \
+    X(AsyncOperation_set_allowSceneActivation, void(AsyncOperation*, int32_t), \
+      "VexilEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)") \
     X(Behaviour_get_enabled, int32_t(Behaviour*), "VexilEngine.Behaviour::get_enabled()") \
     X(Behaviour_set_enabled, void(Behaviour*, int32_t), "VexilEngine.Behaviour::set_enabled(System.Boolean)") \
     X(Behaviour_get_isActiveAndEnabled, int32_t(Behaviour*), "VexilEngine.Behaviour::get_isActiveAndEnabled()") \
@@ -53,6 +59,7 @@ struct Ray;
       "VexilEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)") \
     X(Component_GetComponentsForListInternal, void(Component*, Transil::TypeObject*, Transil::Object*), \
       "VexilEngine.Component::GetComponentsForListInternal(System.Type,System.Object)") \
+    X(Coroutine_ReleaseCoroutine, void(Coroutine*), "VexilEngine.Coroutine::ReleaseCoroutine()") \
     X(GameObject_Internal_CreateGameObject, void(GameObject*, Transil::String*), \
       "VexilEngine.GameObject::Internal_CreateGameObject(VexilEngine.GameObject,System.String)") \
     X(GameObject_Internal_AddComponentWithType, Component*(GameObject*, Transil::TypeObject*), \

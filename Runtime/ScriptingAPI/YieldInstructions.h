@@ -23,16 +23,27 @@ struct WaitForEndOfFrame : YieldInstruction {
     TRANSIL_CLASS(WaitForEndOfFrame);
 };
 
-// The handle of a running coroutine: its native record.
+// The handle of a running coroutine: its native record. Releasing gives the record up (a handle without one
+// does nothing) and clears m_Ptr.
 struct Coroutine : YieldInstruction {
     TRANSIL_CLASS(Coroutine);
     void* m_Ptr;
+    void ReleaseCoroutine();
+    // The release, protected: a failure is logged, never raised, and m_Ptr is cleared either way.
+    void Finalize();
 };
 
-// An asynchronous operation: its native record.
+// An asynchronous operation: its native record, of which the script object holds one reference.
 struct AsyncOperation : YieldInstruction {
     TRANSIL_CLASS(AsyncOperation);
     void* m_Ptr;
+    // Drops the reference (a request without an operation does nothing) and clears m_Ptr.
+    void InternalDestroy();
+    // 0 to 1. A request without an operation raises NullReferenceException "GetRef".
+    float get_progress();
+    void set_allowSceneActivation(bool allow);
+    // InternalDestroy, protected as Coroutine's.
+    void Finalize();
 };
 
 struct ResourceRequest : AsyncOperation {

@@ -17,6 +17,8 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+#include "Runtime/Serialization/Persistence/AsyncOperation.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -564,6 +566,60 @@ TEST_F(ScriptingBindingsTest, BindingsRefuseOtherThreadsAndChangeNothing)
     EXPECT_EQ(raised,
               "VexilEngine.VexilException: Transform::INTERNAL_set_position can only be called from the main thread.");
     EXPECT_EQ(gameObject.GetTransformPtr()->GetPosition().x, 0);
+}
+
+namespace {
+// An operation that is never done, for its reference count.
+class PendingOperation : public ::AsyncOperation {
+public:
+    bool IsDone() const override { return false; }
+    float GetProgress() const override { return 0.25f; }
+};
+}  // namespace
+
+TEST_F(ScriptingBindingsTest, ReleasesWithoutARecordDoNothingAndFinalizersLogInsteadOfRaising)
+{
+    auto* handle = Transil::New<Coroutine>();
+    auto* request = Transil::New<AsyncOperation>();
+    ConsoleCapture console;
+    EXPECT_EQ(Raised([&] {
+                  handle->ReleaseCoroutine();
+                  request->InternalDestroy();
+                  handle->Finalize();
+                  request->Finalize();
+              }),
+              "");
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    EXPECT_EQ(Raised([&] { request->get_progress(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(Raised([&] { request->set_allowSceneActivation(false); }), "System.NullReferenceException: GetRef");
+
+    // The script object's reference is dropped once, however often it is released.
+    auto* operation = new PendingOperation();
+    operation->Retain();
+    request->m_Ptr = operation;
+    EXPECT_FLOAT_EQ(request->get_progress(), 0.25f);
+    request->InternalDestroy();
+    EXPECT_EQ(request->m_Ptr, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    request->InternalDestroy();
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+
+    // A release that fails in a finalizer (here: off the main thread) is logged, not raised, and the pointer
+    // is cleared: nothing can release it a second time.
+    operation->Retain();
+    request->m_Ptr = operation;
+    std::string raised = "(not run)";
+    std::thread other([&] {
+        Transil::ThreadScope attached;
+        raised = Raised([&] { request->Finalize(); });
+    });
+    other.join();
+    EXPECT_EQ(raised, "");
+    EXPECT_EQ(request->m_Ptr, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 2);
+    EXPECT_TRUE(console.Contains("InternalDestroy failed in the finalizer")) << console.Text();
+    operation->Release();
+    operation->Release();
 }
 
 TEST_F(ScriptingBindingsTest, LongMessagesAreCutOnACharacterBoundary)
