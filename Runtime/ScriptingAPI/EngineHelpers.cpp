@@ -1,5 +1,10 @@
 #include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
+
+#include "Platform/Transil/Array.h"
+
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Invoke.h"
@@ -8,6 +13,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace VexilEngine {
 
@@ -82,12 +88,72 @@ TRANSIL_DEFINE_CLASS(AttributeHelperEngine, "VexilEngine", "AttributeHelperEngin
     TRANSIL_METHOD(CheckIsEditorScript);
 }
 
-Transil::Object* AttributeHelperEngine::GetRequiredComponents(Transil::TypeObject*) { return nullptr; }
-Transil::TypeObject* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(Transil::TypeObject*)
+namespace {
+
+// The class and its bases, nearest first, stopping before TransilBehaviour.
+std::vector<Transil::Class*> ClassesBelowBehaviour(Transil::TypeObject* type)
 {
+    std::vector<Transil::Class*> chain;
+    Transil::Class* behaviour = TransilBehaviour::StaticClass();
+    for (Transil::Class* klass = type != nullptr ? type->m_ClassRecord : nullptr;
+         klass != nullptr && klass != behaviour; klass = klass->Parent())
+        chain.push_back(klass);
+    return chain;
+}
+
+}  // namespace
+
+Transil::Object* AttributeHelperEngine::GetRequiredComponents(Transil::TypeObject* klass)
+{
+    Transil::Class* require = RequireComponent::StaticClass();
+    std::vector<Transil::TypeObject*> required;  // type objects live as long as their classes
+    bool any = false;
+    for (Transil::Class* current : ClassesBelowBehaviour(klass)) {
+        std::vector<const Transil::AttributeRecord*> own;
+        for (const Transil::AttributeRecord& record : current->Attributes())
+            if (record.m_Class == require)
+                own.push_back(&record);
+        for (const Transil::AttributeRecord* record : own) {
+            auto* attribute = static_cast<RequireComponent*>(Transil::Class::CreateAttribute(*record));
+            if (attribute == nullptr)
+                continue;
+            Transil::TypeObject* types[3] = {attribute->m_Type0, attribute->m_Type1, attribute->m_Type2};
+            if (!any && own.size() == 1 && current->Parent() == TransilBehaviour::StaticClass()) {
+                auto* array = Transil::Array<Transil::TypeObject*>::New(3);
+                for (int32_t i = 0; i < 3; ++i)
+                    array->Set(i, types[i]);
+                return array;
+            }
+            any = true;
+            for (Transil::TypeObject* type : types)
+                if (type != nullptr)
+                    required.push_back(type);
+        }
+    }
+    if (!any)
+        return nullptr;
+    auto* array = Transil::Array<Transil::TypeObject*>::New(int32_t(required.size()));
+    for (size_t i = 0; i < required.size(); ++i)
+        array->Set(int32_t(i), required[i]);
+    return array;
+}
+
+Transil::TypeObject* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(Transil::TypeObject* klass)
+{
+    std::vector<Transil::Class*> chain = ClassesBelowBehaviour(klass);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->HasAttribute(DisallowMultipleComponent::StaticClass()))
+            return static_cast<Transil::TypeObject*>((*it)->TypeObject());
     return nullptr;
 }
-bool AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObject*) { return false; }
+
+bool AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObject* klass)
+{
+    for (Transil::Class* current : ClassesBelowBehaviour(klass))
+        if (current->HasAttribute(ExecuteInEditMode::StaticClass()))
+            return true;
+    return false;
+}
 
 TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", Transil::Object)
 {

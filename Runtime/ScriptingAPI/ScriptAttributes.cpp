@@ -33,6 +33,16 @@ TRANSIL_DEFINE_CLASS(ImageEffectTransformsToLDR, "VexilEngine", "ImageEffectTran
 {
 }
 
+TRANSIL_DEFINE_CLASS(RequireComponent, "VexilEngine", "RequireComponent", "VexilEngine", Transil::Attribute)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+}
+TRANSIL_DEFINE_CLASS(DisallowMultipleComponent, "VexilEngine", "DisallowMultipleComponent", "VexilEngine",
+                     Transil::Attribute)
+{
+}
+TRANSIL_DEFINE_CLASS(ExecuteInEditMode, "VexilEngine", "ExecuteInEditMode", "VexilEngine", Transil::Attribute) {}
+
 TRANSIL_DEFINE_INTERFACE(ISerializationCallbackReceiver, "VexilEngine", "ISerializationCallbackReceiver", "VexilEngine")
 {
     b.Declaration("OnBeforeSerialize", {}, Transil::TypeOf<void>(), Transil::kMethodPublic);

@@ -4,7 +4,8 @@
 
 namespace Transil {
 struct String;
-}
+struct TypeObject;
+}  // namespace Transil
 
 namespace VexilEngine {
 
@@ -41,6 +42,25 @@ struct ImageEffectOpaque : Transil::Attribute {
 };
 struct ImageEffectTransformsToLDR : Transil::Attribute {
     TRANSIL_CLASS(ImageEffectTransformsToLDR);
+};
+
+// The engine adds the types along with a component of the class (AttributeHelperEngine.GetRequiredComponents).
+struct RequireComponent : Transil::Attribute {
+    TRANSIL_CLASS(RequireComponent);
+    TRANSIL_DECLARE_FIELD(Transil::TypeObject*, m_Type0);
+    TRANSIL_DECLARE_FIELD(Transil::TypeObject*, m_Type1);
+    TRANSIL_DECLARE_FIELD(Transil::TypeObject*, m_Type2);
+    void Ctor(Transil::TypeObject* requiredComponent) { m_Type0 = requiredComponent; }
+};
+
+// At most one component of the class (or of classes derived from it) per game object.
+struct DisallowMultipleComponent : Transil::Attribute {
+    TRANSIL_CLASS(DisallowMultipleComponent);
+};
+
+// The script runs in the editor too.
+struct ExecuteInEditMode : Transil::Attribute {
+    TRANSIL_CLASS(ExecuteInEditMode);
 };
 
 // Implemented by script classes that prepare their fields for writing and rebuild state after reading.

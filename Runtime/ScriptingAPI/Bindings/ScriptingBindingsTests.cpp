@@ -10,12 +10,15 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Serialization/Persistence/AsyncOperation.h"
@@ -70,6 +73,49 @@ std::string Raised(const std::function<void()>& call)
 
 String* Text(const char* text) { return String::New(text); }
 std::string Utf8(String* text) { return text != nullptr ? ScriptingStringToUtf8(text) : "(none)"; }
+
+// Script classes with component rules: a requirement, a single-instance base and a class that cannot be added.
+struct Helper : TransilBehaviour {
+    TRANSIL_CLASS(Helper);
+};
+TRANSIL_DEFINE_CLASS(Helper, "Game", "Helper", "Assembly-CSharp", TransilBehaviour) {}
+struct Needy : TransilBehaviour {
+    TRANSIL_CLASS(Needy);
+};
+TRANSIL_DEFINE_CLASS(Needy, "Game", "Needy", "Assembly-CSharp", TransilBehaviour)
+{
+    b.Attribute<RequireComponent>(Helper::StaticClass());
+}
+struct NeedyChild : Needy {
+    TRANSIL_CLASS(NeedyChild);
+};
+TRANSIL_DEFINE_CLASS(NeedyChild, "Game", "NeedyChild", "Assembly-CSharp", Needy) {}
+struct DeepNeedy : Helper {
+    TRANSIL_CLASS(DeepNeedy);
+};
+TRANSIL_DEFINE_CLASS(DeepNeedy, "Game", "DeepNeedy", "Assembly-CSharp", Helper)
+{
+    b.Attribute<RequireComponent>(Needy::StaticClass());
+}
+struct Single : TransilBehaviour {
+    TRANSIL_CLASS(Single);
+};
+TRANSIL_DEFINE_CLASS(Single, "Game", "Single", "Assembly-CSharp", TransilBehaviour)
+{
+    b.Attribute<DisallowMultipleComponent>();
+    b.Attribute<ExecuteInEditMode>();
+}
+struct SingleChild : Single {
+    TRANSIL_CLASS(SingleChild);
+};
+TRANSIL_DEFINE_CLASS(SingleChild, "Game", "SingleChild", "Assembly-CSharp", Single) {}
+struct Unfinished : TransilBehaviour {
+    TRANSIL_CLASS(Unfinished);
+};
+TRANSIL_DEFINE_RECORD(Unfinished, "Game", "Unfinished", "Assembly-CSharp", &Transil::ParentClassOf<TransilBehaviour>,
+                      Reference, Transil::kClassPublic | Transil::kClassAbstract)
+{
+}
 
 class ScriptingBindingsTest : public LifecycleTest::ScriptBehaviourTest {
 protected:
@@ -479,6 +525,98 @@ TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
                   Resources::ConvertObjects<Idle>(mixed);
               }).rfind("System.InvalidCastException", 0),
               0u);
+}
+
+TEST_F(ScriptingBindingsTest, AttributesGiveRequirementsTheSingleInstanceBaseAndEditModeScripts)
+{
+    auto types = [](Transil::Object* result) {
+        return reinterpret_cast<Transil::Array<Transil::TypeObject*>*>(result);
+    };
+    Transil::TypeObject* helper = Transil::TypeObjectOf<Helper>();
+    // A lone attribute on a class directly below TransilBehaviour: all three slots, nulls included (what its
+    // subclasses find too); on a class further down: the named types only.
+    for (Transil::TypeObject* type : {Transil::TypeObjectOf<Needy>(), Transil::TypeObjectOf<NeedyChild>()}) {
+        auto* slots = types(AttributeHelperEngine::GetRequiredComponents(type));
+        ASSERT_NE(slots, nullptr);
+        ASSERT_EQ(slots->Length(), 3);
+        EXPECT_EQ(slots->Get(0), helper);
+        EXPECT_EQ(slots->Get(1), nullptr);
+        EXPECT_EQ(slots->Get(2), nullptr);
+    }
+    auto* deep = types(AttributeHelperEngine::GetRequiredComponents(Transil::TypeObjectOf<DeepNeedy>()));
+    ASSERT_NE(deep, nullptr);
+    ASSERT_EQ(deep->Length(), 1);
+    EXPECT_EQ(deep->Get(0), Transil::TypeObjectOf<Needy>());
+    EXPECT_EQ(AttributeHelperEngine::GetRequiredComponents(helper), nullptr);
+    EXPECT_EQ(AttributeHelperEngine::GetRequiredComponents(nullptr), nullptr);
+
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(Transil::TypeObjectOf<SingleChild>()),
+              Transil::TypeObjectOf<Single>());
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(helper), nullptr);
+    EXPECT_TRUE(AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObjectOf<SingleChild>()));
+    EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(helper));
+}
+
+TEST_F(ScriptingBindingsTest, ScriptSideAddComponentFollowsTheScriptRules)
+{
+    struct Case {
+        const char* name;
+        Transil::TypeObject* first;
+        Transil::TypeObject* second;
+        const char* error;  // logged by the second add, which gives null; none: it is added
+    };
+    const Case kCases[] = {
+        {"the same single-instance class", Transil::TypeObjectOf<Single>(), Transil::TypeObjectOf<Single>(),
+         "Can't add 'Single' to Holder because a 'Single' is already added to the game object!"},
+        {"a derived one after the base", Transil::TypeObjectOf<Single>(), Transil::TypeObjectOf<SingleChild>(),
+         "Can't add 'SingleChild' to Holder because a 'Single' is already added to the game object!"},
+        {"the base after a derived one", Transil::TypeObjectOf<SingleChild>(), Transil::TypeObjectOf<Single>(),
+         "Can't add 'Single' to Holder because a 'SingleChild' is already added to the game object!\nA GameObject "
+         "can only contain one 'Single' component"},
+        {"an abstract script", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Unfinished>(),
+         "Can't add script behaviour Unfinished. The script class can't be abstract!"},
+        {"two of a class without the rule", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Helper>(), nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = Wrap(MakeGameObject("Holder"));
+        ASSERT_NE(holder->AddComponent(c.first), nullptr);
+        ConsoleCapture console;
+        Component* second = holder->AddComponent(c.second);
+        if (c.error != nullptr) {
+            EXPECT_EQ(second, nullptr);
+            EXPECT_TRUE(console.Contains(c.error)) << console.Text();
+        } else {
+            EXPECT_NE(second, nullptr);
+            EXPECT_EQ(console.Size(), 0u) << console.Text();
+        }
+    }
+
+    // A required script class is added first, once; a present one is not added again.
+    Vexil::GameObject& needing = MakeGameObject("Needing");
+    auto* needy = Wrap(needing)->AddComponent<Needy>();
+    ASSERT_NE(needy, nullptr);
+    ASSERT_EQ(needing.GetComponentCount(), 3);
+    EXPECT_EQ(static_cast<::TransilBehaviour&>(needing.GetComponentAtIndex(1)).GetClass(), Helper::StaticClass());
+    EXPECT_NE(Wrap(needing)->AddComponent<NeedyChild>(), nullptr);
+    EXPECT_EQ(needing.GetComponentCount(), 4);
+
+    // A requirement is met by a pending class too: DeepNeedy is a Helper, so Needy's Helper is not added.
+    Vexil::GameObject& deep = MakeGameObject("Deep");
+    ASSERT_NE(Wrap(deep)->AddComponent<DeepNeedy>(), nullptr);
+    ASSERT_EQ(deep.GetComponentCount(), 3);
+    EXPECT_EQ(static_cast<::TransilBehaviour&>(deep.GetComponentAtIndex(1)).GetClass(), Needy::StaticClass());
+
+    // By name: the script of that class name.
+    std::string error;
+    Vexil::Component* named = AddComponentByName(MakeGameObject("Named"), "Helper", &error);
+    ASSERT_NE(named, nullptr) << error;
+    EXPECT_EQ(static_cast<::TransilBehaviour*>(named)->GetClass(), Helper::StaticClass());
+
+    // Two behaviours are of one kind only when their script classes are the same.
+    Vexil::Component& helperComponent = needing.GetComponentAtIndex(1);
+    EXPECT_TRUE(GetScriptBehaviourHooks().sameScriptClass(helperComponent, *named));
+    EXPECT_FALSE(GetScriptBehaviourHooks().sameScriptClass(helperComponent, needing.GetComponentAtIndex(2)));
 }
 
 TEST_F(ScriptingBindingsTest, TransformsMoveThroughTheirParents)

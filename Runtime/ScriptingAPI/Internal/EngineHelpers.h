@@ -35,7 +35,10 @@ struct SetupCoroutine : Transil::Object {
 
 struct AttributeHelperEngine : Transil::Object {
     TRANSIL_CLASS(AttributeHelperEngine);
-    // No component requirements or inclusion rules are declared by the script classes yet: null, false.
+    // The classes from the type up to (not including) TransilBehaviour are asked for the attributes they declare
+    // themselves. RequireComponent: the types they name (a lone attribute directly below TransilBehaviour gives
+    // its three slots, nulls included), null when none. DisallowMultipleComponent: the class nearest to
+    // TransilBehaviour that declares it, or null. ExecuteInEditMode: whether any declares it.
     static Transil::Object* GetRequiredComponents(Transil::TypeObject* klass);
     static Transil::TypeObject* GetParentTypeDisallowingMultipleInclusion(Transil::TypeObject* klass);
     static bool CheckIsEditorScript(Transil::TypeObject* klass);
