@@ -13,7 +13,38 @@ namespace VexilEngine {
 using Transil::String;
 using Transil::TypeObject;
 
-TRANSIL_DEFINE_CLASS(VexilException, "VexilEngine", "VexilException", "VexilEngine", Transil::Exception) {}
+TRANSIL_DEFINE_CLASS(VexilException, "VexilEngine", "VexilException", "VexilEngine", Transil::Exception)
+{
+    TRANSIL_METHOD_AS(CtorDefault, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessageInner, ".ctor");
+}
+
+void VexilException::CtorDefault() { CtorMessage(String::New("A Vexil Runtime error occurred!")); }
+void VexilException::CtorMessage(String* message)
+{
+    Transil::Exception::CtorMessage(message);
+    m_HResult = Result;
+}
+void VexilException::CtorMessageInner(String* message, Transil::Exception* inner)
+{
+    Transil::Exception::CtorMessageInner(message, inner);
+    m_HResult = Result;
+}
+
+TRANSIL_DEFINE_CLASS(MissingReferenceException, "VexilEngine", "MissingReferenceException", "VexilEngine",
+                     Transil::Exception)
+{
+    TRANSIL_METHOD_AS(CtorDefault, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
+}
+
+void MissingReferenceException::CtorDefault() { CtorMessage(String::New("A Vexil Runtime error occurred!")); }
+void MissingReferenceException::CtorMessage(String* message)
+{
+    Transil::Exception::CtorMessage(message);
+    m_HResult = Result;
+}
 
 // Both header fields belong to the engine: never serialized as script fields.
 TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Object)

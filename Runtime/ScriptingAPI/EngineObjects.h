@@ -54,9 +54,23 @@ Transil::Array<T*>* CastArray(Transil::ArrayBase* array)
     Transil::ThrowInvalidCast(array->m_Class, Transil::ClassOf<Transil::Array<T*>>());
 }
 
-// VexilEngine.VexilException: what the engine raises into scripts for its own refusals.
+// VexilEngine.VexilException: what the engine raises into scripts for its own refusals. The message
+// constructors set the result code.
 struct VexilException : Transil::Exception {
     TRANSIL_CLASS(VexilException);
+    static constexpr int32_t Result = int32_t(0x80004003u);
+    // "A Vexil Runtime error occurred!"
+    void CtorDefault();
+    void CtorMessage(Transil::String* message);
+    void CtorMessageInner(Transil::String* message, Transil::Exception* inner);
+};
+
+// VexilEngine.MissingReferenceException: a reference to an object that no longer exists.
+struct MissingReferenceException : Transil::Exception {
+    TRANSIL_CLASS(MissingReferenceException);
+    static constexpr int32_t Result = int32_t(0x80004003u);
+    void CtorDefault();
+    void CtorMessage(Transil::String* message);
 };
 
 // VexilEngine.Object.
