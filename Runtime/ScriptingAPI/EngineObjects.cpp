@@ -677,6 +677,55 @@ TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehavio
 TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Transil::ParentClassOf<Transil::Object>,
                       Reference, Transil::kClassPublic | Transil::kClassSealed)
 {
+    TRANSIL_METHOD(Load);
+    TRANSIL_METHOD_AS(LoadOfType, "Load");
+}
+
+Object* Resources::Load(String* path) { return LoadOfType(path, Transil::TypeObjectOf<Object>()); }
+Object* Resources::LoadOfType(String* path, TypeObject* systemTypeInstance)
+{
+    return VEXIL_INTERNAL_CALL(Resources_Load)(path, systemTypeInstance);
+}
+
+TRANSIL_DEFINE_CLASS(TextAsset, "VexilEngine", "TextAsset", "VexilEngine", Object)
+{
+    TRANSIL_METHOD(get_text);
+    TRANSIL_METHOD(get_bytes);
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+}
+
+String* TextAsset::get_text() { return VEXIL_INTERNAL_CALL(TextAsset_get_text)(this); }
+Transil::Array<uint8_t>* TextAsset::get_bytes()
+{
+    return static_cast<Transil::Array<uint8_t>*>(VEXIL_INTERNAL_CALL(TextAsset_get_bytes)(this));
+}
+
+TRANSIL_DEFINE_CLASS(AssetBundle, "VexilEngine", "AssetBundle", "VexilEngine", Object)
+{
+    TRANSIL_METHOD(LoadAsset);
+    TRANSIL_METHOD(LoadAsset_Internal);
+    TRANSIL_METHOD(LoadAssetWithSubAssets_Internal);
+}
+
+Object* AssetBundle::LoadAsset(String* name, TypeObject* type)
+{
+    if (name == nullptr)
+        Transil::Raise<Transil::NullReferenceException>("The input asset name cannot be null.");
+    if (name->Length() == 0)
+        Transil::Raise<Transil::ArgumentException>("The input asset name cannot be empty.");
+    if (type == nullptr)
+        Transil::Raise<Transil::NullReferenceException>("The input type cannot be null.");
+    return LoadAsset_Internal(name, type);
+}
+
+Object* AssetBundle::LoadAsset_Internal(String* name, TypeObject* type)
+{
+    return VEXIL_INTERNAL_CALL(AssetBundle_LoadAsset_Internal)(this, name, type);
+}
+
+Transil::ArrayBase* AssetBundle::LoadAssetWithSubAssets_Internal(String* name, TypeObject* type)
+{
+    return VEXIL_INTERNAL_CALL(AssetBundle_LoadAssetWithSubAssets_Internal)(this, name, type);
 }
 
 TRANSIL_DEFINE_CLASS(Camera, "VexilEngine", "Camera", "VexilEngine", Behaviour)

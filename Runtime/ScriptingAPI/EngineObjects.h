@@ -435,9 +435,15 @@ void Component::GetComponentsInChildren(bool includeInactive, Transil::List<T*>*
     Transil::CheckNull(get_gameObject())->template GetComponentsInChildren<T>(includeInactive, results);
 }
 
-// Each element cast to T in order; null for null. An element of another type raises InvalidCastException.
+// Assets of the resources folder by path.
 struct Resources : Transil::Object {
     TRANSIL_CLASS(Resources);
+    // Any Object at the path.
+    static VexilEngine::Object* Load(Transil::String* path);
+    // The first asset at the path (compared in lower case) that is of the type, or the first component of the
+    // type of a game object there; null for none. A null type raises NullReferenceException "(null)".
+    static VexilEngine::Object* LoadOfType(Transil::String* path, Transil::TypeObject* systemTypeInstance);
+    // Each element cast to T in order; null for null. An element of another type raises InvalidCastException.
     template <class T>
     static Transil::Array<T*>* ConvertObjects(Transil::ArrayBase* rawObjects)
     {
@@ -449,6 +455,28 @@ struct Resources : Transil::Object {
             converted->Set(i, Transil::Cast<T>(objects->Get(i)));
         return converted;
     }
+};
+
+// Text and binary data assets.
+struct TextAsset : Object {
+    TRANSIL_CLASS(TextAsset);
+    // The text up to its first NUL byte.
+    Transil::String* get_text();
+    // A new array holding a copy of the data.
+    Transil::Array<uint8_t>* get_bytes();
+    Transil::String* ToStringImpl() { return get_text(); }
+};
+
+// Asset bundles. No bundle is ever loaded on this platform, so every bundle wrapper is unbound and its loads
+// raise NullReferenceException; the argument checks come first.
+struct AssetBundle : Object {
+    TRANSIL_CLASS(AssetBundle);
+    // A null name raises NullReferenceException "The input asset name cannot be null.", an empty one
+    // ArgumentException "The input asset name cannot be empty.", a null type NullReferenceException "The input
+    // type cannot be null.", in that order.
+    Object* LoadAsset(Transil::String* name, Transil::TypeObject* type);
+    Object* LoadAsset_Internal(Transil::String* name, Transil::TypeObject* type);
+    Transil::ArrayBase* LoadAssetWithSubAssets_Internal(Transil::String* name, Transil::TypeObject* type);
 };
 
 template <class T>

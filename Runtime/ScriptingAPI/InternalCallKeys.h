@@ -18,8 +18,10 @@ struct Object;
 }  // namespace Transil
 
 namespace VexilEngine {
+struct AssetBundle;
 struct AsyncOperation;
 struct Coroutine;
+struct TextAsset;
 struct Object;
 struct GameObject;
 struct Component;
@@ -38,6 +40,11 @@ struct Ray;
 // Grouped by script class, the classes in alphabetical order.
 // clang-format off
 #define VEXIL_ENGINE_INTERNAL_CALLS(X) \
+    X(AssetBundle_LoadAsset_Internal, Object*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
+      "VexilEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)") \
+    X(AssetBundle_LoadAssetWithSubAssets_Internal, \
+      Transil::ArrayBase*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
+      "VexilEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)") \
     X(AsyncOperation_InternalDestroy, void(AsyncOperation*), "VexilEngine.AsyncOperation::InternalDestroy()") \
     X(AsyncOperation_get_progress, float(AsyncOperation*), "VexilEngine.AsyncOperation::get_progress()") \
     X(AsyncOperation_set_allowSceneActivation, void(AsyncOperation*, int32_t), \
@@ -157,6 +164,10 @@ struct Ray;
       "VexilEngine.RectTransform::INTERNAL_get_pivot(VexilEngine.Vector2&)") \
     X(RectTransform_INTERNAL_set_pivot, void(RectTransform*, Vector2*), \
       "VexilEngine.RectTransform::INTERNAL_set_pivot(VexilEngine.Vector2&)") \
+    X(Resources_Load, Object*(Transil::String*, Transil::TypeObject*), \
+      "VexilEngine.Resources::Load(System.String,System.Type)") \
+    X(TextAsset_get_text, Transil::String*(TextAsset*), "VexilEngine.TextAsset::get_text()") \
+    X(TextAsset_get_bytes, Transil::ArrayBase*(TextAsset*), "VexilEngine.TextAsset::get_bytes()") \
     X(Transform_INTERNAL_get_position, void(Transform*, Vector3*), \
       "VexilEngine.Transform::INTERNAL_get_position(VexilEngine.Vector3&)") \
     X(Transform_INTERNAL_set_position, void(Transform*, Vector3*), \

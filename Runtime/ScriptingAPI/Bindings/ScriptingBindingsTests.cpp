@@ -22,6 +22,8 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Serialization/Persistence/AsyncOperation.h"
+#include "Runtime/Serialization/Persistence/ResourceManager.h"
+#include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -43,6 +45,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Inside the namespace, Object and Transform are the script classes; the engine's are ::Object and ::Transform.
 namespace VexilEngine {
@@ -862,6 +865,94 @@ TEST_F(RectTransformBindingsTest, SettingTheParentPropertyOfARectTransformWarnsA
     rect->set_parent(parent);
     EXPECT_EQ(console.Count("Parent of RectTransform is being set with parent property."), 1);
     EXPECT_EQ(rect->get_parent(), parent);
+}
+
+}  // namespace VexilEngine
+
+namespace VexilEngine {
+namespace {
+
+class AssetBindingsTest : public ScriptingBindingsTest {
+protected:
+    void SetUp() override
+    {
+        SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
+        ScriptingBindingsTest::SetUp();
+        m_Resources = Make<ResourceManager>();
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, m_Resources);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        for (::Object* asset : m_Assets)
+            DestroyObjectImmediate(asset);
+        ScriptingBindingsTest::TearDown();
+    }
+    ::TextAsset& MakeText(const char* path, const std::string& data)
+    {
+        auto* text = Make<::TextAsset>();
+        text->AssignScript(data);
+        m_Resources->GetContainer().insert({path, PPtr<::Object>(text)});
+        m_Assets.push_back(text);
+        return *text;
+    }
+
+    ResourceManager* m_Resources = nullptr;
+    std::vector<::Object*> m_Assets;
+};
+
+}  // namespace
+
+TEST_F(AssetBindingsTest, ResourcesLoadByLowerCasePathAndType)
+{
+    ::TextAsset& notes = MakeText("levels/notes", std::string("first\0second", 12));
+    Vexil::GameObject& prefab = MakeGameObject("Prefab");
+    AddScript(prefab, LifecycleTest::Idle::StaticClass());
+    m_Resources->GetContainer().insert({"levels/prefab", PPtr<::Object>(&prefab)});
+
+    Object* loaded = Resources::Load(Text("Levels/NOTES"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded, GetOrCreateScriptingObject(&notes));
+    auto* text = Transil::Cast<TextAsset>(loaded);
+    EXPECT_EQ(Utf8(text->get_text()), "first");  // up to the first NUL
+    EXPECT_EQ(Utf8(text->ToStringImpl()), "first");
+    EXPECT_EQ(text->get_bytes()->Length(), 12);
+    EXPECT_EQ(text->get_bytes()->Get(11), 'd');
+
+    EXPECT_EQ(Resources::LoadOfType(Text("levels/notes"), Transil::TypeObjectOf<GameObject>()), nullptr);
+    EXPECT_EQ(Resources::Load(Text("levels/missing")), nullptr);
+    // A game object at the path answers for a component of the type.
+    Object* idle = Resources::LoadOfType(Text("levels/prefab"), Transil::TypeObjectOf<LifecycleTest::Idle>());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(static_cast<Component*>(idle)->get_gameObject(), Wrap(prefab));
+    EXPECT_EQ(Raised([] { Resources::LoadOfType(Text("levels/notes"), nullptr); }),
+              "System.NullReferenceException: (null)");
+}
+
+TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
+{
+    struct Case {
+        Transil::String* name;
+        Transil::TypeObject* type;
+        const char* raised;
+    };
+    const Case kCases[] = {
+        {nullptr, nullptr, "System.NullReferenceException: The input asset name cannot be null."},
+        {Text(""), nullptr, "System.ArgumentException: The input asset name cannot be empty."},
+        {Text("hero"), nullptr, "System.NullReferenceException: The input type cannot be null."},
+        // No bundle is ever loaded: a bundle wrapper has no engine object.
+        {Text("hero"), Transil::TypeObjectOf<Object>(), "System.NullReferenceException: "},
+    };
+    auto* bundle = UnboundWrapper<AssetBundle>();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.raised);
+        EXPECT_EQ(Raised([&] { bundle->LoadAsset(c.name, c.type); }), c.raised);
+    }
+    // The sub-asset form goes to the engine unchecked.
+    EXPECT_EQ(Raised([&] { bundle->LoadAssetWithSubAssets_Internal(nullptr, nullptr); }),
+              "System.NullReferenceException: ");
 }
 
 }  // namespace VexilEngine
