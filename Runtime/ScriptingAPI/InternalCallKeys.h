@@ -98,6 +98,8 @@ struct Ray;
       "VexilEngine.GameObject::SendMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
     X(GameObject_BroadcastMessage, void(GameObject*, Transil::String*, Transil::Object*, int32_t), \
       "VexilEngine.GameObject::BroadcastMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
+    X(LayerMask_LayerToName, Transil::String*(int32_t), "VexilEngine.LayerMask::LayerToName(System.Int32)") \
+    X(LayerMask_NameToLayer, int32_t(Transil::String*), "VexilEngine.LayerMask::NameToLayer(System.String)") \
     X(Mathf_NextPowerOfTwo, int32_t(int32_t), "VexilEngine.Mathf::NextPowerOfTwo(System.Int32)") \
     X(Mathf_PerlinNoise, float(float, float), "VexilEngine.Mathf::PerlinNoise(System.Single,System.Single)") \
     X(Matrix4x4_INTERNAL_CALL_Inverse, Matrix4x4(Matrix4x4*), \

@@ -1,5 +1,10 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/String.h"
+
 #include <cstddef>
 
 namespace VexilEngine {
@@ -15,6 +20,30 @@ static_assert(sizeof(Ray) == 24 && sizeof(Plane) == 16, "ray: origin then direct
 TRANSIL_DEFINE_STRUCT(LayerMask, "VexilEngine", "LayerMask", "VexilEngine")
 {
     TRANSIL_FIELD(m_Mask).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD(get_value);
+    TRANSIL_METHOD(set_value);
+    TRANSIL_METHOD_AS(op_ImplicitToInt, "op_Implicit");
+    TRANSIL_METHOD_AS(op_ImplicitFromInt, "op_Implicit");
+    TRANSIL_METHOD(LayerToName);
+    TRANSIL_METHOD(NameToLayer);
+    TRANSIL_METHOD(GetMask);
+}
+
+Transil::String* LayerMask::LayerToName(int32_t layer) { return VEXIL_INTERNAL_CALL(LayerMask_LayerToName)(layer); }
+int32_t LayerMask::NameToLayer(Transil::String* layerName)
+{
+    return VEXIL_INTERNAL_CALL(LayerMask_NameToLayer)(layerName);
+}
+
+int32_t LayerMask::GetMask(Transil::Array<Transil::String*>* layerNames)
+{
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < Transil::CheckNull(layerNames)->Length(); ++i) {
+        int32_t layer = NameToLayer(layerNames->Get(i));
+        if (layer != 0)
+            mask |= 1u << (static_cast<uint32_t>(layer) & 31u);
+    }
+    return static_cast<int32_t>(mask);
 }
 
 TRANSIL_DEFINE_STRUCT(Keyframe, "VexilEngine", "Keyframe", "VexilEngine")

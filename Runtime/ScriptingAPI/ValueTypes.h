@@ -12,9 +12,19 @@
 
 namespace VexilEngine {
 
+// Bit n set: layer n included. Layer names come from the tag manager.
 struct LayerMask {
     TRANSIL_CLASS(LayerMask);
     int32_t m_Mask;
+    int32_t get_value() { return m_Mask; }
+    void set_value(int32_t value) { m_Mask = value; }
+    static int32_t op_ImplicitToInt(LayerMask mask) { return mask.m_Mask; }
+    static LayerMask op_ImplicitFromInt(int32_t intVal) { return LayerMask{intVal}; }
+    static Transil::String* LayerToName(int32_t layer);
+    // -1 for a name no layer has.
+    static int32_t NameToLayer(Transil::String* layerName);
+    // The bit of each named layer; layer 0 cannot be named, an unknown name sets bit 31. Null raises.
+    static int32_t GetMask(Transil::Array<Transil::String*>* layerNames);
 };
 
 // 16 bytes, as a key of the engine's float curves.

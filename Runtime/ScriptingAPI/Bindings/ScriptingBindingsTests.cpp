@@ -417,6 +417,25 @@ TEST_F(ScriptingBindingsTest, LayersOutsideTheRangeAreRefusedAndLogged)
     EXPECT_EQ(wrapper->get_layer(), 5);
 }
 
+TEST_F(ScriptingBindingsTest, LayerMasksNameLayersThroughTheTagManager)
+{
+    m_Tags->RegisterLayer(9, "Enemies");
+    EXPECT_EQ(Utf8(LayerMask::LayerToName(9)), "Enemies");
+    EXPECT_EQ(LayerMask::NameToLayer(Text("Enemies")), 9);
+    EXPECT_EQ(LayerMask::NameToLayer(Text("Nobody")), -1);
+    ConsoleCapture console;
+    EXPECT_EQ(Utf8(LayerMask::LayerToName(40)), "");
+    EXPECT_TRUE(console.Contains("Layer index out of bounds"));
+
+    auto* names = Transil::Array<String*>::New(3);
+    names->Set(0, Text("Enemies"));
+    names->Set(1, Text("Default"));  // layer 0 cannot be selected by name
+    names->Set(2, Text("Nobody"));   // unknown: bit 31
+    EXPECT_EQ(static_cast<uint32_t>(LayerMask::GetMask(names)), (1u << 9) | (1u << 31));
+    EXPECT_EQ(Raised([] { LayerMask::GetMask(nullptr); }), "System.NullReferenceException: ");
+    EXPECT_EQ(LayerMask::op_ImplicitToInt(LayerMask::op_ImplicitFromInt(-5)), -5);
+}
+
 TEST_F(ScriptingBindingsTest, FindFollowsPathsOverActiveObjects)
 {
     Vexil::GameObject& foo = MakeGameObject("Foo");
