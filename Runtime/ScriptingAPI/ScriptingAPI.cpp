@@ -6,6 +6,7 @@
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
+#include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -25,6 +26,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::AnimationCurve::StaticClass();
     VexilEngine::StackTraceUtility::StaticClass();
     VexilEngine::TouchScreenKeyboard::StaticClass();
+    VexilEngine::TrackedReference::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();

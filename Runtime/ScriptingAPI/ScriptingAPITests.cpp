@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -257,4 +258,42 @@ TEST_F(ScriptingAPITest, PostprocessingCleansRawTraceLines)
                   Transil::String::New("at Game.A:B ()  in /work/proj/Assets/A.cs:3"), false)),
               "Game.A:B () (at Assets/A.cs:3)\n");
     StackTraceUtility::SetProjectFolder(Transil::String::New(""));
+}
+
+TEST_F(ScriptingAPITest, SmallClassesCompareAndPrintAsDeclared)
+{
+    using VexilEngine::TrackedReference;
+    auto* empty = Transil::New<TrackedReference>();
+    auto* live = Transil::New<TrackedReference>();
+    auto* same = Transil::New<TrackedReference>();
+    int record = 0;
+    live->m_Ptr = &record;
+    same->m_Ptr = &record;
+    EXPECT_TRUE(TrackedReference::op_Equality(empty, nullptr));  // a null pointer counts as null
+    EXPECT_TRUE(TrackedReference::op_Equality(nullptr, empty));
+    EXPECT_FALSE(TrackedReference::op_Implicit(empty));
+    EXPECT_TRUE(TrackedReference::op_Implicit(live));
+    EXPECT_TRUE(TrackedReference::op_Equality(live, same));
+    EXPECT_FALSE(TrackedReference::op_Inequality(live, same));
+    EXPECT_TRUE(live->EqualsImpl(same));
+    EXPECT_FALSE(live->EqualsImpl(Transil::String::New("x")));  // another class compares as null
+    EXPECT_TRUE(empty->EqualsImpl(Transil::String::New("x")));
+
+    using VexilEngine::DefaultValueAttribute;
+    auto makeDefault = [](const char* value) {
+        auto* attribute = Transil::New<DefaultValueAttribute>(value != nullptr ? Transil::String::New(value) : nullptr);
+        return attribute;
+    };
+    EXPECT_TRUE(makeDefault(nullptr)->EqualsImpl(makeDefault(nullptr)));
+    EXPECT_FALSE(makeDefault(nullptr)->EqualsImpl(makeDefault("0")));
+    EXPECT_FALSE(makeDefault("0")->EqualsImpl(makeDefault(nullptr)));
+    EXPECT_TRUE(makeDefault("0")->EqualsImpl(makeDefault("0")));
+    EXPECT_FALSE(makeDefault("0")->EqualsImpl(Transil::String::New("0")));
+    EXPECT_EQ(makeDefault("7")->GetHashCodeImpl(), Transil::ObjectGetHashCode(Transil::String::New("7")));
+
+    auto* rule = Transil::NewObject(VexilEngine::TypeInferenceRuleAttribute::StaticClass());
+    auto* typed = static_cast<VexilEngine::TypeInferenceRuleAttribute*>(rule);
+    typed->CtorRules(VexilEngine::TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument);
+    EXPECT_EQ(Utf8(typed->ToStringImpl()), "ArrayOfTypeReferencedByFirstArgument");
+    EXPECT_EQ(Transil::New<VexilEngine::TRANSILStructAlignmentAttribute>()->Align, 1);
 }
