@@ -667,7 +667,28 @@ bool Behaviour::get_enabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_enabled
 void Behaviour::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Behaviour_set_enabled)(this, value ? 1 : 0); }
 bool Behaviour::get_isActiveAndEnabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_isActiveAndEnabled)(this) != 0; }
 TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour) {}
-TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object) {}
+TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Method<&ScriptableObject::Internal_CreateScriptableObject>("Internal_CreateScriptableObject",
+                                                                 Transil::kMethodPrivate);
+    TRANSIL_OVERLOAD(CreateInstance, ScriptableObject * (*)(String*));
+    TRANSIL_METHOD_AS(CreateInstanceOfType, "CreateInstance");
+    TRANSIL_METHOD(CreateInstanceFromType);
+}
+
+void ScriptableObject::Internal_CreateScriptableObject(ScriptableObject* self)
+{
+    VEXIL_INTERNAL_CALL(ScriptableObject_Internal_CreateScriptableObject)(self);
+}
+ScriptableObject* ScriptableObject::CreateInstance(String* className)
+{
+    return VEXIL_INTERNAL_CALL(ScriptableObject_CreateInstance)(className);
+}
+ScriptableObject* ScriptableObject::CreateInstanceFromType(TypeObject* type)
+{
+    return VEXIL_INTERNAL_CALL(ScriptableObject_CreateInstanceFromType)(type);
+}
 TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehaviour", "VexilEngine",
                       &Transil::ParentClassOf<ScriptableObject>, Reference,
                       Transil::kClassPublic | Transil::kClassAbstract)
@@ -679,6 +700,12 @@ TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Tra
 {
     TRANSIL_METHOD(Load);
     TRANSIL_METHOD_AS(LoadOfType, "Load");
+    TRANSIL_METHOD(UnloadAsset);
+}
+
+void Resources::UnloadAsset(VexilEngine::Object* assetToUnload)
+{
+    VEXIL_INTERNAL_CALL(Resources_UnloadAsset)(assetToUnload);
 }
 
 Object* Resources::Load(String* path) { return LoadOfType(path, Transil::TypeObjectOf<Object>()); }

@@ -372,6 +372,19 @@ struct TransilBehaviour : Behaviour {
 // The base of script assets; their engine objects are TransilBehaviours too.
 struct ScriptableObject : Object {
     TRANSIL_CLASS(ScriptableObject);
+    // Made with new: the engine object is made and bound (with a warning); made by CreateInstance: left alone.
+    void Ctor() { Internal_CreateScriptableObject(this); }
+    static void Internal_CreateScriptableObject(ScriptableObject* self);
+    // By the class name of a loaded script; null (and an error) when there is none or it cannot be made.
+    static ScriptableObject* CreateInstance(Transil::String* className);
+    static ScriptableObject* CreateInstanceOfType(Transil::TypeObject* type) { return CreateInstanceFromType(type); }
+    // Null for a null type.
+    static ScriptableObject* CreateInstanceFromType(Transil::TypeObject* type);
+    template <class T>
+    static T* CreateInstance()
+    {
+        return Transil::Cast<T>(CreateInstanceFromType(Transil::TypeObjectOf<T>()));
+    }
 };
 
 // Script behaviours of animator states: their methods are looked up below this class.
@@ -443,6 +456,8 @@ struct Resources : Transil::Object {
     // The first asset at the path (compared in lower case) that is of the type, or the first component of the
     // type of a game object there; null for none. A null type raises NullReferenceException "(null)".
     static VexilEngine::Object* LoadOfType(Transil::String* path, Transil::TypeObject* systemTypeInstance);
+    // An asset is freed at once; a null or destroyed wrapper does nothing, a scene object is refused.
+    static void UnloadAsset(VexilEngine::Object* assetToUnload);
     // Each element cast to T in order; null for null. An element of another type raises InvalidCastException.
     template <class T>
     static Transil::Array<T*>* ConvertObjects(Transil::ArrayBase* rawObjects)

@@ -27,6 +27,7 @@ struct GameObject;
 struct Component;
 struct Transform;
 struct RectTransform;
+struct ScriptableObject;
 struct Behaviour;
 struct Vector2;
 struct Rect;
@@ -168,6 +169,13 @@ struct Ray;
       "VexilEngine.RectTransform::INTERNAL_set_pivot(VexilEngine.Vector2&)") \
     X(Resources_Load, Object*(Transil::String*, Transil::TypeObject*), \
       "VexilEngine.Resources::Load(System.String,System.Type)") \
+    X(Resources_UnloadAsset, void(Object*), "VexilEngine.Resources::UnloadAsset(VexilEngine.Object)") \
+    X(ScriptableObject_Internal_CreateScriptableObject, void(ScriptableObject*), \
+      "VexilEngine.ScriptableObject::Internal_CreateScriptableObject(VexilEngine.ScriptableObject)") \
+    X(ScriptableObject_CreateInstance, ScriptableObject*(Transil::String*), \
+      "VexilEngine.ScriptableObject::CreateInstance(System.String)") \
+    X(ScriptableObject_CreateInstanceFromType, ScriptableObject*(Transil::TypeObject*), \
+      "VexilEngine.ScriptableObject::CreateInstanceFromType(System.Type)") \
     X(TextAsset_get_text, Transil::String*(TextAsset*), "VexilEngine.TextAsset::get_text()") \
     X(TextAsset_get_bytes, Transil::ArrayBase*(TextAsset*), "VexilEngine.TextAsset::get_bytes()") \
     X(Transform_INTERNAL_get_position, void(Transform*, Vector3*), \

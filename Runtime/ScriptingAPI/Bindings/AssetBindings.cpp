@@ -1,10 +1,11 @@
-// Assets by path from the resource manager, text assets' data, and asset bundles (none is ever loaded here: a
+// Assets by path from the resource manager, their unloading, script assets, text assets' data, and asset bundles (none is ever loaded here: a
 // bundle wrapper is never bound, so its loads raise NullReferenceException).
 #include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/ComponentQueriesByScriptType.h"
+#include "Runtime/Transil/ObjectServicesForScripts.h"
 #include "Runtime/Transil/TextAsset.h"
 
 #include "Platform/Transil/Array.h"
@@ -38,6 +39,24 @@ Object* Resources_Load(Transil::String* path, Transil::TypeObject* systemTypeIns
                 return static_cast<Object*>(component);
     }
     return nullptr;
+}
+
+void Resources_UnloadAsset(Object* assetToUnload)
+{
+    if (::Object* asset = GetNativeOrNull(assetToUnload))
+        UnloadAssetFromScript(asset);
+}
+
+void ScriptableObject_Internal_CreateScriptableObject(ScriptableObject* self) { BindNewScriptableObject(self); }
+
+ScriptableObject* ScriptableObject_CreateInstance(Transil::String* className)
+{
+    return static_cast<ScriptableObject*>(CreateScriptableObjectFromName(ToUtf8(className).c_str()));
+}
+
+ScriptableObject* ScriptableObject_CreateInstanceFromType(Transil::TypeObject* type)
+{
+    return static_cast<ScriptableObject*>(CreateScriptableObjectFromType(type));
 }
 
 Transil::String* TextAsset_get_text(TextAsset* self)

@@ -100,6 +100,10 @@ TRANSIL_DEFINE_CLASS(DeepNeedy, "Game", "DeepNeedy", "Assembly-CSharp", Helper)
 {
     b.Attribute<RequireComponent>(Needy::StaticClass());
 }
+struct Settings : ScriptableObject {
+    TRANSIL_CLASS(Settings);
+};
+TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "Assembly-CSharp", ScriptableObject) {}
 struct Single : TransilBehaviour {
     TRANSIL_CLASS(Single);
 };
@@ -948,6 +952,25 @@ TEST_F(AssetBindingsTest, ResourcesLoadByLowerCasePathAndType)
     EXPECT_EQ(static_cast<Component*>(idle)->get_gameObject(), Wrap(prefab));
     EXPECT_EQ(Raised([] { Resources::LoadOfType(Text("levels/notes"), nullptr); }),
               "System.NullReferenceException: (null)");
+}
+
+TEST_F(AssetBindingsTest, ScriptAssetsAreMadeByTypeAndOnlyAssetsUnload)
+{
+    Settings* made = ScriptableObject::CreateInstance<Settings>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(Object::op_Implicit(made));
+    EXPECT_EQ(ScriptableObject::CreateInstanceFromType(nullptr), nullptr);
+
+    // Made at run time it belongs to no file: the engine refuses to unload it as an asset.
+    ConsoleCapture console;
+    Resources::UnloadAsset(made);
+    EXPECT_TRUE(Object::op_Implicit(made));
+    EXPECT_EQ(console.Count("UnloadAsset can only unload assets"), 1) << console.Text();
+    // A null or destroyed wrapper: nothing at all.
+    Object::DestroyImmediate(made);
+    Resources::UnloadAsset(made);
+    Resources::UnloadAsset(nullptr);
+    EXPECT_EQ(console.Size(), 1u) << console.Text();
 }
 
 TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
