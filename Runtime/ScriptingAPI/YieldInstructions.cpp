@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Exception.h"
@@ -68,8 +69,24 @@ void AsyncOperation::Finalize()
     ReleaseProtected<AsyncOperation, &AsyncOperation::InternalDestroy>(this, "InternalDestroy");
 }
 
-TRANSIL_DEFINE_CLASS(ResourceRequest, "VexilEngine", "ResourceRequest", "VexilEngine", AsyncOperation) {}
-TRANSIL_DEFINE_CLASS(AssetBundleRequest, "VexilEngine", "AssetBundleRequest", "VexilEngine", AsyncOperation) {}
+TRANSIL_DEFINE_CLASS(ResourceRequest, "VexilEngine", "ResourceRequest", "VexilEngine", AsyncOperation)
+{
+    TRANSIL_METHOD(get_asset);
+}
+
+Object* ResourceRequest::get_asset() { return Resources::LoadOfType(m_Path, m_Type); }
+
+TRANSIL_DEFINE_CLASS(AssetBundleRequest, "VexilEngine", "AssetBundleRequest", "VexilEngine", AsyncOperation)
+{
+    TRANSIL_METHOD(get_asset);
+    TRANSIL_METHOD(get_allAssets);
+}
+
+Object* AssetBundleRequest::get_asset() { return Transil::CheckNull(m_AssetBundle)->LoadAsset(m_Path, m_Type); }
+Transil::ArrayBase* AssetBundleRequest::get_allAssets()
+{
+    return Transil::CheckNull(m_AssetBundle)->LoadAssetWithSubAssets_Internal(m_Path, m_Type);
+}
 TRANSIL_DEFINE_CLASS(AssetBundleCreateRequest, "VexilEngine", "AssetBundleCreateRequest", "VexilEngine", AsyncOperation)
 {
 }

@@ -1,7 +1,11 @@
 #pragma once
 // What coroutines yield: the waits, a coroutine handle and the asynchronous operations. The engine reads
 // `m_Seconds` and `m_Ptr` (the native record) by name.
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+
 #include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/String.h"
 
 namespace VexilEngine {
 
@@ -46,12 +50,22 @@ struct AsyncOperation : YieldInstruction {
     void Finalize();
 };
 
+// A load from the resources folder: its asset is Resources.Load of the path and type.
 struct ResourceRequest : AsyncOperation {
     TRANSIL_CLASS(ResourceRequest);
+    TRANSIL_DECLARE_FIELD(Transil::String*, m_Path, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Transil::TypeObject*, m_Type, .Flags(Transil::kFieldPrivate));
+    VexilEngine::Object* get_asset();
 };
 
+// A load from an asset bundle: the bundle's LoadAsset (with its checks), or every hit without them.
 struct AssetBundleRequest : AsyncOperation {
     TRANSIL_CLASS(AssetBundleRequest);
+    TRANSIL_DECLARE_FIELD(AssetBundle*, m_AssetBundle, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Transil::String*, m_Path, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Transil::TypeObject*, m_Type, .Flags(Transil::kFieldPrivate));
+    VexilEngine::Object* get_asset();
+    Transil::ArrayBase* get_allAssets();
 };
 
 struct AssetBundleCreateRequest : AsyncOperation {

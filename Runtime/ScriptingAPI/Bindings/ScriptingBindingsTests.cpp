@@ -952,6 +952,10 @@ TEST_F(AssetBindingsTest, ResourcesLoadByLowerCasePathAndType)
     EXPECT_EQ(static_cast<Component*>(idle)->get_gameObject(), Wrap(prefab));
     EXPECT_EQ(Raised([] { Resources::LoadOfType(Text("levels/notes"), nullptr); }),
               "System.NullReferenceException: (null)");
+    auto* request = Transil::New<ResourceRequest>();
+    request->m_Path = Text("LEVELS/notes");
+    request->m_Type = Transil::TypeObjectOf<TextAsset>();
+    EXPECT_EQ(request->get_asset(), loaded);
 }
 
 TEST_F(AssetBindingsTest, ScriptAssetsAreMadeByTypeAndOnlyAssetsUnload)
@@ -992,6 +996,10 @@ TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
         SCOPED_TRACE(c.raised);
         EXPECT_EQ(Raised([&] { bundle->LoadAsset(c.name, c.type); }), c.raised);
     }
+    auto* request = Transil::New<AssetBundleRequest>();
+    request->m_AssetBundle = bundle;
+    EXPECT_EQ(Raised([&] { request->get_asset(); }),
+              "System.NullReferenceException: The input asset name cannot be null.");
     // The sub-asset form goes to the engine unchecked.
     EXPECT_EQ(Raised([&] { bundle->LoadAssetWithSubAssets_Internal(nullptr, nullptr); }),
               "System.NullReferenceException: ");
