@@ -41,24 +41,33 @@ bool IsOrDerives(ScriptingClassPtr klass, ScriptingClassPtr base)
     return klass != nullptr && (klass == base || ScriptingClassIsSubclassOf(klass, base));
 }
 
-std::string ScriptValidityError(const TransilScript& script)
+// The script kind of a class that has no script yet, as a script's cache would classify it.
+int ClassScriptType(ScriptingClassPtr klass)
 {
-    const char* name = script.GetName()[0] != '\0' ? script.GetName() : script.GetScriptClassName().c_str();
-    switch (script.GetScriptType()) {
-    case kScriptTypeClassNotFound:
+    if (ScriptingClassIsInterface(klass))
+        return kScriptTypeClassIsInterface;
+    if (ScriptingClassIsAbstract(klass))
+        return kScriptTypeClassIsAbstract;
+    if (ScriptingClassIsGeneric(klass))
+        return kScriptTypeClassIsGeneric;
+    ScriptingClassPtr behaviour = GetBuiltinScriptingClass("TransilBehaviour", true);
+    return behaviour != nullptr && ScriptingClassIsSubclassOf(klass, behaviour) ? kScriptTypeTransilBehaviourDerived
+                                                                                : kScriptTypeClassNotDerived;
+}
+
+std::string ScriptValidityError(int scriptType, bool isEditorScript, const char* name)
+{
+    if (scriptType == kScriptTypeClassNotFound)
         return FormatString(
             "Can't add script behaviour %s. The scripts file name does not match the name of the "
             "class defined in the script!",
             name);
-    default:
-        break;
-    }
-    if (script.IsEditorScript())
+    if (isEditorScript)
         return FormatString(
             "Can't add script behaviour %s because it is an editor script. To attach a script it "
             "needs to be outside the 'Editor' folder.",
             name);
-    switch (script.GetScriptType()) {
+    switch (scriptType) {
     case kScriptTypeClassIsInterface:
         return FormatString("Can't add script behaviour %s. The script can't be an interface!", name);
     case kScriptTypeClassIsAbstract:
@@ -158,11 +167,14 @@ bool CanAddScriptBehaviour(Vexil::GameObject& gameObject, ScriptingClassPtr scri
 {
     if (scriptClass == nullptr)
         return true;
-    TransilScript* script = FindScriptByClass(scriptClass);
-    if (script == nullptr)
-        script = CreateTransilScriptForClass(scriptClass);
-    if (script != nullptr && script->GetScriptType() != kScriptTypeTransilBehaviourDerived) {
-        SetError(error, ScriptValidityError(*script));
+    // A class without a script yet is judged as its script would be; the script itself is made when the
+    // behaviour takes its class.
+    const TransilScript* script = FindScriptByClass(scriptClass);
+    const int scriptType = script != nullptr ? script->GetScriptType() : ClassScriptType(scriptClass);
+    if (scriptType != kScriptTypeTransilBehaviourDerived) {
+        std::string name =
+            script != nullptr && script->GetName()[0] != '\0' ? script->GetName() : ScriptingClassGetName(scriptClass);
+        SetError(error, ScriptValidityError(scriptType, script != nullptr && script->IsEditorScript(), name.c_str()));
         return false;
     }
     return CheckSingleInstance(gameObject, scriptClass, error) &&

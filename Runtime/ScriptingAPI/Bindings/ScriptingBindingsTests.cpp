@@ -24,6 +24,7 @@
 #include "Runtime/Serialization/Persistence/AsyncOperation.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
+#include "Runtime/Transil/TransilScript.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -370,6 +371,8 @@ TEST_F(ScriptingBindingsTest, InstantiateChecksTheReferenceAndNamesTheClone)
     Vector3 position = placed->get_transform()->get_position();
     EXPECT_EQ(position.x, 1);
     EXPECT_EQ(position.z, 3);
+    Object::DestroyImmediate(clone);
+    Object::DestroyImmediate(placed);
 }
 
 TEST_F(ScriptingBindingsTest, ScriptConstructedGameObjectsAreBoundToTheirWrapper)
@@ -381,6 +384,8 @@ TEST_F(ScriptingBindingsTest, ScriptConstructedGameObjectsAreBoundToTheirWrapper
     auto* unnamed = Transil::New<GameObject>();
     EXPECT_EQ(Utf8(unnamed->get_name()), "New Game Object");
     EXPECT_EQ(Utf8(named->ToStringImpl()), "Made (VexilEngine.GameObject)");
+    Object::DestroyImmediate(named);
+    Object::DestroyImmediate(unnamed);
 }
 
 TEST_F(ScriptingBindingsTest, ComponentWithoutGameObjectHasNoTransform)
@@ -537,6 +542,7 @@ TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
               "System.ArgumentException: The thing you want to instantiate is null.");
     GameObject* clone = Object::Instantiate(Wrap(root));
     EXPECT_EQ(Utf8(clone->get_name()), "Root(Clone)");
+    Object::DestroyImmediate(clone);
     ConsoleCapture console;
     EXPECT_EQ(Wrap(root)->AddComponent<Transform>(), nullptr);
     EXPECT_NE(Wrap(root)->AddComponent<Idle>(), nullptr);
@@ -618,7 +624,16 @@ TEST_F(ScriptingBindingsTest, ScriptSideAddComponentFollowsTheScriptRules)
         }
     }
 
-    // A required script class is added first, once; a present one is not added again.
+    // A required script class is added first, once, when it has a script; a present one is not added again.
+    struct Scripts {
+        std::vector<TransilScript*> made{CreateTransilScriptForClass(Helper::StaticClass()),
+                                         CreateTransilScriptForClass(Needy::StaticClass())};
+        ~Scripts()
+        {
+            for (TransilScript* script : made)
+                DestroyObjectImmediate(script);
+        }
+    } scripts;
     Vexil::GameObject& needing = MakeGameObject("Needing");
     auto* needy = Wrap(needing)->AddComponent<Needy>();
     ASSERT_NE(needy, nullptr);
@@ -806,11 +821,21 @@ protected:
     RectTransform* MakeRect(const char* name, Transform* parent)
     {
         Vexil::GameObject& gameObject = CreateGameObjectWithComponents(name, "RectTransform", nullptr);
+        m_Rects.push_back(gameObject.GetInstanceID());
         auto* wrapper = static_cast<RectTransform*>(GetOrCreateScriptingObject(gameObject.GetTransformPtr()));
         if (parent != nullptr)
             wrapper->SetParent(parent, false);
         return wrapper;
     }
+    // The rectangles' game objects go first, children before parents, while their parents still exist.
+    void TearDown() override
+    {
+        for (auto id = m_Rects.rbegin(); id != m_Rects.rend(); ++id)
+            if (::Object* gameObject = PPtr<::Object>::FromInstanceID(*id))
+                DestroyObjectImmediate(gameObject);
+        ScriptingBindingsTest::TearDown();
+    }
+    std::vector<SInt32> m_Rects;
 };
 
 }  // namespace
