@@ -169,6 +169,7 @@ int RunPendingFinalizers() noexcept
 
 size_t HeapSize() noexcept { return GC_get_heap_size(); }
 uint64_t CollectionCount() noexcept { return GC_get_gc_no(); }
+uint64_t TotalBytesAllocated() noexcept { return GC_get_total_bytes(); }
 void SetStressInterval(uint32_t allocations) noexcept
 {
     g_StressInterval.store(allocations, std::memory_order_relaxed);

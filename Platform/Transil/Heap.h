@@ -50,6 +50,9 @@ void Collect() noexcept;
 int RunPendingFinalizers() noexcept;
 size_t HeapSize() noexcept;
 uint64_t CollectionCount() noexcept;
+// Bytes handed out by the collected heap since start-up (freed ones included): the difference across a piece of
+// code is what it allocated.
+uint64_t TotalBytesAllocated() noexcept;
 
 // Collect every `allocations` object allocations (0 turns it off): for stress tests.
 void SetStressInterval(uint32_t allocations) noexcept;

@@ -13,7 +13,38 @@ namespace VexilEngine {
 using Transil::String;
 using Transil::TypeObject;
 
-TRANSIL_DEFINE_CLASS(VexilException, "VexilEngine", "VexilException", "VexilEngine", Transil::Exception) {}
+TRANSIL_DEFINE_CLASS(VexilException, "VexilEngine", "VexilException", "VexilEngine", Transil::Exception)
+{
+    TRANSIL_METHOD_AS(CtorDefault, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessageInner, ".ctor");
+}
+
+void VexilException::CtorDefault() { CtorMessage(String::New("A Vexil Runtime error occurred!")); }
+void VexilException::CtorMessage(String* message)
+{
+    Transil::Exception::CtorMessage(message);
+    m_HResult = Result;
+}
+void VexilException::CtorMessageInner(String* message, Transil::Exception* inner)
+{
+    Transil::Exception::CtorMessageInner(message, inner);
+    m_HResult = Result;
+}
+
+TRANSIL_DEFINE_CLASS(MissingReferenceException, "VexilEngine", "MissingReferenceException", "VexilEngine",
+                     Transil::Exception)
+{
+    TRANSIL_METHOD_AS(CtorDefault, ".ctor");
+    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
+}
+
+void MissingReferenceException::CtorDefault() { CtorMessage(String::New("A Vexil Runtime error occurred!")); }
+void MissingReferenceException::CtorMessage(String* message)
+{
+    Transil::Exception::CtorMessage(message);
+    m_HResult = Result;
+}
 
 // Both header fields belong to the engine: never serialized as script fields.
 TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Object)
@@ -42,8 +73,8 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
     TRANSIL_OVERLOAD(DestroyImmediate, void (*)(Object*, bool));
     TRANSIL_OVERLOAD(DestroyImmediate, void (*)(Object*));
     TRANSIL_METHOD(DontDestroyOnLoad);
-    TRANSIL_METHOD(FindObjectsOfType);
-    TRANSIL_METHOD(FindObjectOfType);
+    TRANSIL_OVERLOAD(FindObjectsOfType, Transil::ArrayBase * (*)(TypeObject*));
+    TRANSIL_OVERLOAD(FindObjectOfType, Object * (*)(TypeObject*));
 }
 
 bool Object::CompareBaseObjects(const Object* a, const Object* b) noexcept
@@ -125,9 +156,9 @@ TRANSIL_DEFINE_CLASS(Component, "VexilEngine", "Component", "VexilEngine", Objec
     TRANSIL_METHOD(get_gameObject);
     TRANSIL_OVERLOAD(GetComponent, Component * (Component::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentFastPath);
-    TRANSIL_METHOD(GetComponentInChildren);
+    TRANSIL_OVERLOAD(GetComponentInChildren, Component * (Component::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentsForListInternal);
-    TRANSIL_METHOD(GetComponents);
+    TRANSIL_OVERLOAD(GetComponents, void(Component::*)(TypeObject*, Transil::Object*));
     TRANSIL_METHOD(get_tag);
     TRANSIL_METHOD(set_tag);
 }
@@ -171,7 +202,7 @@ TRANSIL_DEFINE_CLASS(GameObject, "VexilEngine", "GameObject", "VexilEngine", Obj
     b.Constructor<static_cast<void (GameObject::*)(String*)>(&GameObject::Ctor)>();
     b.Constructor<static_cast<void (GameObject::*)(String*, Transil::Array<TypeObject*>*)>(&GameObject::Ctor)>();
     TRANSIL_METHOD(Internal_CreateGameObject);
-    TRANSIL_METHOD(AddComponent);
+    TRANSIL_OVERLOAD(AddComponent, Component * (GameObject::*)(TypeObject*));
     TRANSIL_METHOD(Internal_AddComponentWithType);
     TRANSIL_OVERLOAD(GetComponent, Component * (GameObject::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentFastPath);
@@ -314,6 +345,11 @@ TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Compo
     TRANSIL_METHOD(get_localScale);
     TRANSIL_METHOD(set_localScale);
     TRANSIL_METHOD(get_lossyScale);
+    TRANSIL_METHOD(get_eulerAngles);
+    TRANSIL_METHOD(set_eulerAngles);
+    TRANSIL_METHOD(get_right);
+    TRANSIL_METHOD(get_up);
+    TRANSIL_METHOD(get_forward);
     TRANSIL_METHOD(get_worldToLocalMatrix);
     TRANSIL_METHOD(get_localToWorldMatrix);
     TRANSIL_METHOD(get_parent);
@@ -328,6 +364,12 @@ TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Compo
     TRANSIL_METHOD(InverseTransformPoint);
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3));
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3, int32_t));
+    TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float));
+    TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float, int32_t));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3, int32_t));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float, int32_t));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*, Vector3));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Vector3, Vector3));
@@ -363,6 +405,12 @@ Vector3 Transform::get_lossyScale()
     VEXIL_INTERNAL_CALL(Transform_INTERNAL_get_lossyScale)(this, &value);
     return value;
 }
+
+Vector3 Transform::get_eulerAngles() { return get_rotation().get_eulerAngles(); }
+void Transform::set_eulerAngles(Vector3 value) { set_rotation(Quaternion::EulerVector(value)); }
+Vector3 Transform::get_right() { return get_rotation() * Vector3::get_right(); }
+Vector3 Transform::get_up() { return get_rotation() * Vector3::get_up(); }
+Vector3 Transform::get_forward() { return get_rotation() * Vector3::get_forward(); }
 
 Matrix4x4 Transform::get_worldToLocalMatrix()
 {
@@ -423,6 +471,29 @@ void Transform::Translate(Vector3 translation, int32_t relativeTo)
         translation = TransformDirection(translation);
     Vector3 moved{position.x + translation.x, position.y + translation.y, position.z + translation.z};
     VEXIL_INTERNAL_CALL(Transform_INTERNAL_set_position)(this, &moved);
+}
+
+void Transform::Translate(float x, float y, float z) { Translate(Vector3{x, y, z}); }
+void Transform::Translate(float x, float y, float z, int32_t relativeTo) { Translate(Vector3{x, y, z}, relativeTo); }
+
+void Transform::Rotate(Vector3 eulerAngles) { Rotate(eulerAngles, 1); }
+
+void Transform::Rotate(Vector3 eulerAngles, int32_t relativeTo)
+{
+    constexpr int32_t kSelf = 1;
+    Quaternion q = Quaternion::EulerVector(eulerAngles);
+    if (relativeTo == kSelf) {
+        set_localRotation(get_localRotation() * q);
+        return;
+    }
+    Quaternion rotation = get_rotation();
+    set_rotation(rotation * (Quaternion::Inverse(rotation) * q * rotation));
+}
+
+void Transform::Rotate(float xAngle, float yAngle, float zAngle) { Rotate(Vector3{xAngle, yAngle, zAngle}, 1); }
+void Transform::Rotate(float xAngle, float yAngle, float zAngle, int32_t relativeTo)
+{
+    Rotate(Vector3{xAngle, yAngle, zAngle}, relativeTo);
 }
 
 void Transform::LookAt(Transform* target, Vector3 worldUp)
@@ -596,11 +667,92 @@ bool Behaviour::get_enabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_enabled
 void Behaviour::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Behaviour_set_enabled)(this, value ? 1 : 0); }
 bool Behaviour::get_isActiveAndEnabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_isActiveAndEnabled)(this) != 0; }
 TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour) {}
-TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object) {}
+TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    b.Method<&ScriptableObject::Internal_CreateScriptableObject>("Internal_CreateScriptableObject",
+                                                                 Transil::kMethodPrivate);
+    TRANSIL_OVERLOAD(CreateInstance, ScriptableObject * (*)(String*));
+    TRANSIL_METHOD_AS(CreateInstanceOfType, "CreateInstance");
+    TRANSIL_METHOD(CreateInstanceFromType);
+}
+
+void ScriptableObject::Internal_CreateScriptableObject(ScriptableObject* self)
+{
+    VEXIL_INTERNAL_CALL(ScriptableObject_Internal_CreateScriptableObject)(self);
+}
+ScriptableObject* ScriptableObject::CreateInstance(String* className)
+{
+    return VEXIL_INTERNAL_CALL(ScriptableObject_CreateInstance)(className);
+}
+ScriptableObject* ScriptableObject::CreateInstanceFromType(TypeObject* type)
+{
+    return VEXIL_INTERNAL_CALL(ScriptableObject_CreateInstanceFromType)(type);
+}
 TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehaviour", "VexilEngine",
                       &Transil::ParentClassOf<ScriptableObject>, Reference,
                       Transil::kClassPublic | Transil::kClassAbstract)
 {
+}
+
+TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Transil::ParentClassOf<Transil::Object>,
+                      Reference, Transil::kClassPublic | Transil::kClassSealed)
+{
+    TRANSIL_METHOD(Load);
+    TRANSIL_METHOD_AS(LoadOfType, "Load");
+    TRANSIL_METHOD(UnloadAsset);
+}
+
+void Resources::UnloadAsset(VexilEngine::Object* assetToUnload)
+{
+    VEXIL_INTERNAL_CALL(Resources_UnloadAsset)(assetToUnload);
+}
+
+Object* Resources::Load(String* path) { return LoadOfType(path, Transil::TypeObjectOf<Object>()); }
+Object* Resources::LoadOfType(String* path, TypeObject* systemTypeInstance)
+{
+    return VEXIL_INTERNAL_CALL(Resources_Load)(path, systemTypeInstance);
+}
+
+TRANSIL_DEFINE_CLASS(TextAsset, "VexilEngine", "TextAsset", "VexilEngine", Object)
+{
+    TRANSIL_METHOD(get_text);
+    TRANSIL_METHOD(get_bytes);
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+}
+
+String* TextAsset::get_text() { return VEXIL_INTERNAL_CALL(TextAsset_get_text)(this); }
+Transil::Array<uint8_t>* TextAsset::get_bytes()
+{
+    return static_cast<Transil::Array<uint8_t>*>(VEXIL_INTERNAL_CALL(TextAsset_get_bytes)(this));
+}
+
+TRANSIL_DEFINE_CLASS(AssetBundle, "VexilEngine", "AssetBundle", "VexilEngine", Object)
+{
+    TRANSIL_METHOD(LoadAsset);
+    TRANSIL_METHOD(LoadAsset_Internal);
+    TRANSIL_METHOD(LoadAssetWithSubAssets_Internal);
+}
+
+Object* AssetBundle::LoadAsset(String* name, TypeObject* type)
+{
+    if (name == nullptr)
+        Transil::Raise<Transil::NullReferenceException>("The input asset name cannot be null.");
+    if (name->Length() == 0)
+        Transil::Raise<Transil::ArgumentException>("The input asset name cannot be empty.");
+    if (type == nullptr)
+        Transil::Raise<Transil::NullReferenceException>("The input type cannot be null.");
+    return LoadAsset_Internal(name, type);
+}
+
+Object* AssetBundle::LoadAsset_Internal(String* name, TypeObject* type)
+{
+    return VEXIL_INTERNAL_CALL(AssetBundle_LoadAsset_Internal)(this, name, type);
+}
+
+Transil::ArrayBase* AssetBundle::LoadAssetWithSubAssets_Internal(String* name, TypeObject* type)
+{
+    return VEXIL_INTERNAL_CALL(AssetBundle_LoadAssetWithSubAssets_Internal)(this, name, type);
 }
 
 TRANSIL_DEFINE_CLASS(Camera, "VexilEngine", "Camera", "VexilEngine", Behaviour)

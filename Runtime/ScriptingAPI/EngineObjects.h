@@ -4,19 +4,21 @@
 // whose native object is gone (destroyed, or never bound) counts as null for Ref<T>, and two wrappers compare
 // by instance ID, so a destroyed wrapper equals null and every other destroyed wrapper (destruction zeroes
 // the ID). The members reach the engine through the internal calls of InternalCallKeys.h only.
+#include "Platform/Transil/Array.h"
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Exception.h"
 
 #include <cstdint>
 
+#include <cstddef>
+
 namespace Transil {
 struct String;
 struct TypeObject;
-struct ArrayBase;
 struct IEnumerator;
 template <class T>
-struct Array;
+struct List;
 }  // namespace Transil
 
 namespace VexilEngine {
@@ -32,9 +34,43 @@ struct Transform;
 // Values of SendMessageOptions; passed to the engine unchanged.
 enum class SendMessageOptions : int32_t { RequireReceiver = 0, DontRequireReceiver = 1 };
 
-// VexilEngine.VexilException: what the engine raises into scripts for its own refusals.
+// The typed GetComponent's stack value: the native fast path writes the component found (or null) into the
+// reference slot just before the address of onePointerFurtherThanT, which is t.
+template <class T>
+struct CastHelper {
+    T* t;
+    intptr_t onePointerFurtherThanT;
+};
+static_assert(offsetof(CastHelper<Transil::Object>, onePointerFurtherThanT) ==
+                  offsetof(CastHelper<Transil::Object>, t) + sizeof(void*),
+              "the reference slot directly precedes the address passed");
+
+// The array as an array of T: null stays null, an array of another element type raises InvalidCastException.
+template <class T>
+Transil::Array<T*>* CastArray(Transil::ArrayBase* array)
+{
+    if (array == nullptr || array->ElementClass()->IsSubclassOf(Transil::ClassOf<T>()))
+        return reinterpret_cast<Transil::Array<T*>*>(array);
+    Transil::ThrowInvalidCast(array->m_Class, Transil::ClassOf<Transil::Array<T*>>());
+}
+
+// VexilEngine.VexilException: what the engine raises into scripts for its own refusals. The message
+// constructors set the result code.
 struct VexilException : Transil::Exception {
     TRANSIL_CLASS(VexilException);
+    static constexpr int32_t Result = int32_t(0x80004003u);
+    // "A Vexil Runtime error occurred!"
+    void CtorDefault();
+    void CtorMessage(Transil::String* message);
+    void CtorMessageInner(Transil::String* message, Transil::Exception* inner);
+};
+
+// VexilEngine.MissingReferenceException: a reference to an object that no longer exists.
+struct MissingReferenceException : Transil::Exception {
+    TRANSIL_CLASS(MissingReferenceException);
+    static constexpr int32_t Result = int32_t(0x80004003u);
+    void CtorDefault();
+    void CtorMessage(Transil::String* message);
 };
 
 // VexilEngine.Object.
@@ -78,6 +114,20 @@ struct Object : Transil::EngineObjectLayout {
     static Transil::ArrayBase* FindObjectsOfType(Transil::TypeObject* type);
     // Element 0 of FindObjectsOfType, null when it is empty.
     static Object* FindObjectOfType(Transil::TypeObject* type);
+
+    // The typed forms: the clone, the first object and all live objects of T (strict casts).
+    template <class T>
+    static T* Instantiate(T* original)
+    {
+        return Transil::Cast<T>(Instantiate(static_cast<Object*>(original)));
+    }
+    template <class T>
+    static T* FindObjectOfType()
+    {
+        return Transil::Cast<T>(FindObjectOfType(Transil::TypeObjectOf<T>()));
+    }
+    template <class T>
+    static Transil::Array<T*>* FindObjectsOfType();
 };
 
 struct Component : Object {
@@ -92,13 +142,35 @@ struct Component : Object {
     void GetComponents(Transil::TypeObject* type, Transil::Object* results);
     Transil::String* get_tag();
     void set_tag(Transil::String* value);
-    // The typed query: the first component of T on this component's game object, or null; allocates nothing.
+    // The typed queries, over the untyped ones. GetComponent: the first component of T on this component's game
+    // object, or null; allocates nothing.
     template <class T>
     T* GetComponent()
     {
-        void* slots[1] = {nullptr};
-        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&slots[1]));
-        return static_cast<T*>(slots[0]);
+        CastHelper<T> helper{};
+        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&helper.onePointerFurtherThanT));
+        return helper.t;
+    }
+    template <class T>
+    T* GetComponentInChildren()
+    {
+        return Transil::Cast<T>(GetComponentInChildren(Transil::TypeObjectOf<T>()));
+    }
+    template <class T>
+    Transil::Array<T*>* GetComponents();
+    template <class T>
+    void GetComponents(Transil::List<T*>* results)
+    {
+        GetComponentsForListInternal(Transil::TypeObjectOf<T>(), reinterpret_cast<Transil::Object*>(results));
+    }
+    template <class T>
+    Transil::Array<T*>* GetComponentsInChildren(bool includeInactive = false);
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, Transil::List<T*>* results);
+    template <class T>
+    void GetComponentsInChildren(Transil::List<T*>* results)
+    {
+        GetComponentsInChildren<T>(false, results);
     }
 };
 
@@ -121,12 +193,48 @@ struct GameObject : Object {
     // Depth first, pre-order: this object's own component when it is active in the hierarchy, then each
     // child's subtree in child order.
     Component* GetComponentInChildren(Transil::TypeObject* type);
+    // The typed queries: flags useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse.
     template <class T>
     T* GetComponent()
     {
-        void* slots[1] = {nullptr};
-        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&slots[1]));
-        return static_cast<T*>(slots[0]);
+        CastHelper<T> helper{};
+        GetComponentFastPath(Transil::TypeObjectOf<T>(), reinterpret_cast<intptr_t>(&helper.onePointerFurtherThanT));
+        return helper.t;
+    }
+    template <class T>
+    Transil::Array<T*>* GetComponents()
+    {
+        return CastArray<T>(GetComponentsInternal(Transil::TypeObjectOf<T>(), true, false, true, false, nullptr));
+    }
+    template <class T>
+    void GetComponents(Transil::List<T*>* results)
+    {
+        GetComponentsInternal(Transil::TypeObjectOf<T>(), false, false, true, false,
+                              reinterpret_cast<Transil::Object*>(results));
+    }
+    template <class T>
+    Transil::Array<T*>* GetComponentsInChildren(bool includeInactive = false)
+    {
+        return CastArray<T>(
+            GetComponentsInternal(Transil::TypeObjectOf<T>(), true, true, includeInactive, false, nullptr));
+    }
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, Transil::List<T*>* results)
+    {
+        GetComponentsInternal(Transil::TypeObjectOf<T>(), true, true, includeInactive, false,
+                              reinterpret_cast<Transil::Object*>(results));
+    }
+    template <class T>
+    void GetComponentsInParent(bool includeInactive, Transil::List<T*>* results)
+    {
+        GetComponentsInternal(Transil::TypeObjectOf<T>(), true, true, includeInactive, true,
+                              reinterpret_cast<Transil::Object*>(results));
+    }
+    // Null (never a raise) when the engine refuses to add it.
+    template <class T>
+    T* AddComponent()
+    {
+        return Transil::As<T>(AddComponent(Transil::TypeObjectOf<T>()));
     }
 
     Transform* get_transform();
@@ -163,6 +271,13 @@ struct Transform : Component {
     Vector3 get_localScale();
     void set_localScale(Vector3 value);
     Vector3 get_lossyScale();
+    // World Euler angles in degrees, through rotation.
+    Vector3 get_eulerAngles();
+    void set_eulerAngles(Vector3 value);
+    // The world directions of the local axes x, y and z.
+    Vector3 get_right();
+    Vector3 get_up();
+    Vector3 get_forward();
     Matrix4x4 get_worldToLocalMatrix();
     Matrix4x4 get_localToWorldMatrix();
     Transform* get_parent();
@@ -179,6 +294,13 @@ struct Transform : Component {
     // Space: World 0, Self 1.
     void Translate(Vector3 translation);
     void Translate(Vector3 translation, int32_t relativeTo);
+    void Translate(float x, float y, float z);
+    void Translate(float x, float y, float z, int32_t relativeTo);
+    // Self: after the local rotation; World: before the world rotation.
+    void Rotate(Vector3 eulerAngles);
+    void Rotate(Vector3 eulerAngles, int32_t relativeTo);
+    void Rotate(float xAngle, float yAngle, float zAngle);
+    void Rotate(float xAngle, float yAngle, float zAngle, int32_t relativeTo);
     void LookAt(Transform* target, Vector3 worldUp);
     void LookAt(Transform* target);
     void LookAt(Vector3 worldPosition, Vector3 worldUp);
@@ -250,6 +372,19 @@ struct TransilBehaviour : Behaviour {
 // The base of script assets; their engine objects are TransilBehaviours too.
 struct ScriptableObject : Object {
     TRANSIL_CLASS(ScriptableObject);
+    // Made with new: the engine object is made and bound (with a warning); made by CreateInstance: left alone.
+    void Ctor() { Internal_CreateScriptableObject(this); }
+    static void Internal_CreateScriptableObject(ScriptableObject* self);
+    // By the class name of a loaded script; null (and an error) when there is none or it cannot be made.
+    static ScriptableObject* CreateInstance(Transil::String* className);
+    static ScriptableObject* CreateInstanceOfType(Transil::TypeObject* type) { return CreateInstanceFromType(type); }
+    // Null for a null type.
+    static ScriptableObject* CreateInstanceFromType(Transil::TypeObject* type);
+    template <class T>
+    static T* CreateInstance()
+    {
+        return Transil::Cast<T>(CreateInstanceFromType(Transil::TypeObjectOf<T>()));
+    }
 };
 
 // Script behaviours of animator states: their methods are looked up below this class.
@@ -294,6 +429,76 @@ struct Collider : Component {
 struct Terrain : Behaviour {
     TRANSIL_CLASS(Terrain);
 };
+
+template <class T>
+Transil::Array<T*>* Component::GetComponents()
+{
+    return Transil::CheckNull(get_gameObject())->template GetComponents<T>();
+}
+
+template <class T>
+Transil::Array<T*>* Component::GetComponentsInChildren(bool includeInactive)
+{
+    return Transil::CheckNull(get_gameObject())->template GetComponentsInChildren<T>(includeInactive);
+}
+
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, Transil::List<T*>* results)
+{
+    Transil::CheckNull(get_gameObject())->template GetComponentsInChildren<T>(includeInactive, results);
+}
+
+// Assets of the resources folder by path.
+struct Resources : Transil::Object {
+    TRANSIL_CLASS(Resources);
+    // Any Object at the path.
+    static VexilEngine::Object* Load(Transil::String* path);
+    // The first asset at the path (compared in lower case) that is of the type, or the first component of the
+    // type of a game object there; null for none. A null type raises NullReferenceException "(null)".
+    static VexilEngine::Object* LoadOfType(Transil::String* path, Transil::TypeObject* systemTypeInstance);
+    // An asset is freed at once; a null or destroyed wrapper does nothing, a scene object is refused.
+    static void UnloadAsset(VexilEngine::Object* assetToUnload);
+    // Each element cast to T in order; null for null. An element of another type raises InvalidCastException.
+    template <class T>
+    static Transil::Array<T*>* ConvertObjects(Transil::ArrayBase* rawObjects)
+    {
+        if (rawObjects == nullptr)
+            return nullptr;
+        auto* objects = reinterpret_cast<Transil::Array<Transil::Object*>*>(rawObjects);
+        auto* converted = Transil::Array<T*>::New(objects->Length());
+        for (int32_t i = 0; i < objects->Length(); ++i)
+            converted->Set(i, Transil::Cast<T>(objects->Get(i)));
+        return converted;
+    }
+};
+
+// Text and binary data assets.
+struct TextAsset : Object {
+    TRANSIL_CLASS(TextAsset);
+    // The text up to its first NUL byte.
+    Transil::String* get_text();
+    // A new array holding a copy of the data.
+    Transil::Array<uint8_t>* get_bytes();
+    Transil::String* ToStringImpl() { return get_text(); }
+};
+
+// Asset bundles. No bundle is ever loaded on this platform, so every bundle wrapper is unbound and its loads
+// raise NullReferenceException; the argument checks come first.
+struct AssetBundle : Object {
+    TRANSIL_CLASS(AssetBundle);
+    // A null name raises NullReferenceException "The input asset name cannot be null.", an empty one
+    // ArgumentException "The input asset name cannot be empty.", a null type NullReferenceException "The input
+    // type cannot be null.", in that order.
+    Object* LoadAsset(Transil::String* name, Transil::TypeObject* type);
+    Object* LoadAsset_Internal(Transil::String* name, Transil::TypeObject* type);
+    Transil::ArrayBase* LoadAssetWithSubAssets_Internal(Transil::String* name, Transil::TypeObject* type);
+};
+
+template <class T>
+Transil::Array<T*>* Object::FindObjectsOfType()
+{
+    return Resources::ConvertObjects<T>(FindObjectsOfType(Transil::TypeObjectOf<T>()));
+}
 
 }  // namespace VexilEngine
 

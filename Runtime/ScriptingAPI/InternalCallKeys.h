@@ -18,31 +18,56 @@ struct Object;
 }  // namespace Transil
 
 namespace VexilEngine {
+struct AssetBundle;
+struct AsyncOperation;
+struct Coroutine;
+struct TextAsset;
 struct Object;
 struct GameObject;
 struct Component;
 struct Transform;
 struct RectTransform;
+struct ScriptableObject;
 struct Behaviour;
 struct Vector2;
 struct Rect;
 struct Vector3;
 struct Quaternion;
 struct Matrix4x4;
+struct Bounds;
+struct Ray;
 }  // namespace VexilEngine
 
 // Grouped by script class, the classes in alphabetical order.
 // clang-format off
 #define VEXIL_ENGINE_INTERNAL_CALLS(X) \
+    X(AssetBundle_LoadAsset_Internal, Object*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
+      "VexilEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)") \
+    X(AssetBundle_LoadAssetWithSubAssets_Internal, \
+      Transil::ArrayBase*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
+      "VexilEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)") \
+    X(AsyncOperation_InternalDestroy, void(AsyncOperation*), "VexilEngine.AsyncOperation::InternalDestroy()") \
+    X(AsyncOperation_get_progress, float(AsyncOperation*), "VexilEngine.AsyncOperation::get_progress()") \
+    X(AsyncOperation_set_allowSceneActivation, void(AsyncOperation*, int32_t), \
+      "VexilEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)") \
     X(Behaviour_get_enabled, int32_t(Behaviour*), "VexilEngine.Behaviour::get_enabled()") \
     X(Behaviour_set_enabled, void(Behaviour*, int32_t), "VexilEngine.Behaviour::set_enabled(System.Boolean)") \
     X(Behaviour_get_isActiveAndEnabled, int32_t(Behaviour*), "VexilEngine.Behaviour::get_isActiveAndEnabled()") \
+    X(Bounds_INTERNAL_CALL_Internal_Contains, int32_t(Bounds*, Vector3*), \
+      "VexilEngine.Bounds::INTERNAL_CALL_Internal_Contains(VexilEngine.Bounds&,VexilEngine.Vector3&)") \
+    X(Bounds_INTERNAL_CALL_Internal_SqrDistance, float(Bounds*, Vector3*), \
+      "VexilEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(VexilEngine.Bounds&,VexilEngine.Vector3&)") \
+    X(Bounds_INTERNAL_CALL_Internal_IntersectRay, int32_t(Ray*, Bounds*, float*), \
+      "VexilEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(VexilEngine.Ray&,VexilEngine.Bounds&,System.Single&)") \
+    X(Bounds_INTERNAL_CALL_Internal_GetClosestPoint, Vector3(Bounds*, Vector3*), \
+      "VexilEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint(VexilEngine.Bounds&,VexilEngine.Vector3&)") \
     X(Component_get_transform, Transform*(Component*), "VexilEngine.Component::get_transform()") \
     X(Component_get_gameObject, GameObject*(Component*), "VexilEngine.Component::get_gameObject()") \
     X(Component_GetComponentFastPath, void(Component*, Transil::TypeObject*, intptr_t), \
       "VexilEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)") \
     X(Component_GetComponentsForListInternal, void(Component*, Transil::TypeObject*, Transil::Object*), \
       "VexilEngine.Component::GetComponentsForListInternal(System.Type,System.Object)") \
+    X(Coroutine_ReleaseCoroutine, void(Coroutine*), "VexilEngine.Coroutine::ReleaseCoroutine()") \
     X(GameObject_Internal_CreateGameObject, void(GameObject*, Transil::String*), \
       "VexilEngine.GameObject::Internal_CreateGameObject(VexilEngine.GameObject,System.String)") \
     X(GameObject_Internal_AddComponentWithType, Component*(GameObject*, Transil::TypeObject*), \
@@ -74,6 +99,24 @@ struct Matrix4x4;
       "VexilEngine.GameObject::SendMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
     X(GameObject_BroadcastMessage, void(GameObject*, Transil::String*, Transil::Object*, int32_t), \
       "VexilEngine.GameObject::BroadcastMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
+    X(LayerMask_LayerToName, Transil::String*(int32_t), "VexilEngine.LayerMask::LayerToName(System.Int32)") \
+    X(LayerMask_NameToLayer, int32_t(Transil::String*), "VexilEngine.LayerMask::NameToLayer(System.String)") \
+    X(Mathf_NextPowerOfTwo, int32_t(int32_t), "VexilEngine.Mathf::NextPowerOfTwo(System.Int32)") \
+    X(Mathf_PerlinNoise, float(float, float), "VexilEngine.Mathf::PerlinNoise(System.Single,System.Single)") \
+    X(Matrix4x4_INTERNAL_CALL_Inverse, Matrix4x4(Matrix4x4*), \
+      "VexilEngine.Matrix4x4::INTERNAL_CALL_Inverse(VexilEngine.Matrix4x4&)") \
+    X(Matrix4x4_INTERNAL_CALL_Transpose, Matrix4x4(Matrix4x4*), \
+      "VexilEngine.Matrix4x4::INTERNAL_CALL_Transpose(VexilEngine.Matrix4x4&)") \
+    X(Matrix4x4_INTERNAL_CALL_Invert, int32_t(Matrix4x4*, Matrix4x4*), \
+      "VexilEngine.Matrix4x4::INTERNAL_CALL_Invert(VexilEngine.Matrix4x4&,VexilEngine.Matrix4x4&)") \
+    X(Matrix4x4_get_isIdentity, int32_t(Matrix4x4*), "VexilEngine.Matrix4x4::get_isIdentity()") \
+    X(Matrix4x4_INTERNAL_CALL_TRS, Matrix4x4(Vector3*, Quaternion*, Vector3*), \
+      "VexilEngine.Matrix4x4::INTERNAL_CALL_TRS(VexilEngine.Vector3&,VexilEngine.Quaternion&,VexilEngine.Vector3&)") \
+    X(Matrix4x4_Ortho, Matrix4x4(float, float, float, float, float, float), \
+      "VexilEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single," \
+      "System.Single)") \
+    X(Matrix4x4_Perspective, Matrix4x4(float, float, float, float), \
+      "VexilEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)") \
     X(Object_get_name, Transil::String*(Object*), "VexilEngine.Object::get_name()") \
     X(Object_set_name, void(Object*, Transil::String*), "VexilEngine.Object::set_name(System.String)") \
     X(Object_set_hideFlags, void(Object*, int32_t), "VexilEngine.Object::set_hideFlags(VexilEngine.HideFlags)") \
@@ -88,6 +131,20 @@ struct Matrix4x4;
     X(Object_DontDestroyOnLoad, void(Object*), "VexilEngine.Object::DontDestroyOnLoad(VexilEngine.Object)") \
     X(Object_FindObjectsOfType, Transil::ArrayBase*(Transil::TypeObject*), \
       "VexilEngine.Object::FindObjectsOfType(System.Type)") \
+    X(Quaternion_INTERNAL_CALL_AngleAxis, Quaternion(float, Vector3*), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,VexilEngine.Vector3&)") \
+    X(Quaternion_INTERNAL_CALL_LookRotation, Quaternion(Vector3*, Vector3*), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_LookRotation(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Quaternion_INTERNAL_CALL_Slerp, Quaternion(Quaternion*, Quaternion*, float), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_Slerp(VexilEngine.Quaternion&,VexilEngine.Quaternion&,System.Single)") \
+    X(Quaternion_INTERNAL_CALL_Lerp, Quaternion(Quaternion*, Quaternion*, float), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_Lerp(VexilEngine.Quaternion&,VexilEngine.Quaternion&,System.Single)") \
+    X(Quaternion_INTERNAL_CALL_Inverse, Quaternion(Quaternion*), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_Inverse(VexilEngine.Quaternion&)") \
+    X(Quaternion_INTERNAL_CALL_Internal_ToEulerRad, Vector3(Quaternion*), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(VexilEngine.Quaternion&)") \
+    X(Quaternion_INTERNAL_CALL_Internal_FromEulerRad, Quaternion(Vector3*), \
+      "VexilEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(VexilEngine.Vector3&)") \
     X(RectTransform_INTERNAL_get_rect, void(RectTransform*, Rect*), \
       "VexilEngine.RectTransform::INTERNAL_get_rect(VexilEngine.Rect&)") \
     X(RectTransform_INTERNAL_get_anchorMin, void(RectTransform*, Vector2*), \
@@ -110,6 +167,17 @@ struct Matrix4x4;
       "VexilEngine.RectTransform::INTERNAL_get_pivot(VexilEngine.Vector2&)") \
     X(RectTransform_INTERNAL_set_pivot, void(RectTransform*, Vector2*), \
       "VexilEngine.RectTransform::INTERNAL_set_pivot(VexilEngine.Vector2&)") \
+    X(Resources_Load, Object*(Transil::String*, Transil::TypeObject*), \
+      "VexilEngine.Resources::Load(System.String,System.Type)") \
+    X(Resources_UnloadAsset, void(Object*), "VexilEngine.Resources::UnloadAsset(VexilEngine.Object)") \
+    X(ScriptableObject_Internal_CreateScriptableObject, void(ScriptableObject*), \
+      "VexilEngine.ScriptableObject::Internal_CreateScriptableObject(VexilEngine.ScriptableObject)") \
+    X(ScriptableObject_CreateInstance, ScriptableObject*(Transil::String*), \
+      "VexilEngine.ScriptableObject::CreateInstance(System.String)") \
+    X(ScriptableObject_CreateInstanceFromType, ScriptableObject*(Transil::TypeObject*), \
+      "VexilEngine.ScriptableObject::CreateInstanceFromType(System.Type)") \
+    X(TextAsset_get_text, Transil::String*(TextAsset*), "VexilEngine.TextAsset::get_text()") \
+    X(TextAsset_get_bytes, Transil::ArrayBase*(TextAsset*), "VexilEngine.TextAsset::get_bytes()") \
     X(Transform_INTERNAL_get_position, void(Transform*, Vector3*), \
       "VexilEngine.Transform::INTERNAL_get_position(VexilEngine.Vector3&)") \
     X(Transform_INTERNAL_set_position, void(Transform*, Vector3*), \
@@ -159,7 +227,9 @@ struct Matrix4x4;
     X(Transform_GetChild, Transform*(Transform*, int32_t), "VexilEngine.Transform::GetChild(System.Int32)") \
     X(Transform_SetAsFirstSibling, void(Transform*), "VexilEngine.Transform::SetAsFirstSibling()") \
     X(Transform_get_hasChanged, int32_t(Transform*), "VexilEngine.Transform::get_hasChanged()") \
-    X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)")
+    X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)") \
+    X(Vector3_INTERNAL_CALL_Slerp, Vector3(Vector3*, Vector3*, float), \
+      "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
+#include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -16,12 +17,16 @@ void RegisterScriptingAPIClasses()
 {
     // One class of each file is enough to link the file; every record of a linked file registers itself.
     VexilEngine::Vector3::StaticClass();
+    VexilEngine::Quaternion::StaticClass();
+    VexilEngine::Color::StaticClass();
+    VexilEngine::LayerMask::StaticClass();
     VexilEngine::Object::StaticClass();
     VexilEngine::SerializeField::StaticClass();
     VexilEngine::WaitForSeconds::StaticClass();
     VexilEngine::AnimationCurve::StaticClass();
     VexilEngine::StackTraceUtility::StaticClass();
     VexilEngine::TouchScreenKeyboard::StaticClass();
+    VexilEngine::TrackedReference::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 using Transil::Class;
 
@@ -164,4 +167,133 @@ TEST_F(ScriptingAPITest, SetupCoroutineCallsMembersByName)
     EXPECT_THROW(VexilEngine::SetupCoroutine::InvokeMember(gradient, Transil::String::New("Missing"), nullptr),
                  Transil::ScriptException);
     gradient->Finalize();
+}
+
+namespace {
+
+std::string Utf8(Transil::String* text) { return text != nullptr ? Transil::String::ToUtf8(text) : "(null)"; }
+
+// "Class: message" of what the call raised, "" when it raised nothing.
+std::string RaisedBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Transil::ScriptException& exception) {
+        Transil::Exception* raised = exception.Get();
+        return raised->m_Class->FullName() + ": " + Utf8(raised->m_Message);
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST_F(ScriptingAPITest, ExceptionTextNamesTheInnermostAndTracesEachWrapper)
+{
+    using VexilEngine::StackTraceUtility;
+    auto* inner = Transil::New<Transil::ArgumentException>();
+    inner->CtorMessage(Transil::String::New("inner"));
+    auto* outer = Transil::New<Transil::InvalidOperationException>();
+    outer->CtorMessageInner(Transil::String::New("outer"), inner);
+    Transil::String* message = nullptr;
+    Transil::String* trace = nullptr;
+    StackTraceUtility::ExtractStringFromExceptionInternal(outer, message, trace);
+    EXPECT_EQ(Utf8(message), "ArgumentException: inner");
+    // Neither was thrown, so their own traces are empty: the inner one, then the wrapper's line and trace.
+    EXPECT_EQ(Utf8(trace).rfind("\nRethrow as InvalidOperationException: outer\n\n", 0), 0u) << Utf8(trace);
+
+    auto* blank = Transil::New<VexilEngine::VexilException>();
+    blank->CtorMessage(Transil::String::New("   "));
+    StackTraceUtility::ExtractStringFromExceptionInternal(blank, message, trace);
+    EXPECT_EQ(Utf8(message), "VexilException");
+    EXPECT_EQ(Utf8(StackTraceUtility::ExtractStringFromException(blank)).rfind("VexilException\n", 0), 0u);
+
+    EXPECT_EQ(RaisedBy([&] { StackTraceUtility::ExtractStringFromExceptionInternal(nullptr, message, trace); }),
+              "System.ArgumentException: ExtractStringFromExceptionInternal called with null exception");
+    EXPECT_EQ(RaisedBy([&] {
+                  StackTraceUtility::ExtractStringFromExceptionInternal(Transil::String::New("x"), message, trace);
+              }),
+              "System.ArgumentException: ExtractStringFromExceptionInternal called with an exceptoin that was not of "
+              "type System.Exception");
+    EXPECT_EQ(RaisedBy([] {
+                  StackTraceUtility::IsSystemStacktraceType(Transil::New<VexilEngine::Object>());
+              }).rfind("System.InvalidCastException", 0),
+              0u);
+
+    auto* plain = Transil::New<VexilEngine::VexilException>();
+    plain->CtorDefault();
+    EXPECT_EQ(Utf8(plain->m_Message), "A Vexil Runtime error occurred!");
+    EXPECT_EQ(plain->m_HResult, -2147467261);
+}
+
+TEST_F(ScriptingAPITest, PostprocessingCleansRawTraceLines)
+{
+    using VexilEngine::StackTraceUtility;
+    struct Case {
+        const char* raw;
+        bool strip;
+        const char* cleaned;
+    };
+    const Case kCases[] = {
+        {"at Game.Player:Jump () [0x0001a] in /src/Player.cs:42", false,
+         "Game.Player:Jump () (at /src/Player.cs:42)\n"},
+        {"Game.Player:Jump ()  in <filename unknown>:0", false, "Game.Player:Jump ()\n"},
+        {"  \n(wrapper managed-to-native) Game.X:Y ()\nin (unmanaged) foo\nGame.A:B ()\n", false, "Game.A:B ()\n"},
+        // Stripping: of two engine lines in a row the first goes, the second is cut before " (at".
+        {"VexilEngine.A:B () (at x.cs:1)\nVexilEngine.C:D () (at y.cs:2)\nGame.E:F ()", true,
+         "VexilEngine.C:D ()\nGame.E:F ()\n"},
+        {"VexilEngine.A:B () (at x.cs:1)\nVexilEngine.C:D () (at y.cs:2)\nGame.E:F ()", false,
+         "VexilEngine.A:B () (at x.cs:1)\nVexilEngine.C:D () (at y.cs:2)\nGame.E:F ()\n"},
+        {"[0x00000]\nGame.A:B ()\nVexilEditor.EditorGUIUtility:RenderGameViewCameras ()\nGame.C:D ()", true,
+         "Game.A:B ()\n"},
+        {"at Game.A:B ()  in C:\\proj\\A.cs:3", false, "Game.A:B () (at C:/proj/A.cs:3)\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(Utf8(StackTraceUtility::PostprocessStacktrace(Transil::String::New(c.raw), c.strip)), c.cleaned);
+    }
+    EXPECT_EQ(Utf8(StackTraceUtility::PostprocessStacktrace(nullptr, true)), "");
+    // The project folder comes off file names.
+    StackTraceUtility::SetProjectFolder(Transil::String::New("/work/proj/"));
+    EXPECT_EQ(Utf8(StackTraceUtility::PostprocessStacktrace(
+                  Transil::String::New("at Game.A:B ()  in /work/proj/Assets/A.cs:3"), false)),
+              "Game.A:B () (at Assets/A.cs:3)\n");
+    StackTraceUtility::SetProjectFolder(Transil::String::New(""));
+}
+
+TEST_F(ScriptingAPITest, SmallClassesCompareAndPrintAsDeclared)
+{
+    using VexilEngine::TrackedReference;
+    auto* empty = Transil::New<TrackedReference>();
+    auto* live = Transil::New<TrackedReference>();
+    auto* same = Transil::New<TrackedReference>();
+    int record = 0;
+    live->m_Ptr = &record;
+    same->m_Ptr = &record;
+    EXPECT_TRUE(TrackedReference::op_Equality(empty, nullptr));  // a null pointer counts as null
+    EXPECT_TRUE(TrackedReference::op_Equality(nullptr, empty));
+    EXPECT_FALSE(TrackedReference::op_Implicit(empty));
+    EXPECT_TRUE(TrackedReference::op_Implicit(live));
+    EXPECT_TRUE(TrackedReference::op_Equality(live, same));
+    EXPECT_FALSE(TrackedReference::op_Inequality(live, same));
+    EXPECT_TRUE(live->EqualsImpl(same));
+    EXPECT_FALSE(live->EqualsImpl(Transil::String::New("x")));  // another class compares as null
+    EXPECT_TRUE(empty->EqualsImpl(Transil::String::New("x")));
+
+    using VexilEngine::DefaultValueAttribute;
+    auto makeDefault = [](const char* value) {
+        auto* attribute = Transil::New<DefaultValueAttribute>(value != nullptr ? Transil::String::New(value) : nullptr);
+        return attribute;
+    };
+    EXPECT_TRUE(makeDefault(nullptr)->EqualsImpl(makeDefault(nullptr)));
+    EXPECT_FALSE(makeDefault(nullptr)->EqualsImpl(makeDefault("0")));
+    EXPECT_FALSE(makeDefault("0")->EqualsImpl(makeDefault(nullptr)));
+    EXPECT_TRUE(makeDefault("0")->EqualsImpl(makeDefault("0")));
+    EXPECT_FALSE(makeDefault("0")->EqualsImpl(Transil::String::New("0")));
+    EXPECT_EQ(makeDefault("7")->GetHashCodeImpl(), Transil::ObjectGetHashCode(Transil::String::New("7")));
+
+    auto* rule = Transil::NewObject(VexilEngine::TypeInferenceRuleAttribute::StaticClass());
+    auto* typed = static_cast<VexilEngine::TypeInferenceRuleAttribute*>(rule);
+    typed->CtorRules(VexilEngine::TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument);
+    EXPECT_EQ(Utf8(typed->ToStringImpl()), "ArrayOfTypeReferencedByFirstArgument");
+    EXPECT_EQ(Transil::New<VexilEngine::TRANSILStructAlignmentAttribute>()->Align, 1);
 }

@@ -1,5 +1,10 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/String.h"
+
 #include <cstddef>
 
 namespace VexilEngine {
@@ -10,89 +15,35 @@ static_assert(sizeof(Rect) == 16 && sizeof(Quaternion) == 16 && sizeof(Matrix4x4
 static_assert(sizeof(Bounds) == 24 && offsetof(Bounds, m_Extents) == 12, "bounds: centre then extent");
 static_assert(sizeof(Color) == 16 && sizeof(Color32) == 4 && sizeof(LayerMask) == 4, "colours and masks");
 static_assert(sizeof(Keyframe) == 16, "keyframe");
-
-TRANSIL_DEFINE_STRUCT(Vector2, "VexilEngine", "Vector2", "VexilEngine")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-}
-
-TRANSIL_DEFINE_STRUCT(Vector3, "VexilEngine", "Vector3", "VexilEngine")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-}
-
-TRANSIL_DEFINE_STRUCT(Vector4, "VexilEngine", "Vector4", "VexilEngine")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-    TRANSIL_FIELD(w);
-}
-
-TRANSIL_DEFINE_STRUCT(Rect, "VexilEngine", "Rect", "VexilEngine")
-{
-    TRANSIL_FIELD(m_XMin).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_YMin).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Width).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Height).Flags(Transil::kFieldPrivate);
-}
-
-TRANSIL_DEFINE_STRUCT(Quaternion, "VexilEngine", "Quaternion", "VexilEngine")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-    TRANSIL_FIELD(w);
-}
-
-TRANSIL_DEFINE_STRUCT(Matrix4x4, "VexilEngine", "Matrix4x4", "VexilEngine")
-{
-    TRANSIL_FIELD(m00);
-    TRANSIL_FIELD(m10);
-    TRANSIL_FIELD(m20);
-    TRANSIL_FIELD(m30);
-    TRANSIL_FIELD(m01);
-    TRANSIL_FIELD(m11);
-    TRANSIL_FIELD(m21);
-    TRANSIL_FIELD(m31);
-    TRANSIL_FIELD(m02);
-    TRANSIL_FIELD(m12);
-    TRANSIL_FIELD(m22);
-    TRANSIL_FIELD(m32);
-    TRANSIL_FIELD(m03);
-    TRANSIL_FIELD(m13);
-    TRANSIL_FIELD(m23);
-    TRANSIL_FIELD(m33);
-}
-
-TRANSIL_DEFINE_STRUCT(Bounds, "VexilEngine", "Bounds", "VexilEngine")
-{
-    TRANSIL_FIELD(m_Center).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Extents).Flags(Transil::kFieldPrivate);
-}
-
-TRANSIL_DEFINE_STRUCT(Color, "VexilEngine", "Color", "VexilEngine")
-{
-    TRANSIL_FIELD(r);
-    TRANSIL_FIELD(g);
-    TRANSIL_FIELD(b);
-    TRANSIL_FIELD(a);
-}
-
-TRANSIL_DEFINE_STRUCT(Color32, "VexilEngine", "Color32", "VexilEngine")
-{
-    TRANSIL_FIELD(r);
-    TRANSIL_FIELD(g);
-    TRANSIL_FIELD(b);
-    TRANSIL_FIELD(a);
-}
+static_assert(sizeof(Ray) == 24 && sizeof(Plane) == 16, "ray: origin then direction; plane: normal then distance");
 
 TRANSIL_DEFINE_STRUCT(LayerMask, "VexilEngine", "LayerMask", "VexilEngine")
 {
     TRANSIL_FIELD(m_Mask).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD(get_value);
+    TRANSIL_METHOD(set_value);
+    TRANSIL_METHOD_AS(op_ImplicitToInt, "op_Implicit");
+    TRANSIL_METHOD_AS(op_ImplicitFromInt, "op_Implicit");
+    TRANSIL_METHOD(LayerToName);
+    TRANSIL_METHOD(NameToLayer);
+    TRANSIL_METHOD(GetMask);
+}
+
+Transil::String* LayerMask::LayerToName(int32_t layer) { return VEXIL_INTERNAL_CALL(LayerMask_LayerToName)(layer); }
+int32_t LayerMask::NameToLayer(Transil::String* layerName)
+{
+    return VEXIL_INTERNAL_CALL(LayerMask_NameToLayer)(layerName);
+}
+
+int32_t LayerMask::GetMask(Transil::Array<Transil::String*>* layerNames)
+{
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < Transil::CheckNull(layerNames)->Length(); ++i) {
+        int32_t layer = NameToLayer(layerNames->Get(i));
+        if (layer != 0)
+            mask |= 1u << (static_cast<uint32_t>(layer) & 31u);
+    }
+    return static_cast<int32_t>(mask);
 }
 
 TRANSIL_DEFINE_STRUCT(Keyframe, "VexilEngine", "Keyframe", "VexilEngine")

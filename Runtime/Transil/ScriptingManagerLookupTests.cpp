@@ -87,10 +87,9 @@ TEST_F(TransilEngineTest, EngineClassesMapToTheirNearestScriptClassAndBack)
         int reverse;  // ClassIDForClass of klass
     };
     const Case kCases[] = {
-        {1, VexilEngine::GameObject::StaticClass(), 1}, {2, VexilEngine::Component::StaticClass(), 2},
-        {8, VexilEngine::Behaviour::StaticClass(), 8},  {114, VexilEngine::TransilBehaviour::StaticClass(), 114},
-        {49, VexilEngine::Object::StaticClass(), 0},  // TextAsset has no script class of its own
-        {116, VexilEngine::Object::StaticClass(), 0},
+        {1, VexilEngine::GameObject::StaticClass(), 1},  {2, VexilEngine::Component::StaticClass(), 2},
+        {8, VexilEngine::Behaviour::StaticClass(), 8},   {114, VexilEngine::TransilBehaviour::StaticClass(), 114},
+        {49, VexilEngine::TextAsset::StaticClass(), 49}, {116, VexilEngine::Object::StaticClass(), 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.classID);

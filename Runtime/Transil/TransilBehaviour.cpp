@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Transil/Internal/TransilBehaviourComponentRules.h"
 #include "Runtime/Transil/Internal/TransilBehaviourPropertyBinding.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/TransilScript.h"
@@ -418,6 +419,9 @@ void InstallBehaviourHooks()
         .willDestroyHasRun = &BehaviourWillDestroyHasRun,
         .scriptClassName = &BehaviourScriptClassName,
         .scriptFullClassName = &BehaviourScriptFullClassName,
+        .sameScriptClass = &SameScriptClass,
+        .findScriptClassByName = &FindScriptClassByName,
+        .canAddScriptBehaviour = &CanAddScriptBehaviour,
         .assignScript = &BehaviourAssignScript,
     });
 }

@@ -272,4 +272,18 @@ Transil::ArrayBase* Object_FindObjectsOfType(TypeObject* type)
     return FindObjectsOfScriptType(type, kFindSceneObjectsOnly);
 }
 
+// ---- LayerMask ----
+
+String* LayerMask_LayerToName(int32_t layer)
+{
+    TagManager* tags = GetTagManagerPtr();
+    return ToScriptString(tags != nullptr ? tags->LayerIndexToName(UInt32(layer)).c_str() : "");
+}
+
+int32_t LayerMask_NameToLayer(String* layerName)
+{
+    TagManager* tags = GetTagManagerPtr();
+    return tags != nullptr ? tags->LayerNameToIndex(ToUtf8(layerName)) : -1;
+}
+
 }  // namespace VexilEngine::Bindings

@@ -1,8 +1,11 @@
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+
+#include "Platform/Transil/InternalCall.h"
 
 #include <string>
 #include <type_traits>
@@ -24,6 +27,18 @@ void Register(const char* key, const void* function)
     RegisterInternalCall(name.c_str(), function);
 }
 
+// Every key of the list, as the call sites ask for it: one error naming those the table does not answer.
+void CheckEveryKeyResolves()
+{
+    std::string missing;
+    for (const char* key : InternalCalls::kAllKeys) {
+        if (Transil::ResolveInternalCall(key) == nullptr)
+            missing += missing.empty() ? key : std::string(", ") + key;
+    }
+    if (!missing.empty())
+        VEXIL_ERROR(("Internal calls without a binding: " + missing).c_str());
+}
+
 }  // namespace
 
 }  // namespace VexilEngine::Bindings
@@ -32,10 +47,14 @@ void RegisterScriptingBindings()
 {
     using namespace VexilEngine;
     using namespace VexilEngine::Bindings;
-#define VEXIL_REGISTER_BINDING(Id, Signature, Key) \
-    Register(InternalCalls::Id::kKey,              \
-             reinterpret_cast<const void*>(        \
-                 &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
+#define VEXIL_REGISTER_BINDING(Id, Signature, Key)                             \
+    if constexpr (IsValueTypeMathKey(InternalCalls::Id::kKey))                 \
+        Register(InternalCalls::Id::kKey, reinterpret_cast<const void*>(&Id)); \
+    else                                                                       \
+        Register(InternalCalls::Id::kKey,                                      \
+                 reinterpret_cast<const void*>(                                \
+                     &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
     VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BINDING)
 #undef VEXIL_REGISTER_BINDING
+    CheckEveryKeyResolves();
 }

@@ -3,5 +3,6 @@
 // install the registration list before the script runtime starts:
 //   SetInternalCallRegistrationList(&RegisterScriptingBindings);
 
-// Registers each binding under its key's text before "(", behind the main-thread gate.
+// Registers each binding under its key's text before "(", behind the main-thread gate (the value types' math,
+// which touches no engine state, without it).
 void RegisterScriptingBindings();

@@ -10,18 +10,27 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+#include "Runtime/Serialization/Persistence/AsyncOperation.h"
+#include "Runtime/Serialization/Persistence/ResourceManager.h"
+#include "Runtime/Transil/TextAsset.h"
+#include "Runtime/Transil/TransilScript.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include "Platform/Transil/Array.h"
+#include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/InternalCall.h"
@@ -37,6 +46,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Inside the namespace, Object and Transform are the script classes; the engine's are ::Object and ::Transform.
 namespace VexilEngine {
@@ -67,6 +77,53 @@ std::string Raised(const std::function<void()>& call)
 
 String* Text(const char* text) { return String::New(text); }
 std::string Utf8(String* text) { return text != nullptr ? ScriptingStringToUtf8(text) : "(none)"; }
+
+// Script classes with component rules: a requirement, a single-instance base and a class that cannot be added.
+struct Helper : TransilBehaviour {
+    TRANSIL_CLASS(Helper);
+};
+TRANSIL_DEFINE_CLASS(Helper, "Game", "Helper", "Assembly-CSharp", TransilBehaviour) {}
+struct Needy : TransilBehaviour {
+    TRANSIL_CLASS(Needy);
+};
+TRANSIL_DEFINE_CLASS(Needy, "Game", "Needy", "Assembly-CSharp", TransilBehaviour)
+{
+    b.Attribute<RequireComponent>(Helper::StaticClass());
+}
+struct NeedyChild : Needy {
+    TRANSIL_CLASS(NeedyChild);
+};
+TRANSIL_DEFINE_CLASS(NeedyChild, "Game", "NeedyChild", "Assembly-CSharp", Needy) {}
+struct DeepNeedy : Helper {
+    TRANSIL_CLASS(DeepNeedy);
+};
+TRANSIL_DEFINE_CLASS(DeepNeedy, "Game", "DeepNeedy", "Assembly-CSharp", Helper)
+{
+    b.Attribute<RequireComponent>(Needy::StaticClass());
+}
+struct Settings : ScriptableObject {
+    TRANSIL_CLASS(Settings);
+};
+TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "Assembly-CSharp", ScriptableObject) {}
+struct Single : TransilBehaviour {
+    TRANSIL_CLASS(Single);
+};
+TRANSIL_DEFINE_CLASS(Single, "Game", "Single", "Assembly-CSharp", TransilBehaviour)
+{
+    b.Attribute<DisallowMultipleComponent>();
+    b.Attribute<ExecuteInEditMode>();
+}
+struct SingleChild : Single {
+    TRANSIL_CLASS(SingleChild);
+};
+TRANSIL_DEFINE_CLASS(SingleChild, "Game", "SingleChild", "Assembly-CSharp", Single) {}
+struct Unfinished : TransilBehaviour {
+    TRANSIL_CLASS(Unfinished);
+};
+TRANSIL_DEFINE_RECORD(Unfinished, "Game", "Unfinished", "Assembly-CSharp", &Transil::ParentClassOf<TransilBehaviour>,
+                      Reference, Transil::kClassPublic | Transil::kClassAbstract)
+{
+}
 
 class ScriptingBindingsTest : public LifecycleTest::ScriptBehaviourTest {
 protected:
@@ -176,6 +233,9 @@ TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReference
         {"Transform::INTERNAL_set_position", [v](Object* o) { static_cast<Transform*>(o)->set_position(v); }},
         {"Transform::INTERNAL_CALL_TransformPoint", [v](Object* o) { static_cast<Transform*>(o)->TransformPoint(v); }},
         {"Transform::GetChild", [](Object* o) { static_cast<Transform*>(o)->GetChild(0); }},
+        {"Transform::eulerAngles", [](Object* o) { static_cast<Transform*>(o)->get_eulerAngles(); }},
+        {"Transform::forward", [](Object* o) { static_cast<Transform*>(o)->get_forward(); }},
+        {"Transform::Rotate", [v](Object* o) { static_cast<Transform*>(o)->Rotate(v, 0); }},
         {"Transform::get_childCount", [](Object* o) { static_cast<Transform*>(o)->get_childCount(); }},
         {"Behaviour::get_enabled", [](Object* o) { static_cast<VexilEngine::Behaviour*>(o)->get_enabled(); }},
     };
@@ -311,6 +371,8 @@ TEST_F(ScriptingBindingsTest, InstantiateChecksTheReferenceAndNamesTheClone)
     Vector3 position = placed->get_transform()->get_position();
     EXPECT_EQ(position.x, 1);
     EXPECT_EQ(position.z, 3);
+    Object::DestroyImmediate(clone);
+    Object::DestroyImmediate(placed);
 }
 
 TEST_F(ScriptingBindingsTest, ScriptConstructedGameObjectsAreBoundToTheirWrapper)
@@ -322,6 +384,8 @@ TEST_F(ScriptingBindingsTest, ScriptConstructedGameObjectsAreBoundToTheirWrapper
     auto* unnamed = Transil::New<GameObject>();
     EXPECT_EQ(Utf8(unnamed->get_name()), "New Game Object");
     EXPECT_EQ(Utf8(named->ToStringImpl()), "Made (VexilEngine.GameObject)");
+    Object::DestroyImmediate(named);
+    Object::DestroyImmediate(unnamed);
 }
 
 TEST_F(ScriptingBindingsTest, ComponentWithoutGameObjectHasNoTransform)
@@ -360,6 +424,25 @@ TEST_F(ScriptingBindingsTest, LayersOutsideTheRangeAreRefusedAndLogged)
     EXPECT_TRUE(
         console.Contains("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
     EXPECT_EQ(wrapper->get_layer(), 5);
+}
+
+TEST_F(ScriptingBindingsTest, LayerMasksNameLayersThroughTheTagManager)
+{
+    m_Tags->RegisterLayer(9, "Enemies");
+    EXPECT_EQ(Utf8(LayerMask::LayerToName(9)), "Enemies");
+    EXPECT_EQ(LayerMask::NameToLayer(Text("Enemies")), 9);
+    EXPECT_EQ(LayerMask::NameToLayer(Text("Nobody")), -1);
+    ConsoleCapture console;
+    EXPECT_EQ(Utf8(LayerMask::LayerToName(40)), "");
+    EXPECT_TRUE(console.Contains("Layer index out of bounds"));
+
+    auto* names = Transil::Array<String*>::New(3);
+    names->Set(0, Text("Enemies"));
+    names->Set(1, Text("Default"));  // layer 0 cannot be selected by name
+    names->Set(2, Text("Nobody"));   // unknown: bit 31
+    EXPECT_EQ(static_cast<uint32_t>(LayerMask::GetMask(names)), (1u << 9) | (1u << 31));
+    EXPECT_EQ(Raised([] { LayerMask::GetMask(nullptr); }), "System.NullReferenceException: ");
+    EXPECT_EQ(LayerMask::op_ImplicitToInt(LayerMask::op_ImplicitFromInt(-5)), -5);
 }
 
 TEST_F(ScriptingBindingsTest, FindFollowsPathsOverActiveObjects)
@@ -411,6 +494,170 @@ TEST_F(ScriptingBindingsTest, TypedGetComponentAnswersThroughTheCallersSlot)
     EXPECT_EQ(wrapper->GetComponent<Transform>(), WrapTransform(gameObject));
     EXPECT_EQ(WrapTransform(gameObject)->GetComponent<VexilEngine::Behaviour>(), nullptr);
     EXPECT_EQ(Raised([this] { DestroyedWrapper()->GetComponent<Transform>(); }), "System.NullReferenceException: ");
+}
+
+TEST_F(ScriptingBindingsTest, TypedQueriesSelectTheSearchAndCastTheirResults)
+{
+    using LifecycleTest::Idle;
+    Vexil::GameObject& root = MakeGameObject("Root");
+    Vexil::GameObject& child = MakeChild("Child", root);
+    Vexil::GameObject& hidden = MakeChild("Hidden", child);
+    ::TransilBehaviour* rootIdle = AddScript(root, Idle::StaticClass());
+    ::TransilBehaviour* childIdle = AddScript(child, Idle::StaticClass());
+    ::TransilBehaviour* hiddenIdle = AddScript(hidden, Idle::StaticClass());
+    hidden.SetActive(false);
+    auto wrapper = [](::TransilBehaviour* behaviour) {
+        return static_cast<Idle*>(GetOrCreateScriptingObject(behaviour));
+    };
+
+    // Arrays of T: the element type is the searched one, in depth-first order; inactive objects on request.
+    Transil::Array<Idle*>* own = Wrap(root)->GetComponents<Idle>();
+    ASSERT_EQ(own->Length(), 1);
+    EXPECT_EQ(own->Get(0), wrapper(rootIdle));
+    EXPECT_EQ(own->ElementClass(), Idle::StaticClass());
+    Transil::Array<Idle*>* below = WrapTransform(root)->GetComponentsInChildren<Idle>();
+    ASSERT_EQ(below->Length(), 2);
+    EXPECT_EQ(below->Get(1), wrapper(childIdle));
+    EXPECT_EQ(Wrap(root)->GetComponentsInChildren<Idle>(true)->Length(), 3);
+
+    // Lists keep only the hits; parents are listed from the receiver upwards.
+    auto* list = Transil::New<Transil::List<Idle*>>();
+    list->Add(wrapper(hiddenIdle));
+    list->Add(wrapper(hiddenIdle));
+    WrapTransform(child)->GetComponents<Idle>(list);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->get_Item(0), wrapper(childIdle));
+    Wrap(hidden)->GetComponentsInParent<Idle>(true, list);
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->get_Item(0), wrapper(hiddenIdle));
+    EXPECT_EQ(list->get_Item(2), wrapper(rootIdle));
+
+    EXPECT_EQ(WrapTransform(root)->GetComponentInChildren<Idle>(), wrapper(rootIdle));
+    EXPECT_EQ(Object::FindObjectOfType<Idle>(), Object::FindObjectsOfType<Idle>()->Get(0));
+    EXPECT_EQ(Object::FindObjectsOfType<LifecycleTest::Probe>()->Length(), 0);
+    EXPECT_EQ(Object::FindObjectOfType<LifecycleTest::Probe>(), nullptr);
+
+    // Instantiate checks the reference itself and casts the clone; AddComponent gives null for a refusal.
+    EXPECT_EQ(Raised([] { Object::Instantiate<GameObject>(nullptr); }),
+              "System.ArgumentException: The thing you want to instantiate is null.");
+    GameObject* clone = Object::Instantiate(Wrap(root));
+    EXPECT_EQ(Utf8(clone->get_name()), "Root(Clone)");
+    Object::DestroyImmediate(clone);
+    ConsoleCapture console;
+    EXPECT_EQ(Wrap(root)->AddComponent<Transform>(), nullptr);
+    EXPECT_NE(Wrap(root)->AddComponent<Idle>(), nullptr);
+
+    // A strict cast refuses an array of another element type.
+    auto* transforms = Transil::Array<Transform*>::New(1);
+    EXPECT_EQ(Raised([&] { CastArray<Idle>(transforms); }).rfind("System.InvalidCastException", 0), 0u);
+    EXPECT_EQ(CastArray<Idle>(nullptr), nullptr);
+    EXPECT_EQ(Raised([&] {
+                  auto* mixed = Transil::Array<Object*>::New(1);
+                  mixed->Set(0, WrapTransform(root));
+                  Resources::ConvertObjects<Idle>(mixed);
+              }).rfind("System.InvalidCastException", 0),
+              0u);
+}
+
+TEST_F(ScriptingBindingsTest, AttributesGiveRequirementsTheSingleInstanceBaseAndEditModeScripts)
+{
+    auto types = [](Transil::Object* result) {
+        return reinterpret_cast<Transil::Array<Transil::TypeObject*>*>(result);
+    };
+    Transil::TypeObject* helper = Transil::TypeObjectOf<Helper>();
+    // A lone attribute on a class directly below TransilBehaviour: all three slots, nulls included (what its
+    // subclasses find too); on a class further down: the named types only.
+    for (Transil::TypeObject* type : {Transil::TypeObjectOf<Needy>(), Transil::TypeObjectOf<NeedyChild>()}) {
+        auto* slots = types(AttributeHelperEngine::GetRequiredComponents(type));
+        ASSERT_NE(slots, nullptr);
+        ASSERT_EQ(slots->Length(), 3);
+        EXPECT_EQ(slots->Get(0), helper);
+        EXPECT_EQ(slots->Get(1), nullptr);
+        EXPECT_EQ(slots->Get(2), nullptr);
+    }
+    auto* deep = types(AttributeHelperEngine::GetRequiredComponents(Transil::TypeObjectOf<DeepNeedy>()));
+    ASSERT_NE(deep, nullptr);
+    ASSERT_EQ(deep->Length(), 1);
+    EXPECT_EQ(deep->Get(0), Transil::TypeObjectOf<Needy>());
+    EXPECT_EQ(AttributeHelperEngine::GetRequiredComponents(helper), nullptr);
+    EXPECT_EQ(AttributeHelperEngine::GetRequiredComponents(nullptr), nullptr);
+
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(Transil::TypeObjectOf<SingleChild>()),
+              Transil::TypeObjectOf<Single>());
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(helper), nullptr);
+    EXPECT_TRUE(AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObjectOf<SingleChild>()));
+    EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(helper));
+}
+
+TEST_F(ScriptingBindingsTest, ScriptSideAddComponentFollowsTheScriptRules)
+{
+    struct Case {
+        const char* name;
+        Transil::TypeObject* first;
+        Transil::TypeObject* second;
+        const char* error;  // logged by the second add, which gives null; none: it is added
+    };
+    const Case kCases[] = {
+        {"the same single-instance class", Transil::TypeObjectOf<Single>(), Transil::TypeObjectOf<Single>(),
+         "Can't add 'Single' to Holder because a 'Single' is already added to the game object!"},
+        {"a derived one after the base", Transil::TypeObjectOf<Single>(), Transil::TypeObjectOf<SingleChild>(),
+         "Can't add 'SingleChild' to Holder because a 'Single' is already added to the game object!"},
+        {"the base after a derived one", Transil::TypeObjectOf<SingleChild>(), Transil::TypeObjectOf<Single>(),
+         "Can't add 'Single' to Holder because a 'SingleChild' is already added to the game object!\nA GameObject "
+         "can only contain one 'Single' component"},
+        {"an abstract script", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Unfinished>(),
+         "Can't add script behaviour Unfinished. The script class can't be abstract!"},
+        {"two of a class without the rule", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Helper>(), nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = Wrap(MakeGameObject("Holder"));
+        ASSERT_NE(holder->AddComponent(c.first), nullptr);
+        ConsoleCapture console;
+        Component* second = holder->AddComponent(c.second);
+        if (c.error != nullptr) {
+            EXPECT_EQ(second, nullptr);
+            EXPECT_TRUE(console.Contains(c.error)) << console.Text();
+        } else {
+            EXPECT_NE(second, nullptr);
+            EXPECT_EQ(console.Size(), 0u) << console.Text();
+        }
+    }
+
+    // A required script class is added first, once, when it has a script; a present one is not added again.
+    struct Scripts {
+        std::vector<TransilScript*> made{CreateTransilScriptForClass(Helper::StaticClass()),
+                                         CreateTransilScriptForClass(Needy::StaticClass())};
+        ~Scripts()
+        {
+            for (TransilScript* script : made)
+                DestroyObjectImmediate(script);
+        }
+    } scripts;
+    Vexil::GameObject& needing = MakeGameObject("Needing");
+    auto* needy = Wrap(needing)->AddComponent<Needy>();
+    ASSERT_NE(needy, nullptr);
+    ASSERT_EQ(needing.GetComponentCount(), 3);
+    EXPECT_EQ(static_cast<::TransilBehaviour&>(needing.GetComponentAtIndex(1)).GetClass(), Helper::StaticClass());
+    EXPECT_NE(Wrap(needing)->AddComponent<NeedyChild>(), nullptr);
+    EXPECT_EQ(needing.GetComponentCount(), 4);
+
+    // A requirement is met by a pending class too: DeepNeedy is a Helper, so Needy's Helper is not added.
+    Vexil::GameObject& deep = MakeGameObject("Deep");
+    ASSERT_NE(Wrap(deep)->AddComponent<DeepNeedy>(), nullptr);
+    ASSERT_EQ(deep.GetComponentCount(), 3);
+    EXPECT_EQ(static_cast<::TransilBehaviour&>(deep.GetComponentAtIndex(1)).GetClass(), Needy::StaticClass());
+
+    // By name: the script of that class name.
+    std::string error;
+    Vexil::Component* named = AddComponentByName(MakeGameObject("Named"), "Helper", &error);
+    ASSERT_NE(named, nullptr) << error;
+    EXPECT_EQ(static_cast<::TransilBehaviour*>(named)->GetClass(), Helper::StaticClass());
+
+    // Two behaviours are of one kind only when their script classes are the same.
+    Vexil::Component& helperComponent = needing.GetComponentAtIndex(1);
+    EXPECT_TRUE(GetScriptBehaviourHooks().sameScriptClass(helperComponent, *named));
+    EXPECT_FALSE(GetScriptBehaviourHooks().sameScriptClass(helperComponent, needing.GetComponentAtIndex(2)));
 }
 
 TEST_F(ScriptingBindingsTest, TransformsMoveThroughTheirParents)
@@ -500,6 +747,60 @@ TEST_F(ScriptingBindingsTest, BindingsRefuseOtherThreadsAndChangeNothing)
     EXPECT_EQ(gameObject.GetTransformPtr()->GetPosition().x, 0);
 }
 
+namespace {
+// An operation that is never done, for its reference count.
+class PendingOperation : public ::AsyncOperation {
+public:
+    bool IsDone() const override { return false; }
+    float GetProgress() const override { return 0.25f; }
+};
+}  // namespace
+
+TEST_F(ScriptingBindingsTest, ReleasesWithoutARecordDoNothingAndFinalizersLogInsteadOfRaising)
+{
+    auto* handle = Transil::New<Coroutine>();
+    auto* request = Transil::New<AsyncOperation>();
+    ConsoleCapture console;
+    EXPECT_EQ(Raised([&] {
+                  handle->ReleaseCoroutine();
+                  request->InternalDestroy();
+                  handle->Finalize();
+                  request->Finalize();
+              }),
+              "");
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    EXPECT_EQ(Raised([&] { request->get_progress(); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(Raised([&] { request->set_allowSceneActivation(false); }), "System.NullReferenceException: GetRef");
+
+    // The script object's reference is dropped once, however often it is released.
+    auto* operation = new PendingOperation();
+    operation->Retain();
+    request->m_Ptr = operation;
+    EXPECT_FLOAT_EQ(request->get_progress(), 0.25f);
+    request->InternalDestroy();
+    EXPECT_EQ(request->m_Ptr, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    request->InternalDestroy();
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+
+    // A release that fails in a finalizer (here: off the main thread) is logged, not raised, and the pointer
+    // is cleared: nothing can release it a second time.
+    operation->Retain();
+    request->m_Ptr = operation;
+    std::string raised = "(not run)";
+    std::thread other([&] {
+        Transil::ThreadScope attached;
+        raised = Raised([&] { request->Finalize(); });
+    });
+    other.join();
+    EXPECT_EQ(raised, "");
+    EXPECT_EQ(request->m_Ptr, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 2);
+    EXPECT_TRUE(console.Contains("InternalDestroy failed in the finalizer")) << console.Text();
+    operation->Release();
+    operation->Release();
+}
+
 TEST_F(ScriptingBindingsTest, LongMessagesAreCutOnACharacterBoundary)
 {
     // 5118 bytes of ASCII, then a two-byte character that does not fit in the 5120-byte buffer.
@@ -520,11 +821,21 @@ protected:
     RectTransform* MakeRect(const char* name, Transform* parent)
     {
         Vexil::GameObject& gameObject = CreateGameObjectWithComponents(name, "RectTransform", nullptr);
+        m_Rects.push_back(gameObject.GetInstanceID());
         auto* wrapper = static_cast<RectTransform*>(GetOrCreateScriptingObject(gameObject.GetTransformPtr()));
         if (parent != nullptr)
             wrapper->SetParent(parent, false);
         return wrapper;
     }
+    // The rectangles' game objects go first, children before parents, while their parents still exist.
+    void TearDown() override
+    {
+        for (auto id = m_Rects.rbegin(); id != m_Rects.rend(); ++id)
+            if (::Object* gameObject = PPtr<::Object>::FromInstanceID(*id))
+                DestroyObjectImmediate(gameObject);
+        ScriptingBindingsTest::TearDown();
+    }
+    std::vector<SInt32> m_Rects;
 };
 
 }  // namespace
@@ -602,6 +913,121 @@ TEST_F(RectTransformBindingsTest, SettingTheParentPropertyOfARectTransformWarnsA
     rect->set_parent(parent);
     EXPECT_EQ(console.Count("Parent of RectTransform is being set with parent property."), 1);
     EXPECT_EQ(rect->get_parent(), parent);
+}
+
+}  // namespace VexilEngine
+
+namespace VexilEngine {
+namespace {
+
+class AssetBindingsTest : public ScriptingBindingsTest {
+protected:
+    void SetUp() override
+    {
+        SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
+        ScriptingBindingsTest::SetUp();
+        m_Resources = Make<ResourceManager>();
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, m_Resources);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        for (::Object* asset : m_Assets)
+            DestroyObjectImmediate(asset);
+        ScriptingBindingsTest::TearDown();
+    }
+    ::TextAsset& MakeText(const char* path, const std::string& data)
+    {
+        auto* text = Make<::TextAsset>();
+        text->AssignScript(data);
+        m_Resources->GetContainer().insert({path, PPtr<::Object>(text)});
+        m_Assets.push_back(text);
+        return *text;
+    }
+
+    ResourceManager* m_Resources = nullptr;
+    std::vector<::Object*> m_Assets;
+};
+
+}  // namespace
+
+TEST_F(AssetBindingsTest, ResourcesLoadByLowerCasePathAndType)
+{
+    ::TextAsset& notes = MakeText("levels/notes", std::string("first\0second", 12));
+    Vexil::GameObject& prefab = MakeGameObject("Prefab");
+    AddScript(prefab, LifecycleTest::Idle::StaticClass());
+    m_Resources->GetContainer().insert({"levels/prefab", PPtr<::Object>(&prefab)});
+
+    Object* loaded = Resources::Load(Text("Levels/NOTES"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded, GetOrCreateScriptingObject(&notes));
+    auto* text = Transil::Cast<TextAsset>(loaded);
+    EXPECT_EQ(Utf8(text->get_text()), "first");  // up to the first NUL
+    EXPECT_EQ(Utf8(text->ToStringImpl()), "first");
+    EXPECT_EQ(text->get_bytes()->Length(), 12);
+    EXPECT_EQ(text->get_bytes()->Get(11), 'd');
+
+    EXPECT_EQ(Resources::LoadOfType(Text("levels/notes"), Transil::TypeObjectOf<GameObject>()), nullptr);
+    EXPECT_EQ(Resources::Load(Text("levels/missing")), nullptr);
+    // A game object at the path answers for a component of the type.
+    Object* idle = Resources::LoadOfType(Text("levels/prefab"), Transil::TypeObjectOf<LifecycleTest::Idle>());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(static_cast<Component*>(idle)->get_gameObject(), Wrap(prefab));
+    EXPECT_EQ(Raised([] { Resources::LoadOfType(Text("levels/notes"), nullptr); }),
+              "System.NullReferenceException: (null)");
+    auto* request = Transil::New<ResourceRequest>();
+    request->m_Path = Text("LEVELS/notes");
+    request->m_Type = Transil::TypeObjectOf<TextAsset>();
+    EXPECT_EQ(request->get_asset(), loaded);
+}
+
+TEST_F(AssetBindingsTest, ScriptAssetsAreMadeByTypeAndOnlyAssetsUnload)
+{
+    Settings* made = ScriptableObject::CreateInstance<Settings>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(Object::op_Implicit(made));
+    EXPECT_EQ(ScriptableObject::CreateInstanceFromType(nullptr), nullptr);
+
+    // Made at run time it belongs to no file: the engine refuses to unload it as an asset.
+    ConsoleCapture console;
+    Resources::UnloadAsset(made);
+    EXPECT_TRUE(Object::op_Implicit(made));
+    EXPECT_EQ(console.Count("UnloadAsset can only unload assets"), 1) << console.Text();
+    // A null or destroyed wrapper: nothing at all.
+    Object::DestroyImmediate(made);
+    Resources::UnloadAsset(made);
+    Resources::UnloadAsset(nullptr);
+    EXPECT_EQ(console.Size(), 1u) << console.Text();
+}
+
+TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
+{
+    struct Case {
+        Transil::String* name;
+        Transil::TypeObject* type;
+        const char* raised;
+    };
+    const Case kCases[] = {
+        {nullptr, nullptr, "System.NullReferenceException: The input asset name cannot be null."},
+        {Text(""), nullptr, "System.ArgumentException: The input asset name cannot be empty."},
+        {Text("hero"), nullptr, "System.NullReferenceException: The input type cannot be null."},
+        // No bundle is ever loaded: a bundle wrapper has no engine object.
+        {Text("hero"), Transil::TypeObjectOf<Object>(), "System.NullReferenceException: "},
+    };
+    auto* bundle = UnboundWrapper<AssetBundle>();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.raised);
+        EXPECT_EQ(Raised([&] { bundle->LoadAsset(c.name, c.type); }), c.raised);
+    }
+    auto* request = Transil::New<AssetBundleRequest>();
+    request->m_AssetBundle = bundle;
+    EXPECT_EQ(Raised([&] { request->get_asset(); }),
+              "System.NullReferenceException: The input asset name cannot be null.");
+    // The sub-asset form goes to the engine unchecked.
+    EXPECT_EQ(Raised([&] { bundle->LoadAssetWithSubAssets_Internal(nullptr, nullptr); }),
+              "System.NullReferenceException: ");
 }
 
 }  // namespace VexilEngine

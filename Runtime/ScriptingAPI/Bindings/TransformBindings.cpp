@@ -30,18 +30,6 @@ void CopyMatrix(const Matrix4x4f& from, Matrix4x4* to) { std::memcpy(to, &from, 
 
 ::Transform& Self(Transform* self) { return GetNative<::Transform>(self); }
 
-// The shortest-arc rotation turning (0, 0, 1) onto the unit vector; half a turn about y for the opposite one.
-Quaternionf RotationFromForward(const Vector3f& to)
-{
-    float w = 1.0f + to.z;  // 1 + dot((0, 0, 1), to)
-    if (w < 1e-6f)
-        return Quaternionf(0.0f, 1.0f, 0.0f, 0.0f);
-    // cross((0, 0, 1), to) = (-to.y, to.x, 0)
-    float x = -to.y, y = to.x;
-    float length = std::sqrt(x * x + y * y + w * w);
-    return Quaternionf(x / length, y / length, 0.0f, w / length);
-}
-
 }  // namespace
 
 void Transform_INTERNAL_get_position(Transform* self, Vector3* value) { *value = ToScript(Self(self).GetPosition()); }

@@ -15,12 +15,23 @@ namespace VexilEngine {
 
 struct StackTraceUtility : Transil::Object {
     TRANSIL_CLASS(StackTraceUtility);
-    // The calling script stack, innermost frame first, without this call.
+    // The path prefix taken out of file names in traces; "" until the engine sets it.
+    static Transil::String* projectFolder;
+    static void StaticInit();
+    // The calling script stack, innermost frame first, without this call: one
+    // "Namespace.Class:Method(ParamType, ParamType)" line per frame.
     static Transil::String* ExtractStackTrace();
-    // "Class: message" and the exception's stack trace.
+    // Whether the line (a string; anything else raises InvalidCastException) is a frame of the engine or the
+    // class library.
+    static bool IsSystemStacktraceType(Transil::Object* name);
+    // The message, "\n", the stack trace.
+    static Transil::String* ExtractStringFromException(Transil::Object* exception);
+    // "Class: message" of the innermost exception; the trace holds the inner traces first, each wrapper
+    // introduced by "Rethrow as Class: message", then the current stack.
     static void ExtractStringFromExceptionInternal(Transil::Object* exception, Transil::String*& message,
                                                    Transil::String*& stackTrace);
-    // The trace as the console shows it (unchanged: no engine-internal frames are recorded to strip).
+    // A raw trace as the console shows it: wrapper and empty lines dropped, offsets and unknown file names
+    // removed, "  in file:line" as " (at file:line)"; stripping also drops engine-internal frames.
     static Transil::String* PostprocessStacktrace(Transil::String* stackTrace, bool stripEngineInternalInformation);
     static void SetProjectFolder(Transil::String* folder);
 };
@@ -35,7 +46,10 @@ struct SetupCoroutine : Transil::Object {
 
 struct AttributeHelperEngine : Transil::Object {
     TRANSIL_CLASS(AttributeHelperEngine);
-    // No component requirements or inclusion rules are declared by the script classes yet: null, false.
+    // The classes from the type up to (not including) TransilBehaviour are asked for the attributes they declare
+    // themselves. RequireComponent: the types they name (a lone attribute directly below TransilBehaviour gives
+    // its three slots, nulls included), null when none. DisallowMultipleComponent: the class nearest to
+    // TransilBehaviour that declares it, or null. ExecuteInEditMode: whether any declares it.
     static Transil::Object* GetRequiredComponents(Transil::TypeObject* klass);
     static Transil::TypeObject* GetParentTypeDisallowingMultipleInclusion(Transil::TypeObject* klass);
     static bool CheckIsEditorScript(Transil::TypeObject* klass);

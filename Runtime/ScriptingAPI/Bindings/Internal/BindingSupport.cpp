@@ -6,6 +6,7 @@
 
 #include "Platform/Transil/String.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace VexilEngine::Bindings {
@@ -33,6 +34,17 @@ void ConnectScriptingWrapper(::Object& object, Object* wrapper)
         object.SetCachedScriptingObject(wrapper);
     }
     UnlockObjectMutex();
+}
+
+Quaternionf RotationFromForward(const Vector3f& to)
+{
+    float w = 1.0f + to.z;  // 1 + dot((0, 0, 1), to)
+    if (w < 1e-6f)
+        return Quaternionf(0.0f, 1.0f, 0.0f, 0.0f);
+    // cross((0, 0, 1), to) = (-to.y, to.x, 0)
+    float x = -to.y, y = to.x;
+    float length = std::sqrt(x * x + y * y + w * w);
+    return Quaternionf(x / length, y / length, 0.0f, w / length);
 }
 
 std::string ToUtf8(Transil::String* text) { return ScriptingStringToUtf8(text); }

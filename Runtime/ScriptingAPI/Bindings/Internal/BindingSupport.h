@@ -1,6 +1,7 @@
 #pragma once
 // What every binding shares: the main-thread gate each registered function passes first, reaching the engine
 // object behind a wrapper, and handing engine objects back as wrappers.
+#include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -17,6 +18,22 @@ namespace VexilEngine::Bindings {
 
 // Raises VexilException naming the binding and the main thread when called from any other thread.
 void RequireMainThread(const char* key);
+
+// Whether the binding belongs to a script value type (vectors, rotations, matrices, boxes, Mathf): those compute on
+// their arguments alone and run on any attached thread, without the gate.
+constexpr bool IsValueTypeMathKey(const char* key)
+{
+    constexpr const char* kClasses[] = {"VexilEngine.Vector3::", "VexilEngine.Quaternion::", "VexilEngine.Matrix4x4::",
+                                        "VexilEngine.Bounds::", "VexilEngine.Mathf::"};
+    for (const char* prefix : kClasses) {
+        size_t i = 0;
+        while (prefix[i] != '\0' && key[i] == prefix[i])
+            ++i;
+        if (prefix[i] == '\0')
+            return true;
+    }
+    return false;
+}
 
 // The registered form of a binding: the gate, then the binding itself. Nothing has changed when the gate raises.
 template <class Signature>
@@ -60,6 +77,9 @@ T* WrapperOf(::Object* object)
 // Binds a wrapper made by a script constructor to the engine object made for it: under the object mutex, so
 // one object never gets two wrappers; an object that got one meanwhile keeps it.
 void ConnectScriptingWrapper(::Object& object, Object* wrapper);
+
+// The shortest-arc rotation turning (0, 0, 1) onto the unit vector; half a turn about y for the opposite one.
+Quaternionf RotationFromForward(const Vector3f& to);
 
 // UTF-8 of a script string; "" for null.
 std::string ToUtf8(Transil::String* text);

@@ -1,0 +1,593 @@
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/NumberFormat.h"
+#include "Platform/Transil/String.h"
+
+namespace VexilEngine {
+
+using Transil::String;
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
+
+int32_t ShiftLeft(int32_t value, int bits) { return static_cast<int32_t>(static_cast<uint32_t>(value) << bits); }
+
+template <class V>
+V* BoxedAs(Transil::Object* other)
+{
+    if (other == nullptr || other->m_Class != V::StaticClass())
+        return nullptr;
+    return static_cast<V*>(Transil::UnboxAddress(other));
+}
+
+Vector4 Column(const Matrix4x4& m, int i)
+{
+    return Vector4{m.Element(4 * i), m.Element(4 * i + 1), m.Element(4 * i + 2), m.Element(4 * i + 3)};
+}
+
+}  // namespace
+
+// ---- Quaternion ----
+
+Quaternion Quaternion::AngleAxis(float angle, Vector3 axis)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_AngleAxis)(angle, &axis);
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_LookRotation)(&forward, &upwards);
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward) { return LookRotation(forward, Vector3::get_up()); }
+
+Quaternion Quaternion::Slerp(Quaternion from, Quaternion to, float t)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Slerp)(&from, &to, t);
+}
+
+Quaternion Quaternion::Lerp(Quaternion from, Quaternion to, float t)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Lerp)(&from, &to, t);
+}
+
+Quaternion Quaternion::Inverse(Quaternion rotation)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Inverse)(&rotation);
+}
+
+Quaternion Quaternion::Euler(float x, float y, float z)
+{
+    return Internal_FromEulerRad(Vector3{x, y, z} * kDegreesToRadians);
+}
+
+Quaternion Quaternion::EulerVector(Vector3 euler) { return Internal_FromEulerRad(euler * kDegreesToRadians); }
+
+Quaternion Quaternion::Internal_FromEulerRad(Vector3 euler)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_FromEulerRad)(&euler);
+}
+
+Vector3 Quaternion::Internal_ToEulerRad(Quaternion rotation)
+{
+    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_ToEulerRad)(&rotation);
+}
+
+Vector3 Quaternion::get_eulerAngles() { return Internal_ToEulerRad(*this) * kRadiansToDegrees; }
+
+Vector3 Quaternion::op_MultiplyPoint(Quaternion r, Vector3 p)
+{
+    float x2 = r.x * 2.0f, y2 = r.y * 2.0f, z2 = r.z * 2.0f;
+    float xx = r.x * x2, yy = r.y * y2, zz = r.z * z2;
+    float xy = r.x * y2, xz = r.x * z2, yz = r.y * z2;
+    float wx = r.w * x2, wy = r.w * y2, wz = r.w * z2;
+    return Vector3{(1.0f - (yy + zz)) * p.x + (xy - wz) * p.y + (xz + wy) * p.z,
+                   (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z,
+                   (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
+}
+
+bool Quaternion::EqualsImpl(Transil::Object* other)
+{
+    Quaternion* value = BoxedAs<Quaternion>(other);
+    return value != nullptr && FloatEquals(x, value->x) && FloatEquals(y, value->y) && FloatEquals(z, value->z) &&
+           FloatEquals(w, value->w);
+}
+
+int32_t Quaternion::GetHashCodeImpl()
+{
+    return FloatHash(x) ^ ShiftLeft(FloatHash(y), 2) ^ (FloatHash(z) >> 2) ^ (FloatHash(w) >> 1);
+}
+
+String* Quaternion::ToStringImpl() { return String::Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
+
+TRANSIL_DEFINE_STRUCT(Quaternion, "VexilEngine", "Quaternion", "VexilEngine")
+{
+    TRANSIL_FIELD(x);
+    TRANSIL_FIELD(y);
+    TRANSIL_FIELD(z);
+    TRANSIL_FIELD(w);
+    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_METHOD(get_identity);
+    TRANSIL_METHOD(Dot);
+    TRANSIL_METHOD(AngleAxis);
+    TRANSIL_OVERLOAD(LookRotation, Quaternion(*)(Vector3, Vector3));
+    TRANSIL_OVERLOAD(LookRotation, Quaternion(*)(Vector3));
+    TRANSIL_METHOD(Slerp);
+    TRANSIL_METHOD(Lerp);
+    TRANSIL_METHOD(Inverse);
+    TRANSIL_METHOD(Euler);
+    TRANSIL_METHOD_AS(EulerVector, "Euler");
+    b.Method<&Quaternion::Internal_FromEulerRad>("Internal_FromEulerRad", Transil::kMethodPrivate);
+    b.Method<&Quaternion::Internal_ToEulerRad>("Internal_ToEulerRad", Transil::kMethodPrivate);
+    TRANSIL_METHOD(get_eulerAngles);
+    TRANSIL_METHOD(op_Multiply);
+    TRANSIL_METHOD_AS(op_MultiplyPoint, "op_Multiply");
+    TRANSIL_METHOD(op_Equality);
+    TRANSIL_METHOD(op_Inequality);
+    TRANSIL_METHOD_AS(EqualsImpl, "Equals");
+    TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+}
+
+// ---- Matrix4x4 ----
+
+float Matrix4x4::get_Item(int32_t index)
+{
+    if (index < 0 || index > 15)
+        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid matrix index!");
+    return Element(index);
+}
+
+void Matrix4x4::set_Item(int32_t index, float value)
+{
+    if (index < 0 || index > 15)
+        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid matrix index!");
+    Element(index) = value;
+}
+
+Vector4 Matrix4x4::GetColumn(int32_t i)
+{
+    return Vector4{get_Item(4 * i), get_Item(4 * i + 1), get_Item(4 * i + 2), get_Item(4 * i + 3)};
+}
+
+Vector4 Matrix4x4::GetRow(int32_t i)
+{
+    return Vector4{get_Item(i), get_Item(i + 4), get_Item(i + 8), get_Item(i + 12)};
+}
+
+void Matrix4x4::SetColumn(int32_t i, Vector4 v)
+{
+    set_Item(4 * i, v.x);
+    set_Item(4 * i + 1, v.y);
+    set_Item(4 * i + 2, v.z);
+    set_Item(4 * i + 3, v.w);
+}
+
+void Matrix4x4::SetRow(int32_t i, Vector4 v)
+{
+    set_Item(i, v.x);
+    set_Item(i + 4, v.y);
+    set_Item(i + 8, v.z);
+    set_Item(i + 12, v.w);
+}
+
+Vector3 Matrix4x4::MultiplyPoint(Vector3 v)
+{
+    Vector3 result = MultiplyPoint3x4(v);
+    float w = m30 * v.x + m31 * v.y + m32 * v.z + m33;
+    w = 1.0f / w;
+    return Vector3{result.x * w, result.y * w, result.z * w};
+}
+
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 v)
+{
+    return Vector3{m00 * v.x + m01 * v.y + m02 * v.z + m03, m10 * v.x + m11 * v.y + m12 * v.z + m13,
+                   m20 * v.x + m21 * v.y + m22 * v.z + m23};
+}
+
+Vector3 Matrix4x4::MultiplyVector(Vector3 v)
+{
+    return Vector3{m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+                   m20 * v.x + m21 * v.y + m22 * v.z};
+}
+
+Matrix4x4 Matrix4x4::Scale(Vector3 v)
+{
+    Matrix4x4 m = get_zero();
+    m.m00 = v.x;
+    m.m11 = v.y;
+    m.m22 = v.z;
+    m.m33 = 1.0f;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::get_zero() { return Matrix4x4{}; }
+
+Matrix4x4 Matrix4x4::get_identity()
+{
+    Matrix4x4 m{};
+    m.m00 = m.m11 = m.m22 = m.m33 = 1.0f;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion q, Vector3 s)
+{
+    return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_TRS)(&pos, &q, &s);
+}
+
+Matrix4x4 Matrix4x4::Inverse(Matrix4x4 m) { return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_Inverse)(&m); }
+Matrix4x4 Matrix4x4::Transpose(Matrix4x4 m) { return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_Transpose)(&m); }
+
+bool Matrix4x4::Invert(Matrix4x4 inMatrix, Matrix4x4& dest)
+{
+    return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_Invert)(&inMatrix, &dest) != 0;
+}
+
+bool Matrix4x4::get_isIdentity() { return VEXIL_INTERNAL_CALL(Matrix4x4_get_isIdentity)(this) != 0; }
+
+Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
+{
+    return VEXIL_INTERNAL_CALL(Matrix4x4_Ortho)(left, right, bottom, top, zNear, zFar);
+}
+
+Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar)
+{
+    return VEXIL_INTERNAL_CALL(Matrix4x4_Perspective)(fov, aspect, zNear, zFar);
+}
+
+Matrix4x4 Matrix4x4::op_Multiply(Matrix4x4 lhs, Matrix4x4 rhs)
+{
+    Matrix4x4 result;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            float sum = lhs.Element(row) * rhs.Element(column * 4);
+            for (int k = 1; k < 4; ++k)
+                sum += lhs.Element(row + k * 4) * rhs.Element(k + column * 4);
+            result.Element(row + column * 4) = sum;
+        }
+    return result;
+}
+
+Vector4 Matrix4x4::op_MultiplyVector(Matrix4x4 lhs, Vector4 v)
+{
+    return Vector4{lhs.m00 * v.x + lhs.m01 * v.y + lhs.m02 * v.z + lhs.m03 * v.w,
+                   lhs.m10 * v.x + lhs.m11 * v.y + lhs.m12 * v.z + lhs.m13 * v.w,
+                   lhs.m20 * v.x + lhs.m21 * v.y + lhs.m22 * v.z + lhs.m23 * v.w,
+                   lhs.m30 * v.x + lhs.m31 * v.y + lhs.m32 * v.z + lhs.m33 * v.w};
+}
+
+bool Matrix4x4::op_Equality(Matrix4x4 lhs, Matrix4x4 rhs)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!(Column(lhs, i) == Column(rhs, i)))
+            return false;
+    return true;
+}
+
+bool Matrix4x4::EqualsImpl(Transil::Object* other)
+{
+    Matrix4x4* value = BoxedAs<Matrix4x4>(other);
+    if (value == nullptr)
+        return false;
+    for (int i = 0; i < 16; ++i)
+        if (!FloatEquals(Element(i), value->Element(i)))
+            return false;
+    return true;
+}
+
+int32_t Matrix4x4::GetHashCodeImpl()
+{
+    return Column(*this, 0).GetHashCodeImpl() ^ ShiftLeft(Column(*this, 1).GetHashCodeImpl(), 2) ^
+           (Column(*this, 2).GetHashCodeImpl() >> 2) ^ (Column(*this, 3).GetHashCodeImpl() >> 1);
+}
+
+String* Matrix4x4::ToStringImpl()
+{
+    return String::Format(
+        "{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n"
+        "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
+        m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33);
+}
+
+String* Matrix4x4::ToStringFormat(String* format)
+{
+    auto text = [format](float value) { return Transil::NumberToString(value, format); };
+    return String::Format("{0}\t{1}\t{2}\t{3}\n{4}\t{5}\t{6}\t{7}\n{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n",
+                          text(m00), text(m01), text(m02), text(m03), text(m10), text(m11), text(m12), text(m13),
+                          text(m20), text(m21), text(m22), text(m23), text(m30), text(m31), text(m32), text(m33));
+}
+
+TRANSIL_DEFINE_STRUCT(Matrix4x4, "VexilEngine", "Matrix4x4", "VexilEngine")
+{
+    TRANSIL_FIELD(m00);
+    TRANSIL_FIELD(m10);
+    TRANSIL_FIELD(m20);
+    TRANSIL_FIELD(m30);
+    TRANSIL_FIELD(m01);
+    TRANSIL_FIELD(m11);
+    TRANSIL_FIELD(m21);
+    TRANSIL_FIELD(m31);
+    TRANSIL_FIELD(m02);
+    TRANSIL_FIELD(m12);
+    TRANSIL_FIELD(m22);
+    TRANSIL_FIELD(m32);
+    TRANSIL_FIELD(m03);
+    TRANSIL_FIELD(m13);
+    TRANSIL_FIELD(m23);
+    TRANSIL_FIELD(m33);
+    TRANSIL_METHOD(get_Item);
+    TRANSIL_METHOD(set_Item);
+    TRANSIL_METHOD_AS(get_ItemRowColumn, "get_Item");
+    TRANSIL_METHOD_AS(set_ItemRowColumn, "set_Item");
+    TRANSIL_METHOD(GetColumn);
+    TRANSIL_METHOD(GetRow);
+    TRANSIL_METHOD(SetColumn);
+    TRANSIL_METHOD(SetRow);
+    TRANSIL_METHOD(MultiplyPoint);
+    TRANSIL_METHOD(MultiplyPoint3x4);
+    TRANSIL_METHOD(MultiplyVector);
+    TRANSIL_METHOD(Scale);
+    TRANSIL_METHOD(get_zero);
+    TRANSIL_METHOD(get_identity);
+    TRANSIL_METHOD(TRS);
+    TRANSIL_METHOD(SetTRS);
+    TRANSIL_METHOD(Inverse);
+    TRANSIL_METHOD(get_inverse);
+    TRANSIL_METHOD(Transpose);
+    TRANSIL_METHOD(get_transpose);
+    TRANSIL_METHOD(Invert);
+    TRANSIL_METHOD(get_isIdentity);
+    TRANSIL_METHOD(Ortho);
+    TRANSIL_METHOD(Perspective);
+    TRANSIL_METHOD(op_Multiply);
+    TRANSIL_METHOD_AS(op_MultiplyVector, "op_Multiply");
+    TRANSIL_METHOD(op_Equality);
+    TRANSIL_METHOD(op_Inequality);
+    TRANSIL_METHOD_AS(EqualsImpl, "Equals");
+    TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+    TRANSIL_METHOD_AS(ToStringFormat, "ToString");
+}
+
+// ---- Bounds ----
+
+void Bounds::SetMinMax(Vector3 min, Vector3 max)
+{
+    m_Extents = (max - min) * 0.5f;
+    m_Center = min + m_Extents;
+}
+
+void Bounds::Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(get_min(), point), Vector3::Max(get_max(), point)); }
+
+void Bounds::EncapsulateBounds(Bounds bounds)
+{
+    Encapsulate(bounds.m_Center - bounds.m_Extents);
+    Encapsulate(bounds.m_Center + bounds.m_Extents);
+}
+
+void Bounds::Expand(float amount)
+{
+    amount *= 0.5f;
+    m_Extents = m_Extents + Vector3{amount, amount, amount};
+}
+
+void Bounds::ExpandVector(Vector3 amount) { m_Extents = m_Extents + amount * 0.5f; }
+
+bool Bounds::Intersects(Bounds bounds)
+{
+    Vector3 min = get_min(), max = get_max(), otherMin = bounds.get_min(), otherMax = bounds.get_max();
+    return min.x <= otherMax.x && max.x >= otherMin.x && min.y <= otherMax.y && max.y >= otherMin.y &&
+           min.z <= otherMax.z && max.z >= otherMin.z;
+}
+
+bool Bounds::IntersectRay(Ray ray)
+{
+    float distance;
+    return Internal_IntersectRay(ray, *this, distance);
+}
+
+bool Bounds::IntersectRayDistance(Ray ray, float& distance) { return Internal_IntersectRay(ray, *this, distance); }
+
+bool Bounds::Internal_Contains(Bounds m, Vector3 point)
+{
+    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_Contains)(&m, &point) != 0;
+}
+
+float Bounds::Internal_SqrDistance(Bounds m, Vector3 point)
+{
+    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_SqrDistance)(&m, &point);
+}
+
+bool Bounds::Internal_IntersectRay(Ray& ray, Bounds& bounds, float& distance)
+{
+    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_IntersectRay)(&ray, &bounds, &distance) != 0;
+}
+
+Vector3 Bounds::Internal_GetClosestPoint(Bounds bounds, Vector3 point)
+{
+    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_GetClosestPoint)(&bounds, &point);
+}
+
+bool Bounds::EqualsImpl(Transil::Object* other)
+{
+    Bounds* value = BoxedAs<Bounds>(other);
+    auto same = [](Vector3 a, Vector3 b) {
+        return FloatEquals(a.x, b.x) && FloatEquals(a.y, b.y) && FloatEquals(a.z, b.z);
+    };
+    return value != nullptr && same(m_Center, value->m_Center) && same(m_Extents, value->m_Extents);
+}
+
+int32_t Bounds::GetHashCodeImpl() { return m_Center.GetHashCodeImpl() ^ ShiftLeft(m_Extents.GetHashCodeImpl(), 2); }
+
+String* Bounds::ToStringImpl()
+{
+    return String::Format("Center: {0}, Extents: {1}", m_Center.ToStringImpl(), m_Extents.ToStringImpl());
+}
+
+String* Bounds::ToStringFormat(String* format)
+{
+    return String::Format("Center: {0}, Extents: {1}", m_Center.ToStringFormat(format),
+                          m_Extents.ToStringFormat(format));
+}
+
+TRANSIL_DEFINE_STRUCT(Bounds, "VexilEngine", "Bounds", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Center).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_Extents).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_METHOD(get_center);
+    TRANSIL_METHOD(set_center);
+    TRANSIL_METHOD(get_extents);
+    TRANSIL_METHOD(set_extents);
+    TRANSIL_METHOD(get_size);
+    TRANSIL_METHOD(set_size);
+    TRANSIL_METHOD(get_min);
+    TRANSIL_METHOD(set_min);
+    TRANSIL_METHOD(get_max);
+    TRANSIL_METHOD(set_max);
+    TRANSIL_METHOD(SetMinMax);
+    TRANSIL_METHOD(Encapsulate);
+    TRANSIL_METHOD_AS(EncapsulateBounds, "Encapsulate");
+    TRANSIL_METHOD(Expand);
+    TRANSIL_METHOD_AS(ExpandVector, "Expand");
+    TRANSIL_METHOD(Intersects);
+    TRANSIL_METHOD(Contains);
+    TRANSIL_METHOD(SqrDistance);
+    TRANSIL_METHOD(IntersectRay);
+    TRANSIL_METHOD_AS(IntersectRayDistance, "IntersectRay");
+    TRANSIL_METHOD(ClosestPoint);
+    b.Method<&Bounds::Internal_Contains>("Internal_Contains", Transil::kMethodPrivate);
+    b.Method<&Bounds::Internal_SqrDistance>("Internal_SqrDistance", Transil::kMethodPrivate);
+    b.Method<&Bounds::Internal_IntersectRay>("Internal_IntersectRay", Transil::kMethodPrivate);
+    b.Method<&Bounds::Internal_GetClosestPoint>("Internal_GetClosestPoint", Transil::kMethodPrivate);
+    TRANSIL_METHOD(op_Equality);
+    TRANSIL_METHOD(op_Inequality);
+    TRANSIL_METHOD_AS(EqualsImpl, "Equals");
+    TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+    TRANSIL_METHOD_AS(ToStringFormat, "ToString");
+}
+
+// ---- Ray, Plane ----
+
+String* Ray::ToStringImpl()
+{
+    return String::Format("Origin: {0}, Dir: {1}", m_Origin.ToStringImpl(), m_Direction.ToStringImpl());
+}
+
+TRANSIL_DEFINE_STRUCT(Ray, "VexilEngine", "Ray", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Origin).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_Direction).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_METHOD(get_origin);
+    TRANSIL_METHOD(set_origin);
+    TRANSIL_METHOD(get_direction);
+    TRANSIL_METHOD(set_direction);
+    TRANSIL_METHOD(GetPoint);
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+}
+
+bool Plane::Raycast(Ray ray, float& enter)
+{
+    Vector3 direction = ray.m_Direction;
+    float along = direction.x * m_Normal.x + direction.y * m_Normal.y + direction.z * m_Normal.z;
+    if (Mathf::Approximately(along, 0.0f)) {
+        enter = 0.0f;
+        return false;
+    }
+    enter = (-Vector3::Dot(ray.m_Origin, m_Normal) - m_Distance) / along;
+    return enter > 0.0f;
+}
+
+TRANSIL_DEFINE_STRUCT(Plane, "VexilEngine", "Plane", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Normal).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_Distance).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_METHOD_AS(CtorDistance, ".ctor");
+    TRANSIL_METHOD(SetNormalAndPosition);
+    TRANSIL_METHOD(get_normal);
+    TRANSIL_METHOD(set_normal);
+    TRANSIL_METHOD(get_distance);
+    TRANSIL_METHOD(set_distance);
+    TRANSIL_METHOD(GetSide);
+    TRANSIL_METHOD(Raycast);
+}
+
+// ---- Rect ----
+
+bool Rect::Contains(Vector2 point)
+{
+    return point.x >= get_xMin() && point.x < get_xMax() && point.y >= get_yMin() && point.y < get_yMax();
+}
+
+bool Rect::ContainsInverse(Vector3 point, bool allowInverse)
+{
+    if (!allowInverse)
+        return ContainsVector3(point);
+    auto onAxis = [](float value, float start, float size) {
+        float end = start + size;
+        return size < 0.0f ? (value <= start && value > end) : (value >= start && value < end);
+    };
+    return onAxis(point.x, m_XMin, m_Width) && onAxis(point.y, m_YMin, m_Height);
+}
+
+bool Rect::EqualsImpl(Transil::Object* other)
+{
+    Rect* value = BoxedAs<Rect>(other);
+    return value != nullptr && FloatEquals(m_XMin, value->m_XMin) && FloatEquals(m_YMin, value->m_YMin) &&
+           FloatEquals(m_Width, value->m_Width) && FloatEquals(m_Height, value->m_Height);
+}
+
+int32_t Rect::GetHashCodeImpl()
+{
+    return FloatHash(m_XMin) ^ ShiftLeft(FloatHash(m_Width), 2) ^ (FloatHash(m_YMin) >> 2) ^ (FloatHash(m_Height) >> 1);
+}
+
+String* Rect::ToStringImpl()
+{
+    return String::Format("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", m_XMin, m_YMin, m_Width, m_Height);
+}
+
+TRANSIL_DEFINE_STRUCT(Rect, "VexilEngine", "Rect", "VexilEngine")
+{
+    TRANSIL_FIELD(m_XMin).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_YMin).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_Width).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_Height).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_METHOD(Set);
+    TRANSIL_METHOD(MinMaxRect);
+    TRANSIL_METHOD(get_x);
+    TRANSIL_METHOD(set_x);
+    TRANSIL_METHOD(get_y);
+    TRANSIL_METHOD(set_y);
+    TRANSIL_METHOD(get_width);
+    TRANSIL_METHOD(set_width);
+    TRANSIL_METHOD(get_height);
+    TRANSIL_METHOD(set_height);
+    TRANSIL_METHOD(get_xMin);
+    TRANSIL_METHOD(get_yMin);
+    TRANSIL_METHOD(get_xMax);
+    TRANSIL_METHOD(get_yMax);
+    TRANSIL_METHOD(get_position);
+    TRANSIL_METHOD(get_size);
+    TRANSIL_METHOD(get_center);
+    TRANSIL_METHOD(Contains);
+    TRANSIL_METHOD_AS(ContainsVector3, "Contains");
+    TRANSIL_METHOD_AS(ContainsInverse, "Contains");
+    TRANSIL_METHOD(op_Equality);
+    TRANSIL_METHOD(op_Inequality);
+    TRANSIL_METHOD_AS(EqualsImpl, "Equals");
+    TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+}
+
+}  // namespace VexilEngine
