@@ -420,11 +420,12 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
 
     const TypeTreeCursor first = node.FirstChild();
     const bool singleChild = first.NextSibling().IsNull();
-    const auto fromFile = json.IsObject() ? json.FindMember("fromFile") : json.MemberEnd();
-    const bool isFileText = json.IsObject() && json.MemberCount() == 1 && fromFile != json.MemberEnd();
-    if (singleChild && IsCharArray(first) && (json.IsString() || isFileText)) {
+    const rapidjson::Value* fromFile = nullptr;
+    if (json.IsObject() && json.MemberCount() == 1 && json.HasMember("fromFile"))
+        fromFile = &json["fromFile"];
+    if (singleChild && IsCharArray(first) && (json.IsString() || fromFile != nullptr)) {
         std::string text;
-        if (isFileText && !ReadSourceText(fromFile->value, text, path))
+        if (fromFile != nullptr && !ReadSourceText(*fromFile, text, path))
             return false;
         if (json.IsString())
             text.assign(json.GetString(), json.GetStringLength());

@@ -495,7 +495,6 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
         EXPECT_GE(gameObjects, 3);
     }
 }
-}  // namespace
 
 TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheErrorAndClearShaders)
 {
@@ -556,3 +555,5 @@ TEST_F(DataBuilderTest, AStringFieldTakesTheBytesOfASourcesFile)
         DeleteObject(text);
     }
 }
+
+}  // namespace

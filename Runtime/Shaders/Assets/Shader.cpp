@@ -112,10 +112,8 @@ void Shader::SetToPlaceholder()
 
 void Shader::MainThreadCleanup()
 {
-    if (m_ParsedForm != s_Placeholder) {
-        delete m_ParsedForm;
-        m_ParsedForm = nullptr;
-    }
+    if (m_ParsedForm != s_Placeholder)
+        DropParsedForm();
     Super::MainThreadCleanup();
 }
 
