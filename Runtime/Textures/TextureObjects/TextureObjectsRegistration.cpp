@@ -8,6 +8,7 @@
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Textures/TextureObjects/BuiltinTextures.h"
 #include "Runtime/Textures/TextureObjects/Cubemap.h"
 #include "Runtime/Textures/TextureObjects/LowerResBlitTexture.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
@@ -75,6 +76,7 @@ void InstallTextureObjectHooks()
         GetTemporaryRenderTexturePool().Purge(unusedFrames);
     };
     player.createLowerResBlitTexture = [] { return static_cast<Texture*>(LowerResBlitTexture::Create()); };
+    player.initializeBuiltinTextures = &InitializeBuiltinTextures;
     SetPlayerTextureHooks(player);
 
     // Formats the GPU cannot sample upload as the software decoders' RGBA32.
