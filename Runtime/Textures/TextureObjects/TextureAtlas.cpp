@@ -135,43 +135,71 @@ void AtlasNode::Reset()
     left.reset();
     right.reset();
     used = false;
+    freeWidth = width;
+    freeHeight = height;
 }
+
+namespace {
+
+// The largest free leaf sides below a node, a bound the search prunes by.
+void UpdateFreeSides(AtlasNode& node)
+{
+    if (node.left == nullptr) {
+        node.freeWidth = node.used ? -1.0f : node.width;
+        node.freeHeight = node.used ? -1.0f : node.height;
+        return;
+    }
+    node.freeWidth = std::max(node.left->freeWidth, node.right->freeWidth);
+    node.freeHeight = std::max(node.left->freeHeight, node.right->freeHeight);
+}
+
+}  // namespace
 
 AtlasNode* AtlasNode::Insert(AtlasNode* node, bool alignTo4, float width, float height, float padding)
 {
+    // No leaf below is wider (or taller) than the widest (tallest) free one, and children never outgrow their
+    // parent: a subtree that cannot hold the rectangle is skipped, so a search does not walk the whole tree.
+    if (node->freeWidth - padding + 0.5f < width || node->freeHeight - padding + 0.5f < height)
+        return nullptr;
+    if (node->left != nullptr) {
+        AtlasNode* leaf = Insert(node->left.get(), alignTo4, width, height, padding);
+        if (leaf == nullptr)
+            leaf = Insert(node->right.get(), alignTo4, width, height, padding);
+        UpdateFreeSides(*node);
+        return leaf;
+    }
     int32_t pw = int32_t(width + padding), ph = int32_t(height + padding);
     if (alignTo4) {
         pw = RoundUpTo4(pw);
         ph = RoundUpTo4(ph);
     }
-    while (node->left != nullptr) {
-        if (AtlasNode* leaf = Insert(node->left.get(), alignTo4, width, height, padding))
-            return leaf;
-        node = node->right.get();
+    if (node->used || node->width - padding + 0.5f < width || node->height - padding + 0.5f < height)
+        return nullptr;
+    const float dw = node->width - width, dh = node->height - height;
+    if ((dw <= 2.0f * padding && dh <= 2.0f * padding) || (alignTo4 && dw < 4.0f && dh < 4.0f)) {
+        node->used = true;
+        UpdateFreeSides(*node);
+        return node;
     }
-    for (;;) {
-        if (node->used || node->width - padding + 0.5f < width || node->height - padding + 0.5f < height)
-            return nullptr;
-        const float dw = node->width - width, dh = node->height - height;
-        if ((dw <= 2.0f * padding && dh <= 2.0f * padding) || (alignTo4 && dw < 4.0f && dh < 4.0f)) {
-            node->used = true;
-            return node;
-        }
-        node->left = std::make_unique<AtlasNode>();
-        node->right = std::make_unique<AtlasNode>();
-        AtlasNode& first = *node->left;
-        AtlasNode& second = *node->right;
-        if (dw > dh) {
-            first.x = node->x, first.y = node->y, first.width = width + padding, first.height = node->height;
-            second.x = node->x + float(pw), second.y = node->y;
-            second.width = node->width - float(pw), second.height = node->height;
-        } else {
-            first.x = node->x, first.y = node->y, first.width = node->width, first.height = height + padding;
-            second.x = node->x, second.y = node->y + float(ph);
-            second.width = node->width, second.height = node->height - float(ph);
-        }
-        node = &first;
+    node->left = std::make_unique<AtlasNode>();
+    node->right = std::make_unique<AtlasNode>();
+    AtlasNode& first = *node->left;
+    AtlasNode& second = *node->right;
+    if (dw > dh) {
+        first.x = node->x, first.y = node->y, first.width = width + padding, first.height = node->height;
+        second.x = node->x + float(pw), second.y = node->y;
+        second.width = node->width - float(pw), second.height = node->height;
+    } else {
+        first.x = node->x, first.y = node->y, first.width = node->width, first.height = height + padding;
+        second.x = node->x, second.y = node->y + float(ph);
+        second.width = node->width, second.height = node->height - float(ph);
     }
+    UpdateFreeSides(first);
+    UpdateFreeSides(second);
+    // The first child fits along the split axis: the same leaf steps again there.
+    AtlasNode* leaf = Insert(&first, alignTo4, width, height, padding);
+    UpdateFreeSides(*node);
+    return leaf;
 }
 
 bool PackAtlasImages(Texture2D& atlas, int32_t maximumSize, const std::vector<Texture2D*>& textures,
@@ -225,8 +253,8 @@ bool PackAtlasImages(Texture2D& atlas, int32_t maximumSize, const std::vector<Te
 
     AtlasNode root;
     for (int32_t shrinkSteps = 0;;) {
-        root.Reset();
         root.x = 0.0f, root.y = 0.0f, root.width = float(width), root.height = float(height);
+        root.Reset();
         bool placed = true;
         for (size_t index : order) {
             PackedInput& input = inputs[index];

@@ -20,8 +20,11 @@ struct AtlasNode {
     float x = 0.0f, y = 0.0f;
     float width = 0.0f, height = 0.0f;
     bool used = false;
+    // The widest and tallest free leaf below (this node's own size for a free leaf, -1 when none is free):
+    // the search skips subtrees that cannot hold a rectangle. Kept by Insert and Reset.
+    float freeWidth = 0.0f, freeHeight = 0.0f;
 
-    // Frees both subtrees and clears the used flag.
+    // Frees both subtrees and clears the used flag; the node is one free leaf of its size again.
     void Reset();
     // The leaf that now holds a width x height rectangle (with padding kept free around it), or null. With
     // alignTo4 every split falls on a multiple of 4, so leaves of a root at (0, 0) start on 4x4 blocks.

@@ -238,6 +238,7 @@ TEST(AtlasNode, AlignedLeavesStartOnBlocks)
     AtlasNode root;
     root.width = 64;
     root.height = 64;
+    root.Reset();
     std::set<std::pair<float, float>> origins;
     const float sizes[][2] = {{13, 9}, {6, 6}, {21, 5}, {8, 8}, {3, 3}, {10, 17}};
     for (const auto& size : sizes) {
