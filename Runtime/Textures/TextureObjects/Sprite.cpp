@@ -171,7 +171,8 @@ bool Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
         m_RD.GenerateQuadMesh(m_Rect, m_Offset, pixelsToUnits);
         m_RD.textureRect = m_Rect;
         const uint32_t bit = 1u << SpriteRenderData::kSettingMeshTypeShift;
-        m_RD.settingsRaw = (m_RD.settingsRaw & ~bit) | ((uint32_t(meshType) & 1u) << SpriteRenderData::kSettingMeshTypeShift);
+        m_RD.settingsRaw =
+            (m_RD.settingsRaw & ~bit) | ((uint32_t(meshType) & 1u) << SpriteRenderData::kSettingMeshTypeShift);
     }
     m_RD.textureRectOffset = Vector2f(m_RD.textureRect.x - m_Rect.x, m_RD.textureRect.y - m_Rect.y);
     m_RD.uvDirty = true;
@@ -221,8 +222,8 @@ Vector4f Sprite::GetInnerUV() const
                     (r.y + r.height - (m_Border.w - padding.w)) / height);
 }
 
-void Sprite::GenerateOutline(int32_t alphaTolerance, bool holeDetection, Polygon2DPaths& paths,
-                             int32_t extrudeOverride, float detail) const
+void Sprite::GenerateOutline(int32_t alphaTolerance, bool holeDetection, Polygon2DPaths& paths, int32_t extrudeOverride,
+                             float detail) const
 {
     const uint32_t extrude = extrudeOverride >= 0 ? uint32_t(extrudeOverride) : m_Extrude;
     GenerateSpriteOutline(m_RD.texture, m_Rect, m_Offset, alphaTolerance, holeDetection, extrude, &paths,

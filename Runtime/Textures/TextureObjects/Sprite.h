@@ -81,8 +81,8 @@ public:
     // Fills a sprite just created: the pivot is normalized to the rectangle. A tight mesh needs a rectangle of
     // at least 32 x 32 and a texture with CPU pixels; otherwise the quad is made. False (logged, nothing
     // changed) for pixels per unit that are not a positive finite number.
-    bool Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits,
-                    uint32_t extrude, SpriteMeshType meshType, const Vector4f& border);
+    bool Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits, uint32_t extrude,
+                    SpriteMeshType meshType, const Vector4f& border);
 
     // Local bounds (z extent 0.1) shifted by offset.
     AABB GetBounds(const Vector2f& offset = Vector2f(0.0f, 0.0f)) const;

@@ -183,8 +183,7 @@ public:
         m_Points = m_Reference;
         const size_t n = m_Points.size();
         if (n >= 5) {
-            const size_t target =
-                std::max<size_t>(5, size_t(int32_t(float(n) * (1.0f - std::clamp(r, 0.0f, 1.0f)))));
+            const size_t target = std::max<size_t>(5, size_t(int32_t(float(n) * (1.0f - std::clamp(r, 0.0f, 1.0f)))));
             m_Dirty.clear();
             for (size_t i = 0; i < n; ++i)
                 m_Dirty.push_back(int32_t(i));
@@ -271,7 +270,8 @@ private:
         size_t farthest = from;
         for (size_t i = from;; i = (i + 1) % n) {
             const Point p = m_Points[i].position;
-            const float value = std::fabs((a.y - b.y) * p.x + (b.x - a.x) * p.y - a.x * (a.y - b.y) - a.y * (b.x - a.x));
+            const float value =
+                std::fabs((a.y - b.y) * p.x + (b.x - a.x) * p.y - a.x * (a.y - b.y) - a.y * (b.x - a.x));
             if (value > largest) {
                 largest = value;
                 farthest = i;
@@ -475,14 +475,21 @@ private:
     void ClipToBounds()
     {
         for (int32_t side = 0; side < 4; ++side) {
-            const float bound = side == 0 ? m_Bounds[0] : side == 1 ? m_Bounds[2] : side == 2 ? m_Bounds[1] : m_Bounds[3];
+            const float bound = side == 0   ? m_Bounds[0]
+                                : side == 1 ? m_Bounds[2]
+                                : side == 2 ? m_Bounds[1]
+                                            : m_Bounds[3];
             const bool vertical = side < 2;
             const auto inside = [&](const Point& p) {
                 switch (side) {
-                case 0: return p.x >= bound;
-                case 1: return p.x <= bound;
-                case 2: return p.y >= bound;
-                default: return p.y <= bound;
+                case 0:
+                    return p.x >= bound;
+                case 1:
+                    return p.x <= bound;
+                case 2:
+                    return p.y >= bound;
+                default:
+                    return p.y <= bound;
                 }
             };
             const auto intersect = [&](const Point& p0, const Point& p1) {
@@ -736,9 +743,10 @@ void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, 
 
     std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
     if (full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size()))) {
-        VEXIL_ERROR_OBJECT("Sprite outline generation failed - could not read texture pixel data. Did you forget to "
-                           "make the texture readable?",
-                           texture->GetInstanceID());
+        VEXIL_ERROR_OBJECT(
+            "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
+            "make the texture readable?",
+            texture->GetInstanceID());
         return;
     }
     std::vector<uint8_t> crop(size_t(cw) * size_t(ch) * 4);

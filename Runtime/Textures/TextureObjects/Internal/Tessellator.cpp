@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -11,7 +12,7 @@
 // vertices are appended while it runs.
 struct TESStesselator {
     std::vector<std::vector<float>> contours;
-    std::deque<GLdouble> coordinates;  // three per vertex, input and combined
+    std::deque<std::array<GLdouble, 3>> coordinates;  // per vertex, input and combined
     std::vector<float> vertices;
     std::vector<int> elements;
     std::vector<int> pending;  // corners of the triangle being emitted
@@ -20,16 +21,17 @@ struct TESStesselator {
 
 namespace {
 
-int VertexIndex(void* data) { return int(reinterpret_cast<intptr_t>(data)); }
+// Vertices travel through GLU as their index plus one: a null vertex pointer means "none" to it.
+int VertexIndex(void* data) { return int(reinterpret_cast<intptr_t>(data)) - 1; }
+void* VertexData(int index) { return reinterpret_cast<void*>(intptr_t(index) + 1); }
 
 GLdouble* AddVertex(TESStesselator& tess, double x, double y)
 {
-    tess.coordinates.push_back(x);
-    tess.coordinates.push_back(y);
-    tess.coordinates.push_back(0.0);
+    // One array per vertex: a deque's elements are contiguous only within one of its blocks.
+    tess.coordinates.push_back({x, y, 0.0});
     tess.vertices.push_back(float(x));
     tess.vertices.push_back(float(y));
-    return &tess.coordinates[tess.coordinates.size() - 3];
+    return tess.coordinates.back().data();
 }
 
 void GLAPIENTRY OnBegin(GLenum, void*) {}
@@ -46,12 +48,12 @@ void GLAPIENTRY OnVertex(void* vertex, void* user)
     }
 }
 
-void GLAPIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user)
+void GLAPIENTRY OnCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* user)
 {
     TESStesselator& tess = *static_cast<TESStesselator*>(user);
     const int index = int(tess.vertices.size() / 2);
     AddVertex(tess, coords[0], coords[1]);
-    *out = reinterpret_cast<void*>(intptr_t(index));
+    *out = VertexData(index);
 }
 
 void GLAPIENTRY OnError(GLenum, void* user) { static_cast<TESStesselator*>(user)->failed = true; }
@@ -76,8 +78,7 @@ void tessAddContour(TESStesselator* tess, int size, const void* pointer, int str
     tess->contours.push_back(std::move(points));
 }
 
-int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int polySize, int vertexSize,
-                  const float*)
+int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int polySize, int vertexSize, const float*)
 {
     if (elementType != TESS_POLYGONS || polySize != 3 || vertexSize != 2)
         return 0;
@@ -107,7 +108,7 @@ int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int po
         for (size_t i = 0; i + 1 < contour.size(); i += 2) {
             const int index = int(tess->vertices.size() / 2);
             GLdouble* coords = AddVertex(*tess, contour[i], contour[i + 1]);
-            gluTessVertex(glu, coords, reinterpret_cast<void*>(intptr_t(index)));
+            gluTessVertex(glu, coords, VertexData(index));
         }
         gluTessEndContour(glu);
     }
