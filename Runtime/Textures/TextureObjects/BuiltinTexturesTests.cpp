@@ -26,6 +26,7 @@ protected:
     void TearDown() override
     {
         ForgetBuiltinTextures();
+        DeleteObjectsLeft();
         Texture2DTest::TearDown();
     }
     void Initialize(bool r16, bool volumes)

@@ -151,8 +151,9 @@ void RemoveCollinearPoints(std::vector<Point>& points)
 
 class OutlineContour {
 public:
-    OutlineContour(const std::vector<Point>& traced, int32_t w, int32_t h, int32_t sign, float area, float push)
-        : m_ImageWidth(w), m_ImageHeight(h), m_Sign(sign), m_Area(area)
+    // The traced area has done its work (the cuts of the trace and of the builder) by the time a contour is made.
+    OutlineContour(const std::vector<Point>& traced, int32_t w, int32_t h, int32_t sign, float push)
+        : m_ImageWidth(w), m_ImageHeight(h), m_Sign(sign)
     {
         m_Points.resize(traced.size());
         for (size_t i = 0; i < traced.size(); ++i)
@@ -526,7 +527,6 @@ private:
     std::vector<OutlinePoint> m_Points;
     int32_t m_ImageWidth, m_ImageHeight;
     int32_t m_Sign;
-    float m_Area;
     float m_Bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<OutlinePoint> m_Reference;
     std::vector<int32_t> m_Dirty;
@@ -550,7 +550,7 @@ public:
                 continue;
             if (sign == kHoleSign && r < 0.0f && area < float(w) * float(h) * 0.25f)
                 continue;
-            m_Contours.emplace_back(points, w, h, sign, area, push);
+            m_Contours.emplace_back(points, w, h, sign, push);
             total += sign == kOuterSign ? area : -area;
         }
         if (r < 0.0f)

@@ -17,6 +17,11 @@ typedef std::function<bool(SInt32 x, SInt32 y)> Shape;
 
 class SpriteOutlineTest : public Texture2DTest {
 protected:
+    void TearDown() override
+    {
+        DeleteObjectsLeft();
+        Texture2DTest::TearDown();
+    }
     // A readable RGBA32 texture, opaque where the shape says so and clear elsewhere.
     Texture2D* MakeShape(SInt32 width, SInt32 height, const Shape& opaque)
     {

@@ -17,6 +17,11 @@ using namespace SerializationTest;
 
 class SpriteTest : public Texture2DTest {
 protected:
+    void TearDown() override
+    {
+        DeleteObjectsLeft();
+        Texture2DTest::TearDown();
+    }
     Sprite* NewSprite()
     {
         Sprite* sprite = static_cast<Sprite*>(

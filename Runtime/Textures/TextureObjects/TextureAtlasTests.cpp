@@ -15,6 +15,11 @@ namespace {
 
 class TextureAtlasTest : public Texture2DTest {
 protected:
+    void TearDown() override
+    {
+        DeleteObjectsLeft();
+        Texture2DTest::TearDown();
+    }
     // A texture whose every byte is `fill`.
     Texture2D* MakeFilled(SInt32 width, SInt32 height, TextureFormat format, uint8_t fill, UInt32 flags = 0)
     {
