@@ -14,6 +14,8 @@ struct PlayerTextureHooks {
     Texture* (*createLowerResBlitTexture)() = [] { return static_cast<Texture*>(nullptr); };
     // Graphics start-up, once the device exists and the classes are registered: the built-in textures.
     void (*initializeBuiltinTextures)() = [] {};
+    // Engine clean-up, once every object is gone: the next start makes the built-in textures afresh.
+    void (*forgetBuiltinTextures)() = [] {};
 };
 
 const PlayerTextureHooks& GetPlayerTextureHooks();

@@ -32,6 +32,6 @@ TextureID GetBlackCubeTextureID();
 // The neutral texture of a dimension (2 and 5: 2D, 3: 3D, 4: cube); 0 for the others and for 3D without support.
 TextureID GetDefaultTextureID(int32_t dimension);
 
-// Test seam: the textures' object system went away; the next InitializeBuiltinTextures starts afresh, with the
-// random generator back at its seed.
+// The textures went with the object system (engine clean-up, tests): the next InitializeBuiltinTextures starts
+// afresh, with the random generator back at its seed.
 void ForgetBuiltinTextures();

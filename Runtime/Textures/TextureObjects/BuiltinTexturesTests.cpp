@@ -267,4 +267,20 @@ TEST_F(BuiltinTexturesTest, BindsTwentyEnvironmentsWithTheirVectors)
     EXPECT_EQ(objects.size(), 16u);
 }
 
+TEST_F(BuiltinTexturesTest, AfterEngineCleanUpTheNextStartMakesThemAfresh)
+{
+    Initialize(true, false);
+    std::vector<uint8_t> rotations(Bytes(Find<Texture2D>("VexilRandomRotation")),
+                                   Bytes(Find<Texture2D>("VexilRandomRotation")) + 16 * 16 * 4);
+    // Clean-up deletes every object; without forgetting, a second start would hand out dead textures.
+    DeleteObjectsLeft();
+    EXPECT_EQ(GetWhiteTexture(), nullptr);
+    ForgetBuiltinTextures();
+    Initialize(true, false);
+    ASSERT_NE(GetWhiteTexture(), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(Bytes(Find<Texture2D>("VexilRandomRotation")),
+                                   Bytes(Find<Texture2D>("VexilRandomRotation")) + 16 * 16 * 4),
+              rotations);  // the generator starts from its seed again
+}
+
 }  // namespace

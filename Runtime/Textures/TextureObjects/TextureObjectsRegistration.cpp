@@ -85,6 +85,7 @@ void InstallTextureObjectHooks()
     };
     player.createLowerResBlitTexture = [] { return static_cast<Texture*>(LowerResBlitTexture::Create()); };
     player.initializeBuiltinTextures = &InitializeBuiltinTextures;
+    player.forgetBuiltinTextures = &ForgetBuiltinTextures;
     SetPlayerTextureHooks(player);
 
     // Formats the GPU cannot sample upload as the software decoders' RGBA32.
