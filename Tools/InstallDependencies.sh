@@ -10,6 +10,7 @@ packages=(
   uuid-dev
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libglu1-mesa-dev
   xvfb xauth libx11-dev
   rapidjson-dev
   libssl-dev

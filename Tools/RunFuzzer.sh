@@ -3,7 +3,8 @@
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
-#                                              JsonReaderFuzzer, TextureDecompressFuzzer or ImageDecodeFuzzer;
+#                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer or
+#                                              TextureKitFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -46,9 +47,14 @@ case "$target" in
     # its mipmaps takes some twenty seconds with coverage instrumentation, which is work, not a hang.
     timeout=60
     ;;
+  TextureKitFuzzer)
+    executable="$build/Platform/TextureKit/TextureKitFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
-      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer)" >&2
+      "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
+      "TextureKitFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -123,6 +129,7 @@ case "$target" in
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
+  TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

@@ -10,6 +10,16 @@ struct Vector4f {
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
     const float* GetPtr() const { return &x; }
+
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
 };
 
 inline bool operator==(const Vector4f& a, const Vector4f& b)

@@ -154,6 +154,7 @@ void CleanupEngine()
     GetPlayerLightingHooks().releaseSharedLightingBuffers();
     GetPlayerShaderHooks().releaseShaderState();
     GetPlayerTextureHooks().destroyTemporaryRenderTexturePool();
+    GetPlayerTextureHooks().forgetBuiltinTextures();
     GetPlayerGUIHooks().destroyGUIManager();
 
     CleanupBatchDelete();

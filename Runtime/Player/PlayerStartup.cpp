@@ -181,6 +181,7 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     GetPlayerShaderHooks().initializeShaderState();
     RunClassPostInitializeCallbacks();
+    GetPlayerTextureHooks().initializeBuiltinTextures();
     BuildMessageHandlerTable();
     DefaultResourceRegistry::Instance().RegisterBuiltinResources();
     GetPlayerShaderHooks().loadErrorShader();

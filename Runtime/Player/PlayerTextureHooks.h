@@ -1,6 +1,7 @@
 #pragma once
 // Installed by the texture module at start-up; until that module is built the defaults run.
-// Procedural materials and the temporary render textures. The defaults: none, nothing to do. Main thread.
+// Procedural materials, the temporary render textures and the built-in textures. The defaults: none, nothing to
+// do. Main thread.
 
 class Texture;
 
@@ -11,6 +12,10 @@ struct PlayerTextureHooks {
     void (*releaseTemporaryRenderTextures)(int unusedFrames) = [](int) {};  // 0: every texture not in use
     // The screen manager's lower-resolution blit texture: a new engine object, reset, awoken and hidden.
     Texture* (*createLowerResBlitTexture)() = [] { return static_cast<Texture*>(nullptr); };
+    // Graphics start-up, once the device exists and the classes are registered: the built-in textures.
+    void (*initializeBuiltinTextures)() = [] {};
+    // Engine clean-up, once every object is gone: the next start makes the built-in textures afresh.
+    void (*forgetBuiltinTextures)() = [] {};
 };
 
 const PlayerTextureHooks& GetPlayerTextureHooks();

@@ -6,6 +6,7 @@
 // readable. Main thread, except AwakeFromLoadThreaded (the loading thread).
 #include "Runtime/Foundation/Color.h"
 #include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Foundation/Rect.h"
 #include "Runtime/Textures/PixelImageView.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureObjects/SharedTextureData.h"
@@ -103,6 +104,14 @@ public:
     // Engine code (captures): the device's current render target, from (x, y), into the image at (destX, destY).
     void ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                     int32_t destY, bool flipVertically, bool rebuildMipMaps);
+
+    // Copies the textures into the atlas (reinitialized: size, format, pixels) and writes each one's normalized
+    // rectangle to rects; null entries get an empty rectangle, repeated ones the same. False when packing or
+    // making the atlas fails (rects and the upload are then skipped).
+    static bool PackAtlas(Texture2D* atlas, int32_t maximumAtlasSize, int32_t count, Texture2D* const* textures,
+                          Rectf* rects, int32_t padding, bool upload, bool makeNoLongerReadable);
+    // The last step of packing: mipmaps rebuilt for uncompressed pixels, readability dropped on request, upload.
+    static void ApplyWithMipmaps(Texture2D& texture, bool makeNoLongerReadable);
 
     // Main thread: uploads the textures the loading thread finished.
     static void IntegrateLoadedTextures();

@@ -47,6 +47,8 @@ public:
     int32_t GetDepth() const { return m_Depth; }
     TextureFormat GetTextureFormat() const { return m_Format; }
     const uint8_t* GetData() const { return m_Data; }
+    // For code that fills the volume itself before uploading it; null without pixels.
+    uint8_t* GetWritableData() { return m_Data; }
     uint32_t GetDataSize() const { return m_DataSize; }
     bool IsUploaded() const { return m_Uploaded; }
 

@@ -2,6 +2,7 @@
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "Runtime/Textures/TextureObjects/Cubemap.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/Sprite.h"
 #include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 #include "Runtime/Textures/TextureObjects/Texture3D.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -17,10 +18,10 @@
 
 namespace {
 
-// Serialized files of a render texture, a cube map and a volume texture, in both byte orders, with and without
+// Serialized files of a render texture, a cube map, a volume texture and a sprite, in both byte orders, with and without
 // type trees, read back through the file reader. With VEXIL_TEXTURE_FUZZ_SEEDS naming a folder the files are
 // also written there as seeds of the serialized-file fuzz target (Fuzz/Seeds/).
-TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsAndVolumesReadBack)
+TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsVolumesAndSpritesReadBack)
 {
     const char* seeds = std::getenv("VEXIL_TEXTURE_FUZZ_SEEDS");
     for (bool bigEndian : {false, true}) {
@@ -47,13 +48,17 @@ TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsAndVolumesReadBack)
             ASSERT_TRUE(volume->InitTexture(4, 4, 2, kTexFormatARGB32, true));
             for (uint32_t i = 0; i < volume->GetDataSize(); ++i)
                 const_cast<uint8_t*>(volume->GetData())[i] = UInt8(i * 11 + 7);
-            Object* objects[] = {target, cube, volume};
+            Sprite* sprite = static_cast<Sprite*>(
+                CreateObjectFromClassID(Sprite::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+            ASSERT_TRUE(sprite->Initialize(nullptr, Rectf(2, 3, 40, 20), Vector2f(0.25f, 0.75f), 32.0f, 1,
+                                           kSpriteMeshTypeFullRect, Vector4f(1, 2, 3, 4)));
+            Object* objects[] = {target, cube, volume, sprite};
 
             SerializedFileWriteOptions options;
             options.bigEndian = bigEndian;
             options.typeTrees = trees;
             SerializedFileBuilder builder(options);
-            for (size_t i = 0; i < 3; ++i) {
+            for (size_t i = 0; i < 4; ++i) {
                 static_cast<NamedObject*>(objects[i])->SetName("seed");
                 builder.AddObject(*objects[i], SInt64(i + 1));
             }
@@ -69,7 +74,7 @@ TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsAndVolumesReadBack)
                                              ResourceImageGroup(), 0, 0, -1))
                 << file->GetRefusalReason();
             std::vector<Object*> read;
-            for (size_t i = 0; i < 3; ++i) {
+            for (size_t i = 0; i < 4; ++i) {
                 Object* object =
                     CreateObjectFromClassID(objects[i]->GetClassID(), 0, kMemTexture, kCreateObjectDefault);
                 LogCapture log;
@@ -95,6 +100,12 @@ TEST_F(Texture2DTest, SerializedFilesOfRenderTexturesCubemapsAndVolumesReadBack)
             EXPECT_EQ(readVolume.GetDepth(), 2);
             EXPECT_TRUE(readVolume.HasMipMap());
             EXPECT_EQ(std::memcmp(readVolume.GetData(), volume->GetData(), volume->GetDataSize()), 0);
+            const Sprite& readSprite = *static_cast<Sprite*>(read[3]);
+            EXPECT_EQ(readSprite.GetRect(), sprite->GetRect());
+            EXPECT_EQ(readSprite.GetPixelsToUnits(), 32.0f);
+            EXPECT_EQ(readSprite.GetRenderData().indices, sprite->GetRenderData().indices);
+            ASSERT_EQ(readSprite.GetRenderData().vertices.size(), 4u);
+            EXPECT_EQ(readSprite.GetRenderData().vertices[1].pos, sprite->GetRenderData().vertices[1].pos);
             file->Release();
             for (Object* object : read)
                 DeleteObject(object);

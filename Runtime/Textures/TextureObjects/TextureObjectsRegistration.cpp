@@ -8,9 +8,11 @@
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Textures/TextureObjects/BuiltinTextures.h"
 #include "Runtime/Textures/TextureObjects/Cubemap.h"
 #include "Runtime/Textures/TextureObjects/LowerResBlitTexture.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/Sprite.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Textures/TextureObjects/Texture3D.h"
@@ -43,6 +45,7 @@ void RegisterTextureObjectClassLifecycles()
                                nullptr);
     SetClassLifecycleCallbacks(Cubemap::GetClassIDStatic(), &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(Texture3D::GetClassIDStatic(), &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Sprite::GetClassIDStatic(), &Sprite::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallTextureObjectHooks()
@@ -51,6 +54,7 @@ void InstallTextureObjectHooks()
     base.allocateTextureID = &AllocateTextureID;
     base.freeTextureID = &FreeTextureID;
     base.setTextureParams = &SetTextureParams;
+    base.refreshSprites = &MarkAllSpritesForUVUpdate;
     SetTextureBaseHooks(base);
 
     GfxTextureHooks device = GetGfxTextureHooks();
@@ -59,6 +63,11 @@ void InstallTextureObjectHooks()
     device.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     device.prepareLowerResBlitTexture = &PrepareLowerResBlitTexture;
     device.isFlippedLowerResBlitTexture = &IsFlippedLowerResBlitTexture;
+    // The polygon collider's call, positionally: alpha tolerance, hole detection, extrude override, detail.
+    device.generateSpriteOutline = [](const Sprite& sprite, int32_t alphaTolerance, int32_t holeDetection,
+                                      Polygon2DPaths& paths, int32_t extrude, float detail) {
+        sprite.GenerateOutline(alphaTolerance, holeDetection != 0, paths, extrude, detail);
+    };
     SetGfxTextureHooks(device);
 
     TextureLoadHooks loading = GetTextureLoadHooks();
@@ -75,6 +84,8 @@ void InstallTextureObjectHooks()
         GetTemporaryRenderTexturePool().Purge(unusedFrames);
     };
     player.createLowerResBlitTexture = [] { return static_cast<Texture*>(LowerResBlitTexture::Create()); };
+    player.initializeBuiltinTextures = &InitializeBuiltinTextures;
+    player.forgetBuiltinTextures = &ForgetBuiltinTextures;
     SetPlayerTextureHooks(player);
 
     // Formats the GPU cannot sample upload as the software decoders' RGBA32.

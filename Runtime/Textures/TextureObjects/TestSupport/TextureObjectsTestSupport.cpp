@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
@@ -178,4 +179,12 @@ Texture2D* Texture2DTest::Make(SInt32 width, SInt32 height, TextureFormat format
     texture->Reset();
     EXPECT_TRUE(texture->InitTexture(width, height, format, flags, images));
     return texture;
+}
+
+void Texture2DTest::DeleteObjectsLeft()
+{
+    std::vector<Object*> objects;
+    FindObjectsOfType(Object::GetClassIDStatic(), &objects, false);
+    for (Object* object : objects)
+        DeleteObject(object);
 }

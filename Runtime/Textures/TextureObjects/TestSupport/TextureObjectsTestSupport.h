@@ -117,6 +117,8 @@ protected:
     void TearDown() override;
 
     Texture2D* Make(SInt32 width, SInt32 height, TextureFormat format, UInt32 flags = 0, SInt32 images = 1);
+    // Deletes every object still alive (tests that make many and keep none call it before TearDown).
+    void DeleteObjectsLeft();
     GraphicsCaps& Caps() { return GetGraphicsCaps(); }
 
     std::unique_ptr<RenderSurfaceRecordingDevice> m_Device;

@@ -1,0 +1,24 @@
+#pragma once
+// The sprite outline generator: closed contours around the pixels of a texture rectangle whose alpha exceeds a
+// tolerance (grown by an extrusion), simplified, and handed out as collider paths or as a triangle mesh with
+// the pixel rectangle it covers and its UV transform. One call, the calling thread; nothing persists.
+#include "Runtime/Foundation/Rect.h"
+#include "Runtime/Foundation/Vector2.h"
+#include "Runtime/Foundation/Vector4.h"
+#include "Runtime/GraphicsDevice/GfxTextureHooks.h"
+#include "Runtime/Objects/PPtr.h"
+
+#include <cstdint>
+#include <vector>
+
+class Texture2D;
+struct SpriteVertex;
+
+// rect: the sprite rectangle in texture pixels; pivotOffset: the pivot relative to its centre, in pixels.
+// detail: the fraction of points kept (0..1), or negative for automatic. Outputs given as null are skipped. A
+// texture that does not resolve, or a rectangle beyond the texture, touches nothing; unreadable pixels are
+// logged and touch nothing.
+void GenerateSpriteOutline(PPtr<Texture2D> texture, const Rectf& rect, const Vector2f& pivotOffset,
+                           int32_t alphaTolerance, bool holeDetection, uint32_t extrude, Polygon2DPaths* paths,
+                           float pixelsToUnits, float detail, std::vector<SpriteVertex>* vertices,
+                           std::vector<uint16_t>* indices, Rectf* textureRect, Vector4f* uvTransform);
