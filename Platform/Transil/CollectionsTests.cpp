@@ -6,6 +6,7 @@
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/ObjectStack.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 #include "Platform/Transil/TestSupport/Unreachable.h"
@@ -277,12 +278,14 @@ TEST(Collections, EnumeratorsWalkEveryCollectionAndNoticeChanges)
     Stack<int32_t>* stack = Stack<int32_t>::New();
     HashSet<int32_t>* set = HashSet<int32_t>::New();
     ArrayList* arrayList = ArrayList::New();
+    ObjectStack* objectStack = ObjectStack::New();
     for (int32_t v : {4, 8, 15, 16, 23}) {
         list->Add(v);
         queue->Enqueue(v);
         stack->Push(v);
         set->Add(v);
         arrayList->AddItem(BoxValue(v));
+        objectStack->Push(BoxValue(v));
     }
     struct Case {
         const char* name;
@@ -296,6 +299,7 @@ TEST(Collections, EnumeratorsWalkEveryCollectionAndNoticeChanges)
         {"Stack", stack, {23, 16, 15, 8, 4}, [&] { stack->Pop(); }},
         {"HashSet", set, {4, 8, 15, 16, 23}, [&] { set->Remove(8); }},
         {"ArrayList", arrayList, {4, 8, 15, 16, 23}, [&] { arrayList->Insert(0, nullptr); }},
+        {"Stack of objects", objectStack, {23, 16, 15, 8, 4}, [&] { objectStack->Push(nullptr); }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -463,6 +467,36 @@ TEST(QueueAndStack, OrderWrapAroundAndEmpty)
     EXPECT_FALSE(stack->Contains(9));
     EXPECT_STREQ("Stack`1", stack->m_Class->Name());
     EXPECT_EQ(StackDefinition(), FindClass("System.Collections.Generic", "Stack`1"));
+}
+
+// The non-generic stack as scripts reach it: found by its name, made by NewObject and its constructor, used
+// through its records with boxed values (equal by value, not by box).
+TEST(QueueAndStack, ObjectStackThroughItsRecords)
+{
+    Class* klass = FindClass("System.Collections", "Stack");
+    ASSERT_EQ(ObjectStack::StaticClass(), klass);
+    EXPECT_FALSE(klass->IsGeneric());
+    EXPECT_EQ(Image::Core(), klass->GetImage());
+    EXPECT_TRUE(klass->UnrecordedRanges().empty());
+    Object* exception = nullptr;
+    Object* stack = NewObject(klass);
+    Invoke(klass->FindMethod(".ctor", 0), stack, nullptr, &exception);
+    ASSERT_EQ(nullptr, exception);
+
+    Object* pushed[] = {BoxValue(int32_t(7)), String::New("top")};
+    for (Object* item : pushed) {
+        void* arguments[] = {item};
+        Invoke(klass->FindMethod("Push", 1), stack, arguments, &exception);
+        ASSERT_EQ(nullptr, exception);
+    }
+    auto* typed = static_cast<ObjectStack*>(stack);
+    EXPECT_EQ(2, typed->Count());
+    EXPECT_TRUE(typed->Contains(BoxValue(int32_t(7))));
+    EXPECT_EQ("top",
+              String::ToUtf8(static_cast<String*>(Invoke(klass->FindMethod("Pop", 0), stack, nullptr, &exception))));
+    EXPECT_EQ(7, UnboxValue<int32_t>(typed->Pop()));
+    Invoke(klass->FindMethod("Pop", 0), stack, nullptr, &exception);
+    EXPECT_EQ(InvalidOperationException::StaticClass(), exception != nullptr ? exception->m_Class : nullptr);
 }
 
 TEST(HashSet, AddRemoveContainsInInsertionOrder)

@@ -693,7 +693,15 @@ TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehavio
                       &Transil::ParentClassOf<ScriptableObject>, Reference,
                       Transil::kClassPublic | Transil::kClassAbstract)
 {
+    TRANSIL_METHOD(OnStateEnter).Virtual();
+    TRANSIL_METHOD(OnStateUpdate).Virtual();
+    TRANSIL_METHOD(OnStateExit).Virtual();
+    TRANSIL_METHOD(OnStateMove).Virtual();
+    TRANSIL_METHOD(OnStateIK).Virtual();
+    TRANSIL_METHOD(OnStateMachineEnter).Virtual();
+    TRANSIL_METHOD(OnStateMachineExit).Virtual();
 }
+TRANSIL_DEFINE_CLASS(AnimatorStateInfo, "VexilEngine", "AnimatorStateInfo", "VexilEngine", Transil::Object) {}
 
 TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Transil::ParentClassOf<Transil::Object>,
                       Reference, Transil::kClassPublic | Transil::kClassSealed)

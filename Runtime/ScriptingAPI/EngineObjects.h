@@ -387,9 +387,23 @@ struct ScriptableObject : Object {
     }
 };
 
-// Script behaviours of animator states: their methods are looked up below this class.
+struct Animator;
+// The state an animator layer is in; its members belong to the animation API.
+struct AnimatorStateInfo : Transil::Object {
+    TRANSIL_CLASS(AnimatorStateInfo);
+};
+
+// Script behaviours of animator states: their methods are looked up below this class. The callbacks are
+// virtual, in this order after the object's own, and do nothing unless a script class overrides them.
 struct StateMachineBehaviour : ScriptableObject {
     TRANSIL_CLASS(StateMachineBehaviour);
+    void OnStateEnter(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateUpdate(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateExit(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateMove(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateIK(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateMachineEnter(Animator* /*animator*/, int32_t /*stateMachinePathHash*/) {}
+    void OnStateMachineExit(Animator* /*animator*/, int32_t /*stateMachinePathHash*/) {}
 };
 
 struct Camera;

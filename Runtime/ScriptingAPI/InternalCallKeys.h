@@ -19,6 +19,7 @@ struct Object;
 
 namespace VexilEngine {
 struct AssetBundle;
+struct AssetBundleCreateRequest;
 struct AsyncOperation;
 struct Coroutine;
 struct TextAsset;
@@ -36,6 +37,11 @@ struct Quaternion;
 struct Matrix4x4;
 struct Bounds;
 struct Ray;
+struct Color;
+struct Gradient;
+namespace Rendering {
+struct SphericalHarmonicsL2;
+}
 }  // namespace VexilEngine
 
 // Grouped by script class, the classes in alphabetical order.
@@ -46,6 +52,10 @@ struct Ray;
     X(AssetBundle_LoadAssetWithSubAssets_Internal, \
       Transil::ArrayBase*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
       "VexilEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)") \
+    X(AssetBundleCreateRequest_get_assetBundle, AssetBundle*(AssetBundleCreateRequest*), \
+      "VexilEngine.AssetBundleCreateRequest::get_assetBundle()") \
+    X(AssetBundleCreateRequest_DisableCompatibilityChecks, void(AssetBundleCreateRequest*), \
+      "VexilEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()") \
     X(AsyncOperation_InternalDestroy, void(AsyncOperation*), "VexilEngine.AsyncOperation::InternalDestroy()") \
     X(AsyncOperation_get_progress, float(AsyncOperation*), "VexilEngine.AsyncOperation::get_progress()") \
     X(AsyncOperation_set_allowSceneActivation, void(AsyncOperation*, int32_t), \
@@ -99,6 +109,13 @@ struct Ray;
       "VexilEngine.GameObject::SendMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
     X(GameObject_BroadcastMessage, void(GameObject*, Transil::String*, Transil::Object*, int32_t), \
       "VexilEngine.GameObject::BroadcastMessage(System.String,System.Object,VexilEngine.SendMessageOptions)") \
+    X(Gradient_Init, void(Gradient*), "VexilEngine.Gradient::Init()") \
+    X(Gradient_Cleanup, void(Gradient*), "VexilEngine.Gradient::Cleanup()") \
+    X(Gradient_Evaluate, Color(Gradient*, float), "VexilEngine.Gradient::Evaluate(System.Single)") \
+    X(Gradient_get_colorKeys, Transil::ArrayBase*(Gradient*), "VexilEngine.Gradient::get_colorKeys()") \
+    X(Gradient_get_alphaKeys, Transil::ArrayBase*(Gradient*), "VexilEngine.Gradient::get_alphaKeys()") \
+    X(Gradient_SetKeys, void(Gradient*, Transil::ArrayBase*, Transil::ArrayBase*), \
+      "VexilEngine.Gradient::SetKeys(VexilEngine.GradientColorKey[],VexilEngine.GradientAlphaKey[])") \
     X(LayerMask_LayerToName, Transil::String*(int32_t), "VexilEngine.LayerMask::LayerToName(System.Int32)") \
     X(LayerMask_NameToLayer, int32_t(Transil::String*), "VexilEngine.LayerMask::NameToLayer(System.String)") \
     X(Mathf_NextPowerOfTwo, int32_t(int32_t), "VexilEngine.Mathf::NextPowerOfTwo(System.Int32)") \
@@ -145,6 +162,9 @@ struct Ray;
       "VexilEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(VexilEngine.Quaternion&)") \
     X(Quaternion_INTERNAL_CALL_Internal_FromEulerRad, Quaternion(Vector3*), \
       "VexilEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(VexilEngine.Vector3&)") \
+    X(Random_Range, float(float, float), "VexilEngine.Random::Range(System.Single,System.Single)") \
+    X(Random_RandomRangeInt, int32_t(int32_t, int32_t), "VexilEngine.Random::RandomRangeInt(System.Int32,System.Int32)") \
+    X(Random_get_value, float(), "VexilEngine.Random::get_value()") \
     X(RectTransform_INTERNAL_get_rect, void(RectTransform*, Rect*), \
       "VexilEngine.RectTransform::INTERNAL_get_rect(VexilEngine.Rect&)") \
     X(RectTransform_INTERNAL_get_anchorMin, void(RectTransform*, Vector2*), \
@@ -167,6 +187,17 @@ struct Ray;
       "VexilEngine.RectTransform::INTERNAL_get_pivot(VexilEngine.Vector2&)") \
     X(RectTransform_INTERNAL_set_pivot, void(RectTransform*, Vector2*), \
       "VexilEngine.RectTransform::INTERNAL_set_pivot(VexilEngine.Vector2&)") \
+    X(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal, void(Rendering::SphericalHarmonicsL2*), \
+      "VexilEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(" \
+      "VexilEngine.Rendering.SphericalHarmonicsL2&)") \
+    X(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal, \
+      void(Color*, Rendering::SphericalHarmonicsL2*), \
+      "VexilEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(VexilEngine.Color&," \
+      "VexilEngine.Rendering.SphericalHarmonicsL2&)") \
+    X(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal, \
+      void(Vector3*, Color*, Rendering::SphericalHarmonicsL2*), \
+      "VexilEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(" \
+      "VexilEngine.Vector3&,VexilEngine.Color&,VexilEngine.Rendering.SphericalHarmonicsL2&)") \
     X(Resources_Load, Object*(Transil::String*, Transil::TypeObject*), \
       "VexilEngine.Resources::Load(System.String,System.Type)") \
     X(Resources_UnloadAsset, void(Object*), "VexilEngine.Resources::UnloadAsset(VexilEngine.Object)") \

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -27,6 +28,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::StackTraceUtility::StaticClass();
     VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::TrackedReference::StaticClass();
+    VexilEngine::SliderState::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();

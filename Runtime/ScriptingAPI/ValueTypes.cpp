@@ -74,3 +74,29 @@ TRANSIL_DEFINE_STRUCT(Resolution, "VexilEngine", "Resolution", "VexilEngine")
 }
 
 }  // namespace VexilEngine
+
+namespace VexilEngine::Rendering {
+
+static_assert(sizeof(SphericalHarmonicsL2) == 108 && offsetof(SphericalHarmonicsL2, shg0) == 36 &&
+                  offsetof(SphericalHarmonicsL2, shb8) == 104,
+              "spherical harmonics: red, green, blue, nine coefficients each");
+
+TRANSIL_DEFINE_STRUCT(SphericalHarmonicsL2, "VexilEngine.Rendering", "SphericalHarmonicsL2", "VexilEngine")
+{
+#define VEXIL_SH_CHANNEL(c)                                \
+    TRANSIL_FIELD(sh##c##0).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##1).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##2).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##3).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##4).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##5).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##6).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##7).Flags(Transil::kFieldPrivate); \
+    TRANSIL_FIELD(sh##c##8).Flags(Transil::kFieldPrivate)
+    VEXIL_SH_CHANNEL(r);
+    VEXIL_SH_CHANNEL(g);
+    VEXIL_SH_CHANNEL(b);
+#undef VEXIL_SH_CHANNEL
+}
+
+}  // namespace VexilEngine::Rendering

@@ -51,3 +51,16 @@ struct Resolution {
 };
 
 }  // namespace VexilEngine
+
+namespace VexilEngine::Rendering {
+
+// Nine order-2 coefficients per colour channel: red 0 to 8, then green, then blue (108 bytes, the engine's own
+// coefficient block).
+struct SphericalHarmonicsL2 {
+    TRANSIL_CLASS(SphericalHarmonicsL2);
+    float shr0, shr1, shr2, shr3, shr4, shr5, shr6, shr7, shr8;
+    float shg0, shg1, shg2, shg3, shg4, shg5, shg6, shg7, shg8;
+    float shb0, shb1, shb2, shb3, shb4, shb5, shb6, shb7, shb8;
+};
+
+}  // namespace VexilEngine::Rendering

@@ -87,8 +87,20 @@ Transil::ArrayBase* AssetBundleRequest::get_allAssets()
 {
     return Transil::CheckNull(m_AssetBundle)->LoadAssetWithSubAssets_Internal(m_Path, m_Type);
 }
+
 TRANSIL_DEFINE_CLASS(AssetBundleCreateRequest, "VexilEngine", "AssetBundleCreateRequest", "VexilEngine", AsyncOperation)
 {
+    TRANSIL_METHOD(get_assetBundle);
+    TRANSIL_METHOD(DisableCompatibilityChecks);
+}
+
+AssetBundle* AssetBundleCreateRequest::get_assetBundle()
+{
+    return VEXIL_INTERNAL_CALL(AssetBundleCreateRequest_get_assetBundle)(this);
+}
+void AssetBundleCreateRequest::DisableCompatibilityChecks()
+{
+    VEXIL_INTERNAL_CALL(AssetBundleCreateRequest_DisableCompatibilityChecks)(this);
 }
 
 TRANSIL_DEFINE_CLASS(WWW, "VexilEngine", "WWW", "VexilEngine", Transil::Object)

@@ -68,8 +68,12 @@ struct AssetBundleRequest : AsyncOperation {
     Transil::ArrayBase* get_allAssets();
 };
 
+// A request to create an asset bundle: the bundle once made (null before).
 struct AssetBundleCreateRequest : AsyncOperation {
     TRANSIL_CLASS(AssetBundleCreateRequest);
+    AssetBundle* get_assetBundle();
+    // The bundle is used without checking it against this player.
+    void DisableCompatibilityChecks();
 };
 
 // A web request: its native record.

@@ -19,12 +19,15 @@ namespace VexilEngine::Bindings {
 // Raises VexilException naming the binding and the main thread when called from any other thread.
 void RequireMainThread(const char* key);
 
-// Whether the binding belongs to a script value type (vectors, rotations, matrices, boxes, Mathf): those compute on
-// their arguments alone and run on any attached thread, without the gate.
+// Whether the binding belongs to a script value type (vectors, rotations, matrices, boxes, Mathf, spherical
+// harmonics) or to a gradient: those compute on their arguments and the gradient's own record alone and run on any
+// attached thread, without the gate (a gradient is freed from the runtime's finalizers).
 constexpr bool IsValueTypeMathKey(const char* key)
 {
-    constexpr const char* kClasses[] = {"VexilEngine.Vector3::", "VexilEngine.Quaternion::", "VexilEngine.Matrix4x4::",
-                                        "VexilEngine.Bounds::", "VexilEngine.Mathf::"};
+    constexpr const char* kClasses[] = {
+        "VexilEngine.Vector3::", "VexilEngine.Quaternion::", "VexilEngine.Matrix4x4::",
+        "VexilEngine.Bounds::",  "VexilEngine.Mathf::",      "VexilEngine.Rendering.SphericalHarmonicsL2::",
+        "VexilEngine.Gradient::"};
     for (const char* prefix : kClasses) {
         size_t i = 0;
         while (prefix[i] != '\0' && key[i] == prefix[i])
