@@ -1,6 +1,7 @@
 // The engine's script classes: the layouts the engine copies and reads at fixed offsets, the native values
 // behind the curve and gradient wrappers, and the static helpers the engine calls by name.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using Transil::Class;
 
@@ -52,6 +55,21 @@ TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "Assembly-CSharp", VexilEngine::T
 {
     TRANSIL_FIELD(m_Hidden).Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>();
     TRANSIL_FIELD(m_Speed).Attribute<VexilEngine::FormerlySerializedAsAttribute>("speed");
+}
+
+// A state machine behaviour of the game that overrides one callback.
+struct EnteringBehaviour : VexilEngine::StateMachineBehaviour {
+    TRANSIL_CLASS(EnteringBehaviour);
+    void OnStateEnter(VexilEngine::Animator*, VexilEngine::AnimatorStateInfo*, int32_t layerIndex)
+    {
+        s_EnteredLayer = layerIndex;
+    }
+    static inline int32_t s_EnteredLayer = -1;
+};
+TRANSIL_DEFINE_CLASS(EnteringBehaviour, "Game", "EnteringBehaviour", "Assembly-CSharp",
+                     VexilEngine::StateMachineBehaviour)
+{
+    TRANSIL_METHOD(OnStateEnter);
 }
 
 }  // namespace
@@ -296,4 +314,65 @@ TEST_F(ScriptingAPITest, SmallClassesCompareAndPrintAsDeclared)
     typed->CtorRules(VexilEngine::TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument);
     EXPECT_EQ(Utf8(typed->ToStringImpl()), "ArrayOfTypeReferencedByFirstArgument");
     EXPECT_EQ(Transil::New<VexilEngine::TRANSILStructAlignmentAttribute>()->Align, 1);
+}
+
+TEST_F(ScriptingAPITest, GuiStateAndAnimatorClassesAreFoundByNameAndLaidOutAsDeclared)
+{
+    // The GUI's stack: the runtime's non-generic stack under its own name, used through the base's records.
+    Class* genericStack = Transil::FindClass("VexilEngineInternal", "GenericStack");
+    ASSERT_NE(genericStack, nullptr);
+    EXPECT_EQ(genericStack->Parent(), Transil::FindClass("System.Collections", "Stack"));
+    Transil::Object* exception = nullptr;
+    Transil::Object* stack = Transil::NewObject(genericStack);
+    Transil::RunDefaultConstructor(stack, &exception);
+    ASSERT_EQ(exception, nullptr);
+    Transil::Object* group = Transil::String::New("group");
+    void* arguments[] = {group};
+    Transil::Invoke(genericStack->FindMethod("Push", 1), stack, arguments, &exception);
+    ASSERT_EQ(exception, nullptr);
+    EXPECT_EQ(Transil::Invoke(genericStack->FindMethod("Peek", 0), stack, nullptr, &exception), group);
+
+    struct FieldCase {
+        Class* klass;
+        const char* name;
+        int offset;
+    };
+    Class* slider = Transil::FindClass("VexilEngine", "SliderState");
+    Class* dialog = Transil::FindClass("VexilEngine", "UserAuthorizationDialog");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    const FieldCase kFields[] = {
+        {slider, "dragStartPos", 16},
+        {slider, "dragStartValue", 20},
+        {slider, "isDragging", 24},
+        {dialog, "windowRect", int(sizeof(VexilEngine::TransilBehaviour))},
+        {dialog, "warningIcon", int(sizeof(VexilEngine::TransilBehaviour) + sizeof(VexilEngine::Rect))},
+    };
+    for (const FieldCase& c : kFields)
+        EXPECT_EQ(FieldOffset(c.klass, c.name), c.offset) << c.name;
+    for (Class* klass : {slider, dialog, genericStack})
+        EXPECT_TRUE(klass->UnrecordedRanges().empty()) << klass->Name();
+    EXPECT_TRUE(dialog->IsSubclassOf(VexilEngine::TransilBehaviour::StaticClass()));
+    for (const char* message : {"Start", "OnGUI", "DoUserAuthorizationDialog"})
+        EXPECT_NE(dialog->FindMethod(message, 0), nullptr) << message;
+
+    // The state machine callbacks: virtual, in their order, reached in a script class that overrides one and
+    // doing nothing where none does.
+    Class* behaviour = VexilEngine::StateMachineBehaviour::StaticClass();
+    const char* const kCallbacks[] = {"OnStateEnter", "OnStateUpdate",       "OnStateExit",       "OnStateMove",
+                                      "OnStateIK",    "OnStateMachineEnter", "OnStateMachineExit"};
+    std::vector<std::string> virtuals;
+    for (const Transil::Method* method : behaviour->Methods())
+        if (method->IsVirtual())
+            virtuals.push_back(method->m_Name);
+    EXPECT_EQ(virtuals, std::vector<std::string>(std::begin(kCallbacks), std::end(kCallbacks)));
+    Transil::Object* entering = Transil::NewObject(EnteringBehaviour::StaticClass());
+    int32_t layer = 3;
+    void* enterArguments[] = {nullptr, nullptr, &layer};
+    const Transil::Method* enter = behaviour->FindMethod("OnStateEnter", 3);
+    Transil::Invoke(Transil::GetVirtualMethod(entering, enter), entering, enterArguments, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(EnteringBehaviour::s_EnteredLayer, 3);
+    const Transil::Method* exit = behaviour->FindMethod("OnStateExit", 3);
+    EXPECT_EQ(Transil::GetVirtualMethod(entering, exit), exit);
 }
