@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -40,9 +41,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -73,6 +77,19 @@ std::string Raised(const std::function<void()>& call)
         return raised->m_Class->FullName() + ": " + ScriptingStringToUtf8(raised->m_Message);
     }
     return "";
+}
+
+// Whether another thread can take the object mutex within a second: a raise that left it held fails here.
+bool ObjectMutexIsFree()
+{
+    auto taken = std::make_shared<std::promise<void>>();
+    std::future<void> done = taken->get_future();
+    std::thread([taken] {
+        LockObjectMutex();
+        UnlockObjectMutex();
+        taken->set_value();
+    }).detach();
+    return done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
 }
 
 String* Text(const char* text) { return String::New(text); }
@@ -122,6 +139,17 @@ struct Unfinished : TransilBehaviour {
 };
 TRANSIL_DEFINE_RECORD(Unfinished, "Game", "Unfinished", "Assembly-CSharp", &Transil::ParentClassOf<TransilBehaviour>,
                       Reference, Transil::kClassPublic | Transil::kClassAbstract)
+{
+}
+struct IWalker : Transil::Object {
+    TRANSIL_CLASS(IWalker);
+};
+TRANSIL_DEFINE_INTERFACE(IWalker, "Game", "IWalker", "Assembly-CSharp") {}
+struct Pooled : TransilBehaviour {  // an open generic behaviour
+    TRANSIL_CLASS(Pooled);
+};
+TRANSIL_DEFINE_RECORD(Pooled, "Game", "Pooled`1", "Assembly-CSharp", &Transil::ParentClassOf<TransilBehaviour>,
+                      Reference, Transil::kClassPublic | Transil::kClassGenericDefinition)
 {
 }
 
@@ -254,6 +282,7 @@ TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReference
             EXPECT_EQ(Raised([&] { c.call(receiver.wrapper); }), "System.NullReferenceException: ");
         }
     }
+    EXPECT_TRUE(ObjectMutexIsFree());
 }
 
 TEST_F(ScriptingBindingsTest, DestroyingNullOrDestroyedObjectsDoesNothing)
@@ -357,6 +386,7 @@ TEST_F(ScriptingBindingsTest, InstantiateChecksTheReferenceAndNamesTheClone)
     EXPECT_EQ(Raised([] { Object::Instantiate(nullptr); }),
               "System.ArgumentException: The thing you want to instantiate is null.");
     EXPECT_EQ(Raised([this] { Object::Instantiate(DestroyedWrapper()); }), "System.NullReferenceException: ");
+    EXPECT_TRUE(ObjectMutexIsFree());
 
     Vexil::GameObject& source = MakeGameObject("Crate");
     MakeChild("Lid", source);
@@ -607,6 +637,11 @@ TEST_F(ScriptingBindingsTest, ScriptSideAddComponentFollowsTheScriptRules)
          "can only contain one 'Single' component"},
         {"an abstract script", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Unfinished>(),
          "Can't add script behaviour Unfinished. The script class can't be abstract!"},
+        // An interface derives from no behaviour: it is not a script class, and no engine class has its name.
+        {"an interface", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<IWalker>(),
+         "AddComponent asking for \"IWalker\" which is not a Vexil engine type."},
+        {"a generic script", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Pooled>(),
+         "Can't add script behaviour Pooled`1. Generic TransilBehaviours are not supported!"},
         {"two of a class without the rule", Transil::TypeObjectOf<Helper>(), Transil::TypeObjectOf<Helper>(), nullptr},
     };
     for (const Case& c : kCases) {
@@ -623,6 +658,7 @@ TEST_F(ScriptingBindingsTest, ScriptSideAddComponentFollowsTheScriptRules)
             EXPECT_EQ(console.Size(), 0u) << console.Text();
         }
     }
+    EXPECT_TRUE(ObjectMutexIsFree());
 
     // A required script class is added first, once, when it has a script; a present one is not added again.
     struct Scripts {
