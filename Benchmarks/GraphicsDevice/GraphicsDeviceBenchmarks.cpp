@@ -2,20 +2,14 @@
 // vectors change every draw, and a pass without a program through the emulation with one combiner stage,
 // each against the same buffers and program drawn with bare GL calls.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Platform/iOS/GLESContext.h"
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
-#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
-#include "Runtime/GraphicsDevice/RenderSurface.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
-#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
-#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
-#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
@@ -34,16 +28,11 @@ namespace {
 
 constexpr int kSize = 256;
 
-iOS::GLESContext* s_Context = nullptr;
-
 // One device on a context of its own with the shell's 256x256 back buffer, a frame begun, and what the draws
 // share: a small indexed mesh, its declaration, the program and a texture for the combiner stage.
 struct DeviceRig {
     std::string root;
-    std::shared_ptr<iOS::GLESContext> context;
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    RenderSurfaceBase* colorSurface = nullptr;
-    RenderSurfaceBase* depthSurface = nullptr;
+    GLESBenchmarkBackBuffer backBuffer;
     VertexBuffer* vertices = nullptr;
     IndexBuffer* indices = nullptr;
     VertexDeclaration* declaration = nullptr;
@@ -64,21 +53,10 @@ struct DeviceRig {
         root = folder;
         SetApplicationRootPath(root.c_str());
         CreateFileSystemRegistry();
-        context = iOS::GLESContext::Create(iOS::kGLESAPI3);
-        if (context == nullptr || !iOS::GLESContext::SetCurrent(context.get()))
-            return;
-        s_Context = context.get();
-        SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context; }});
-        SetPlatformRenderingHooks({
-            .callbackPresent = [](const VexilFrameStats*) {},
-            .getSelectedRenderingAPI = [] { return SInt32(3); },
-            .getStartupEAGLContext = [] { return s_Context; },
-        });
-        RegisterGraphicsDeviceModule();
-        if (!GetPlayerGfxDeviceHooks().initializeGfxDevice() || GetGfxDeviceGLES() == nullptr)
+        if (!StartGLESBenchmarkDevice())
             return;
         GfxDeviceGLES& device = *GetGfxDeviceGLES();
-        MakeBackBuffer();
+        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
         device.BeginFrame();
         Tessary::CreateGlobalProperties();
 
@@ -110,29 +88,6 @@ struct DeviceRig {
         device.InvalidateState();  // the texture bind above went around the device
         combiners = device.CreateTextureCombiners(1, &stage, nullptr, false, false);
         ok = combiners != nullptr;
-    }
-
-    void MakeBackBuffer()
-    {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
-        // As the shell makes its back buffer: through the device's platform entries.
-        const PlatformGfxDeviceHooks& surfaces = GetPlatformGfxDeviceHooks();
-        colorSurface = surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, color, GL_RGBA8, 0, desc);
-        depthSurface = surfaces.initRenderSurfaceGLES(nullptr, false, 2, 0, depth, GL_DEPTH24_STENCIL8, 0, desc);
-        surfaces.cacheFramebufferForSurfacesGLES(colorSurface, depthSurface, framebuffer);
-        surfaces.setBackBufferSurfacesGLES(colorSurface, depthSurface);
     }
 
     // The states a pass sets before each draw.

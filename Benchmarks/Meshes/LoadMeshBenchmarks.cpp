@@ -3,20 +3,16 @@
 // OpenGL ES device (llvmpipe, surfaceless). One pread of the file's bytes is the baseline; the load may take
 // at most five times as long. Deleting the loaded mesh between iterations is not timed.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
-#include "Platform/iOS/GLESContext.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/MemorySystem.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
-#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
-#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -33,12 +29,9 @@
 
 namespace {
 
-iOS::GLESContext* s_Context = nullptr;
-
 struct MeshFile {
     std::string folder;
     std::string path;
-    std::shared_ptr<iOS::GLESContext> context;
     size_t bytes = 0;
     bool ok = false;
 
@@ -57,18 +50,7 @@ struct MeshFile {
         if (PersistentManager::Instance() == nullptr)
             CreatePersistentManager();
 
-        context = iOS::GLESContext::Create(iOS::kGLESAPI3);
-        if (context == nullptr || !iOS::GLESContext::SetCurrent(context.get()))
-            return;
-        s_Context = context.get();
-        SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context; }});
-        SetPlatformRenderingHooks({
-            .callbackPresent = [](const VexilFrameStats*) {},
-            .getSelectedRenderingAPI = [] { return SInt32(3); },
-            .getStartupEAGLContext = [] { return s_Context; },
-        });
-        RegisterGraphicsDeviceModule();
-        if (!GetPlayerGfxDeviceHooks().initializeGfxDevice() || GetGfxDeviceGLES() == nullptr)
+        if (!StartGLESBenchmarkDevice())
             return;
 
         Mesh* mesh = MakeMesh(vertexCount);

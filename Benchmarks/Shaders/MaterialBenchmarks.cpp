@@ -2,18 +2,12 @@
 // materials of one shader whose program reads 8 vectors taking turns, against the same program given the same
 // alternating values with bare GL calls.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
-#include "Platform/iOS/GLESContext.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
-#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
-#include "Runtime/GraphicsDevice/RenderSurface.h"
-#include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
-#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
-#include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -36,8 +30,6 @@ namespace {
 constexpr int kSize = 256;
 constexpr int kVectors = 8;
 
-iOS::GLESContext* s_Context = nullptr;
-
 std::string VectorName(int i) { return "_V" + std::to_string(i); }
 
 // A shader of one pass whose fragment stage adds the 8 vectors.
@@ -57,8 +49,7 @@ std::string EightVectorShader()
 // One device on a context of its own with the shell's 256x256 back buffer and a frame begun; the shader and
 // the two materials.
 struct MaterialRig {
-    std::shared_ptr<iOS::GLESContext> context;
-    GLuint framebuffer = 0, color = 0, depth = 0;
+    GLESBenchmarkBackBuffer backBuffer;
     Shader* shader = nullptr;
     Vexil::Material* materials[2] = {};
     bool ok = false;
@@ -70,20 +61,9 @@ struct MaterialRig {
             return;
         SetApplicationRootPath(folder);
         CreateFileSystemRegistry();
-        context = iOS::GLESContext::Create(iOS::kGLESAPI3);
-        if (context == nullptr || !iOS::GLESContext::SetCurrent(context.get()))
+        if (!StartGLESBenchmarkDevice())
             return;
-        s_Context = context.get();
-        SetPlatformDisplayHooks({.getMainDisplayContextGLES = [] { return s_Context; }});
-        SetPlatformRenderingHooks({
-            .callbackPresent = [](const VexilFrameStats*) {},
-            .getSelectedRenderingAPI = [] { return SInt32(3); },
-            .getStartupEAGLContext = [] { return s_Context; },
-        });
-        RegisterGraphicsDeviceModule();
-        if (!GetPlayerGfxDeviceHooks().initializeGfxDevice() || GetGfxDeviceGLES() == nullptr)
-            return;
-        MakeBackBuffer();
+        backBuffer = MakeGLESBenchmarkBackBuffer(kSize);
         GetGfxDeviceGLES()->BeginFrame();
         Tessary::CreateGlobalProperties();
         StartObjectSystemForBenchmarks(&RegisterShaderAssetClassLifecycles);
@@ -108,29 +88,6 @@ struct MaterialRig {
     {
         const float shade = float(i + 1) / 64.0f;
         return material == 0 ? ColorRGBAf(shade, 0, 0, 0.125f) : ColorRGBAf(0, shade, 0, 0.0625f);
-    }
-
-    void MakeBackBuffer()
-    {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const RenderSurfaceDesc desc{kSize, kSize, 1, 1};
-        const PlatformGfxDeviceHooks& surfaces = GetPlatformGfxDeviceHooks();
-        RenderSurfaceBase* colorSurface = surfaces.initRenderSurfaceGLES(nullptr, true, 2, 0, color, GL_RGBA8, 0, desc);
-        RenderSurfaceBase* depthSurface =
-            surfaces.initRenderSurfaceGLES(nullptr, false, 2, 0, depth, GL_DEPTH24_STENCIL8, 0, desc);
-        surfaces.cacheFramebufferForSurfacesGLES(colorSurface, depthSurface, framebuffer);
-        surfaces.setBackBufferSurfacesGLES(colorSurface, depthSurface);
     }
 
     // The GL program the pass's variant runs.

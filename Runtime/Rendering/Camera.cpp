@@ -16,7 +16,7 @@
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include <algorithm>
 #include <cmath>

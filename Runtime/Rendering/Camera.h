@@ -8,8 +8,8 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Rendering/DeviceMatrices.h"
-#include "Runtime/Rendering/Rect.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/Foundation/Rect.h"
 
 #include <string>
 #include <vector>

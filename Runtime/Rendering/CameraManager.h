@@ -6,9 +6,11 @@
 // it ends, so callbacks can create, enable, disable, re-target or destroy cameras safely. The manager also
 // keeps the current camera, the window rect, the renderables drawn at a render queue index and the behaviours
 // that receive OnRenderObject. Main thread only.
+#include "Runtime/Foundation/Rect.h"
 #include "Runtime/Objects/ListNode.h"
-#include "Runtime/Rendering/Rect.h"
+#include "Runtime/Serialization/SerializationTypes.h"
 
+#include <cstddef>
 #include <map>
 #include <vector>
 

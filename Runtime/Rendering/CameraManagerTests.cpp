@@ -7,7 +7,7 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"

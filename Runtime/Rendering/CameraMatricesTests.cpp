@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 

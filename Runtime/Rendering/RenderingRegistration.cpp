@@ -7,7 +7,7 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/EngineHelpers.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"

@@ -1,8 +1,8 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
-#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"

@@ -1,8 +1,8 @@
 // The engine's script classes: the layouts the engine copies and reads at fixed offsets, the native values
 // behind the curve and gradient wrappers, and the static helpers the engine calls by name.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
-#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"

@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingStackTrace.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 #include "Runtime/Transil/TransilScript.h"
 

@@ -7,7 +7,7 @@
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
 
 #include <algorithm>
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 #include "Runtime/Transil/TransilScript.h"
 
 #include "Runtime/Objects/BehaviourManager.h"

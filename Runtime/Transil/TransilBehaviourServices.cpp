@@ -1,4 +1,4 @@
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 namespace {
 const CameraServices* s_Camera = nullptr;

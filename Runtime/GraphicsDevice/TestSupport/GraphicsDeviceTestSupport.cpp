@@ -114,6 +114,13 @@ void GLESRenderTest::SetUp()
 
 void GLESRenderTest::TearDown()
 {
+    if (IsGfxDevice() && m_QuadVertices != nullptr) {
+        Device().DeleteVertexBuffer(m_QuadVertices);
+        Device().DeleteIndexBuffer(m_QuadIndices);
+    }
+    m_QuadVertices = nullptr;
+    m_QuadIndices = nullptr;
+    m_QuadDeclaration = nullptr;
     if (IsGfxDevice() && Device().IsInsideFrame())
         Device().EndFrame();
     FreeRenderSurfaceGLES(m_Color);
@@ -121,6 +128,26 @@ void GLESRenderTest::TearDown()
     m_Color = m_Depth = nullptr;
     m_Framebuffer.reset();
     GraphicsDeviceTest::TearDown();
+}
+
+void GLESRenderTest::DrawTestQuad(const ShaderChannelAssignment& channels, const float corners[4][3])
+{
+    const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
+    if (m_QuadVertices == nullptr) {
+        ChannelInfoArray layout{};
+        layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        m_QuadDeclaration = Device().GetVertexDeclaration(layout);
+        m_QuadVertices = Device().CreateVertexBuffer();
+        m_QuadIndices = Device().CreateIndexBuffer();
+    }
+    Device().UpdateVertexBuffer(m_QuadVertices, 0, 1, 4 * 3 * sizeof(float), corners, 0);
+    Device().UpdateIndexBuffer(m_QuadIndices, 0, 1, sizeof(indices), indices, 0);
+    const VertexStreamSource stream{m_QuadVertices, 12};
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangles;
+    range.indexCount = 6;
+    range.vertexCount = 4;
+    Device().DrawBuffers(m_QuadIndices, &stream, 1, &range, 1, m_QuadDeclaration, channels);
 }
 
 void GLESRenderTest::LoseContext()

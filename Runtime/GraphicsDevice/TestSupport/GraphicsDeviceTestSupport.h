@@ -69,8 +69,17 @@ protected:
     void LoseContext();
     // The shell's framebuffer registered as the device's back buffer (again after a loss the device handled).
     void RegisterShellFramebuffer();
+    // A quad of two clockwise triangles (corners lower-left, lower-right, upper-left, upper-right; positions
+    // only) drawn through DrawBuffers with the channels the caller's pass applied. The buffers are the
+    // fixture's, kept until its end.
+    void DrawTestQuad(const ShaderChannelAssignment& channels, const float corners[4][3]);
 
     std::unique_ptr<TestFramebuffer> m_Framebuffer;
     RenderSurfaceBase* m_Color = nullptr;
     RenderSurfaceBase* m_Depth = nullptr;
+
+private:
+    VertexDeclaration* m_QuadDeclaration = nullptr;
+    VertexBuffer* m_QuadVertices = nullptr;
+    IndexBuffer* m_QuadIndices = nullptr;
 };

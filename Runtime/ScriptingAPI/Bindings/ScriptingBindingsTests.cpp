@@ -17,7 +17,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
-#include "Runtime/ScriptingAPI/Internal/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"

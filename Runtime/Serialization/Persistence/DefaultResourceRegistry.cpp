@@ -142,6 +142,8 @@ DefaultResourceRegistry& DefaultResourceRegistry::Instance()
     return *s_DefaultResourceRegistry;
 }
 
+DefaultResourceRegistry* DefaultResourceRegistry::InstanceIfCreated() { return s_DefaultResourceRegistry; }
+
 void DefaultResourceRegistry::RegisterBuiltinResources(ResolveFileObjectIDFunction resolve)
 {
     m_Path = kBuiltinResourcePath;

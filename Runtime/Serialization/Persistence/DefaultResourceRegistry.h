@@ -23,6 +23,8 @@ public:
     typedef SInt32 (*ResolveFileObjectIDFunction)(const std::string& path, SInt64 localIdentifier);
 
     static DefaultResourceRegistry& Instance();
+    // The registry, or null before the engine has made it (lookups that may run earlier ask this one).
+    static DefaultResourceRegistry* InstanceIfCreated();
 
     // Fills the table with IDs from the persistent manager; then sorted by name and class ID.
     void RegisterBuiltinResources();

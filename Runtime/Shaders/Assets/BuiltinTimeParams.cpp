@@ -46,8 +46,8 @@ void SetBuiltinTimeAndColorSpaceParams(float time)
     SetVector(values, "vexil_ColorSpaceGrey", grey, grey, grey, 0.5f);
     const float twice = IsLinear() ? 4.5947938f : 2.0f;
     SetVector(values, "vexil_ColorSpaceDouble", twice, twice, twice, 2.0f);
-    const float spec = IsLinear() ? 0.040002052f : 0.22092226f;
-    SetVector(values, "vexil_ColorSpaceDielectricSpec", spec, spec, spec, 1.0f - spec);
+    const float specular = IsLinear() ? 0.040002052f : 0.22092226f;
+    SetVector(values, "vexil_ColorSpaceDielectricSpec", specular, specular, specular, 1.0f - specular);
     if (IsLinear())
         SetVector(values, "vexil_ColorSpaceLuminance", 0.039681915f, 0.45802179f, 0.0060965396f, 1.0f);
     else

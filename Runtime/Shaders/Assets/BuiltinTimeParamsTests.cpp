@@ -63,7 +63,7 @@ TEST_F(BuiltinTimeParamsTest, ColorSpaceVectorsInGammaAndLinear)
 {
     const struct {
         int colorSpace;
-        Vector4f grey, twice, spec, luminance, lightGamma;
+        Vector4f grey, twice, specular, luminance, lightGamma;
     } cases[] = {
         {0,
          {0.5f, 0.5f, 0.5f, 0.5f},
@@ -91,7 +91,7 @@ TEST_F(BuiltinTimeParamsTest, ColorSpaceVectorsInGammaAndLinear)
         SetBuiltinTimeAndColorSpaceParams(1.0f);
         ExpectNear(Get("vexil_ColorSpaceGrey"), c.grey, "grey");
         ExpectNear(Get("vexil_ColorSpaceDouble"), c.twice, "double");
-        ExpectNear(Get("vexil_ColorSpaceDielectricSpec"), c.spec, "dielectric");
+        ExpectNear(Get("vexil_ColorSpaceDielectricSpec"), c.specular, "dielectric");
         ExpectNear(Get("vexil_ColorSpaceLuminance"), c.luminance, "luminance");
         ExpectNear(Get("vexil_LightGammaCorrectionConsts"), c.lightGamma, "light gamma");
     }

@@ -75,17 +75,11 @@ protected:
         InstallShaderAssetHooks();
         RegisterTextureTexEnvHooks();
         Tessary::CreateGlobalProperties();
-        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-        m_Declaration = Device().GetVertexDeclaration(m_Layout);
         m_Ready = true;
     }
     void TearDown() override
     {
         if (m_Ready) {
-            if (m_Vertices != nullptr) {
-                Device().DeleteVertexBuffer(m_Vertices);
-                Device().DeleteIndexBuffer(m_Indices);
-            }
             MaterialTest::DeleteAllObjects();
             RunClassCleanupCallbacks();
             CleanupObjectEventPool();
@@ -106,28 +100,12 @@ protected:
         Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
         const ShaderChannelAssignment* channels = material.SetPass(0, *Tessary::GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
-        const float vertices[4][3] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
-        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
-        if (m_Vertices == nullptr) {
-            m_Vertices = Device().CreateVertexBuffer();
-            m_Indices = Device().CreateIndexBuffer();
-        }
-        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
-        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
-        const VertexStreamSource stream{m_Vertices, 12};
-        DrawBuffersRange range;
-        range.topology = kPrimitiveTriangles;
-        range.indexCount = 6;
-        range.vertexCount = 4;
-        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, *channels);
+        const float corners[4][3] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+        DrawTestQuad(*channels, corners);
     }
     Pixel Center() { return ReadPixel(kSize / 2, kSize / 2); }
 
     bool m_Ready = false;
-    ChannelInfoArray m_Layout{};
-    VertexDeclaration* m_Declaration = nullptr;
-    VertexBuffer* m_Vertices = nullptr;
-    IndexBuffer* m_Indices = nullptr;
 };
 
 int s_ColorSpace = kGammaColorSpace;

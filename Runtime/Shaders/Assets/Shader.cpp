@@ -326,8 +326,10 @@ Shader* GetErrorShader()
 {
     if (s_ErrorShader != nullptr)
         return s_ErrorShader;
-    Shader* shader = static_cast<Shader*>(
-        DefaultResourceRegistry::Instance().Find(Shader::GetClassIDStatic(), "Internal-ErrorShader.shader"));
+    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    if (registry == nullptr)
+        return nullptr;
+    Shader* shader = static_cast<Shader*>(registry->Find(Shader::GetClassIDStatic(), "Internal-ErrorShader.shader"));
     if (shader == nullptr)
         return nullptr;
     s_ErrorShader = shader;
@@ -341,8 +343,10 @@ Shader* GetClearShader()
 {
     if (s_ClearShader != nullptr)
         return s_ClearShader;
-    s_ClearShader = static_cast<Shader*>(
-        DefaultResourceRegistry::Instance().Find(Shader::GetClassIDStatic(), "Internal-Clear.shader"));
+    DefaultResourceRegistry* registry = DefaultResourceRegistry::InstanceIfCreated();
+    if (registry == nullptr)
+        return nullptr;
+    s_ClearShader = static_cast<Shader*>(registry->Find(Shader::GetClassIDStatic(), "Internal-Clear.shader"));
     if (s_ClearShader != nullptr)
         s_ClearShader->EnsureParsed();
     return s_ClearShader;

@@ -4,7 +4,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Shaders/Assets/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -50,16 +50,10 @@ protected:
         InitializeDefaultResourceRegistry();
         Tessary::CreateGlobalProperties();
         SetConsoleOutputHook(&TessaryTest::CaptureConsole);
-        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-        m_Declaration = Device().GetVertexDeclaration(m_Layout);
     }
     void TearDown() override
     {
         SetConsoleOutputHook(nullptr);
-        if (m_Vertices != nullptr) {
-            Device().DeleteVertexBuffer(m_Vertices);
-            Device().DeleteIndexBuffer(m_Indices);
-        }
         for (Shader* shader : m_Made)
             DeleteObject(shader);
         DestroyShaderPlaceholder();
@@ -87,30 +81,14 @@ protected:
         const ShaderChannelAssignment* channels =
             shader.ApplyPass(shader.ChosenSubShaderIndex(), 0, key, &m_Sheet, Tessary::GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
-        const float vertices[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
-        if (m_Vertices == nullptr) {
-            m_Vertices = Device().CreateVertexBuffer();
-            m_Indices = Device().CreateIndexBuffer();
-        }
-        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
-        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
-        const VertexStreamSource stream{m_Vertices, 12};
-        DrawBuffersRange range;
-        range.topology = kPrimitiveTriangles;
-        range.indexCount = 6;
-        range.vertexCount = 4;
-        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, *channels);
+        const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        DrawTestQuad(*channels, corners);
     }
 
     static inline SInt32 s_ErrorID = 0;
     ObjectSystem m_Objects;
     std::vector<Shader*> m_Made;
     Tessary::PropertySheet m_Sheet;
-    ChannelInfoArray m_Layout{};
-    VertexDeclaration* m_Declaration = nullptr;
-    VertexBuffer* m_Vertices = nullptr;
-    IndexBuffer* m_Indices = nullptr;
 };
 
 TEST_P(ShaderGLESTest, AShaderThatDoesNotParseDrawsAsTheErrorShader)

@@ -236,4 +236,13 @@ TEST_F(ShaderTest, TheErrorShaderIsForgottenWhenDestroyedAndFoundAgain)
     EXPECT_EQ(GetErrorShader(), error);
 }
 
+TEST_F(ShaderTest, WithoutTheBuiltInResourceRegistryTheBuiltInShadersAreNone)
+{
+    // Code that runs before the engine made the registry (a benchmark, a tool) asks for them too.
+    CleanupDefaultResourceRegistry();
+    EXPECT_EQ(GetErrorShader(), nullptr);
+    EXPECT_EQ(GetClearShader(), nullptr);
+    InitializeDefaultResourceRegistry();
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/VertexLayout.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Shaders/Assets/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Tessary/ParsedShader.h"

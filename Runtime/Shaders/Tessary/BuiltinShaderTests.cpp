@@ -115,17 +115,11 @@ protected:
         CreateGlobalProperties();
         TessaryTest::Console().clear();
         SetConsoleOutputHook(&TessaryTest::CaptureConsole);
-        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-        m_Declaration = Device().GetVertexDeclaration(m_Layout);
     }
     void TearDown() override
     {
         SetConsoleOutputHook(nullptr);
         m_Shaders.clear();
-        if (m_Vertices != nullptr) {
-            Device().DeleteVertexBuffer(m_Vertices);
-            Device().DeleteIndexBuffer(m_Indices);
-        }
         DestroyGlobalProperties();
         GLESRenderTest::TearDown();
     }
@@ -148,20 +142,8 @@ protected:
         shader.UpdatePassStates(key, &m_Sheet, GetGlobalProperties());
         const ShaderChannelAssignment* channels = pass.Apply(key, ShaderKeywordSet(), &m_Sheet, GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
-        const float vertices[4][3] = {{-1, -1, z}, {1, -1, z}, {-1, 1, z}, {1, 1, z}};
-        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
-        if (m_Vertices == nullptr) {
-            m_Vertices = Device().CreateVertexBuffer();
-            m_Indices = Device().CreateIndexBuffer();
-        }
-        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
-        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
-        const VertexStreamSource stream{m_Vertices, 12};
-        DrawBuffersRange range;
-        range.topology = kPrimitiveTriangles;
-        range.indexCount = 6;
-        range.vertexCount = 4;
-        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, *channels);
+        const float corners[4][3] = {{-1, -1, z}, {1, -1, z}, {-1, 1, z}, {1, 1, z}};
+        DrawTestQuad(*channels, corners);
     }
 
     void ClearAll(float r, float g, float b, UInt32 flags = kGfxClearColor | kGfxClearDepth | kGfxClearStencil)
@@ -177,10 +159,6 @@ protected:
     ShaderErrors m_Errors;
     std::vector<std::unique_ptr<ParsedShader>> m_Shaders;
     PropertySheet m_Sheet;
-    ChannelInfoArray m_Layout{};
-    VertexDeclaration* m_Declaration = nullptr;
-    VertexBuffer* m_Vertices = nullptr;
-    IndexBuffer* m_Indices = nullptr;
 };
 
 TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)

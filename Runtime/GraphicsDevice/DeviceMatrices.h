@@ -1,10 +1,10 @@
 #pragma once
-// The device-matrix utilities the rendering code around the cameras shares: pixel snapping, flipping a pixel
-// rect to the render target's origin, pixel and unit orthographic projections, frustum planes from a matrix,
-// and scopes that save and restore the device's matrices. Main thread.
+// The device-matrix utilities shared by the cameras and by code that draws outside them (clears, program
+// warm-up): pixel snapping, flipping a pixel rect to the render target's origin, pixel and unit orthographic
+// projections, frustum planes from a matrix, and scopes that save and restore the device's matrices. Main thread.
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/Intersection.h"
-#include "Runtime/Rendering/Rect.h"
+#include "Runtime/Foundation/Rect.h"
 
 class GfxDevice;
 
@@ -33,7 +33,7 @@ Matrix4x4f PixelRectOrthoMatrix(const Rectf& rect);
 // That projection (with the half-texel offset where the device wants one) into the device; the view becomes
 // identity when asked.
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool loadIdentityView, bool flipY);
-// Orthographic over the unit square, identity view. flags bit 0: no half-texel offset.
+// Orthographic over the unit square, identity view and world. flags bit 0: no half-texel offset.
 void LoadUnitOrthoProjection(unsigned flags, GfxDevice& device, float zNear, float zFar);
 
 // Saves the device's world, view and projection; restores projection, view and world, then the frustum

@@ -1,4 +1,4 @@
-#include "Runtime/Rendering/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -143,6 +143,7 @@ void LoadUnitOrthoProjection(unsigned flags, GfxDevice& device, float zNear, flo
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
 }
 
 SavedDeviceMatrices::SavedDeviceMatrices(GfxDevice& device)
