@@ -73,31 +73,26 @@ int ReplacementSubShaderIndex(Shader& materialShader, Shader* replacement, int32
     return replacement->FindSubShaderWithTag(tagID, value);
 }
 
-void CameraRenderLoop::BuildRecords(CameraCullResults& results)
+bool SortsByViewDepth(int32_t transparencySortMode, bool orthographic)
 {
-    m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
-    const Rectf rect = m_Camera.GetPixelRect();
-    m_PixelRect[0] = rect.x;
-    m_PixelRect[1] = rect.y;
-    m_PixelRect[2] = rect.width;
-    m_PixelRect[3] = rect.height;
-    m_CameraPosition = m_Camera.GetPosition();
-    const SInt32 sortMode = m_Camera.GetTransparencySortMode();
-    m_SortByViewDepth = sortMode == 2 || (sortMode == 0 && m_Camera.GetOrthographic());
-    m_Opaque.resize_uninitialized(0);
-    m_Transparent.resize_uninitialized(0);
+    return transparencySortMode == 2 || (transparencySortMode == 0 && orthographic);
+}
 
-    Shader* replacement =
-        results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
-    const int32_t tag = results.replacementTagID;
-    const Matrix4x4f& m = m_WorldToCamera;
-    for (const VisibleRendererEntry& entry : results.scene.visibleRenderers) {
+void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<VisibleRendererEntry>& visible,
+                              Shader* replacement, int32_t replacementTag, dynamic_array<RenderObjectRecord>& opaque,
+                              dynamic_array<RenderObjectRecord>& transparent)
+{
+    opaque.resize_uninitialized(0);
+    transparent.resize_uninitialized(0);
+    const int32_t tag = replacementTag;
+    const Matrix4x4f& m = frame.worldToCamera;
+    for (const VisibleRendererEntry& entry : visible) {
         BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
             continue;
         const Vector3f c = entry.transformInfo.worldAABB.m_Center;
         const float viewZ = m.Get(2, 0) * c.x + m.Get(2, 1) * c.y + m.Get(2, 2) * c.z + m.Get(2, 3);
-        float sortDistance = m_SortByViewDepth ? viewZ : -SqrMagnitude(c - m_CameraPosition);
+        float sortDistance = frame.sortByViewDepth ? viewZ : -SqrMagnitude(c - frame.cameraPosition);
         sortDistance -= renderer.GetSortingFudge();
         const int count = renderer.GetMaterialCount();
         if (count <= 0)
@@ -137,9 +132,26 @@ void CameraRenderLoop::BuildRecords(CameraCullResults& results)
             record.shader = replacement != nullptr ? replacement : materialShader;
             record.sortingGroupKey = renderer.GetSortingGroupKey();
             record.rendererSortKey = renderer.GetSortKey();
-            (queue > kOpaqueQueueLimit ? m_Transparent : m_Opaque).push_back(record);
+            (queue > kOpaqueQueueLimit ? transparent : opaque).push_back(record);
         }
     }
+}
+
+void CameraRenderLoop::BuildRecords(CameraCullResults& results)
+{
+    m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
+    const Rectf rect = m_Camera.GetPixelRect();
+    m_PixelRect[0] = rect.x;
+    m_PixelRect[1] = rect.y;
+    m_PixelRect[2] = rect.width;
+    m_PixelRect[3] = rect.height;
+    m_CameraPosition = m_Camera.GetPosition();
+    m_SortByViewDepth = ::SortsByViewDepth(m_Camera.GetTransparencySortMode(), m_Camera.GetOrthographic());
+    Shader* replacement =
+        results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
+    const RecordFrame frame{m_WorldToCamera, m_CameraPosition, m_SortByViewDepth};
+    BuildRenderObjectRecords(frame, results.scene.visibleRenderers, replacement, results.replacementTagID, m_Opaque,
+                             m_Transparent);
 }
 
 void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)

@@ -40,6 +40,22 @@ struct RenderObjectRecord {
     uint32_t rendererSortKey;
 };
 
+// What the records take from the camera.
+struct RecordFrame {
+    Matrix4x4f worldToCamera;
+    Vector3f cameraPosition;
+    bool sortByViewDepth = false;
+};
+
+// Transparency sort mode 2 sorts by view depth, 1 by distance, 0 by view depth exactly when orthographic.
+bool SortsByViewDepth(int32_t transparencySortMode, bool orthographic);
+
+// One record per visible renderer (not shadows-only) and material slot, in list order, into the opaque list
+// (queue up to 2500) or the transparent one. A replacement shader (null: none) picks the subshaders by the tag.
+void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<VisibleRendererEntry>& visible,
+                              Shader* replacement, int32_t replacementTag, dynamic_array<RenderObjectRecord>& opaque,
+                              dynamic_array<RenderObjectRecord>& transparent);
+
 class CameraRenderLoop {
 public:
     explicit CameraRenderLoop(Camera& camera) : m_Camera(camera) {}
@@ -56,7 +72,7 @@ public:
     dynamic_array<RenderObjectRecord>& GetOpaqueRecords() { return m_Opaque; }
     dynamic_array<RenderObjectRecord>& GetTransparentRecords() { return m_Transparent; }
 
-    // Fills both record lists from the results' visible renderers (the first half of Render).
+    // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
     void BuildRecords(CameraCullResults& results);
 
 private:
