@@ -229,7 +229,18 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                 const BatchSource other = SourceOf(*next.renderer);
                 if (other.staticKey != 0 || other.mesh == nullptr || other.additionalStreams)
                     break;
-                const SubMesh& range = other.mesh->GetSubMesh(ClampSubMesh(*other.mesh, next.subMeshIndex));
+                const UInt32 otherSubMesh = ClampSubMesh(*other.mesh, next.subMeshIndex);
+                // The head's own sub-mesh again (sprites and particles): its checks hold for this one too.
+                if (other.mesh == source.mesh && otherSubMesh == subMesh) {
+                    const UInt32 indices = headRange.indexCount + (strip ? 3 : 0);
+                    if (vertexTotal + headVertices >= kDynamicBatchMaxVertices ||
+                        indexTotal + indices > kDynamicBatchMaxIndices)
+                        break;
+                    vertexTotal += headVertices;
+                    indexTotal += indices;
+                    continue;
+                }
+                const SubMesh& range = other.mesh->GetSubMesh(otherSubMesh);
                 if (range.topology != headRange.topology ||
                     !CanDynamicBatch(*other.mesh, batchChannels, range.vertexCount))
                     break;
@@ -307,14 +318,20 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                                     interned.GetVertexDeclaration(device, headAvailable), vertexTotal, indexTotal,
                                     GfxPrimitiveType(headRange.topology));
         const bool readsNormals = (mask & (1u << kShaderChannelNormal)) != 0;
+        const Mesh* lastMesh = nullptr;
+        BatchMeshVertexData vertexData;
         for (size_t i = at; i < end; ++i) {
             const BatchEntry& entry = group.entries[i];
             Mesh& mesh = *SourceOf(*entry.renderer).mesh;
             const UInt32 index = ClampSubMesh(mesh, entry.subMeshIndex);
             const SubMesh& range = mesh.GetSubMesh(index);
+            if (&mesh != lastMesh) {
+                vertexData = VertexDataOf(mesh);
+                lastMesh = &mesh;
+            }
             SharedMeshData* shared = mesh.AcquireSharedMeshData();
             const UInt32 flags = (entry.transformType & 2) != 0 && readsNormals ? kRenormalizeNormals : 0;
-            device.DynamicBatchMesh(entry.worldMatrix, VertexDataOf(mesh), range.firstVertex, range.vertexCount,
+            device.DynamicBatchMesh(entry.worldMatrix, vertexData, range.firstVertex, range.vertexCount,
                                     mesh.GetSubMeshIndexData(index), range.indexCount, flags);
             device.ReleaseSharedMeshData(shared);
         }

@@ -71,6 +71,8 @@ public:
     int32_t GetQueueMax() const { return m_QueueMax; }
     dynamic_array<RenderObjectRecord>& GetOpaqueRecords() { return m_Opaque; }
     dynamic_array<RenderObjectRecord>& GetTransparentRecords() { return m_Transparent; }
+    // The forward path's pass items, kept from frame to frame.
+    dynamic_array<uint64_t>& GetItemScratch() { return m_Items; }
 
     // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
     void BuildRecords(CameraCullResults& results);
@@ -86,6 +88,7 @@ private:
     int32_t m_QueueMax = 0;
     dynamic_array<RenderObjectRecord> m_Opaque;
     dynamic_array<RenderObjectRecord> m_Transparent;
+    dynamic_array<uint64_t> m_Items;
 };
 
 // The subshader of the replacement shader a material's shader draws with (-1: the slot is skipped). Without a

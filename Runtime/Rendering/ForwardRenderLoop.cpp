@@ -204,12 +204,33 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
     // Without lights the blocks never hold an additional per-pixel light, and no lightmaps are RGBM-encoded.
     const bool hasPixelLights = false;
     const bool rgbmLightmaps = false;
+    // Consecutive records of one shader, subshader choice and lightmap state emit the same pass words.
+    const Shader* lastShader = nullptr;
+    uint16_t lastChoice = 0;
+    bool lastLightmapped = false;
+    uint16_t lastChosen = 0;
+    dynamic_array<uint32_t> lastWords;
     for (size_t r = 0; r < records.size(); ++r) {
         RenderObjectRecord& record = records[r];
         const bool lightmapped = (record.lightmapIndices & 0xFFFF) < 0xFFFE;
+        const uint16_t choice = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+        if (lastShader != nullptr && record.shader == lastShader && choice == lastChoice &&
+            lightmapped == lastLightmapped) {
+            record.subShaderIndexAndFlags =
+                uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
+            for (uint32_t word : lastWords)
+                items.push_back((ForwardPassItem(word) << 32) | ForwardPassItem(r));
+            continue;
+        }
+        lastShader = nullptr;
+        lastWords.resize_uninitialized(0);
         const ChosenSubShader chosen = ChooseSubShader(record, lightmapped);
         if (chosen.subShader == nullptr)
             continue;
+        lastShader = record.shader;
+        lastChoice = choice;
+        lastLightmapped = lightmapped;
+        lastChosen = record.subShaderIndexAndFlags & kNoSubShaderChosen;
         const std::vector<Tessary::Pass*>& passes = chosen.subShader->passes;
         const int passCount = std::min<int>(chosen.subShader->passCount, int(passes.size()));
         auto enabled = [&](int j) {
@@ -230,6 +251,7 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
             if (emitted >= 2)
                 word |= kForwardItemMultiPass;
             first = false;
+            lastWords.push_back(word);
             items.push_back((ForwardPassItem(word) << 32) | ForwardPassItem(r));
         }
     }
@@ -243,7 +265,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                    bool firstGeometry)
 {
     Camera& camera = loop.GetCamera();
-    dynamic_array<ForwardPassItem> items;
+    dynamic_array<ForwardPassItem>& items = loop.GetItemScratch();
     BuildForwardItems(records, opaque, items);
 
     GfxDevice& device = GetGfxDevice();
