@@ -49,6 +49,8 @@ protected:
     }
     void TearDown() override
     {
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
         SceneGraphTest::TearDown();
         SetGfxDevice(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
@@ -57,6 +59,7 @@ protected:
     Mesh* MakeMesh(UInt32 vertices, UInt32 channels, const std::vector<SInt32>& indices, SInt32 topology)
     {
         Mesh* mesh = Make<Mesh>();
+        m_Meshes.push_back(mesh);
         std::vector<Vector3f> positions(vertices), normals(vertices, Vector3f(0, 0, 1));
         std::vector<ColorRGBA32> colors(vertices, ColorRGBA32(10, 20, 30, 40));
         std::vector<Vector2f> uvs(vertices);
@@ -108,6 +111,7 @@ protected:
     }
     RecordingGfxDevice m_Device;
     GraphicsCaps m_SavedCaps;
+    std::vector<Mesh*> m_Meshes;  // the scene's clean-up deletes the game objects only
 };
 
 // Two meshes of the same kind: one batch, or each on its own past a limit.
