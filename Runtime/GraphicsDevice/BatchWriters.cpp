@@ -1,6 +1,8 @@
 #include "Runtime/GraphicsDevice/BatchWriters.h"
 
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/VertexTransforms.h"
+#include "Runtime/GraphicsDevice/VertexLayout.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 #include <cmath>
@@ -70,6 +72,66 @@ size_t TransformMeshIntoBatch(UInt8* destination, const Matrix4x4f& matrix, cons
             WriteVector3(out + tangent.offset, matrix.MultiplyVector3(ReadVector3(in + tangent.offset)));
     }
     return size_t(count) * mesh.stride;
+}
+
+namespace {
+
+// The colour and texture coordinate channels of the mask that the mesh has, as one block of its vertex.
+struct CopiedBlock {
+    SInt32 offset = -1;
+    UInt32 bytes = 0;
+};
+
+CopiedBlock FindCopiedBlock(const BatchMeshVertexData& mesh, UInt32 channelMask)
+{
+    CopiedBlock block;
+    UInt32 end = 0;
+    for (int c = kShaderChannelColor; c <= kShaderChannelTexCoord3; ++c) {
+        const ChannelInfo& channel = mesh.channels[c];
+        if ((channelMask & (1u << c)) == 0 || !channel.IsValid())
+            continue;
+        if (block.offset < 0)
+            block.offset = channel.offset;
+        const UInt32 channelEnd = channel.offset + GetVertexFormatSize(channel.format) * channel.dimension;
+        if (channelEnd > end)
+            end = channelEnd;
+    }
+    if (block.offset >= 0)
+        block.bytes = end - UInt32(block.offset);
+    return block;
+}
+
+bool Wants(const BatchMeshVertexData& mesh, UInt32 channelMask, int channel)
+{
+    return (channelMask & (1u << channel)) != 0 && IsFloat3(mesh.channels[channel]);
+}
+
+}  // namespace
+
+UInt32 GetBatchMeshStride(const BatchMeshVertexData& mesh, UInt32 channelMask)
+{
+    return 12 + (Wants(mesh, channelMask, kShaderChannelNormal) ? 12 : 0) + FindCopiedBlock(mesh, channelMask).bytes +
+           (Wants(mesh, channelMask, kShaderChannelTangent) ? 16 : 0);
+}
+
+UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
+                               UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags)
+{
+    const ChannelInfo& position = mesh.channels[kShaderChannelVertex];
+    if (!IsFloat3(position) || count == 0)
+        return 0;
+    const UInt8* vertex = mesh.vertices + size_t(firstVertex) * mesh.stride;
+    const SInt32 normalOffset = Wants(mesh, channelMask, kShaderChannelNormal)
+                                    ? SInt32(mesh.channels[kShaderChannelNormal].offset) - position.offset
+                                    : -1;
+    const SInt32 tangentOffset = Wants(mesh, channelMask, kShaderChannelTangent)
+                                     ? SInt32(mesh.channels[kShaderChannelTangent].offset) - position.offset
+                                     : -1;
+    const CopiedBlock block = FindCopiedBlock(mesh, channelMask);
+    const UInt8* copy = block.offset >= 0 ? vertex + block.offset : nullptr;
+    TransformVerticesForBatching(destination, matrix, count, vertex + position.offset, normalOffset, tangentOffset,
+                                 mesh.stride, copy, block.bytes, mesh.stride, flags);
+    return count;
 }
 
 UInt32 GetSpriteBatchStride(bool withNormal, bool withTangent)

@@ -34,6 +34,15 @@ enum : UInt32 { kBatchNormalizeNormals = 0x10 };  // non-uniform scale: normals 
 size_t TransformMeshIntoBatch(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
                               UInt32 firstVertex, UInt32 count, UInt32 flags);
 
+// Vertices [firstVertex, firstVertex + count) into dst in the batch's packed layout for channelMask: position,
+// normal (bit 1), the colour and texture coordinate channels of the mask as one block in their source form,
+// tangent (bit 7). Positions by the matrix, normals and tangents by its 3x3 part; flag 0x10 renormalises the
+// normals for a non-uniform scale. Answers the vertices written.
+UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
+                               UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags);
+// The packed vertex size AppendBatchMeshVertices writes for the mesh and mask.
+UInt32 GetBatchMeshStride(const BatchMeshVertexData& mesh, UInt32 channelMask);
+
 // Sprite vertices as position (12), normal (12, optional), colour (4), texture coordinate (8), tangent (16,
 // only with the normal). The normal is minus the matrix's z axis, the tangent its x axis with w = -1.
 UInt32 GetSpriteBatchStride(bool withNormal, bool withTangent);

@@ -83,7 +83,9 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchMeshVertex
         written =
             CopyIndicesRebased(batch.indexWrite, indices, indexCount, firstVertex, batch.vertexCount, strip, first);
     }
-    TransformMeshIntoBatch(batch.vertexWrite, matrix, vertices, firstVertex, vertexCount, transformFlags);
+    // The batch's layout is the packed one of its channel mask, whatever the mesh's own layout.
+    AppendBatchMeshVertices(batch.vertexWrite, matrix, vertices, firstVertex, vertexCount, batch.channelMask,
+                            transformFlags);
     batch.indexWrite += written;
     batch.indexCount += written;
     batch.vertexWrite += size_t(vertexCount) * batch.stride;

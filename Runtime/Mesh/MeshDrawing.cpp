@@ -2,6 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshBatching.h"
 #include "Runtime/Rendering/Renderers/IntermediateRendererMeshHooks.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
@@ -47,5 +48,6 @@ void InstallIntermediateRendererMeshHooks()
             },
         .drawSubMesh = [](Mesh& mesh, int subMeshIndex,
                           const ShaderChannelAssignment& channels) { DrawMeshRaw(channels, mesh, subMeshIndex); },
+        .renderBatch = &DynamicBatchMeshes,
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshBatching.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -107,6 +108,13 @@ void MeshRenderer::Render(int subsetIndex, const ShaderChannelAssignment& channe
         GetGfxDevice().SetMaterialProperties(*m_CustomProperties);
     const Mesh* additional = m_AdditionalVertexStreams;
     DrawMeshRaw(channels, *m_CachedMesh, subsetIndex, additional);
+}
+
+bool MeshRenderer::CanRenderBatch() { return m_AdditionalVertexStreams.GetInstanceID() == 0; }
+
+void MeshRenderer::RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels)
+{
+    DynamicBatchMeshes(group, channels);
 }
 
 int MeshRenderer::GetStaticBatchIndex() const

@@ -32,6 +32,9 @@ public:
     // No mesh: a zero box; not statically batched: the mesh's bounds; else the union of the slots' sub-meshes.
     void UpdateLocalAABB() override;
     void Render(int subsetIndex, const ShaderChannelAssignment& channels) override;
+    // Batched with its neighbours unless it has additional vertex streams.
+    bool CanRenderBatch() override;
+    void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels) override;
     int GetStaticBatchIndex() const override;
     uint32_t GetMeshBatchKey() const override;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the render loops at start-up; until they are built the defaults run.
+// Installed by the render loop (InstallRenderLoopHooks) at start-up; until then the defaults run.
 // What a camera's render asks of the render loop: drawing what its cull found on the recorded path, and the
 // final image effects. The defaults: a render loop with nothing to draw, which still clears the camera's target
 // by its clear flags, and no image effects. Main thread.

@@ -5,6 +5,8 @@
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -136,3 +138,5 @@ void InstallCameraHooks()
     };
     SetTessaryShaderHooks(shaders);
 }
+
+void InstallRenderLoopHooks() { SetCameraRenderHooks({.renderLoop = &RenderCameraLoop}); }

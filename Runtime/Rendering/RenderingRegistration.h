@@ -8,3 +8,5 @@ void RegisterRenderingClassLifecycles();
 // detaching, the script behaviours' camera services, the render textures' view of the cameras and the shader
 // runtime's current-camera question. Entries others installed in those tables stay.
 void InstallCameraHooks();
+// The cameras' render loop (the forward path with batching).
+void InstallRenderLoopHooks();

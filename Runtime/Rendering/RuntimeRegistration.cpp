@@ -22,4 +22,5 @@ void InstallRuntimeHooks()
     InstallRendererHooks();
     InstallShaderAssetHooks();
     InstallCameraHooks();
+    InstallRenderLoopHooks();
 }

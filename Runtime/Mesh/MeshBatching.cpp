@@ -1,0 +1,341 @@
+#include "Runtime/Mesh/MeshBatching.h"
+
+#include "Runtime/GraphicsDevice/BatchWriters.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/VertexLayout.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshDrawing.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+
+#include <bit>
+
+namespace {
+
+constexpr UInt32 kColorAndTexCoords = 0x7Cu;  // channels 2 to 6
+constexpr UInt32 kRenormalizeNormals = 0x10;
+
+struct BatchSource {
+    Mesh* mesh = nullptr;
+    SInt32 staticKey = 0;
+    bool additionalStreams = false;
+};
+
+BatchSource SourceOf(BaseRenderer& renderer)
+{
+    BatchSource source;
+    if (renderer.GetRendererType() == kRendererMesh) {
+        auto& meshRenderer = static_cast<MeshRenderer&>(renderer);
+        source.mesh = meshRenderer.GetCachedMesh();
+        source.staticKey = meshRenderer.GetStaticBatchIndex();
+        source.additionalStreams = meshRenderer.GetAdditionalVertexStreams().GetInstanceID() != 0;
+    } else if (renderer.GetRendererType() == kRendererIntermediate) {
+        source.mesh = static_cast<IntermediateRenderer&>(renderer).GetMesh();
+    }
+    return source;
+}
+
+UInt32 ClampSubMesh(const Mesh& mesh, SInt32 index)
+{
+    const UInt32 count = mesh.GetSubMeshCount();
+    const UInt32 last = count != 0 ? count - 1 : 0;
+    return index < 0 || UInt32(index) > last ? last : UInt32(index);
+}
+
+// The colour and texture coordinate channels of the mask made one run from the lowest to the highest.
+UInt32 ContiguousBatchChannels(UInt32 channels)
+{
+    const UInt32 middle = channels & kColorAndTexCoords;
+    if (middle == 0)
+        return channels;
+    const int low = std::countr_zero(middle);
+    const int high = 31 - std::countl_zero(middle);
+    const UInt32 run = ((1u << (high + 1)) - 1) & ~((1u << low) - 1);
+    return channels | run;
+}
+
+SInt32 PrimitivesOf(SInt32 topology, SInt32 count)
+{
+    switch (topology) {
+    case kPrimitiveTriangles:
+        return count / 3;
+    case kPrimitiveTriangleStrip:
+        return count - 2;
+    case kPrimitiveQuads:
+        return count / 4;
+    case kPrimitiveLines:
+        return count / 2;
+    case kPrimitiveLineStrip:
+        return count - 1;
+    default:
+        return count;
+    }
+}
+
+void SendCustomProperties(const BaseRenderer& renderer)
+{
+    if (const MaterialPropertyBlock* block = renderer.GetCustomProperties())
+        GetGfxDevice().SetMaterialProperties(*block);
+}
+
+void DrawOne(const BatchEntry& entry, const BatchSource& source, const ShaderChannelAssignment& channels,
+             const BaseRenderer& first)
+{
+    MeshBuffers buffers;
+    Mesh* additional = nullptr;
+    if (source.additionalStreams)
+        additional = static_cast<MeshRenderer*>(entry.renderer)->GetAdditionalVertexStreams();
+    if (!source.mesh->PrepareDrawBuffers(buffers, channels.sourceMap, additional) || buffers.indexBuffer == nullptr)
+        return;
+    SendCustomProperties(first);
+    GfxDevice& device = GetGfxDevice();
+    device.SetWorldMatrixAndType(entry.worldMatrix, UInt32(entry.transformType));
+    DrawSubMeshBuffers(buffers, *source.mesh, channels, entry.subMeshIndex);
+}
+
+// The channels of the mask the mesh has, in stream 0 (what the batch reads).
+UInt32 BatchableChannels(const Mesh& mesh, UInt32 mask)
+{
+    const VertexData& vertices = mesh.GetVertexData();
+    UInt32 available = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c) {
+        if ((mask & (1u << c)) != 0 && vertices.HasChannel(c) && vertices.GetChannel(c).stream == 0)
+            available |= 1u << c;
+    }
+    return available;
+}
+
+bool HasVertexBuffer(const MeshBuffers& buffers)
+{
+    return buffers.streamCount != 0 && buffers.streams[0].buffer != nullptr;
+}
+
+BatchMeshVertexData VertexDataOf(const Mesh& mesh)
+{
+    const VertexData& vertices = mesh.GetVertexData();
+    BatchMeshVertexData data;
+    data.vertices = vertices.GetDataPtr() + vertices.GetStream(0).offset;
+    data.stride = vertices.GetStream(0).stride;
+    for (int c = 0; c < kShaderChannelCount; ++c) {
+        if (vertices.GetChannel(c).stream == 0)
+            data.channels[c] = vertices.GetChannel(c);
+    }
+    return data;
+}
+
+}  // namespace
+
+bool CanDynamicBatch(const Mesh& mesh, UInt32 channelMask, UInt32 vertexCount)
+{
+    if (mesh.GetVertexData().GetDataPtr() == nullptr || vertexCount > kDynamicBatchMaxMeshVertices)
+        return false;
+    return vertexCount * UInt32(std::popcount(channelMask)) <= kDynamicBatchMaxVertexChannels;
+}
+
+void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& channels)
+{
+    if (group.count == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const BaseRenderer& first = *group.entries[0].renderer;
+    SendCustomProperties(first);
+    const UInt32 mask = channels.sourceMap;
+    const UInt32 batchChannels = ContiguousBatchChannels(mask);
+
+    size_t at = 0;
+    while (at < group.count) {
+        const BatchEntry& head = group.entries[at];
+        const BatchSource source = SourceOf(*head.renderer);
+        MeshBuffers buffers;
+        if (source.mesh == nullptr || !source.mesh->PrepareDrawBuffers(buffers, mask)) {
+            ++at;
+            continue;
+        }
+        const UInt32 subMesh = ClampSubMesh(*source.mesh, head.subMeshIndex);
+        const SubMesh& headRange = source.mesh->GetSubMesh(subMesh);
+        const bool strip = headRange.topology == kPrimitiveTriangleStrip;
+        size_t end = at + 1;
+
+        if (source.staticKey != 0) {
+            // One draw of the combined mesh with a range per entry.
+            dynamic_array<DrawBuffersRange> many;
+            many.push_back(DrawBuffersRange());
+            const bool tessellation = device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
+            auto rangeOf = [&](const Mesh& mesh, UInt32 index) {
+                const MeshDrawRange r = mesh.GetSubMeshDrawRange(index, tessellation);
+                DrawBuffersRange range;
+                range.topology = r.topology;
+                range.firstIndexByte = r.firstByte;
+                range.indexCount = r.indexCount;
+                range.firstVertex = r.firstVertex;
+                range.vertexCount = r.vertexCount;
+                return range;
+            };
+            many[0] = rangeOf(*source.mesh, subMesh);
+            UInt32 indexTotal = headRange.indexCount + (strip ? 1 : 0);
+            const UInt32 available = source.mesh->GetAvailableChannels() & mask;
+            for (; end < group.count; ++end) {
+                const BatchEntry& next = group.entries[end];
+                const BatchSource other = SourceOf(*next.renderer);
+                if (other.staticKey != source.staticKey || other.mesh == nullptr)
+                    break;
+                const UInt32 otherSub = ClampSubMesh(*other.mesh, next.subMeshIndex);
+                const SubMesh& range = other.mesh->GetSubMesh(otherSub);
+                if (range.topology != headRange.topology)
+                    break;
+                MeshBuffers otherBuffers;
+                if (!other.mesh->PrepareDrawBuffers(otherBuffers, mask) || otherBuffers.streamCount == 0 ||
+                    otherBuffers.streams[0].buffer != buffers.streams[0].buffer ||
+                    (other.mesh->GetAvailableChannels() & mask) != available)
+                    break;
+                const UInt32 added = range.indexCount + (strip ? 3 : 0);
+                if (indexTotal + added > kStaticBatchMaxIndices)
+                    break;
+                indexTotal += added;
+                many.push_back(rangeOf(*other.mesh, otherSub));
+            }
+            device.SetWorldMatrixAndType(head.worldMatrix, 0);
+            device.DrawBuffers(buffers.indexBuffer, buffers.streams, SInt32(buffers.streamCount), many.data(),
+                               SInt32(many.size()), buffers.declaration, channels);
+            SInt32 primitives = 0, vertices = 0;
+            for (const DrawBuffersRange& range : many) {
+                primitives += PrimitivesOf(range.topology, SInt32(range.indexCount));
+                vertices += SInt32(range.vertexCount);
+            }
+            device.AddBatchingStats(primitives, vertices, SInt32(many.size()));
+            at = end;
+            continue;
+        }
+
+        const UInt32 headVertices = headRange.vertexCount;
+        const UInt32 headAvailable = BatchableChannels(*source.mesh, batchChannels);
+        const bool qualifies = HasVertexBuffer(buffers) && CanDynamicBatch(*source.mesh, batchChannels, headVertices) &&
+                               headRange.indexCount + (strip ? 1 : 0) <= kDynamicBatchMaxMeshIndices &&
+                               (head.transformType & kTransformOddNegativeScale) == 0 &&
+                               headRange.topology != kPrimitiveLineStrip && !source.additionalStreams &&
+                               (headAvailable & 1u) != 0 &&
+                               (source.mesh->GetAvailableChannels() & batchChannels) == headAvailable;
+        UInt32 vertexTotal = headVertices;
+        UInt32 indexTotal = headRange.indexCount;
+        if (qualifies) {
+            const VertexData& headData = source.mesh->GetVertexData();
+            for (; end < group.count; ++end) {
+                const BatchEntry& next = group.entries[end];
+                if ((next.transformType & kTransformOddNegativeScale) != 0)
+                    break;
+                const BatchSource other = SourceOf(*next.renderer);
+                if (other.staticKey != 0 || other.mesh == nullptr || other.additionalStreams)
+                    break;
+                const UInt32 otherSubMesh = ClampSubMesh(*other.mesh, next.subMeshIndex);
+                // The head's own sub-mesh again (sprites and particles): its checks hold for this one too.
+                if (other.mesh == source.mesh && otherSubMesh == subMesh) {
+                    const UInt32 indices = headRange.indexCount + (strip ? 3 : 0);
+                    if (vertexTotal + headVertices >= kDynamicBatchMaxVertices ||
+                        indexTotal + indices > kDynamicBatchMaxIndices)
+                        break;
+                    vertexTotal += headVertices;
+                    indexTotal += indices;
+                    continue;
+                }
+                const SubMesh& range = other.mesh->GetSubMesh(otherSubMesh);
+                if (range.topology != headRange.topology ||
+                    !CanDynamicBatch(*other.mesh, batchChannels, range.vertexCount))
+                    break;
+                const UInt32 indices = range.indexCount + (strip ? 3 : 0);
+                if (vertexTotal + range.vertexCount >= kDynamicBatchMaxVertices ||
+                    indexTotal + indices > kDynamicBatchMaxIndices)
+                    break;
+                MeshBuffers otherBuffers;
+                if (!other.mesh->PrepareDrawBuffers(otherBuffers, mask) || !HasVertexBuffer(otherBuffers))
+                    break;
+                const VertexData& otherData = other.mesh->GetVertexData();
+                bool sameFormats = true;
+                for (int c = kShaderChannelColor; c <= kShaderChannelTexCoord3; ++c) {
+                    if ((batchChannels & (1u << c)) == 0)
+                        continue;
+                    const ChannelInfo& a = headData.GetChannel(c);
+                    const ChannelInfo& b = otherData.GetChannel(c);
+                    sameFormats = sameFormats && a.format == b.format && a.dimension == b.dimension;
+                }
+                if (!sameFormats || BatchableChannels(*other.mesh, batchChannels) != headAvailable ||
+                    (other.mesh->GetAvailableChannels() & batchChannels) != headAvailable)
+                    break;
+                vertexTotal += range.vertexCount;
+                indexTotal += indices;
+            }
+        }
+
+        if (!qualifies || end - at < 2) {
+            for (size_t i = at; i < end; ++i) {
+                const BatchSource one = SourceOf(*group.entries[i].renderer);
+                if (one.mesh != nullptr)
+                    DrawOne(group.entries[i], one, channels, first);
+            }
+            at = end;
+            continue;
+        }
+
+        const BatchMeshVertexData headVertexData = VertexDataOf(*source.mesh);
+        const UInt32 stride = GetBatchMeshStride(headVertexData, headAvailable);
+        VertexLayout layout;
+        {
+            ChannelInfoArray packed;
+            UInt32 offset = 0;
+            auto place = [&](int c, UInt8 format, UInt8 dimension) {
+                packed[c].stream = 0;
+                packed[c].offset = UInt8(offset);
+                packed[c].format = format;
+                packed[c].dimension = dimension;
+                offset += GetVertexFormatSize(format) * dimension;
+            };
+            place(kShaderChannelVertex, kChannelFormatFloat, 3);
+            if ((headAvailable & (1u << kShaderChannelNormal)) != 0)
+                place(kShaderChannelNormal, kChannelFormatFloat, 3);
+            const VertexData& headData = source.mesh->GetVertexData();
+            SInt32 blockStart = -1;
+            const UInt32 blockBase = offset;
+            for (int c = kShaderChannelColor; c <= kShaderChannelTexCoord3; ++c) {
+                if ((headAvailable & (1u << c)) == 0)
+                    continue;
+                const ChannelInfo& channel = headData.GetChannel(c);
+                if (blockStart < 0)
+                    blockStart = channel.offset;
+                packed[c].stream = 0;
+                packed[c].offset = UInt8(blockBase + UInt32(channel.offset - blockStart));
+                packed[c].format = channel.format;
+                packed[c].dimension = channel.dimension;
+                offset = packed[c].offset + GetVertexFormatSize(channel.format) * channel.dimension;
+            }
+            if ((headAvailable & (1u << kShaderChannelTangent)) != 0)
+                place(kShaderChannelTangent, kChannelFormatFloat, 4);
+            layout = VertexLayout(packed);
+        }
+        VertexLayout& interned = GetVertexLayoutRegistry().Intern(layout.GetChannels());
+        device.BeginDynamicBatching(channels, headAvailable, stride,
+                                    interned.GetVertexDeclaration(device, headAvailable), vertexTotal, indexTotal,
+                                    GfxPrimitiveType(headRange.topology));
+        const bool readsNormals = (mask & (1u << kShaderChannelNormal)) != 0;
+        const Mesh* lastMesh = nullptr;
+        BatchMeshVertexData vertexData;
+        for (size_t i = at; i < end; ++i) {
+            const BatchEntry& entry = group.entries[i];
+            Mesh& mesh = *SourceOf(*entry.renderer).mesh;
+            const UInt32 index = ClampSubMesh(mesh, entry.subMeshIndex);
+            const SubMesh& range = mesh.GetSubMesh(index);
+            if (&mesh != lastMesh) {
+                vertexData = VertexDataOf(mesh);
+                lastMesh = &mesh;
+            }
+            SharedMeshData* shared = mesh.AcquireSharedMeshData();
+            const UInt32 flags = (entry.transformType & 2) != 0 && readsNormals ? kRenormalizeNormals : 0;
+            device.DynamicBatchMesh(entry.worldMatrix, vertexData, range.firstVertex, range.vertexCount,
+                                    mesh.GetSubMeshIndexData(index), range.indexCount, flags);
+            device.ReleaseSharedMeshData(shared);
+        }
+        device.EndDynamicBatching(0);
+        at = end;
+    }
+}

@@ -1,0 +1,193 @@
+// Groups of mesh renderers drawn at once on the recording device: which groups become one dynamic batch, and
+// what the batch's vertices and indices hold.
+#include "Runtime/Mesh/MeshBatching.h"
+
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Objects/TestSupport/SceneTestSupport.h"
+#include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr UInt32 kPosition = 1u << kShaderChannelVertex;
+constexpr UInt32 kNormal = 1u << kShaderChannelNormal;
+constexpr UInt32 kColor = 1u << kShaderChannelColor;
+constexpr UInt32 kUV0 = 1u << kShaderChannelTexCoord0;
+
+ShaderChannelAssignment PassReading(UInt32 mask)
+{
+    ShaderChannelAssignment channels;
+    int attribute = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c) {
+        if ((mask & (1u << c)) != 0)
+            channels.Bind(ShaderChannel(c), attribute++);
+    }
+    return channels;
+}
+
+class MeshBatchingTest : public SceneTest::SceneGraphTest {
+protected:
+    void SetUp() override
+    {
+        RegisterRendererClassLifecycles();
+        RegisterMeshClassLifecycles();
+        RegisterMeshRendererClassLifecycles();
+        SceneGraphTest::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        SetGfxDevice(&m_Device);
+    }
+    void TearDown() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
+        SceneGraphTest::TearDown();
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+    // A mesh of `vertices` vertices along x (normals, colours and UVs as asked) drawn with the given indices.
+    Mesh* MakeMesh(UInt32 vertices, UInt32 channels, const std::vector<SInt32>& indices, SInt32 topology)
+    {
+        Mesh* mesh = Make<Mesh>();
+        m_Meshes.push_back(mesh);
+        std::vector<Vector3f> positions(vertices), normals(vertices, Vector3f(0, 0, 1));
+        std::vector<ColorRGBA32> colors(vertices, ColorRGBA32(10, 20, 30, 40));
+        std::vector<Vector2f> uvs(vertices);
+        for (UInt32 i = 0; i < vertices; ++i) {
+            positions[i] = Vector3f(float(i), float(i % 2), 0);
+            uvs[i] = Vector2f(float(i) * 0.5f, 0.25f);
+        }
+        mesh->SetVertices(positions.data(), vertices);
+        if ((channels & kNormal) != 0)
+            mesh->SetNormals(normals.data(), vertices);
+        if ((channels & kColor) != 0)
+            mesh->SetColors32(colors.data(), vertices);
+        if ((channels & kUV0) != 0)
+            mesh->SetUv(0, uvs.data(), vertices);
+        mesh->SetIndexData(indices.data(), UInt32(indices.size()), 0, topology, 0);
+        return mesh;
+    }
+    std::vector<SInt32> Fan(UInt32 vertices)
+    {
+        std::vector<SInt32> indices;
+        for (UInt32 i = 1; i + 1 < vertices; ++i)
+            indices.insert(indices.end(), {0, SInt32(i), SInt32(i + 1)});
+        return indices;
+    }
+    MeshRenderer& MakeRenderer(Mesh* mesh)
+    {
+        Vexil::GameObject& gameObject = MakeGameObject("Batched", nullptr, true, false);
+        MeshFilter* filter = Make<MeshFilter>();
+        gameObject.AddComponentInternal(filter);
+        MeshRenderer* renderer = Make<MeshRenderer>();
+        gameObject.AddComponentInternal(renderer);
+        filter->SetSharedMesh(mesh->GetInstanceID());
+        renderer->UpdateCachedMesh();
+        return *renderer;
+    }
+    static BatchEntry EntryAt(MeshRenderer& renderer, float x, int32_t transformType = 1)
+    {
+        BatchEntry entry{};
+        entry.worldMatrix.SetTranslate(Vector3f(x, 0, 0));
+        entry.renderer = &renderer;
+        entry.subMeshIndex = 0;
+        entry.transformType = transformType;
+        return entry;
+    }
+    void Draw(const std::vector<BatchEntry>& entries, UInt32 passChannels)
+    {
+        m_Device.ClearRecord();
+        DynamicBatchMeshes(BatchGroup{entries.data(), entries.size()}, PassReading(passChannels));
+    }
+    RecordingGfxDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+    std::vector<Mesh*> m_Meshes;  // the scene's clean-up deletes the game objects only
+};
+
+// Two meshes of the same kind: one batch, or each on its own past a limit.
+TEST_F(MeshBatchingTest, BatchesTwoMeshesOnlyWithinTheLimits)
+{
+    struct Case {
+        const char* name;
+        UInt32 vertices;
+        UInt32 channels;  // both the meshes' and the pass's
+        int32_t secondTransformType;
+        bool secondHasExtraStreams;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"300 vertices x 3 channels is 900", 300, kPosition | kColor | kUV0, 1, false, 1},
+        {"301 vertices", 301, kPosition | kColor | kUV0, 1, false, 2},
+        {"226 vertices x 4 channels is 904", 226, kPosition | kNormal | kColor | kUV0, 1, false, 2},
+        {"225 vertices x 4 channels is 900", 225, kPosition | kNormal | kColor | kUV0, 1, false, 1},
+        {"the second is mirrored", 4, kPosition | kUV0, 1 | kTransformOddNegativeScale, false, 2},
+        {"the second has extra vertex streams", 4, kPosition | kUV0, 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh* mesh = MakeMesh(c.vertices, c.channels, Fan(c.vertices), kPrimitiveTriangles);
+        MeshRenderer& first = MakeRenderer(mesh);
+        MeshRenderer& second = MakeRenderer(mesh);
+        if (c.secondHasExtraStreams)
+            second.SetAdditionalVertexStreams(PPtr<Mesh>(MakeMesh(c.vertices, kPosition, Fan(c.vertices), 0)));
+        Draw({EntryAt(first, 0), EntryAt(second, 100, c.secondTransformType)}, c.channels);
+        ASSERT_EQ(m_Device.draws.size(), c.draws);
+        if (c.draws == 1) {
+            EXPECT_EQ(m_Device.draws[0].ranges[0].vertexCount, 2 * c.vertices);
+        }
+    }
+}
+
+TEST_F(MeshBatchingTest, LineStripsAreNeverBatched)
+{
+    Mesh* mesh = MakeMesh(4, kPosition, {0, 1, 2, 3}, kPrimitiveLineStrip);
+    MeshRenderer& first = MakeRenderer(mesh);
+    MeshRenderer& second = MakeRenderer(mesh);
+    Draw({EntryAt(first, 0), EntryAt(second, 10)}, kPosition);
+    EXPECT_EQ(m_Device.draws.size(), 2u);
+}
+
+// Strips are joined by repeating the last and first indices; an odd strip repeats its last one.
+TEST_F(MeshBatchingTest, JoinsTriangleStripsWithDegenerateIndices)
+{
+    MeshRenderer& four = MakeRenderer(MakeMesh(4, kPosition, {0, 1, 2, 3}, kPrimitiveTriangleStrip));
+    MeshRenderer& five = MakeRenderer(MakeMesh(5, kPosition, {0, 1, 2, 3, 4}, kPrimitiveTriangleStrip));
+    Draw({EntryAt(four, 0), EntryAt(five, 10)}, kPosition);
+    ASSERT_EQ(m_Device.draws.size(), 1u);
+    const std::vector<UInt16> expected = {0, 1, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8};
+    EXPECT_EQ(m_Device.draws[0].indices, expected);
+}
+
+// The batch holds only the channels the pass reads, packed, whatever else the meshes carry: a mesh with
+// normals drawn by a pass of position and UV writes 20-byte vertices, positions moved by each entry's matrix.
+TEST_F(MeshBatchingTest, WritesThePackedLayoutOfThePassChannels)
+{
+    Mesh* mesh = MakeMesh(3, kPosition | kNormal | kUV0, {0, 1, 2}, kPrimitiveTriangles);
+    MeshRenderer& first = MakeRenderer(mesh);
+    MeshRenderer& second = MakeRenderer(mesh);
+    Draw({EntryAt(first, 0), EntryAt(second, 100)}, kPosition | kUV0);
+    ASSERT_EQ(m_Device.draws.size(), 1u);
+    const RecordedDraw& draw = m_Device.draws[0];
+    ASSERT_EQ(draw.streams.size(), 1u);
+    EXPECT_EQ(draw.streams[0].stride, 20u);
+    const UInt32 base = draw.ranges[0].firstVertex;
+    ASSERT_GE(draw.vertices.size(), size_t(base + 6) * 20);
+    float vertex[5];
+    std::memcpy(vertex, draw.vertices.data() + size_t(base + 4) * 20, sizeof(vertex));  // second mesh, vertex 1
+    EXPECT_EQ(vertex[0], 101.0f);
+    EXPECT_EQ(vertex[1], 1.0f);
+    EXPECT_EQ(vertex[3], 0.5f);
+    EXPECT_EQ(vertex[4], 0.25f);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// One camera's render of its cull: the visible renderers become one record per material slot, split by queue
+// into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path. Only the
+// forward path exists here: every path draws forward. Main thread.
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Vector3.h"
+
+#include <cstdint>
+
+class Camera;
+class Shader;
+struct CameraCullResults;
+struct VisibleRendererEntry;
+namespace Vexil {
+class Material;
+}
+
+// The last queue drawn as opaque geometry.
+constexpr int kOpaqueQueueLimit = 2500;
+
+enum : uint16_t {
+    kNoSubShaderChosen = 0x7FFF,
+    kRecordOddNegativeScale = 0x8000,
+};
+
+struct RenderObjectRecord {
+    Vexil::Material* material;
+    int16_t queue;
+    uint16_t subsetIndex;
+    uint16_t subShaderIndexAndFlags;  // low 15 bits the subshader (0x7FFF: the shader's choice), bit 15 mirrored
+    uint16_t materialIndex;
+    uint32_t lightmapIndices;  // baked in the low half, realtime in the high half
+    int32_t staticBatchKey;
+    float sortDistance;  // larger is nearer
+    float viewDepth;     // in front of the camera, positive
+    const VisibleRendererEntry* visibleEntry;
+    Shader* shader;
+    uint16_t sortingGroupKey;
+    uint32_t rendererSortKey;
+};
+
+// What the records take from the camera.
+struct RecordFrame {
+    Matrix4x4f worldToCamera;
+    Vector3f cameraPosition;
+    bool sortByViewDepth = false;
+};
+
+// Transparency sort mode 2 sorts by view depth, 1 by distance, 0 by view depth exactly when orthographic.
+bool SortsByViewDepth(int32_t transparencySortMode, bool orthographic);
+
+// One record per visible renderer (not shadows-only) and material slot, in list order, into the opaque list
+// (queue up to 2500) or the transparent one. A replacement shader (null: none) picks the subshaders by the tag.
+void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<VisibleRendererEntry>& visible,
+                              Shader* replacement, int32_t replacementTag, dynamic_array<RenderObjectRecord>& opaque,
+                              dynamic_array<RenderObjectRecord>& transparent);
+
+class CameraRenderLoop {
+public:
+    explicit CameraRenderLoop(Camera& camera) : m_Camera(camera) {}
+
+    // Draws the cull on the path (0 vertex-lit, 1 forward, 2 light pre-pass, 3 deferred).
+    void Render(int32_t renderingPath, CameraCullResults& results);
+
+    Camera& GetCamera() const { return m_Camera; }
+    CameraCullResults* GetCullResults() const { return m_CullResults; }
+    const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
+    bool SortsByViewDepth() const { return m_SortByViewDepth; }
+    int32_t GetQueueMin() const { return m_QueueMin; }
+    int32_t GetQueueMax() const { return m_QueueMax; }
+    dynamic_array<RenderObjectRecord>& GetOpaqueRecords() { return m_Opaque; }
+    dynamic_array<RenderObjectRecord>& GetTransparentRecords() { return m_Transparent; }
+    // The forward path's pass items, kept from frame to frame.
+    dynamic_array<uint64_t>& GetItemScratch() { return m_Items; }
+
+    // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
+    void BuildRecords(CameraCullResults& results);
+
+private:
+    Camera& m_Camera;
+    CameraCullResults* m_CullResults = nullptr;
+    Matrix4x4f m_WorldToCamera;
+    float m_PixelRect[4] = {};
+    Vector3f m_CameraPosition;
+    bool m_SortByViewDepth = false;
+    int32_t m_QueueMin = 0;
+    int32_t m_QueueMax = 0;
+    dynamic_array<RenderObjectRecord> m_Opaque;
+    dynamic_array<RenderObjectRecord> m_Transparent;
+    dynamic_array<uint64_t> m_Items;
+};
+
+// The subshader of the replacement shader a material's shader draws with (-1: the slot is skipped). Without a
+// replacement shader the material shader's active one; with a negative tag subshader 0.
+int ReplacementSubShaderIndex(Shader& materialShader, Shader* replacement, int32_t tagID);
+
+// The render loop the cameras call (their render hook).
+void RenderCameraLoop(Camera& camera, CameraCullResults& results);

@@ -1,0 +1,60 @@
+#include "Runtime/Rendering/DrawBatcher.h"
+
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+
+DrawBatcher::DrawBatcher() { m_Entries.reserve(128); }
+
+DrawBatcher::~DrawBatcher() { Flush(); }
+
+void DrawBatcher::SendPendingProperties()
+{
+    if (m_Properties.GetProperties().empty())
+        return;
+    GetGfxDevice().SetMaterialProperties(m_Properties);
+    m_Properties.Clear();
+}
+
+void DrawBatcher::Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                      const ShaderChannelAssignment& pass)
+{
+    SendPendingProperties();
+    const bool batchable = (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 && renderer.CanRenderBatch();
+    if (&pass != m_CurrentPass || renderer.GetRendererType() != m_CurrentRendererType || !batchable) {
+        Flush();
+        m_CurrentPass = &pass;
+        m_CurrentRendererType = renderer.GetRendererType();
+    }
+    if (!batchable) {
+        GetGfxDevice().SetWorldMatrixAndType(entry.transformInfo.worldMatrix, entry.transformInfo.transformType);
+        renderer.Render(subMeshIndex, pass);
+        return;
+    }
+    m_Entries.push_back(BatchEntry{entry.transformInfo.worldMatrix, &renderer, subMeshIndex,
+                                   int32_t(entry.transformInfo.transformType)});
+}
+
+void DrawBatcher::DrawNow(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                          const ShaderChannelAssignment& pass)
+{
+    SendPendingProperties();
+    GetGfxDevice().SetWorldMatrixAndType(entry.transformInfo.worldMatrix, entry.transformInfo.transformType);
+    renderer.Render(subMeshIndex, pass);
+}
+
+void DrawBatcher::Flush()
+{
+    if (m_Entries.empty())
+        return;
+    if (m_Entries.size() == 1) {
+        const BatchEntry& only = m_Entries[0];
+        GetGfxDevice().SetWorldMatrixAndType(only.worldMatrix, UInt32(only.transformType));
+        only.renderer->Render(only.subMeshIndex, *m_CurrentPass);
+    } else {
+        m_Entries[0].renderer->RenderBatch(BatchGroup{m_Entries.data(), m_Entries.size()}, *m_CurrentPass);
+    }
+    m_Entries.resize_uninitialized(0);
+}
+
+void DrawBatcher::FlushPendingBatch() { Flush(); }

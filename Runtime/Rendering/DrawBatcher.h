@@ -1,0 +1,40 @@
+#pragma once
+// The render paths' draw collector: consecutive draws of one applied pass and one renderer kind are kept and
+// handed together to the first renderer's RenderBatch; anything else draws at once. It also carries the
+// per-object values the paths set (probes, lightmap scale-offsets), which end a group. One per path call, main
+// thread.
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+
+struct ShaderChannelAssignment;
+struct VisibleRendererEntry;
+
+class DrawBatcher : public PerObjectPropertyTarget {
+public:
+    DrawBatcher();
+    ~DrawBatcher() override;
+    DrawBatcher(const DrawBatcher&) = delete;
+    DrawBatcher& operator=(const DrawBatcher&) = delete;
+
+    // pass: the channels the applied pass returned (it names the pass).
+    void Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+             const ShaderChannelAssignment& pass);
+    // Draws at once, leaving the collected draws alone.
+    void DrawNow(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                 const ShaderChannelAssignment& pass);
+    void Flush();
+    size_t GetPendingCount() const { return m_Entries.size(); }
+
+    void FlushPendingBatch() override;
+    MaterialPropertyBlock& GetPerObjectProperties() override { return m_Properties; }
+
+private:
+    void SendPendingProperties();
+
+    MaterialPropertyBlock m_Properties;
+    dynamic_array<BatchEntry> m_Entries;
+    const ShaderChannelAssignment* m_CurrentPass = nullptr;
+    uint8_t m_CurrentRendererType = 0;
+};

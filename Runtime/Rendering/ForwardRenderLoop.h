@@ -1,0 +1,33 @@
+#pragma once
+// The forward path: each record's subshader passes ("ALWAYS", the vertex-lit ones, "FORWARDBASE" and
+// "FORWARDADD") become 64-bit items, sorted in the opaque or transparent order and drawn through the batcher,
+// consecutive passes of equal state sharing one applied pass. No lights or shadows exist yet: blocks hold the
+// ambient only and no additional per-pixel light. Main thread.
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
+
+#include <cstdint>
+
+// Low 32 bits: the record index. High 32 bits: pass index (bits 0-7), pass type (8-23), first pass of the
+// record (24), the record emits more than one pass (25).
+typedef uint64_t ForwardPassItem;
+
+enum : uint32_t {
+    kForwardItemFirstPass = 1u << 24,
+    kForwardItemMultiPass = 1u << 25,
+};
+
+inline uint32_t ForwardItemRecord(ForwardPassItem item) { return uint32_t(item); }
+inline uint32_t ForwardItemPassIndex(ForwardPassItem item) { return uint32_t(item >> 32) & 0xFF; }
+inline uint32_t ForwardItemPassType(ForwardPassItem item) { return (uint32_t(item >> 32) >> 8) & 0xFFFF; }
+
+// Whether the path draws a pass of that light mode type.
+bool IsForwardPassEnabled(bool softVegetation, bool requiresSoftVegetation, int passType, bool lightmapped,
+                          bool rgbmLightmaps, bool vertexLitSubShader, bool hasPixelLights);
+
+// The items of the records in drawing order (subshaders chosen and written back into the records).
+void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items);
+
+// firstGeometry: the camera sets up and clears its target first.
+void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque, bool leftovers,
+                   bool firstGeometry);

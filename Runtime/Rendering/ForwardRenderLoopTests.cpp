@@ -1,0 +1,351 @@
+// The render loop's records and the forward path's pass items on the recording device: which list a material
+// slot lands in, the order transparent and opaque items draw in, which passes the forward path draws, and the
+// batching of equal draws.
+#include "Runtime/Rendering/ForwardRenderLoop.h"
+
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshDrawing.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+#include "Runtime/Shaders/Tessary/Pass.h"
+#include "Runtime/Shaders/TestSupport/ShaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A renderer of one material slot with a chosen sort key, group key and shadow mode; draws record its name.
+class NamedRenderer : public BaseRenderer {
+public:
+    NamedRenderer(std::string rendererName, std::vector<std::string>& trace)
+        : BaseRenderer(kRendererUnknown), name(std::move(rendererName)), m_Trace(trace)
+    {
+        ClearDirtyBytes();
+    }
+    void Render(int, const ShaderChannelAssignment&) override { m_Trace.push_back(name); }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<::Material> GetMaterial(int) const override
+    {
+        return PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0);
+    }
+    void UpdateTransformInfo() override {}
+    uint16_t GetSortingGroupKey() const override { return groupKey; }
+    void SetSortingLayer(int32_t layer, int32_t order) { m_SortKey = MakeRendererSortKey(layer, order); }
+
+    std::string name;
+    Vexil::Material* material = nullptr;
+    uint16_t groupKey = 0;
+
+private:
+    std::vector<std::string>& m_Trace;
+};
+
+std::string Pass(const char* lightMode) { return std::string("Pass { Tags { \"LightMode\"=\"") + lightMode + "\" } }"; }
+
+std::string ShaderWith(const char* name, const std::string& passes, const char* queue = "Geometry")
+{
+    return std::string("Shader \"") + name + "\" { SubShader { Tags { \"Queue\"=\"" + queue + "\" } " + passes + " } }";
+}
+
+class ForwardRenderLoopTest : public ObjectTest::ObjectSystemTest {
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = GetGraphicsCaps();
+        m_Scope = std::make_unique<ShaderPropertyTestScope>();
+        m_Device = std::make_unique<TessaryTest::Device>();
+        SetGfxDevice(m_Device.get());
+        GetGraphicsCaps().hasFixedFunctionPasses = true;
+        ObjectSystemTest::SetUp();
+        InitializeDefaultResourceRegistry();
+        RegisterShaderAssetClassLifecycles();
+        RegisterMeshClassLifecycles();
+        InitializeClassRegistry();
+        InstallShaderAssetHooks();
+        InstallIntermediateRendererMeshHooks();
+        CreateIntermediateRendererPools();
+    }
+    void TearDown() override
+    {
+        m_IntermediateRenderers.Clear(0);
+        m_Renderers.clear();
+        DestroyIntermediateRendererPools();
+        MaterialTest::DeleteAllObjects();
+        ObjectSystemTest::TearDown();
+        CleanupDefaultResourceRegistry();
+        SetTessaryShaderHooks({});
+        SetGfxDevice(nullptr);
+        m_Device.reset();
+        m_Scope.reset();
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    Vexil::Material* MakeMaterial(const std::string& shaderSource, int customQueue = -1)
+    {
+        Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(shaderSource), 0);
+        material->SetCustomRenderQueue(customQueue);
+        return material;
+    }
+    // A renderer whose bounds are centred at the point.
+    NamedRenderer& AddRenderer(const char* name, Vexil::Material* material, const Vector3f& centre)
+    {
+        m_Renderers.push_back(std::make_unique<NamedRenderer>(name, m_Trace));
+        NamedRenderer& renderer = *m_Renderers.back();
+        renderer.material = material;
+        VisibleRendererEntry entry{};
+        entry.transformInfo.worldMatrix.SetIdentity();
+        entry.transformInfo.worldAABB = AABB(centre, Vector3f(0.5f, 0.5f, 0.5f));
+        entry.transformInfo.transformType = 1;
+        entry.renderer = &renderer;
+        m_Visible.push_back(entry);
+        return renderer;
+    }
+    // Records as an identity camera at the origin sees them (looking down -z), by view depth or by distance.
+    void BuildRecords(bool byViewDepth)
+    {
+        RecordFrame frame;
+        frame.worldToCamera.SetIdentity();
+        frame.cameraPosition = Vector3f(0, 0, 0);
+        frame.sortByViewDepth = byViewDepth;
+        BuildRenderObjectRecords(frame, m_Visible, nullptr, -1, m_Opaque, m_Transparent);
+    }
+    static std::vector<std::string> Names(const dynamic_array<RenderObjectRecord>& records)
+    {
+        std::vector<std::string> names;
+        for (const RenderObjectRecord& record : records)
+            names.push_back(static_cast<NamedRenderer*>(record.visibleEntry->renderer)->name);
+        return names;
+    }
+    std::vector<std::string> ItemOrder(dynamic_array<RenderObjectRecord>& records, bool opaque)
+    {
+        dynamic_array<ForwardPassItem> items;
+        BuildForwardItems(records, opaque, items);
+        std::vector<std::string> names;
+        for (ForwardPassItem item : items)
+            names.push_back(static_cast<NamedRenderer*>(records[ForwardItemRecord(item)].visibleEntry->renderer)->name);
+        return names;
+    }
+
+    GraphicsCaps m_SavedCaps;
+    std::unique_ptr<ShaderPropertyTestScope> m_Scope;
+    std::unique_ptr<TessaryTest::Device> m_Device;
+    std::vector<std::string> m_Trace;
+    std::vector<std::unique_ptr<NamedRenderer>> m_Renderers;
+    IntermediateRendererList m_IntermediateRenderers;
+    dynamic_array<VisibleRendererEntry> m_Visible;
+    dynamic_array<RenderObjectRecord> m_Opaque, m_Transparent;
+};
+
+TEST_F(ForwardRenderLoopTest, SplitsRecordsByQueueAtTwoThousandFiveHundred)
+{
+    struct Case {
+        const char* name;
+        const char* shaderQueue;
+        int customQueue;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {"custom 2500", "Transparent", 2500, false},     {"custom 2501", "Geometry", 2501, true},
+        {"shader 2501", "AlphaTest+51", -1, true},       {"shader 2500", "AlphaTest+50", -1, false},
+        {"transparent shader", "Transparent", -1, true},
+    };
+    for (const Case& c : cases)
+        AddRenderer(c.name, MakeMaterial(ShaderWith(c.name, Pass("Always"), c.shaderQueue), c.customQueue),
+                    Vector3f(0, 0, -5));
+    NamedRenderer& shadowsOnly =
+        AddRenderer("shadows only", MakeMaterial(ShaderWith("S", Pass("Always"))), Vector3f(0, 0, -5));
+    shadowsOnly.SetCastShadows(3);
+    BuildRecords(true);
+    std::vector<std::string> opaque, transparent;
+    for (const Case& c : cases)
+        (c.transparent ? transparent : opaque).push_back(c.name);
+    EXPECT_EQ(Names(m_Opaque), opaque);
+    EXPECT_EQ(Names(m_Transparent), transparent);
+}
+
+TEST_F(ForwardRenderLoopTest, OnlyOrthographicCamerasSortByViewDepthByDefault)
+{
+    struct Case {
+        int mode;
+        bool orthographic;
+        bool byViewDepth;
+    };
+    const Case cases[] = {{0, true, true}, {0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SortsByViewDepth(c.mode, c.orthographic), c.byViewDepth) << c.mode << " " << c.orthographic;
+}
+
+// Transparent items: sort key (sorting layer, then order) first, then farther before nearer, then ascending
+// group key. View depth and distance disagree on "wide" (near along the view axis, far to the side).
+TEST_F(ForwardRenderLoopTest, OrdersTransparentItemsBySortKeyThenDepthThenGroupKey)
+{
+    Vexil::Material* material = MakeMaterial(ShaderWith("T", Pass("Always"), "Transparent"));
+    AddRenderer("back layer near", material, Vector3f(0, 0, -2)).SetSortingLayer(-1, 0);
+    AddRenderer("wide", material, Vector3f(20, 0, -5));
+    AddRenderer("deep", material, Vector3f(0, 0, -6));
+    AddRenderer("group 2", material, Vector3f(0, 0, -4)).groupKey = 2;
+    AddRenderer("group 1", material, Vector3f(0, 0, -4)).groupKey = 1;
+    AddRenderer("front order 5", material, Vector3f(0, 0, -9)).SetSortingLayer(0, 5);
+    AddRenderer("top layer far", material, Vector3f(0, 0, -50)).SetSortingLayer(1, -3);
+
+    BuildRecords(true);
+    EXPECT_EQ(ItemOrder(m_Transparent, false), (std::vector<std::string>{"back layer near", "deep", "wide", "group 1",
+                                                                         "group 2", "front order 5", "top layer far"}));
+    BuildRecords(false);
+    EXPECT_EQ(ItemOrder(m_Transparent, false), (std::vector<std::string>{"back layer near", "wide", "deep", "group 1",
+                                                                         "group 2", "front order 5", "top layer far"}));
+}
+
+// Opaque items at equal distance: the larger group key first.
+TEST_F(ForwardRenderLoopTest, OrdersOpaqueEqualDistancesByDescendingGroupKey)
+{
+    Vexil::Material* material = MakeMaterial(ShaderWith("O", Pass("Always")));
+    AddRenderer("group 1", material, Vector3f(0, 0, -4)).groupKey = 1;
+    AddRenderer("group 3", material, Vector3f(0, 0, -4)).groupKey = 3;
+    AddRenderer("group 2", material, Vector3f(0, 0, -4)).groupKey = 2;
+    BuildRecords(true);
+    EXPECT_EQ(ItemOrder(m_Opaque, true), (std::vector<std::string>{"group 3", "group 2", "group 1"}));
+}
+
+// Which passes of a subshader the forward path draws: "ALWAYS" and "FORWARDBASE", never "FORWARDADD" without
+// per-pixel lights; a shader of vertex-lit passes only draws through its vertex-lit fallback.
+TEST_F(ForwardRenderLoopTest, DrawsTheForwardPassesOfTheChosenSubShader)
+{
+    struct Case {
+        const char* name;
+        std::string passes;
+        std::vector<uint32_t> types;  // of the items, in order
+        bool multiPass;
+    };
+    const Case cases[] = {
+        {"always only", Pass("Always"), {Tessary::kLightModeAlways}, false},
+        {"two always", Pass("Always") + Pass("Always"), {0, 0}, true},
+        {"base and add", Pass("ForwardBase") + Pass("ForwardAdd"), {Tessary::kLightModeForwardBase}, false},
+        {"vertex-lit fallback", Pass("Vertex") + Pass("VertexLM"), {Tessary::kLightModeVertex}, false},
+        {"shadow caster only", Pass("ShadowCaster"), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Visible.resize_uninitialized(0);
+        AddRenderer(c.name, MakeMaterial(ShaderWith(c.name, c.passes)), Vector3f(0, 0, -3));
+        BuildRecords(true);
+        dynamic_array<ForwardPassItem> items;
+        BuildForwardItems(m_Opaque, true, items);
+        std::vector<uint32_t> types;
+        for (ForwardPassItem item : items) {
+            types.push_back(ForwardItemPassType(item));
+            EXPECT_EQ((uint32_t(item >> 32) & kForwardItemMultiPass) != 0, c.multiPass);
+        }
+        EXPECT_EQ(types, c.types);
+        if (!items.empty()) {
+            EXPECT_NE(m_Opaque[0].subShaderIndexAndFlags & kNoSubShaderChosen, kNoSubShaderChosen);
+        }
+    }
+}
+
+TEST_F(ForwardRenderLoopTest, FiltersPassesBySoftVegetationLightmapsAndPixelLights)
+{
+    struct Case {
+        bool soft, requiresSoft;
+        int type;
+        bool lightmapped, rgbm, vertexLit, pixelLights, drawn;
+    };
+    const Case cases[] = {
+        {false, true, Tessary::kLightModeAlways, false, false, false, false, false},
+        {true, true, Tessary::kLightModeAlways, false, false, false, false, true},
+        {false, false, Tessary::kLightModeVertex, true, false, true, false, false},
+        {false, false, Tessary::kLightModeVertexLM, true, false, true, false, true},
+        {false, false, Tessary::kLightModeVertexLM, true, true, true, false, false},
+        {false, false, Tessary::kLightModeVertexLMRGBM, true, true, true, false, true},
+        {false, false, Tessary::kLightModeForwardAdd, false, false, false, true, true},
+        {false, false, Tessary::kLightModeForwardAdd, false, false, false, false, false},
+        {false, false, Tessary::kLightModeVertex, false, false, false, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            IsForwardPassEnabled(c.soft, c.requiresSoft, c.type, c.lightmapped, c.rgbm, c.vertexLit, c.pixelLights),
+            c.drawn)
+            << "type " << c.type << " lightmapped " << c.lightmapped << " rgbm " << c.rgbm;
+}
+
+// Quads of one material through one pass are one draw; one quad that does not fit (301 vertices) or a
+// mirrored transform splits the run.
+TEST_F(ForwardRenderLoopTest, BatchesEqualDrawsIntoOneDynamicBatch)
+{
+    auto meshOf = [](UInt32 vertices) {
+        Mesh* mesh = static_cast<Mesh*>(
+            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        std::vector<Vector3f> positions(vertices);
+        std::vector<SInt32> indices;
+        for (UInt32 i = 0; i < vertices; ++i)
+            positions[i] = Vector3f(float(i % 2), float(i / 2), 0);
+        for (UInt32 i = 2; i < vertices; ++i)
+            indices.insert(indices.end(), {0, SInt32(i - 1), SInt32(i)});
+        mesh->SetVertices(positions.data(), vertices);
+        mesh->SetIndexData(indices.data(), UInt32(indices.size()), 0, kPrimitiveTriangles, 0);
+        return mesh;
+    };
+    Mesh* quad = meshOf(4);
+    Mesh* big = meshOf(301);
+    ShaderChannelAssignment pass;
+    pass.Bind(kShaderChannelVertex, 0);
+    struct Case {
+        const char* name;
+        int count;
+        int bigAt;       // -1: none
+        int mirroredAt;  // -1: none
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"500 quads", 500, -1, -1, 1},
+        {"a 301-vertex mesh in the middle", 500, 250, -1, 3},
+        {"a mirrored quad in the middle", 500, -1, 250, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dynamic_array<VisibleRendererEntry> entries;
+        for (int i = 0; i < c.count; ++i) {
+            Matrix4x4f matrix;
+            matrix.SetTranslate(Vector3f(float(i), 0, 0));
+            if (i == c.mirroredAt)
+                matrix.Get(0, 0) = -1.0f;
+            MeshIntermediateRenderer* renderer = CreateMeshIntermediateRenderer(
+                matrix, i == c.bigAt ? big : quad, PPtr<::Material>(), 0, 0, false, 0, &m_IntermediateRenderers);
+            VisibleRendererEntry entry{};
+            entry.transformInfo = renderer->GetTransformInfo();
+            entry.transformInfo.transformType = i == c.mirroredAt ? UInt32(kTransformOddNegativeScale) : 0u;
+            entry.renderer = renderer;
+            entries.push_back(entry);
+        }
+        m_Device->ClearRecord();
+        {
+            DrawBatcher batcher;
+            for (VisibleRendererEntry& entry : entries)
+                batcher.Add(*entry.renderer, entry, 0, pass);
+            batcher.Flush();
+        }
+        ASSERT_EQ(m_Device->draws.size(), c.draws);
+        if (c.draws == 1) {
+            EXPECT_EQ(m_Device->draws[0].ranges[0].vertexCount, 2000u);
+            EXPECT_EQ(m_Device->draws[0].ranges[0].indexCount, 3000u);
+        }
+    }
+}
+
+}  // namespace
