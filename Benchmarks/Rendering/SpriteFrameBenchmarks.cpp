@@ -189,7 +189,7 @@ void BM_BareGLSprites(benchmark::State& state)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     glEnableVertexAttribArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, rig.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
     glViewport(0, 0, kSize, kSize);
     glUseProgram(program);
     glUniform4f(glGetUniformLocation(program, "_Color"), 1, 1, 1, 0.5f);
