@@ -7,6 +7,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/PixelImage.h"
 #include "Runtime/Textures/PixelImageView.h"
@@ -25,13 +26,13 @@ GfxDevice* Device() { return IsGfxDevice() ? &GetGfxDevice() : nullptr; }
 TextureFormat ProceduralTextureFormatFor(int32_t format)
 {
     switch (format) {
-        case 1:
-        case 3:
-            return kTexFormatRGBA32;
-        case 2:
-            return kTexFormatPVRTC_RGB4;
-        default:
-            return kTexFormatPVRTC_RGBA4;
+    case 1:
+    case 3:
+        return kTexFormatRGBA32;
+    case 2:
+        return kTexFormatPVRTC_RGB4;
+    default:
+        return kTexFormatPVRTC_RGBA4;
     }
 }
 
@@ -174,8 +175,8 @@ void ProceduralTexture::UploadGeneratedImage(ProceduralOutputImage& image)
         flags = 2;
     }
     const int32_t size = CalculateMipMapOffset(width, height, m_TextureFormat, mips);
-    UploadTexture2DData(m_TextureID, image.pixels, size, width, height, mips, m_TextureFormat, flags,
-                        m_LightmapFormat, UploadColorSpace(), GetMasterTextureLimit());
+    UploadTexture2DData(m_TextureID, image.pixels, size, width, height, mips, m_TextureFormat, flags, m_LightmapFormat,
+                        UploadColorSpace(), GetMasterTextureLimit());
     RegisterTextureID(m_TextureID, this);
     m_RuntimeFlags |= kFlagUploaded;
     m_UploadedWidth = width;
@@ -199,9 +200,11 @@ void ProceduralTexture::RebindInMaterial()
         m_Owner->RebuildPropertySheet();
         if (const Tessary::PropertySheet* sheet = m_Owner->GetPropertySheet()) {
             std::vector<FastPropertyName> rebound;
-            for (const auto& [name, env] : sheet->GetTexEnvsMap())
-                if (env.GetTextureID() == m_ReplacedTextureID)
+            for (const auto& [name, property] : sheet->GetTexEnvsMap()) {
+                const Texture* current = m_Owner->GetTexture(FastPropertyName{name});
+                if (current != nullptr && current->GetTextureID() == m_ReplacedTextureID)
                     rebound.push_back(FastPropertyName{name});
+            }
             for (FastPropertyName name : rebound)
                 m_Owner->SetTexture(name, this);
         }
@@ -234,7 +237,8 @@ void ProceduralTexture::UploadToGfxDevice()
         return;
     }
     // The baked pixels went to the device: read the object from its file again.
-    ReloadObjectFromFile(*this);
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->ReadObject(GetInstanceID());
 }
 
 void ProceduralTexture::MainThreadCleanup()
@@ -292,7 +296,7 @@ bool ProceduralTexture::ExtractImage(PixelImageView& destination, int) const
         PixelImage temporary(m_BakedParameters.width, m_BakedParameters.height, kTexFormatRGBA32);
         read = ReadPixels32(temporary.GetData());
         if (read)
-            destination.BlitImage(temporary.View(), 1);
+            destination.BlitImage(temporary, 1);
     }
     if (!read)
         VEXIL_ERROR_OBJECT("Texture data not accessible.", GetInstanceID());
