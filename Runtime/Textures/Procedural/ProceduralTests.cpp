@@ -1,6 +1,7 @@
 // Procedural materials: input changes, reference resolution, instance copies and linking over the kit
 // stand-in, with every linking failure and the Broken mark it leaves.
 #include "Platform/TextureKit/TextureKit.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
@@ -387,6 +388,112 @@ TEST_F(ProceduralTest, ASingleCopyLinksOnceIntoItsPackage)
     s_Log.clear();
     EXPECT_FALSE(package->SaveLinkedData("a", "x", 1));
     EXPECT_TRUE(Logs("Trying to save linked texture kit data to a package that already has it"));
+}
+
+}  // namespace
+
+// ---- Output textures on a device ----
+
+namespace {
+
+class UploadDevice : public RecordingGfxDevice {
+public:
+    struct Upload {
+        std::vector<uint8_t> bytes;
+        int32_t width, height, mips;
+        TextureFormat format;
+        uint32_t flags;
+    };
+    std::vector<Upload> uploads;
+    int deletes = 0;
+    void UploadTexture2D(TextureID, TextureDimension, const UInt8* data, SInt32 size, SInt32 width, SInt32 height,
+                         TextureFormat format, SInt32 mips, UInt32 flags, TextureUsageMode, TextureColorSpace) override
+    {
+        uploads.push_back({std::vector<uint8_t>(data, data + size), width, height, mips, format, flags});
+    }
+    void DeleteTexture(TextureID) override { ++deletes; }
+};
+
+class ProceduralOutputTest : public ProceduralTest {
+protected:
+    void SetUp() override
+    {
+        ProceduralTest::SetUp();
+        SetGfxDevice(&m_Device);
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        ProceduralTest::TearDown();
+    }
+    UploadDevice m_Device;
+};
+
+TEST_F(ProceduralOutputTest, ANewOutputShowsTheBluePlaceholderUntilGenerated)
+{
+    ProceduralTexture* texture = ProceduralTexture::CreateFromCode(kInstantiateAwakeFromLoad, kMemBaseObject);
+    ASSERT_EQ(m_Device.uploads.size(), 1u);
+    EXPECT_EQ(m_Device.uploads[0].bytes, (std::vector<uint8_t>{0xFF, 0x00, 0x00, 0xFF}));
+    EXPECT_EQ(m_Device.uploads[0].format, kTexFormatARGB32);
+    EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kUploadPlaceholder);
+    EXPECT_EQ(texture->GetDataWidth(), 0);
+
+    // A generated image with mip count 0 gets its full chain; the same shape again goes up in place.
+    texture->SetFormat(1);
+    std::vector<uint8_t> pixels(size_t(CalculateMipMapOffset(256, 64, kTexFormatRGBA32, 9)), 7);
+    ProceduralOutputImage image{pixels.data(), 256, 64, 0};
+    const int deletesBefore = m_Device.deletes;
+    texture->UploadGeneratedImage(image);
+    EXPECT_EQ(image.mipCount, 9);
+    EXPECT_EQ(texture->CountMipmaps(), 9);
+    EXPECT_EQ(texture->GetDataWidth(), 256);
+    EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kUploadGenerated);
+    EXPECT_EQ(m_Device.deletes, deletesBefore + 1);  // the placeholder went
+    texture->UploadGeneratedImage(image);
+    EXPECT_EQ(m_Device.deletes, deletesBefore + 1);
+    EXPECT_EQ(m_Device.uploads.back().flags & 2u, 0u);
+}
+
+TEST_F(ProceduralOutputTest, OnlyRawRgbaOutputsOfReadableMaterialsReadBack)
+{
+    TextureKitArchive* package = MakePackage({{"a", {10}, {}}});
+    const struct {
+        const char* name;
+        int32_t format;
+        UInt32 materialFlags;
+        bool read;
+        const char* warning;
+    } cases[] = {
+        {"raw and readable", 1, kProceduralReadable, true, nullptr},
+        {"format 3 maps to RGBA32 but is not raw", 3, kProceduralReadable, false,
+         "TextureKit m should be set to RAW in order to use GetPixels32 on its texture outputs."},
+        {"not readable", 1, 0, false,
+         "The isReadable property of TextureKit m should be set to true in order to use GetPixels32 on its texture "
+         "outputs."},
+        {"PVRTC keeps no CPU copy", 0, kProceduralReadable, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProceduralMaterial* material = MakeMaterial(package, "a", {10}, {});
+        material->SetName("m");
+        material->SetFlags(c.materialFlags);
+        ProceduralTexture* output = material->GetOutputs()[0];
+        output->SetFormat(c.format);
+        std::vector<uint8_t> pixels(size_t(CalculateMipMapOffset(4, 4, output->GetTextureFormat(), 1)), 9);
+        ProceduralOutputImage image{pixels.data(), 4, 4, 1};
+        output->UploadGeneratedImage(image);
+        if (c.format == 0)
+            output->SetFormat(1);  // asks as raw: there is still no RGBA copy
+        s_Log.clear();
+        std::vector<uint8_t> read(4 * 4 * 4, 0);
+        EXPECT_EQ(output->ReadPixels32(read.data()), c.read);
+        if (c.read)
+            EXPECT_EQ(read, std::vector<uint8_t>(64, 9));
+        if (c.warning != nullptr)
+            EXPECT_TRUE(Logs(c.warning));
+        else
+            EXPECT_TRUE(s_Log.empty());
+    }
 }
 
 }  // namespace
