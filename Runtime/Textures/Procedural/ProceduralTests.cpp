@@ -132,7 +132,7 @@ TEST_F(ProceduralTest, InputValuesAreRoundedClampedAndCheckedByKind)
         input.internalType = c.internalType;
         input.minimum = 0.0f;
         input.maximum = 10.0f;
-        input.flags = c.clamp ? kTextureKitInputClamp : 0;
+        input.flags = c.clamp ? UInt32(kTextureKitInputClamp) : 0u;
         input.enumValues = c.items;
         material->GetInputs().push_back(input);
         TextureKitValue value;
@@ -487,12 +487,14 @@ TEST_F(ProceduralOutputTest, OnlyRawRgbaOutputsOfReadableMaterialsReadBack)
         s_Log.clear();
         std::vector<uint8_t> read(4 * 4 * 4, 0);
         EXPECT_EQ(output->ReadPixels32(read.data()), c.read);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(read, std::vector<uint8_t>(64, 9));
-        if (c.warning != nullptr)
+        }
+        if (c.warning != nullptr) {
             EXPECT_TRUE(Logs(c.warning));
-        else
+        } else {
             EXPECT_TRUE(s_Log.empty());
+        }
     }
 }
 
