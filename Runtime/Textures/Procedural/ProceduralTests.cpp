@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -48,8 +49,13 @@ protected:
     }
     void TearDown() override
     {
-        for (ProceduralMaterial* material : m_Materials)
-            material->ReleaseLinkedData();
+        // The object system's clean-up leaves materials: the test's objects go here, materials first.
+        for (int classID : {ProceduralMaterial::kClassID, ProceduralTexture::kClassID, TextureKitArchive::kClassID}) {
+            std::vector<Object*> objects;
+            FindObjectsOfType(classID, &objects, false);
+            for (Object* object : objects)
+                DeleteObject(object);
+        }
         TextureKitClearFailures();
         EXPECT_EQ(TextureKitLiveObjectCount(), 0);
         SetLogPreprocessor(nullptr);
