@@ -1,4 +1,4 @@
-// Clears drawn as a full-screen quad in clip space (its depth the clear depth), for targets the device cannot
+// Clears drawn as a quad over the viewport (placed by the device matrices), for targets the device cannot
 // clear directly. Pass index = clear flags & 7; each pass writes exactly the buffers its bits name: 1 colour
 // (_ClearColor), 2 depth, 4 stencil (_ClearStencil).
 Shader "Hidden/Vexil/Clear" {
@@ -15,7 +15,8 @@ SubShader {
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -29,7 +30,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -51,7 +53,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -65,7 +68,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -87,7 +91,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -101,7 +106,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -123,7 +129,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -137,7 +144,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -160,7 +168,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -174,7 +183,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -197,7 +207,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -211,7 +222,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -234,7 +246,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -248,7 +261,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -271,7 +285,8 @@ void main() { fragColor = _ClearColor; }
 "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;
@@ -285,7 +300,8 @@ void main() { gl_FragColor = _ClearColor; }
 "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
-void main() { gl_Position = _glesVertex; }
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _ClearColor;

@@ -4,6 +4,7 @@
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Textures/Procedural/ProceduralRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 void RegisterRuntimeClassLifecycles()
@@ -21,6 +22,7 @@ void InstallRuntimeHooks()
     InstallTextureObjectHooks();
     InstallRendererHooks();
     InstallShaderAssetHooks();
+    InstallProceduralHooks();
     InstallCameraHooks();
     InstallRenderLoopHooks();
 }

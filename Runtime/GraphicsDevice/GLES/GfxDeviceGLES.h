@@ -104,6 +104,12 @@ public:
     RenderSurfaceBase* GetActiveRenderColorSurface(SInt32 index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_PendingSetup.depth; }
     SInt32 GetActiveRenderTargetCount() override { return m_PendingSetup.colorCount; }
+    // The size of the target the next draw goes to: its first colour surface, else its depth surface.
+    SInt32 GetCurrentTargetWidth() const override { return CurrentTargetSurface() ? CurrentTargetSurface()->width : 0; }
+    SInt32 GetCurrentTargetHeight() const override
+    {
+        return CurrentTargetSurface() ? CurrentTargetSurface()->height : 0;
+    }
     void SetRenderSurfaceFlags(RenderSurfaceBase*, UInt32, UInt32) override {}
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const UInt8* data, SInt32 dataSize,
                          SInt32 width, SInt32 height, TextureFormat format, SInt32 mipCount, UInt32 uploadFlags,
@@ -154,6 +160,11 @@ public:
     void MakeSetupPending(const RenderTargetSetup& setup);
     void ApplyTargets();
     const RenderTargetSetup& GetPendingSetup() const { return m_PendingSetup; }
+    const RenderSurfaceBase* CurrentTargetSurface() const
+    {
+        return m_PendingSetup.colorCount > 0 && m_PendingSetup.color[0] != nullptr ? m_PendingSetup.color[0]
+                                                                                   : m_PendingSetup.depth;
+    }
     UInt32 GetPendingFramebuffer() const { return m_PendingFramebuffer; }
     UInt32 GetBoundFramebuffer() const { return m_BoundFramebuffer; }
     // Binding this colour/depth pair binds the given framebuffer, which stays its owner's.

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the procedural texture module when it registers its material class; until then the default runs.
+// Installed by InstallProceduralHooks (Runtime/Textures/Procedural) at start-up; until then the default runs.
 // What materials ask of the classes derived from them elsewhere. Main thread.
 
 namespace Vexil {
