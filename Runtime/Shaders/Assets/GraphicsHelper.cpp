@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
-#include "Runtime/Shaders/Assets/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
