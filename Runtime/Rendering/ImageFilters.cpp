@@ -188,6 +188,9 @@ void ImageFilters::Render(RenderTexture* destination, bool usesImageFilters, boo
         if (entry.callback != nullptr && entry.behaviour != nullptr)
             entry.callback(*entry.behaviour, source, target);
         chain.inChain = false;
+        // A scratch the last entry did not draw into is done with.
+        if (scratch != nullptr && scratch != target && scratch != source && scratch != m_TempA && scratch != m_TempB)
+            ReleaseTemporary(scratch);
         if (entry.transformsToLDR && hdr && !hdrNow) {
             ReleaseTemporary(source);
             if (source == m_TempA)

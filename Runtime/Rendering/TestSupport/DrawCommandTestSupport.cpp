@@ -22,6 +22,7 @@ void Fixture::SetUp()
     RegisterShaderAssetClassLifecycles();
     RegisterTextureObjectClassLifecycles();
     RegisterMeshClassLifecycles();
+    RegisterClasses();
     InitializeClassRegistry();
     m_Rig.emplace();
     m_Rig->GetDevice().makeRenderSurfaces = true;

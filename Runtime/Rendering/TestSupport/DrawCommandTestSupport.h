@@ -23,6 +23,8 @@ class Fixture : public ObjectTest::ObjectSystemTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Further classes a test needs, registered before the registry is built.
+    virtual void RegisterClasses() {}
 
     // A material over a shader of that source, listed in the script mapper under its name.
     Vexil::Material& MakeMaterial(const std::string& shaderSource);
