@@ -98,6 +98,7 @@ TEST_F(BlitTest, CopyMaterialIsFoundByNameAndItsAbsenceIsReportedEachTime)
     EXPECT_EQ(Device().Count("DrawBuffers"), 1u);
     EXPECT_EQ(GetBlitCopyMaterial(), GetBlitCopyMaterial());
     EXPECT_EQ(TakeConsole(), "");
+    DeleteObject(GetBlitCopyMaterial());
 }
 
 TEST_F(BlitTest, NoSourceGrabsTheCurrentTargetWithoutAMaterial)
@@ -145,6 +146,11 @@ class ImageFiltersTest : public BlitTest {
 protected:
     void TearDown() override
     {
+        for (TransilBehaviour* behaviour : m_Components) {
+            Vexil::GameObject& gameObject = behaviour->GetGameObject();
+            gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(behaviour));
+            DeleteObject(behaviour);
+        }
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             DeleteObject(*it);
         g_Runs.clear();
