@@ -13,7 +13,9 @@
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -43,11 +45,6 @@ int QualityAntiAliasing()
 
 bool HasObliqueTerms(const Matrix4x4f& m) { return m[2] != 0.0f || m[6] != 0.0f; }
 
-bool SameImageFilter(const ImageFilter& a, const ImageFilter& b)
-{
-    return a.behaviour == b.behaviour && a.callback == b.callback;
-}
-
 }  // namespace
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
@@ -67,7 +64,9 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
       m_OcclusionCulling(true),
       m_StereoConvergence(10.0f),
       m_StereoSeparation(0.022f),
-      m_IntermediateRenderers(new IntermediateRendererList())
+      m_ImageFilters(new ImageFilters()),
+      m_IntermediateRenderers(new IntermediateRendererList()),
+      m_CommandBuffers(new CameraCommandBuffers())
 {
     m_WorldToCameraMatrix.SetIdentity();
     m_ProjectionMatrix.SetIdentity();
@@ -81,6 +80,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    delete m_CommandBuffers;
     delete m_IntermediateRenderers;
     delete m_ImageFilters;
 }
@@ -205,6 +205,7 @@ void Camera::MainThreadCleanup()
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     CleanupAfterRender();
+    m_CommandBuffers->RemoveAll();
     Super::MainThreadCleanup();
 }
 
@@ -435,24 +436,14 @@ bool Camera::IsValidToRender() const
 
 // ---- Image filters ----
 
-void Camera::AddImageFilter(const ImageFilter& filter)
-{
-    if (m_ImageFilters == nullptr)
-        m_ImageFilters = new std::vector<ImageFilter>();
-    m_ImageFilters->push_back(filter);
-}
+void Camera::AddImageFilter(const ImageFilter& filter) { m_ImageFilters->AddImageFilter(filter); }
 
 void Camera::RemoveImageFilter(const ImageFilter& filter)
 {
-    if (m_ImageFilters == nullptr)
-        return;
-    auto& list = *m_ImageFilters;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const ImageFilter& f) { return SameImageFilter(f, filter); }),
-        list.end());
+    m_ImageFilters->RemoveImageFilter(filter.behaviour, filter.callback);
 }
 
-size_t Camera::GetImageFilterCount() const { return m_ImageFilters != nullptr ? m_ImageFilters->size() : 0; }
+size_t Camera::GetImageFilterCount() const { return m_ImageFilters->Count(); }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(Camera, kCameraClassID, false)
 VEXIL_INSTANTIATE_TRANSFERS(Camera)

@@ -20,6 +20,8 @@ struct CameraCullResults;
 struct SceneCullingParameters;
 class IntermediateRendererList;
 struct ImageFilter;
+class ImageFilters;
+class CameraCommandBuffers;
 
 // Clear modes and the rendering paths a camera can ask for.
 enum CameraClearFlags : UInt32 { kClearSkybox = 1, kClearSolidColor = 2, kClearDepthOnly = 3, kClearNothing = 4 };
@@ -244,10 +246,14 @@ public:
     // The built-in camera values of the device's parameter block.
     void SetupBuiltinShaderParams() const;
 
-    // The filters of OnRenderImage behaviours, in the order added (opaque ones flagged).
+    // The filters of OnRenderImage behaviours, each list in the order of their components.
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const ImageFilter& filter);
     size_t GetImageFilterCount() const;
+    ImageFilters& GetImageFilters() { return *m_ImageFilters; }
+    // The command buffers of each camera event, run by the render loops; their temporaries go back to the pool
+    // after each render, the buffers themselves at the camera's clean-up.
+    CameraCommandBuffers& GetCommandBuffers() { return *m_CommandBuffers; }
 
 private:
     void CleanupAfterRender();
@@ -303,8 +309,9 @@ private:
     bool m_HDRInUse = false;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
-    std::vector<ImageFilter>* m_ImageFilters = nullptr;  // owned; made on first add
-    IntermediateRendererList* m_IntermediateRenderers;   // owned
+    ImageFilters* m_ImageFilters;                       // owned
+    IntermediateRendererList* m_IntermediateRenderers;  // owned
+    CameraCommandBuffers* m_CommandBuffers;             // owned
 };
 
 // The lifecycle entry of Camera (class 20) for the class registration list.

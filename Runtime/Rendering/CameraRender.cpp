@@ -19,6 +19,7 @@
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/Tessary/ParserShader.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
@@ -277,7 +278,11 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     CleanupAfterRender();
 }
 
-void Camera::CleanupAfterRender() { m_HDRInUse = false; }
+void Camera::CleanupAfterRender()
+{
+    m_HDRInUse = false;
+    m_CommandBuffers->ReleaseTemporaries();
+}
 
 void Camera::SetupRender(UInt32 setupFlags)
 {

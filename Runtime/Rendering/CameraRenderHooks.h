@@ -13,6 +13,11 @@ struct CameraRenderHooks {
     void (*renderLoop)(Camera& camera, CameraCullResults& results) = &ClearOnly;
     // The final image effects into the target (null: the back buffer).
     void (*renderImageEffects)(Camera& camera, RenderTexture* target) = [](Camera&, RenderTexture*) {};
+    // The render loop's built-in texture of a slot (3 to 13: depth-normals, the deferred targets, ...) for the
+    // camera being rendered; none until a path fills it.
+    RenderTexture* (*builtinRenderTexture)(Camera& camera, int slot) = [](Camera&, int) -> RenderTexture* {
+        return nullptr;
+    };
 
     static void ClearOnly(Camera& camera, CameraCullResults& results);
 };

@@ -265,17 +265,37 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indexBuffer, const VertexStrea
     ++m_Stats.drawCalls;
 }
 
-RenderSurfaceBase* RecordingGfxDevice::CreateColorRenderSurface(TextureID, SInt32, SInt32, SInt32, SInt32,
-                                                                TextureDimension, RenderTextureFormat, UInt32)
+namespace {
+RenderSurfaceBase* MakeSurface(TextureID texture, SInt32 width, SInt32 height, SInt32 samples, bool color)
 {
-    return nullptr;
+    auto* surface = new RenderSurfaceBase();
+    surface->textureID = SInt32(texture);
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->colorSurface = color ? 1 : 0;
+    return surface;
 }
-RenderSurfaceBase* RecordingGfxDevice::CreateDepthRenderSurface(TextureID, SInt32, SInt32, SInt32, TextureDimension,
-                                                                DepthBufferFormat, UInt32)
+}  // namespace
+
+RenderSurfaceBase* RecordingGfxDevice::CreateColorRenderSurface(TextureID texture, SInt32 width, SInt32 height,
+                                                                SInt32 samples, SInt32, TextureDimension,
+                                                                RenderTextureFormat, UInt32)
 {
-    return nullptr;
+    return makeRenderSurfaces ? MakeSurface(texture, width, height, samples, true) : nullptr;
 }
-void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface) { surface = nullptr; }
+RenderSurfaceBase* RecordingGfxDevice::CreateDepthRenderSurface(TextureID texture, SInt32 width, SInt32 height,
+                                                                SInt32 samples, TextureDimension, DepthBufferFormat,
+                                                                UInt32)
+{
+    return makeRenderSurfaces ? MakeSurface(texture, width, height, samples, false) : nullptr;
+}
+void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
+{
+    if (makeRenderSurfaces && surface != nullptr && surface->backBuffer == 0)
+        delete surface;
+    surface = nullptr;
+}
 void RecordingGfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
 {
     Record("SetRenderTargets");

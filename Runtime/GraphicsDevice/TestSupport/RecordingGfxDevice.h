@@ -46,6 +46,8 @@ public:
     SInt32 liveIndexBuffers = 0;
     static SInt32 s_LiveBuffers;  // of every recording device, for checks after one is destroyed
     bool oddNegativeScale = false;
+    // Render textures get surfaces of their size (freed when destroyed); off: none, as on a device without them.
+    bool makeRenderSurfaces = false;
 
     // ---- Slots ----
     void Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil) override;
