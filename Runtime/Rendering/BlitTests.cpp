@@ -2,7 +2,7 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceStats.h"
-#include "Runtime/GraphicsDevice/Internal/ImmediateModeGeometry.h"
+#include "Runtime/GraphicsDevice/ImmediateVertex.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Rendering/ImageFilters.h"

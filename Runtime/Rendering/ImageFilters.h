@@ -2,7 +2,7 @@
 // A camera's image filters (the OnRenderImage behaviours): the filters that run after opaque geometry and the
 // final ones, each list in the order of the filters' components on their game objects, and the chain that runs
 // one list through two ping-pong temporaries ("ImageEffects Temp") prepared at the camera's set-up. Main thread.
-#include "Runtime/Transil/Internal/TransilBehaviourServices.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
-#include "Runtime/Rendering/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Rendering/DrawUtil.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Shaders/Assets/Material.h"

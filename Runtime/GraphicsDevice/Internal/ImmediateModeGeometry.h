@@ -2,19 +2,11 @@
 // The device's immediate-mode state: vertices are streamed one at a time into one 768-vertex chunk, drawn when
 // the chunk is full (strips carry their last vertices over) and at the end of the batch.
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/GraphicsDevice/ImmediateVertex.h"
 #include "Runtime/GraphicsDevice/VertexLayout.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 class GfxDevice;
-
-// 88 bytes.
-struct ImmediateVertex {
-    float vertex[3];
-    float normal[3];
-    float color[4];
-    float texCoords[4][3];
-};
-static_assert(sizeof(ImmediateVertex) == 88, "the immediate vertex layout");
 
 class ImmediateModeGeometry {
 public:
