@@ -1,10 +1,23 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+
+namespace {
+// The frame's skinning pass, after animation: every skinned renderer seen by the last culling.
+void UpdateSkinnedMeshes()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    SkinnedMeshRenderer::SetGPUSkinningSetting(settings == nullptr || settings->gpuSkinning);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+}
+}  // namespace
 
 void RegisterRuntimeClassLifecycles()
 {
@@ -22,4 +35,7 @@ void InstallRuntimeHooks()
     InstallRendererHooks();
     InstallShaderAssetHooks();
     InstallCameraHooks();
+    PlayerRenderHooks player = GetPlayerRenderHooks();
+    player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
+    SetPlayerRenderHooks(player);
 }
