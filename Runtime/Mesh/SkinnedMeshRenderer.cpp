@@ -247,7 +247,13 @@ Transform& SkinnedMeshRenderer::GetActualRootBone()
 
 int SkinnedMeshRenderer::GetBonesPerVertex() const
 {
-    const SInt32 quality = m_Quality != 0 ? m_Quality : GetQualitySettings().GetCurrent().blendWeights;
+    SInt32 quality = m_Quality;
+    if (quality == 0) {
+        // The current quality level's bone count; without quality settings, a level's default.
+        const QualitySettings* settings = GetQualitySettingsPtr();
+        quality = settings != nullptr && !settings->GetQualitySettings().empty() ? settings->GetCurrent().blendWeights
+                                                                                 : QualitySetting().blendWeights;
+    }
     if (quality < 1)
         return 1;
     if (quality == 1 || quality == 2)
@@ -281,7 +287,7 @@ bool SkinnedMeshRenderer::CanUseGPUSkinning() const
     return m_PoseBuffer != nullptr && s_GPUSkinningSetting && GetGraphicsCaps().hasGPUSkinning;
 }
 
-SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags, JobBatchDispatcher*)
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags)
 {
     m_SkinDirty = false;
     Mesh* mesh = m_CachedMesh;
@@ -373,9 +379,9 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags, JobBatchDispatcher*
     return info;
 }
 
-SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinForDraw(UInt32 flags, JobBatchDispatcher* dispatcher)
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkinForDraw(UInt32 flags)
 {
-    SkinMeshInfo* info = PrepareSkin(flags, dispatcher);
+    SkinMeshInfo* info = PrepareSkin(flags);
     if (info != nullptr && info->skinOnGPU != 0)
         info->gpuBoneWeights = m_CachedMesh->GetSkinWeightsBuffer(info->bonesPerVertex);
     return info;
@@ -422,7 +428,7 @@ void SkinnedMeshRenderer::DispatchSkin(SkinMeshInfo* info, bool isLast, GfxDevic
 
 bool SkinnedMeshRenderer::SkinOnDemand()
 {
-    SkinMeshInfo* info = PrepareSkinForDraw(0, nullptr);
+    SkinMeshInfo* info = PrepareSkinForDraw(0);
     if (info == nullptr)
         return false;
     GfxDevice& device = GetGfxDevice();
@@ -447,21 +453,18 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass, dynamic_arra
     // There is no cloth component in this engine: every renderer belongs to the non-cloth pass.
     if (!nonClothPass)
         return;
+    // Bone matrices come from the bone transforms here, so preparation schedules no pose jobs.
     const SkinMeshInfo* lastGPU = nullptr;
-    {
-        JobBatchDispatcher dispatcher;
-        // Earliest joined first: renderers link at the head, so walk from the tail.
-        for (ListNode<SkinnedMeshRenderer>* node = head.prev; node != &head; node = node->prev) {
-            SkinnedMeshRenderer* renderer = node->owner;
-            SkinMeshInfo* info = renderer->PrepareSkinForDraw(kPrepareAllowGPU, &dispatcher);
-            if (info == nullptr)
-                continue;
-            renderers.push_back(renderer);
-            infos.push_back(info);
-            if (info->skinOnGPU != 0)
-                lastGPU = info;
-        }
-        dispatcher.Kick();
+    // Earliest joined first: renderers link at the head, so walk from the tail.
+    for (ListNode<SkinnedMeshRenderer>* node = head.prev; node != &head; node = node->prev) {
+        SkinnedMeshRenderer* renderer = node->owner;
+        SkinMeshInfo* info = renderer->PrepareSkinForDraw(kPrepareAllowGPU);
+        if (info == nullptr)
+            continue;
+        renderers.push_back(renderer);
+        infos.push_back(info);
+        if (info->skinOnGPU != 0)
+            lastGPU = info;
     }
     if (renderers.empty())
         return;

@@ -115,8 +115,8 @@ public:
     void OnMeshDeleted();
 
 private:
-    SkinMeshInfo* PrepareSkin(UInt32 flags, JobBatchDispatcher* dispatcher);
-    SkinMeshInfo* PrepareSkinForDraw(UInt32 flags, JobBatchDispatcher* dispatcher);
+    SkinMeshInfo* PrepareSkin(UInt32 flags);
+    SkinMeshInfo* PrepareSkinForDraw(UInt32 flags);
     bool CanUseGPUSkinning() const;
     void DispatchSkin(SkinMeshInfo* info, bool isLast, GfxDevice& device, GfxAsyncVertexWrite* entries, int& count);
     bool SkinOnDemand();
