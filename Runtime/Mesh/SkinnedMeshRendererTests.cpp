@@ -292,8 +292,9 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelNameHash)
         BoundCurve bound{rig.renderer};
         const SInt32 type = binding.BindValue(*rig.renderer, generic, bound);
         EXPECT_EQ(type, c.channel < 0 ? -1 : 100002);
-        if (c.channel >= 0)
+        if (c.channel >= 0) {
             EXPECT_EQ(bound.valueIndex, c.channel);
+        }
     }
 
     // Values go through the renderer.
