@@ -4,6 +4,7 @@
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace {
@@ -21,4 +22,6 @@ void RegisterMeshRendererClassLifecycles()
                                nullptr, nullptr);
     SetClassLifecycleCallbacks(MeshRenderer::GetClassIDStatic(), &MeshRenderer::RegisterClass,
                                &MeshRenderer::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(SkinnedMeshRenderer::GetClassIDStatic(), &SkinnedMeshRenderer::RegisterClass,
+                               &SkinnedMeshRenderer::InitializeClass, nullptr, &SkinnedMeshRenderer::CleanupClass);
 }

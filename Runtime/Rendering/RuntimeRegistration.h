@@ -6,6 +6,7 @@
 // Texture objects, renderers, meshes and mesh renderers, shader assets and materials, cameras: their class
 // lifecycles, to run before InitializeClassRegistry.
 void RegisterRuntimeClassLifecycles();
-// Fills the seams of those libraries (textures, procedural materials, renderers, shader assets, cameras). Entries others installed in
+// Fills the seams of those libraries (textures, procedural materials, renderers, shader assets, cameras, the
+// render loop, the skinning pass). Entries others installed in
 // the same tables stay.
 void InstallRuntimeHooks();

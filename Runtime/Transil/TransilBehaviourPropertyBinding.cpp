@@ -21,15 +21,6 @@ TransilBehaviour* TargetBehaviour(const BoundCurve& bind)
 
 }  // namespace
 
-IAnimationBinding::~IAnimationBinding() = default;
-
-std::string IAnimationBinding::SerializedPropertyPathToCurveAttribute(const std::string&) const
-{
-    return std::string();
-}
-
-std::string IAnimationBinding::CurveAttributeToSerializedPath(const GenericBinding&) const { return std::string(); }
-
 float TransilBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bind) const
 {
     TransilBehaviour* behaviour = TargetBehaviour(bind);
@@ -52,7 +43,10 @@ bool TransilBehaviourPropertyBinding::GenerateBinding(const std::string& attribu
     return attribute == "m_Enabled" && !pptrCurve;
 }
 
-SInt32 TransilBehaviourPropertyBinding::BindValueToType(const GenericBinding&) const { return kMessageParameterBool; }
+SInt32 TransilBehaviourPropertyBinding::BindValue(Object&, const GenericBinding&, BoundCurve&) const
+{
+    return kMessageParameterBool;
+}
 
 void CreateTransilBehaviourPropertyBinding()
 {

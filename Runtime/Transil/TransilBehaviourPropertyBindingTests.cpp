@@ -77,9 +77,12 @@ TEST_F(TransilBehaviourPropertyBindingTest, BindsOnlyTheEnabledFlagAsAValueCurve
         EXPECT_EQ(binding.GenerateBinding(c.attribute, c.referenceCurve, output), c.bound);
         EXPECT_EQ(output.attribute, 77u);  // never written
     }
-    EXPECT_EQ(binding.BindValueToType(GenericBinding{}), 100001);
-    EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute("m_Enabled"), "");
-    EXPECT_EQ(binding.CurveAttributeToSerializedPath(GenericBinding{}), "");
+    auto* behaviour = Make<TransilBehaviour>();
+    BoundCurve bound{behaviour};
+    EXPECT_EQ(binding.BindValue(*behaviour, GenericBinding{}, bound), 100001);
+    EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute(behaviour, "m_Enabled"), "");
+    EXPECT_EQ(binding.CurveAttributeToSerializedPath(bound), "");
+    DeleteObject(behaviour);
 
     // One instance for the class's lifetime.
     TransilBehaviour::CleanupClass();

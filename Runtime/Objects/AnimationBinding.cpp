@@ -1,0 +1,12 @@
+#include "Runtime/Objects/AnimationBinding.h"
+
+IAnimationBinding::~IAnimationBinding() = default;
+
+std::string IAnimationBinding::SerializedPropertyPathToCurveAttribute(Object*, const std::string&) const
+{
+    return std::string();
+}
+
+std::string IAnimationBinding::CurveAttributeToSerializedPath(const BoundCurve&) const { return std::string(); }
+
+IAnimation::~IAnimation() = default;
