@@ -54,6 +54,10 @@ protected:
     }
     void TearDown() override
     {
+        // The renderers' game objects go with the scene graph's tear-down; the meshes are the fixture's.
+        for (Mesh* mesh : m_Meshes)
+            DeleteObject(mesh);
+        m_Meshes.clear();
         SceneGraphTest::TearDown();
         SetGfxDevice(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
@@ -65,6 +69,7 @@ protected:
     Mesh* MakeArm(UInt32 extraVertices = 0)
     {
         Mesh* mesh = Make<Mesh>();
+        m_Meshes.push_back(mesh);
         const UInt32 count = 3 + extraVertices;
         std::vector<Vector3f> positions(count), normals(count, Vector3f(0, 1, 0));
         std::vector<BoneInfluence> weights(count);
@@ -134,6 +139,7 @@ protected:
     FakeAnimation m_Animation;
     RecordingGfxDevice m_Device;
     GraphicsCaps m_SavedCaps;
+    std::vector<Mesh*> m_Meshes;
 };
 
 void ExpectNear(const Vector3f& actual, const Vector3f& expected)
