@@ -1,0 +1,347 @@
+// Mesh renderers drawn with materials on the OpenGL ES 3 device over llvmpipe: the vertex streams they hand the
+// shader (colours, UVs, the device's default colour), triangle strips, and a skinned arm bent at the
+// elbow. The shaders take positions as clip-space coordinates. Flat colours are exact.
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/TextureTexEnvHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+
+// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`.
+std::string ShaderSource(const char* name, const std::string& properties, const std::string& binds,
+                         const std::string& vertexDecl, const std::string& vertexBody, const std::string& fragmentDecl,
+                         const std::string& fragmentBody)
+{
+    const std::string program = "SubProgram \"gles \" { Bind \"vertex\" Vertex " + binds +
+                                " \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; " + vertexDecl +
+                                "\nvoid main() { gl_Position = vec4(_glesVertex.xyz, 1.0); " + vertexBody +
+                                " }\n#endif\n#ifdef FRAGMENT\nout lowp vec4 fragColor; " + fragmentDecl +
+                                "\nvoid main() { lowp vec4 color; " + fragmentBody +
+                                " fragColor = color; }\n#endif\n\" }\n";
+    return std::string("Shader \"") + name + "\" { Properties { " + properties +
+           " } SubShader { Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
+}
+
+std::string VertexColourShader()
+{
+    return ShaderSource("Test/VertexColour", "", "Bind \"color\" Color", "in lowp vec4 _glesColor; out lowp vec4 c;",
+                        "c = _glesColor;", "in lowp vec4 c;", "color = c;");
+}
+
+std::string TexturedShader()
+{
+    return ShaderSource("Test/Textured", "_MainTex (\"Tex\", 2D) = \"white\" {}", "Bind \"texcoord\" TexCoord0",
+                        "in highp vec4 _glesMultiTexCoord0; out highp vec2 uv;", "uv = _glesMultiTexCoord0.xy;",
+                        "in highp vec2 uv; uniform sampler2D _MainTex;", "color = texture(_MainTex, uv);");
+}
+
+class MeshDrawGLESTest : public GLESRenderTest {
+protected:
+    void SetUp() override
+    {
+        GLESRenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitializeObjectSystem();
+        InitializeObjectEventPool();
+        InitializeDefaultResourceRegistry();
+        RegisterSceneGraphClassLifecycles();
+        RegisterBehaviourClassLifecycle();
+        RegisterShaderAssetClassLifecycles();
+        MaterialTest::RegisterPixelTexture();
+        RegisterRendererClassLifecycles();
+        RegisterMeshClassLifecycles();
+        RegisterMeshRendererClassLifecycles();
+        InitializeClassRegistry();
+        InitializeMessageHandlers();
+        RunClassInitializeCallbacks();
+        RunClassPostInitializeCallbacks();
+        BuildMessageHandlerTable();
+        InstallShaderAssetHooks();
+        RegisterTextureTexEnvHooks();
+        Tessary::CreateGlobalProperties();
+        m_Ready = true;
+    }
+    void TearDown() override
+    {
+        if (m_Ready) {
+            SkinnedMeshRenderer::SetGPUSkinningSetting(true);
+            for (Vexil::GameObject* gameObject : m_Made) {
+                while (gameObject->GetComponentCount() > 0) {
+                    const int last = gameObject->GetComponentCount() - 1;
+                    Vexil::Component* component = &gameObject->GetComponentAtIndex(last);
+                    gameObject->RemoveComponentAtIndex(last);
+                    DeleteObject(component);
+                }
+            }
+            for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+                DeleteObject(*it);
+            MaterialTest::DeleteAllObjects();
+            RunClassCleanupCallbacks();
+            CleanupObjectEventPool();
+            CleanupObjectSystem();
+            CleanupDefaultResourceRegistry();
+            Tessary::DestroyGlobalProperties();
+        }
+        GLESRenderTest::TearDown();
+    }
+
+    template <class T>
+    static T* Make()
+    {
+        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    Vexil::GameObject& MakeGameObject(Vexil::GameObject* parent = nullptr)
+    {
+        auto* gameObject = Make<Vexil::GameObject>();
+        auto* transform = Make<Transform>();
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        if (parent != nullptr)
+            transform->SetParent(parent->FindTransform(), kDisableTransformMessage);
+        gameObject->Activate();
+        m_Made.push_back(gameObject);
+        return *gameObject;
+    }
+    // A game object with a filter holding the mesh and a renderer.
+    MeshRenderer& MakeMeshRenderer(Mesh* mesh)
+    {
+        Vexil::GameObject& gameObject = MakeGameObject();
+        auto* filter = Make<MeshFilter>();
+        gameObject.AddComponentInternal(filter);
+        auto* renderer = Make<MeshRenderer>();
+        gameObject.AddComponentInternal(renderer);
+        filter->SetSharedMesh(mesh->GetInstanceID());
+        return *renderer;
+    }
+    // Clears to black and draws the renderer's first sub-mesh with the material's first pass.
+    void Draw(Renderer& renderer, Vexil::Material& material)
+    {
+        const float black[4] = {0, 0, 0, 1};
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        const ShaderChannelAssignment* channels = material.SetPass(0, *Tessary::GetGlobalProperties());
+        ASSERT_NE(channels, nullptr);
+        renderer.Render(0, *channels);
+    }
+    // The pixel under a clip-space point.
+    Pixel At(float x, float y) { return ReadPixel(int((x * 0.5f + 0.5f) * kSize), int((y * 0.5f + 0.5f) * kSize)); }
+
+    bool m_Ready = false;
+    std::vector<Vexil::GameObject*> m_Made;
+};
+
+// Two triangles side by side, the left red and the right blue per vertex; without colours both take the
+// device's default white.
+TEST_F(MeshDrawGLESTest, VertexColoursOrTheDefaultColourReachTheShader)
+{
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[6] = {{-0.9f, -0.9f, 0}, {-0.1f, -0.9f, 0}, {-0.5f, 0.9f, 0},
+                                   {0.1f, -0.9f, 0},  {0.9f, -0.9f, 0},  {0.5f, 0.9f, 0}};
+    mesh->SetVertices(positions, 6);
+    const SInt32 indices[6] = {0, 1, 2, 3, 4, 5};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+    Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(VertexColourShader()), 0);
+
+    Draw(renderer, *material);
+    EXPECT_EQ(At(-0.5f, -0.5f), kWhite);
+    EXPECT_EQ(At(0.5f, -0.5f), kWhite);
+    EXPECT_EQ(At(0, 0), kBlack);
+
+    const ColorRGBA32 red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    const ColorRGBA32 colors[6] = {red, red, red, blue, blue, blue};
+    mesh->SetColors32(colors, 6);
+    Draw(renderer, *material);
+    EXPECT_EQ(At(-0.5f, -0.5f), kRed);
+    EXPECT_EQ(At(0.5f, -0.5f), kBlue);
+    EXPECT_EQ(At(0, 0), kBlack);
+}
+
+// A full-screen quad over a red | green texture, point-sampled: its UVs, not its positions, say which half is
+// which.
+TEST_F(MeshDrawGLESTest, UVsPickTheTexels)
+{
+    auto* texture = MaterialTest::PixelTexture::Make();
+    texture->Upload({255, 0, 0, 255, 0, 255, 0, 255});
+    Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(TexturedShader()), 0);
+    material->SetTexture(FastPropertyName::FromString("_MainTex"), texture);
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->SetVertices(positions, 4);
+    const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+
+    struct Case {
+        Vector2f uvs[4];
+        Pixel left, right;
+    };
+    const Case kCases[] = {
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, kRed, kGreen},
+        {{{1, 0}, {0, 0}, {0, 1}, {1, 1}}, kGreen, kRed},
+        {{{0.75f, 0}, {0.75f, 0}, {0.75f, 1}, {0.75f, 1}}, kGreen, kGreen},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.uvs[0].x);
+        mesh->SetUv(0, c.uvs, 4);
+        Draw(renderer, *material);
+        EXPECT_EQ(At(-0.5f, 0), c.left);
+        EXPECT_EQ(At(0.5f, 0), c.right);
+    }
+}
+
+// A strip: every triangle of the shape is painted and nothing outside it.
+TEST_F(MeshDrawGLESTest, StripsDrawEveryTriangle)
+{
+    Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(VertexColourShader()), 0);
+    // Three columns from x = -0.9 to 0.9, over y -0.5..0.5.
+    const Vector3f positions[8] = {{-0.9f, -0.5f, 0}, {-0.9f, 0.5f, 0}, {-0.3f, -0.5f, 0}, {-0.3f, 0.5f, 0},
+                                   {0.3f, -0.5f, 0},  {0.3f, 0.5f, 0},  {0.9f, -0.5f, 0},  {0.9f, 0.5f, 0}};
+    struct Case {
+        const char* name;
+        SInt32 topology;
+        std::vector<SInt32> indices;
+    };
+    const Case kCases[] = {
+        {"strip", kPrimitiveTriangleStrip, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(positions, 8);
+        ASSERT_TRUE(mesh->SetIndexData(c.indices.data(), UInt32(c.indices.size()), 0, c.topology, 0));
+        MeshRenderer& renderer = MakeMeshRenderer(mesh);
+        Draw(renderer, *material);
+        // Both triangles of each column: near its lower-right and its upper-left corners.
+        for (float x : {-0.85f, -0.35f, -0.25f, 0.25f, 0.35f, 0.85f})
+            for (float y : {-0.45f, 0.45f}) {
+                EXPECT_EQ(At(x, y), kWhite) << x << ", " << y;
+            }
+        for (const auto& [x, y] : {std::pair{-0.95f, 0.0f}, {0.95f, 0.0f}, {0.0f, 0.6f}, {0.0f, -0.6f}})
+            EXPECT_EQ(At(x, y), kBlack) << x << ", " << y;
+    }
+}
+
+// An arm of three joints along x (shoulder at -0.8, elbow at 0, hand at 0.8), 0.2 thick: the shoulder pair of
+// vertices follows bone 0, the hand pair bone 1, the elbow pair both by halves. Bent 90 degrees at the elbow,
+// the forearm stands up from the elbow.
+class SkinnedArmGLESTest : public MeshDrawGLESTest, public ::testing::WithParamInterface<bool> {
+protected:
+    Mesh* MakeArm()
+    {
+        Mesh* mesh = Make<Mesh>();
+        const Vector3f positions[6] = {{-0.8f, -0.1f, 0}, {-0.8f, 0.1f, 0}, {0, -0.1f, 0},
+                                       {0, 0.1f, 0},      {0.8f, -0.1f, 0}, {0.8f, 0.1f, 0}};
+        const Vector3f normals[6] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        BoneInfluence weights[6] = {};
+        for (int v = 0; v < 6; ++v) {
+            const int joint = v / 2;
+            weights[v].boneIndex[0] = joint == 2 ? 1 : 0;
+            weights[v].boneIndex[1] = 1;
+            weights[v].weight[0] = joint == 1 ? 0.5f : 1.0f;
+            weights[v].weight[1] = joint == 1 ? 0.5f : 0.0f;
+        }
+        mesh->SetVertices(positions, 6);
+        mesh->SetNormals(normals, 6);
+        const SInt32 indices[12] = {0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3};
+        mesh->SetIndexData(indices, 12, 0, kPrimitiveTriangles, 0);
+        EXPECT_TRUE(mesh->SetBoneWeights(weights, 6));
+        Matrix4x4f poses[2];
+        poses[0].SetTRInverse(Vector3f(-0.8f, 0, 0), Quaternionf::identity());
+        poses[1].SetTRInverse(Vector3f(0, 0, 0), Quaternionf::identity());
+        mesh->SetBindposes(poses, 2);
+        return mesh;
+    }
+    struct Rig {
+        SkinnedMeshRenderer* renderer;
+        Transform* elbow;
+    };
+    // The renderer at the origin, the upper-arm bone at the shoulder and the forearm bone its child at the elbow.
+    Rig MakeRig(Mesh* mesh)
+    {
+        Vexil::GameObject& owner = MakeGameObject();
+        Vexil::GameObject& upper = MakeGameObject(&owner);
+        Vexil::GameObject& lower = MakeGameObject(&upper);
+        upper.FindTransform()->SetLocalPosition(Vector3f(-0.8f, 0, 0));
+        lower.FindTransform()->SetLocalPosition(Vector3f(0.8f, 0, 0));
+        auto* renderer = Make<SkinnedMeshRenderer>();
+        owner.AddComponentInternal(renderer);
+        dynamic_array<PPtr<Transform>> bones;
+        bones.push_back(PPtr<Transform>::FromInstanceID(upper.FindTransform()->GetInstanceID()));
+        bones.push_back(PPtr<Transform>::FromInstanceID(lower.FindTransform()->GetInstanceID()));
+        renderer->SetBones(bones);
+        renderer->SetMesh(mesh->GetInstanceID());
+        renderer->SetQuality(2);
+        renderer->SetEnabled(true);
+        renderer->BecameVisible();
+        return {renderer, lower.FindTransform()};
+    }
+};
+
+TEST_P(SkinnedArmGLESTest, ElbowBentNinetyDegreesRaisesTheForearm)
+{
+    SkinnedMeshRenderer::SetGPUSkinningSetting(GetParam());
+    Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(VertexColourShader()), 0);
+    Rig rig = MakeRig(MakeArm());
+
+    struct Sample {
+        float x, y;
+        Pixel straight, bent;
+    };
+    const Sample kSamples[] = {
+        {-0.6f, 0, kWhite, kWhite},                                 // upper arm
+        {-0.2f, 0, kWhite, kWhite},                                 // near the elbow, on the upper-arm side
+        {0.4f, 0, kWhite, kBlack},                                  // where the straight forearm lies
+        {0.7f, 0.05f, kWhite, kBlack},  {0, 0.4f, kBlack, kWhite},  // the raised forearm
+        {0.05f, 0.75f, kBlack, kWhite}, {0, 0.9f, kBlack, kBlack},  // past the hand
+        {-0.4f, 0.4f, kBlack, kBlack},
+    };
+    for (bool bent : {false, true}) {
+        SCOPED_TRACE(bent ? "bent" : "straight");
+        if (bent)
+            rig.elbow->SetLocalRotation(Quaternionf(0, 0, std::sqrt(0.5f), std::sqrt(0.5f)));
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+        Draw(*rig.renderer, *material);
+        for (const Sample& s : kSamples)
+            EXPECT_EQ(At(s.x, s.y), bent ? s.bent : s.straight) << s.x << ", " << s.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skinning, SkinnedArmGLESTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "GPU" : "CPU"; });
+
+}  // namespace
