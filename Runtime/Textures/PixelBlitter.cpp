@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 #include <new>
 
 namespace {
@@ -212,6 +213,49 @@ void BilinearRow(const Blitter& b, const BlitSpan& span)
         }
         WritePixel<N>(d, out);
     }
+}
+
+// Four 8-bit channels moved between the bytes of a 4-byte pixel (RGBA32, ARGB32, BGRA32 and the like): the generic
+// shift-and-mask rule on four pixels at a time, the remainder one by one.
+void ShuffleBytes32Row(const Blitter& b, const BlitSpan& span)
+{
+    const Blitter::Channel channels[4] = {b.red, b.green, b.blue, b.alpha};
+    __m128i right[4], left[4], mask[4];
+    for (int c = 0; c < 4; ++c) {
+        right[c] = _mm_cvtsi32_si128(channels[c].right);
+        left[c] = _mm_cvtsi32_si128(channels[c].left);
+        mask[c] = _mm_set1_epi32(int32_t(channels[c].mask));
+    }
+    const uint8_t* s = span.source;
+    uint8_t* d = span.destination;
+    const size_t count = span.count;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        __m128i out = _mm_setzero_si128();
+        for (int c = 0; c < 4; ++c)
+            out = _mm_or_si128(out, _mm_and_si128(_mm_sll_epi32(_mm_srl_epi32(p, right[c]), left[c]), mask[c]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), out);
+    }
+    for (; i < count; ++i) {
+        const uint32_t p = ReadPixel<4>(s + i * 4);
+        WritePixel<4>(d + i * 4, Extract(p, channels[0]) | Extract(p, channels[1]) | Extract(p, channels[2]) |
+                                     Extract(p, channels[3]));
+    }
+}
+
+// Whether the four masks are four different whole bytes of a 32-bit word.
+bool IsByteShuffleLayout(const PixelFormatDesc& f)
+{
+    if (f.BitsPerPixel() != 32 || !f.IsInteger() || f.IsGrey())
+        return false;
+    uint32_t seen = 0;
+    for (const uint32_t m : {f.redMask, f.greenMask, f.blueMask, f.alphaMask}) {
+        if (m == 0 || (m != 0xFFu && m != 0xFF00u && m != 0xFF0000u && m != 0xFF000000u) || (seen & m) != 0)
+            return false;
+        seen |= m;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -580,8 +624,11 @@ void Blitter::Setup(Blitter& blitter, const PixelFormatDesc& destination, const 
         blitter.red = AlignChannel(sourceRed, destination.redMask);
         blitter.green = AlignChannel(sourceGreen, destination.greenMask);
         blitter.blue = AlignChannel(source.blueMask, destination.blueMask);
-        blitter.row = scaled ? GenericConverter<true, false>(sourceBytes, destinationBytes)
-                             : GenericConverter<false, false>(sourceBytes, destinationBytes);
+        if (!scaled && IsByteShuffleLayout(source) && IsByteShuffleLayout(destination))
+            blitter.row = &ShuffleBytes32Row;
+        else
+            blitter.row = scaled ? GenericConverter<true, false>(sourceBytes, destinationBytes)
+                                 : GenericConverter<false, false>(sourceBytes, destinationBytes);
     }
 }
 

@@ -293,4 +293,52 @@ TEST(PixelBlitter, EveryIntegerPairMatchesTheReference)
     }
 }
 
+// The 4-byte channel shuffles against the generic row function (reached through the scaled converter at a step of
+// one source pixel), over widths around the four-pixel groups, padded rows and a source that starts one pixel in
+// (unaligned rows). A layout without alpha or with a 3-byte pixel must keep the generic result, alpha constant
+// included. Bytes after each row's pixels must be left alone.
+TEST(PixelBlitter, ByteShufflesMatchGenericRows)
+{
+    PixelFormatDesc xrgb;  // blue, green, red, unused byte
+    xrgb.InitFromMasks(32, 0xFF0000, 0xFF00, 0xFF, 0, kPixelInteger);
+    PixelFormatDesc abgr;  // alpha, blue, green, red
+    abgr.InitFromMasks(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF, kPixelInteger);
+    const PixelFormatDesc rgba = GetPixelFormatDesc(kTexFormatRGBA32), argb = GetPixelFormatDesc(kTexFormatARGB32);
+    const PixelFormatDesc bgra = GetPixelFormatDesc(kTexFormatBGRA32), rgb = GetPixelFormatDesc(kTexFormatRGB24);
+    struct Pair {
+        PixelFormatDesc source, destination;
+    };
+    const Pair kPairs[] = {{rgba, argb}, {argb, rgba}, {rgba, bgra}, {bgra, rgba}, {argb, bgra}, {bgra, argb},
+                           {abgr, argb}, {rgba, abgr}, {xrgb, rgba}, {rgba, xrgb}, {rgb, argb},  {argb, rgb}};
+    const size_t kWidths[] = {1, 3, 4, 5, 7, 8, 13, 31};
+    const size_t kRows = 3, kPadding = 7, kSkip = 1;
+    for (size_t pair = 0; pair < std::size(kPairs); ++pair) {
+        const PixelFormatDesc& sf = kPairs[pair].source;
+        const PixelFormatDesc& df = kPairs[pair].destination;
+        const size_t sb = sf.BytesPerPixel(), db = df.BytesPerPixel();
+        for (const size_t width : kWidths) {
+            const size_t sourceRow = (width + kSkip) * sb + kPadding, destinationRow = width * db + kPadding;
+            std::vector<uint8_t> src(sourceRow * kRows);
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = uint8_t(i * 37 + pair * 11 + 5);
+            std::vector<uint8_t> fast(destinationRow * kRows, 0xA5), generic = fast;
+            PixelBuffer source, destination;
+            source.Init(width, kRows, sourceRow, sf, src.data() + kSkip * sb);
+            destination.Init(width, kRows, destinationRow, df, fast.data());
+            BlitPixels(destination, source, kBlitNoScale);
+
+            Blitter blitter;
+            blitter.sourceWidth = width;
+            Blitter::Setup(blitter, df, sf, kBlitConvert | kBlitScale);
+            ASSERT_NE(blitter.row, nullptr) << pair;
+            for (size_t y = 0; y < kRows; ++y) {
+                const BlitSpan span{
+                    generic.data() + y * destinationRow, source.data + y * sourceRow, nullptr, width, 0, 0x10000, 0};
+                blitter.row(blitter, span);
+            }
+            EXPECT_EQ(fast, generic) << "pair " << pair << " width " << width;
+        }
+    }
+}
+
 }  // namespace
