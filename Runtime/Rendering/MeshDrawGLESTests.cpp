@@ -225,7 +225,7 @@ TEST_F(MeshDrawGLESTest, UVsPickTheTexels)
 }
 
 // A strip: every triangle of the shape is painted and nothing outside it.
-TEST_F(MeshDrawGLESTest, StripsDrawEveryTriangle)
+TEST_F(MeshDrawGLESTest, StripsAndQuadsDrawEveryTriangle)
 {
     Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(VertexColourShader()), 0);
     // Three columns from x = -0.9 to 0.9, over y -0.5..0.5.
@@ -238,6 +238,7 @@ TEST_F(MeshDrawGLESTest, StripsDrawEveryTriangle)
     };
     const Case kCases[] = {
         {"strip", kPrimitiveTriangleStrip, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"quads", kPrimitiveQuads, {0, 2, 3, 1, 2, 4, 5, 3, 4, 6, 7, 5}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -464,6 +464,10 @@ TEST_F(ProgramDrawGLESTest, AProgramPassDrawsWithItsValuesAndTheBuiltInMatrix)
     Device().SetWorldMatrix(world);
     Bind(Vector4f(0.2f, 0, 0, 0.5f), Vector4f(0, 0.6f, 0, 0.5f));
     EXPECT_TRUE(Device().IsShaderActive(kShaderVertex));
+    EXPECT_TRUE(Device().IsShaderActive(kShaderFragment));
+    // No tessellation stage on OpenGL ES: the meshes draw quads as their triangle copies.
+    EXPECT_FALSE(Device().IsShaderActive(kShaderHull));
+    EXPECT_FALSE(Device().IsShaderActive(kShaderDomain));
     Draw();
     EXPECT_EQ(ReadPixel(128, 128), (Pixel{51, 153, 0, 255}));
     EXPECT_EQ(ReadPixel(10, 10), (Pixel{0, 0, 0, 255}));

@@ -62,7 +62,11 @@ public:
     void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filter, TextureWrapMode wrap,
                           SInt32 anisotropy, bool hasMipMaps, TextureColorSpace colorSpace) override;
     void SetMaterialProperties(const MaterialPropertyBlock& block) override;
-    bool IsShaderActive(ShaderType) const override { return m_Program != nullptr; }
+    // OpenGL ES programs have vertex and fragment stages only: no geometry or tessellation stage is ever active.
+    bool IsShaderActive(ShaderType stage) const override
+    {
+        return (stage == kShaderVertex || stage == kShaderFragment) && m_Program != nullptr;
+    }
     void DestroySubProgram(Tessary::SubProgram*) override {}
     void SetFixedFunctionLighting(const GfxFixedFunctionLighting& lighting) override;
     void SetMaterial(const GfxMaterialParams& material) override;
