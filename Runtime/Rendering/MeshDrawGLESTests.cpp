@@ -3,6 +3,7 @@
 // elbow. The shaders take positions as clip-space coordinates. Flat colours are exact.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
@@ -24,8 +25,10 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -340,6 +343,42 @@ TEST_P(SkinnedArmGLESTest, ElbowBentNinetyDegreesRaisesTheForearm)
         for (const Sample& s : kSamples)
             EXPECT_EQ(At(s.x, s.y), bent ? s.bent : s.straight) << s.x << ", " << s.y;
     }
+}
+
+// The skinned stream as the device holds it, read back from GL.
+std::vector<float> ReadSkinnedFloats(const SkinnedMeshRenderer& renderer)
+{
+    std::vector<float> floats;
+    const auto* buffer = static_cast<const VertexBufferGLES*>(renderer.GetSkinnedVertexBuffer());
+    if (buffer == nullptr || buffer->storage.GetBuffer() == nullptr)
+        return floats;
+    const DataBufferGLES& data = *buffer->storage.GetBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, data.GetName());
+    const auto* mapped =
+        static_cast<const float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, data.GetSize(), GL_MAP_READ_BIT));
+    if (mapped != nullptr)
+        floats.assign(mapped, mapped + data.GetSize() / 4);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GetGfxDeviceGLES()->InvalidateState();  // the binds above went around the device
+    return floats;
+}
+
+TEST_F(SkinnedArmGLESTest, GPUSkinningEqualsTheCPUWithinTheTolerance)
+{
+    Rig rig = MakeRig(MakeArm());
+    rig.elbow->SetLocalRotation(Quaternionf(0, 0, std::sqrt(0.5f), std::sqrt(0.5f)));
+    SkinnedMeshRenderer::SetGPUSkinningSetting(false);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+    rig.renderer->WaitForSkinFence();
+    const std::vector<float> cpu = ReadSkinnedFloats(*rig.renderer);
+    SkinnedMeshRenderer::SetGPUSkinningSetting(true);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+    const std::vector<float> gpu = ReadSkinnedFloats(*rig.renderer);
+    ASSERT_FALSE(cpu.empty());
+    ASSERT_EQ(gpu.size(), cpu.size());
+    for (size_t i = 0; i < cpu.size(); ++i)
+        EXPECT_NEAR(gpu[i], cpu[i], 1e-4f * std::max(1.0f, std::fabs(cpu[i]))) << "float " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Skinning, SkinnedArmGLESTest, ::testing::Values(false, true),
