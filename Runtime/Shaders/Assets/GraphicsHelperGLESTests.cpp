@@ -82,17 +82,11 @@ protected:
         InitializeDefaultResourceRegistry();
         Tessary::CreateGlobalProperties();
         SetConsoleOutputHook(&TessaryTest::CaptureConsole);
-        m_Layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-        m_Declaration = Device().GetVertexDeclaration(m_Layout);
         m_Probe = MakeShader(kProbe);
     }
     void TearDown() override
     {
         SetConsoleOutputHook(nullptr);
-        if (m_Vertices != nullptr) {
-            Device().DeleteVertexBuffer(m_Vertices);
-            Device().DeleteIndexBuffer(m_Indices);
-        }
         for (Shader* shader : m_Made)
             DeleteObject(shader);
         DestroyShaderPlaceholder();
@@ -134,20 +128,8 @@ protected:
         const ShaderChannelAssignment* channels =
             m_Probe->ApplyPass(0, 0, key, &m_Sheet, Tessary::GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
-        const float vertices[4][3] = {{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}, {1, 1, 0.5f}};
-        const UInt16 indices[6] = {0, 2, 1, 2, 3, 1};
-        if (m_Vertices == nullptr) {
-            m_Vertices = Device().CreateVertexBuffer();
-            m_Indices = Device().CreateIndexBuffer();
-        }
-        Device().UpdateVertexBuffer(m_Vertices, 0, 1, sizeof(vertices), vertices, 0);
-        Device().UpdateIndexBuffer(m_Indices, 0, 1, sizeof(indices), indices, 0);
-        const VertexStreamSource stream{m_Vertices, 12};
-        DrawBuffersRange range;
-        range.topology = kPrimitiveTriangles;
-        range.indexCount = 6;
-        range.vertexCount = 4;
-        Device().DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, *channels);
+        const float corners[4][3] = {{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}, {1, 1, 0.5f}};
+        DrawTestQuad(*channels, corners);
     }
     Pixel Left() { return ReadPixel(kSize / 4, kSize / 2); }
     Pixel Right() { return ReadPixel(3 * kSize / 4, kSize / 2); }
@@ -157,10 +139,6 @@ protected:
     std::vector<Shader*> m_Made;
     Shader* m_Probe = nullptr;
     Tessary::PropertySheet m_Sheet;
-    ChannelInfoArray m_Layout{};
-    VertexDeclaration* m_Declaration = nullptr;
-    VertexBuffer* m_Vertices = nullptr;
-    IndexBuffer* m_Indices = nullptr;
 };
 
 const float kRedRGB[3] = {1, 0, 0};
