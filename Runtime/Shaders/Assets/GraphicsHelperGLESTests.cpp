@@ -1,6 +1,6 @@
 // Clears of the current target on the OpenGL ES devices: by the device over the whole target, with the clear
 // shader's quad over part of it.
-#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Shaders/Assets/TestSupport/ShaderAssetsGLESTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
@@ -61,48 +61,14 @@ void main() { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }
 " }
 } } } })";
 
-struct ObjectSystem : ObjectTest::ObjectSystemTest {
-    void TestBody() override {}
-    using ObjectSystemTest::SetUp;
-    using ObjectSystemTest::TearDown;
-};
-
-class ClearGLESTest : public GLESRenderTest, public ::testing::WithParamInterface<int> {
+class ClearGLESTest : public ShaderAssetsTest::GLESTest {
 protected:
-    ClearGLESTest() : GLESRenderTest(GetParam()) {}
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
+        GLESTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Objects.SetUp();
-        RegisterShaderAssetClassLifecycles();
-        InitializeClassRegistry();
-        InstallShaderAssetHooks();
-        InitializeDefaultResourceRegistry();
-        Tessary::CreateGlobalProperties();
-        SetConsoleOutputHook(&TessaryTest::CaptureConsole);
         m_Probe = MakeShader(kProbe);
-    }
-    void TearDown() override
-    {
-        SetConsoleOutputHook(nullptr);
-        for (Shader* shader : m_Made)
-            DeleteObject(shader);
-        DestroyShaderPlaceholder();
-        Tessary::DestroyGlobalProperties();
-        CleanupDefaultResourceRegistry();
-        SetTessaryShaderHooks({});
-        m_Objects.TearDown();
-        GLESRenderTest::TearDown();
-    }
-    Shader* MakeShader(const std::string& source)
-    {
-        Shader* shader = static_cast<Shader*>(
-            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-        m_Made.push_back(shader);
-        shader->SetScriptAndParse(source);
-        return shader;
     }
     // Makes the source the built-in clear shader.
     void InstallClearShader(const std::string& source)
@@ -135,8 +101,6 @@ protected:
     Pixel Right() { return ReadPixel(3 * kSize / 4, kSize / 2); }
 
     static inline SInt32 s_ClearID = 0;
-    ObjectSystem m_Objects;
-    std::vector<Shader*> m_Made;
     Shader* m_Probe = nullptr;
     Tessary::PropertySheet m_Sheet;
 };

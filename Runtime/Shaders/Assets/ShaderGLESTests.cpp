@@ -1,5 +1,5 @@
 // Shader assets drawn on the OpenGL ES devices: a shader that does not parse draws as the error shader.
-#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Shaders/Assets/TestSupport/ShaderAssetsGLESTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
@@ -29,48 +29,8 @@ std::string ReadBuiltin(const char* file)
     return text.str();
 }
 
-struct ObjectSystem : ObjectTest::ObjectSystemTest {
-    void TestBody() override {}
-    using ObjectSystemTest::SetUp;
-    using ObjectSystemTest::TearDown;
-};
-
-class ShaderGLESTest : public GLESRenderTest, public ::testing::WithParamInterface<int> {
+class ShaderGLESTest : public ShaderAssetsTest::GLESTest {
 protected:
-    ShaderGLESTest() : GLESRenderTest(GetParam()) {}
-    void SetUp() override
-    {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Objects.SetUp();
-        RegisterShaderAssetClassLifecycles();
-        InitializeClassRegistry();
-        InstallShaderAssetHooks();
-        InitializeDefaultResourceRegistry();
-        Tessary::CreateGlobalProperties();
-        SetConsoleOutputHook(&TessaryTest::CaptureConsole);
-    }
-    void TearDown() override
-    {
-        SetConsoleOutputHook(nullptr);
-        for (Shader* shader : m_Made)
-            DeleteObject(shader);
-        DestroyShaderPlaceholder();
-        Tessary::DestroyGlobalProperties();
-        CleanupDefaultResourceRegistry();
-        SetTessaryShaderHooks({});
-        m_Objects.TearDown();
-        GLESRenderTest::TearDown();
-    }
-    Shader* MakeShader(const std::string& source)
-    {
-        Shader* shader = static_cast<Shader*>(
-            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-        m_Made.push_back(shader);
-        shader->SetScriptAndParse(source);
-        return shader;
-    }
     // Draws the shader's first pass over the whole target, in the unit square of the orthographic projection.
     void DrawFirstPass(Shader& shader)
     {
@@ -86,8 +46,6 @@ protected:
     }
 
     static inline SInt32 s_ErrorID = 0;
-    ObjectSystem m_Objects;
-    std::vector<Shader*> m_Made;
     Tessary::PropertySheet m_Sheet;
 };
 
