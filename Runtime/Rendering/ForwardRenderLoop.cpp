@@ -274,9 +274,12 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         camera.SetupRender(kSetupRenderTarget);
         camera.Clear(false);
     }
+    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals == nullptr)
+    if (globals == nullptr) {
+        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
         return;
+    }
 
     DrawBatcher batcher;
     LightmapSTState lightmapST;
@@ -326,4 +329,5 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     }
     batcher.Flush();
     device.SetViewMatrix(loop.GetWorldToCamera());
+    camera.ExecuteCommandBuffers(opaque ? 11 : 17);
 }
