@@ -21,7 +21,10 @@
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
@@ -163,6 +166,8 @@ protected:
         RegisterMeshClassLifecycles();
         RegisterRenderingClassLifecycles();
         RegisterTransilBehaviourClassLifecycle();
+        RegisterPlayerSettingsClassLifecycle();
+        RegisterQualitySettingsClassLifecycle();
         InitializeClassRegistry();
         InitializeMessageHandlers();
         RunClassInitializeCallbacks();
@@ -510,6 +515,63 @@ TEST_F(ForwardRenderGLESTest, TheDepthTextureHoldsTheOpaqueDepthsAndIsBoundForTh
     EXPECT_EQ(camera.GetDepthTexture(), nullptr);  // given back after the render
     EXPECT_EQ(GetTemporaryRenderTexturePool().InUseCount(), 0u);
     DestroyIntermediateRendererPools();
+}
+
+namespace {
+ShaderKeywordSet s_KeywordsWhileDrawing;
+void CaptureKeywords(Camera&, CameraCullResults&)
+{
+    const Tessary::GlobalProperties& globals = *Tessary::GetGlobalProperties();
+    s_KeywordsWhileDrawing.words[0] = globals.globalKeywords[0];
+    s_KeywordsWhileDrawing.words[1] = globals.globalKeywords[1];
+}
+}  // namespace
+
+// What the camera's render loop sees: HDR by the camera's switch (the device takes HDR render textures), gamma
+// by the player's colour space, soft particles only for a perspective camera drawing a depth texture with the
+// quality level's soft particles on.
+TEST_F(ForwardRenderGLESTest, TheHDRColourSpaceAndSoftParticleKeywordsFollowTheCameraAndSettings)
+{
+    auto* quality = Make<QualitySettings>(QualitySettings::GetClassIDStatic());
+    quality->GetQualitySettings().resize(1);
+    quality->GetQualitySettings()[0].softParticles = 1;
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+    auto* player = Make<PlayerSettings>(PlayerSettings::GetClassIDStatic());
+    GetManagerContext().SetManager(ManagerContext::kPlayerSettings, player);
+    SetGraphicsSupportsLinearColorSpace(true);
+    ASSERT_TRUE(GetGraphicsCaps().renderTextureFormatSupport[kRTFormatDefaultHDR]);
+    SetCameraRenderHooks({.renderLoop = &CaptureKeywords});
+
+    struct Case {
+        const char* what;
+        bool hdr, linear, orthographic;
+        SInt32 depthTextureMode;
+        bool hdrOn, gammaOn, softOn;
+    };
+    const Case kCases[] = {
+        {"plain", false, false, false, 0, false, true, false},
+        {"hdr linear depth", true, true, false, 1, true, false, true},
+        {"orthographic depth", false, true, true, 1, false, false, false},
+        {"soft particles off", false, false, false, 1, false, true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        quality->GetQualitySettings()[0].softParticles = std::string(c.what) == "soft particles off" ? 0 : 1;
+        player->m_ActiveColorSpace = c.linear ? 1 : 0;
+        Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+        camera.SetHDR(c.hdr);
+        camera.SetOrthographic(c.orthographic);
+        camera.SetDepthTextureMode(c.depthTextureMode);
+        s_KeywordsWhileDrawing = ShaderKeywordSet();
+        GetCameraManager().RenderCameras();
+        EXPECT_EQ(s_KeywordsWhileDrawing.IsEnabled(GetOrCreateShaderKeyword("VEXIL_HDR_ON")), c.hdrOn);
+        EXPECT_EQ(s_KeywordsWhileDrawing.IsEnabled(GetOrCreateShaderKeyword("VEXIL_COLORSPACE_GAMMA")), c.gammaOn);
+        EXPECT_EQ(s_KeywordsWhileDrawing.IsEnabled(GetOrCreateShaderKeyword("SOFTPARTICLES_ON")), c.softOn);
+        camera.SetEnabled(false);
+    }
+    SetGraphicsSupportsLinearColorSpace(false);
+    GetManagerContext().SetManager(ManagerContext::kPlayerSettings, nullptr);
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
 }
 
 }  // namespace
