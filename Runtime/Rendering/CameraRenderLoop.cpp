@@ -206,13 +206,6 @@ struct DepthItem {
     int32_t materialIndex;
 };
 
-uint32_t BitsOf(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 // Fades of one sign in the same sixteenth share a state; negative ones within a millionth.
 bool SameLODFade(float a, float b)
 {
@@ -236,17 +229,29 @@ struct DepthState {
     }
 };
 
-void ApplyDepthLODFade(GfxDevice& device, Tessary::GlobalProperties& globals, float fade)
+}  // namespace
+
+uint32_t FloatBits(float value)
 {
-    ShaderKeywordSet keywords;
-    keywords.words[0] = globals.globalKeywords[0];
-    keywords.words[1] = globals.globalKeywords[1];
-    SetupLODFade(device, keywords, fade);
-    globals.globalKeywords[0] = keywords.words[0];
-    globals.globalKeywords[1] = keywords.words[1];
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
 }
 
-}  // namespace
+void ApplyLODFade(GfxDevice& device, float fade)
+{
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr) {
+        device.SetLODFade(fade < 0 ? -fade : fade);
+        return;
+    }
+    ShaderKeywordSet keywords;
+    keywords.words[0] = globals->globalKeywords[0];
+    keywords.words[1] = globals->globalKeywords[1];
+    SetupLODFade(device, keywords, fade);
+    globals->globalKeywords[0] = keywords.words[0];
+    globals->globalKeywords[1] = keywords.words[1];
+}
 
 void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
                      int32_t replacementTag)
@@ -288,7 +293,7 @@ void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEn
             if (shader->GetShadowCasterPass(subShader, passIndex) == nullptr)
                 continue;
             const uint32_t key = (uint32_t(subShader) << 27) | ((staticKey & 0xFF) << 19) |
-                                 ((BitsOf(viewZ) >> 22) << 9) |
+                                 ((FloatBits(viewZ) >> 22) << 9) |
                                  (((uint32_t(material->GetInstanceID()) >> 1) & 0x1F) << 4);
             items.push_back(DepthItem{key, subShader, material, &entry, shader, slot});
         }
@@ -308,7 +313,7 @@ void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEn
             batcher.Flush();
             previous = state;
             havePrevious = true;
-            ApplyDepthLODFade(*device, *globals, item.entry->lodFade);
+            ApplyLODFade(*device, item.entry->lodFade);
             applied = item.material->SetShadowCasterPass(item.shader, *globals, item.subShader);
         }
         if (applied != nullptr)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class Camera;
+class GfxDevice;
 class RenderTexture;
 class Shader;
 struct CameraCullResults;
@@ -96,6 +97,12 @@ private:
 // The subshader of the replacement shader a material's shader draws with (-1: the slot is skipped). Without a
 // replacement shader the material shader's active one; with a negative tag subshader 0.
 int ReplacementSubShaderIndex(Shader& materialShader, Shader* replacement, int32_t tagID);
+
+// The bits of a float, as the sort keys use them.
+uint32_t FloatBits(float value);
+// An entry's LOD fade for the next draws: its magnitude on the device, the crossfade keyword for a positive
+// fade, the percentage keyword for a negative one, neither for 0 (in the global keywords).
+void ApplyLODFade(GfxDevice& device, float fade);
 
 // The render loop the cameras call (their render hook).
 void RenderCameraLoop(Camera& camera, CameraCullResults& results);

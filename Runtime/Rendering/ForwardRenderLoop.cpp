@@ -15,7 +15,6 @@
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -25,13 +24,6 @@ constexpr int kVertexLitLightmappedSlot = 1;
 constexpr int kForwardSlot = 2;
 
 uint32_t PassWord(ForwardPassItem item) { return uint32_t(item >> 32); }
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
 
 // First key that differs decides; both orders end in the record index, so they are total.
 struct OpaqueOrder {
@@ -149,21 +141,6 @@ struct DrawState {
     uint32_t passIndex = 0;
     bool operator==(const DrawState&) const = default;
 };
-
-void ApplyLODFade(GfxDevice& device, float fade)
-{
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals == nullptr) {
-        device.SetLODFade(fade < 0 ? -fade : fade);
-        return;
-    }
-    ShaderKeywordSet keywords;
-    keywords.words[0] = globals->globalKeywords[0];
-    keywords.words[1] = globals->globalKeywords[1];
-    SetupLODFade(device, keywords, fade);
-    globals->globalKeywords[0] = keywords.words[0];
-    globals->globalKeywords[1] = keywords.words[1];
-}
 
 }  // namespace
 

@@ -229,6 +229,39 @@ TEST_F(MeshDrawGLESTest, UVsPickTheTexels)
     }
 }
 
+// The material's texture is bound for the draw even when the texture unit holds another one, last uploaded or
+// last drawn: two materials over two textures drawn in turn each show their own.
+TEST_F(MeshDrawGLESTest, EachDrawBindsItsMaterialsTextureWhateverTheUnitHeld)
+{
+    Shader* shader = MaterialTest::MakeShader(TexturedShader());
+    auto* redGreen = MaterialTest::PixelTexture::Make();
+    redGreen->Upload({255, 0, 0, 255, 0, 255, 0, 255});
+    auto* blue = MaterialTest::PixelTexture::Make();
+    blue->Upload({0, 0, 255, 255});  // uploaded last: the unit holds it
+    Vexil::Material* first = Vexil::Material::CreateWithShader(shader, 0);
+    first->SetTexture(FastPropertyName::FromString("_MainTex"), redGreen);
+    Vexil::Material* second = Vexil::Material::CreateWithShader(shader, 0);
+    second->SetTexture(FastPropertyName::FromString("_MainTex"), blue);
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 4);
+    const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Draw(renderer, *first);
+        EXPECT_EQ(At(-0.5f, 0), kRed);
+        EXPECT_EQ(At(0.5f, 0), kGreen);
+        Draw(renderer, *second);
+        EXPECT_EQ(At(-0.5f, 0), kBlue);
+        EXPECT_EQ(At(0.5f, 0), kBlue);
+    }
+}
+
 // A strip: every triangle of the shape is painted and nothing outside it.
 TEST_F(MeshDrawGLESTest, StripsAndQuadsDrawEveryTriangle)
 {
