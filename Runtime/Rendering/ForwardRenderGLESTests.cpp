@@ -5,7 +5,10 @@
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
+#include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -132,19 +135,24 @@ private:
     Vexil::Material* m_Material;
 };
 
-// The overlay camera draws these in place of a scene cull.
+// The overlay camera draws these (and the scene objects' renderers listed) in place of a scene cull.
 std::vector<std::unique_ptr<QuadRenderer>>* s_Overlay = nullptr;
+std::vector<BaseRenderer*>* s_OverlayRenderers = nullptr;
 Camera* s_OverlayCamera = nullptr;
 
 void RenderWithOverlay(Camera& camera, CameraCullResults& results)
 {
     if (&camera == s_OverlayCamera) {
-        for (const std::unique_ptr<QuadRenderer>& quad : *s_Overlay) {
+        auto see = [&](BaseRenderer& renderer) {
             VisibleRendererEntry entry{};
-            entry.transformInfo = quad->GetTransformInfo();
-            entry.renderer = quad.get();
+            entry.transformInfo = renderer.GetTransformInfo();
+            entry.renderer = &renderer;
             results.scene.visibleRenderers.push_back(entry);
-        }
+        };
+        for (const std::unique_ptr<QuadRenderer>& quad : *s_Overlay)
+            see(*quad);
+        for (BaseRenderer* renderer : *s_OverlayRenderers)
+            see(*renderer);
     }
     RenderCameraLoop(camera, results);
 }
@@ -164,6 +172,8 @@ protected:
         RegisterTextureObjectClassLifecycles();
         RegisterShaderAssetClassLifecycles();
         RegisterMeshClassLifecycles();
+        RegisterRendererClassLifecycles();
+        RegisterMeshRendererClassLifecycles();
         RegisterRenderingClassLifecycles();
         RegisterTransilBehaviourClassLifecycle();
         RegisterPlayerSettingsClassLifecycle();
@@ -186,6 +196,7 @@ protected:
                  RenderCameraImageEffects(camera, target, false);
              }});
         s_Overlay = &m_Quads;
+        s_OverlayRenderers = &m_Renderers;
     }
     void TearDown() override
     {
@@ -194,6 +205,8 @@ protected:
         DestroyTemporaryRenderTexturePool();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         s_Overlay = nullptr;
+        s_OverlayRenderers = nullptr;
+        m_Renderers.clear();
         s_OverlayCamera = nullptr;
         m_Quads.clear();
         for (Vexil::GameObject* gameObject : m_Made) {
@@ -300,6 +313,7 @@ protected:
     std::vector<Vexil::GameObject*> m_Made;
     std::vector<std::unique_ptr<QuadRenderer>> m_Quads;
     std::vector<RenderingCommandBuffer*> m_Buffers;
+    std::vector<BaseRenderer*> m_Renderers;
     ScriptMapper* m_Mapper = nullptr;
 };
 
@@ -572,6 +586,67 @@ TEST_F(ForwardRenderGLESTest, TheHDRColourSpaceAndSoftParticleKeywordsFollowTheC
     SetGraphicsSupportsLinearColorSpace(false);
     GetManagerContext().SetManager(ManagerContext::kPlayerSettings, nullptr);
     GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+}
+
+// Mesh renderers left statically batched (one combined mesh in world space, a sub-mesh each) sharing a material
+// draw through the forward path as one draw of a range per renderer; a renderer of another material draws on
+// its own.
+TEST_F(ForwardRenderGLESTest, StaticallyBatchedRenderersDrawAsOneRunThroughTheForwardPath)
+{
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+    camera.SetOrthographic(true);
+    s_OverlayCamera = &camera;
+    Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
+    Vexil::Material* shared = MakeColour(flat, ColorRGBAf(0, 1, 0, 1));
+    // Four columns of the combined mesh; the other material's quad sits in a fifth.
+    constexpr int kColumns = 5;
+    Mesh* combined = Make<Mesh>(Mesh::GetClassIDStatic());
+    std::vector<Vector3f> positions;
+    for (int i = 0; i < 4; ++i) {
+        const float x0 = -1.0f + 2.0f * float(i) / kColumns + 0.05f,
+                    x1 = -1.0f + 2.0f * float(i + 1) / kColumns - 0.05f;
+        for (const Vector3f& p :
+             {Vector3f(x0, -0.5f, 0), Vector3f(x1, -0.5f, 0), Vector3f(x1, 0.5f, 0), Vector3f(x0, 0.5f, 0)})
+            positions.push_back(p);
+    }
+    combined->SetVertices(positions.data(), UInt32(positions.size()));
+    combined->SetSubMeshCount(4);
+    for (int q = 0; q < 4; ++q) {
+        const SInt32 indices[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3};
+        combined->SetIndexData(indices, 6, UInt32(q), kPrimitiveTriangles, 0);
+    }
+    for (int q = 0; q < 4; ++q) {
+        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
+        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        auto* filter = Make<MeshFilter>(MeshFilter::GetClassIDStatic());
+        gameObject->AddComponentInternal(filter);
+        auto* renderer = Make<MeshRenderer>(MeshRenderer::GetClassIDStatic());
+        gameObject->AddComponentInternal(renderer);
+        gameObject->Activate();
+        m_Made.push_back(gameObject);
+        filter->SetSharedMesh(combined->GetInstanceID());
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<::Material>::FromInstanceID(shared->GetInstanceID()), 0);
+        renderer->SetSubsetIndex(0, q);
+        renderer->UpdateTransformInfo();
+        m_Renderers.push_back(renderer);
+    }
+    Vexil::Material* other = MakeColour(flat, ColorRGBAf(1, 0, 0, 1));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1.0f + 8.0f / kColumns, -0.5f, 1, 0.5f), other,
+                                                     MakeRendererSortKey(0, 0), 3.5f));
+
+    const GfxDeviceStats before = GetGfxDevice().GetFrameStats();
+    GetCameraManager().RenderCameras();
+    const GfxDeviceStats& after = GetGfxDevice().GetFrameStats();
+
+    EXPECT_EQ(after.drawObjects - before.drawObjects, 2);  // the run and the other quad
+    EXPECT_EQ(after.drawCalls - before.drawCalls, 5);
+    for (int i = 0; i < 4; ++i)
+        ExpectPixel(ReadPixel(int((float(i) + 0.5f) * kSize / kColumns), 128), Pixel{0, 255, 0, 255}, 0);
+    ExpectPixel(ReadPixel(int(4.5f * kSize / kColumns), 128), Pixel{255, 0, 0, 255}, 0);
+    ExpectPixel(ReadPixel(128, 230), Pixel{0, 0, 0, 255}, 0);
 }
 
 }  // namespace
