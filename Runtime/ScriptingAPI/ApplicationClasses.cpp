@@ -45,8 +45,7 @@ void Application::Quit() { VEXIL_INTERNAL_CALL(Application_Quit)(); }
 String* Application::get_loadedLevelName() { return VEXIL_INTERNAL_CALL(Application_get_loadedLevelName)(); }
 void Application::LoadLevel(String* name) { LoadLevelAsync(name, -1, false, true); }
 AsyncOperation* Application::LoadLevelAsync(String* name) { return LoadLevelAsync(name, -1, false, false); }
-AsyncOperation* Application::LoadLevelAsync(String* levelName, int32_t index, bool additive,
-                                            bool mustCompleteNextFrame)
+AsyncOperation* Application::LoadLevelAsync(String* levelName, int32_t index, bool additive, bool mustCompleteNextFrame)
 {
     return VEXIL_INTERNAL_CALL(Application_LoadLevelAsync)(levelName, index, additive ? 1 : 0,
                                                            mustCompleteNextFrame ? 1 : 0);
@@ -113,20 +112,29 @@ String* TextOf(Transil::Object* message) { return Transil::ObjectToString(Transi
 }  // namespace
 
 void Debug::Log(Transil::Object* message) { Internal_Log(kLevelLog, TextOrNull(message), nullptr); }
-void Debug::Log(Transil::Object* message, VexilEngine::Object* context) { Internal_Log(kLevelLog, TextOrNull(message), context); }
+void Debug::Log(Transil::Object* message, VexilEngine::Object* context)
+{
+    Internal_Log(kLevelLog, TextOrNull(message), context);
+}
 void Debug::LogWarning(Transil::Object* message) { Internal_Log(kLevelWarning, TextOf(message), nullptr); }
 void Debug::LogWarning(Transil::Object* message, VexilEngine::Object* context)
 {
     Internal_Log(kLevelWarning, TextOf(message), context);
 }
 void Debug::LogError(Transil::Object* message) { Internal_Log(kLevelError, TextOrNull(message), nullptr); }
-void Debug::LogError(Transil::Object* message, VexilEngine::Object* context) { Internal_Log(kLevelError, TextOf(message), context); }
+void Debug::LogError(Transil::Object* message, VexilEngine::Object* context)
+{
+    Internal_Log(kLevelError, TextOf(message), context);
+}
 void Debug::Internal_Log(int32_t level, String* message, VexilEngine::Object* context)
 {
     VEXIL_INTERNAL_CALL(Debug_Internal_Log)(level, message, context);
 }
 void Debug::LogException(Transil::Object* exception) { Internal_LogException(exception, nullptr); }
-void Debug::LogException(Transil::Object* exception, VexilEngine::Object* context) { Internal_LogException(exception, context); }
+void Debug::LogException(Transil::Object* exception, VexilEngine::Object* context)
+{
+    Internal_LogException(exception, context);
+}
 void Debug::Internal_LogException(Transil::Object* exception, VexilEngine::Object* context)
 {
     VEXIL_INTERNAL_CALL(Debug_Internal_LogException)(exception, context);
@@ -206,12 +214,12 @@ TRANSIL_DEFINE_ENUM(VexilEngine::RuntimePlatform, "VexilEngine", "RuntimePlatfor
 
 TRANSIL_DEFINE_ENUM(VexilEngine::DeviceGeneration, "VexilEngine.iOS", "DeviceGeneration", "VexilEngine")
 {
-    const char* const kNames[] = {
-        "Unknown",       "iPhone",        "iPhone3G",     "iPhone3GS",    "iPodTouch1Gen",    "iPodTouch2Gen",
-        "iPodTouch3Gen", "iPad1Gen",      "iPhone4",      "iPodTouch4Gen", "iPad2Gen",        "iPhone4S",
-        "iPad3Gen",      "iPhone5",       "iPodTouch5Gen", "iPadMini1Gen", "iPad4Gen",         "iPhone5C",
-        "iPhone5S",      "iPadAir1",      "iPad5Gen",     "iPadMini2Gen", "iPhone6",          "iPhone6Plus",
-        "iPadMini3Gen",  "iPadAir2",      "iPhoneUnknown", "iPadUnknown", "iPodTouchUnknown"};
+    const char* const kNames[] = {"Unknown",       "iPhone",        "iPhone3G",    "iPhone3GS",       "iPodTouch1Gen",
+                                  "iPodTouch2Gen", "iPodTouch3Gen", "iPad1Gen",    "iPhone4",         "iPodTouch4Gen",
+                                  "iPad2Gen",      "iPhone4S",      "iPad3Gen",    "iPhone5",         "iPodTouch5Gen",
+                                  "iPadMini1Gen",  "iPad4Gen",      "iPhone5C",    "iPhone5S",        "iPadAir1",
+                                  "iPad5Gen",      "iPadMini2Gen",  "iPhone6",     "iPhone6Plus",     "iPadMini3Gen",
+                                  "iPadAir2",      "iPhoneUnknown", "iPadUnknown", "iPodTouchUnknown"};
     int32_t value = 0;
     for (const char* name : kNames)
         b.Value(name, value++);

@@ -37,8 +37,8 @@ TRANSIL_DEFINE_CLASS(Display, "VexilEngine", "Display", "VexilEngine", Transil::
     TRANSIL_METHOD(get_systemHeight);
     TRANSIL_METHOD(get_colorBuffer);
     TRANSIL_METHOD(get_depthBuffer);
-    TRANSIL_OVERLOAD(Activate, void (Display::*)());
-    TRANSIL_OVERLOAD(Activate, void (Display::*)(int32_t, int32_t, int32_t));
+    TRANSIL_OVERLOAD(Activate, void(Display::*)());
+    TRANSIL_OVERLOAD(Activate, void(Display::*)(int32_t, int32_t, int32_t));
     TRANSIL_METHOD(SetParams);
     TRANSIL_METHOD(SetRenderingResolution);
     TRANSIL_METHOD(RelativeMouseAt);

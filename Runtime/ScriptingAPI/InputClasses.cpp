@@ -123,14 +123,17 @@ float Time::get_realtimeSinceStartup() { return VEXIL_INTERNAL_CALL(Time_get_rea
 TRANSIL_DEFINE_CLASS(Random, "VexilEngine", "Random", "VexilEngine", Transil::Object)
 {
     TRANSIL_OVERLOAD(Range, float (*)(float, float));
-    TRANSIL_OVERLOAD(Range, int32_t (*)(int32_t, int32_t));
+    TRANSIL_OVERLOAD(Range, int32_t(*)(int32_t, int32_t));
     TRANSIL_METHOD(RandomRangeInt);
     TRANSIL_METHOD(get_value);
 }
 
 float Random::Range(float min, float max) { return VEXIL_INTERNAL_CALL(Random_Range)(min, max); }
 int32_t Random::Range(int32_t min, int32_t max) { return RandomRangeInt(min, max); }
-int32_t Random::RandomRangeInt(int32_t min, int32_t max) { return VEXIL_INTERNAL_CALL(Random_RandomRangeInt)(min, max); }
+int32_t Random::RandomRangeInt(int32_t min, int32_t max)
+{
+    return VEXIL_INTERNAL_CALL(Random_RandomRangeInt)(min, max);
+}
 float Random::get_value() { return VEXIL_INTERNAL_CALL(Random_get_value)(); }
 
 TRANSIL_DEFINE_CLASS(PlayerPrefsException, "VexilEngine", "PlayerPrefsException", "VexilEngine", Transil::Exception)
@@ -164,7 +167,10 @@ namespace {
 
 }  // namespace
 
-bool PlayerPrefs::TrySetInt(String* key, int32_t value) { return VEXIL_INTERNAL_CALL(PlayerPrefs_TrySetInt)(key, value) != 0; }
+bool PlayerPrefs::TrySetInt(String* key, int32_t value)
+{
+    return VEXIL_INTERNAL_CALL(PlayerPrefs_TrySetInt)(key, value) != 0;
+}
 bool PlayerPrefs::TrySetSetString(String* key, String* value)
 {
     return VEXIL_INTERNAL_CALL(PlayerPrefs_TrySetSetString)(key, value) != 0;

@@ -13,13 +13,12 @@ struct PlatformDisplayHooks {
     iOS::GLESContext* (*getMainDisplayContextGLES)() = []() -> iOS::GLESContext* { return nullptr; };
     // The size of the render surface of the display connection for the native display (null: the main one).
     void (*getDisplaySize)(void* nativeDisplay, SInt32* width, SInt32* height) = [](void*, SInt32* width,
-                                                                                     SInt32* height) {
+                                                                                    SInt32* height) {
         *width = 0;
         *height = 0;
     };
     // The display's colour and depth surfaces.
-    void (*getDisplayBuffers)(void* nativeDisplay, void** color, void** depth) = [](void*, void** color,
-                                                                                    void** depth) {
+    void (*getDisplayBuffers)(void* nativeDisplay, void** color, void** depth) = [](void*, void** color, void** depth) {
         *color = nullptr;
         *depth = nullptr;
     };

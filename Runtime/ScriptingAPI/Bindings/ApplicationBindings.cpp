@@ -81,7 +81,8 @@ void Debug_INTERNAL_CALL_DrawLine(Vector3*, Vector3*, Color*, float, int32_t) {}
 void Debug_Internal_Log(int32_t level, Transil::String* message, Object* context)
 {
     const int32_t mode = level == 0 ? kLogModeScriptLog : level == 1 ? kLogModeScriptWarning : kLogModeScriptError;
-    LogMessage(ToUtf8(message).c_str(), 0, "Runtime/ScriptingAPI/Bindings/ApplicationBindings.cpp", 56, mode, context != nullptr ? context->m_InstanceID : 0);
+    LogMessage(ToUtf8(message).c_str(), 0, "Runtime/ScriptingAPI/Bindings/ApplicationBindings.cpp", 56, mode,
+               context != nullptr ? context->m_InstanceID : 0);
 }
 
 void Debug_Internal_LogException(Transil::Object* exception, Object* context)

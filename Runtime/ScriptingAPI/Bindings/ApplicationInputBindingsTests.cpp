@@ -4,6 +4,7 @@
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 
 #include "Runtime/Foundation/FileUtilities.h"
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/GameObject.h"
@@ -142,8 +143,8 @@ protected:
     template <class T>
     T* Make()
     {
-        auto* object = static_cast<T*>(
-            CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        auto* object =
+            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         m_Made.push_back(object);
         return object;
     }
@@ -159,7 +160,7 @@ protected:
     InputManager* m_Input = nullptr;
     TimeManager* m_Time = nullptr;
     std::string m_PrefsRoot;
-    std::vector<Object*> m_Made;
+    std::vector<::Object*> m_Made;
 };
 
 // "Class: message" of what the call raised, "" when it raised nothing.
@@ -257,7 +258,7 @@ class FakeTouch : public PlatformTouch {
 public:
     explicit FakeTouch(TouchView* view) : m_View(view) {}
     TouchView* GetView() const override { return m_View; }
-    TouchPhase GetPhase() const override { return m_Phase; }
+    ::TouchPhase GetPhase() const override { return m_Phase; }
     double GetTimestamp() const override { return 1.0; }
     SInt32 GetTapCount() const override { return 1; }
     TouchPoint GetLocationInView(const TouchView&) const override { return m_Location; }
@@ -335,8 +336,8 @@ TEST_F(ApplicationInputBindingsTest, TheClockReadsTheTimeManagerAndItsSettersKee
         LogCapture capture;
         Time::set_timeScale(101.0f);
         Time::set_timeScale(-0.01f);
-        EXPECT_EQ(LogCapture::CountOccurrences(
-                      capture.Stop(), "Time.timeScale is out of range. Needs to be between 0 and 100."),
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(),
+                                               "Time.timeScale is out of range. Needs to be between 0 and 100."),
                   2);
     }
     EXPECT_EQ(Time::get_timeScale(), 0.5f);
@@ -387,11 +388,12 @@ TEST_F(ApplicationInputBindingsTest, PreferencesLiveInTheUserDefaultsAndARefused
 
     {
         LogCapture capture;
-        for (auto write : {+[] { PlayerPrefs::SetInt(Text(""), 1); }, +[] { PlayerPrefs::SetString(Text(""), Text("x")); }})
+        for (auto write :
+             {+[] { PlayerPrefs::SetInt(Text(""), 1); }, +[] { PlayerPrefs::SetString(Text(""), Text("x")); }})
             EXPECT_EQ(Raised(write), "VexilEngine.PlayerPrefsException: Could not store preference value");
-        capture.Stop();
+        EXPECT_FALSE(PlayerPrefs::TrySetInt(Text(""), 1));
+        EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "a preference key must not be empty"), 3);
     }
-    EXPECT_FALSE(PlayerPrefs::TrySetInt(Text(""), 1));
 
     PlayerPrefs::Save();
     EXPECT_TRUE(std::filesystem::exists(m_PrefsRoot + "/com.vexil.scriptprefs/preferences.json"));
@@ -438,8 +440,9 @@ TEST_F(ApplicationInputBindingsTest, TheApplicationReportsThisPlayerAndForwardsI
     LogCapture capture;
     EXPECT_EQ(Application::LoadLevelAsync(Text("Nowhere")), nullptr);
     Application::LoadLevel(Text("Nowhere"));
-    EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(), "Level 'Nowhere' (-1) couldn't be loaded because it has "
-                                                           "not been added to the build settings."),
+    EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(),
+                                           "Level 'Nowhere' (-1) couldn't be loaded because it has "
+                                           "not been added to the build settings."),
               2);
 }
 
@@ -491,8 +494,10 @@ std::vector<std::string> s_Handled;
 TEST_F(ApplicationInputBindingsTest, LogCallbacksRunByThreadFlagAndTheThreadedOneAlsoOffTheMainThread)
 {
     s_Handled.clear();
-    Application::s_LogCallbackHandler = Transil::NewDelegateFromLambda<ApplicationLogCallback>(
-        [](String* text, String*, LogType type) { s_Handled.push_back("main " + Utf8(text) + " " + std::to_string(int(type))); });
+    Application::s_LogCallbackHandler =
+        Transil::NewDelegateFromLambda<ApplicationLogCallback>([](String* text, String*, LogType type) {
+            s_Handled.push_back("main " + Utf8(text) + " " + std::to_string(int(type)));
+        });
     Application::s_LogCallbackHandlerThreaded = Transil::NewDelegateFromLambda<ApplicationLogCallback>(
         [](String* text, String*, LogType) { s_Handled.push_back("threaded " + Utf8(text)); });
 
