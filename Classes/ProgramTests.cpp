@@ -39,7 +39,8 @@ protected:
     }
     std::string Screenshot() const { return (m_Folder / "last-frame.png").string(); }
 
-    // The screenshot is the frame as presented: the cleared frame, opaque black, at the main screen's size.
+    // The screenshot is the frame as presented, at the main screen's size: the first scene's camera clears it
+    // to its solid colour.
     void ExpectClearedFrame()
     {
         DecodedPNG image;
@@ -49,7 +50,7 @@ protected:
         size_t differing = 0;
         for (size_t i = 0; i < image.rgba.size(); i += 4)
             differing +=
-                image.rgba[i] != 0 || image.rgba[i + 1] != 0 || image.rgba[i + 2] != 0 || image.rgba[i + 3] != 255;
+                image.rgba[i] != 51 || image.rgba[i + 1] != 102 || image.rgba[i + 2] != 153 || image.rgba[i + 3] != 255;
         EXPECT_EQ(differing, 0u);
     }
 
