@@ -227,6 +227,39 @@ TEST_F(MeshDrawGLESTest, UVsPickTheTexels)
     }
 }
 
+// Two materials of one shader over two textures: each draw shows its own material's texture, whichever texture
+// was uploaded last (an upload leaves its texture bound on unit 0).
+TEST_F(MeshDrawGLESTest, EachMaterialBindsItsOwnTexture)
+{
+    auto* red = MaterialTest::PixelTexture::Make();
+    red->Upload({255, 0, 0, 255});
+    auto* green = MaterialTest::PixelTexture::Make();
+    green->Upload({0, 255, 0, 255});
+    Shader* shader = MaterialTest::MakeShader(TexturedShader());
+    Vexil::Material* redMaterial = Vexil::Material::CreateWithShader(shader, 0);
+    redMaterial->SetTexture(FastPropertyName::FromString("_MainTex"), red);
+    Vexil::Material* greenMaterial = Vexil::Material::CreateWithShader(shader, 0);
+    greenMaterial->SetTexture(FastPropertyName::FromString("_MainTex"), green);
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->SetVertices(positions, 4);
+    const Vector2f uvs[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+    mesh->SetUv(0, uvs, 4);
+    const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+
+    const struct {
+        Vexil::Material* material;
+        Pixel expected;
+    } kDraws[] = {{redMaterial, kRed}, {greenMaterial, kGreen}, {redMaterial, kRed}};
+    for (const auto& draw : kDraws) {
+        SCOPED_TRACE(draw.material == redMaterial ? "red" : "green");
+        Draw(renderer, *draw.material);
+        EXPECT_EQ(At(0, 0), draw.expected);
+    }
+}
+
 // A strip: every triangle of the shape is painted and nothing outside it.
 TEST_F(MeshDrawGLESTest, StripsAndQuadsDrawEveryTriangle)
 {
