@@ -251,9 +251,7 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     const CameraRenderHooks& hooks = GetCameraRenderHooks();
     const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
     if (IsValidToRender()) {
-        // A player without a graphics device (the headless one) runs its cameras' callbacks but draws nothing.
-        if (device != nullptr)
-            hooks.renderLoop(*this, results);
+        hooks.renderLoop(*this, results);
         if (scriptCallbacks) {
             SendToGameObject(*this, kOnPostRender);
             FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPostRender, *this);
