@@ -1,6 +1,7 @@
 #include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Textures/Procedural/ProceduralLinking.h"
@@ -163,6 +164,13 @@ void ProceduralMaterial::MainThreadCleanup()
         UnlockObjectMutex();
         queue->RemoveMaterial(*this);
         LockObjectMutex();
+    }
+    // Outputs outliving the material must not reach it through their owner (their own clean-up asks the queue
+    // to remove it).
+    for (const PPtr<ProceduralTexture>& reference : m_Textures) {
+        Object* object = GetInstanceIDMap()->FindObject(reference.GetInstanceID());
+        if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), Texture::kProceduralTextureClassID))
+            static_cast<ProceduralTexture*>(object)->ForgetOwner(this);
     }
     ReleaseLinkedData();
     Super::MainThreadCleanup();
@@ -460,23 +468,6 @@ void ProceduralMaterial::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AnimationUpdateRate, "m_AnimationUpdateRate");
     transfer.Transfer(m_Hash, "m_Hash");
 }
-
-// ---- Queue: none exists in this system ----
-
-ProceduralMaterialQueue* GetProceduralMaterialQueue() { return nullptr; }
-void ProceduralMaterialQueue::Submit(ProceduralMaterial&) {}
-void ProceduralMaterialQueue::RegisterAnimated(ProceduralMaterial&) {}
-void ProceduralMaterialQueue::RemoveMaterial(ProceduralMaterial& material)
-{
-    material.SetFlag(kProceduralRemoved, true);
-}
-void ProceduralMaterialQueue::RemoveTexture(ProceduralTexture& texture)
-{
-    if (ProceduralMaterial* material = texture.GetOwner())
-        RemoveMaterial(*material);
-}
-void ProceduralMaterialQueue::PostInputValue(ProceduralMaterial&, const std::string&, const TextureKitValue&) {}
-void ProceduralMaterialQueue::WaitUntilIdle() {}
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(ProceduralMaterial, ProceduralMaterial::kClassID, false)
 VEXIL_INSTANTIATE_TRANSFERS(ProceduralMaterial)
