@@ -3,6 +3,11 @@
 // posts, submits and destroys materials.
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
+#include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
+#include "Runtime/Shaders/Assets/MaterialHooks.h"
+#include "Runtime/Textures/Procedural/ProceduralRegistration.h"
+#include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/Textures/Procedural/ProceduralMaterialQueue.h"
 #include "Runtime/Textures/Procedural/TestSupport/ProceduralTestSupport.h"
 
@@ -265,6 +270,43 @@ TEST_F(ProceduralQueueTest, ADestroyedMaterialLeavesEveryListOnce)
     m_Queue->Update(false);
     EXPECT_EQ(m_Device.uploads, 0);
     EXPECT_TRUE(m_Queue->IsIdle());
+}
+
+TEST_F(ProceduralQueueTest, LoadsAndThePlayerLoopReachTheQueueThroughTheirSeams)
+{
+    const MaterialHooks materials = GetMaterialHooks();
+    const TextureBaseHooks textures = GetTextureBaseHooks();
+    const TextureLoadHooks loading = GetTextureLoadHooks();
+    const PlayerTextureHooks player = GetPlayerTextureHooks();
+    InstallProceduralHooks();
+    const TextureLoadHooks& installed = GetTextureLoadHooks();
+    ASSERT_EQ(installed.getProceduralMaterialQueue(), m_Queue);
+    installed.beginLoadBatch(m_Queue);
+    EXPECT_EQ(m_Queue->GetGeneration(), 1);
+
+    m_Package = MakePackage({{"a", {10, 11}, {20, 21}}});
+    ProceduralMaterial* material = MakeLinked();
+    m_Queue->Submit(*material);
+    EXPECT_FALSE(installed.isBatchFinished(m_Queue));
+    RunOneJob();
+    m_Device.uploads = 0;
+    GetPlayerTextureHooks().updateProceduralMaterials();
+    EXPECT_EQ(m_Device.uploads, 2);
+    EXPECT_TRUE(installed.isBatchFinished(m_Queue));
+    m_Queue->Submit(*material);
+    installed.updateProceduralMaterialQueue(m_Queue, true);  // a flush drops the job not started
+    EXPECT_TRUE(installed.isBatchFinished(m_Queue));
+
+    // Without a queue every step is skipped.
+    SetProceduralMaterialQueue(nullptr);
+    EXPECT_EQ(installed.getProceduralMaterialQueue(), nullptr);
+    GetPlayerTextureHooks().updateProceduralMaterials();
+    SetProceduralMaterialQueue(m_Queue);
+
+    SetMaterialHooks(materials);
+    SetTextureBaseHooks(textures);
+    SetTextureLoadHooks(loading);
+    SetPlayerTextureHooks(player);
 }
 
 // A worker generates on its own thread while the main thread posts, submits, integrates and destroys materials:
