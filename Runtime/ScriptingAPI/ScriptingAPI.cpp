@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/Events.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -30,6 +31,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::Events::VexilEventBase::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();
