@@ -89,13 +89,6 @@ void BaseInvokableCall::CtorTarget(Transil::Object* target, MethodInfo* function
         Transil::ThrowArgumentNull("function");
 }
 
-bool BaseInvokableCall::AllowInvoke(Transil::MulticastDelegate* delegate)
-{
-    if (delegate == nullptr)
-        Transil::ThrowNullReference();
-    return (delegate->m_Method != nullptr && delegate->m_Method->IsStatic()) || delegate->m_Target != nullptr;
-}
-
 void BaseInvokableCall::ThrowOnInvalidArg(Transil::Object* arg, Class* expected)
 {
     if (arg == nullptr || arg->m_Class->IsSubclassOf(expected))
@@ -129,7 +122,6 @@ int32_t InvokableCallList::get_Count() { return m_PersistentCalls->get_Count() +
 void InvokableCallList::AddPersistentInvokableCall(BaseInvokableCall* call) { m_PersistentCalls->Add(call); }
 void InvokableCallList::AddListener(BaseInvokableCall* call) { m_RuntimeCalls->Add(call); }
 void InvokableCallList::ClearPersistent() { m_PersistentCalls->Clear(); }
-bool InvokableCallList::IsExecuting() { return m_ExecutingCalls->get_Count() != 0; }
 
 void InvokableCallList::RemoveListener(Transil::Object* targetObj, MethodInfo* method)
 {
@@ -148,24 +140,24 @@ void InvokableCallList::RemoveListener(Transil::Object* targetObj, MethodInfo* m
 
 void InvokableCallList::Invoke(Array<Transil::Object*>* parameters)
 {
-    // The event's executing list serves the outermost invocation; one nested inside a listener (the list is
-    // not empty then) takes a snapshot of its own, so it neither reruns nor empties the outer one's.
-    CallList* snapshot = IsExecuting() ? CallList::New() : m_ExecutingCalls;
-    const int32_t persistent = m_PersistentCalls->get_Count();
-    for (int32_t i = 0; i < persistent; ++i)
-        snapshot->Add(m_PersistentCalls->get_Item(i));
-    const int32_t runtime = m_RuntimeCalls->get_Count();
-    for (int32_t i = 0; i < runtime; ++i)
-        snapshot->Add(m_RuntimeCalls->get_Item(i));
-    try {
-        for (int32_t i = 0; i < snapshot->get_Count(); ++i)
-            Transil::Ref<BaseInvokableCall>(snapshot->get_Item(i))->Invoke(parameters);
-    } catch (...) {
-        snapshot->Clear();
-        throw;
-    }
-    snapshot->Clear();
+    CallSnapshot snapshot(this);
+    for (int32_t i = 0; i < snapshot.Count(); ++i)
+        Transil::Ref<BaseInvokableCall>(snapshot[i])->Invoke(parameters);
 }
+
+void CallSnapshot::TakeLarge()
+{
+    CallList* persistent = m_List->m_PersistentCalls;
+    CallList* runtime = m_List->m_RuntimeCalls;
+    m_Executing = m_List->m_InvokeDepth == 0 ? m_List->m_ExecutingCalls : CallList::New(m_Count);
+    for (int32_t i = 0; i < persistent->m_Size; ++i)
+        m_Executing->Add(persistent->m_Items->Data()[i]);
+    for (int32_t i = 0; i < runtime->m_Size; ++i)
+        m_Executing->Add(runtime->m_Items->Data()[i]);
+    m_Entries = m_Executing->m_Items->Data();
+}
+
+void CallSnapshot::ReleaseLarge() { m_Executing->Clear(); }
 
 // ---- PersistentCall ----
 
@@ -349,10 +341,8 @@ void VexilEventBase::DirtyPersistentCalls()
     m_CallsDirty = true;
 }
 
-void VexilEventBase::RebuildPersistentCallsIfNeeded()
+void VexilEventBase::RebuildPersistentCalls()
 {
-    if (!m_CallsDirty)
-        return;
     Transil::Ref<PersistentCallGroup>(m_PersistentCalls)->Initialize(m_Calls, this);
     m_CallsDirty = false;
 }

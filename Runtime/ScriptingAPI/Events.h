@@ -21,13 +21,10 @@
 #include "Platform/Transil/Reflection.h"
 #include "Platform/Transil/String.h"
 
+#include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 
 #include <cstdint>
-
-namespace VexilEngine {
-struct Object;
-}
 
 namespace VexilEngine::Events {
 
@@ -97,7 +94,12 @@ struct BaseInvokableCall : Transil::Object {
 
     // A static method, or an instance one whose target reference is set (a destroyed engine object still is).
     // A null delegate raises NullReferenceException.
-    static bool AllowInvoke(Transil::MulticastDelegate* delegate);
+    static bool AllowInvoke(Transil::MulticastDelegate* delegate)
+    {
+        if (delegate == nullptr)
+            Transil::ThrowNullReference();
+        return delegate->m_Target != nullptr || (delegate->m_Method != nullptr && delegate->m_Method->IsStatic());
+    }
     // Null or an instance of `expected` passes; anything else raises ArgumentException
     // "Passed argument 'args[0]' is of the wrong type. Type:{0} Expected:{1}".
     static void ThrowOnInvalidArg(Transil::Object* arg, Transil::Class* expected);
@@ -116,6 +118,8 @@ struct InvokableCallList : Transil::Object {
     TRANSIL_DECLARE_FIELD(CallList*, m_PersistentCalls, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(CallList*, m_RuntimeCalls, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(CallList*, m_ExecutingCalls, .Flags(Transil::kFieldPrivate));
+    // Invocations of this list running now (nested ones included).
+    TRANSIL_DECLARE_FIELD(int32_t, m_InvokeDepth, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     void Ctor();
     int32_t get_Count();
@@ -124,11 +128,57 @@ struct InvokableCallList : Transil::Object {
     // Every runtime entry whose Find matches; persistent entries stay.
     void RemoveListener(Transil::Object* targetObj, Transil::MethodInfo* method);
     void ClearPersistent();
+    // Each entry's Invoke with the array, persistent entries first.
     void Invoke(Transil::Array<Transil::Object*>* parameters);
-    // True while an invocation of this list runs (its snapshot is taken).
-    bool IsExecuting();
+    bool IsExecuting() { return m_InvokeDepth != 0; }
 };
 
+// The entries one invocation of a call list walks, persistent first, taken when it is made. Every invocation has a
+// snapshot of its own, so listeners added or removed meanwhile, and invocations of the list nested inside a
+// listener, neither rerun nor cut it. A small snapshot lives in this object on the stack, which the collector
+// scans; a larger one in the list's executing list, or in a list of its own when nested. Counts as a running
+// invocation of the list until destroyed (also when an entry raised).
+class CallSnapshot {
+public:
+    explicit CallSnapshot(InvokableCallList* list) : m_List(list), m_Entries(m_OnStack)
+    {
+        CallList* persistent = list->m_PersistentCalls;
+        CallList* runtime = list->m_RuntimeCalls;
+        m_Count = persistent->m_Size + runtime->m_Size;
+        if (m_Count > kStackEntries) {
+            TakeLarge();
+        } else {
+            BaseInvokableCall** out = m_OnStack;
+            for (BaseInvokableCall** in = persistent->m_Items->Data(), ** end = in + persistent->m_Size; in != end;)
+                *out++ = *in++;
+            for (BaseInvokableCall** in = runtime->m_Items->Data(), ** end = in + runtime->m_Size; in != end;)
+                *out++ = *in++;
+        }
+        ++list->m_InvokeDepth;
+    }
+    ~CallSnapshot()
+    {
+        --m_List->m_InvokeDepth;
+        if (m_Executing != nullptr)
+            ReleaseLarge();
+    }
+    CallSnapshot(const CallSnapshot&) = delete;
+    CallSnapshot& operator=(const CallSnapshot&) = delete;
+
+    int32_t Count() const noexcept { return m_Count; }
+    BaseInvokableCall* operator[](int32_t index) const noexcept { return m_Entries[index]; }
+
+private:
+    void TakeLarge();
+    void ReleaseLarge();
+
+    static constexpr int32_t kStackEntries = 16;
+    InvokableCallList* m_List;
+    CallList* m_Executing = nullptr;
+    BaseInvokableCall** m_Entries;
+    int32_t m_Count;
+    BaseInvokableCall* m_OnStack[kStackEntries];
+};
 // One stored listener.
 struct PersistentCall : Transil::Object {
     TRANSIL_CLASS(PersistentCall);
@@ -210,7 +260,11 @@ struct VexilEventBase : Transil::Object {
     Transil::MethodInfo* FindMethod(Transil::String* name, Transil::Object* listener, PersistentListenerMode mode,
                                     Transil::TypeObject* argumentType);
     void DirtyPersistentCalls();
-    void RebuildPersistentCallsIfNeeded();
+    void RebuildPersistentCallsIfNeeded()
+    {
+        if (m_CallsDirty)
+            RebuildPersistentCalls();
+    }
     void AddCall(BaseInvokableCall* call);
     void RemoveListener(Transil::Object* targetObj, Transil::MethodInfo* method);
     void Invoke(Transil::Array<Transil::Object*>* args);
@@ -223,6 +277,7 @@ struct VexilEventBase : Transil::Object {
                                                    const std::vector<Transil::Class*>& argumentTypes);
 
 protected:
+    void RebuildPersistentCalls();
     // The argument array of one invocation: the event's own, or a fresh one when an invocation is running.
     Transil::Array<Transil::Object*>* InvocationArguments(Transil::Array<Transil::Object*>* own, int32_t length);
 };
@@ -349,8 +404,7 @@ struct InvokableCall : BaseInvokableCall {
     void InvokeImpl(Transil::Array<Transil::Object*>* args)
     {
         if constexpr (sizeof...(T) == 0) {
-            if (AllowInvoke(Delegate))
-                Delegate->Invoke();
+            InvokeTyped();
         } else {
             CheckArgumentCount(args, sizeof...(T));
             [&]<size_t... I>(std::index_sequence<I...>)
@@ -362,6 +416,12 @@ struct InvokableCall : BaseInvokableCall {
             }
             (std::index_sequence_for<T...>{});
         }
+    }
+    // What InvokeImpl does once the arguments are known to be of the right types.
+    void InvokeTyped(T... arguments)
+    {
+        if (AllowInvoke(Delegate))
+            Delegate->Invoke(arguments...);
     }
     // The delegate's target is the same reference and its method the same record. A null delegate raises.
     bool FindImpl(Transil::Object* targetObj, Transil::MethodInfo* method)
@@ -465,12 +525,33 @@ struct VexilEvent : VexilEventBase {
     }
     static BaseInvokableCall* GetDelegate(VexilAction<T...>* action) { return InvokableCall<T...>::New(action); }
 
+    // Entries of the plain typed call class take the arguments as they are; any other entry (stored listeners,
+    // cached calls) gets them boxed in the argument array, filled once per invocation when first needed.
     void Invoke(T... arguments)
+    {
+        RebuildPersistentCallsIfNeeded();
+        Transil::Class* plainCall = InvokableCall<T...>::StaticClass();
+        Transil::Array<Transil::Object*>* boxed = nullptr;
+        CallSnapshot snapshot{Transil::Ref<InvokableCallList>(m_Calls).operator->()};
+        for (int32_t i = 0; i < snapshot.Count(); ++i) {
+            BaseInvokableCall* call = snapshot[i];
+            if (call != nullptr && call->m_Class == plainCall) {
+                static_cast<InvokableCall<T...>*>(call)->InvokeTyped(arguments...);
+                continue;
+            }
+            if (boxed == nullptr)
+                boxed = BoxedArguments(arguments...);
+            Transil::Ref<BaseInvokableCall>(call)->Invoke(boxed);
+        }
+    }
+
+private:
+    Transil::Array<Transil::Object*>* BoxedArguments(const T&... arguments)
     {
         Transil::Array<Transil::Object*>* args = InvocationArguments(m_InvokeArray, sizeof...(T));
         [[maybe_unused]] int32_t index = 0;
         ((args->Set(index++, BoxArgument(arguments))), ...);
-        VexilEventBase::Invoke(args);
+        return args;
     }
 };
 
