@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
@@ -29,6 +30,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
+    VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
