@@ -6,6 +6,7 @@
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
@@ -30,6 +31,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
+    VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::Events::VexilEventBase::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
