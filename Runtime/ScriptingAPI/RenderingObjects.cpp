@@ -213,10 +213,7 @@ TRANSIL_DEFINE_CLASS(Renderer, "VexilEngine", "Renderer", "VexilEngine", Compone
 bool Renderer::get_enabled() { return VEXIL_INTERNAL_CALL(Renderer_get_enabled)(this) != 0; }
 void Renderer::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Renderer_set_enabled)(this, Bool(value)); }
 void Renderer::set_castShadows(bool value) { VEXIL_INTERNAL_CALL(Renderer_set_castShadows)(this, Bool(value)); }
-void Renderer::set_receiveShadows(bool value)
-{
-    VEXIL_INTERNAL_CALL(Renderer_set_receiveShadows)(this, Bool(value));
-}
+void Renderer::set_receiveShadows(bool value) { VEXIL_INTERNAL_CALL(Renderer_set_receiveShadows)(this, Bool(value)); }
 Material* Renderer::get_material() { return VEXIL_INTERNAL_CALL(Renderer_get_material)(this); }
 void Renderer::set_material(Material* value) { VEXIL_INTERNAL_CALL(Renderer_set_material)(this, value); }
 Material* Renderer::get_sharedMaterial() { return VEXIL_INTERNAL_CALL(Renderer_get_sharedMaterial)(this); }
@@ -294,30 +291,30 @@ TRANSIL_DEFINE_CLASS(Material, "VexilEngine", "Material", "VexilEngine", Object)
     TRANSIL_METHOD(set_color);
     TRANSIL_METHOD(get_mainTexture);
     TRANSIL_METHOD(set_mainTexture);
-    TRANSIL_OVERLOAD(GetColor, Color (Material::*)(String*));
-    TRANSIL_OVERLOAD(GetColor, Color (Material::*)(int32_t));
-    TRANSIL_OVERLOAD(SetColor, void (Material::*)(String*, Color));
-    TRANSIL_OVERLOAD(SetColor, void (Material::*)(int32_t, Color));
+    TRANSIL_OVERLOAD(GetColor, Color(Material::*)(String*));
+    TRANSIL_OVERLOAD(GetColor, Color(Material::*)(int32_t));
+    TRANSIL_OVERLOAD(SetColor, void(Material::*)(String*, Color));
+    TRANSIL_OVERLOAD(SetColor, void(Material::*)(int32_t, Color));
     TRANSIL_METHOD(SetVector);
     TRANSIL_METHOD(GetVector);
     TRANSIL_OVERLOAD(GetTexture, Texture * (Material::*)(String*));
     TRANSIL_OVERLOAD(GetTexture, Texture * (Material::*)(int32_t));
-    TRANSIL_OVERLOAD(SetTexture, void (Material::*)(String*, Texture*));
-    TRANSIL_OVERLOAD(SetTexture, void (Material::*)(int32_t, Texture*));
+    TRANSIL_OVERLOAD(SetTexture, void(Material::*)(String*, Texture*));
+    TRANSIL_OVERLOAD(SetTexture, void(Material::*)(int32_t, Texture*));
     TRANSIL_METHOD(GetTextureOffset);
     TRANSIL_METHOD(GetTextureScale);
     TRANSIL_METHOD(SetTextureOffset);
     TRANSIL_METHOD(SetTextureScale);
     TRANSIL_METHOD(Internal_GetTextureOffset);
     TRANSIL_METHOD(Internal_GetTextureScale);
-    TRANSIL_OVERLOAD(SetMatrix, void (Material::*)(String*, Matrix4x4));
-    TRANSIL_OVERLOAD(SetMatrix, void (Material::*)(int32_t, Matrix4x4));
-    TRANSIL_OVERLOAD(SetFloat, void (Material::*)(String*, float));
-    TRANSIL_OVERLOAD(SetFloat, void (Material::*)(int32_t, float));
+    TRANSIL_OVERLOAD(SetMatrix, void(Material::*)(String*, Matrix4x4));
+    TRANSIL_OVERLOAD(SetMatrix, void(Material::*)(int32_t, Matrix4x4));
+    TRANSIL_OVERLOAD(SetFloat, void(Material::*)(String*, float));
+    TRANSIL_OVERLOAD(SetFloat, void(Material::*)(int32_t, float));
     TRANSIL_METHOD(GetFloat);
     TRANSIL_METHOD(SetInt);
-    TRANSIL_OVERLOAD(HasProperty, bool (Material::*)(String*));
-    TRANSIL_OVERLOAD(HasProperty, bool (Material::*)(int32_t));
+    TRANSIL_OVERLOAD(HasProperty, bool(Material::*)(String*));
+    TRANSIL_OVERLOAD(HasProperty, bool(Material::*)(int32_t));
     TRANSIL_METHOD(get_passCount);
     TRANSIL_METHOD(SetPass);
     TRANSIL_METHOD(get_renderQueue);

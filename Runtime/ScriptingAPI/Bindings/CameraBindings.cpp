@@ -61,7 +61,10 @@ void Camera_INTERNAL_set_rect(Camera* self, Rect* value)
 }
 void Camera_INTERNAL_get_pixelRect(Camera* self, Rect* value) { *value = ToScript(Self(self).GetPixelRect()); }
 
-RenderTexture* Camera_get_targetTexture(Camera* self) { return WrapperOf<RenderTexture>(Self(self).GetTargetTexture()); }
+RenderTexture* Camera_get_targetTexture(Camera* self)
+{
+    return WrapperOf<RenderTexture>(Self(self).GetTargetTexture());
+}
 void Camera_set_targetTexture(Camera* self, RenderTexture* value)
 {
     ::Camera& camera = Self(self);

@@ -67,8 +67,7 @@ int32_t Shader_PropertyToID(String* name) { return NameOf(name).index; }
 
 void Material_Internal_CreateWithShader(Material* self, Shader* shader)
 {
-    Vexil::Material* material =
-        Vexil::Material::CreateWithShader(static_cast<::Shader*>(GetNativeOrNull(shader)), 0);
+    Vexil::Material* material = Vexil::Material::CreateWithShader(static_cast<::Shader*>(GetNativeOrNull(shader)), 0);
     if (material != nullptr && self != nullptr)
         ConnectScriptingWrapper(*material, self);
 }
@@ -164,7 +163,8 @@ int32_t Material_SetPass(Material* self, int32_t pass)
     if (globals == nullptr)
         return 0;
     ImmediatePass& current = CurrentImmediatePass();
-    current.shaderInstanceID = material.GetShaderOrError() != nullptr ? material.GetShaderOrError()->GetInstanceID() : 0;
+    current.shaderInstanceID =
+        material.GetShaderOrError() != nullptr ? material.GetShaderOrError()->GetInstanceID() : 0;
     const ShaderChannelAssignment* channels = material.SetPass(pass, *globals);
     current.pass = pass;
     current.channels = channels;
