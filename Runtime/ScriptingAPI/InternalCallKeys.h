@@ -541,7 +541,11 @@ struct SphericalHarmonicsL2;
     X(Time_get_timeScale, float(), "VexilEngine.Time::get_timeScale()") \
     X(Time_set_timeScale, void(float), "VexilEngine.Time::set_timeScale(System.Single)") \
     X(Time_get_frameCount, int32_t(), "VexilEngine.Time::get_frameCount()") \
-    X(Time_get_realtimeSinceStartup, float(), "VexilEngine.Time::get_realtimeSinceStartup()")
+    X(Time_get_realtimeSinceStartup, float(), "VexilEngine.Time::get_realtimeSinceStartup()") \
+    X(Camera_INTERNAL_CALL_RaycastTry, GameObject*(Camera*, Ray*, float), \
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
+    X(Camera_INTERNAL_CALL_RaycastTry2D, GameObject*(Camera*, Ray*, float), \
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

@@ -8,6 +8,7 @@
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/MouseEvents.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -37,6 +38,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
     VexilEngine::Events::VexilEventBase::StaticClass();
+    VexilEngine::SendMouseEvents::StaticClass();
     VexilEngine::Application::StaticClass();
     VexilEngine::Display::StaticClass();
     VexilEngine::Input::StaticClass();
