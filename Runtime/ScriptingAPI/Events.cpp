@@ -121,17 +121,37 @@ void InvokableCallList::Ctor()
 int32_t InvokableCallList::get_Count() { return m_PersistentCalls->get_Count() + m_RuntimeCalls->get_Count(); }
 void InvokableCallList::AddPersistentInvokableCall(BaseInvokableCall* call) { m_PersistentCalls->Add(call); }
 void InvokableCallList::AddListener(BaseInvokableCall* call) { m_RuntimeCalls->Add(call); }
-void InvokableCallList::ClearPersistent() { m_PersistentCalls->Clear(); }
+void InvokableCallList::ClearPersistent()
+{
+    // A running invocation walks the current array: it gets a new list rather than a cleared one.
+    if (IsExecuting())
+        m_PersistentCalls = CallList::New();
+    else
+        m_PersistentCalls->Clear();
+}
 
 void InvokableCallList::RemoveListener(Transil::Object* targetObj, MethodInfo* method)
 {
-    // Every Find runs before anything is removed, so a raising Find leaves the list as it was.
+    // Every Find runs before anything is removed, so a raising Find leaves the list as it was. A running
+    // invocation walks the current array: the remaining entries go to a new list rather than being moved down.
     std::vector<bool> matches;
     const int32_t count = m_RuntimeCalls->get_Count();
     matches.reserve(static_cast<size_t>(count));
+    bool any = false;
     for (int32_t i = 0; i < count; ++i) {
         BaseInvokableCall* call = m_RuntimeCalls->get_Item(i);
         matches.push_back(call != nullptr && call->Find(targetObj, method));
+        any |= matches.back();
+    }
+    if (!any)
+        return;
+    if (IsExecuting()) {
+        CallList* kept = CallList::New(count);
+        for (int32_t i = 0; i < count; ++i)
+            if (!matches[static_cast<size_t>(i)])
+                kept->Add(m_RuntimeCalls->get_Item(i));
+        m_RuntimeCalls = kept;
+        return;
     }
     for (int32_t i = count - 1; i >= 0; --i)
         if (matches[static_cast<size_t>(i)])
@@ -144,20 +164,6 @@ void InvokableCallList::Invoke(Array<Transil::Object*>* parameters)
     for (int32_t i = 0; i < snapshot.Count(); ++i)
         Transil::Ref<BaseInvokableCall>(snapshot[i])->Invoke(parameters);
 }
-
-void CallSnapshot::TakeLarge()
-{
-    CallList* persistent = m_List->m_PersistentCalls;
-    CallList* runtime = m_List->m_RuntimeCalls;
-    m_Executing = m_List->m_InvokeDepth == 0 ? m_List->m_ExecutingCalls : CallList::New(m_Count);
-    for (int32_t i = 0; i < persistent->m_Size; ++i)
-        m_Executing->Add(persistent->m_Items->Data()[i]);
-    for (int32_t i = 0; i < runtime->m_Size; ++i)
-        m_Executing->Add(runtime->m_Items->Data()[i]);
-    m_Entries = m_Executing->m_Items->Data();
-}
-
-void CallSnapshot::ReleaseLarge() { m_Executing->Clear(); }
 
 // ---- PersistentCall ----
 

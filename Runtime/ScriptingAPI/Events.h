@@ -117,6 +117,7 @@ struct InvokableCallList : Transil::Object {
     TRANSIL_CLASS(InvokableCallList);
     TRANSIL_DECLARE_FIELD(CallList*, m_PersistentCalls, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(CallList*, m_RuntimeCalls, .Flags(Transil::kFieldPrivate));
+    // Stays empty: each invocation keeps its snapshot on the stack (CallSnapshot).
     TRANSIL_DECLARE_FIELD(CallList*, m_ExecutingCalls, .Flags(Transil::kFieldPrivate));
     // Invocations of this list running now (nested ones included).
     TRANSIL_DECLARE_FIELD(int32_t, m_InvokeDepth, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
@@ -133,52 +134,40 @@ struct InvokableCallList : Transil::Object {
     bool IsExecuting() { return m_InvokeDepth != 0; }
 };
 
-// The entries one invocation of a call list walks, persistent first, taken when it is made. Every invocation has a
-// snapshot of its own, so listeners added or removed meanwhile, and invocations of the list nested inside a
-// listener, neither rerun nor cut it. A small snapshot lives in this object on the stack, which the collector
-// scans; a larger one in the list's executing list, or in a list of its own when nested. Counts as a running
-// invocation of the list until destroyed (also when an entry raised).
+// The entries one invocation of a call list walks, persistent first, as they were when it was made: the lists'
+// item arrays and counts. Nothing is copied: while any invocation runs, the list only appends in place (past the
+// counts taken) and replaces a list it would remove from, so listeners added or removed meanwhile, and
+// invocations nested inside a listener, neither rerun nor cut a running one. Counts as a running invocation of
+// the list until destroyed (also when an entry raised). Lives on the stack, which the collector scans.
 class CallSnapshot {
 public:
-    explicit CallSnapshot(InvokableCallList* list) : m_List(list), m_Entries(m_OnStack)
+    explicit CallSnapshot(InvokableCallList* list)
+        : m_List(list),
+          m_Persistent(list->m_PersistentCalls->m_Items),
+          m_Runtime(list->m_RuntimeCalls->m_Items),
+          m_PersistentCount(list->m_PersistentCalls->m_Size),
+          m_Count(m_PersistentCount + list->m_RuntimeCalls->m_Size)
     {
-        CallList* persistent = list->m_PersistentCalls;
-        CallList* runtime = list->m_RuntimeCalls;
-        m_Count = persistent->m_Size + runtime->m_Size;
-        if (m_Count > kStackEntries) {
-            TakeLarge();
-        } else {
-            BaseInvokableCall** out = m_OnStack;
-            for (BaseInvokableCall** in = persistent->m_Items->Data(), ** end = in + persistent->m_Size; in != end;)
-                *out++ = *in++;
-            for (BaseInvokableCall** in = runtime->m_Items->Data(), ** end = in + runtime->m_Size; in != end;)
-                *out++ = *in++;
-        }
         ++list->m_InvokeDepth;
     }
-    ~CallSnapshot()
-    {
-        --m_List->m_InvokeDepth;
-        if (m_Executing != nullptr)
-            ReleaseLarge();
-    }
+    ~CallSnapshot() { --m_List->m_InvokeDepth; }
     CallSnapshot(const CallSnapshot&) = delete;
     CallSnapshot& operator=(const CallSnapshot&) = delete;
 
     int32_t Count() const noexcept { return m_Count; }
-    BaseInvokableCall* operator[](int32_t index) const noexcept { return m_Entries[index]; }
+    BaseInvokableCall* operator[](int32_t index) const noexcept
+    {
+        return index < m_PersistentCount ? m_Persistent->Data()[index] : m_Runtime->Data()[index - m_PersistentCount];
+    }
 
 private:
-    void TakeLarge();
-    void ReleaseLarge();
-
-    static constexpr int32_t kStackEntries = 16;
     InvokableCallList* m_List;
-    CallList* m_Executing = nullptr;
-    BaseInvokableCall** m_Entries;
+    Transil::Array<BaseInvokableCall*>* m_Persistent;
+    Transil::Array<BaseInvokableCall*>* m_Runtime;
+    int32_t m_PersistentCount;
     int32_t m_Count;
-    BaseInvokableCall* m_OnStack[kStackEntries];
 };
+
 // One stored listener.
 struct PersistentCall : Transil::Object {
     TRANSIL_CLASS(PersistentCall);

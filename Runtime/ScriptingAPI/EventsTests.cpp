@@ -85,6 +85,13 @@ struct Listener : ListenerBase {
         s_Calls.push_back(Name() + ":object " + (value ? static_cast<Listener*>(value)->Name() : "null"));
     }
     void OnListener(Listener* value) { s_Calls.push_back(Name() + ":listener " + (value ? value->Name() : "null")); }
+    // Makes the event drop and rebuild its stored listeners while it runs them.
+    void OnDirty(float value)
+    {
+        s_Calls.push_back(Name() + ":dirty " + Number(value));
+        s_Dirtied->DirtyPersistentCalls();
+    }
+    static inline VexilEventBase* s_Dirtied = nullptr;
 };
 TRANSIL_DEFINE_CLASS(Listener, "Game", "Listener", "Assembly-CSharp", ListenerBase)
 {
@@ -95,6 +102,7 @@ TRANSIL_DEFINE_CLASS(Listener, "Game", "Listener", "Assembly-CSharp", ListenerBa
     TRANSIL_METHOD(OnFlag);
     TRANSIL_METHOD(OnObject);
     TRANSIL_METHOD(OnListener);
+    TRANSIL_METHOD(OnDirty);
 }
 
 class EventsTest : public ::testing::Test {
@@ -164,6 +172,22 @@ TEST_F(EventsTest, AnInvocationRunsTheListenersThereWereWhenItStarted)
     s_Calls.clear();
     event->Invoke(2);
     EXPECT_EQ(Joined(), "A:2 C:2 E:2");
+}
+
+TEST_F(EventsTest, StoredListenersDroppedDuringAnInvocationStillRunInItAndAreRebuiltOnce)
+{
+    FloatEvent* event = FloatEvent::New();
+    Listener::s_Dirtied = event;
+    AddPersistent(event, Listener::Make("P"), "OnDirty");
+    AddPersistent(event, Listener::Make("Q"), "OnFloat");
+    event->AddListener(Recorder("R"));
+
+    event->Invoke(1);
+    EXPECT_EQ(Joined(), "P:dirty 1 Q:1 R:1");
+    s_Calls.clear();
+    event->Invoke(2);  // rebuilt from the stored list: each stored listener once
+    EXPECT_EQ(Joined(), "P:dirty 2 Q:2 R:2");
+    Listener::s_Dirtied = nullptr;
 }
 
 TEST_F(EventsTest, ANestedInvocationOfTheSameEventKeepsTheOuterArgumentsAndList)
