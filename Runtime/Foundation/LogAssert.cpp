@@ -14,10 +14,13 @@ namespace {
 
 std::atomic<ConsoleOutputHook> gOutputHook{nullptr};
 std::atomic<LogPreprocessor> gPreprocessor{nullptr};
+std::atomic<LogCallback> gLogCallback{nullptr};
 
 // Set while the thread is inside the log call: a message logged from the preprocessor or the output hook
 // would otherwise recurse.
 thread_local bool tIsLogging = false;
+// Set while the thread runs the log callback: the lines it logs are printed, not handed back to it.
+thread_local bool tInLogCallback = false;
 
 FILE* GetConsoleStream() { return stdout; }
 
@@ -172,9 +175,18 @@ void LogMessageCore(const char* message, const char* strippedTrace, const char* 
     else
         ConsolePrintKind(kind, "%s \n(Filename: %s Line: %i)\n\n", text.c_str(), OrEmpty(file), line);
     tIsLogging = false;
+
+    LogCallback callback = gLogCallback.load(std::memory_order_acquire);
+    if (callback == nullptr || tInLogCallback)
+        return;
+    tInLogCallback = true;
+    callback(OrEmpty(message), OrEmpty(strippedTrace), GetLogType(mode));
+    tInLogCallback = false;
 }
 
 void SetLogPreprocessor(LogPreprocessor preprocessor) { gPreprocessor.store(preprocessor, std::memory_order_release); }
+
+void SetLogCallback(LogCallback callback) { gLogCallback.store(callback, std::memory_order_release); }
 
 void LogMessageOnce(const char* message, int32_t mode, int32_t instanceID)
 {

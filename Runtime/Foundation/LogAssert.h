@@ -41,12 +41,17 @@ typedef void (*LogPreprocessor)(const std::string& message, std::string& strippe
                                 int errorNumber, std::string& file, int& line, int32_t mode, int32_t instanceID);
 // Returns 0 to swallow the output, non-zero to let it through.
 typedef int (*ConsoleOutputHook)(int kind, const char* format, va_list arguments);
+// Receives every logged line after its console output: (message, stack trace, class). Set by the script manager,
+// which hands the lines to the scripts' log handlers. A line logged by the callback itself is printed but not
+// handed back to it.
+typedef void (*LogCallback)(const char* message, const char* stackTrace, LogType type);
 
 void LogMessage(const char* message, int errorNumber, const char* file, int line, int32_t mode, int32_t instanceID = 0,
                 int32_t identifier = 0, void* extra = nullptr);
 void LogMessageCore(const char* message, const char* strippedTrace, const char* fullTrace, int errorNumber,
                     const char* file, int line, int32_t mode, int32_t instanceID, int32_t identifier, void* extra);
 void SetLogPreprocessor(LogPreprocessor preprocessor);
+void SetLogCallback(LogCallback callback);
 void LogMessageOnce(const char* message, int32_t mode, int32_t instanceID);
 void ClearLogMessageOnce();
 

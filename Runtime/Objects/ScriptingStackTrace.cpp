@@ -69,6 +69,27 @@ void ScriptingLogPreprocessor(const std::string&, std::string& strippedTrace, st
     PostprocessStackTrace(fullTrace.c_str(), strippedTrace);
 }
 
+void ScriptingLogCallback(const char* message, const char* stackTrace, LogType type)
+{
+    if (ScriptingThreadCurrent() == nullptr)
+        return;
+    const TransilManager* manager = GetTransilManager();
+    ScriptingMethodPtr callLogCallback =
+        manager != nullptr ? manager->GetCommonClasses().m_Application_CallLogCallback : nullptr;
+    if (callLogCallback == nullptr)
+        return;
+    ScriptingStringPtr text = ScriptingStringNew(message);
+    ScriptingStringPtr trace = ScriptingStringNew(stackTrace);
+    SInt32 logType = static_cast<SInt32>(type);
+    bool onMainThread = CurrentThreadIsMainThread();
+    void* arguments[] = {text, trace, &logType, &onMainThread};
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingMethodInvoke(callLogCallback, nullptr, arguments, &exception);
+    // Logged like any script exception; the log does not hand this line back to the handlers.
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, "");
+}
+
 void PostprocessStackTrace(const char* trace, std::string& out)
 {
     const TransilManager* manager = GetTransilManager();

@@ -1,6 +1,7 @@
 #pragma once
 // Script stack traces in the engine's log: the log preprocessor that decorates messages logged from script
 // code with the script stack, and the conversion of script exceptions into printable text.
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ScriptingTypes.h"
 
 #include <string>
@@ -21,6 +22,11 @@ struct ScriptingExceptionInfo {
 // post-processed form.
 void ScriptingLogPreprocessor(const std::string& message, std::string& strippedTrace, std::string& fullTrace,
                               int errorNumber, std::string& file, int& line, int32_t mode, int32_t instanceID);
+
+// The log callback (SetLogCallback): hands each logged line to the script layer's Application.CallLogCallback
+// with whether it was logged on the main thread. Lines of threads the script runtime does not know, and lines
+// logged before the engine's script classes are found, reach no script handler.
+void ScriptingLogCallback(const char* message, const char* stackTrace, LogType type);
 
 // The script layer's post-processing of a trace into `out`; `out` stays unchanged when it fails or the
 // script layer has none.

@@ -86,6 +86,7 @@ TransilManager::TransilManager(MemoryLabel label, ObjectCreationMode mode)
 TransilManager::~TransilManager()
 {
     SetLogPreprocessor(nullptr);
+    SetLogCallback(nullptr);
     m_AssemblyImages.clear();
     m_AssemblyImages.shrink_to_fit();
     m_AssemblyNames.clear();
@@ -119,6 +120,7 @@ void TransilManager::AwakeFromLoad(int)
 
     RebuildClassIDToScriptingClass();
     SetLogPreprocessor(ScriptingLogPreprocessor);
+    SetLogCallback(ScriptingLogCallback);
 }
 
 int TransilManager::GetAssemblyIndex(ScriptingImagePtr image) const

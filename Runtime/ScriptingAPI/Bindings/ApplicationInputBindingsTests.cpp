@@ -517,6 +517,34 @@ TEST_F(ApplicationInputBindingsTest, LogCallbacksRunByThreadFlagAndTheThreadedOn
     EXPECT_EQ(s_Handled.size(), 4u);
 }
 
+// The engine's own log lines reach the handlers: the main-thread one only for lines of the main thread, the
+// threaded one also for those of an attached worker; a thread the runtime does not know reaches neither, and a
+// line a handler logs is printed without being handed back to it.
+TEST_F(ApplicationInputBindingsTest, EngineLogLinesReachTheScriptHandlersOnce)
+{
+    s_Handled.clear();
+    Application::s_LogCallbackHandler =
+        Transil::NewDelegateFromLambda<ApplicationLogCallback>([](String* text, String*, LogType type) {
+            s_Handled.push_back("main " + Utf8(text) + " " + std::to_string(int(type)));
+            VEXIL_LOG("logged by the handler");
+        });
+    Application::s_LogCallbackHandlerThreaded = Transil::NewDelegateFromLambda<ApplicationLogCallback>(
+        [](String* text, String*, LogType) { s_Handled.push_back("threaded " + Utf8(text)); });
+
+    VEXIL_WARNING("careful");
+    std::thread attached([] {
+        Transil::ThreadScope scope;
+        VEXIL_ERROR("from a worker");
+    });
+    attached.join();
+    std::thread unknown([] { VEXIL_LOG("from a thread the runtime does not know"); });
+    unknown.join();
+    EXPECT_EQ(s_Handled, (std::vector<std::string>{"main careful 2", "threaded careful", "threaded from a worker"}));
+
+    Application::s_LogCallbackHandler = nullptr;
+    Application::s_LogCallbackHandlerThreaded = nullptr;
+}
+
 namespace {
 
 void DisplaySize(void* native, SInt32* width, SInt32* height)
