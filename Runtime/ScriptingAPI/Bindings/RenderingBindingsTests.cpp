@@ -286,6 +286,34 @@ TEST_F(RenderingBindingsTest, SortingOrderIsStoredInSixteenBits)
     }
 }
 
+TEST_F(RenderingBindingsTest, RendererBoundsAreInWorldSpaceAndEnabledReachesTheComponent)
+{
+    Vexil::GameObject& gameObject = MakeObject("Placed");
+    gameObject.GetTransformPtr()->SetPosition(Vector3f(10, 0, 0));
+    std::string error;
+    auto* filter =
+        static_cast<::MeshFilter*>(AddComponent(gameObject, ::MeshFilter::GetClassIDStatic(), nullptr, &error));
+    auto* native =
+        static_cast<::Renderer*>(AddComponent(gameObject, ::MeshRenderer::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(native, nullptr) << error;
+    auto* mesh = MakeAsset<::Mesh>();
+    mesh->Reset();
+    const Vector3f corners[3] = {{0, 0, 0}, {2, 0, 0}, {0, 4, 0}};
+    mesh->SetVertices(corners, 3);
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    auto* renderer = static_cast<Renderer*>(GetOrCreateScriptingObject(native));
+
+    const Bounds bounds = renderer->get_bounds();
+    EXPECT_EQ((std::vector<float>{bounds.m_Center.x, bounds.m_Center.y, bounds.m_Extents.x, bounds.m_Extents.y}),
+              (std::vector<float>{11, 2, 1, 2}));
+    EXPECT_TRUE(renderer->get_enabled());
+    renderer->set_enabled(false);
+    EXPECT_FALSE(native->GetEnabled());
+    EXPECT_FALSE(renderer->get_isVisible());
+    renderer->set_receiveShadows(false);
+    EXPECT_FALSE(native->GetReceiveShadows());
+}
+
 TEST_F(RenderingBindingsTest, SharedMaterialChangesSlotZeroOnlyAndMaterialArraysResizeTheSlots)
 {
     MeshRenderer* renderer = MakeWith<MeshRenderer>("Body", ::MeshRenderer::GetClassIDStatic());
