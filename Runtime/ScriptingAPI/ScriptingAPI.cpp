@@ -1,8 +1,11 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -32,6 +35,9 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SliderState::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::Application::StaticClass();
+    VexilEngine::Display::StaticClass();
+    VexilEngine::Input::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

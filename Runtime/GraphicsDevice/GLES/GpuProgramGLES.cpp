@@ -579,14 +579,15 @@ void ApplyGpuProgramGLES(GlslGpuProgramGLES& program, const GpuProgramParameterS
     }
 
     for (const GpuProgramParameterSet::TextureParameter& texture : params.GetTextureParams()) {
+        // The prepared texture value: ID, mip bias, flags (the dimension in the low 4 bits), reserved.
         SInt32 id;
         float bias;
-        UInt32 last;
+        UInt32 flags;
         std::memcpy(&id, cursor, 4);
         std::memcpy(&bias, cursor + 4, 4);
-        std::memcpy(&last, cursor + 12, 4);
+        std::memcpy(&flags, cursor + 8, 4);
         cursor += 16;
-        device.SetTexture(kShaderFragment, texture.index, texture.index, id, TextureDimension(last & 0xFu), bias);
+        device.SetTexture(kShaderFragment, texture.index, texture.index, id, TextureDimension(flags & 0xFu), bias);
     }
 }
 
