@@ -18,6 +18,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Mesh/MeshBatching.h"
 #include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -260,6 +263,76 @@ TEST_F(MeshDrawGLESTest, EachDrawBindsItsMaterialsTextureWhateverTheUnitHeld)
         EXPECT_EQ(At(-0.5f, 0), kBlue);
         EXPECT_EQ(At(0.5f, 0), kBlue);
     }
+}
+
+// The source of one of the engine's built-in shaders.
+std::string BuiltinShaderSource(const char* file)
+{
+    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
+    EXPECT_TRUE(in.good()) << file;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The engine's own unlit, sprite and copy shaders from the built-in data: the texel times the vertex colour
+// times _Color, exactly; the sprite shader blends by alpha over what is drawn; the copy writes its source as it
+// is. A screen-filling quad over a two-texel texture, clockwise as the camera sees its front.
+TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Device().SetWorldMatrix(identity);
+    Device().SetViewMatrix(identity);
+    Device().SetProjectionMatrix(identity);
+    const FastPropertyName mainTex = FastPropertyName::FromString("_MainTex");
+    const FastPropertyName tint = FastPropertyName::FromString("_Color");
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->SetVertices(positions, 4);
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->SetUv(0, uvs, 4);
+    const SInt32 indices[6] = {0, 3, 2, 0, 2, 1};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+
+    auto* whiteRed = MaterialTest::PixelTexture::Make();
+    whiteRed->Upload({255, 255, 255, 255, 255, 0, 0, 255});
+    Vexil::Material* unlit =
+        Vexil::Material::CreateWithShader(MaterialTest::MakeShader(BuiltinShaderSource("Unlit.shader")), 0);
+    unlit->SetTexture(mainTex, whiteRed);
+    Draw(renderer, *unlit);
+    EXPECT_EQ(At(-0.5f, 0), kWhite);
+    EXPECT_EQ(At(0.5f, 0), kRed);
+    // Cyan vertices under a yellow tint: white becomes green, red becomes black.
+    const ColorRGBA32 cyan(0, 255, 255, 255);
+    const ColorRGBA32 colors[4] = {cyan, cyan, cyan, cyan};
+    mesh->SetColors32(colors, 4);
+    unlit->SetColor(tint, ColorRGBAf(1, 1, 0, 1));
+    Draw(renderer, *unlit);
+    EXPECT_EQ(At(-0.5f, 0), kGreen);
+    EXPECT_EQ(At(0.5f, 0), kBlack);
+
+    const ColorRGBA32 white(255, 255, 255, 255);
+    const ColorRGBA32 whites[4] = {white, white, white, white};
+    mesh->SetColors32(whites, 4);
+    auto* halfWhiteBlue = MaterialTest::PixelTexture::Make();
+    halfWhiteBlue->Upload({255, 255, 255, 128, 0, 0, 255, 255});
+    Vexil::Material* sprite =
+        Vexil::Material::CreateWithShader(MaterialTest::MakeShader(BuiltinShaderSource("Sprites-Default.shader")), 0);
+    sprite->SetTexture(mainTex, halfWhiteBlue);
+    Draw(renderer, *sprite);  // over the black clear
+    const Pixel blended = At(-0.5f, 0);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(blended[channel], 128, 1) << channel;
+    EXPECT_EQ(At(0.5f, 0), kBlue);
+
+    Shader* copyShader = MaterialTest::MakeShader(BuiltinShaderSource("Internal-BlitCopy.shader"));
+    EXPECT_STREQ(copyShader->GetName(), "Hidden/BlitCopy");
+    Vexil::Material* copy = Vexil::Material::CreateWithShader(copyShader, 0);
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    BlitWithMaterial(whiteRed, nullptr, *copy, -1, false, -1);
+    EXPECT_EQ(At(-0.5f, 0), kWhite);
+    EXPECT_EQ(At(0.5f, 0), kRed);
 }
 
 // A strip: every triangle of the shape is painted and nothing outside it.

@@ -72,6 +72,17 @@ TRANSIL_DEFINE_CLASS(Camera, "VexilEngine", "Camera", "VexilEngine", Behaviour)
     TRANSIL_METHOD(CopyFrom);
     TRANSIL_METHOD(get_depthTextureMode);
     TRANSIL_METHOD(set_depthTextureMode);
+    TRANSIL_METHOD(RaycastTry);
+    TRANSIL_METHOD(RaycastTry2D);
+}
+
+GameObject* Camera::RaycastTry(Ray ray, float distance, int32_t)
+{
+    return VEXIL_INTERNAL_CALL(Camera_INTERNAL_CALL_RaycastTry)(this, &ray, distance);
+}
+GameObject* Camera::RaycastTry2D(Ray ray, float distance, int32_t)
+{
+    return VEXIL_INTERNAL_CALL(Camera_INTERNAL_CALL_RaycastTry2D)(this, &ray, distance);
 }
 
 void Camera::FireOnPreCull(Camera* camera)

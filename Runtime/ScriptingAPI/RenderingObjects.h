@@ -83,6 +83,11 @@ struct Camera : Behaviour {
     void CopyFrom(Camera* other);
     DepthTextureMode get_depthTextureMode();
     void set_depthTextureMode(DepthTextureMode value);
+    // The game object of the nearest collider (2D collider) the ray hits within the distance, on the camera's
+    // culling and event layers but the one that ignores ray casts; null without a hit or without physics. The
+    // caller's mask is the one it would cast with; the engine reads the camera's own.
+    GameObject* RaycastTry(Ray ray, float distance, int32_t layerMask);
+    GameObject* RaycastTry2D(Ray ray, float distance, int32_t layerMask);
 };
 
 struct Renderer : Component {

@@ -4,9 +4,11 @@
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/Events.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/MouseEvents.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
@@ -35,6 +37,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SliderState::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::Events::VexilEventBase::StaticClass();
+    VexilEngine::SendMouseEvents::StaticClass();
     VexilEngine::Application::StaticClass();
     VexilEngine::Display::StaticClass();
     VexilEngine::Input::StaticClass();
