@@ -45,6 +45,7 @@ struct RenderTexture;
 struct Texture;
 struct Mesh;
 struct MeshFilter;
+struct SkinnedMeshRenderer;
 struct Renderer;
 struct Material;
 struct Shader;
@@ -460,6 +461,26 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Shader::get_isSupported()") \
     X(Shader_PropertyToID, int32_t(Transil::String*), \
       "VexilEngine.Shader::PropertyToID(System.String)") \
+    X(SkinnedMeshRenderer_get_bones, Transil::ArrayBase*(SkinnedMeshRenderer*), \
+      "VexilEngine.SkinnedMeshRenderer::get_bones()") \
+    X(SkinnedMeshRenderer_set_bones, void(SkinnedMeshRenderer*, Transil::ArrayBase*), \
+      "VexilEngine.SkinnedMeshRenderer::set_bones(VexilEngine.Transform[])") \
+    X(SkinnedMeshRenderer_get_quality, int32_t(SkinnedMeshRenderer*), \
+      "VexilEngine.SkinnedMeshRenderer::get_quality()") \
+    X(SkinnedMeshRenderer_set_quality, void(SkinnedMeshRenderer*, int32_t), \
+      "VexilEngine.SkinnedMeshRenderer::set_quality(VexilEngine.SkinQuality)") \
+    X(SkinnedMeshRenderer_get_sharedMesh, Mesh*(SkinnedMeshRenderer*), \
+      "VexilEngine.SkinnedMeshRenderer::get_sharedMesh()") \
+    X(SkinnedMeshRenderer_set_sharedMesh, void(SkinnedMeshRenderer*, Mesh*), \
+      "VexilEngine.SkinnedMeshRenderer::set_sharedMesh(VexilEngine.Mesh)") \
+    X(SkinnedMeshRenderer_INTERNAL_get_localBounds, void(SkinnedMeshRenderer*, Bounds*), \
+      "VexilEngine.SkinnedMeshRenderer::INTERNAL_get_localBounds(VexilEngine.Bounds&)") \
+    X(SkinnedMeshRenderer_INTERNAL_set_localBounds, void(SkinnedMeshRenderer*, Bounds*), \
+      "VexilEngine.SkinnedMeshRenderer::INTERNAL_set_localBounds(VexilEngine.Bounds&)") \
+    X(SkinnedMeshRenderer_GetBlendShapeWeight, float(SkinnedMeshRenderer*, int32_t), \
+      "VexilEngine.SkinnedMeshRenderer::GetBlendShapeWeight(System.Int32)") \
+    X(SkinnedMeshRenderer_SetBlendShapeWeight, void(SkinnedMeshRenderer*, int32_t, float), \
+      "VexilEngine.SkinnedMeshRenderer::SetBlendShapeWeight(System.Int32,System.Single)") \
     X(Application_Quit, void(), "VexilEngine.Application::Quit()") \
     X(Application_get_loadedLevelName, Transil::String*(), "VexilEngine.Application::get_loadedLevelName()") \
     X(Application_LoadLevelAsync, AsyncOperation*(Transil::String*, int32_t, int32_t, int32_t), \

@@ -259,6 +259,60 @@ void Renderer::set_sortingOrder(int32_t value) { VEXIL_INTERNAL_CALL(Renderer_se
 
 TRANSIL_DEFINE_CLASS(MeshRenderer, "VexilEngine", "MeshRenderer", "VexilEngine", Renderer) {}
 
+TRANSIL_DEFINE_CLASS(SkinnedMeshRenderer, "VexilEngine", "SkinnedMeshRenderer", "VexilEngine", Renderer)
+{
+    TRANSIL_METHOD(get_bones);
+    TRANSIL_METHOD(set_bones);
+    TRANSIL_METHOD(get_quality);
+    TRANSIL_METHOD(set_quality);
+    TRANSIL_METHOD(get_sharedMesh);
+    TRANSIL_METHOD(set_sharedMesh);
+    TRANSIL_METHOD(get_localBounds);
+    TRANSIL_METHOD(set_localBounds);
+    TRANSIL_METHOD(GetBlendShapeWeight);
+    TRANSIL_METHOD(SetBlendShapeWeight);
+}
+
+Transil::Array<Transform*>* SkinnedMeshRenderer::get_bones()
+{
+    return CastArray<Transform>(VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_get_bones)(this));
+}
+void SkinnedMeshRenderer::set_bones(Transil::Array<Transform*>* value)
+{
+    VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_set_bones)(this, value);
+}
+SkinQuality SkinnedMeshRenderer::get_quality()
+{
+    return SkinQuality(VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_get_quality)(this));
+}
+void SkinnedMeshRenderer::set_quality(SkinQuality value)
+{
+    VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_set_quality)(this, int32_t(value));
+}
+Mesh* SkinnedMeshRenderer::get_sharedMesh() { return VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_get_sharedMesh)(this); }
+void SkinnedMeshRenderer::set_sharedMesh(Mesh* value)
+{
+    VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_set_sharedMesh)(this, value);
+}
+Bounds SkinnedMeshRenderer::get_localBounds()
+{
+    Bounds value{};
+    VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_INTERNAL_get_localBounds)(this, &value);
+    return value;
+}
+void SkinnedMeshRenderer::set_localBounds(Bounds value)
+{
+    VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_INTERNAL_set_localBounds)(this, &value);
+}
+float SkinnedMeshRenderer::GetBlendShapeWeight(int32_t index)
+{
+    return VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_GetBlendShapeWeight)(this, index);
+}
+void SkinnedMeshRenderer::SetBlendShapeWeight(int32_t index, float value)
+{
+    VEXIL_INTERNAL_CALL(SkinnedMeshRenderer_SetBlendShapeWeight)(this, index, value);
+}
+
 TRANSIL_DEFINE_CLASS(MeshFilter, "VexilEngine", "MeshFilter", "VexilEngine", Component)
 {
     TRANSIL_METHOD(get_mesh);
@@ -473,4 +527,12 @@ TRANSIL_DEFINE_ENUM(VexilEngine::TransparencySortMode, "VexilEngine", "Transpare
     b.Value("Default", 0);
     b.Value("Perspective", 1);
     b.Value("Orthographic", 2);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::SkinQuality, "VexilEngine", "SkinQuality", "VexilEngine")
+{
+    b.Value("Auto", 0);
+    b.Value("Bone1", 1);
+    b.Value("Bone2", 2);
+    b.Value("Bone4", 4);
 }

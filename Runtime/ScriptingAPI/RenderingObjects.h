@@ -124,6 +124,24 @@ struct MeshRenderer : Renderer {
     TRANSIL_CLASS(MeshRenderer);
 };
 
+// Bones that may move a vertex; Auto takes the quality setting's.
+enum class SkinQuality : int32_t { Auto = 0, Bone1 = 1, Bone2 = 2, Bone4 = 4 };
+
+struct SkinnedMeshRenderer : Renderer {
+    TRANSIL_CLASS(SkinnedMeshRenderer);
+    // Null for a bone that no longer exists; a null array sets no bones.
+    Transil::Array<Transform*>* get_bones();
+    void set_bones(Transil::Array<Transform*>* value);
+    SkinQuality get_quality();
+    void set_quality(SkinQuality value);
+    Mesh* get_sharedMesh();
+    void set_sharedMesh(Mesh* value);
+    Bounds get_localBounds();
+    void set_localBounds(Bounds value);
+    float GetBlendShapeWeight(int32_t index);
+    void SetBlendShapeWeight(int32_t index, float value);
+};
+
 struct MeshFilter : Component {
     TRANSIL_CLASS(MeshFilter);
     // The filter's own mesh: a shared one is first replaced by a copy.
@@ -215,3 +233,4 @@ struct MaterialPropertyBlock : Transil::Object {
 TRANSIL_DECLARE_ENUM(VexilEngine::CameraClearFlags);
 TRANSIL_DECLARE_ENUM(VexilEngine::DepthTextureMode);
 TRANSIL_DECLARE_ENUM(VexilEngine::TransparencySortMode);
+TRANSIL_DECLARE_ENUM(VexilEngine::SkinQuality);

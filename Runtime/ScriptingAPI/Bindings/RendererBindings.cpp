@@ -7,6 +7,8 @@
 #include "Runtime/Foundation/Vector4.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
@@ -160,6 +162,69 @@ int32_t Renderer_get_sortingOrder(Renderer* self) { return Self(self).GetSorting
 void Renderer_set_sortingOrder(Renderer* self, int32_t value)
 {
     Self(self).SetSortingOrder(static_cast<SInt16>(static_cast<UInt16>(value)));
+}
+
+// ---- SkinnedMeshRenderer ----
+
+namespace {
+::SkinnedMeshRenderer& Skin(SkinnedMeshRenderer* self) { return GetNative<::SkinnedMeshRenderer>(self); }
+}  // namespace
+
+Transil::ArrayBase* SkinnedMeshRenderer_get_bones(SkinnedMeshRenderer* self)
+{
+    const dynamic_array<PPtr<::Transform>>& bones = Skin(self).GetBones();
+    auto* array = Transil::Array<Transform*>::New(int32_t(bones.size()));
+    for (size_t i = 0; i < bones.size(); ++i)
+        array->Set(int32_t(i), WrapperOf<Transform>(static_cast<::Transform*>(bones[i])));
+    return array;
+}
+
+void SkinnedMeshRenderer_set_bones(SkinnedMeshRenderer* self, Transil::ArrayBase* value)
+{
+    ::SkinnedMeshRenderer& renderer = Skin(self);
+    dynamic_array<PPtr<::Transform>> bones(kMemTempAlloc);
+    if (value != nullptr) {
+        auto* elements = reinterpret_cast<Transil::Array<Object*>*>(value);
+        bones.resize_initialized(size_t(elements->Length()), PPtr<::Transform>());
+        for (int32_t i = 0; i < elements->Length(); ++i) {
+            Object* bone = elements->Get(i);
+            bones[size_t(i)] = PPtr<::Transform>::FromInstanceID(bone != nullptr ? bone->m_InstanceID : 0);
+        }
+    }
+    renderer.SetBones(bones);
+}
+
+int32_t SkinnedMeshRenderer_get_quality(SkinnedMeshRenderer* self) { return Skin(self).GetQuality(); }
+void SkinnedMeshRenderer_set_quality(SkinnedMeshRenderer* self, int32_t value) { Skin(self).SetQuality(value); }
+
+Mesh* SkinnedMeshRenderer_get_sharedMesh(SkinnedMeshRenderer* self) { return WrapperOf<Mesh>(Skin(self).GetMesh()); }
+void SkinnedMeshRenderer_set_sharedMesh(SkinnedMeshRenderer* self, Mesh* value)
+{
+    ::SkinnedMeshRenderer& renderer = Skin(self);
+    ::Object* mesh = GetNativeOrNull(value);
+    renderer.SetMesh(mesh != nullptr ? mesh->GetInstanceID() : 0);
+}
+
+void SkinnedMeshRenderer_INTERNAL_get_localBounds(SkinnedMeshRenderer* self, Bounds* value)
+{
+    const AABB box = Skin(self).GetLocalAABB();
+    *value = Bounds{Vector3{box.m_Center.x, box.m_Center.y, box.m_Center.z},
+                    Vector3{box.m_Extent.x, box.m_Extent.y, box.m_Extent.z}};
+}
+
+void SkinnedMeshRenderer_INTERNAL_set_localBounds(SkinnedMeshRenderer* self, Bounds* value)
+{
+    Skin(self).SetLocalAABB(AABB(Vector3f(value->m_Center.x, value->m_Center.y, value->m_Center.z),
+                                 Vector3f(value->m_Extents.x, value->m_Extents.y, value->m_Extents.z)));
+}
+
+float SkinnedMeshRenderer_GetBlendShapeWeight(SkinnedMeshRenderer* self, int32_t index)
+{
+    return Skin(self).GetBlendShapeWeight(UInt32(index));
+}
+void SkinnedMeshRenderer_SetBlendShapeWeight(SkinnedMeshRenderer* self, int32_t index, float value)
+{
+    Skin(self).SetBlendShapeWeight(UInt32(index), value);
 }
 
 // ---- MeshFilter ----

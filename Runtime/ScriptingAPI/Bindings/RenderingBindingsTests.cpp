@@ -8,6 +8,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
@@ -169,7 +171,7 @@ CameraCallback* Recorder(const char* what, bool throwsForFirst)
 TEST_F(RenderingBindingsTest, CameraCallbacksRunInCombinedOrderAndAThrowingHandlerOnlyStopsItsOwnCall)
 {
     MakeCamera("Second", 1.0f);
-    MakeCamera("First", 0.0f);
+    Camera* first = MakeCamera("First", 0.0f);
     Camera::onPreCull = Recorder("cull", false);
     Camera::onPreRender = Transil::Combine(Recorder("pre-a", true), Recorder("pre-b", false));
     Camera::onPostRender = Recorder("post", false);
@@ -180,6 +182,10 @@ TEST_F(RenderingBindingsTest, CameraCallbacksRunInCombinedOrderAndAThrowingHandl
                                                "pre-a Second", "pre-b Second", "post Second"};
     EXPECT_EQ(TakeCalls(), expected);
     EXPECT_TRUE(console.Contains("handler failed")) << console.Text();
+
+    // A render a script asks for culls and renders that camera alone, with the same callbacks.
+    first->Render();
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"cull First", "pre-a First", "post First"}));
 
     // Removing every handler leaves the fields null: the engine's calls do nothing.
     Camera::onPreCull = Camera::onPreRender = Camera::onPostRender = nullptr;
@@ -278,6 +284,34 @@ TEST_F(RenderingBindingsTest, SortingOrderIsStoredInSixteenBits)
         EXPECT_EQ(renderer->get_sortingOrder(), c.read);
         EXPECT_EQ(Native<::Renderer>(renderer).GetSortingOrder(), c.read);
     }
+}
+
+TEST_F(RenderingBindingsTest, RendererBoundsAreInWorldSpaceAndEnabledReachesTheComponent)
+{
+    Vexil::GameObject& gameObject = MakeObject("Placed");
+    gameObject.GetTransformPtr()->SetPosition(Vector3f(10, 0, 0));
+    std::string error;
+    auto* filter =
+        static_cast<::MeshFilter*>(AddComponent(gameObject, ::MeshFilter::GetClassIDStatic(), nullptr, &error));
+    auto* native =
+        static_cast<::Renderer*>(AddComponent(gameObject, ::MeshRenderer::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(native, nullptr) << error;
+    auto* mesh = MakeAsset<::Mesh>();
+    mesh->Reset();
+    const Vector3f corners[3] = {{0, 0, 0}, {2, 0, 0}, {0, 4, 0}};
+    mesh->SetVertices(corners, 3);
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    auto* renderer = static_cast<Renderer*>(GetOrCreateScriptingObject(native));
+
+    const Bounds bounds = renderer->get_bounds();
+    EXPECT_EQ((std::vector<float>{bounds.m_Center.x, bounds.m_Center.y, bounds.m_Extents.x, bounds.m_Extents.y}),
+              (std::vector<float>{11, 2, 1, 2}));
+    EXPECT_TRUE(renderer->get_enabled());
+    renderer->set_enabled(false);
+    EXPECT_FALSE(native->GetEnabled());
+    EXPECT_FALSE(renderer->get_isVisible());
+    renderer->set_receiveShadows(false);
+    EXPECT_FALSE(native->GetReceiveShadows());
 }
 
 TEST_F(RenderingBindingsTest, SharedMaterialChangesSlotZeroOnlyAndMaterialArraysResizeTheSlots)
@@ -475,6 +509,40 @@ TEST_F(RenderingBindingsTest, MeshFilterSharesOrCopiesItsMesh)
     EXPECT_EQ(filter->get_mesh(), own);
     filter->set_mesh(nullptr);
     EXPECT_EQ(filter->get_sharedMesh(), nullptr);
+}
+
+TEST_F(RenderingBindingsTest, SkinnedRendererBonesMeshBoundsAndQuality)
+{
+    SkinnedMeshRenderer* renderer = MakeWith<SkinnedMeshRenderer>("Arm", ::SkinnedMeshRenderer::GetClassIDStatic());
+    Transform* upper = static_cast<Transform*>(GetOrCreateScriptingObject(MakeObject("Upper").GetTransformPtr()));
+    Vexil::GameObject& lowerObject = MakeObject("Lower");
+    Transform* lower = static_cast<Transform*>(GetOrCreateScriptingObject(lowerObject.GetTransformPtr()));
+    auto* bones = Transil::Array<Transform*>::New(3);
+    bones->Set(0, upper);
+    bones->Set(2, lower);
+    renderer->set_bones(bones);
+    DestroyGameObjectHierarchy(lowerObject);
+    Transil::Array<Transform*>* read = renderer->get_bones();
+    EXPECT_EQ((std::vector<Transform*>(read->begin(), read->end())),
+              (std::vector<Transform*>{upper, nullptr, nullptr}));
+    renderer->set_bones(nullptr);
+    EXPECT_EQ(renderer->get_bones()->Length(), 0);
+
+    renderer->set_quality(SkinQuality::Bone2);
+    EXPECT_EQ(renderer->get_quality(), SkinQuality::Bone2);
+    renderer->set_localBounds(Bounds{Vector3{1, 2, 3}, Vector3{0.5f, 0.5f, 0.5f}});
+    const Bounds bounds = renderer->get_localBounds();
+    EXPECT_EQ((std::vector<float>{bounds.m_Center.y, bounds.m_Extents.z}), (std::vector<float>{2.0f, 0.5f}));
+
+    auto* mesh = MakeAsset<::Mesh>();
+    mesh->Reset();
+    auto* wrapper = static_cast<Mesh*>(GetOrCreateScriptingObject(mesh));
+    renderer->set_sharedMesh(wrapper);
+    EXPECT_EQ(renderer->get_sharedMesh(), wrapper);
+    renderer->set_sharedMesh(nullptr);
+    EXPECT_EQ(renderer->get_sharedMesh(), nullptr);
+    // Without blend shapes every weight reads 0.
+    EXPECT_EQ(renderer->GetBlendShapeWeight(0), 0.0f);
 }
 
 TEST_F(RenderingBindingsTest, NullAndDestroyedReceiversRaiseNullReference)
