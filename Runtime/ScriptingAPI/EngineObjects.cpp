@@ -774,7 +774,6 @@ void Camera::FireOnPreCull(Camera*) {}
 void Camera::FireOnPreRender(Camera*) {}
 void Camera::FireOnPostRender(Camera*) {}
 
-TRANSIL_DEFINE_CLASS(Texture, "VexilEngine", "Texture", "VexilEngine", Object) {}
 TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture) {}
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
 
@@ -785,7 +784,6 @@ TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
 
 void Font::InvokeTextureRebuilt_Internal(Font*) {}
 
-TRANSIL_DEFINE_CLASS(Mesh, "VexilEngine", "Mesh", "VexilEngine", Object) {}
 TRANSIL_DEFINE_CLASS(Collider, "VexilEngine", "Collider", "VexilEngine", Component) {}
 TRANSIL_DEFINE_CLASS(Terrain, "VexilEngine", "Terrain", "VexilEngine", Behaviour) {}
 

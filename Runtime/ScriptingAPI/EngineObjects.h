@@ -415,8 +415,29 @@ struct Camera : Behaviour {
     static void FireOnPostRender(Camera* camera);
 };
 
+// Its members are defined with the other texture classes (TextureAPI.h).
 struct Texture : Object {
     TRANSIL_CLASS(Texture);
+    // Virtual: only a render texture can be resized; the others raise "not implemented".
+    int32_t get_width() { return Transil::CallVirtual<&Texture::get_widthImpl>(this); }
+    void set_width(int32_t value) { Transil::CallVirtual<&Texture::set_widthImpl>(this, value); }
+    int32_t get_height() { return Transil::CallVirtual<&Texture::get_heightImpl>(this); }
+    void set_height(int32_t value) { Transil::CallVirtual<&Texture::set_heightImpl>(this, value); }
+    int32_t get_widthImpl() { return Internal_GetWidth(this); }
+    void set_widthImpl(int32_t value);
+    int32_t get_heightImpl() { return Internal_GetHeight(this); }
+    void set_heightImpl(int32_t value);
+    static int32_t Internal_GetWidth(Texture* mono);
+    static int32_t Internal_GetHeight(Texture* mono);
+    int32_t get_filterMode();
+    void set_filterMode(int32_t value);
+    int32_t get_anisoLevel();
+    void set_anisoLevel(int32_t value);
+    int32_t get_wrapMode();
+    void set_wrapMode(int32_t value);
+    float get_mipMapBias();
+    void set_mipMapBias(float value);
+    Vector2 get_texelSize();
 };
 
 struct RenderTexture : Texture {
@@ -430,10 +451,6 @@ struct Animator : Behaviour {
 struct Font : Object {
     TRANSIL_CLASS(Font);
     static void InvokeTextureRebuilt_Internal(Font* font);
-};
-
-struct Mesh : Object {
-    TRANSIL_CLASS(Mesh);
 };
 
 struct Collider : Component {

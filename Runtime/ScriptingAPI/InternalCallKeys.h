@@ -39,6 +39,9 @@ struct Bounds;
 struct Ray;
 struct Color;
 struct Gradient;
+struct Mesh;
+struct Texture;
+struct Texture2D;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -260,7 +263,98 @@ struct SphericalHarmonicsL2;
     X(Transform_get_hasChanged, int32_t(Transform*), "VexilEngine.Transform::get_hasChanged()") \
     X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)") \
     X(Vector3_INTERNAL_CALL_Slerp, Vector3(Vector3*, Vector3*, float), \
-      "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)")
+      "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)") \
+    VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X)
+
+// Meshes, textures, Graphics and GL, by script class.
+#define VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X) \
+    X(GL_Begin, void(int32_t), "VexilEngine.GL::Begin(System.Int32)") \
+    X(GL_End, void(), "VexilEngine.GL::End()") \
+    X(GL_Vertex3, void(float, float, float), "VexilEngine.GL::Vertex3(System.Single,System.Single,System.Single)") \
+    X(GL_TexCoord2, void(float, float), "VexilEngine.GL::TexCoord2(System.Single,System.Single)") \
+    X(GL_MultiTexCoord2, void(int32_t, float, float), \
+      "VexilEngine.GL::MultiTexCoord2(System.Int32,System.Single,System.Single)") \
+    X(GL_LoadOrtho, void(), "VexilEngine.GL::LoadOrtho()") \
+    X(GL_INTERNAL_CALL_LoadProjectionMatrix, void(Matrix4x4*), \
+      "VexilEngine.GL::INTERNAL_CALL_LoadProjectionMatrix(VexilEngine.Matrix4x4&)") \
+    X(GL_LoadIdentity, void(), "VexilEngine.GL::LoadIdentity()") \
+    X(GL_PushMatrix, void(), "VexilEngine.GL::PushMatrix()") \
+    X(GL_PopMatrix, void(), "VexilEngine.GL::PopMatrix()") \
+    X(GL_INTERNAL_CALL_GetGPUProjectionMatrix, Matrix4x4(Matrix4x4*, int32_t), \
+      "VexilEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix(VexilEngine.Matrix4x4&,System.Boolean)") \
+    X(GL_INTERNAL_CALL_Internal_Clear, void(int32_t, int32_t, Color*, float), \
+      "VexilEngine.GL::INTERNAL_CALL_Internal_Clear(System.Boolean,System.Boolean,VexilEngine.Color&,System.Single)") \
+    X(Graphics_INTERNAL_CALL_Internal_DrawMeshNow2, void(Mesh*, Matrix4x4*, int32_t), \
+      "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine.Mesh,VexilEngine.Matrix4x4&,System.Int32)") \
+    X(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix, void(Mesh*, Matrix4x4*, Object*, int32_t, int32_t), \
+      "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine.Mesh,VexilEngine.Matrix4x4&," \
+      "VexilEngine.Material,System.Int32,System.Int32)") \
+    X(Mesh_Internal_Create, void(Mesh*), "VexilEngine.Mesh::Internal_Create(VexilEngine.Mesh)") \
+    X(Mesh_Clear, void(Mesh*, int32_t), "VexilEngine.Mesh::Clear(System.Boolean)") \
+    X(Mesh_get_vertices, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_vertices()") \
+    X(Mesh_set_vertices, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_vertices(VexilEngine.Vector3[])") \
+    X(Mesh_get_normals, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_normals()") \
+    X(Mesh_set_normals, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_normals(VexilEngine.Vector3[])") \
+    X(Mesh_get_tangents, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_tangents()") \
+    X(Mesh_set_tangents, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_tangents(VexilEngine.Vector4[])") \
+    X(Mesh_get_uv, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_uv()") \
+    X(Mesh_set_uv, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_uv(VexilEngine.Vector2[])") \
+    X(Mesh_get_uv2, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_uv2()") \
+    X(Mesh_set_uv2, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_uv2(VexilEngine.Vector2[])") \
+    X(Mesh_set_colors, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_colors(VexilEngine.Color[])") \
+    X(Mesh_get_colors32, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_colors32()") \
+    X(Mesh_set_colors32, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_colors32(VexilEngine.Color32[])") \
+    X(Mesh_INTERNAL_get_bounds, void(Mesh*, Bounds*), "VexilEngine.Mesh::INTERNAL_get_bounds(VexilEngine.Bounds&)") \
+    X(Mesh_INTERNAL_set_bounds, void(Mesh*, Bounds*), "VexilEngine.Mesh::INTERNAL_set_bounds(VexilEngine.Bounds&)") \
+    X(Mesh_RecalculateBounds, void(Mesh*), "VexilEngine.Mesh::RecalculateBounds()") \
+    X(Mesh_RecalculateNormals, void(Mesh*), "VexilEngine.Mesh::RecalculateNormals()") \
+    X(Mesh_get_triangles, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_triangles()") \
+    X(Mesh_set_triangles, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_triangles(System.Int32[])") \
+    X(Mesh_GetTriangles, Transil::ArrayBase*(Mesh*, int32_t), "VexilEngine.Mesh::GetTriangles(System.Int32)") \
+    X(Mesh_SetTriangles, void(Mesh*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Mesh::SetTriangles(System.Int32[],System.Int32)") \
+    X(Mesh_get_vertexCount, int32_t(Mesh*), "VexilEngine.Mesh::get_vertexCount()") \
+    X(Mesh_get_subMeshCount, int32_t(Mesh*), "VexilEngine.Mesh::get_subMeshCount()") \
+    X(Mesh_set_subMeshCount, void(Mesh*, int32_t), "VexilEngine.Mesh::set_subMeshCount(System.Int32)") \
+    X(Mesh_get_boneWeights, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_boneWeights()") \
+    X(Mesh_set_boneWeights, void(Mesh*, Transil::ArrayBase*), \
+      "VexilEngine.Mesh::set_boneWeights(VexilEngine.BoneWeight[])") \
+    X(Mesh_get_bindposes, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_bindposes()") \
+    X(Mesh_set_bindposes, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_bindposes(VexilEngine.Matrix4x4[])") \
+    X(Mesh_MarkDynamic, void(Mesh*), "VexilEngine.Mesh::MarkDynamic()") \
+    X(Mesh_get_blendShapeCount, int32_t(Mesh*), "VexilEngine.Mesh::get_blendShapeCount()") \
+    X(Texture_Internal_GetWidth, int32_t(Texture*), "VexilEngine.Texture::Internal_GetWidth(VexilEngine.Texture)") \
+    X(Texture_Internal_GetHeight, int32_t(Texture*), "VexilEngine.Texture::Internal_GetHeight(VexilEngine.Texture)") \
+    X(Texture_get_filterMode, int32_t(Texture*), "VexilEngine.Texture::get_filterMode()") \
+    X(Texture_set_filterMode, void(Texture*, int32_t), "VexilEngine.Texture::set_filterMode(VexilEngine.FilterMode)") \
+    X(Texture_get_anisoLevel, int32_t(Texture*), "VexilEngine.Texture::get_anisoLevel()") \
+    X(Texture_set_anisoLevel, void(Texture*, int32_t), "VexilEngine.Texture::set_anisoLevel(System.Int32)") \
+    X(Texture_get_wrapMode, int32_t(Texture*), "VexilEngine.Texture::get_wrapMode()") \
+    X(Texture_set_wrapMode, void(Texture*, int32_t), \
+      "VexilEngine.Texture::set_wrapMode(VexilEngine.TextureWrapMode)") \
+    X(Texture_get_mipMapBias, float(Texture*), "VexilEngine.Texture::get_mipMapBias()") \
+    X(Texture_set_mipMapBias, void(Texture*, float), "VexilEngine.Texture::set_mipMapBias(System.Single)") \
+    X(Texture_get_texelSize, Vector2(Texture*), "VexilEngine.Texture::get_texelSize()") \
+    X(Texture2D_Internal_Create, void(Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t, intptr_t), \
+      "VexilEngine.Texture2D::Internal_Create(VexilEngine.Texture2D,System.Int32,System.Int32," \
+      "VexilEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)") \
+    X(Texture2D_get_whiteTexture, Texture2D*(), "VexilEngine.Texture2D::get_whiteTexture()") \
+    X(Texture2D_INTERNAL_CALL_SetPixel, void(Texture2D*, int32_t, int32_t, Color*), \
+      "VexilEngine.Texture2D::INTERNAL_CALL_SetPixel(VexilEngine.Texture2D,System.Int32,System.Int32," \
+      "VexilEngine.Color&)") \
+    X(Texture2D_GetPixelBilinear, Color(Texture2D*, float, float), \
+      "VexilEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)") \
+    X(Texture2D_SetPixels, void(Texture2D*, int32_t, int32_t, int32_t, int32_t, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,VexilEngine.Color[]," \
+      "System.Int32)") \
+    X(Texture2D_SetPixels32, void(Texture2D*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Texture2D::SetPixels32(VexilEngine.Color32[],System.Int32)") \
+    X(Texture2D_GetPixels, Transil::ArrayBase*(Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    X(Texture2D_GetPixels32, Transil::ArrayBase*(Texture2D*, int32_t), \
+      "VexilEngine.Texture2D::GetPixels32(System.Int32)") \
+    X(Texture2D_Apply, void(Texture2D*, int32_t, int32_t), "VexilEngine.Texture2D::Apply(System.Boolean,System.Boolean)") \
+    X(Texture2D_EncodeToPNG, Transil::ArrayBase*(Texture2D*), "VexilEngine.Texture2D::EncodeToPNG()")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

@@ -2,10 +2,13 @@
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
@@ -30,6 +33,9 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::Mesh::StaticClass();
+    VexilEngine::Texture2D::StaticClass();
+    VexilEngine::GL::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

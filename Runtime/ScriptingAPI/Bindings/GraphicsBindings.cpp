@@ -1,0 +1,149 @@
+// Graphics and GL: immediate geometry and meshes on the current graphics device, with the pass a material's
+// SetPass recorded; the device's three matrix stacks; clears of the current target; and meshes handed to every
+// camera for one frame.
+#include "Runtime/ScriptingAPI/Bindings/ImmediatePass.h"
+#include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
+
+#include "Runtime/Foundation/Color.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/MatrixStack.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshDrawing.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/Shaders/Assets/GraphicsHelper.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+
+#include <cstring>
+
+namespace {
+
+SInt32 s_ImmediateShader = 0;
+const ShaderChannelAssignment* s_ImmediateChannels = nullptr;
+
+Matrix4x4f ToNative(const VexilEngine::Matrix4x4& matrix)
+{
+    Matrix4x4f result;
+    std::memcpy(&result, &matrix, sizeof result);
+    return result;
+}
+
+VexilEngine::Matrix4x4 ToScript(const Matrix4x4f& matrix)
+{
+    VexilEngine::Matrix4x4 result;
+    std::memcpy(&result, &matrix, sizeof result);
+    return result;
+}
+
+}  // namespace
+
+void RecordImmediatePass(const Shader* shader, const ShaderChannelAssignment* channels)
+{
+    s_ImmediateShader = shader != nullptr ? shader->GetInstanceID() : 0;
+    s_ImmediateChannels = shader != nullptr ? channels : nullptr;
+}
+
+const ShaderChannelAssignment* GetImmediatePassChannels()
+{
+    if (s_ImmediateShader == 0 || static_cast<Shader*>(PPtr<Shader>::FromInstanceID(s_ImmediateShader)) == nullptr)
+        return nullptr;
+    return s_ImmediateChannels;
+}
+
+namespace VexilEngine::Bindings {
+
+static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f), "matrices cross as the engine's, column by column");
+
+// ---- GL ----
+
+void GL_Begin(int32_t mode)
+{
+    GfxPrimitiveType topology;
+    switch (mode) {
+    case GL::kLines:
+        topology = kPrimitiveLines;
+        break;
+    case GL::kTriangles:
+        topology = kPrimitiveTriangles;
+        break;
+    case GL::kTriangleStrip:
+        topology = kPrimitiveTriangleStrip;
+        break;
+    case GL::kQuads:
+        topology = kPrimitiveQuads;
+        break;
+    default:
+        RaiseVexilException("Invalid mode for GL.Begin");
+    }
+    GetGfxDevice().ImmediateBegin(topology, GetImmediatePassChannels());
+}
+
+void GL_End() { GetGfxDevice().ImmediateEnd(); }
+void GL_Vertex3(float x, float y, float z) { GetGfxDevice().ImmediateVertex(x, y, z); }
+void GL_TexCoord2(float x, float y) { GetGfxDevice().ImmediateTexCoordAll(x, y, 0.0f); }
+void GL_MultiTexCoord2(int32_t unit, float x, float y) { GetGfxDevice().ImmediateTexCoord(unit, x, y, 0.0f); }
+void GL_LoadOrtho() { LoadUnitOrthoProjection(0, GetGfxDevice(), -1.0f, 100.0f); }
+void GL_INTERNAL_CALL_LoadProjectionMatrix(Matrix4x4* matrix) { GetGfxDevice().SetProjectionMatrix(ToNative(*matrix)); }
+void GL_LoadIdentity()
+{
+    Matrix4x4f identity;
+    GetGfxDevice().SetViewMatrix(identity.SetIdentity());
+}
+void GL_PushMatrix() { PushDeviceMatrixState(GetGfxDevice()); }
+void GL_PopMatrix() { PopDeviceMatrixState(GetGfxDevice()); }
+
+// The OpenGL ES device keeps render textures the screen's way up: nothing to flip for them.
+Matrix4x4 GL_INTERNAL_CALL_GetGPUProjectionMatrix(Matrix4x4* projection, int32_t /*renderIntoTexture*/)
+{
+    Matrix4x4f adapted = ToNative(*projection);
+    GetGfxDevice().CalculateDeviceProjectionMatrix(adapted, 0, false);
+    return ToScript(adapted);
+}
+
+void GL_INTERNAL_CALL_Internal_Clear(int32_t clearDepth, int32_t clearColor, Color* color, float depth)
+{
+    GraphicsHelper::Clear(clearDepth != 0, clearColor != 0, ColorRGBAf(color->r, color->g, color->b, color->a), depth);
+}
+
+// ---- Graphics ----
+
+void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matrix4x4* matrix, int32_t materialIndex)
+{
+    ::Mesh& native = GetNative<::Mesh>(mesh);
+    const ShaderChannelAssignment* channels = GetImmediatePassChannels();
+    if (channels == nullptr) {
+        VEXIL_ERROR("DrawMesh requires material.SetPass before!");
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    device.SetWorldMatrix(ToNative(*matrix));
+    if (materialIndex >= 0) {
+        DrawMeshRaw(*channels, native, materialIndex);
+    } else {
+        for (UInt32 i = 0; i < native.GetSubMeshCount(); ++i)
+            DrawMeshRaw(*channels, native, int(i));
+    }
+    device.SetWorldMatrix(savedWorld);
+}
+
+void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Matrix4x4* matrix,
+                                                    VexilEngine::Object* material, int32_t layer, int32_t submeshIndex)
+{
+    ::Mesh& native = GetNative<::Mesh>(mesh);
+    // Another kind of object resolves to no material, as a null one does.
+    ::Object* materialObject = GetNativeOrNull(material);
+    const SInt32 materialID = materialObject != nullptr ? materialObject->GetInstanceID() : 0;
+    CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer, 1,
+                                   true, submeshIndex, nullptr);
+}
+
+}  // namespace VexilEngine::Bindings

@@ -1,0 +1,63 @@
+#pragma once
+// Drawing outside the render loop: GL (immediate geometry on the current device, its three matrix stacks,
+// clears) and Graphics (meshes drawn at once with the last material pass set, or handed to the cameras for
+// this frame).
+#include "Runtime/ScriptingAPI/ColorTypes.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+
+#include "Platform/Transil/ClassRecord.h"
+
+#include <cstdint>
+
+namespace VexilEngine {
+
+struct Object;
+struct Mesh;
+
+struct GL : Transil::Object {
+    TRANSIL_CLASS(GL);
+    static constexpr int32_t kLines = 1, kTriangles = 4, kTriangleStrip = 5, kQuads = 7;
+
+    // Modes other than those four raise VexilException "Invalid mode for GL.Begin".
+    static void Begin(int32_t mode);
+    static void End();
+    static void Vertex3(float x, float y, float z);
+    static void TexCoord2(float x, float y);
+    static void MultiTexCoord2(int32_t unit, float x, float y);
+    static void LoadOrtho();
+    static void LoadProjectionMatrix(Matrix4x4 mat);
+    static void LoadIdentity();
+    // Up to 16 deep: a push beyond logs "Matrix stack full depth reached", a pop at the bottom "Matrix stack empty".
+    static void PushMatrix();
+    static void PopMatrix();
+    static Matrix4x4 GetGPUProjectionMatrix(Matrix4x4 proj, bool renderIntoTexture);
+    static void Clear(bool clearDepth, bool clearColor, Color backgroundColor)
+    {
+        Clear(clearDepth, clearColor, backgroundColor, 1.0f);
+    }
+    static void Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth)
+    {
+        Internal_Clear(clearDepth, clearColor, backgroundColor, depth);
+    }
+    static void Internal_Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth);
+};
+
+struct Graphics : Transil::Object {
+    TRANSIL_CLASS(Graphics);
+    // All sub-meshes with the pass of the last successful material SetPass.
+    static void DrawMeshNow(Mesh* mesh, Matrix4x4 matrix) { INTERNAL_CALL_Internal_DrawMeshNow2(mesh, &matrix, -1); }
+    static void Internal_DrawMeshNow2(Mesh* mesh, Matrix4x4 matrix, int32_t materialIndex)
+    {
+        INTERNAL_CALL_Internal_DrawMeshNow2(mesh, &matrix, materialIndex);
+    }
+    static void INTERNAL_CALL_Internal_DrawMeshNow2(Mesh* mesh, Matrix4x4* matrix, int32_t materialIndex);
+    // Drawn by every camera this frame (sub-mesh 0) with the material, on the layer.
+    static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer)
+    {
+        DrawMesh(mesh, matrix, material, layer, 0);
+    }
+    static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer,
+                         int32_t submeshIndex);
+};
+
+}  // namespace VexilEngine
