@@ -2,17 +2,13 @@
 // A view of pixels in memory (format, size, row pitch, pointer; owns nothing) and the image operations on it:
 // conversion and scaling, placement, clearing, flipping, sub-rectangles; plus mip chains, 4x4-block copies and
 // edge padding on raw image memory. Row 0 is the first row in memory (textures keep their bottom row there).
+#include "Runtime/Foundation/ColorRGBA32.h"
 #include "Runtime/Textures/TextureFormat.h"
 
 #include <cstddef>
 #include <cstdint>
 
 struct PixelBuffer;
-
-// Bytes r, g, b, a.
-struct ColorRGBA32 {
-    uint8_t r, g, b, a;
-};
 
 class PixelImageView {
 public:

@@ -74,6 +74,23 @@ Transil::ArrayBase* Indices(const std::vector<SInt32>& indices)
     return result;
 }
 
+// A sub-mesh's triangles; once they are taken, the mesh's bounds become those of its sub-meshes with indices.
+void SetSubMeshTriangles(::Mesh& mesh, ArrayBase* triangles, UInt32 subMesh)
+{
+    if (!mesh.SetIndexData(Elements<int32_t>(triangles), LengthOf(triangles), subMesh, kPrimitiveTriangles, 0))
+        return;
+    MinMaxAABB box;
+    for (UInt32 i = 0; i < mesh.GetSubMeshCount(); ++i) {
+        const SubMesh& part = mesh.GetSubMesh(i);
+        if (part.indexCount == 0)
+            continue;
+        box.Encapsulate(part.localAABB.GetMin());
+        box.Encapsulate(part.localAABB.GetMax());
+    }
+    if (!box.IsEmpty())
+        mesh.SetBounds(AABB((box.m_Min + box.m_Max) * 0.5f, (box.m_Max - box.m_Min) * 0.5f));
+}
+
 }  // namespace
 
 void Mesh_Internal_Create(VexilEngine::Mesh* self)
@@ -237,7 +254,7 @@ void Mesh_set_triangles(VexilEngine::Mesh* self, ArrayBase* value)
     if (!Readable(mesh, "triangles"))
         return;
     mesh.SetSubMeshCount(1, true);
-    mesh.SetIndexData(Elements<int32_t>(value), LengthOf(value), 0, kPrimitiveTriangles, 0);
+    SetSubMeshTriangles(mesh, value, 0);
 }
 
 ArrayBase* Mesh_GetTriangles(VexilEngine::Mesh* self, int32_t submesh)
@@ -260,7 +277,7 @@ void Mesh_SetTriangles(VexilEngine::Mesh* self, ArrayBase* triangles, int32_t su
         return;
     // A negative sub-mesh is out of bounds like one past the last.
     const UInt32 index = submesh < 0 ? mesh.GetSubMeshCount() : UInt32(submesh);
-    mesh.SetIndexData(Elements<int32_t>(triangles), LengthOf(triangles), index, kPrimitiveTriangles, 0);
+    SetSubMeshTriangles(mesh, triangles, index);
 }
 
 int32_t Mesh_get_vertexCount(VexilEngine::Mesh* self) { return int32_t(NativeMesh(self).GetVertexCount()); }
