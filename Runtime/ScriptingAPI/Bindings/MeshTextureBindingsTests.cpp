@@ -238,8 +238,9 @@ TEST_F(MeshTextureBindingsTest, UnreadableMeshesRefuseScriptAccessByName)
         LogCapture log;
         const int32_t length = c.access();
         EXPECT_NE(log.Stop().find(c.message), std::string::npos);
-        if (length != -1)
+        if (length != -1) {
             EXPECT_EQ(length, 0);
+        }
     }
     NativeOf(mesh).SetIsReadable(true);
     EXPECT_EQ(mesh->get_vertexCount(), 4);
