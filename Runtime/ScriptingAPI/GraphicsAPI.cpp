@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
 
 namespace VexilEngine {
 
@@ -61,5 +62,78 @@ void Graphics::DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* mater
 {
     VEXIL_INTERNAL_CALL(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix)(mesh, &matrix, material, layer, submeshIndex);
 }
+
+TRANSIL_DEFINE_CLASS(Screen, "VexilEngine", "Screen", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(get_resolutions);
+    TRANSIL_METHOD(get_currentResolution);
+    TRANSIL_OVERLOAD(SetResolution, void (*)(int32_t, int32_t, bool, int32_t));
+    TRANSIL_OVERLOAD(SetResolution, void (*)(int32_t, int32_t, bool));
+    TRANSIL_METHOD(get_width);
+    TRANSIL_METHOD(get_height);
+    TRANSIL_METHOD(get_dpi);
+    TRANSIL_METHOD(get_fullScreen);
+    TRANSIL_METHOD(get_orientation);
+}
+
+Transil::Array<Resolution>* Screen::get_resolutions()
+{
+    return static_cast<Transil::Array<Resolution>*>(VEXIL_INTERNAL_CALL(Screen_get_resolutions)());
+}
+Resolution Screen::get_currentResolution() { return VEXIL_INTERNAL_CALL(Screen_get_currentResolution)(); }
+void Screen::SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate)
+{
+    VEXIL_INTERNAL_CALL(Screen_SetResolution)(width, height, fullscreen, preferredRefreshRate);
+}
+int32_t Screen::get_width() { return VEXIL_INTERNAL_CALL(Screen_get_width)(); }
+int32_t Screen::get_height() { return VEXIL_INTERNAL_CALL(Screen_get_height)(); }
+float Screen::get_dpi() { return VEXIL_INTERNAL_CALL(Screen_get_dpi)(); }
+bool Screen::get_fullScreen() { return VEXIL_INTERNAL_CALL(Screen_get_fullScreen)() != 0; }
+int32_t Screen::get_orientation() { return VEXIL_INTERNAL_CALL(Screen_get_orientation)(); }
+
+TRANSIL_DEFINE_CLASS(QualitySettings, "VexilEngine", "QualitySettings", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(get_activeColorSpace);
+}
+
+int32_t QualitySettings::get_activeColorSpace() { return VEXIL_INTERNAL_CALL(QualitySettings_get_activeColorSpace)(); }
+
+TRANSIL_DEFINE_CLASS(Gizmos, "VexilEngine", "Gizmos", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(DrawLine);
+    TRANSIL_METHOD(DrawWireSphere);
+    TRANSIL_METHOD(DrawSphere);
+    TRANSIL_METHOD(DrawWireCube);
+    TRANSIL_METHOD(DrawCube);
+    TRANSIL_METHOD(get_color);
+    TRANSIL_METHOD(set_color);
+    TRANSIL_METHOD(set_matrix);
+}
+
+void Gizmos::DrawLine(Vector3 from, Vector3 to) { VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_CALL_DrawLine)(&from, &to); }
+void Gizmos::DrawWireSphere(Vector3 center, float radius)
+{
+    VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_CALL_DrawWireSphere)(&center, radius);
+}
+void Gizmos::DrawSphere(Vector3 center, float radius)
+{
+    VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_CALL_DrawSphere)(&center, radius);
+}
+void Gizmos::DrawWireCube(Vector3 center, Vector3 size)
+{
+    VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_CALL_DrawWireCube)(&center, &size);
+}
+void Gizmos::DrawCube(Vector3 center, Vector3 size)
+{
+    VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_CALL_DrawCube)(&center, &size);
+}
+Color Gizmos::get_color()
+{
+    Color value{};
+    VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_get_color)(&value);
+    return value;
+}
+void Gizmos::set_color(Color value) { VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_set_color)(&value); }
+void Gizmos::set_matrix(Matrix4x4 value) { VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_set_matrix)(&value); }
 
 }  // namespace VexilEngine

@@ -5,7 +5,9 @@
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 
+#include "Platform/Transil/Array.h"
 #include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/CoreClasses.h"
 
 #include <cstdint>
 
@@ -13,6 +15,7 @@ namespace VexilEngine {
 
 struct Object;
 struct Mesh;
+struct Resolution;
 
 struct GL : Transil::Object {
     TRANSIL_CLASS(GL);
@@ -58,6 +61,42 @@ struct Graphics : Transil::Object {
     }
     static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer,
                          int32_t submeshIndex);
+};
+
+// The screen manager's values; changes of resolution are requests the screen applies later.
+struct Screen : Transil::Object {
+    TRANSIL_CLASS(Screen);
+    static Transil::Array<Resolution>* get_resolutions();
+    static Resolution get_currentResolution();
+    static void SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate);
+    static void SetResolution(int32_t width, int32_t height, bool fullscreen)
+    {
+        SetResolution(width, height, fullscreen, 0);
+    }
+    static int32_t get_width();
+    static int32_t get_height();
+    static float get_dpi();
+    static bool get_fullScreen();
+    static int32_t get_orientation();
+};
+
+struct QualitySettings : Transil::Object {
+    TRANSIL_CLASS(QualitySettings);
+    // 0 gamma, 1 linear: the player settings' colour space (gamma before the settings exist).
+    static int32_t get_activeColorSpace();
+};
+
+// Gizmos draw nothing in the player: every call is accepted and forgotten, and the colour reads opaque white.
+struct Gizmos : Transil::Object {
+    TRANSIL_CLASS(Gizmos);
+    static void DrawLine(Vector3 from, Vector3 to);
+    static void DrawWireSphere(Vector3 center, float radius);
+    static void DrawSphere(Vector3 center, float radius);
+    static void DrawWireCube(Vector3 center, Vector3 size);
+    static void DrawCube(Vector3 center, Vector3 size);
+    static Color get_color();
+    static void set_color(Color value);
+    static void set_matrix(Matrix4x4 value);
 };
 
 }  // namespace VexilEngine

@@ -42,6 +42,7 @@ struct Gradient;
 struct Mesh;
 struct Texture;
 struct Texture2D;
+struct Resolution;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -268,6 +269,19 @@ struct SphericalHarmonicsL2;
 
 // Meshes, textures, Graphics and GL, by script class.
 #define VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X) \
+    X(Gizmos_INTERNAL_CALL_DrawLine, void(Vector3*, Vector3*), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawLine(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Gizmos_INTERNAL_CALL_DrawWireSphere, void(Vector3*, float), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawWireSphere(VexilEngine.Vector3&,System.Single)") \
+    X(Gizmos_INTERNAL_CALL_DrawSphere, void(Vector3*, float), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawSphere(VexilEngine.Vector3&,System.Single)") \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube, void(Vector3*, Vector3*), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawWireCube(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Gizmos_INTERNAL_CALL_DrawCube, void(Vector3*, Vector3*), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawCube(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Gizmos_INTERNAL_get_color, void(Color*), "VexilEngine.Gizmos::INTERNAL_get_color(VexilEngine.Color&)") \
+    X(Gizmos_INTERNAL_set_color, void(Color*), "VexilEngine.Gizmos::INTERNAL_set_color(VexilEngine.Color&)") \
+    X(Gizmos_INTERNAL_set_matrix, void(Matrix4x4*), "VexilEngine.Gizmos::INTERNAL_set_matrix(VexilEngine.Matrix4x4&)") \
     X(GL_Begin, void(int32_t), "VexilEngine.GL::Begin(System.Int32)") \
     X(GL_End, void(), "VexilEngine.GL::End()") \
     X(GL_Vertex3, void(float, float, float), "VexilEngine.GL::Vertex3(System.Single,System.Single,System.Single)") \
@@ -323,6 +337,16 @@ struct SphericalHarmonicsL2;
     X(Mesh_set_bindposes, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_bindposes(VexilEngine.Matrix4x4[])") \
     X(Mesh_MarkDynamic, void(Mesh*), "VexilEngine.Mesh::MarkDynamic()") \
     X(Mesh_get_blendShapeCount, int32_t(Mesh*), "VexilEngine.Mesh::get_blendShapeCount()") \
+    X(QualitySettings_get_activeColorSpace, int32_t(), "VexilEngine.QualitySettings::get_activeColorSpace()") \
+    X(Screen_get_resolutions, Transil::ArrayBase*(), "VexilEngine.Screen::get_resolutions()") \
+    X(Screen_get_currentResolution, Resolution(), "VexilEngine.Screen::get_currentResolution()") \
+    X(Screen_SetResolution, void(int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)") \
+    X(Screen_get_width, int32_t(), "VexilEngine.Screen::get_width()") \
+    X(Screen_get_height, int32_t(), "VexilEngine.Screen::get_height()") \
+    X(Screen_get_dpi, float(), "VexilEngine.Screen::get_dpi()") \
+    X(Screen_get_fullScreen, int32_t(), "VexilEngine.Screen::get_fullScreen()") \
+    X(Screen_get_orientation, int32_t(), "VexilEngine.Screen::get_orientation()") \
     X(Texture_Internal_GetWidth, int32_t(Texture*), "VexilEngine.Texture::Internal_GetWidth(VexilEngine.Texture)") \
     X(Texture_Internal_GetHeight, int32_t(Texture*), "VexilEngine.Texture::Internal_GetHeight(VexilEngine.Texture)") \
     X(Texture_get_filterMode, int32_t(Texture*), "VexilEngine.Texture::get_filterMode()") \

@@ -73,6 +73,12 @@ TRANSIL_DEFINE_STRUCT(Resolution, "VexilEngine", "Resolution", "VexilEngine")
     TRANSIL_FIELD(m_Width).Flags(Transil::kFieldPrivate);
     TRANSIL_FIELD(m_Height).Flags(Transil::kFieldPrivate);
     TRANSIL_FIELD(m_RefreshRate).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD(get_width);
+    TRANSIL_METHOD(set_width);
+    TRANSIL_METHOD(get_height);
+    TRANSIL_METHOD(set_height);
+    TRANSIL_METHOD(get_refreshRate);
+    TRANSIL_METHOD(set_refreshRate);
 }
 
 }  // namespace VexilEngine

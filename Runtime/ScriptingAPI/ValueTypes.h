@@ -48,6 +48,12 @@ struct GradientAlphaKey {
 struct Resolution {
     TRANSIL_CLASS(Resolution);
     int32_t m_Width, m_Height, m_RefreshRate;
+    int32_t get_width() { return m_Width; }
+    void set_width(int32_t value) { m_Width = value; }
+    int32_t get_height() { return m_Height; }
+    void set_height(int32_t value) { m_Height = value; }
+    int32_t get_refreshRate() { return m_RefreshRate; }
+    void set_refreshRate(int32_t value) { m_RefreshRate = value; }
 };
 
 }  // namespace VexilEngine

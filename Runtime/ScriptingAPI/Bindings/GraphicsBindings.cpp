@@ -14,10 +14,13 @@
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Shaders/Assets/GraphicsHelper.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -145,5 +148,50 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Mat
     CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer, 1,
                                    true, submeshIndex, nullptr);
 }
+
+// ---- Screen, QualitySettings ----
+
+Transil::ArrayBase* Screen_get_resolutions()
+{
+    const std::vector<::Resolution> resolutions = GetScreenManager().GetResolutions();
+    auto* result = Transil::Array<Resolution>::New(int32_t(resolutions.size()));
+    for (size_t i = 0; i < resolutions.size(); ++i)
+        result->Data()[i] = Resolution{resolutions[i].width, resolutions[i].height, resolutions[i].refreshRate};
+    return result;
+}
+
+Resolution Screen_get_currentResolution()
+{
+    const ::Resolution current = GetScreenManager().GetCurrentResolution();
+    return Resolution{current.width, current.height, current.refreshRate};
+}
+
+void Screen_SetResolution(int32_t width, int32_t height, int32_t fullscreen, int32_t preferredRefreshRate)
+{
+    GetScreenManager().RequestResolution(width, height, fullscreen != 0, preferredRefreshRate);
+}
+
+int32_t Screen_get_width() { return GetScreenManager().GetWidth(); }
+int32_t Screen_get_height() { return GetScreenManager().GetHeight(); }
+float Screen_get_dpi() { return GetScreenManager().GetDPI(); }
+int32_t Screen_get_fullScreen() { return GetScreenManager().IsFullScreen(); }
+int32_t Screen_get_orientation() { return GetScreenManager().GetScreenOrientation(); }
+
+int32_t QualitySettings_get_activeColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetColorSpace() : 0;
+}
+
+// ---- Gizmos: nothing is drawn in the player ----
+
+void Gizmos_INTERNAL_CALL_DrawLine(Vector3*, Vector3*) {}
+void Gizmos_INTERNAL_CALL_DrawWireSphere(Vector3*, float) {}
+void Gizmos_INTERNAL_CALL_DrawSphere(Vector3*, float) {}
+void Gizmos_INTERNAL_CALL_DrawWireCube(Vector3*, Vector3*) {}
+void Gizmos_INTERNAL_CALL_DrawCube(Vector3*, Vector3*) {}
+void Gizmos_INTERNAL_get_color(Color* value) { *value = Color{1, 1, 1, 1}; }
+void Gizmos_INTERNAL_set_color(Color*) {}
+void Gizmos_INTERNAL_set_matrix(Matrix4x4*) {}
 
 }  // namespace VexilEngine::Bindings

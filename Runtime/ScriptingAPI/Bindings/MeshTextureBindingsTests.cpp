@@ -7,6 +7,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
@@ -362,6 +363,29 @@ TEST_F(MeshTextureBindingsTest, DrawMeshHandsTheMeshToEveryCameraForOneFrame)
     EXPECT_EQ(Raised([] { Graphics::DrawMesh(nullptr, Matrix4x4::get_identity(), nullptr, 0); }),
               "System.NullReferenceException: ");
     scene.Clear(before);
+}
+
+TEST_F(MeshTextureBindingsTest, ScreenReadsTheScreenManagerAndGizmosForgetWhatTheyAreGiven)
+{
+    ScreenManager screen;
+    SetScreenManager(&screen);
+    screen.SetSize(320, 480);
+    EXPECT_EQ(Screen::get_width(), 320);
+    EXPECT_EQ(Screen::get_height(), 480);
+    EXPECT_EQ(Screen::get_currentResolution().m_Width, screen.GetCurrentResolution().width);
+    EXPECT_EQ(Screen::get_resolutions()->Length(), int32_t(screen.GetResolutions().size()));
+    Screen::SetResolution(1024, 768, false);
+    const ::Resolution requested = screen.GetRequestedResolutionField();
+    EXPECT_EQ(requested.width, 1024);
+    EXPECT_EQ(requested.height, 768);
+    EXPECT_EQ(requested.refreshRate, 0);
+    SetScreenManager(nullptr);
+
+    Gizmos::set_color(Color{1, 0, 0, 1});
+    Gizmos::DrawLine(Vector3{0, 0, 0}, Vector3{1, 1, 1});
+    const Color color = Gizmos::get_color();
+    EXPECT_EQ(color.g, 1.0f);
+    EXPECT_EQ(color.a, 1.0f);
 }
 
 TEST_F(MeshTextureBindingsTest, SphericalHarmonicsIndexByFlatIndexAndCompareCoefficientWise)
