@@ -31,6 +31,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VexilEngine {
@@ -399,7 +400,8 @@ TEST_F(MeshTextureBindingsTest, SphericalHarmonicsIndexByFlatIndexAndCompareCoef
     EXPECT_EQ(sh.get_Item(2, 0), 0.125f);
     sh.set_Item(2, -1, 7.0f);
     EXPECT_EQ(sh.shg8, 7.0f);
-    for (auto [rgb, coefficient] : {std::pair{3, 0}, std::pair{0, -1}, std::pair{0, 27}}) {
+    for (std::pair<int32_t, int32_t> index : {std::pair{3, 0}, std::pair{0, -1}, std::pair{0, 27}}) {
+        const int32_t rgb = index.first, coefficient = index.second;
         SCOPED_TRACE(rgb * 9 + coefficient);
         EXPECT_EQ(Raised([&] { sh.get_Item(rgb, coefficient); }), "System.IndexOutOfRangeException: Invalid index!");
         EXPECT_EQ(Raised([&] { sh.set_Item(rgb, coefficient, 1.0f); }),
