@@ -43,6 +43,8 @@ struct Mesh;
 struct Texture;
 struct Texture2D;
 struct Resolution;
+struct Sprite;
+struct Vector4;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -347,6 +349,21 @@ struct SphericalHarmonicsL2;
     X(Screen_get_dpi, float(), "VexilEngine.Screen::get_dpi()") \
     X(Screen_get_fullScreen, int32_t(), "VexilEngine.Screen::get_fullScreen()") \
     X(Screen_get_orientation, int32_t(), "VexilEngine.Screen::get_orientation()") \
+    X(Sprite_INTERNAL_CALL_Create, Sprite*(Texture2D*, Rect*, Vector2*, float, uint32_t, int32_t, Vector4*), \
+      "VexilEngine.Sprite::INTERNAL_CALL_Create(VexilEngine.Texture2D,VexilEngine.Rect&,VexilEngine.Vector2&," \
+      "System.Single,System.UInt32,VexilEngine.SpriteMeshType,VexilEngine.Vector4&)") \
+    X(Sprite_INTERNAL_get_bounds, void(Sprite*, Bounds*), "VexilEngine.Sprite::INTERNAL_get_bounds(VexilEngine.Bounds&)") \
+    X(Sprite_INTERNAL_get_rect, void(Sprite*, Rect*), "VexilEngine.Sprite::INTERNAL_get_rect(VexilEngine.Rect&)") \
+    X(Sprite_get_pixelsPerUnit, float(Sprite*), "VexilEngine.Sprite::get_pixelsPerUnit()") \
+    X(Sprite_get_texture, Texture2D*(Sprite*), "VexilEngine.Sprite::get_texture()") \
+    X(Sprite_INTERNAL_get_textureRect, void(Sprite*, Rect*), \
+      "VexilEngine.Sprite::INTERNAL_get_textureRect(VexilEngine.Rect&)") \
+    X(Sprite_INTERNAL_get_border, void(Sprite*, Vector4*), "VexilEngine.Sprite::INTERNAL_get_border(VexilEngine.Vector4&)") \
+    X(Sprites_DataUtility_GetInnerUV, Vector4(Sprite*), "VexilEngine.Sprites.DataUtility::GetInnerUV(VexilEngine.Sprite)") \
+    X(Sprites_DataUtility_GetOuterUV, Vector4(Sprite*), "VexilEngine.Sprites.DataUtility::GetOuterUV(VexilEngine.Sprite)") \
+    X(Sprites_DataUtility_GetPadding, Vector4(Sprite*), "VexilEngine.Sprites.DataUtility::GetPadding(VexilEngine.Sprite)") \
+    X(Sprites_DataUtility_Internal_GetMinSize, void(Sprite*, Vector2*), \
+      "VexilEngine.Sprites.DataUtility::Internal_GetMinSize(VexilEngine.Sprite,VexilEngine.Vector2&)") \
     X(Texture_Internal_GetWidth, int32_t(Texture*), "VexilEngine.Texture::Internal_GetWidth(VexilEngine.Texture)") \
     X(Texture_Internal_GetHeight, int32_t(Texture*), "VexilEngine.Texture::Internal_GetHeight(VexilEngine.Texture)") \
     X(Texture_get_filterMode, int32_t(Texture*), "VexilEngine.Texture::get_filterMode()") \

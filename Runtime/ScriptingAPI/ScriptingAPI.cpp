@@ -8,6 +8,7 @@
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
@@ -36,6 +37,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Mesh::StaticClass();
     VexilEngine::Texture2D::StaticClass();
     VexilEngine::GL::StaticClass();
+    VexilEngine::Sprite::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

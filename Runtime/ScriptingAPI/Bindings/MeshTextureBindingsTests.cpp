@@ -13,8 +13,10 @@
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/Textures/TextureObjects/Sprite.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
@@ -387,6 +389,39 @@ TEST_F(MeshTextureBindingsTest, ScreenReadsTheScreenManagerAndGizmosForgetWhatTh
     const Color color = Gizmos::get_color();
     EXPECT_EQ(color.g, 1.0f);
     EXPECT_EQ(color.a, 1.0f);
+}
+
+TEST_F(MeshTextureBindingsTest, SpritesAreMadeFromLiveTexturesAndReportTheirGeometry)
+{
+    auto* texture = Transil::New<Texture2D>(64, 64);
+    Rect rect{8, 8, 32, 16};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector4 border{10, 5, 20, 15};
+    Sprite* sprite = Sprite::INTERNAL_CALL_Create(texture, &rect, &pivot, 16.0f, 0, 0, &border);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->get_texture(), texture);
+    EXPECT_EQ(sprite->get_pixelsPerUnit(), 16.0f);
+    EXPECT_EQ(sprite->get_rect().m_Width, 32.0f);
+    EXPECT_EQ(sprite->get_border().z, 20.0f);
+    EXPECT_FLOAT_EQ(sprite->get_bounds().m_Extents.x, 1.0f);  // 32 pixels at 16 per unit, around the pivot
+    const Vector2 minSize = Sprites::DataUtility::GetMinSize(sprite);
+    EXPECT_EQ(minSize.x, 30.0f);
+    EXPECT_EQ(minSize.y, 20.0f);
+    const Vector4 outer = Sprites::DataUtility::GetOuterUV(sprite);
+    EXPECT_FLOAT_EQ(outer.x, 8.0f / 64);
+    EXPECT_FLOAT_EQ(outer.w, 24.0f / 64);
+    EXPECT_FLOAT_EQ(Sprites::DataUtility::GetInnerUV(sprite).x, 18.0f / 64);
+    EXPECT_EQ(sprite->get_textureRect().m_XMin, 8.0f);
+
+    // Packed tightly into an atlas, the sprite has no rectangle of its own there.
+    auto& native = *static_cast<::Sprite*>(sprite->m_CachedPtr);
+    native.GetRenderData().settingsRaw |= SpriteRenderData::kSettingPacked;
+    EXPECT_EQ(Raised([&] { sprite->get_textureRect(); }),
+              "VexilEngine.VexilException: Sprite is not rectangle-packed. TextureRect is invalid.");
+
+    EXPECT_EQ(Sprite::Create(nullptr, rect, pivot, 100.0f), nullptr);
+    Object::DestroyImmediate(texture);
+    EXPECT_EQ(Sprite::Create(texture, rect, pivot, 100.0f), nullptr);
 }
 
 TEST_F(MeshTextureBindingsTest, SphericalHarmonicsIndexByFlatIndexAndCompareCoefficientWise)
