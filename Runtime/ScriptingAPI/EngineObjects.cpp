@@ -774,7 +774,6 @@ void Camera::FireOnPreCull(Camera*) {}
 void Camera::FireOnPreRender(Camera*) {}
 void Camera::FireOnPostRender(Camera*) {}
 
-TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture) {}
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
 
 TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)

@@ -440,8 +440,58 @@ struct Texture : Object {
     Vector2 get_texelSize();
 };
 
+struct RenderBuffer;
+// A texture the GPU renders into; its members are defined with the other texture classes (TextureAPI.h).
 struct RenderTexture : Texture {
     TRANSIL_CLASS(RenderTexture);
+    static constexpr int32_t kFormatDefault = 7;
+
+    // The size, depth and format are stored here; the GPU surfaces are made on first use.
+    void Ctor(int32_t width, int32_t height, int32_t depth, int32_t format);
+    void Ctor(int32_t width, int32_t height, int32_t depth) { Ctor(width, height, depth, kFormatDefault); }
+    static void Internal_CreateRenderTexture(RenderTexture* rt);
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, int32_t format,
+                                       int32_t readWrite, int32_t antiAliasing);
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, int32_t format)
+    {
+        return GetTemporary(width, height, depthBuffer, format, 0, 1);
+    }
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer)
+    {
+        return GetTemporary(width, height, depthBuffer, kFormatDefault, 0, 1);
+    }
+    static RenderTexture* GetTemporary(int32_t width, int32_t height)
+    {
+        return GetTemporary(width, height, 0, kFormatDefault, 0, 1);
+    }
+    static void ReleaseTemporary(RenderTexture* temp);
+    // The overrides of Texture's size: a render texture takes a new size until its surfaces exist.
+    int32_t get_widthOverride() { return Internal_GetWidth(this); }
+    void set_widthOverride(int32_t value) { Internal_SetWidth(this, value); }
+    int32_t get_heightOverride() { return Internal_GetHeight(this); }
+    void set_heightOverride(int32_t value) { Internal_SetHeight(this, value); }
+    static int32_t Internal_GetWidth(RenderTexture* mono);
+    static void Internal_SetWidth(RenderTexture* mono, int32_t width);
+    static int32_t Internal_GetHeight(RenderTexture* mono);
+    static void Internal_SetHeight(RenderTexture* mono, int32_t height);
+    static void Internal_SetSRGBReadWrite(RenderTexture* mono, bool sRGB);
+    // At most 0: no depth buffer; up to 16: a 16-bit one; more: 24-bit.
+    void set_depth(int32_t value);
+    int32_t get_format();
+    void set_format(int32_t value);
+    void DiscardContents();
+    void MarkRestoreExpected();
+    RenderBuffer get_colorBuffer();
+    RenderBuffer get_depthBuffer();
+    // The target of the following drawing; null is the screen.
+    static void set_active(RenderTexture* value);
+};
+
+// One colour or depth surface of a render texture (instance ID 0 and no surface: the screen's).
+struct RenderBuffer {
+    TRANSIL_CLASS(RenderBuffer);
+    int32_t m_RenderTextureInstanceID;
+    void* m_BufferPtr;
 };
 
 struct Animator : Behaviour {

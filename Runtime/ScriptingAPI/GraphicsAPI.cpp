@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
 namespace VexilEngine {
@@ -50,7 +51,26 @@ TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil
     TRANSIL_METHOD(INTERNAL_CALL_Internal_DrawMeshNow2);
     TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, VexilEngine::Object*, int32_t));
     TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, VexilEngine::Object*, int32_t, int32_t));
+    TRANSIL_METHOD(SetRenderTarget);
+    TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderTexture*, int32_t, int32_t));
+    TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderBuffer, RenderBuffer, int32_t, int32_t));
+    TRANSIL_METHOD(Internal_SetNullRT);
 }
+
+void Graphics::SetRenderTargetImpl(RenderTexture* rt, int32_t mipLevel, int32_t face)
+{
+    if (rt != nullptr && rt->m_CachedPtr != nullptr)
+        SetRenderTargetImpl(rt->get_colorBuffer(), rt->get_depthBuffer(), mipLevel, face);
+    else
+        Internal_SetNullRT();
+}
+
+void Graphics::SetRenderTargetImpl(RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel, int32_t face)
+{
+    VEXIL_INTERNAL_CALL(Graphics_Internal_SetRTSimple)(&colorBuffer, &depthBuffer, mipLevel, face);
+}
+
+void Graphics::Internal_SetNullRT() { VEXIL_INTERNAL_CALL(Graphics_Internal_SetNullRT)(); }
 
 void Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(Mesh* mesh, Matrix4x4* matrix, int32_t materialIndex)
 {

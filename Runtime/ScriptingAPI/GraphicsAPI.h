@@ -16,6 +16,8 @@ namespace VexilEngine {
 struct Object;
 struct Mesh;
 struct Resolution;
+struct RenderTexture;
+struct RenderBuffer;
 
 struct GL : Transil::Object {
     TRANSIL_CLASS(GL);
@@ -61,6 +63,13 @@ struct Graphics : Transil::Object {
     }
     static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer,
                          int32_t submeshIndex);
+
+    // A destroyed or null texture makes the screen the target.
+    static void SetRenderTarget(RenderTexture* rt) { SetRenderTargetImpl(rt, 0, -1); }
+    static void SetRenderTargetImpl(RenderTexture* rt, int32_t mipLevel, int32_t face);
+    // Colour and depth from render textures, or both from the screen; a mix is logged and refused.
+    static void SetRenderTargetImpl(RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel, int32_t face);
+    static void Internal_SetNullRT();
 };
 
 // The screen manager's values; changes of resolution are requests the screen applies later.

@@ -45,6 +45,8 @@ struct Texture2D;
 struct Resolution;
 struct Sprite;
 struct Vector4;
+struct RenderTexture;
+struct RenderBuffer;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -305,6 +307,10 @@ struct SphericalHarmonicsL2;
     X(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix, void(Mesh*, Matrix4x4*, Object*, int32_t, int32_t), \
       "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine.Mesh,VexilEngine.Matrix4x4&," \
       "VexilEngine.Material,System.Int32,System.Int32)") \
+    X(Graphics_Internal_SetNullRT, void(), "VexilEngine.Graphics::Internal_SetNullRT()") \
+    X(Graphics_Internal_SetRTSimple, void(RenderBuffer*, RenderBuffer*, int32_t, int32_t), \
+      "VexilEngine.Graphics::Internal_SetRTSimple(VexilEngine.RenderBuffer&,VexilEngine.RenderBuffer&,System.Int32," \
+      "System.Int32)") \
     X(Mesh_Internal_Create, void(Mesh*), "VexilEngine.Mesh::Internal_Create(VexilEngine.Mesh)") \
     X(Mesh_Clear, void(Mesh*, int32_t), "VexilEngine.Mesh::Clear(System.Boolean)") \
     X(Mesh_get_vertices, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_vertices()") \
@@ -340,6 +346,36 @@ struct SphericalHarmonicsL2;
     X(Mesh_MarkDynamic, void(Mesh*), "VexilEngine.Mesh::MarkDynamic()") \
     X(Mesh_get_blendShapeCount, int32_t(Mesh*), "VexilEngine.Mesh::get_blendShapeCount()") \
     X(QualitySettings_get_activeColorSpace, int32_t(), "VexilEngine.QualitySettings::get_activeColorSpace()") \
+    X(RenderTexture_Internal_CreateRenderTexture, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::Internal_CreateRenderTexture(VexilEngine.RenderTexture)") \
+    X(RenderTexture_GetTemporary, RenderTexture*(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32," \
+      "VexilEngine.RenderTextureFormat,VexilEngine.RenderTextureReadWrite,System.Int32)") \
+    X(RenderTexture_ReleaseTemporary, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::ReleaseTemporary(VexilEngine.RenderTexture)") \
+    X(RenderTexture_Internal_GetWidth, int32_t(RenderTexture*), \
+      "VexilEngine.RenderTexture::Internal_GetWidth(VexilEngine.RenderTexture)") \
+    X(RenderTexture_Internal_SetWidth, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::Internal_SetWidth(VexilEngine.RenderTexture,System.Int32)") \
+    X(RenderTexture_Internal_GetHeight, int32_t(RenderTexture*), \
+      "VexilEngine.RenderTexture::Internal_GetHeight(VexilEngine.RenderTexture)") \
+    X(RenderTexture_Internal_SetHeight, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::Internal_SetHeight(VexilEngine.RenderTexture,System.Int32)") \
+    X(RenderTexture_Internal_SetSRGBReadWrite, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::Internal_SetSRGBReadWrite(VexilEngine.RenderTexture,System.Boolean)") \
+    X(RenderTexture_set_depth, void(RenderTexture*, int32_t), "VexilEngine.RenderTexture::set_depth(System.Int32)") \
+    X(RenderTexture_get_format, int32_t(RenderTexture*), "VexilEngine.RenderTexture::get_format()") \
+    X(RenderTexture_set_format, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::set_format(VexilEngine.RenderTextureFormat)") \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::INTERNAL_CALL_DiscardContents(VexilEngine.RenderTexture)") \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::INTERNAL_CALL_MarkRestoreExpected(VexilEngine.RenderTexture)") \
+    X(RenderTexture_GetColorBuffer, void(RenderTexture*, RenderBuffer*), \
+      "VexilEngine.RenderTexture::GetColorBuffer(VexilEngine.RenderBuffer&)") \
+    X(RenderTexture_GetDepthBuffer, void(RenderTexture*, RenderBuffer*), \
+      "VexilEngine.RenderTexture::GetDepthBuffer(VexilEngine.RenderBuffer&)") \
+    X(RenderTexture_set_active, void(RenderTexture*), "VexilEngine.RenderTexture::set_active(VexilEngine.RenderTexture)") \
     X(Screen_get_resolutions, Transil::ArrayBase*(), "VexilEngine.Screen::get_resolutions()") \
     X(Screen_get_currentResolution, Resolution(), "VexilEngine.Screen::get_currentResolution()") \
     X(Screen_SetResolution, void(int32_t, int32_t, int32_t, int32_t), \

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Exception.h"
@@ -25,10 +26,6 @@ int32_t LevelSide(int32_t side, int32_t level) { return std::max(1, side >> (lev
 
 TRANSIL_DEFINE_CLASS(Texture, "VexilEngine", "Texture", "VexilEngine", Object)
 {
-    TRANSIL_METHOD(get_width);
-    TRANSIL_METHOD(set_width);
-    TRANSIL_METHOD(get_height);
-    TRANSIL_METHOD(set_height);
     TRANSIL_METHOD_AS(get_widthImpl, "get_width").Virtual();
     TRANSIL_METHOD_AS(set_widthImpl, "set_width").Virtual();
     TRANSIL_METHOD_AS(get_heightImpl, "get_height").Virtual();
@@ -147,5 +144,109 @@ Transil::Array<uint8_t>* Texture2D::EncodeToPNG()
 {
     return AsArray<uint8_t>(VEXIL_INTERNAL_CALL(Texture2D_EncodeToPNG)(this));
 }
+
+// ---- RenderTexture ----
+
+TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture)
+{
+    b.Constructor<static_cast<void (RenderTexture::*)(int32_t, int32_t, int32_t, int32_t)>(&RenderTexture::Ctor)>();
+    b.Constructor<static_cast<void (RenderTexture::*)(int32_t, int32_t, int32_t)>(&RenderTexture::Ctor)>();
+    TRANSIL_METHOD(Internal_CreateRenderTexture);
+    TRANSIL_OVERLOAD(GetTemporary, RenderTexture * (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t));
+    TRANSIL_OVERLOAD(GetTemporary, RenderTexture * (*)(int32_t, int32_t, int32_t, int32_t));
+    TRANSIL_OVERLOAD(GetTemporary, RenderTexture * (*)(int32_t, int32_t, int32_t));
+    TRANSIL_OVERLOAD(GetTemporary, RenderTexture * (*)(int32_t, int32_t));
+    TRANSIL_METHOD(ReleaseTemporary);
+    TRANSIL_METHOD_AS(get_widthOverride, "get_width");
+    TRANSIL_METHOD_AS(set_widthOverride, "set_width");
+    TRANSIL_METHOD_AS(get_heightOverride, "get_height");
+    TRANSIL_METHOD_AS(set_heightOverride, "set_height");
+    TRANSIL_METHOD(Internal_GetWidth);
+    TRANSIL_METHOD(Internal_SetWidth);
+    TRANSIL_METHOD(Internal_GetHeight);
+    TRANSIL_METHOD(Internal_SetHeight);
+    TRANSIL_METHOD(Internal_SetSRGBReadWrite);
+    TRANSIL_METHOD(set_depth);
+    TRANSIL_METHOD(get_format);
+    TRANSIL_METHOD(set_format);
+    TRANSIL_METHOD(DiscardContents);
+    TRANSIL_METHOD(MarkRestoreExpected);
+    TRANSIL_METHOD(get_colorBuffer);
+    TRANSIL_METHOD(get_depthBuffer);
+    TRANSIL_METHOD(set_active);
+}
+
+TRANSIL_DEFINE_STRUCT(RenderBuffer, "VexilEngine", "RenderBuffer", "VexilEngine")
+{
+    TRANSIL_FIELD(m_RenderTextureInstanceID).Flags(Transil::kFieldPrivate);
+    TRANSIL_FIELD(m_BufferPtr).Flags(Transil::kFieldPrivate);
+}
+
+void RenderTexture::Ctor(int32_t width, int32_t height, int32_t depth, int32_t format)
+{
+    Internal_CreateRenderTexture(this);
+    set_width(width);
+    set_height(height);
+    set_depth(depth);
+    set_format(format);
+    Internal_SetSRGBReadWrite(this, QualitySettings::get_activeColorSpace() == 1);
+}
+
+void RenderTexture::Internal_CreateRenderTexture(RenderTexture* rt)
+{
+    VEXIL_INTERNAL_CALL(RenderTexture_Internal_CreateRenderTexture)(rt);
+}
+
+RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, int32_t format,
+                                           int32_t readWrite, int32_t antiAliasing)
+{
+    return VEXIL_INTERNAL_CALL(RenderTexture_GetTemporary)(width, height, depthBuffer, format, readWrite, antiAliasing);
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* temp) { VEXIL_INTERNAL_CALL(RenderTexture_ReleaseTemporary)(temp); }
+int32_t RenderTexture::Internal_GetWidth(RenderTexture* mono)
+{
+    return VEXIL_INTERNAL_CALL(RenderTexture_Internal_GetWidth)(mono);
+}
+void RenderTexture::Internal_SetWidth(RenderTexture* mono, int32_t width)
+{
+    VEXIL_INTERNAL_CALL(RenderTexture_Internal_SetWidth)(mono, width);
+}
+int32_t RenderTexture::Internal_GetHeight(RenderTexture* mono)
+{
+    return VEXIL_INTERNAL_CALL(RenderTexture_Internal_GetHeight)(mono);
+}
+void RenderTexture::Internal_SetHeight(RenderTexture* mono, int32_t height)
+{
+    VEXIL_INTERNAL_CALL(RenderTexture_Internal_SetHeight)(mono, height);
+}
+void RenderTexture::Internal_SetSRGBReadWrite(RenderTexture* mono, bool sRGB)
+{
+    VEXIL_INTERNAL_CALL(RenderTexture_Internal_SetSRGBReadWrite)(mono, sRGB);
+}
+void RenderTexture::set_depth(int32_t value) { VEXIL_INTERNAL_CALL(RenderTexture_set_depth)(this, value); }
+int32_t RenderTexture::get_format() { return VEXIL_INTERNAL_CALL(RenderTexture_get_format)(this); }
+void RenderTexture::set_format(int32_t value) { VEXIL_INTERNAL_CALL(RenderTexture_set_format)(this, value); }
+void RenderTexture::DiscardContents() { VEXIL_INTERNAL_CALL(RenderTexture_INTERNAL_CALL_DiscardContents)(this); }
+void RenderTexture::MarkRestoreExpected()
+{
+    VEXIL_INTERNAL_CALL(RenderTexture_INTERNAL_CALL_MarkRestoreExpected)(this);
+}
+
+RenderBuffer RenderTexture::get_colorBuffer()
+{
+    RenderBuffer buffer{0, nullptr};
+    VEXIL_INTERNAL_CALL(RenderTexture_GetColorBuffer)(this, &buffer);
+    return buffer;
+}
+
+RenderBuffer RenderTexture::get_depthBuffer()
+{
+    RenderBuffer buffer{0, nullptr};
+    VEXIL_INTERNAL_CALL(RenderTexture_GetDepthBuffer)(this, &buffer);
+    return buffer;
+}
+
+void RenderTexture::set_active(RenderTexture* value) { VEXIL_INTERNAL_CALL(RenderTexture_set_active)(value); }
 
 }  // namespace VexilEngine

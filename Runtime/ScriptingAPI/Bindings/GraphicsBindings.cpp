@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/Assets/GraphicsHelper.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
 
 #include <cstring>
 
@@ -147,6 +148,35 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Mat
     const SInt32 materialID = materialObject != nullptr ? materialObject->GetInstanceID() : 0;
     CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer, 1,
                                    true, submeshIndex, nullptr);
+}
+
+void Graphics_Internal_SetNullRT() { ::RenderTexture::SetActive(nullptr, 0, -1, 0); }
+
+// Colour and depth both from render textures, or both from the screen.
+void Graphics_Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, int32_t mipLevel, int32_t face)
+{
+    const bool colorFromTexture =
+        static_cast<::RenderTexture*>(PPtr<::RenderTexture>::FromInstanceID(color->m_RenderTextureInstanceID)) !=
+        nullptr;
+    const bool depthFromTexture =
+        static_cast<::RenderTexture*>(PPtr<::RenderTexture>::FromInstanceID(depth->m_RenderTextureInstanceID)) !=
+        nullptr;
+    if (colorFromTexture && !depthFromTexture) {
+        VEXIL_ERROR(
+            "SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set "
+            "depth buffer from the screen.");
+        return;
+    }
+    if (!colorFromTexture && depthFromTexture) {
+        VEXIL_ERROR(
+            "SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set "
+            "color buffer from the screen.");
+        return;
+    }
+    ::RenderTexture::SetRenderTargetBuffers(
+        ::RenderTexture::Buffer{color->m_RenderTextureInstanceID, static_cast<RenderSurfaceBase*>(color->m_BufferPtr)},
+        ::RenderTexture::Buffer{depth->m_RenderTextureInstanceID, static_cast<RenderSurfaceBase*>(depth->m_BufferPtr)},
+        mipLevel, face);
 }
 
 // ---- Screen, QualitySettings ----

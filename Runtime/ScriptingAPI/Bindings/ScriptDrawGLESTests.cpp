@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
@@ -280,6 +281,46 @@ TEST_F(ScriptDrawGLESTest, MatrixStacksHoldSixteenLevels)
     GL::PopMatrix();
     EXPECT_NE(log.Stop().find("Matrix stack empty"), std::string::npos);
     EXPECT_EQ(GetProjectionMatrixStack().GetDepth(), 1);
+}
+
+TEST_F(ScriptDrawGLESTest, RenderTexturesFromScriptsAndThePoolBecomeTargets)
+{
+    struct Case {
+        int32_t depthBits;
+        int32_t depthFormat;
+    };
+    for (Case c : {Case{0, kDepthFormatNone}, Case{16, kDepthFormat16}, Case{24, kDepthFormat24}}) {
+        SCOPED_TRACE(c.depthBits);
+        RenderTexture* temporary = RenderTexture::GetTemporary(64, 32, c.depthBits);
+        ASSERT_NE(temporary, nullptr);
+        auto& native = *static_cast<::RenderTexture*>(temporary->m_CachedPtr);
+        EXPECT_EQ(native.GetDepthFormat(), c.depthFormat);
+        EXPECT_EQ(temporary->get_width(), 64);
+        EXPECT_EQ(native.GetAntiAliasing(), 1);
+        RenderTexture::ReleaseTemporary(temporary);
+    }
+
+    // Made by script in gamma space: no sRGB reads or writes; resized through Texture's virtual size.
+    auto* target = Transil::New<RenderTexture>(16, 16, 16);
+    auto& native = *static_cast<::RenderTexture*>(target->m_CachedPtr);
+    EXPECT_FALSE(native.GetSRGBReadWrite());
+    EXPECT_TRUE(native.IsCreatedFromScript());
+    static_cast<Texture*>(target)->set_width(32);
+    EXPECT_EQ(static_cast<Texture*>(target)->get_width(), 32);
+    EXPECT_FALSE(native.IsCreated());
+
+    Graphics::SetRenderTarget(target);
+    EXPECT_TRUE(native.IsCreated());
+    EXPECT_EQ(::RenderTexture::GetActive(), &native);
+    {
+        LogCapture log;
+        Graphics::SetRenderTargetImpl(target->get_colorBuffer(), RenderBuffer{0, nullptr}, 0, -1);
+        EXPECT_NE(log.Stop().find("You're trying to set depth buffer from the screen."), std::string::npos);
+        EXPECT_EQ(::RenderTexture::GetActive(), &native);
+    }
+    Object::DestroyImmediate(target);
+    Graphics::SetRenderTarget(target);
+    EXPECT_EQ(::RenderTexture::GetActive(), nullptr);
 }
 
 }  // namespace

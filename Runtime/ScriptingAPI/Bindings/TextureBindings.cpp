@@ -9,6 +9,8 @@
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "Runtime/Textures/TextureObjects/BuiltinTextures.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 
 #include "Platform/Transil/Array.h"
@@ -159,6 +161,104 @@ ArrayBase* Texture2D_EncodeToPNG(VexilEngine::Texture2D* self)
     auto* result = Transil::Array<uint8_t>::New(int32_t(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), result->Data());
     return result;
+}
+
+// ---- RenderTexture ----
+
+namespace {
+
+::RenderTexture& NativeRenderTexture(VexilEngine::RenderTexture* self) { return GetNative<::RenderTexture>(self); }
+
+// The buffer of a live render texture (its surfaces made first); the screen's for a null or destroyed one.
+void WriteBuffer(VexilEngine::RenderTexture* self, RenderBuffer* out, bool depth)
+{
+    auto* texture = static_cast<::RenderTexture*>(GetNativeOrNull(self));
+    if (texture == nullptr) {
+        *out = RenderBuffer{0, nullptr};
+        return;
+    }
+    const ::RenderTexture::Buffer buffer = depth ? texture->GetDepthBuffer() : texture->GetColorBuffer();
+    *out = RenderBuffer{buffer.instanceID, buffer.surface};
+}
+
+}  // namespace
+
+// The render texture is marked as made by a script before its reset.
+void RenderTexture_Internal_CreateRenderTexture(VexilEngine::RenderTexture* self)
+{
+    auto* texture = static_cast<::RenderTexture*>(
+        CreateObjectFromClassID(::RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    texture->SetCreatedFromScript(true);
+    texture->Reset();
+    if (self != nullptr)
+        ConnectScriptingWrapper(*texture, self);
+    texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+VexilEngine::RenderTexture* RenderTexture_GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
+                                                       int32_t format, int32_t readWrite, int32_t antiAliasing)
+{
+    ::RenderTexture* texture = GetTemporaryRenderTexturePool().Get(
+        width, height, DepthBufferFormatFromBits(depthBuffer), RenderTextureFormat(format), 2, readWrite, antiAliasing);
+    return WrapperOf<VexilEngine::RenderTexture>(texture);
+}
+
+void RenderTexture_ReleaseTemporary(VexilEngine::RenderTexture* temp)
+{
+    GetTemporaryRenderTexturePool().Release(static_cast<::RenderTexture*>(GetNativeOrNull(temp)));
+}
+
+int32_t RenderTexture_Internal_GetWidth(VexilEngine::RenderTexture* self)
+{
+    return NativeRenderTexture(self).GetWidth();
+}
+void RenderTexture_Internal_SetWidth(VexilEngine::RenderTexture* self, int32_t width)
+{
+    NativeRenderTexture(self).SetWidth(width);
+}
+int32_t RenderTexture_Internal_GetHeight(VexilEngine::RenderTexture* self)
+{
+    return NativeRenderTexture(self).GetHeight();
+}
+void RenderTexture_Internal_SetHeight(VexilEngine::RenderTexture* self, int32_t height)
+{
+    NativeRenderTexture(self).SetHeight(height);
+}
+void RenderTexture_Internal_SetSRGBReadWrite(VexilEngine::RenderTexture* self, int32_t sRGB)
+{
+    NativeRenderTexture(self).SetSRGBReadWrite(sRGB != 0);
+}
+void RenderTexture_set_depth(VexilEngine::RenderTexture* self, int32_t value)
+{
+    NativeRenderTexture(self).SetDepthFormat(DepthBufferFormatFromBits(value));
+}
+int32_t RenderTexture_get_format(VexilEngine::RenderTexture* self)
+{
+    return NativeRenderTexture(self).GetColorFormat();
+}
+void RenderTexture_set_format(VexilEngine::RenderTexture* self, int32_t value)
+{
+    NativeRenderTexture(self).SetColorFormat(RenderTextureFormat(value));
+}
+void RenderTexture_INTERNAL_CALL_DiscardContents(VexilEngine::RenderTexture* self)
+{
+    NativeRenderTexture(self).DiscardContents(true, true);
+}
+void RenderTexture_INTERNAL_CALL_MarkRestoreExpected(VexilEngine::RenderTexture* self)
+{
+    NativeRenderTexture(self).MarkRestoreExpected();
+}
+void RenderTexture_GetColorBuffer(VexilEngine::RenderTexture* self, RenderBuffer* out)
+{
+    WriteBuffer(self, out, false);
+}
+void RenderTexture_GetDepthBuffer(VexilEngine::RenderTexture* self, RenderBuffer* out) { WriteBuffer(self, out, true); }
+
+void RenderTexture_set_active(VexilEngine::RenderTexture* value)
+{
+    auto* texture = static_cast<::RenderTexture*>(GetNativeOrNull(value));
+    ::RenderTexture::SetActive(texture, 0, -1, 0);
+    ::RenderTexture::SetSRGBWrite(texture);
 }
 
 }  // namespace VexilEngine::Bindings
