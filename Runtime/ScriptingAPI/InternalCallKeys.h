@@ -47,6 +47,7 @@ struct Sprite;
 struct Vector4;
 struct RenderTexture;
 struct RenderBuffer;
+struct Texture3D;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -431,7 +432,13 @@ struct SphericalHarmonicsL2;
     X(Texture2D_GetPixels32, Transil::ArrayBase*(Texture2D*, int32_t), \
       "VexilEngine.Texture2D::GetPixels32(System.Int32)") \
     X(Texture2D_Apply, void(Texture2D*, int32_t, int32_t), "VexilEngine.Texture2D::Apply(System.Boolean,System.Boolean)") \
-    X(Texture2D_EncodeToPNG, Transil::ArrayBase*(Texture2D*), "VexilEngine.Texture2D::EncodeToPNG()")
+    X(Texture2D_EncodeToPNG, Transil::ArrayBase*(Texture2D*), "VexilEngine.Texture2D::EncodeToPNG()") \
+    X(Texture3D_Internal_Create, void(Texture3D*, int32_t, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Texture3D::Internal_Create(VexilEngine.Texture3D,System.Int32,System.Int32,System.Int32," \
+      "VexilEngine.TextureFormat,System.Boolean)") \
+    X(Texture3D_SetPixels, void(Texture3D*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Texture3D::SetPixels(VexilEngine.Color[],System.Int32)") \
+    X(Texture3D_Apply, void(Texture3D*, int32_t), "VexilEngine.Texture3D::Apply(System.Boolean)")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

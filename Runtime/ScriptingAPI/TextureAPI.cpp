@@ -145,6 +145,31 @@ Transil::Array<uint8_t>* Texture2D::EncodeToPNG()
     return AsArray<uint8_t>(VEXIL_INTERNAL_CALL(Texture2D_EncodeToPNG)(this));
 }
 
+// ---- Texture3D ----
+
+TRANSIL_DEFINE_CLASS(Texture3D, "VexilEngine", "Texture3D", "VexilEngine", Texture)
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Internal_Create);
+    TRANSIL_OVERLOAD(SetPixels, void(Texture3D::*)(Transil::Array<Color>*));
+    TRANSIL_OVERLOAD(SetPixels, void(Texture3D::*)(Transil::Array<Color>*, int32_t));
+    TRANSIL_OVERLOAD(Apply, void(Texture3D::*)());
+    TRANSIL_OVERLOAD(Apply, void(Texture3D::*)(bool));
+}
+
+void Texture3D::Internal_Create(Texture3D* mono, int32_t width, int32_t height, int32_t depth, int32_t format,
+                                bool mipmap)
+{
+    VEXIL_INTERNAL_CALL(Texture3D_Internal_Create)(mono, width, height, depth, format, mipmap);
+}
+
+void Texture3D::SetPixels(Transil::Array<Color>* colors, int32_t miplevel)
+{
+    VEXIL_INTERNAL_CALL(Texture3D_SetPixels)(this, colors, miplevel);
+}
+
+void Texture3D::Apply(bool updateMipmaps) { VEXIL_INTERNAL_CALL(Texture3D_Apply)(this, updateMipmaps); }
+
 // ---- RenderTexture ----
 
 TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture)

@@ -54,4 +54,20 @@ struct Texture2D : Texture {
     Transil::Array<uint8_t>* EncodeToPNG();
 };
 
+struct Texture3D : Texture {
+    TRANSIL_CLASS(Texture3D);
+
+    // Raises VexilException "Failed to create texture because of invalid parameters." and leaves no texture.
+    void Ctor(int32_t width, int32_t height, int32_t depth, int32_t format, bool mipmap)
+    {
+        Internal_Create(this, width, height, depth, format, mipmap);
+    }
+    static void Internal_Create(Texture3D* mono, int32_t width, int32_t height, int32_t depth, int32_t format,
+                                bool mipmap);
+    void SetPixels(Transil::Array<Color>* colors) { SetPixels(colors, 0); }
+    void SetPixels(Transil::Array<Color>* colors, int32_t miplevel);
+    void Apply() { Apply(true); }
+    void Apply(bool updateMipmaps);
+};
+
 }  // namespace VexilEngine

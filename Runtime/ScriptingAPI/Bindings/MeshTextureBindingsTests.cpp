@@ -18,6 +18,7 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Textures/TextureObjects/Sprite.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/TextureObjects/Texture3D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
 #include "Platform/Transil/Array.h"
@@ -304,6 +305,19 @@ TEST_F(MeshTextureBindingsTest, TexturesAreMadeWithTheirDefaultsOrNotAtAll)
         EXPECT_EQ(refused->m_CachedPtr, nullptr);
     }
     EXPECT_EQ(CountObjectsOfClass(::Texture2D::GetClassIDStatic()), before);
+
+    // The same for volumes.
+    auto* volume = Transil::New<Texture3D>(4, 4, 2, 5, false);
+    EXPECT_EQ(static_cast<::Texture3D*>(volume->m_CachedPtr)->GetDepth(), 2);
+    volume->SetPixels(ArrayOf(std::vector<Color>(32, Color{1, 0, 0, 1})));
+    volume->Apply();
+    const size_t volumes = CountObjectsOfClass(::Texture3D::GetClassIDStatic());
+    auto* refusedVolume = static_cast<Texture3D*>(Transil::NewObject(Texture3D::StaticClass()));
+    LogCapture log;
+    EXPECT_EQ(Raised([&] { refusedVolume->Ctor(4, -4, 2, 5, false); }),
+              "VexilEngine.VexilException: Failed to create texture because of invalid parameters.");
+    log.Stop();
+    EXPECT_EQ(CountObjectsOfClass(::Texture3D::GetClassIDStatic()), volumes);
 }
 
 TEST_F(MeshTextureBindingsTest, PixelsRoundTripPerMipLevelAndUnreadableTexturesRaise)

@@ -12,6 +12,7 @@
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/TextureObjects/Texture3D.h"
 
 #include "Platform/Transil/Array.h"
 
@@ -161,6 +162,37 @@ ArrayBase* Texture2D_EncodeToPNG(VexilEngine::Texture2D* self)
     auto* result = Transil::Array<uint8_t>::New(int32_t(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), result->Data());
     return result;
+}
+
+// ---- Texture3D ----
+
+void Texture3D_Internal_Create(VexilEngine::Texture3D* self, int32_t width, int32_t height, int32_t depth,
+                               int32_t format, int32_t mipmap)
+{
+    auto* texture = static_cast<::Texture3D*>(
+        CreateObjectFromClassID(::Texture3D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    if (!texture->InitTexture(width, height, depth, TextureFormat(format), mipmap != 0)) {
+        DeleteObject(texture);
+        RaiseVexilException("Failed to create texture because of invalid parameters.");
+    }
+    if (self != nullptr)
+        ConnectScriptingWrapper(*texture, self);
+    texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+void Texture3D_SetPixels(VexilEngine::Texture3D* self, ArrayBase* colors, int32_t miplevel)
+{
+    ::Texture3D& texture = GetNative<::Texture3D>(self);
+    if (colors == nullptr)
+        RaiseNullExceptionObject(nullptr);
+    auto* values = static_cast<Transil::Array<Color>*>(colors);
+    texture.SetPixels(values->Length(), reinterpret_cast<const ColorRGBAf*>(values->Data()), miplevel);
+}
+
+void Texture3D_Apply(VexilEngine::Texture3D* self, int32_t updateMipmaps)
+{
+    GetNative<::Texture3D>(self).Apply(updateMipmaps != 0);
 }
 
 // ---- RenderTexture ----
