@@ -48,6 +48,7 @@ struct Vector4;
 struct RenderTexture;
 struct RenderBuffer;
 struct Texture3D;
+struct ComputeBuffer;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -274,6 +275,15 @@ struct SphericalHarmonicsL2;
 
 // Meshes, textures, Graphics and GL, by script class.
 #define VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X) \
+    X(ComputeBuffer_InitBuffer, void(ComputeBuffer*, int32_t, int32_t, int32_t), \
+      "VexilEngine.ComputeBuffer::InitBuffer(VexilEngine.ComputeBuffer,System.Int32,System.Int32," \
+      "VexilEngine.ComputeBufferType)") \
+    X(ComputeBuffer_DestroyBuffer, void(ComputeBuffer*), \
+      "VexilEngine.ComputeBuffer::DestroyBuffer(VexilEngine.ComputeBuffer)") \
+    X(ComputeBuffer_InternalSetData, void(ComputeBuffer*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.ComputeBuffer::InternalSetData(System.Array,System.Int32)") \
+    X(ComputeBuffer_CopyCount, void(ComputeBuffer*, ComputeBuffer*, int32_t), \
+      "VexilEngine.ComputeBuffer::CopyCount(VexilEngine.ComputeBuffer,VexilEngine.ComputeBuffer,System.Int32)") \
     X(Gizmos_INTERNAL_CALL_DrawLine, void(Vector3*, Vector3*), \
       "VexilEngine.Gizmos::INTERNAL_CALL_DrawLine(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
     X(Gizmos_INTERNAL_CALL_DrawWireSphere, void(Vector3*, float), \

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
@@ -38,6 +39,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Texture2D::StaticClass();
     VexilEngine::GL::StaticClass();
     VexilEngine::Sprite::StaticClass();
+    VexilEngine::ComputeBuffer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

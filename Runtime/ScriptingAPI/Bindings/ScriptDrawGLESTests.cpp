@@ -13,10 +13,12 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/Bindings/ImmediatePass.h"
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
@@ -28,6 +30,8 @@
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/String.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -321,6 +325,32 @@ TEST_F(ScriptDrawGLESTest, RenderTexturesFromScriptsAndThePoolBecomeTargets)
     Object::DestroyImmediate(target);
     Graphics::SetRenderTarget(target);
     EXPECT_EQ(::RenderTexture::GetActive(), nullptr);
+}
+
+TEST_F(ScriptDrawGLESTest, ComputeBuffersOwnTheirRecordUntilDisposed)
+{
+    auto raised = [](auto&& call) -> std::string {
+        try {
+            call();
+        } catch (const Transil::ScriptException& exception) {
+            Transil::Exception* e = exception.Get();
+            return e->m_Class->FullName() + ": " + Transil::String::ToUtf8(e->m_Message);
+        }
+        return "";
+    };
+    auto* buffer = Transil::New<ComputeBuffer>(4, 16, 0);
+    ASSERT_NE(buffer->m_Ptr, nullptr);
+    auto& record = *static_cast<::ComputeBuffer*>(buffer->m_Ptr);
+    EXPECT_EQ(record.GetCount(), 4u);
+    EXPECT_EQ(record.GetStride(), 16u);
+    buffer->SetData(Transil::Array<float>::New(16));
+    EXPECT_EQ(raised([&] { buffer->SetData(nullptr); }).rfind("System.NullReferenceException", 0), 0u);
+
+    buffer->Dispose();
+    EXPECT_EQ(buffer->m_Ptr, nullptr);
+    buffer->Release();  // a second disposal does nothing
+    EXPECT_EQ(raised([&] { buffer->SetData(Transil::Array<float>::New(16)); }),
+              "System.NullReferenceException: GetRef");
 }
 
 }  // namespace
