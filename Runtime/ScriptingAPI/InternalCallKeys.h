@@ -443,6 +443,7 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Texture2D::GetPixels32(System.Int32)") \
     X(Texture2D_Apply, void(Texture2D*, int32_t, int32_t), "VexilEngine.Texture2D::Apply(System.Boolean,System.Boolean)") \
     X(Texture2D_EncodeToPNG, Transil::ArrayBase*(Texture2D*), "VexilEngine.Texture2D::EncodeToPNG()") \
+    X(Texture2D_LoadImage, int32_t(Texture2D*, Transil::ArrayBase*), "VexilEngine.Texture2D::LoadImage(System.Byte[])") \
     X(Texture3D_Internal_Create, void(Texture3D*, int32_t, int32_t, int32_t, int32_t, int32_t), \
       "VexilEngine.Texture3D::Internal_Create(VexilEngine.Texture3D,System.Int32,System.Int32,System.Int32," \
       "VexilEngine.TextureFormat,System.Boolean)") \

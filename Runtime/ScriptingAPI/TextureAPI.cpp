@@ -83,6 +83,7 @@ TRANSIL_DEFINE_CLASS(Texture2D, "VexilEngine", "Texture2D", "VexilEngine", Textu
     TRANSIL_OVERLOAD(Apply, void(Texture2D::*)());
     TRANSIL_OVERLOAD(Apply, void(Texture2D::*)(bool, bool));
     TRANSIL_METHOD(EncodeToPNG);
+    TRANSIL_METHOD(LoadImage);
 }
 
 void Texture2D::Internal_Create(Texture2D* mono, int32_t width, int32_t height, int32_t format, bool mipmap,
@@ -143,6 +144,11 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 Transil::Array<uint8_t>* Texture2D::EncodeToPNG()
 {
     return AsArray<uint8_t>(VEXIL_INTERNAL_CALL(Texture2D_EncodeToPNG)(this));
+}
+
+bool Texture2D::LoadImage(Transil::Array<uint8_t>* data)
+{
+    return VEXIL_INTERNAL_CALL(Texture2D_LoadImage)(this, data) != 0;
 }
 
 // ---- Texture3D ----

@@ -52,6 +52,9 @@ struct Texture2D : Texture {
     void Apply() { Apply(true, false); }
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     Transil::Array<uint8_t>* EncodeToPNG();
+    // PNG or JPEG bytes decoded into the texture (compressed when its format is a DXT one); false when they do not
+    // decode.
+    bool LoadImage(Transil::Array<uint8_t>* data);
 };
 
 struct Texture3D : Texture {

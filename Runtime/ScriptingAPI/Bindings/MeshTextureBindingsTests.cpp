@@ -350,6 +350,23 @@ TEST_F(MeshTextureBindingsTest, PixelsRoundTripPerMipLevelAndUnreadableTexturesR
         EXPECT_NE(log.Stop().find("GetPixels32 failed: invalid miplevel, must be between 0 and 3"), std::string::npos);
     }
 
+    // A PNG of the texture decodes back into another one of its size and pixels; bytes that do not decode load
+    // the engine's 8 x 8 placeholder.
+    auto* png = texture->EncodeToPNG();
+    ASSERT_NE(png, nullptr);
+    auto* loaded = Transil::New<Texture2D>(1, 1);
+    EXPECT_TRUE(loaded->LoadImage(png));
+    EXPECT_EQ(loaded->get_width(), 4);
+    EXPECT_EQ(loaded->GetPixels32()->Data()[5].g, pixels[5].g);
+    bool garbageLoaded;
+    {
+        LogCapture log;
+        garbageLoaded = loaded->LoadImage(ArrayOf<uint8_t>({1, 2, 3}));
+        log.Stop();
+    }
+    EXPECT_TRUE(garbageLoaded);
+    EXPECT_EQ(loaded->get_width(), 8);
+
     texture->set_name(Transil::String::New("Sky"));
     texture->Apply(false, true);
     EXPECT_EQ(Raised([&] { texture->GetPixels32(); }),

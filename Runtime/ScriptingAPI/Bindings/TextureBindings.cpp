@@ -13,6 +13,7 @@
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Textures/TextureObjects/Texture3D.h"
+#include "Runtime/Textures/TextureObjects/TextureImageLoading.h"
 
 #include "Platform/Transil/Array.h"
 
@@ -162,6 +163,18 @@ ArrayBase* Texture2D_EncodeToPNG(VexilEngine::Texture2D* self)
     auto* result = Transil::Array<uint8_t>::New(int32_t(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), result->Data());
     return result;
+}
+
+// The texture's current format asks for compression when it is one of the DXT family (10, 11, 12).
+int32_t Texture2D_LoadImage(VexilEngine::Texture2D* self, ArrayBase* data)
+{
+    ::Texture2D& texture = ReadableTexture(self);
+    if (data == nullptr)
+        RaiseNullExceptionObject(nullptr);
+    const TextureFormat format = texture.GetTextureFormat();
+    const bool compress = format == 10 || format == 11 || format == 12;
+    auto* bytes = static_cast<Transil::Array<uint8_t>*>(data);
+    return LoadImageIntoTexture(texture, bytes->Data(), size_t(bytes->Length()), compress, false);
 }
 
 // ---- Texture3D ----
