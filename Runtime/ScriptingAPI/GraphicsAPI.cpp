@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
@@ -55,7 +56,36 @@ TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderTexture*, int32_t, int32_t));
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderBuffer, RenderBuffer, int32_t, int32_t));
     TRANSIL_METHOD(Internal_SetNullRT);
+    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*));
+    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, VexilEngine::Object*));
+    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, VexilEngine::Object*, int32_t));
+    TRANSIL_METHOD(Internal_BlitMaterial);
+    TRANSIL_METHOD(BlitMultiTap);
+    TRANSIL_METHOD(Internal_BlitMultiTap);
+    TRANSIL_METHOD(SetRandomWriteTarget);
+    TRANSIL_METHOD(ClearRandomWriteTargets);
 }
+
+void Graphics::Blit(Texture* source, RenderTexture* dest) { VEXIL_INTERNAL_CALL(Graphics_Blit)(source, dest); }
+
+void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, VexilEngine::Object* mat, int32_t pass,
+                                     bool setRT)
+{
+    VEXIL_INTERNAL_CALL(Graphics_Internal_BlitMaterial)(source, dest, mat, pass, setRT);
+}
+
+void Graphics::Internal_BlitMultiTap(Texture* source, RenderTexture* dest, VexilEngine::Object* mat,
+                                     Transil::Array<Vector2>* offsets)
+{
+    VEXIL_INTERNAL_CALL(Graphics_Internal_BlitMultiTap)(source, dest, mat, offsets);
+}
+
+void Graphics::SetRandomWriteTarget(int32_t index, ComputeBuffer* uav)
+{
+    VEXIL_INTERNAL_CALL(Graphics_Internal_SetRandomWriteTargetBuffer)(index, uav);
+}
+
+void Graphics::ClearRandomWriteTargets() { VEXIL_INTERNAL_CALL(Graphics_ClearRandomWriteTargets)(); }
 
 void Graphics::SetRenderTargetImpl(RenderTexture* rt, int32_t mipLevel, int32_t face)
 {

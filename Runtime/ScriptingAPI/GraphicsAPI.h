@@ -18,6 +18,9 @@ struct Mesh;
 struct Resolution;
 struct RenderTexture;
 struct RenderBuffer;
+struct Texture;
+struct ComputeBuffer;
+struct Vector2;
 
 struct GL : Transil::Object {
     TRANSIL_CLASS(GL);
@@ -70,6 +73,28 @@ struct Graphics : Transil::Object {
     // Colour and depth from render textures, or both from the screen; a mix is logged and refused.
     static void SetRenderTargetImpl(RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel, int32_t face);
     static void Internal_SetNullRT();
+
+    // Copies the source into the destination (null: the screen) with the default blit material, with every pass
+    // of a material, or with one of its passes. A null material is logged and nothing is drawn.
+    static void Blit(Texture* source, RenderTexture* dest);
+    static void Blit(Texture* source, RenderTexture* dest, VexilEngine::Object* mat) { Blit(source, dest, mat, -1); }
+    static void Blit(Texture* source, RenderTexture* dest, VexilEngine::Object* mat, int32_t pass)
+    {
+        Internal_BlitMaterial(source, dest, mat, pass, true);
+    }
+    static void Internal_BlitMaterial(Texture* source, RenderTexture* dest, VexilEngine::Object* mat, int32_t pass,
+                                      bool setRT);
+    // One sample per offset.
+    static void BlitMultiTap(Texture* source, RenderTexture* dest, VexilEngine::Object* mat,
+                             Transil::Array<Vector2>* offsets)
+    {
+        Internal_BlitMultiTap(source, dest, mat, offsets);
+    }
+    static void Internal_BlitMultiTap(Texture* source, RenderTexture* dest, VexilEngine::Object* mat,
+                                      Transil::Array<Vector2>* offsets);
+    // The devices of this system ignore random-write targets; a null or disposed buffer raises.
+    static void SetRandomWriteTarget(int32_t index, ComputeBuffer* uav);
+    static void ClearRandomWriteTargets();
 };
 
 // The screen manager's values; changes of resolution are requests the screen applies later.

@@ -319,6 +319,17 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine.Mesh,VexilEngine.Matrix4x4&," \
       "VexilEngine.Material,System.Int32,System.Int32)") \
     X(Graphics_Internal_SetNullRT, void(), "VexilEngine.Graphics::Internal_SetNullRT()") \
+    X(Graphics_Blit, void(Texture*, RenderTexture*), \
+      "VexilEngine.Graphics::Blit(VexilEngine.Texture,VexilEngine.RenderTexture)") \
+    X(Graphics_Internal_BlitMaterial, void(Texture*, RenderTexture*, Object*, int32_t, int32_t), \
+      "VexilEngine.Graphics::Internal_BlitMaterial(VexilEngine.Texture,VexilEngine.RenderTexture," \
+      "VexilEngine.Material,System.Int32,System.Boolean)") \
+    X(Graphics_Internal_BlitMultiTap, void(Texture*, RenderTexture*, Object*, Transil::ArrayBase*), \
+      "VexilEngine.Graphics::Internal_BlitMultiTap(VexilEngine.Texture,VexilEngine.RenderTexture," \
+      "VexilEngine.Material,VexilEngine.Vector2[])") \
+    X(Graphics_Internal_SetRandomWriteTargetBuffer, void(int32_t, ComputeBuffer*), \
+      "VexilEngine.Graphics::Internal_SetRandomWriteTargetBuffer(System.Int32,VexilEngine.ComputeBuffer)") \
+    X(Graphics_ClearRandomWriteTargets, void(), "VexilEngine.Graphics::ClearRandomWriteTargets()") \
     X(Graphics_Internal_SetRTSimple, void(RenderBuffer*, RenderBuffer*, int32_t, int32_t), \
       "VexilEngine.Graphics::Internal_SetRTSimple(VexilEngine.RenderBuffer&,VexilEngine.RenderBuffer&,System.Int32," \
       "System.Int32)") \

@@ -16,11 +16,15 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/Assets/GraphicsHelper.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -178,6 +182,54 @@ void Graphics_Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, int
         ::RenderTexture::Buffer{depth->m_RenderTextureInstanceID, static_cast<RenderSurfaceBase*>(depth->m_BufferPtr)},
         mipLevel, face);
 }
+
+namespace {
+
+// A live material behind the wrapper, or null (null, destroyed, or another kind of object).
+Vexil::Material* MaterialOf(VexilEngine::Object* material)
+{
+    ::Object* object = GetNativeOrNull(material);
+    return object != nullptr
+               ? static_cast<Vexil::Material*>(PPtr<Vexil::Material>::FromInstanceID(object->GetInstanceID()))
+               : nullptr;
+}
+
+}  // namespace
+
+void Graphics_Blit(VexilEngine::Texture* source, VexilEngine::RenderTexture* dest)
+{
+    BlitTexture(static_cast<::Texture*>(GetNativeOrNull(source)), static_cast<::RenderTexture*>(GetNativeOrNull(dest)));
+}
+
+void Graphics_Internal_BlitMaterial(VexilEngine::Texture* source, VexilEngine::RenderTexture* dest,
+                                    VexilEngine::Object* mat, int32_t pass, int32_t setRT)
+{
+    Vexil::Material* material = MaterialOf(mat);
+    VEXIL_FAIL_IF(material == nullptr, "Graphics.Blit: material is null");
+    BlitWithMaterial(static_cast<::Texture*>(GetNativeOrNull(source)),
+                     static_cast<::RenderTexture*>(GetNativeOrNull(dest)), *material, pass, setRT != 0, -1);
+}
+
+void Graphics_Internal_BlitMultiTap(VexilEngine::Texture* source, VexilEngine::RenderTexture* dest,
+                                    VexilEngine::Object* mat, Transil::ArrayBase* offsets)
+{
+    Vexil::Material* material = MaterialOf(mat);
+    VEXIL_FAIL_IF(material == nullptr, "Graphics.BlitMultiTap: material is null");
+    VEXIL_FAIL_IF(offsets == nullptr, "Graphics.BlitMultiTap: offsets is null");
+    auto* values = static_cast<Transil::Array<Vector2>*>(offsets);
+    BlitMultiTap(static_cast<::Texture*>(GetNativeOrNull(source)), static_cast<::RenderTexture*>(GetNativeOrNull(dest)),
+                 *material, values->Length(), reinterpret_cast<const float*>(values->Data()), -1);
+}
+
+void Graphics_Internal_SetRandomWriteTargetBuffer(int32_t index, VexilEngine::ComputeBuffer* uav)
+{
+    auto* record = uav != nullptr ? static_cast<::ComputeBuffer*>(uav->m_Ptr) : nullptr;
+    if (record == nullptr)
+        RaiseNullReferenceException("GetRef");
+    GetGfxDevice().SetRandomWriteTargetBuffer(index, record->GetBufferID());
+}
+
+void Graphics_ClearRandomWriteTargets() { GetGfxDevice().ClearRandomWriteTargets(); }
 
 // ---- Screen, QualitySettings ----
 

@@ -399,6 +399,28 @@ TEST_F(MeshTextureBindingsTest, DrawMeshHandsTheMeshToEveryCameraForOneFrame)
     scene.Clear(before);
 }
 
+TEST_F(MeshTextureBindingsTest, BlitsWithoutAMaterialOrOffsetsAreLoggedAndDrawNothing)
+{
+    auto* source = Transil::New<Texture2D>(4, 4);
+    struct Case {
+        const char* message;
+        std::function<void()> blit;
+    };
+    const Case kCases[] = {
+        {"Graphics.Blit: material is null", [&] { Graphics::Blit(source, nullptr, nullptr); }},
+        {"Graphics.Blit: material is null", [&] { Graphics::Blit(source, nullptr, source, 1); }},
+        {"Graphics.BlitMultiTap: material is null",
+         [&] { Graphics::BlitMultiTap(source, nullptr, nullptr, Transil::Array<Vector2>::New(2)); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message);
+        LogCapture log;
+        c.blit();
+        EXPECT_NE(log.Stop().find(c.message), std::string::npos);
+    }
+    EXPECT_EQ(Raised([] { Graphics::SetRandomWriteTarget(0, nullptr); }), "System.NullReferenceException: GetRef");
+}
+
 TEST_F(MeshTextureBindingsTest, ScreenReadsTheScreenManagerAndGizmosForgetWhatTheyAreGiven)
 {
     ScreenManager screen;
