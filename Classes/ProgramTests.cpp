@@ -39,18 +39,52 @@ protected:
     }
     std::string Screenshot() const { return (m_Folder / "last-frame.png").string(); }
 
-    // The screenshot is the frame as presented: the cleared frame, opaque black, at the main screen's size.
-    void ExpectClearedFrame()
+    // The screenshot is the frame as presented, at the main screen's size: the first scene as its orthographic
+    // camera sees it (64 pixels a unit). Flat colours exact, the half-transparent quad's blends within 1.
+    void ExpectStartScene()
     {
         DecodedPNG image;
         ASSERT_TRUE(DecodePNGFile(Screenshot(), image));
-        EXPECT_EQ(image.width, 1136);
-        EXPECT_EQ(image.height, 640);
-        size_t differing = 0;
-        for (size_t i = 0; i < image.rgba.size(); i += 4)
-            differing +=
-                image.rgba[i] != 0 || image.rgba[i + 1] != 0 || image.rgba[i + 2] != 0 || image.rgba[i + 3] != 255;
-        EXPECT_EQ(differing, 0u);
+        ASSERT_EQ(image.width, 1136);
+        ASSERT_EQ(image.height, 640);
+        struct Probe {
+            const char* what;
+            int x, yFromTop;
+            uint8_t r, g, b;
+            int tolerance;
+        };
+        const Probe kProbes[] = {
+            {"clear colour, top left", 2, 2, 51, 102, 153, 0},
+            {"clear colour, bottom right", 1133, 637, 51, 102, 153, 0},
+            {"clear colour between the panels", 248, 192, 51, 102, 153, 0},
+            {"red panel (vertex colours)", 152, 192, 255, 0, 0, 0},
+            {"yellow panel (vertex colours)", 344, 192, 255, 255, 0, 0},
+            {"turned cube, centre", 248, 480, 0, 255, 0, 0},
+            {"turned cube, near an upper edge", 220, 410, 0, 255, 0, 0},
+            // The 4 x 4 picture, point-sampled: one texel per 64-pixel square, bottom row first.
+            {"texel (0, 0)", 664, 416, 128, 0, 128, 0},
+            {"texel (1, 0)", 728, 416, 0, 128, 128, 0},
+            {"texel (2, 0)", 792, 416, 192, 192, 192, 0},
+            {"texel (3, 0)", 856, 416, 64, 64, 64, 0},
+            {"texel (0, 1)", 664, 352, 128, 0, 0, 0},
+            {"texel (1, 2) beside its edge", 697, 289, 0, 255, 255, 0},
+            {"texel (2, 2) beside its corner", 761, 257, 255, 255, 255, 0},
+            {"texel (3, 2)", 856, 288, 0, 0, 0, 0},
+            {"texel (0, 3)", 664, 224, 255, 0, 0, 0},
+            {"texel (3, 3)", 856, 224, 255, 255, 0, 0},
+            // The half-transparent white quad in front: half its colour, half what lies under it.
+            {"quad over the clear colour", 728, 160, 153, 179, 204, 1},
+            {"quad over texel (1, 3)", 728, 224, 128, 255, 128, 1},
+            {"quad over texel (2, 3)", 792, 224, 128, 128, 255, 1},
+        };
+        for (const Probe& probe : kProbes) {
+            SCOPED_TRACE(probe.what);
+            const uint8_t* pixel = image.Pixel(probe.x, probe.yFromTop);
+            EXPECT_NEAR(pixel[0], probe.r, probe.tolerance);
+            EXPECT_NEAR(pixel[1], probe.g, probe.tolerance);
+            EXPECT_NEAR(pixel[2], probe.b, probe.tolerance);
+            EXPECT_EQ(pixel[3], 255);
+        }
     }
 
     std::filesystem::path m_Folder;
@@ -60,13 +94,13 @@ TEST_F(ProgramTest, HeadlessRunWritesItsLastFrameAndExitsZero)
 {
     const ChildProcessResult run = RunProgram({"--headless", "--frames", "5", "--screenshot", Screenshot()});
     ASSERT_EQ(run.status, 0) << run.output;
-    ExpectClearedFrame();
+    ExpectStartScene();
     // On the virtual clock too, which only changes what the game's time reads.
     std::filesystem::remove(Screenshot());
     const ChildProcessResult virtualRun =
         RunProgram({"--headless", "--virtual-clock", "--frames", "3", "--screenshot", Screenshot()});
     ASSERT_EQ(virtualRun.status, 0) << virtualRun.output;
-    ExpectClearedFrame();
+    ExpectStartScene();
 }
 
 TEST_F(ProgramTest, WindowedRunPresentsInAWindowAndWritesItsLastFrame)
@@ -77,7 +111,7 @@ TEST_F(ProgramTest, WindowedRunPresentsInAWindowAndWritesItsLastFrame)
     ASSERT_TRUE(iOS::Testing::StartXvfb(why)) << why;
     const ChildProcessResult run = RunProgram({"--frames", "5", "--screenshot", Screenshot()});
     ASSERT_EQ(run.status, 0) << run.output;
-    ExpectClearedFrame();
+    ExpectStartScene();
 }
 
 TEST_F(ProgramTest, BadCommandLinesPrintTheUsageAndExitTwoBeforeAnythingStarts)

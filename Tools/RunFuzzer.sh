@@ -112,6 +112,8 @@ seed_serialized_files() {
   cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
   # Files of shaders, a script mapper and a program text (both byte orders, with and without type trees).
   cp "$root"/Runtime/Shaders/Assets/Fuzz/Seeds/* "$corpus"/
+  # Files of a procedural material with its outputs and package (both byte orders, with and without type trees).
+  cp "$root"/Runtime/Textures/Procedural/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.

@@ -1,6 +1,6 @@
-// A frame of 1,000 sprite quads of one material through a camera (cull, sort, batch, draw, glFinish) on the
-// OpenGL ES device (llvmpipe, 256x256 offscreen back buffer), against the same vertices in one buffer drawn
-// by the same program with one bare GL call.
+// A frame of 1,000 sprite quads of one material through a camera (cull, sort, batch, draw, glFinish, end of
+// frame) on the OpenGL ES device (llvmpipe, 256x256 offscreen back buffer), against the same vertices in one
+// buffer drawn by the same program with one bare GL call.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
@@ -153,6 +153,10 @@ void BM_SpriteFrame(benchmark::State& state)
         rig.camera->RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
         glFinish();
         draws = device.GetFrameStats().drawCalls - before;
+        // The frame ends and the next begins, as the player's present does: only then may the device hand
+        // out again the batch buffers the finished frame drew from.
+        device.EndFrame();
+        device.BeginFrame();
     }
     state.counters["draws"] = double(draws);
 }

@@ -318,23 +318,37 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                                     interned.GetVertexDeclaration(device, headAvailable), vertexTotal, indexTotal,
                                     GfxPrimitiveType(headRange.topology));
         const bool readsNormals = (mask & (1u << kShaderChannelNormal)) != 0;
+        // A run of entries of one mesh (sprites, particles) holds one reference to its data and looks its
+        // sub-mesh up again only when the index changes.
         const Mesh* lastMesh = nullptr;
+        SharedMeshData* shared = nullptr;
         BatchMeshVertexData vertexData;
+        SInt32 lastSubMeshIndex = 0;
+        const SubMesh* range = nullptr;
+        const UInt16* rangeIndices = nullptr;
         for (size_t i = at; i < end; ++i) {
             const BatchEntry& entry = group.entries[i];
             Mesh& mesh = *SourceOf(*entry.renderer).mesh;
-            const UInt32 index = ClampSubMesh(mesh, entry.subMeshIndex);
-            const SubMesh& range = mesh.GetSubMesh(index);
             if (&mesh != lastMesh) {
+                if (shared != nullptr)
+                    device.ReleaseSharedMeshData(shared);
+                shared = mesh.AcquireSharedMeshData();
                 vertexData = VertexDataOf(mesh);
                 lastMesh = &mesh;
+                range = nullptr;
             }
-            SharedMeshData* shared = mesh.AcquireSharedMeshData();
+            if (range == nullptr || entry.subMeshIndex != lastSubMeshIndex) {
+                const UInt32 index = ClampSubMesh(mesh, entry.subMeshIndex);
+                range = &mesh.GetSubMesh(index);
+                rangeIndices = mesh.GetSubMeshIndexData(index);
+                lastSubMeshIndex = entry.subMeshIndex;
+            }
             const UInt32 flags = (entry.transformType & 2) != 0 && readsNormals ? kRenormalizeNormals : 0;
-            device.DynamicBatchMesh(entry.worldMatrix, vertexData, range.firstVertex, range.vertexCount,
-                                    mesh.GetSubMeshIndexData(index), range.indexCount, flags);
-            device.ReleaseSharedMeshData(shared);
+            device.DynamicBatchMesh(entry.worldMatrix, vertexData, range->firstVertex, range->vertexCount, rangeIndices,
+                                    range->indexCount, flags);
         }
+        if (shared != nullptr)
+            device.ReleaseSharedMeshData(shared);
         device.EndDynamicBatching(0);
         at = end;
     }

@@ -190,4 +190,42 @@ TEST_F(MeshBatchingTest, WritesThePackedLayoutOfThePassChannels)
     EXPECT_EQ(vertex[4], 0.25f);
 }
 
+// Entries switching between sub-meshes of one mesh and another mesh inside one batch: each writes its own
+// sub-mesh's vertices, moved by its own matrix, and its own indices rebased to where they land.
+TEST_F(MeshBatchingTest, EachEntryWritesItsOwnSubMeshWhenMeshesAndSubMeshesAlternate)
+{
+    Mesh* twoParts = MakeMesh(6, kPosition, {0, 1, 2}, kPrimitiveTriangles);
+    twoParts->SetSubMeshCount(2);
+    const SInt32 second[3] = {3, 5, 4};
+    twoParts->SetIndexData(second, 3, 1, kPrimitiveTriangles, 0);
+    MeshRenderer& split = MakeRenderer(twoParts);
+    MeshRenderer& other = MakeRenderer(MakeMesh(3, kPosition, {0, 1, 2}, kPrimitiveTriangles));
+    struct Placed {
+        MeshRenderer* renderer;
+        int subMesh;
+        float x;
+        float firstX;  // where the entry's first vertex lands
+    };
+    const Placed placed[] = {
+        {&split, 1, 0, 3}, {&split, 1, 10, 13}, {&split, 0, 20, 20}, {&other, 0, 30, 30}, {&split, 1, 40, 43},
+    };
+    std::vector<BatchEntry> entries;
+    for (const Placed& p : placed) {
+        entries.push_back(EntryAt(*p.renderer, p.x));
+        entries.back().subMeshIndex = p.subMesh;
+    }
+    Draw(entries, kPosition);
+    ASSERT_EQ(m_Device.draws.size(), 1u);
+    const RecordedDraw& draw = m_Device.draws[0];
+    const std::vector<UInt16> expected = {0, 2, 1, 3, 5, 4, 6, 7, 8, 9, 10, 11, 12, 14, 13};
+    EXPECT_EQ(draw.indices, expected);
+    const UInt32 base = draw.ranges[0].firstVertex;
+    ASSERT_GE(draw.vertices.size(), size_t(base + 15) * 12);
+    for (size_t k = 0; k < std::size(placed); ++k) {
+        float x;
+        std::memcpy(&x, draw.vertices.data() + (base + k * 3) * 12, sizeof(x));
+        EXPECT_EQ(x, placed[k].firstX) << "entry " << k;
+    }
+}
+
 }  // namespace

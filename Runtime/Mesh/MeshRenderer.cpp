@@ -131,5 +131,5 @@ void MeshRenderer::InitializeClass()
     RegisterMessageHandler(GetClassIDStatic(), kOnDidModifyMeshDelete, HandleMeshDeleted, 43);
 }
 
-VEXIL_IMPLEMENT_OBJECT_CLASS(MeshRenderer, 23, false)
+VEXIL_IMPLEMENT_OBJECT_CLASS_WITH_FLAG(MeshRenderer, 23, false, 1)
 VEXIL_INSTANTIATE_TRANSFERS(MeshRenderer)

@@ -41,6 +41,7 @@ public:
     // Set and cleared by the terrain's tree component.
     void SetTreeFlag(bool tree) { m_IsTree = tree ? 1 : 0; }
     bool IsTree() const { return m_IsTree != 0; }
+    bool IsNotTree() const override { return m_IsTree == 0; }
 
     static void InitializeClass();
     // The mesh's messages.

@@ -81,6 +81,25 @@ TEST_F(MeshRendererTest, FilterHandsItsMeshToTheRendererAddedBeforeOrAfter)
     DeleteObject(mesh);
 }
 
+TEST_F(MeshRendererTest, OnlyTheRendererRegistersWithFlagOneAndTreesAnswerThroughEitherInterface)
+{
+    for (int classID : {23, 33, 43}) {
+        const ClassRecord* record = GetClassRecord(classID);
+        ASSERT_NE(record, nullptr) << classID;
+        EXPECT_EQ(record->flag, classID == 23 ? 1 : 0) << classID;
+    }
+    EXPECT_EQ(GetClassRecord(25)->flag, 0);
+
+    auto [filter, renderer] = MakeRenderedObject("Tree");
+    const BaseRenderer& base = *renderer;
+    EXPECT_TRUE(base.IsNotTree());
+    renderer->SetTreeFlag(true);
+    EXPECT_FALSE(base.IsNotTree());
+    EXPECT_FALSE(renderer->IsNotTree());
+    renderer->SetTreeFlag(false);
+    EXPECT_TRUE(base.IsNotTree());
+}
+
 TEST_F(MeshRendererTest, InstantiatedMeshesAreCopiesOwnedByTheFilter)
 {
     Mesh* shared = MakeMesh("Rock");

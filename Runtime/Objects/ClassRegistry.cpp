@@ -64,7 +64,7 @@ void DestroyClassRegistryStructures()
 }
 
 void AddClassToRegistry(int classID, int baseClassID, const char* name, int size, ObjectFactory factory,
-                        bool isAbstract)
+                        bool isAbstract, int flag)
 {
     if (s_Registry == nullptr || name == nullptr)
         return;
@@ -81,6 +81,7 @@ void AddClassToRegistry(int classID, int baseClassID, const char* name, int size
     record->name = copy;
     record->size = size;
     record->isAbstract = isAbstract;
+    record->flag = flag;
     s_Registry->idMap.emplace(classID, record);
     s_Registry->nameMap.emplace(record->name, classID);
 }

@@ -22,11 +22,12 @@ struct ClassRecord {
     const char* name;  // the record's own copy
     int size;          // object size in bytes
     bool isAbstract;
+    int flag;  // the registration's flag: 1 for MeshRenderer, 0 for every other class
 };
 
 // First registration of an ID wins; later ones change nothing.
 void AddClassToRegistry(int classID, int baseClassID, const char* name, int size, ObjectFactory factory,
-                        bool isAbstract);
+                        bool isAbstract, int flag = 0);
 const ClassRecord* GetClassRecord(int classID);  // null: not registered
 const char* ClassIDToName(int classID);          // "" when not registered
 int ClassNameToID(const char* name);             // exact, case-sensitive; -1 when unknown

@@ -73,7 +73,7 @@ void TransferObjectCheckedRead(ClassName& object, CheckedReadTransfer& transfer)
     transfer.LeaveField();
 }
 
-#define VEXIL_IMPLEMENT_OBJECT_CLASS(ClassName, classID, isAbstract)                                                 \
+#define VEXIL_IMPLEMENT_OBJECT_CLASS_WITH_FLAG(ClassName, classID, isAbstract, flag)                                 \
     int ClassName::GetClassIDStatic() { return (classID); }                                                          \
     const char* ClassName::GetClassStringStatic() { return #ClassName; }                                             \
     [[maybe_unused]] bool ClassName::IsAbstractStatic() { return (isAbstract); }                                     \
@@ -87,7 +87,7 @@ void TransferObjectCheckedRead(ClassName& object, CheckedReadTransfer& transfer)
         if (GetClassRecord(Super::GetClassIDStatic()) == nullptr)                                                    \
             Super::RegisterClass();                                                                                  \
         AddClassToRegistry((classID), Super::GetClassIDStatic(), #ClassName, sizeof(ClassName), &ClassName::Produce, \
-                           (isAbstract));                                                                            \
+                           (isAbstract), (flag));                                                                    \
     }                                                                                                                \
     void ClassName::VirtualRedirectTransfer(BinaryWriteTransfer& transfer) { Transfer(transfer); }                   \
     void ClassName::VirtualRedirectTransfer(BinaryReadTransfer& transfer) { Transfer(transfer); }                    \
@@ -98,3 +98,7 @@ void TransferObjectCheckedRead(ClassName& object, CheckedReadTransfer& transfer)
     {                                                                                                                \
         TransferObjectCheckedRead(*this, transfer);                                                                  \
     }
+
+// The registration of almost every class passes flag 0.
+#define VEXIL_IMPLEMENT_OBJECT_CLASS(ClassName, classID, isAbstract) \
+    VEXIL_IMPLEMENT_OBJECT_CLASS_WITH_FLAG(ClassName, classID, isAbstract, 0)

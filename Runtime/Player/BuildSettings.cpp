@@ -79,11 +79,6 @@ void TransferMap(TransferFunction& transfer, std::vector<Entry>& entries, const 
 
 }  // namespace
 
-const char* SerializedHash128::GetTypeString() { return "Hash128"; }
-const char* const SerializedHash128::kByteFieldNames[16] = {
-    "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-    "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-
 const char* RuntimeClassHashEntry::GetTypeString() { return CommonString(kCommonStringPair); }
 const char* ScriptHashEntry::GetTypeString() { return CommonString(kCommonStringPair); }
 

@@ -6,24 +6,10 @@
 #include "Runtime/Foundation/Hash128.h"
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Serialization/SerializedHash128.h"
 
 #include <string>
 #include <vector>
-
-// A Hash128 stored as "Hash128": 16 "UInt8" children "bytes[0]" to "bytes[15]".
-struct SerializedHash128 {
-    Hash128 value{};
-
-    static const char* GetTypeString();
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(value.bytes[i], kByteFieldNames[i]);
-    }
-
-    static const char* const kByteFieldNames[16];  // "bytes[0]" to "bytes[15]"
-};
 
 // One entry of runtimeClassHashes: "first" the class ID ("int"), "second" its hash.
 struct RuntimeClassHashEntry {

@@ -291,8 +291,11 @@ void RenderFrame(bool presentNow)
             return;
         }
     }
-    render.renderOffscreenCameras();
-    render.renderCameras();
+    // A player without a graphics device (the headless one) has nothing for its cameras to draw on.
+    if (gfx.isGfxDevice()) {
+        render.renderOffscreenCameras();
+        render.renderCameras();
+    }
     if (!gfx.isInsideFrame())
         gfx.beginFrame();
     CallPlayerFrameCallback(kFrameCallbackCanvasOverlay);

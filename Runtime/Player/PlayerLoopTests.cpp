@@ -703,6 +703,14 @@ TEST_F(PlayerLoopTests, RenderFramePresentsOnlyWhenAskedTo)
               g_Trace);
     EXPECT_FALSE(IsFramePending());
     EXPECT_EQ(0, GetFrameTimingStats().fixedStepCount);
+
+    // Without a graphics device (the headless player) the cameras have nothing to draw on; the rest runs.
+    PlayerGfxDeviceHooks noDevice = GetPlayerGfxDeviceHooks();
+    noDevice.isGfxDevice = [] { return false; };
+    SetPlayerGfxDeviceHooks(noDevice);
+    g_Trace.clear();
+    RenderFrame(false);
+    EXPECT_EQ(std::vector<std::string>({"begin frame", "gui repaint", "fence"}), g_Trace);
 }
 
 TEST_F(PlayerLoopTests, StatisticsCountFixedStepsAndAreZeroedAtPresent)

@@ -254,9 +254,26 @@ public:
     // The command buffers of each camera event, run by the render loops; their temporaries go back to the pool
     // after each render, the buffers themselves at the camera's clean-up.
     CameraCommandBuffers& GetCommandBuffers() { return *m_CommandBuffers; }
+    // Runs the command buffers of one camera event (0 to 20) with the global shader properties.
+    void ExecuteCommandBuffers(int event) const;
+
+    // Decided at each set-up: the render goes through the image filters' intermediate target (filters after
+    // opaque geometry, or multisampling the back buffer cannot take), even when no filter runs.
+    bool UsesImageFilters() const { return m_UsesImageFilters; }
+    // No intermediate, no target texture, the back buffer as target, and a clear that keeps nothing drawn
+    // before this camera, or multisampling.
+    bool RendersDirectlyToBackBuffer() const;
+    // The rect drawn into on the current target: the whole of an intermediate, else the pixel rect.
+    RectInt GetCurrentTargetRect() const;
+    // The depth texture of the render in progress (depth texture mode bit 1), or null.
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
 
 private:
     void CleanupAfterRender();
+    // Before each render's set-up: the soft-particle keyword, and the depth texture the mode asks for.
+    void UpdateDepthTextures(CameraCullResults& results);
+    void RenderDepthTexture(CameraCullResults& results);
+    void ReleaseDepthTextures();
     void SetProjectionDirty() { m_DirtyProjection = m_DirtyWorldToClip = true; }
     Matrix4x4f ProjectionFromParameters(float zNear, float zFar) const;
 
@@ -309,6 +326,8 @@ private:
     bool m_HDRInUse = false;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
+    bool m_UsesImageFilters = false;
+    RenderTexture* m_DepthTexture = nullptr;            // a pool temporary, held for one render
     ImageFilters* m_ImageFilters;                       // owned
     IntermediateRendererList* m_IntermediateRenderers;  // owned
     CameraCommandBuffers* m_CommandBuffers;             // owned

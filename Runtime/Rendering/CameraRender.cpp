@@ -3,6 +3,8 @@
 // the frame walk.
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -16,15 +18,23 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/Rendering/Blit.h"
+#include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Tessary/ParserShader.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,6 +98,41 @@ float GammaToLinear(float c)
         return std::pow((c + 0.055f) / 1.055f, 2.4f);
     return std::pow(c, 2.2f);
 }
+
+// The global keyword of that name on or off (created on first use).
+void SetGlobalKeyword(const char* name, bool on)
+{
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr)
+        return;
+    const int index = GetOrCreateShaderKeyword(name);
+    if (index == kNoShaderKeyword)
+        return;
+    const uint64_t bit = uint64_t(1) << (index & 63);
+    if (on)
+        globals->globalKeywords[index >> 6] |= bit;
+    else
+        globals->globalKeywords[index >> 6] &= ~bit;
+}
+
+bool QualityAntiAliasingAtLeast2()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().antiAliasing >= 2;
+}
+
+bool QualitySoftParticles()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().softParticles != 0;
+}
+
+// Multisampling the back buffer cannot take: no device here has the second multisampling capability.
+bool MultisamplingNeedsIntermediate() { return GetGraphicsCaps().hasMultiSample && QualityAntiAliasingAtLeast2(); }
+
+// Depth texture mode bits.
+constexpr SInt32 kDepthTextureDepth = 1;
+constexpr SInt32 kDepthTextureDepthNormals = 2;
 
 UInt32 ClearMaskFromFlags(UInt32 flags)
 {
@@ -247,6 +292,7 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     Camera* self = PPtr<Camera>::FromInstanceID(id);
     if (self == nullptr)
         return;
+    UpdateDepthTextures(results);
     SetupRender(renderFlags | kSetupPrepareImageFilters);
     const CameraRenderHooks& hooks = GetCameraRenderHooks();
     const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
@@ -272,6 +318,8 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
+    if (drawsAnyway || GetEnabled())
+        ExecuteCommandBuffers(20);
     results.scene.WaitForJobs();
     if ((renderFlags & kRenderFlagKeepIntermediate) == 0)
         m_IntermediateRenderers->Clear(0);
@@ -282,13 +330,76 @@ void Camera::CleanupAfterRender()
 {
     m_HDRInUse = false;
     m_CommandBuffers->ReleaseTemporaries();
+    // A render that never reached its final image effects leaves the filters' intermediates behind.
+    m_ImageFilters->ReleaseTemporaries();
+    ReleaseDepthTextures();
+}
+
+void Camera::ExecuteCommandBuffers(int event) const
+{
+    if (m_CommandBuffers->Get(event).empty())
+        return;
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        m_CommandBuffers->Execute(event, *globals);
+}
+
+bool Camera::RendersDirectlyToBackBuffer() const
+{
+    if (m_UsesImageFilters || GetTargetTexture() != nullptr)
+        return false;
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (m_TargetColorBuffers[0] != nullptr && device != nullptr &&
+        m_TargetColorBuffers[0] != device->GetBackBufferColorSurface())
+        return false;
+    return MultisamplingNeedsIntermediate() || (m_ClearFlags != kClearSkybox && m_ClearFlags != kClearSolidColor);
+}
+
+RectInt Camera::GetCurrentTargetRect() const
+{
+    RenderTexture* current = m_CurrentTargetTexture;
+    if (current != nullptr && current != GetTargetTexture())
+        return RectInt{0, 0, current->GetWidth(), current->GetHeight()};
+    return RoundRectToPixels(GetPixelRect());
 }
 
 void Camera::SetupRender(UInt32 setupFlags)
 {
     m_HDRInUse = IsHDRInUse();
-    // No image filters run yet: the render goes straight into the target texture or the back buffer.
-    m_CurrentTargetTexture = GetTargetTexture();
+    SetGlobalKeyword("VEXIL_HDR_ON", m_HDRInUse);
+    SetGlobalKeyword("VEXIL_COLORSPACE_GAMMA", !IsLinearColorSpace());
+
+    const SInt32 path = GetRenderingPath();
+    const bool deferred = path == kRenderPathPrePass || path == kRenderPathDeferred;
+    if (deferred)
+        m_UsesImageFilters = true;
+    else if (MultisamplingNeedsIntermediate())
+        m_UsesImageFilters = false;
+    else
+        m_UsesImageFilters = !m_ImageFilters->GetOpaqueFilters().empty();
+    RenderTexture* target = GetTargetTexture();
+    if ((setupFlags & kSetupPrepareImageFilters) != 0) {
+        const int antiAliasing = target != nullptr && GetGraphicsCaps().hasMultiSample && !deferred
+                                     ? std::max(target->GetAntiAliasing(), 1)
+                                     : 1;
+        m_ImageFilters->Prepare(m_UsesImageFilters, m_HDRInUse, antiAliasing);
+    }
+
+    // The current target: the back buffer, the filters' intermediate (their last output under 0x10), or the
+    // target texture.
+    if (RendersDirectlyToBackBuffer()) {
+        m_CurrentTargetTexture = nullptr;
+    } else if ((setupFlags & kSetupUseLastFilterTarget) != 0) {
+        RenderTexture* last = m_ImageFilters->GetLastTarget();
+        m_CurrentTargetTexture = last != nullptr ? last : target;
+    } else {
+        RenderTexture* first = m_ImageFilters->GetFirstTarget();
+        m_CurrentTargetTexture = first != nullptr ? first : target;
+        // A camera that keeps what its target texture holds starts its intermediate from a copy of it.
+        if (first != nullptr && target != nullptr &&
+            (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing)) {
+            BlitTexture(target, first);
+        }
+    }
     const RectInt pixels = RoundRectToPixels(GetPixelRect());
     if (CameraManager* manager = GetCameraManagerPtr())
         manager->SetLastPixelRect(pixels);
@@ -307,7 +418,9 @@ void Camera::SetupRender(UInt32 setupFlags)
             RenderTexture::SetActive(nullptr);
         }
         if (m_TargetDisplay == 0) {
-            const RectInt flipped = FlipRectForRenderTargetOrigin(*device, pixels);
+            const bool backBuffer = device->GetActiveRenderColorSurface(0) == device->GetBackBufferColorSurface();
+            const RectInt flipped =
+                FlipRectForRenderTargetOrigin(*device, backBuffer ? pixels : GetCurrentTargetRect());
             device->SetViewport(flipped.x, flipped.y, flipped.width, flipped.height);
         }
     }
@@ -373,11 +486,81 @@ void Camera::Clear(bool colourOnly)
         for (int i = 0; i < 3; ++i)
             color[i] = GammaToLinear(color[i]);
     }
-    // The clear covers this camera's rect only: the scissor bounds it.
-    const RectInt rect = FlipRectForRenderTargetOrigin(*device, RoundRectToPixels(GetPixelRect()));
+    // The clear covers this camera's rect of the current target only: the scissor bounds it.
+    const RectInt rect = FlipRectForRenderTargetOrigin(*device, GetCurrentTargetRect());
     device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
     device->Clear(mask, color, 1.0f, 0);
     device->DisableScissor();
+}
+
+// ---- Depth textures ----
+
+void Camera::UpdateDepthTextures(CameraCullResults& results)
+{
+    SetGlobalKeyword("SOFTPARTICLES_ON", false);
+    const bool softParticles = !m_Orthographic && QualitySoftParticles();
+    const SInt32 path = GetRenderingPath();
+    const bool deferred = path == kRenderPathPrePass || path == kRenderPathDeferred;
+    if (softParticles && deferred)
+        SetGlobalKeyword("SOFTPARTICLES_ON", true);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    SInt32 mode = m_DepthTextureMode;
+    if (!caps.hasDepthTexture && deferred)
+        mode |= kDepthTextureDepth;
+    // No light casts shadows here, so shadows never ask for the depth texture.
+    if (deferred) {
+        // Those paths make their own.
+        mode &= ~kDepthTextureDepthNormals;
+        if (caps.hasDepthTexture)
+            mode &= ~kDepthTextureDepth;
+    }
+    if (mode == 0 || !caps.renderTextureFormatSupport[kRTFormatDepth] || !IsValidToRender())
+        return;
+    if (!caps.hasRenderToTexture || !RenderTexture::IsEnabled())
+        return;
+    bool drew = false;
+    if ((mode & kDepthTextureDepth) != 0) {
+        if (softParticles)
+            SetGlobalKeyword("SOFTPARTICLES_ON", true);
+        RenderDepthTexture(results);
+        drew = m_DepthTexture != nullptr;
+    }
+    // The depth-normals texture needs its replacement shader, which this system does not ship.
+    if (drew)
+        RenderTexture::SetActive(m_CurrentTargetTexture);
+}
+
+void Camera::RenderDepthTexture(CameraCullResults& results)
+{
+    ReleaseDepthTextures();
+    RenderTexture* texture = GetTemporaryRenderTexturePool().Get(-1, -1, kDepthFormat24, kRTFormatDepth, 0,
+                                                                 RenderTexture::kReadWriteLinear, 1);
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (texture == nullptr || device == nullptr)
+        return;
+    texture->SetName("Camera DepthTexture");
+    texture->SetFilterMode(kTexFilterNearest);
+    m_DepthTexture = texture;
+    RenderTexture::SetActive(texture);
+    device->SetViewport(0, 0, texture->GetWidth(), texture->GetHeight());
+    const float white[4] = {1, 1, 1, 1};
+    device->Clear(7, white, 1.0f, 0);
+    SetupRender(0);
+    ExecuteCommandBuffers(0);
+    Shader* replacement =
+        results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
+    RenderDepthPass(*this, results.scene.visibleRenderers, replacement, results.replacementTagID);
+    ExecuteCommandBuffers(1);
+    device->SetOddNegativeScale(false);
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthTexture"), texture);
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    if (m_DepthTexture != nullptr)
+        GetTemporaryRenderTexturePool().Release(m_DepthTexture);
+    m_DepthTexture = nullptr;
 }
 
 void Camera::RenderStandalone(UInt32 renderFlags, SInt32 replacementShader, const char* replacementTag)

@@ -3,12 +3,19 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/ForwardRenderLoop.h"
+#include "Runtime/Rendering/ImageFilters.h"
+#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Tessary/ParsedShader.h"
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -163,10 +170,156 @@ void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)
     m_QueueMin = 0;
     m_QueueMax = kOpaqueQueueLimit + 1;
     RenderForward(*this, m_Opaque, true, false, true);
+    // The skybox would come here; no skybox material exists in this system.
+    RenderCameraImageEffects(m_Camera, m_Camera.GetTargetTexture(), true);
     m_QueueMin = kOpaqueQueueLimit + 1;
     m_QueueMax = 5000;
     RenderForward(*this, m_Transparent, false, false, false);
     m_CullResults = nullptr;
+}
+
+void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterOpaque)
+{
+    camera.ExecuteCommandBuffers(afterOpaque ? 12 : 18);
+    ImageFilters& filters = camera.GetImageFilters();
+    const bool uses = camera.UsesImageFilters();
+    // Copying the drawn image out of the back buffer first is for display surfaces that keep earlier content
+    // under multisampling; the surfaces here never ask for it.
+    const bool copy = false;
+    const bool prepared = filters.GetFirstTarget() != nullptr;
+    if (prepared || filters.Count() > 0) {
+        filters.Render(target, uses, afterOpaque, copy, camera.IsHDRInUse());
+        if (afterOpaque && !copy && prepared)
+            camera.SetCurrentTargetTexture(filters.GetOpaqueOutput(uses, false));
+    }
+    camera.ExecuteCommandBuffers(afterOpaque ? 13 : 19);
+}
+
+namespace {
+
+struct DepthItem {
+    uint32_t key;
+    int32_t subShader;
+    Vexil::Material* material;
+    const VisibleRendererEntry* entry;
+    Shader* shader;
+    int32_t materialIndex;
+};
+
+// Fades of one sign in the same sixteenth share a state; negative ones within a millionth.
+bool SameLODFade(float a, float b)
+{
+    if ((a < 0.0f) != (b < 0.0f))
+        return false;
+    if (a < 0.0f)
+        return std::fabs(a - b) <= 0.000001f;
+    return int(a * 16.0f) == int(b * 16.0f);
+}
+
+struct DepthState {
+    float lodFade = 0.0f;
+    const Vexil::Material* material = nullptr;
+    const Shader* shader = nullptr;
+    int32_t subShader = -1;
+    uint32_t propertiesHash = 0;
+    bool SameAs(const DepthState& other) const
+    {
+        return SameLODFade(lodFade, other.lodFade) && material == other.material && shader == other.shader &&
+               subShader == other.subShader && propertiesHash == other.propertiesHash;
+    }
+};
+
+}  // namespace
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+void ApplyLODFade(GfxDevice& device, float fade)
+{
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr) {
+        device.SetLODFade(fade < 0 ? -fade : fade);
+        return;
+    }
+    ShaderKeywordSet keywords;
+    keywords.words[0] = globals->globalKeywords[0];
+    keywords.words[1] = globals->globalKeywords[1];
+    SetupLODFade(device, keywords, fade);
+    globals->globalKeywords[0] = keywords.words[0];
+    globals->globalKeywords[1] = keywords.words[1];
+}
+
+void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
+                     int32_t replacementTag)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (device == nullptr || globals == nullptr)
+        return;
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    std::vector<DepthItem> items;
+    items.reserve(visible.size() / 2);
+    for (const VisibleRendererEntry& entry : visible) {
+        BaseRenderer& renderer = *entry.renderer;
+        if (renderer.GetCastShadows() == 3)
+            continue;
+        const Vector3f c = entry.transformInfo.worldAABB.m_Center;
+        const float viewZ = worldToCamera.Get(2, 0) * c.x + worldToCamera.Get(2, 1) * c.y +
+                            worldToCamera.Get(2, 2) * c.z + worldToCamera.Get(2, 3);
+        const uint32_t staticKey = uint32_t(renderer.GetStaticBatchIndex());
+        for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot) {
+            Vexil::Material* material =
+                PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID());
+            if (material == nullptr)
+                continue;
+            Shader* materialShader = material->GetShaderOrError();
+            if (materialShader == nullptr)
+                continue;
+            const int queue = material->GetCustomRenderQueue() >= 0 ? material->GetCustomRenderQueue()
+                              : materialShader->GetParsedForm() != nullptr
+                                  ? materialShader->GetParsedForm()->renderQueue
+                                  : 2000;
+            if (queue > kOpaqueQueueLimit)
+                continue;
+            const int subShader = ReplacementSubShaderIndex(*materialShader, replacement, replacementTag);
+            if (subShader < 0)
+                continue;
+            Shader* shader = replacement != nullptr ? replacement : materialShader;
+            int passIndex = 0;
+            if (shader->GetShadowCasterPass(subShader, passIndex) == nullptr)
+                continue;
+            const uint32_t key = (uint32_t(subShader) << 27) | ((staticKey & 0xFF) << 19) |
+                                 ((FloatBits(viewZ) >> 22) << 9) |
+                                 (((uint32_t(material->GetInstanceID()) >> 1) & 0x1F) << 4);
+            items.push_back(DepthItem{key, subShader, material, &entry, shader, slot});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DepthItem& a, const DepthItem& b) { return a.key < b.key; });
+    device->SetViewMatrix(worldToCamera);
+    DrawBatcher batcher;
+    DepthState previous;
+    bool havePrevious = false;
+    const ShaderChannelAssignment* applied = nullptr;
+    for (const DepthItem& item : items) {
+        BaseRenderer& renderer = *item.entry->renderer;
+        const MaterialPropertyBlock* custom = renderer.GetCustomProperties();
+        const DepthState state{item.entry->lodFade, item.material, item.shader, item.subShader,
+                               custom != nullptr ? custom->GetHash() : 0};
+        if (!havePrevious || !state.SameAs(previous)) {
+            batcher.Flush();
+            previous = state;
+            havePrevious = true;
+            ApplyLODFade(*device, item.entry->lodFade);
+            applied = item.material->SetShadowCasterPass(item.shader, *globals, item.subShader);
+        }
+        if (applied != nullptr)
+            batcher.Add(renderer, *item.entry, renderer.GetSubsetIndex(item.materialIndex), *applied);
+    }
+    batcher.Flush();
 }
 
 void RenderCameraLoop(Camera& camera, CameraCullResults& results)

@@ -1,7 +1,8 @@
 #pragma once
 // One camera's render of its cull: the visible renderers become one record per material slot, split by queue
-// into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path. Only the
-// forward path exists here: every path draws forward. Main thread.
+// into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path, with the
+// skybox point and the image filters that want opaque geometry only between them. Only the forward path exists
+// here: every path draws forward. Also the depth pass of the camera's depth texture. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 class Camera;
+class GfxDevice;
+class RenderTexture;
 class Shader;
 struct CameraCullResults;
 struct VisibleRendererEntry;
@@ -95,5 +98,22 @@ private:
 // replacement shader the material shader's active one; with a negative tag subshader 0.
 int ReplacementSubShaderIndex(Shader& materialShader, Shader* replacement, int32_t tagID);
 
+// The bits of a float, as the sort keys use them.
+uint32_t FloatBits(float value);
+// An entry's LOD fade for the next draws: its magnitude on the device, the crossfade keyword for a positive
+// fade, the percentage keyword for a negative one, neither for 0 (in the global keywords).
+void ApplyLODFade(GfxDevice& device, float fade);
+
 // The render loop the cameras call (their render hook).
 void RenderCameraLoop(Camera& camera, CameraCullResults& results);
+
+// The camera's image filters after opaque geometry (camera events 12 and 13 around them) or its final ones
+// (events 18 and 19) into the target (null: the back buffer). After the opaque ones the camera goes on drawing
+// into their output.
+void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterOpaque);
+
+// Draws the opaque material slots of the visible renderers (shadows-only ones too are left out) with their
+// shadow-caster passes into the current target, sorted by subshader, static batch, coarse depth and material;
+// equal states batch. A replacement shader (null: none) picks the subshaders by the tag.
+void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
+                     int32_t replacementTag);

@@ -1,10 +1,14 @@
 // The forward path on the OpenGL ES 3 device over llvmpipe: a solid clear, then an orthographic depth-only
-// overlay of one opaque quad and alpha-blended quads on three sorting layers. Flat colours are exact, blends
-// within 1 of the blend of the expected order.
+// overlay of one opaque quad and alpha-blended quads on three sorting layers; the camera events at which the
+// command buffers draw; image filters between the scene and the screen; the camera depth texture. Flat colours
+// are exact, blends and filters within 1 of the expected result.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
+#include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -16,7 +20,19 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/Rendering/Blit.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -30,6 +46,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +66,46 @@ std::string ColourShader(const char* name, bool blended)
            "Tags { \"Queue\"=\"" + (blended ? "Transparent" : "Geometry") + "\" } Pass { ZTest Always ZWrite Off " +
            "Cull Off " + (blended ? "Blend SrcAlpha OneMinusSrcAlpha " : "") + "Program \"vp\" { " + programs +
            " } } } }";
+}
+
+// A full-target blit pass over the unit quad reading _MainTex; `body` turns `texel` into `color`.
+std::string BlitShader(const char* name, const std::string& properties, const std::string& body)
+{
+    const std::string programs =
+        "SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0 \"!!GLES3#version 300 es\n"
+        "#ifdef VERTEX\nin highp vec4 _glesVertex; in highp vec4 _glesMultiTexCoord0; out highp vec2 uv;\n"
+        "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = _glesMultiTexCoord0.xy; }\n"
+        "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex; uniform lowp vec4 _Color; in highp vec2 uv; out "
+        "lowp vec4 fragColor;\nvoid main() { lowp vec4 texel = texture(_MainTex, uv); lowp vec4 color; " +
+        body + " fragColor = color; }\n#endif\n\" }\n";
+    return std::string("Shader \"") + name + "\" { Properties { _MainTex (\"Tex\", 2D) = \"white\" {} " + properties +
+           " } SubShader { Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { " + programs + " } } } }";
+}
+
+// An opaque flat colour whose shadow-caster pass writes the quad's own depth.
+std::string DepthWritingShader()
+{
+    const std::string vertex = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = vec4(_glesVertex.xyz, 1.0); }";
+    const std::string programs =
+        "SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex +
+        "\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color; out lowp vec4 fragColor;\nvoid "
+        "main() { fragColor = _Color; }\n#endif\n\" }\n";
+    return "Shader \"Test/DepthWriting\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { "
+           "Tags { \"Queue\"=\"Geometry\" } Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { " +
+           programs +
+           " } } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } ZTest LEqual ZWrite On Cull Off Program \"vp\" { " +
+           programs + " } } } }";
+}
+
+// Transparent: the camera depth texture under the fragment as grey.
+std::string DepthShowingShader()
+{
+    return "Shader \"Test/DepthShowing\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite "
+           "Off Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version 300 "
+           "es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = vec4(_glesVertex.xy, 0.0, 1.0); "
+           "}\n#endif\n#ifdef FRAGMENT\nuniform highp sampler2D _CameraDepthTexture; out lowp vec4 fragColor;\nvoid "
+           "main() { highp float d = texture(_CameraDepthTexture, gl_FragCoord.xy / 256.0).r; fragColor = vec4(d, "
+           "d, d, 1.0); }\n#endif\n\" } } } } }";
 }
 
 // A quad in clip space (the shader ignores the matrices) whose bounds say where it sorts: `depth` in front of
@@ -78,19 +135,24 @@ private:
     Vexil::Material* m_Material;
 };
 
-// The overlay camera draws these in place of a scene cull.
+// The overlay camera draws these (and the scene objects' renderers listed) in place of a scene cull.
 std::vector<std::unique_ptr<QuadRenderer>>* s_Overlay = nullptr;
+std::vector<BaseRenderer*>* s_OverlayRenderers = nullptr;
 Camera* s_OverlayCamera = nullptr;
 
 void RenderWithOverlay(Camera& camera, CameraCullResults& results)
 {
     if (&camera == s_OverlayCamera) {
-        for (const std::unique_ptr<QuadRenderer>& quad : *s_Overlay) {
+        auto see = [&](BaseRenderer& renderer) {
             VisibleRendererEntry entry{};
-            entry.transformInfo = quad->GetTransformInfo();
-            entry.renderer = quad.get();
+            entry.transformInfo = renderer.GetTransformInfo();
+            entry.renderer = &renderer;
             results.scene.visibleRenderers.push_back(entry);
-        }
+        };
+        for (const std::unique_ptr<QuadRenderer>& quad : *s_Overlay)
+            see(*quad);
+        for (BaseRenderer* renderer : *s_OverlayRenderers)
+            see(*renderer);
     }
     RenderCameraLoop(camera, results);
 }
@@ -110,22 +172,41 @@ protected:
         RegisterTextureObjectClassLifecycles();
         RegisterShaderAssetClassLifecycles();
         RegisterMeshClassLifecycles();
+        RegisterRendererClassLifecycles();
+        RegisterMeshRendererClassLifecycles();
         RegisterRenderingClassLifecycles();
+        RegisterTransilBehaviourClassLifecycle();
+        RegisterPlayerSettingsClassLifecycle();
+        RegisterQualitySettingsClassLifecycle();
         InitializeClassRegistry();
         InitializeMessageHandlers();
         RunClassInitializeCallbacks();
         RunClassPostInitializeCallbacks();
         BuildMessageHandlerTable();
         InstallShaderAssetHooks();
+        InstallTextureObjectHooks();
+        InstallCameraHooks();
         Tessary::CreateGlobalProperties();
+        CreateTemporaryRenderTexturePool();
+        m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        SetCameraRenderHooks({.renderLoop = &RenderWithOverlay});
+        SetCameraRenderHooks(
+            {.renderLoop = &RenderWithOverlay, .renderImageEffects = [](Camera& camera, RenderTexture* target) {
+                 RenderCameraImageEffects(camera, target, false);
+             }});
         s_Overlay = &m_Quads;
+        s_OverlayRenderers = &m_Renderers;
     }
     void TearDown() override
     {
         SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
+        RenderTexture::SetActive(nullptr);
+        DestroyTemporaryRenderTexturePool();
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         s_Overlay = nullptr;
+        s_OverlayRenderers = nullptr;
+        m_Renderers.clear();
         s_OverlayCamera = nullptr;
         m_Quads.clear();
         for (Vexil::GameObject* gameObject : m_Made) {
@@ -136,6 +217,8 @@ protected:
             }
             DeleteObject(gameObject);
         }
+        for (RenderingCommandBuffer* buffer : m_Buffers)
+            buffer->Release();
         MaterialTest::DeleteAllObjects();
         RunClassCleanupCallbacks();
         CleanupObjectEventPool();
@@ -164,11 +247,11 @@ protected:
         m_Made.push_back(gameObject);
         return *camera;
     }
-    // Clip-space rectangle.
-    Mesh* MakeQuad(float x0, float y0, float x1, float y1)
+    // Clip-space rectangle at clip depth z.
+    Mesh* MakeQuad(float x0, float y0, float x1, float y1, float z = 0.0f)
     {
         Mesh* mesh = Make<Mesh>(Mesh::GetClassIDStatic());
-        const Vector3f positions[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+        const Vector3f positions[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
         const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
         mesh->SetVertices(positions, 4);
         mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
@@ -183,7 +266,8 @@ protected:
     static void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance)
     {
         for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(int(got[c]) - int(want[c])), tolerance) << "channel " << c;
+            EXPECT_LE(std::abs(int(got[c]) - int(want[c])), tolerance)
+                << "channel " << c << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]);
     }
     // Source-over blends in the given order over the base, as 8-bit values.
     static Pixel Blend(std::array<float, 3> base, const std::vector<std::array<float, 4>>& layers)
@@ -198,8 +282,39 @@ protected:
         return pixel;
     }
 
+    // A shader listed in the script mapper under its name.
+    Shader* MakeMappedShader(const std::string& source)
+    {
+        Shader* shader = MaterialTest::MakeShader(source);
+        m_Mapper->AddShader(shader, shader->GetDeclaredName());
+        return shader;
+    }
+    // A buffer in the camera's list of the event (the fixture drops its own reference at the end).
+    RenderingCommandBuffer& AddBuffer(Camera& camera, int event, const char* name)
+    {
+        auto* buffer = new RenderingCommandBuffer(name);
+        camera.GetCommandBuffers().Add(event, *buffer);
+        m_Buffers.push_back(buffer);
+        return *buffer;
+    }
+    // A behaviour of the camera's game object running the callback as an image filter.
+    void AddFilter(Camera& camera, RenderImageFilterCallback callback, bool opaque)
+    {
+        auto* behaviour = Make<TransilBehaviour>(TransilBehaviour::GetClassIDStatic());
+        camera.GetGameObject().AddComponentInternal(behaviour);
+        camera.AddImageFilter(ImageFilter{behaviour, callback, false, opaque});
+    }
+    static Pixel ToPixel(float r, float g, float b)
+    {
+        return Pixel{uint8_t(std::lround(r * 255.0f)), uint8_t(std::lround(g * 255.0f)),
+                     uint8_t(std::lround(b * 255.0f)), 255};
+    }
+
     std::vector<Vexil::GameObject*> m_Made;
     std::vector<std::unique_ptr<QuadRenderer>> m_Quads;
+    std::vector<RenderingCommandBuffer*> m_Buffers;
+    std::vector<BaseRenderer*> m_Renderers;
+    ScriptMapper* m_Mapper = nullptr;
 };
 
 TEST_F(ForwardRenderGLESTest, OverlayDrawsOpaqueThenTransparentBySortingLayerAndDepth)
@@ -235,6 +350,303 @@ TEST_F(ForwardRenderGLESTest, OverlayDrawsOpaqueThenTransparentBySortingLayerAnd
     ExpectPixel(ReadPixel(50, 230), Pixel{255, 255, 0, 255}, 0);    // the flat quad alone
     ExpectPixel(ReadPixel(200, 128), Blend(clear, order), 1);
     ExpectPixel(ReadPixel(50, 128), Blend(yellow, order), 1);
+}
+
+// The camera's points in the order they must come, each drawing one flat colour over the band from its own column
+// to the right edge: a column shows its own colour only when its point ran, and after every point left of it.
+TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderAndRestoreTheTarget)
+{
+    MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+    Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
+    overlay.SetOrthographic(true);
+    overlay.SetDepthTextureMode(1);
+    s_OverlayCamera = &overlay;
+    Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
+    Shader* late = MaterialTest::MakeShader(ColourShader("Test/Late", true));
+
+    // Events, with the opaque (-1) and transparent (-2) geometry at their places.
+    const std::vector<int> points{0, 1, 10, -1, 11, 12, 13, 16, -2, 17, 18, 19, 20};
+    const int n = int(points.size());
+    std::vector<Pixel> colours;
+    RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+    scratch->SetWidth(16);
+    scratch->SetHeight(16);
+    for (int i = 0; i < n; ++i) {
+        const ColorRGBAf colour(float(20 * i) / 255.0f, float(255 - 20 * i) / 255.0f, float((i % 2) * 255) / 255.0f, 1);
+        colours.push_back(ToPixel(colour.r, colour.g, colour.b));
+        Mesh* band = MakeQuad(-1.0f + 2.0f * float(i) / float(n), -0.5f, 1, 0.5f);
+        if (points[size_t(i)] < 0) {
+            Vexil::Material* material = MakeColour(points[size_t(i)] == -1 ? flat : late, colour);
+            m_Quads.push_back(std::make_unique<QuadRenderer>(band, material, MakeRendererSortKey(0, 0), 1.0f));
+            continue;
+        }
+        const int event = points[size_t(i)];
+        if (event == 0 || event == 10) {
+            // Away from the camera's target and not back: the next buffer and the geometry still land on it.
+            RenderingCommandBuffer& away = AddBuffer(overlay, event, "Away");
+            away.SetRenderTarget(RenderTargetRef::Texture(scratch->GetInstanceID()));
+            const float red[4] = {1, 0, 0, 1};
+            away.ClearTargets(red, 1, 1.0f, 0);
+        }
+        RenderingCommandBuffer& buffer = AddBuffer(overlay, event, "Column");
+        // The depth texture's events draw while it is bound: they aim at the camera's target themselves.
+        if (event <= 1)
+            buffer.SetRenderTarget(RenderTargetRef::Builtin(kBuiltinTargetCameraTarget));
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        buffer.DrawMesh(identity, band->GetInstanceID(), MakeColour(flat, colour)->GetInstanceID(), 0, -1, nullptr);
+    }
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(points[size_t(i)]);
+        ExpectPixel(ReadPixel(int((float(i) + 0.5f) * float(kSize) / float(n)), 128), colours[size_t(i)], 0);
+    }
+    ExpectPixel(ReadPixel(128, 230), Pixel{0, 0, 0, 255}, 0);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+
+namespace {
+Vexil::Material* s_Invert = nullptr;
+Vexil::Material* s_Tint = nullptr;
+void InvertFilter(TransilBehaviour&, RenderTexture* source, RenderTexture* destination)
+{
+    BlitWithMaterial(source, destination, *s_Invert, -1, true, -1);
+}
+void TintFilter(TransilBehaviour&, RenderTexture* source, RenderTexture* destination)
+{
+    BlitWithMaterial(source, destination, *s_Tint, -1, true, -1);
+}
+}  // namespace
+
+// One camera: a solid clear, an opaque quad over the left half and a transparent quad over the top band, then
+// its filters between the scene and the screen.
+TEST_F(ForwardRenderGLESTest, ImageFiltersRunInComponentOrderAndTheLastLandsOnTheScreen)
+{
+    MakeMappedShader(BlitShader("Hidden/BlitCopy", "", "color = texel;"));
+    s_Invert = Vexil::Material::CreateWithShader(
+        MakeMappedShader(BlitShader("Test/Invert", "", "color = vec4(1.0 - texel.rgb, 1.0);")), 0);
+    s_Tint = MakeColour(
+        MakeMappedShader(BlitShader("Test/Tint", "_Color (\"Colour\", Color) = (1,1,1,1)", "color = texel * _Color;")),
+        ColorRGBAf(1, 0.6f, 0.2f, 1));
+    Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
+    Shader* blended = MaterialTest::MakeShader(ColourShader("Test/Blended", true));
+    const std::array<float, 3> clear{0.2f, 0.4f, 0.8f}, quad{1.0f, 0.8f, 0.4f}, top{0.0f, 0.2f, 0.6f};
+    auto invert = [](std::array<float, 3> c) { return std::array<float, 3>{1 - c[0], 1 - c[1], 1 - c[2]}; };
+    auto tint = [](std::array<float, 3> c) { return std::array<float, 3>{c[0], c[1] * 0.6f, c[2] * 0.2f}; };
+    auto pixel = [&](std::array<float, 3> c) { return ToPixel(c[0], c[1], c[2]); };
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<RenderImageFilterCallback, bool>> filters;  // callback, after opaque geometry
+        // What the clear, the quad and the transparent quad over the clear come out as.
+        std::function<std::array<float, 3>(std::array<float, 3>)> final;
+        bool topFiltered;
+        bool addedInReverse = false;  // the behaviours in that order, the filters added the other way round
+    };
+    const std::vector<Case> cases{
+        {"none", {}, [](std::array<float, 3> c) { return c; }, true},
+        {"invert then tint",
+         {{&InvertFilter, false}, {&TintFilter, false}},
+         [&](auto c) { return tint(invert(c)); },
+         true},
+        // Added in the other order: the tint's component comes second, so it still runs second.
+        {"tint added first",
+         {{&InvertFilter, false}, {&TintFilter, false}},
+         [&](auto c) { return tint(invert(c)); },
+         true,
+         true},
+        // After opaque geometry only: the transparent quad is drawn over the inverted image.
+        {"invert after opaque", {{&InvertFilter, true}}, [&](auto c) { return invert(c); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(clear[0], clear[1], clear[2], 1));
+        camera.SetOrthographic(true);
+        s_OverlayCamera = &camera;
+        m_Quads.clear();
+        m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, 0, 1),
+                                                         MakeColour(flat, ColorRGBAf(quad[0], quad[1], quad[2], 1)),
+                                                         MakeRendererSortKey(0, 0), 1.0f));
+        m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, 0.5f, 1, 1),
+                                                         MakeColour(blended, ColorRGBAf(top[0], top[1], top[2], 1)),
+                                                         MakeRendererSortKey(0, 0), 1.0f));
+        if (c.addedInReverse) {
+            std::vector<TransilBehaviour*> behaviours;
+            for (size_t i = 0; i < c.filters.size(); ++i) {
+                behaviours.push_back(Make<TransilBehaviour>(TransilBehaviour::GetClassIDStatic()));
+                camera.GetGameObject().AddComponentInternal(behaviours.back());
+            }
+            for (size_t i = c.filters.size(); i-- > 0;)
+                camera.AddImageFilter(ImageFilter{behaviours[i], c.filters[i].first, false, c.filters[i].second});
+        } else {
+            for (const auto& [callback, opaque] : c.filters)
+                AddFilter(camera, callback, opaque);
+        }
+
+        GetCameraManager().RenderOffscreenCameras();
+        GetCameraManager().RenderCameras();
+
+        ExpectPixel(ReadPixel(200, 64), pixel(c.final(clear)), 1);
+        ExpectPixel(ReadPixel(50, 64), pixel(c.final(quad)), 1);
+        ExpectPixel(ReadPixel(200, 230), pixel(c.topFiltered ? c.final(top) : top), 1);
+        EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+        EXPECT_EQ(GetTemporaryRenderTexturePool().InUseCount(), 0u);
+        camera.SetEnabled(false);
+    }
+}
+
+// Depth texture mode Depth: the opaque quad's shadow-caster pass fills the camera's depth texture before the
+// scene is drawn, and the transparent quad reads it back as grey. Both are the camera's own one-frame renderers,
+// culled with it, five units in front of it.
+TEST_F(ForwardRenderGLESTest, TheDepthTextureHoldsTheOpaqueDepthsAndIsBoundForTheScene)
+{
+    CreateIntermediateRendererPools();
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 1, 1));
+    camera.SetOrthographic(true);
+    camera.SetDepthTextureMode(1);
+    Shader* writing = MaterialTest::MakeShader(DepthWritingShader());
+    Shader* showing = MaterialTest::MakeShader(DepthShowingShader());
+    Matrix4x4f inFront;
+    inFront.SetTranslate(Vector3f(0, 0, 5));
+    // Left half at clip depth -0.2 (window depth 0.4), right half untouched (cleared to 1).
+    auto draw = [&](Mesh* mesh, Vexil::Material* material) {
+        CreateMeshIntermediateRenderer(inFront, mesh, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0, 1,
+                                       false, 0, &camera.GetIntermediateRenderers());
+    };
+    draw(MakeQuad(-1, -1, 0, 1, -0.2f), MakeColour(writing, ColorRGBAf(1, 0, 0, 1)));
+    draw(MakeQuad(-1, -0.5f, 1, 0.5f), Vexil::Material::CreateWithShader(showing, 0));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+
+    ExpectPixel(ReadPixel(50, 128), Pixel{102, 102, 102, 255}, 1);
+    ExpectPixel(ReadPixel(200, 128), Pixel{255, 255, 255, 255}, 0);
+    ExpectPixel(ReadPixel(50, 230), Pixel{255, 0, 0, 255}, 0);  // the quad's own colour above the band
+    ExpectPixel(ReadPixel(200, 230), Pixel{0, 0, 255, 255}, 0);
+    EXPECT_EQ(camera.GetDepthTexture(), nullptr);  // given back after the render
+    EXPECT_EQ(GetTemporaryRenderTexturePool().InUseCount(), 0u);
+    DestroyIntermediateRendererPools();
+}
+
+namespace {
+ShaderKeywordSet s_KeywordsWhileDrawing;
+void CaptureKeywords(Camera&, CameraCullResults&)
+{
+    const Tessary::GlobalProperties& globals = *Tessary::GetGlobalProperties();
+    s_KeywordsWhileDrawing.words[0] = globals.globalKeywords[0];
+    s_KeywordsWhileDrawing.words[1] = globals.globalKeywords[1];
+}
+}  // namespace
+
+// What the camera's render loop sees: HDR by the camera's switch (the device takes HDR render textures), gamma
+// by the player's colour space, soft particles only for a perspective camera drawing a depth texture with the
+// quality level's soft particles on.
+TEST_F(ForwardRenderGLESTest, TheHDRColourSpaceAndSoftParticleKeywordsFollowTheCameraAndSettings)
+{
+    auto* quality = Make<QualitySettings>(QualitySettings::GetClassIDStatic());
+    quality->GetQualitySettings().resize(1);
+    quality->GetQualitySettings()[0].softParticles = 1;
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+    auto* player = Make<PlayerSettings>(PlayerSettings::GetClassIDStatic());
+    GetManagerContext().SetManager(ManagerContext::kPlayerSettings, player);
+    SetGraphicsSupportsLinearColorSpace(true);
+    ASSERT_TRUE(GetGraphicsCaps().renderTextureFormatSupport[kRTFormatDefaultHDR]);
+    SetCameraRenderHooks({.renderLoop = &CaptureKeywords});
+
+    struct Case {
+        const char* what;
+        bool hdr, linear, orthographic;
+        SInt32 depthTextureMode;
+        bool hdrOn, gammaOn, softOn;
+    };
+    const Case kCases[] = {
+        {"plain", false, false, false, 0, false, true, false},
+        {"hdr linear depth", true, true, false, 1, true, false, true},
+        {"orthographic depth", false, true, true, 1, false, false, false},
+        {"soft particles off", false, false, false, 1, false, true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        quality->GetQualitySettings()[0].softParticles = std::string(c.what) == "soft particles off" ? 0 : 1;
+        player->m_ActiveColorSpace = c.linear ? 1 : 0;
+        Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+        camera.SetHDR(c.hdr);
+        camera.SetOrthographic(c.orthographic);
+        camera.SetDepthTextureMode(c.depthTextureMode);
+        s_KeywordsWhileDrawing = ShaderKeywordSet();
+        GetCameraManager().RenderCameras();
+        EXPECT_EQ(s_KeywordsWhileDrawing.IsEnabled(GetOrCreateShaderKeyword("VEXIL_HDR_ON")), c.hdrOn);
+        EXPECT_EQ(s_KeywordsWhileDrawing.IsEnabled(GetOrCreateShaderKeyword("VEXIL_COLORSPACE_GAMMA")), c.gammaOn);
+        EXPECT_EQ(s_KeywordsWhileDrawing.IsEnabled(GetOrCreateShaderKeyword("SOFTPARTICLES_ON")), c.softOn);
+        camera.SetEnabled(false);
+    }
+    SetGraphicsSupportsLinearColorSpace(false);
+    GetManagerContext().SetManager(ManagerContext::kPlayerSettings, nullptr);
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+}
+
+// Mesh renderers left statically batched (one combined mesh in world space, a sub-mesh each) sharing a material
+// draw through the forward path as one draw of a range per renderer; a renderer of another material draws on
+// its own.
+TEST_F(ForwardRenderGLESTest, StaticallyBatchedRenderersDrawAsOneRunThroughTheForwardPath)
+{
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+    camera.SetOrthographic(true);
+    s_OverlayCamera = &camera;
+    Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
+    Vexil::Material* shared = MakeColour(flat, ColorRGBAf(0, 1, 0, 1));
+    // Four columns of the combined mesh; the other material's quad sits in a fifth.
+    constexpr int kColumns = 5;
+    Mesh* combined = Make<Mesh>(Mesh::GetClassIDStatic());
+    std::vector<Vector3f> positions;
+    for (int i = 0; i < 4; ++i) {
+        const float x0 = -1.0f + 2.0f * float(i) / kColumns + 0.05f,
+                    x1 = -1.0f + 2.0f * float(i + 1) / kColumns - 0.05f;
+        for (const Vector3f& p :
+             {Vector3f(x0, -0.5f, 0), Vector3f(x1, -0.5f, 0), Vector3f(x1, 0.5f, 0), Vector3f(x0, 0.5f, 0)})
+            positions.push_back(p);
+    }
+    combined->SetVertices(positions.data(), UInt32(positions.size()));
+    combined->SetSubMeshCount(4);
+    for (int q = 0; q < 4; ++q) {
+        const SInt32 indices[6] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3};
+        combined->SetIndexData(indices, 6, UInt32(q), kPrimitiveTriangles, 0);
+    }
+    for (int q = 0; q < 4; ++q) {
+        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
+        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        auto* filter = Make<MeshFilter>(MeshFilter::GetClassIDStatic());
+        gameObject->AddComponentInternal(filter);
+        auto* renderer = Make<MeshRenderer>(MeshRenderer::GetClassIDStatic());
+        gameObject->AddComponentInternal(renderer);
+        gameObject->Activate();
+        m_Made.push_back(gameObject);
+        filter->SetSharedMesh(combined->GetInstanceID());
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<::Material>::FromInstanceID(shared->GetInstanceID()), 0);
+        renderer->SetSubsetIndex(0, q);
+        renderer->UpdateTransformInfo();
+        m_Renderers.push_back(renderer);
+    }
+    Vexil::Material* other = MakeColour(flat, ColorRGBAf(1, 0, 0, 1));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1.0f + 8.0f / kColumns, -0.5f, 1, 0.5f), other,
+                                                     MakeRendererSortKey(0, 0), 3.5f));
+
+    const GfxDeviceStats before = GetGfxDevice().GetFrameStats();
+    GetCameraManager().RenderCameras();
+    const GfxDeviceStats& after = GetGfxDevice().GetFrameStats();
+
+    EXPECT_EQ(after.drawObjects - before.drawObjects, 2);  // the run and the other quad
+    EXPECT_EQ(after.drawCalls - before.drawCalls, 5);
+    for (int i = 0; i < 4; ++i)
+        ExpectPixel(ReadPixel(int((float(i) + 0.5f) * kSize / kColumns), 128), Pixel{0, 255, 0, 255}, 0);
+    ExpectPixel(ReadPixel(int(4.5f * kSize / kColumns), 128), Pixel{255, 0, 0, 255}, 0);
+    ExpectPixel(ReadPixel(128, 230), Pixel{0, 0, 0, 255}, 0);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -25,13 +24,6 @@ constexpr int kVertexLitLightmappedSlot = 1;
 constexpr int kForwardSlot = 2;
 
 uint32_t PassWord(ForwardPassItem item) { return uint32_t(item >> 32); }
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
 
 // First key that differs decides; both orders end in the record index, so they are total.
 struct OpaqueOrder {
@@ -150,21 +142,6 @@ struct DrawState {
     bool operator==(const DrawState&) const = default;
 };
 
-void ApplyLODFade(GfxDevice& device, float fade)
-{
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals == nullptr) {
-        device.SetLODFade(fade < 0 ? -fade : fade);
-        return;
-    }
-    ShaderKeywordSet keywords;
-    keywords.words[0] = globals->globalKeywords[0];
-    keywords.words[1] = globals->globalKeywords[1];
-    SetupLODFade(device, keywords, fade);
-    globals->globalKeywords[0] = keywords.words[0];
-    globals->globalKeywords[1] = keywords.words[1];
-}
-
 }  // namespace
 
 bool IsForwardPassEnabled(bool softVegetation, bool requiresSoftVegetation, int passType, bool lightmapped,
@@ -274,9 +251,12 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         camera.SetupRender(kSetupRenderTarget);
         camera.Clear(false);
     }
+    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals == nullptr)
+    if (globals == nullptr) {
+        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
         return;
+    }
 
     DrawBatcher batcher;
     LightmapSTState lightmapST;
@@ -326,4 +306,5 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     }
     batcher.Flush();
     device.SetViewMatrix(loop.GetWorldToCamera());
+    camera.ExecuteCommandBuffers(opaque ? 11 : 17);
 }

@@ -1,6 +1,6 @@
 // Mesh renderers drawn with materials on the OpenGL ES 3 device over llvmpipe: the vertex streams they hand the
-// shader (colours, UVs, the device's default colour), triangle strips, and a skinned arm bent at the
-// elbow. The shaders take positions as clip-space coordinates. Flat colours are exact.
+// shader (colours, UVs, the device's default colour), triangle strips, statically batched renderers drawn in
+// runs, and a skinned arm bent at the elbow. The shaders take positions as clip-space coordinates. Flat colours are exact.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
@@ -16,6 +16,9 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Mesh/MeshBatching.h"
+#include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -31,6 +34,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,6 +232,109 @@ TEST_F(MeshDrawGLESTest, UVsPickTheTexels)
     }
 }
 
+// The material's texture is bound for the draw even when the texture unit holds another one, last uploaded or
+// last drawn: two materials over two textures drawn in turn each show their own.
+TEST_F(MeshDrawGLESTest, EachDrawBindsItsMaterialsTextureWhateverTheUnitHeld)
+{
+    Shader* shader = MaterialTest::MakeShader(TexturedShader());
+    auto* redGreen = MaterialTest::PixelTexture::Make();
+    redGreen->Upload({255, 0, 0, 255, 0, 255, 0, 255});
+    auto* blue = MaterialTest::PixelTexture::Make();
+    blue->Upload({0, 0, 255, 255});  // uploaded last: the unit holds it
+    Vexil::Material* first = Vexil::Material::CreateWithShader(shader, 0);
+    first->SetTexture(FastPropertyName::FromString("_MainTex"), redGreen);
+    Vexil::Material* second = Vexil::Material::CreateWithShader(shader, 0);
+    second->SetTexture(FastPropertyName::FromString("_MainTex"), blue);
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 4);
+    const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Draw(renderer, *first);
+        EXPECT_EQ(At(-0.5f, 0), kRed);
+        EXPECT_EQ(At(0.5f, 0), kGreen);
+        Draw(renderer, *second);
+        EXPECT_EQ(At(-0.5f, 0), kBlue);
+        EXPECT_EQ(At(0.5f, 0), kBlue);
+    }
+}
+
+// The source of one of the engine's built-in shaders.
+std::string BuiltinShaderSource(const char* file)
+{
+    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
+    EXPECT_TRUE(in.good()) << file;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The engine's own unlit, sprite and copy shaders from the built-in data: the texel times the vertex colour
+// times _Color, exactly; the sprite shader blends by alpha over what is drawn; the copy writes its source as it
+// is. A screen-filling quad over a two-texel texture, clockwise as the camera sees its front.
+TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Device().SetWorldMatrix(identity);
+    Device().SetViewMatrix(identity);
+    Device().SetProjectionMatrix(identity);
+    const FastPropertyName mainTex = FastPropertyName::FromString("_MainTex");
+    const FastPropertyName tint = FastPropertyName::FromString("_Color");
+    Mesh* mesh = Make<Mesh>();
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->SetVertices(positions, 4);
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->SetUv(0, uvs, 4);
+    const SInt32 indices[6] = {0, 3, 2, 0, 2, 1};
+    mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    MeshRenderer& renderer = MakeMeshRenderer(mesh);
+
+    auto* whiteRed = MaterialTest::PixelTexture::Make();
+    whiteRed->Upload({255, 255, 255, 255, 255, 0, 0, 255});
+    Vexil::Material* unlit =
+        Vexil::Material::CreateWithShader(MaterialTest::MakeShader(BuiltinShaderSource("Unlit.shader")), 0);
+    unlit->SetTexture(mainTex, whiteRed);
+    Draw(renderer, *unlit);
+    EXPECT_EQ(At(-0.5f, 0), kWhite);
+    EXPECT_EQ(At(0.5f, 0), kRed);
+    // Cyan vertices under a yellow tint: white becomes green, red becomes black.
+    const ColorRGBA32 cyan(0, 255, 255, 255);
+    const ColorRGBA32 colors[4] = {cyan, cyan, cyan, cyan};
+    mesh->SetColors32(colors, 4);
+    unlit->SetColor(tint, ColorRGBAf(1, 1, 0, 1));
+    Draw(renderer, *unlit);
+    EXPECT_EQ(At(-0.5f, 0), kGreen);
+    EXPECT_EQ(At(0.5f, 0), kBlack);
+
+    const ColorRGBA32 white(255, 255, 255, 255);
+    const ColorRGBA32 whites[4] = {white, white, white, white};
+    mesh->SetColors32(whites, 4);
+    auto* halfWhiteBlue = MaterialTest::PixelTexture::Make();
+    halfWhiteBlue->Upload({255, 255, 255, 128, 0, 0, 255, 255});
+    Vexil::Material* sprite =
+        Vexil::Material::CreateWithShader(MaterialTest::MakeShader(BuiltinShaderSource("Sprites-Default.shader")), 0);
+    sprite->SetTexture(mainTex, halfWhiteBlue);
+    Draw(renderer, *sprite);  // over the black clear
+    const Pixel blended = At(-0.5f, 0);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(blended[channel], 128, 1) << channel;
+    EXPECT_EQ(At(0.5f, 0), kBlue);
+
+    Shader* copyShader = MaterialTest::MakeShader(BuiltinShaderSource("Internal-BlitCopy.shader"));
+    EXPECT_STREQ(copyShader->GetName(), "Hidden/BlitCopy");
+    Vexil::Material* copy = Vexil::Material::CreateWithShader(copyShader, 0);
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    BlitWithMaterial(whiteRed, nullptr, *copy, -1, false, -1);
+    EXPECT_EQ(At(-0.5f, 0), kWhite);
+    EXPECT_EQ(At(0.5f, 0), kRed);
+}
+
 // A strip: every triangle of the shape is painted and nothing outside it.
 TEST_F(MeshDrawGLESTest, StripsAndQuadsDrawEveryTriangle)
 {
@@ -383,5 +491,123 @@ TEST_F(SkinnedArmGLESTest, GPUSkinningEqualsTheCPUWithinTheTolerance)
 
 INSTANTIATE_TEST_SUITE_P(Skinning, SkinnedArmGLESTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "GPU" : "CPU"; });
+
+// Combined meshes as static batching leaves them: each holds quads of the renderers it replaced as sub-meshes,
+// already in world space, and each renderer draws its sub-mesh of it. A group of such renderers draws one call
+// per run of one combined mesh (with a range per sub-mesh), a run ending at another mesh or at the index limit;
+// the picture is the one the renderers draw one by one.
+class StaticBatchGLESTest : public MeshDrawGLESTest {
+protected:
+    // Quad i of `count` columns across the screen, `repeat` times over (more indices, the same picture), in one
+    // colour per column.
+    Mesh* MakeCombined(int first, int count, int columns, int repeat)
+    {
+        Mesh* mesh = Make<Mesh>();
+        std::vector<Vector3f> positions;
+        std::vector<ColorRGBA32> colours;
+        for (int i = first; i < first + count; ++i) {
+            const float x0 = -1.0f + 2.0f * float(i) / float(columns) + 0.02f;
+            const float x1 = -1.0f + 2.0f * float(i + 1) / float(columns) - 0.02f;
+            const float y0 = -0.5f + 0.1f * float(i % 3), y1 = 0.5f;
+            for (const Vector3f& p :
+                 {Vector3f(x0, y0, 0), Vector3f(x1, y0, 0), Vector3f(x1, y1, 0), Vector3f(x0, y1, 0)})
+                positions.push_back(p);
+            for (int v = 0; v < 4; ++v)
+                colours.push_back(ColourOf(i));
+        }
+        mesh->SetVertices(positions.data(), UInt32(positions.size()));
+        mesh->SetColors32(colours.data(), UInt32(colours.size()));
+        mesh->SetSubMeshCount(UInt32(count));
+        for (int q = 0; q < count; ++q) {
+            std::vector<SInt32> indices;
+            for (int r = 0; r < repeat; ++r)
+                for (SInt32 k : {0, 1, 2, 0, 2, 3})
+                    indices.push_back(4 * q + k);
+            mesh->SetIndexData(indices.data(), UInt32(indices.size()), UInt32(q), kPrimitiveTriangles, 0);
+        }
+        return mesh;
+    }
+    static ColorRGBA32 ColourOf(int i)
+    {
+        return ColorRGBA32(UInt8(40 * i + 15), UInt8(255 - 40 * i), UInt8((i % 2) * 200 + 20), 255);
+    }
+    // A renderer of sub-mesh `subMesh` of the combined mesh.
+    MeshRenderer& MakeBatched(Mesh* combined, int subMesh, Vexil::Material& material)
+    {
+        MeshRenderer& renderer = MakeMeshRenderer(combined);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(PPtr<::Material>::FromInstanceID(material.GetInstanceID()), 0);
+        renderer.SetSubsetIndex(0, subMesh);
+        return renderer;
+    }
+    std::vector<Pixel> Picture(int columns)
+    {
+        std::vector<Pixel> pixels;
+        for (int i = 0; i < columns; ++i) {
+            const float x = -1.0f + 2.0f * (float(i) + 0.5f) / float(columns);
+            for (float y : {-0.45f, 0.0f, 0.45f, 0.7f})
+                pixels.push_back(At(x, y));
+        }
+        return pixels;
+    }
+};
+
+TEST_F(StaticBatchGLESTest, RunsOfOneCombinedMeshDrawOnceAndMatchTheUnbatchedPicture)
+{
+    Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(VertexColourShader()), 0);
+    // The index limit of a run is 49152: three sub-meshes of 18000 indices make two runs.
+    const int kBig = 3000;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> renderers;  // combined mesh, sub-mesh
+        int repeat;
+        SInt32 runs;
+    };
+    const Case kCases[] = {
+        {"one mesh", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 1, 1},
+        {"another mesh between", {{0, 0}, {0, 1}, {1, 0}, {0, 3}}, 1, 3},
+        {"the index limit", {{0, 0}, {0, 1}, {0, 2}}, kBig, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        constexpr int kColumns = 6;
+        Mesh* meshes[2] = {MakeCombined(0, 4, kColumns, c.repeat), MakeCombined(4, 2, kColumns, c.repeat)};
+        std::vector<MeshRenderer*> renderers;
+        for (const auto& [mesh, subMesh] : c.renderers)
+            renderers.push_back(&MakeBatched(meshes[mesh], subMesh, *material));
+        ASSERT_NE(renderers[0]->GetStaticBatchIndex(), 0);
+        const float black[4] = {0, 0, 0, 1};
+        const ShaderChannelAssignment* channels = material->SetPass(0, *Tessary::GetGlobalProperties());
+        ASSERT_NE(channels, nullptr);
+
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        for (MeshRenderer* renderer : renderers) {
+            Device().SetWorldMatrixAndType(renderer->GetTransformInfo().worldMatrix, 0);
+            renderer->Render(renderer->GetSubsetIndex(0), *channels);
+        }
+        const std::vector<Pixel> oneByOne = Picture(kColumns);
+
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        std::vector<BatchEntry> entries;
+        for (MeshRenderer* renderer : renderers)
+            entries.push_back(
+                BatchEntry{renderer->GetTransformInfo().worldMatrix, renderer, renderer->GetSubsetIndex(0), 0});
+        const GfxDeviceStats before = Device().GetFrameStats();
+        renderers[0]->RenderBatch(BatchGroup{entries.data(), entries.size()}, *channels);
+        const GfxDeviceStats& after = Device().GetFrameStats();
+        EXPECT_EQ(after.drawObjects - before.drawObjects, c.runs);
+        EXPECT_EQ(after.drawCalls - before.drawCalls, SInt32(entries.size()));  // a range per renderer
+        EXPECT_EQ(after.batching.objects - before.batching.objects, SInt32(entries.size()));
+        EXPECT_EQ(Picture(kColumns), oneByOne);
+        // Every renderer's quad shows, in its own colour.
+        for (const auto& [mesh, subMesh] : c.renderers) {
+            const int column = mesh * 4 + subMesh;
+            const ColorRGBA32 want = ColourOf(column);
+            EXPECT_EQ(At(-1.0f + 2.0f * (float(column) + 0.5f) / float(kColumns), 0.0f),
+                      (Pixel{want.r, want.g, want.b, 255}))
+                << column;
+        }
+    }
+}
 
 }  // namespace

@@ -62,7 +62,8 @@ bool CurrentCameraPixelRect(int32_t rect[4])
     Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return false;
-    const RectInt r = camera->GetPixelRectRounded();
+    // While the camera draws into an intermediate, the whole of it.
+    const RectInt r = camera->IsRendering() ? camera->GetCurrentTargetRect() : camera->GetPixelRectRounded();
     rect[0] = r.x;
     rect[1] = r.y;
     rect[2] = r.width;
@@ -139,4 +140,11 @@ void InstallCameraHooks()
     SetTessaryShaderHooks(shaders);
 }
 
-void InstallRenderLoopHooks() { SetCameraRenderHooks({.renderLoop = &RenderCameraLoop}); }
+void InstallRenderLoopHooks()
+{
+    SetCameraRenderHooks({
+        .renderLoop = &RenderCameraLoop,
+        .renderImageEffects = [](Camera& camera,
+                                 RenderTexture* target) { RenderCameraImageEffects(camera, target, false); },
+    });
+}

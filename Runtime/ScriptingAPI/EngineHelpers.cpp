@@ -290,12 +290,6 @@ bool AttributeHelperEngine::CheckIsEditorScript(Transil::TypeObject* klass)
     return false;
 }
 
-TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", Transil::Object)
-{
-    TRANSIL_METHOD(CallLogCallback);
-}
-void Application::CallLogCallback(String*, String*, int32_t, bool) {}
-
 TRANSIL_DEFINE_CLASS(GUIUtility, "VexilEngine", "GUIUtility", "VexilEngine", Transil::Object)
 {
     TRANSIL_METHOD(BeginGUI);
@@ -319,14 +313,5 @@ TRANSIL_DEFINE_CLASS(SendMouseEvents, "VexilEngine", "SendMouseEvents", "VexilEn
     TRANSIL_METHOD(DoSendMouseEvents);
 }
 void SendMouseEvents::DoSendMouseEvents(int32_t, int32_t) {}
-
-TRANSIL_DEFINE_CLASS(Display, "VexilEngine", "Display", "VexilEngine", Transil::Object)
-{
-    TRANSIL_FIELD(nativeDisplay).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    TRANSIL_METHOD(RecreateDisplayList);
-    TRANSIL_METHOD(FireDisplaysUpdated);
-}
-void Display::RecreateDisplayList(Transil::Object*) {}
-void Display::FireDisplaysUpdated() {}
 
 }  // namespace VexilEngine

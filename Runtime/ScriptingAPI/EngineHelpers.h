@@ -56,12 +56,6 @@ struct AttributeHelperEngine : Transil::Object {
 };
 
 // Entry points of engine callbacks; nothing is attached to them yet.
-struct Application : Transil::Object {
-    TRANSIL_CLASS(Application);
-    static void CallLogCallback(Transil::String* logString, Transil::String* stackTrace, int32_t type,
-                                bool invokedOnMainThread);
-};
-
 struct GUIUtility : Transil::Object {
     TRANSIL_CLASS(GUIUtility);
     static void BeginGUI(int32_t skin, int32_t changed, int32_t displayIndex);
@@ -83,13 +77,6 @@ struct Event : Transil::Object {
 struct SendMouseEvents : Transil::Object {
     TRANSIL_CLASS(SendMouseEvents);
     static void DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras);
-};
-
-struct Display : Transil::Object {
-    TRANSIL_CLASS(Display);
-    void* nativeDisplay;
-    static void RecreateDisplayList(Transil::Object* nativeDisplays);
-    static void FireDisplaysUpdated();
 };
 
 }  // namespace VexilEngine

@@ -487,13 +487,6 @@ struct RenderTexture : Texture {
     static void set_active(RenderTexture* value);
 };
 
-// One colour or depth surface of a render texture (instance ID 0 and no surface: the screen's).
-struct RenderBuffer {
-    TRANSIL_CLASS(RenderBuffer);
-    int32_t m_RenderTextureInstanceID;
-    void* m_BufferPtr;
-};
-
 struct Animator : Behaviour {
     TRANSIL_CLASS(Animator);
 };

@@ -1,4 +1,5 @@
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"

@@ -39,6 +39,8 @@ struct Bounds;
 struct Ray;
 struct Color;
 struct Gradient;
+struct Touch;
+struct RenderBuffer;
 struct Mesh;
 struct Texture;
 struct Texture2D;
@@ -46,7 +48,6 @@ struct Resolution;
 struct Sprite;
 struct Vector4;
 struct RenderTexture;
-struct RenderBuffer;
 struct Texture3D;
 struct ComputeBuffer;
 namespace Rendering {
@@ -271,6 +272,88 @@ struct SphericalHarmonicsL2;
     X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)") \
     X(Vector3_INTERNAL_CALL_Slerp, Vector3(Vector3*, Vector3*, float), \
       "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)") \
+    X(Application_Quit, void(), "VexilEngine.Application::Quit()") \
+    X(Application_get_loadedLevelName, Transil::String*(), "VexilEngine.Application::get_loadedLevelName()") \
+    X(Application_LoadLevelAsync, AsyncOperation*(Transil::String*, int32_t, int32_t, int32_t), \
+      "VexilEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)") \
+    X(Application_get_isPlaying, int32_t(), "VexilEngine.Application::get_isPlaying()") \
+    X(Application_get_isEditor, int32_t(), "VexilEngine.Application::get_isEditor()") \
+    X(Application_get_isWebPlayer, int32_t(), "VexilEngine.Application::get_isWebPlayer()") \
+    X(Application_get_platform, int32_t(), "VexilEngine.Application::get_platform()") \
+    X(Application_get_dataPath, Transil::String*(), "VexilEngine.Application::get_dataPath()") \
+    X(Application_get_persistentDataPath, Transil::String*(), "VexilEngine.Application::get_persistentDataPath()") \
+    X(Application_set_targetFrameRate, void(int32_t), "VexilEngine.Application::set_targetFrameRate(System.Int32)") \
+    X(Debug_INTERNAL_CALL_DrawLine, void(Vector3*, Vector3*, Color*, float, int32_t), \
+      "VexilEngine.Debug::INTERNAL_CALL_DrawLine(VexilEngine.Vector3&,VexilEngine.Vector3&," \
+      "VexilEngine.Color&,System.Single,System.Boolean)") \
+    X(Debug_Internal_Log, void(int32_t, Transil::String*, Object*), \
+      "VexilEngine.Debug::Internal_Log(System.Int32,System.String,VexilEngine.Object)") \
+    X(Debug_Internal_LogException, void(Transil::Object*, Object*), \
+      "VexilEngine.Debug::Internal_LogException(System.Exception,VexilEngine.Object)") \
+    X(Display_GetRenderingExtImpl, void(void*, int32_t*, int32_t*), \
+      "VexilEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)") \
+    X(Display_GetSystemExtImpl, void(void*, int32_t*, int32_t*), \
+      "VexilEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)") \
+    X(Display_GetRenderingBuffersImpl, void(void*, RenderBuffer*, RenderBuffer*), \
+      "VexilEngine.Display::GetRenderingBuffersImpl(System.IntPtr,VexilEngine.RenderBuffer&," \
+      "VexilEngine.RenderBuffer&)") \
+    X(Display_ActivateDisplayImpl, void(void*, int32_t, int32_t, int32_t), \
+      "VexilEngine.Display::ActivateDisplayImpl(System.IntPtr,System.Int32,System.Int32,System.Int32)") \
+    X(Display_SetParamsImpl, void(void*, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Display::SetParamsImpl(System.IntPtr,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    X(Display_SetRenderingResolutionImpl, void(void*, int32_t, int32_t), \
+      "VexilEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)") \
+    X(Display_RelativeMouseAtImpl, int32_t(int32_t, int32_t, int32_t*, int32_t*), \
+      "VexilEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)") \
+    X(Input_GetKeyInt, int32_t(int32_t), "VexilEngine.Input::GetKeyInt(System.Int32)") \
+    X(Input_GetKeyDownInt, int32_t(int32_t), "VexilEngine.Input::GetKeyDownInt(System.Int32)") \
+    X(Input_GetAxis, float(Transil::String*), "VexilEngine.Input::GetAxis(System.String)") \
+    X(Input_GetAxisRaw, float(Transil::String*), "VexilEngine.Input::GetAxisRaw(System.String)") \
+    X(Input_GetButtonDown, int32_t(Transil::String*), "VexilEngine.Input::GetButtonDown(System.String)") \
+    X(Input_GetMouseButton, int32_t(int32_t), "VexilEngine.Input::GetMouseButton(System.Int32)") \
+    X(Input_GetMouseButtonDown, int32_t(int32_t), "VexilEngine.Input::GetMouseButtonDown(System.Int32)") \
+    X(Input_GetMouseButtonUp, int32_t(int32_t), "VexilEngine.Input::GetMouseButtonUp(System.Int32)") \
+    X(Input_get_mousePosition, Vector3(), "VexilEngine.Input::get_mousePosition()") \
+    X(Input_get_mouseScrollDelta, Vector2(), "VexilEngine.Input::get_mouseScrollDelta()") \
+    X(Input_get_inputString, Transil::String*(), "VexilEngine.Input::get_inputString()") \
+    X(Input_get_touchCount, int32_t(), "VexilEngine.Input::get_touchCount()") \
+    X(Input_GetTouch, Touch(int32_t), "VexilEngine.Input::GetTouch(System.Int32)") \
+    X(Input_get_multiTouchEnabled, int32_t(), "VexilEngine.Input::get_multiTouchEnabled()") \
+    X(Input_set_imeCompositionMode, void(int32_t), \
+      "VexilEngine.Input::set_imeCompositionMode(VexilEngine.IMECompositionMode)") \
+    X(Input_get_compositionString, Transil::String*(), "VexilEngine.Input::get_compositionString()") \
+    X(Input_INTERNAL_set_compositionCursorPos, void(Vector2*), \
+      "VexilEngine.Input::INTERNAL_set_compositionCursorPos(VexilEngine.Vector2&)") \
+    X(iOS_Device_get_generation, int32_t(), "VexilEngine.iOS.Device::get_generation()") \
+    X(PlayerPrefs_TrySetInt, int32_t(Transil::String*, int32_t), \
+      "VexilEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)") \
+    X(PlayerPrefs_TrySetSetString, int32_t(Transil::String*, Transil::String*), \
+      "VexilEngine.PlayerPrefs::TrySetSetString(System.String,System.String)") \
+    X(PlayerPrefs_GetString, Transil::String*(Transil::String*, Transil::String*), \
+      "VexilEngine.PlayerPrefs::GetString(System.String,System.String)") \
+    X(PlayerPrefs_HasKey, int32_t(Transil::String*), "VexilEngine.PlayerPrefs::HasKey(System.String)") \
+    X(PlayerPrefs_DeleteKey, void(Transil::String*), "VexilEngine.PlayerPrefs::DeleteKey(System.String)") \
+    X(PlayerPrefs_DeleteAll, void(), "VexilEngine.PlayerPrefs::DeleteAll()") \
+    X(PlayerPrefs_Save, void(), "VexilEngine.PlayerPrefs::Save()") \
+    X(SystemInfo_get_processorCount, int32_t(), "VexilEngine.SystemInfo::get_processorCount()") \
+    X(SystemInfo_get_graphicsShaderLevel, int32_t(), "VexilEngine.SystemInfo::get_graphicsShaderLevel()") \
+    X(SystemInfo_get_supportsRenderTextures, int32_t(), "VexilEngine.SystemInfo::get_supportsRenderTextures()") \
+    X(SystemInfo_get_supportsImageEffects, int32_t(), "VexilEngine.SystemInfo::get_supportsImageEffects()") \
+    X(SystemInfo_get_supports3DTextures, int32_t(), "VexilEngine.SystemInfo::get_supports3DTextures()") \
+    X(SystemInfo_get_supportsComputeShaders, int32_t(), "VexilEngine.SystemInfo::get_supportsComputeShaders()") \
+    X(SystemInfo_SupportsRenderTextureFormat, int32_t(int32_t), \
+      "VexilEngine.SystemInfo::SupportsRenderTextureFormat(VexilEngine.RenderTextureFormat)") \
+    X(Time_get_time, float(), "VexilEngine.Time::get_time()") \
+    X(Time_get_timeSinceLevelLoad, float(), "VexilEngine.Time::get_timeSinceLevelLoad()") \
+    X(Time_get_deltaTime, float(), "VexilEngine.Time::get_deltaTime()") \
+    X(Time_get_unscaledTime, float(), "VexilEngine.Time::get_unscaledTime()") \
+    X(Time_get_unscaledDeltaTime, float(), "VexilEngine.Time::get_unscaledDeltaTime()") \
+    X(Time_set_fixedDeltaTime, void(float), "VexilEngine.Time::set_fixedDeltaTime(System.Single)") \
+    X(Time_get_maximumDeltaTime, float(), "VexilEngine.Time::get_maximumDeltaTime()") \
+    X(Time_get_timeScale, float(), "VexilEngine.Time::get_timeScale()") \
+    X(Time_set_timeScale, void(float), "VexilEngine.Time::set_timeScale(System.Single)") \
+    X(Time_get_frameCount, int32_t(), "VexilEngine.Time::get_frameCount()") \
+    X(Time_get_realtimeSinceStartup, float(), "VexilEngine.Time::get_realtimeSinceStartup()") \
     VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X)
 
 // Meshes, textures, Graphics and GL, by script class.

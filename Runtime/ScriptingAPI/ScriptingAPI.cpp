@@ -1,10 +1,13 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
@@ -35,6 +38,9 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::Application::StaticClass();
+    VexilEngine::Display::StaticClass();
+    VexilEngine::Input::StaticClass();
     VexilEngine::Mesh::StaticClass();
     VexilEngine::Texture2D::StaticClass();
     VexilEngine::GL::StaticClass();

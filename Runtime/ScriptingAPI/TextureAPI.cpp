@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
@@ -205,12 +206,6 @@ TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine
     TRANSIL_METHOD(get_colorBuffer);
     TRANSIL_METHOD(get_depthBuffer);
     TRANSIL_METHOD(set_active);
-}
-
-TRANSIL_DEFINE_STRUCT(RenderBuffer, "VexilEngine", "RenderBuffer", "VexilEngine")
-{
-    TRANSIL_FIELD(m_RenderTextureInstanceID).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_BufferPtr).Flags(Transil::kFieldPrivate);
 }
 
 void RenderTexture::Ctor(int32_t width, int32_t height, int32_t depth, int32_t format)

@@ -1,5 +1,7 @@
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
 #include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/String.h"
 
@@ -21,6 +23,12 @@ TRANSIL_DEFINE_CLASS(TouchScreenKeyboard, "VexilEngine", "TouchScreenKeyboard", 
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Destroy);
+    using S = Transil::String*;
+    TRANSIL_OVERLOAD(Open, TouchScreenKeyboard * (*)(S, int32_t, bool, bool, bool, bool, S));
+    TRANSIL_OVERLOAD(Open, TouchScreenKeyboard * (*)(S, int32_t, bool, bool, bool, bool));
+    TRANSIL_OVERLOAD(Open, TouchScreenKeyboard * (*)(S, int32_t, bool, bool, bool));
+    TRANSIL_OVERLOAD(Open, TouchScreenKeyboard * (*)(S, int32_t, bool, bool));
+    TRANSIL_METHOD(get_isSupported);
     TRANSIL_METHOD(get_text);
     TRANSIL_METHOD(set_text);
     TRANSIL_METHOD(set_hideInput);
@@ -52,6 +60,39 @@ void TouchScreenKeyboard::Finalize()
     // A keyboard that never got its state owes the platform nothing (and may run where no platform is).
     if (m_Ptr != nullptr)
         Destroy();
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(Transil::String* text, int32_t keyboardType, bool autocorrection,
+                                               bool multiline, bool secure, bool alert,
+                                               Transil::String* textPlaceholder)
+{
+    return Transil::New<TouchScreenKeyboard>(text, keyboardType, autocorrection, multiline, secure, alert,
+                                             textPlaceholder);
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(Transil::String* text, int32_t keyboardType, bool autocorrection,
+                                               bool multiline, bool secure, bool alert)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, alert, Transil::String::New(""));
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(Transil::String* text, int32_t keyboardType, bool autocorrection,
+                                               bool multiline, bool secure)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, false, Transil::String::New(""));
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(Transil::String* text, int32_t keyboardType, bool autocorrection,
+                                               bool multiline)
+{
+    return Open(text, keyboardType, autocorrection, multiline, false, false, Transil::String::New(""));
+}
+
+bool TouchScreenKeyboard::get_isSupported()
+{
+    // Bit (platform - 8) of 0x4E009: 8, 11, 21, 22, 23 and 26.
+    uint32_t offset = static_cast<uint32_t>(Application::get_platform()) - 8u;
+    return offset <= 18u && ((0x4E009u >> offset) & 1u) != 0;
 }
 
 Transil::String* TouchScreenKeyboard::get_text()
@@ -92,3 +133,15 @@ bool TouchScreenKeyboard::get_wasCanceled()
 }
 
 }  // namespace VexilEngine
+
+TRANSIL_DEFINE_ENUM(VexilEngine::TouchScreenKeyboardType, "VexilEngine", "TouchScreenKeyboardType", "VexilEngine")
+{
+    b.Value("Default", 0);
+    b.Value("ASCIICapable", 1);
+    b.Value("NumbersAndPunctuation", 2);
+    b.Value("URL", 3);
+    b.Value("NumberPad", 4);
+    b.Value("PhonePad", 5);
+    b.Value("NamePhonePad", 6);
+    b.Value("EmailAddress", 7);
+}

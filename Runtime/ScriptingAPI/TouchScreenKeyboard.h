@@ -5,6 +5,23 @@
 
 namespace VexilEngine {
 
+enum class TouchScreenKeyboardType : int32_t {
+    Default = 0,
+    ASCIICapable = 1,
+    NumbersAndPunctuation = 2,
+    URL = 3,
+    NumberPad = 4,
+    PhonePad = 5,
+    NamePhonePad = 6,
+    EmailAddress = 7,
+};
+
+}  // namespace VexilEngine
+
+TRANSIL_DECLARE_ENUM(VexilEngine::TouchScreenKeyboardType);
+
+namespace VexilEngine {
+
 // The keyboard's settings as the constructor hands them to the platform, each flag 0 or 1.
 struct TouchScreenKeyboard_InternalConstructorHelperArguments {
     TRANSIL_CLASS(TouchScreenKeyboard_InternalConstructorHelperArguments);
@@ -24,6 +41,17 @@ struct TouchScreenKeyboard : Transil::Object {
               Transil::String* textPlaceholder);
     void Destroy();
     void Finalize();
+
+    // A new keyboard; the shorter forms leave secure and alert false and the placeholder "".
+    static TouchScreenKeyboard* Open(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline,
+                                     bool secure, bool alert, Transil::String* textPlaceholder);
+    static TouchScreenKeyboard* Open(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline,
+                                     bool secure, bool alert);
+    static TouchScreenKeyboard* Open(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline,
+                                     bool secure);
+    static TouchScreenKeyboard* Open(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline);
+    // True for the platform values 8, 11, 21, 22, 23 and 26.
+    static bool get_isSupported();
 
     Transil::String* get_text();
     void set_text(Transil::String* value);

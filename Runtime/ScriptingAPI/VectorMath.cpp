@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Array.h"
@@ -483,6 +484,16 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime)
+{
+    return SmoothDamp(current, target, currentVelocity, smoothTime, INFINITY, Time::get_deltaTime());
+}
+
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime)
+{
+    return SmoothDampAngle(current, target, currentVelocity, smoothTime, INFINITY, Time::get_deltaTime());
+}
+
 float Mathf::InverseLerp(float from, float to, float value)
 {
     if (from < to) {
@@ -549,8 +560,10 @@ TRANSIL_DEFINE_RECORD(Mathf, "VexilEngine", "Mathf", "VexilEngine", &Transil::Pa
     TRANSIL_METHOD(LerpAngle);
     TRANSIL_METHOD(MoveTowards);
     TRANSIL_METHOD(Approximately);
-    TRANSIL_METHOD(SmoothDamp);
-    TRANSIL_METHOD(SmoothDampAngle);
+    TRANSIL_OVERLOAD(SmoothDamp, float (*)(float, float, float&, float, float, float));
+    TRANSIL_OVERLOAD(SmoothDamp, float (*)(float, float, float&, float));
+    TRANSIL_OVERLOAD(SmoothDampAngle, float (*)(float, float, float&, float, float, float));
+    TRANSIL_OVERLOAD(SmoothDampAngle, float (*)(float, float, float&, float));
     TRANSIL_METHOD(Repeat);
     TRANSIL_METHOD(InverseLerp);
     TRANSIL_METHOD(DeltaAngle);

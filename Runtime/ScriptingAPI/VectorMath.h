@@ -283,6 +283,9 @@ struct Mathf : Transil::Object {
                             float deltaTime);
     static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                                  float deltaTime);
+    // The short forms: no speed limit, over this frame's Time.deltaTime.
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime);
     static float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
     static float InverseLerp(float from, float to, float value);
     // In (-180, 180].

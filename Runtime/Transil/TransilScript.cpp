@@ -9,6 +9,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Serialization/SerializedHash128.h"
 
 #include <atomic>
 #include <cstring>
@@ -498,21 +499,6 @@ void TransilScript::RebuildFromClass(ScriptingClassPtr klass)
 
 namespace {
 
-// The properties hash as 16 single bytes, "bytes[0]" to "bytes[15]".
-struct StoredHash128 {
-    Hash128& hash;
-    static const char* GetTypeString() { return "Hash128"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {
-            "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-            "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(hash.bytes[i], kNames[i]);
-    }
-};
-
 constexpr UInt32 kScriptFieldMetaFlags = 0x10;
 
 }  // namespace
@@ -527,8 +513,9 @@ void TransilScript::Transfer(TransferFunction& transfer)
     } else {
         transfer.DeclareVersion(4);
         transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", kScriptFieldMetaFlags);
-        StoredHash128 hash{m_PropertiesHash};
+        SerializedHash128 hash{m_PropertiesHash};
         transfer.Transfer(hash, "m_PropertiesHash", kScriptFieldMetaFlags);
+        m_PropertiesHash = hash.value;
         transfer.Transfer(m_ClassName, "m_ClassName", kScriptFieldMetaFlags);
         transfer.Transfer(m_Namespace, "m_Namespace", kScriptFieldMetaFlags);
         transfer.Transfer(m_AssemblyName, "m_AssemblyName", kScriptFieldMetaFlags);

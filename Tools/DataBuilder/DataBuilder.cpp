@@ -2,6 +2,9 @@
 
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Vector2.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -10,6 +13,7 @@
 #include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
+#include "Tools/DataBuilder/TextureImage.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -68,6 +72,8 @@ private:
     void AssignPathIDs(SourceFile& file);
     void CreateObjects(SourceFile& file);
     void ApplyFields(size_t fileIndex, SourceObject& object);
+    // The fields of the class's layout, through its own read; false (logged) when one is wrong.
+    bool ApplyLayoutFields(Object& object, const rapidjson::Value& fields);
     bool Write(const SourceFile& file, std::vector<UInt8>& bytes);
     bool WriteAll(const std::string& outputFolder);
 
@@ -78,6 +84,15 @@ private:
     bool FieldError(const std::string& path, const std::string& what);
     // The bytes of a file of the sources folder that a string field names ({"fromFile": "<file name>"}).
     bool ReadSourceText(const rapidjson::Value& name, std::string& text, const std::string& path);
+    // Content given in a form of its own rather than through the class's layout: a mesh's vertex arrays and
+    // triangles (through the mesh's setters), a texture's image file (through the engine's decoder). Applied
+    // after the fields, whose read would reset it.
+    bool IsContentKey(const Object& object, const char* key) const;
+    void ApplyContent(Object& object, const rapidjson::Value& fields);
+    void ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields);
+    void ApplyTextureImage(Object& texture, const rapidjson::Value& image);
+    // An array of count-component number arrays into values; false (logged) when it is not one.
+    bool ReadTuples(const rapidjson::Value& json, int components, std::vector<float>& values, const char* path);
     void Error(const std::string& text);
     void ObjectError(const std::string& text);
 
@@ -345,11 +360,31 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
     if (entry.fields == nullptr || entry.fields->MemberCount() == 0)
         return;
     Object& object = *entry.object;
+    // The content keys go past the layout.
+    rapidjson::Document layoutFields;
+    layoutFields.SetObject();
+    bool hasContent = false;
+    for (auto member = entry.fields->MemberBegin(); member != entry.fields->MemberEnd(); ++member) {
+        if (IsContentKey(object, member->name.GetString()))
+            hasContent = true;
+        else
+            layoutFields.AddMember(rapidjson::Value(member->name, layoutFields.GetAllocator()),
+                                   rapidjson::Value(member->value, layoutFields.GetAllocator()),
+                                   layoutFields.GetAllocator());
+    }
+    if (layoutFields.MemberCount() != 0 && !ApplyLayoutFields(object, layoutFields))
+        return;
+    if (hasContent)
+        ApplyContent(object, *entry.fields);
+}
+
+bool Build::ApplyLayoutFields(Object& object, const rapidjson::Value& fields)
+{
     TypeTree classTree;
     GenerateTypeTreeForObject(object, classTree, 0);
     FieldValue root;
-    if (!Apply(*entry.fields, classTree.Root(), root, ""))
-        return;
+    if (!Apply(fields, classTree.Root(), root, ""))
+        return false;
     // Only the given fields are stored: the checked read finds them by name, and every field it does not
     // find keeps the value the object has (its class defaults).
     TypeTree storedTree;
@@ -361,8 +396,11 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
     transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
     object.VirtualRedirectTransfer(transfer);
     transfer.GetCache().AbsolutePosition();
-    if (transfer.GetCache().IsOutOfBounds())
+    if (transfer.GetCache().IsOutOfBounds()) {
         ObjectError("the class read past the data of its fields");
+        return false;
+    }
+    return true;
 }
 
 TypeTreeCursor FindChild(TypeTreeCursor node, const char* name)
@@ -709,6 +747,128 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
         return FieldError(path, FormatString("names \"%s\", which cannot be read", fileName.c_str()));
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+const char* const kMeshContentKeys[] = {"vertices", "normals", "uv", "uv2", "colors", "triangles"};
+const char kImageKey[] = "image";
+
+bool Build::IsContentKey(const Object& object, const char* key) const
+{
+    if (dynamic_cast<const Mesh*>(&object) != nullptr) {
+        for (const char* content : kMeshContentKeys) {
+            if (strcmp(content, key) == 0)
+                return true;
+        }
+    }
+    return IsDerivedFromClassID(object.GetClassID(), ClassNameToID("Texture2D")) && strcmp(key, kImageKey) == 0;
+}
+
+void Build::ApplyContent(Object& object, const rapidjson::Value& fields)
+{
+    if (Mesh* mesh = dynamic_cast<Mesh*>(&object))
+        ApplyMeshContent(*mesh, fields);
+    else if (fields.HasMember(kImageKey))
+        ApplyTextureImage(object, fields[kImageKey]);
+}
+
+bool Build::ReadTuples(const rapidjson::Value& json, int components, std::vector<float>& values, const char* path)
+{
+    if (!json.IsArray())
+        return FieldError(path,
+                          FormatString("expects an array of %d-number arrays, not %s", components, JsonKind(json)));
+    values.clear();
+    for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
+        const rapidjson::Value& tuple = json[i];
+        const std::string at = FormatString("%s[%u]", path, unsigned(i));
+        if (!tuple.IsArray() || tuple.Size() != rapidjson::SizeType(components))
+            return FieldError(at, FormatString("expects an array of %d numbers", components));
+        for (const rapidjson::Value& number : tuple.GetArray()) {
+            if (!number.IsNumber() || std::fabs(number.GetDouble()) > double(std::numeric_limits<float>::max()))
+                return FieldError(at, FormatString("expects an array of %d numbers", components));
+            values.push_back(float(number.GetDouble()));
+        }
+    }
+    return true;
+}
+
+void Build::ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields)
+{
+    // The positions first: every other array gives one value per vertex.
+    std::vector<float> positions;
+    const auto vertices = fields.FindMember("vertices");
+    if (vertices != fields.MemberEnd()) {
+        if (!ReadTuples(vertices->value, 3, positions, "vertices"))
+            return;
+        if (positions.size() / 3 > Mesh::kMaxVertexCount) {
+            FieldError("vertices", FormatString("has %u vertices, more than a mesh takes (%u)",
+                                                unsigned(positions.size() / 3), unsigned(Mesh::kMaxVertexCount)));
+            return;
+        }
+        mesh.SetVertices(reinterpret_cast<const Vector3f*>(positions.data()), UInt32(positions.size() / 3));
+    }
+    const UInt32 vertexCount = mesh.GetVertexCount();
+    struct Channel {
+        const char* key;
+        int components;
+    };
+    const Channel kChannels[] = {{"normals", 3}, {"uv", 2}, {"uv2", 2}, {"colors", 4}};
+    for (const Channel& channel : kChannels) {
+        const auto member = fields.FindMember(channel.key);
+        if (member == fields.MemberEnd())
+            continue;
+        std::vector<float> values;
+        if (!ReadTuples(member->value, channel.components, values, channel.key))
+            return;
+        const UInt32 count = UInt32(values.size() / size_t(channel.components));
+        if (count != vertexCount) {
+            FieldError(channel.key,
+                       FormatString("has %u elements for %u vertices", unsigned(count), unsigned(vertexCount)));
+            return;
+        }
+        if (strcmp(channel.key, "normals") == 0)
+            mesh.SetNormals(reinterpret_cast<const Vector3f*>(values.data()), count);
+        else if (strcmp(channel.key, "colors") == 0)
+            mesh.SetColors(values.data(), count);
+        else
+            mesh.SetUv(strcmp(channel.key, "uv") == 0 ? 0 : 1, reinterpret_cast<const Vector2f*>(values.data()), count);
+    }
+    const auto triangles = fields.FindMember("triangles");
+    if (triangles != fields.MemberEnd()) {
+        const rapidjson::Value& list = triangles->value;
+        if (!list.IsArray()) {
+            FieldError("triangles", FormatString("expects an array of vertex indices, not %s", JsonKind(list)));
+            return;
+        }
+        if (list.Size() % 3 != 0) {
+            FieldError("triangles", FormatString("has %u indices, not a multiple of 3", unsigned(list.Size())));
+            return;
+        }
+        std::vector<SInt32> indices;
+        for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+            if (!list[i].IsUint() || list[i].GetUint() >= vertexCount) {
+                FieldError(FormatString("triangles[%u]", unsigned(i)),
+                           FormatString("expects a vertex index below %u", unsigned(vertexCount)));
+                return;
+            }
+            indices.push_back(SInt32(list[i].GetUint()));
+        }
+        mesh.SetSubMeshCount(1, false);
+        mesh.SetIndexData(indices.data(), UInt32(indices.size()), 0, kPrimitiveTriangles, 0);
+    }
+    mesh.RecalculateBounds();
+}
+
+void Build::ApplyTextureImage(Object& texture, const rapidjson::Value& image)
+{
+    if (!image.IsObject() || image.MemberCount() != 1 || !image.HasMember("fromFile")) {
+        FieldError(kImageKey, FormatString("expects {\"fromFile\": \"<file name>\"}, not %s", JsonKind(image)));
+        return;
+    }
+    std::string bytes;
+    if (!ReadSourceText(image["fromFile"], bytes, kImageKey))
+        return;
+    if (!LoadTextureImage(texture, bytes))
+        FieldError(kImageKey, FormatString("\"%s\" is not a PNG image", image["fromFile"].GetString()));
 }
 
 bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder)

@@ -11,8 +11,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Player/PlayerRegistration.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 // The engine-class lists of the player's start-up. The script class records it also links are not engine
@@ -24,7 +24,8 @@ void RegisterDataBuilderClassLifecycles()
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
     RegisterQualitySettingsClassLifecycle();
-    RegisterShaderAssetClassLifecycles();
+    // Textures, meshes, materials, renderers and cameras, as the programs register them.
+    RegisterRuntimeClassLifecycles();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)
@@ -36,6 +37,7 @@ void StartDataBuilderEngine(int argc, char** argv)
     RunRegisteredInitFunctions();
     ParseCommandLine(argc, argv);
     RegisterDataBuilderClassLifecycles();
+    InstallRuntimeHooks();
     InitializeClassRegistry();
     RunClassInitializeCallbacks();
 }

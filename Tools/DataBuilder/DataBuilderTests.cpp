@@ -2,6 +2,10 @@
 // source errors it refuses, and the project's own built-in data.
 #include "TestSupport/LogCapture.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/MeshRenderer.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -18,7 +22,9 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Rendering/Camera.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Tessary/ParsedShader.h"
@@ -26,6 +32,8 @@
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
+#include "Runtime/Textures/ImageEncoding.h"
+#include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
 #include "Runtime/Serialization/SerializationHooks.h"
@@ -296,6 +304,15 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
                R"(}, {"class": "GameObject", "name": "Root"}]})";
     };
     const std::string prefix = "a.json: object 'P' (BuilderProbe): field ";
+    auto mesh = [](const std::string& fields) {
+        return R"({"output": "out", "objects": [{"class": "Mesh", "name": "M", "fields": {)" + fields + "}}]}";
+    };
+    const std::string meshPrefix = "a.json: object 'M' (Mesh): field ";
+    auto texture = [](const std::string& image) {
+        return R"({"output": "out", "objects": [{"class": "Texture2D", "name": "T", "fields": {"image": )" + image +
+               "}}]}";
+    };
+    const std::string texturePrefix = "a.json: object 'T' (Texture2D): field ";
     const Case kCases[] = {
         {"unknown class", R"({"output": "out", "objects": [{"class": "NoSuchThing", "name": "X"}]})",
          "a.json: object 'X': unknown class 'NoSuchThing'"},
@@ -340,6 +357,35 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          "a.json: 'output' must be a file name"},
         {"invalid UTF-8", "{\"output\": \"out\", \"objects\": [{\"class\": \"GameObject\", \"name\": \"\xC3\x28\"}]}",
          "a.json:1: malformed JSON: "},
+        {"vertex of two numbers", mesh(R"("vertices": [[0, 0, 0], [1, 0]])"),
+         meshPrefix + "'vertices[1]': expects an array of 3 numbers"},
+        {"vertex of a string", mesh(R"("vertices": [[0, "0", 0]])"),
+         meshPrefix + "'vertices[0]': expects an array of 3 numbers"},
+        {"vertices not an array", mesh(R"("vertices": {"x": 1})"),
+         meshPrefix + "'vertices': expects an array of 3-number arrays, not an object"},
+        {"fewer uvs than vertices", mesh(R"("vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "uv": [[0, 0], [1, 0]])"),
+         meshPrefix + "'uv': has 2 elements for 3 vertices"},
+        {"colours without vertices", mesh(R"("colors": [[1, 1, 1, 1]])"),
+         meshPrefix + "'colors': has 1 elements for 0 vertices"},
+        {"colour of three numbers", mesh(R"("vertices": [[0, 0, 0]], "colors": [[1, 1, 1]])"),
+         meshPrefix + "'colors[0]': expects an array of 4 numbers"},
+        {"triangles not in threes", mesh(R"("vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2, 0])"),
+         meshPrefix + "'triangles': has 4 indices, not a multiple of 3"},
+        {"triangle past the vertices", mesh(R"("vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 3])"),
+         meshPrefix + "'triangles[2]': expects a vertex index below 3"},
+        {"negative triangle index", mesh(R"("vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, -1, 2])"),
+         meshPrefix + "'triangles[1]': expects a vertex index below 3"},
+        {"a mesh field that is no field", mesh(R"("m_Vertices": [])"),
+         meshPrefix + "'m_Vertices': Mesh has no such field"},
+        {"an image that is no PNG", texture(R"({"fromFile": "bad.png"})"),
+         texturePrefix + "'image': \"bad.png\" is not a PNG image"},
+        {"an image file that is missing", texture(R"({"fromFile": "missing.png"})"),
+         texturePrefix + "'image': names \"missing.png\", which cannot be read"},
+        {"an image given as a name", texture(R"("bad.png")"),
+         texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"}, not a string"},
+        {"vertices on a class without them",
+         R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "fields": {"vertices": []}}]})",
+         "a.json: object 'G' (GameObject): field 'vertices': GameObject has no such field"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -347,6 +393,7 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         std::filesystem::remove_all(m_Output);
         std::filesystem::create_directories(m_Sources);
         WriteSource("a.json", c.source);
+        WriteSource("bad.png", "\x89PNG but nothing more");
         LogCapture log;
         EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
         const std::string logged = log.Stop();
@@ -354,6 +401,106 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
         EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
     }
+}
+
+// A mesh from vertex arrays and triangles (through the mesh's setters), a texture from a PNG file (through the
+// engine's decoder), a material, a camera and renderers through their layouts: each reads back as given.
+TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGiven)
+{
+    // 2 x 2, bottom row first: red, green / blue, half-transparent white.
+    uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    ASSERT_TRUE(
+        StoreImageAsPNGFile(PixelImageView(2, 2, 8, kTexFormatRGBA32, pixels), (m_Sources + "/tiles.png").c_str()));
+    WriteSource("props.shader", R"(Shader "Test/Props" { Properties { _MainTex ("Tex", 2D) = "white" {}
+      _Color ("Tint", Color) = (1,1,1,1) _Glow ("Glow", Float) = 0 } SubShader { Pass { } } })");
+    WriteSource("scene.json", R"({"output": "scene", "objects": [
+      {"class": "Mesh", "name": "Strip", "fields": {"m_Name": "Strip",
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 2, 0], [1, 2, 0.5]],
+        "normals": [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]],
+        "uv": [[0, 0], [1, 0], [0, 1], [1, 1]],
+        "colors": [[1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1], [1, 1, 1, 0.5]],
+        "triangles": [0, 2, 3, 0, 3, 1]}},
+      {"class": "Texture2D", "name": "Tiles", "fields": {"m_Name": "Tiles",
+        "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}, "image": {"fromFile": "tiles.png"}}},
+      {"class": "Shader", "name": "Props", "fields": {"m_Script": {"fromFile": "props.shader"}}},
+      {"class": "Material", "name": "Tinted", "fields": {"m_Name": "Tinted", "m_Shader": {"ref": "Props"},
+        "m_SavedProperties": {
+          "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": {"ref": "Tiles"}, "m_Scale": {"x": 2, "y": 3}}}],
+          "m_Floats": [{"first": {"name": "_Glow"}, "second": 0.25}],
+          "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.5, "g": 0.25, "b": 1, "a": 1}}]}}},
+      {"class": "GameObject", "name": "Thing", "fields": {"m_Name": "Thing", "m_Component": [
+        {"first": 4, "second": {"ref": "Thing Transform"}}, {"first": 33, "second": {"ref": "Thing Filter"}},
+        {"first": 23, "second": {"ref": "Thing Renderer"}}, {"first": 20, "second": {"ref": "Thing Camera"}}]}},
+      {"class": "Transform", "name": "Thing Transform", "fields": {"m_GameObject": {"ref": "Thing"}}},
+      {"class": "MeshFilter", "name": "Thing Filter", "fields": {"m_GameObject": {"ref": "Thing"}, "m_Mesh": {"ref": "Strip"}}},
+      {"class": "MeshRenderer", "name": "Thing Renderer", "fields": {"m_GameObject": {"ref": "Thing"},
+        "m_Materials": [{"ref": "Tinted"}]}},
+      {"class": "Camera", "name": "Thing Camera", "fields": {"m_GameObject": {"ref": "Thing"}, "m_ClearFlags": 2,
+        "m_BackGroundColor": {"r": 0.2, "g": 0.4, "b": 0.6, "a": 1}, "orthographic": true, "orthographic size": 3}}
+    ]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    const std::string scene = OutputPath("scene");
+
+    Mesh* mesh = Load<Mesh>(scene, 1);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->GetName(), "Strip");
+    ASSERT_EQ(mesh->GetVertexCount(), 4u);
+    Vector3f positions[4];
+    mesh->GetVertices(positions);
+    EXPECT_EQ(positions[3], Vector3f(1, 2, 0.5f));
+    Vector3f normals[4];
+    mesh->GetNormals(normals);
+    EXPECT_EQ(normals[2], Vector3f(0, 0, -1));
+    float uvs[8];
+    mesh->GetUvs(0, uvs, 2);
+    EXPECT_EQ(std::vector<float>(uvs, uvs + 8), (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
+    float colors[16];
+    mesh->GetColors(colors);
+    EXPECT_EQ(std::vector<float>(colors + 8, colors + 16), (std::vector<float>{0, 0, 1, 1, 1, 1, 1, 0.5f}));
+    std::vector<SInt32> triangles;
+    mesh->GetTriangles(triangles);
+    EXPECT_EQ(triangles, (std::vector<SInt32>{0, 2, 3, 0, 3, 1}));
+    EXPECT_EQ(mesh->GetBounds().GetMin(), Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetBounds().GetMax(), Vector3f(1, 2, 0.5f));
+
+    Texture2D* tiles = Load<Texture2D>(scene, 2);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_EQ(tiles->GetDataWidth(), 2);
+    ASSERT_EQ(tiles->GetDataHeight(), 2);
+    EXPECT_EQ(tiles->GetTextureFormat(), kTexFormatRGBA32);
+    EXPECT_EQ(tiles->CountMipmaps(), 1);
+    EXPECT_EQ(tiles->GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(tiles->GetSettings().m_WrapMode, 1);
+    ColorRGBA32 texels[4];
+    ASSERT_TRUE(tiles->GetPixels32(0, texels, 4));
+    EXPECT_EQ(texels[0], ColorRGBA32(255, 0, 0, 255));
+    EXPECT_EQ(texels[1], ColorRGBA32(0, 255, 0, 255));
+    EXPECT_EQ(texels[2], ColorRGBA32(0, 0, 255, 255));
+    EXPECT_EQ(texels[3], ColorRGBA32(255, 255, 255, 128));
+
+    auto* material = Load<Vexil::Material>(scene, 4);
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->GetShader(), nullptr);
+    EXPECT_STREQ(material->GetShader()->GetName(), "Test/Props");
+    EXPECT_EQ(material->GetTexture(FastPropertyName::FromString("_MainTex")), tiles);
+    EXPECT_EQ(material->GetTextureScale(FastPropertyName::FromString("_MainTex")).y, 3.0f);
+    EXPECT_EQ(material->GetFloat(FastPropertyName::FromString("_Glow")), 0.25f);
+    EXPECT_EQ(material->GetColor(FastPropertyName::FromString("_Color")).g, 0.25f);
+
+    auto* filter = Load<MeshFilter>(scene, 7);
+    auto* renderer = Load<MeshRenderer>(scene, 8);
+    auto* camera = Load<Camera>(scene, 9);
+    ASSERT_TRUE(filter && renderer && camera);
+    EXPECT_EQ(filter->GetMeshPPtr().GetInstanceID(), mesh->GetInstanceID());
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+    EXPECT_EQ(camera->GetClearFlags(), UInt32(kClearSolidColor));
+    EXPECT_EQ(camera->GetBackgroundColor().b, 0.6f);
+    EXPECT_TRUE(camera->GetOrthographic());
+    EXPECT_EQ(camera->GetOrthographicSize(), 3.0f);
+    EXPECT_EQ(camera->GetFieldOfView(), 60.0f) << "the class default";
 }
 
 // An output that cannot take its place (a folder is in the way) fails the build before any other output is
@@ -496,7 +643,7 @@ TEST_F(DataBuilderTest, ProjectMainDataHoldsEveryRegisteredGlobalManagerAndItsSc
     }
 }
 
-TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheErrorAndClearShaders)
+TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshes)
 {
     LogCapture buildLog;
     ASSERT_TRUE(BuildDataFolder(VEXIL_BUILTIN_DATA_SOURCES, m_Output)) << buildLog.Stop();
@@ -520,11 +667,57 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheErrorAndClearShaders)
     const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
     EXPECT_EQ(std::string(clear->GetScript().c_str(), clear->GetScript().size()), text);
 
-    // The project's script mapper finds them by name.
+    // The engine finds the others by the names of its table, each as the class the table gives.
+    const DefaultResourceRegistry& registry = DefaultResourceRegistry::Instance();
+    struct Builtin {
+        const char* name;
+        const char* declares;  // the shader's own name, or the material's shader's
+    };
+    const Builtin kShaders[] = {{"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
+                                {"Sprites-Default.shader", "Sprites/Default"}};
+    std::vector<Shader*> found;
+    for (const Builtin& builtin : kShaders) {
+        SCOPED_TRACE(builtin.name);
+        auto* shader = dynamic_cast<Shader*>(registry.Find(Shader::GetClassIDStatic(), builtin.name));
+        ASSERT_NE(shader, nullptr);
+        EXPECT_STREQ(shader->GetName(), builtin.declares);
+        EXPECT_TRUE(shader->IsSupported());
+        found.push_back(shader);
+    }
+    auto* sprites =
+        dynamic_cast<Vexil::Material*>(registry.Find(Vexil::Material::GetClassIDStatic(), "Sprites-Default.mat"));
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(sprites->GetShader(), found[1]);
+    const struct {
+        const char* name;
+        UInt32 vertices, indices;
+    } kMeshes[] = {{"Quad.fbx", 4, 6}, {"Cube.fbx", 24, 36}};
+    for (const auto& builtin : kMeshes) {
+        SCOPED_TRACE(builtin.name);
+        auto* mesh = dynamic_cast<Mesh*>(registry.Find(Mesh::GetClassIDStatic(), builtin.name));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetVertexCount(), builtin.vertices);
+        std::vector<SInt32> triangles;
+        mesh->GetTriangles(triangles);
+        EXPECT_EQ(triangles.size(), builtin.indices);
+        // A unit shape about the origin, with normals and texture coordinates.
+        EXPECT_EQ(mesh->GetBounds().GetMax().x, 0.5f);
+        EXPECT_EQ(mesh->GetBounds().GetMin().y, -0.5f);
+        std::vector<Vector3f> normals(mesh->GetVertexCount());
+        mesh->GetNormals(normals.data());
+        EXPECT_EQ(normals[0], Vector3f(0, 0, -1));
+    }
+
+    // The project's script mapper finds the shaders by name.
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     ASSERT_NE(ScriptMapper::Instance(), nullptr);
     EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Vexil/ErrorShader"), error);
     EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Vexil/Clear"), clear);
+    EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/BlitCopy"), found[0]);
+    EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Sprites/Default"), found[1]);
+    Shader* unlit = ScriptMapper::Instance()->ShaderByName("Vexil/Unlit");
+    ASSERT_NE(unlit, nullptr);
+    EXPECT_TRUE(unlit->IsSupported());
 
     DestroyShaderPlaceholder();
     CleanupDefaultResourceRegistry();

@@ -298,6 +298,10 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
         return name;
     g_GL.glActiveTexture(GL_TEXTURE0);
     g_GL.glBindTexture(target, name);
+    // The unit record follows what GL now holds: a stale one skips the next bind of the texture it names.
+    m_ActiveUnit = 0;
+    m_Units[0].name = name;
+    m_Units[0].dimension = dimension;
     return name;
 }
 

@@ -578,15 +578,13 @@ void ApplyGpuProgramGLES(GlslGpuProgramGLES& program, const GpuProgramParameterS
         ConstantBuffersGLES::Flush();
     }
 
+    // Each texture as the parameter set prepared it: ID, mip bias, then the dimension in the low bits of the flags.
     for (const GpuProgramParameterSet::TextureParameter& texture : params.GetTextureParams()) {
-        SInt32 id;
-        float bias;
-        UInt32 last;
-        std::memcpy(&id, cursor, 4);
-        std::memcpy(&bias, cursor + 4, 4);
-        std::memcpy(&last, cursor + 12, 4);
-        cursor += 16;
-        device.SetTexture(kShaderFragment, texture.index, texture.index, id, TextureDimension(last & 0xFu), bias);
+        GfxTextureBinding binding;
+        std::memcpy(&binding, cursor, sizeof(binding));
+        cursor += sizeof(binding);
+        device.SetTexture(kShaderFragment, texture.index, texture.index, binding.textureID,
+                          TextureDimension(UInt32(binding.dimension) & 0xFu), binding.mipBias);
     }
 }
 

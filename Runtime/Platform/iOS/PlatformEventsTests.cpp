@@ -171,10 +171,11 @@ TEST_F(PlatformEventsTest, TheDisplayListHoldsTheAvailableScreensInOrder)
                       list[i]);
     }
 
-    // Without a launched application there are no screens: the scripts get an empty list, and the flag.
+    // Without a launched application there are no screens: the scripts get an empty list, which their Display
+    // class refuses (it has no main display to take) after emptying its own; the flag is set all the same.
     LogCapture log;
     VexilUpdateDisplayList([](iOS::Screen*) { return true; });
-    EXPECT_EQ(log.Stop(), "");
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "IndexOutOfRangeException"), 1);
     EXPECT_EQ(GetPlatformEventFlags().displaysUpdated, 1);
 }
 

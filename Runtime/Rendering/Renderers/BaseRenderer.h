@@ -73,6 +73,8 @@ public:
     virtual int GetStaticBatchIndex() const;
     virtual uint32_t GetMeshBatchKey() const;
     virtual uint16_t GetSortingGroupKey() const;
+    // False while a terrain's tree component has marked the renderer as one of its trees.
+    virtual bool IsNotTree() const { return true; }
     // Refreshes the transform information from the renderer's source; the caller clears the dirty bytes.
     virtual void UpdateTransformInfo() = 0;
 

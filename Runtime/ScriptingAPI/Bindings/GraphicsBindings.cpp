@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"

@@ -15,6 +15,7 @@
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"

@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
 #include "Platform/Transil/InternalCall.h"

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "Runtime/Textures/TextureObjects/BuiltinTextures.h"

@@ -1,6 +1,7 @@
 #include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Textures/Procedural/ProceduralLinking.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 Mutex gProceduralInputMutex;
 
@@ -162,6 +164,13 @@ void ProceduralMaterial::MainThreadCleanup()
         UnlockObjectMutex();
         queue->RemoveMaterial(*this);
         LockObjectMutex();
+    }
+    // Outputs outliving the material must not reach it through their owner (their own clean-up asks the queue
+    // to remove it).
+    for (const PPtr<ProceduralTexture>& reference : m_Textures) {
+        Object* object = GetInstanceIDMap()->FindObject(reference.GetInstanceID());
+        if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), Texture::kProceduralTextureClassID))
+            static_cast<ProceduralTexture*>(object)->ForgetOwner(this);
     }
     ReleaseLinkedData();
     Super::MainThreadCleanup();
@@ -343,30 +352,122 @@ void ProceduralMaterial::NameDefaultPrototype()
         m_PrototypeName = GetName();
 }
 
+namespace {
+
+// Declared on the stored root; data of version 2 or lower kept one size for both sides.
+constexpr SInt32 kProceduralMaterialVersion = 5;
+
+template <class TransferFunction>
+inline constexpr bool kIsReadKind = TransferFunction::kIsReading;
+
+// A set of UIDs as files store it: a "set" array node, elements in ascending order.
+struct StoredUIDSet {
+    std::set<UInt32>& values;
+    static const char* GetTypeString() { return "set"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (kIsTypeTreeKind<TransferFunction>) {
+            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
+            UInt32 element = 0;
+            transfer.Transfer(element, CommonString(kCommonStringData));
+            transfer.LeaveArray();
+        } else if constexpr (!kIsRemapKind<TransferFunction>) {
+            std::vector<UInt32> elements(values.begin(), values.end());
+            transfer.TransferSTLArray(elements);
+            if constexpr (kIsReadKind<TransferFunction>)
+                values = std::set<UInt32>(elements.begin(), elements.end());
+        }
+    }
+};
+
+}  // namespace
+
+template <class TransferFunction>
+void TextureKitValue::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(scalar[0], "scalar[0]");
+    transfer.Transfer(scalar[1], "scalar[1]");
+    transfer.Transfer(scalar[2], "scalar[2]");
+    transfer.Transfer(scalar[3], "scalar[3]");
+    PPtr<Texture2D> reference = PPtr<Texture2D>::FromInstanceID(texture);
+    transfer.Transfer(reference, "texture");
+    texture = reference.GetInstanceID();
+}
+
+template <class TransferFunction>
+void TextureKitEnumItem::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(value, "value");
+    transfer.Transfer(text, "text");
+}
+
+template <class TransferFunction>
+void TextureKitInput::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(name, "name");
+    transfer.Transfer(label, "label");
+    transfer.Transfer(group, "group");
+    transfer.Transfer(type, "type");
+    transfer.Transfer(value, "value");
+    transfer.Transfer(internalType, "internalType");
+    transfer.Transfer(internalIndex, "internalIndex");
+    transfer.Transfer(internalIdentifier, "internalIdentifier");
+    transfer.Transfer(componentLabels, "componentLabels");
+    transfer.Transfer(minimum, "minimum");
+    transfer.Transfer(maximum, "maximum");
+    transfer.Transfer(step, "step");
+    transfer.Transfer(flags, "flags");
+    StoredUIDSet altered{alteredTexturesUID};
+    transfer.Transfer(altered, "alteredTexturesUID");
+    transfer.Transfer(enumValues, "enumValues");
+    if constexpr (kIsReadKind<TransferFunction>)
+        flags = (flags & ~UInt32(kTextureKitInputCleared | kTextureKitInputResend)) | kTextureKitInputResend;
+}
+
 template <class TransferFunction>
 void ProceduralMaterial::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.DeclareVersion(kProceduralMaterialVersion);
     NameDefaultPrototype();
+
+    bool sizeRead = false;
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        if (transfer.StoredVersionAtMost(2)) {
+            SInt32 size = m_Width;
+            transfer.Transfer(size, "m_MaximumSize");
+            if (transfer.DidReadLastField())
+                m_Width = m_Height = size;
+            sizeRead = true;
+        }
+    }
+    if (!sizeRead) {
+        transfer.Transfer(m_Width, "m_Width");
+        transfer.Transfer(m_Height, "m_Height");
+    }
+    transfer.Transfer(m_GenerateMipmaps, "m_GenerateMipmaps");
+    if constexpr (kIsCheckedReadKind<TransferFunction>) {
+        if (!transfer.DidReadLastField())
+            m_GenerateMipmaps = true;
+    }
+    transfer.AlignTo4();
+    transfer.Transfer(m_Textures, "m_Textures");
+    transfer.Transfer(m_Flags, "m_Flags");
+    if constexpr (kIsReadKind<TransferFunction>) {
+        // Old data kept "load at start" as the first flag bit.
+        m_LoadingBehavior = SInt32(m_Flags & kProceduralLegacyLoadAtStart);
+        m_Flags &= ~UInt32(kProceduralLegacyLoadAtStart);
+    }
     m_Flags &= ~UInt32(kProceduralInputsChanged);
+    transfer.Transfer(m_LoadingBehavior, "m_LoadingBehavior");
+    transfer.Transfer(m_TextureKitPackage, "m_TextureKitPackage");
+    transfer.Transfer(m_Inputs, "m_Inputs");
+    transfer.Transfer(m_PrototypeName, "m_PrototypeName");
+    NameDefaultPrototype();
+    transfer.Transfer(m_AnimationUpdateRate, "m_AnimationUpdateRate");
+    transfer.Transfer(m_Hash, "m_Hash");
 }
-
-// ---- Queue: none exists in this system ----
-
-ProceduralMaterialQueue* GetProceduralMaterialQueue() { return nullptr; }
-void ProceduralMaterialQueue::Submit(ProceduralMaterial&) {}
-void ProceduralMaterialQueue::RegisterAnimated(ProceduralMaterial&) {}
-void ProceduralMaterialQueue::RemoveMaterial(ProceduralMaterial& material)
-{
-    material.SetFlag(kProceduralRemoved, true);
-}
-void ProceduralMaterialQueue::RemoveTexture(ProceduralTexture& texture)
-{
-    if (ProceduralMaterial* material = texture.GetOwner())
-        RemoveMaterial(*material);
-}
-void ProceduralMaterialQueue::PostInputValue(ProceduralMaterial&, const std::string&, const TextureKitValue&) {}
-void ProceduralMaterialQueue::WaitUntilIdle() {}
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(ProceduralMaterial, ProceduralMaterial::kClassID, false)
 VEXIL_INSTANTIATE_TRANSFERS(ProceduralMaterial)

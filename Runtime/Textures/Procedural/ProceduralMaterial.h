@@ -4,9 +4,9 @@
 // description, generation is the queue's, turning the graph into runnable form is PackTextureKits'. The class
 // is not registered, so files cannot make one. Main thread, except that the generator reads the inputs under
 // gProceduralInputMutex.
-#include "Runtime/Foundation/Hash128.h"
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialization/SerializedHash128.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Textures/Procedural/ProceduralTypes.h"
 
@@ -88,7 +88,7 @@ public:
     void SetAnimationUpdateRate(SInt32 rate) { m_AnimationUpdateRate = rate; }
     const std::string& GetPrototypeName() const { return m_PrototypeName; }
     void SetPrototypeName(const std::string& name) { m_PrototypeName = name; }
-    const Hash128& GetHash() const { return m_Hash; }
+    const Hash128& GetHash() const { return m_Hash.value; }
 
     std::vector<TextureKitInput>& GetInputs() { return m_Inputs; }
     const std::vector<TextureKitInput>& GetInputs() const { return m_Inputs; }
@@ -121,7 +121,7 @@ private:
     std::vector<PPtr<ProceduralTexture>> m_Textures;
     std::vector<ProceduralTexture*> m_Outputs;
     std::vector<TextureKitInput> m_Inputs;
-    Hash128 m_Hash{};
+    SerializedHash128 m_Hash;  // stored and read only
     std::vector<ProceduralImageInput> m_ImageInputs;
     SInt32 m_AnimationUpdateRate = 42;
     float m_LastAnimationTime = 0.0f;

@@ -74,6 +74,12 @@ public:
     void SetTextureKitMaterial(ProceduralMaterial* material);
     ProceduralMaterial* GetTextureKitMaterial();
     ProceduralMaterial* GetOwner() const { return m_Owner; }
+    // The material is going: the texture no longer names it as its owner.
+    void ForgetOwner(const ProceduralMaterial* material)
+    {
+        if (m_Owner == material)
+            m_Owner = nullptr;
+    }
     SInt32 GetMaterialInstanceID() const { return m_TextureKitMaterial.GetInstanceID(); }
 
     // ---- Pixels ----

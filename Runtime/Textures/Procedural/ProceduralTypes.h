@@ -1,5 +1,6 @@
 #pragma once
-// The records of a procedural material's graph inputs, as stored with the material.
+// The records of a procedural material's graph inputs, as stored with the material. Their field walks are
+// defined with the material's.
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstdint>
@@ -10,11 +11,19 @@
 struct TextureKitValue {
     float scalar[4] = {0, 0, 0, 0};
     SInt32 texture = 0;  // instance ID of a Texture2D
+
+    static const char* GetTypeString() { return "TextureKitValue"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 struct TextureKitEnumItem {
     SInt32 value = 0;
     std::string text;
+
+    static const char* GetTypeString() { return "TextureKitEnumItem"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 enum TextureKitInputType : SInt32 { kTextureKitInputEnum = 7, kTextureKitInputTexture = 8 };
@@ -44,6 +53,13 @@ struct TextureKitInput {
     std::vector<TextureKitEnumItem> enumValues;
     UInt32 flags = kTextureKitInputResend;
     std::set<UInt32> alteredTexturesUID;
+
+    static const char* GetTypeString() { return "TextureKitInput"; }
+    // Stored in the order name, label, group, type, value, internalType, internalIndex, internalIdentifier,
+    // componentLabels, minimum, maximum, step, flags, alteredTexturesUID, enumValues. Every read ends with the
+    // value to be sent again (Resend set, the cleared bit dropped).
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 // Components of a value by the kit's input type (0 for images and other kinds), and whether they are integers.

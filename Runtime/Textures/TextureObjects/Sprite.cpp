@@ -5,6 +5,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Textures/TextureObjects/SpriteOutline.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 
@@ -79,9 +80,24 @@ void SpriteRenderData::UpdateUVs(bool force)
     uvDirty = false;
 }
 
-Sprite::Sprite(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode) {}
+Sprite::Sprite(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
+{
+    m_IntermediateUsers.InitAsListHead();
+}
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite()
+{
+    ReleaseIntermediateUsers(false);
+    m_IntermediateUsers.prev = m_IntermediateUsers.next = nullptr;
+}
+
+void Sprite::ReleaseIntermediateUsers(bool notify)
+{
+    if (notify)
+        NotifyMeshUsers(m_IntermediateUsers, 0);
+    while (m_IntermediateUsers.next != nullptr && !m_IntermediateUsers.IsListEmpty())
+        m_IntermediateUsers.next->RemoveFromList();
+}
 
 void Sprite::WaitOnRenderThreadUse()
 {
@@ -95,6 +111,7 @@ void Sprite::WaitOnRenderThreadUse()
 void Sprite::MainThreadCleanup()
 {
     WaitOnRenderThreadUse();
+    ReleaseIntermediateUsers(true);
     Super::MainThreadCleanup();
 }
 

@@ -9,12 +9,14 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
+#include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
 
 #include <cstdint>
 #include <vector>
 
+class IntermediateRenderer;
 class Texture2D;
 
 enum SpriteMeshType : int32_t {
@@ -104,6 +106,10 @@ public:
         m_FencePending = true;
     }
 
+    // The intermediate renderers drawing the sprite: each links its node here while it draws and hears of the
+    // sprite's release (asset deleted), after which the list is empty and every node unlinked.
+    ListNode<IntermediateRenderer>& GetIntermediateUserList() { return m_IntermediateUsers; }
+
     SpriteRenderData& GetRenderData() { return m_RD; }
     const SpriteRenderData& GetRenderData() const { return m_RD; }
     const Rectf& GetRect() const { return m_Rect; }
@@ -116,6 +122,8 @@ private:
     // The stored mesh must be usable by a batcher: indices below the vertex count, whole triangles, finite
     // pixels per unit. A faulty one is logged and dropped.
     void CheckLoadedData();
+    // Unlinks every intermediate user, first telling each the sprite is deleted when notify is set.
+    void ReleaseIntermediateUsers(bool notify);
 
     Rectf m_Rect;
     Vector2f m_Offset = Vector2f(0.0f, 0.0f);
@@ -125,6 +133,7 @@ private:
     uint32_t m_Extrude = 0;
     uint32_t m_RenderFence = 0;
     bool m_FencePending = false;
+    ListNode<IntermediateRenderer> m_IntermediateUsers;
 };
 
 // Every live sprite recomputes its coordinates before next use (the textures' device sizes may have changed).

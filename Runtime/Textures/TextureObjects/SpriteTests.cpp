@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/Sprite.h"
 
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
@@ -330,6 +331,50 @@ TEST_F(SpriteTest, BinaryFormKeepsPositionsOnly)
     EXPECT_EQ(b.uvTransform, a.uvTransform);
     copy->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(b.vertices[3].uv, a.vertices[3].uv);
+}
+
+// Stands for an intermediate renderer drawing a sprite: counts the deletions it hears of.
+class SpriteUser : public IntermediateRenderer {
+public:
+    int deletions = 0;
+    void Render(int, const ShaderChannelAssignment&) override {}
+    void OnMeshDestroyed() override { ++deletions; }
+    void Draw(Sprite& sprite) { GetMeshUserNode().InsertBefore(sprite.GetIntermediateUserList()); }
+};
+
+TEST_F(SpriteTest, RenderersDrawingASpriteHearOfItsReleaseAndAreUnlinked)
+{
+    Sprite* released = NewSprite();
+    Sprite* kept = NewSprite();
+    SpriteUser first, second, other;
+    first.Draw(*released);
+    second.Draw(*released);
+    other.Draw(*kept);
+    {
+        SpriteUser gone;  // a renderer destroyed first leaves the list by itself
+        gone.Draw(*released);
+    }
+    // Drawing another sprite moves the renderer to that sprite's list.
+    SpriteUser moved;
+    moved.Draw(*released);
+    moved.Draw(*kept);
+
+    DeleteObject(released);
+    EXPECT_EQ(first.deletions, 1);
+    EXPECT_EQ(second.deletions, 1);
+    EXPECT_EQ(other.deletions, 0);
+    EXPECT_EQ(moved.deletions, 0);
+    EXPECT_FALSE(first.GetMeshUserNode().IsInList());
+    EXPECT_FALSE(second.GetMeshUserNode().IsInList());
+    EXPECT_TRUE(other.GetMeshUserNode().IsInList());
+
+    // A renderer that heard of one release may draw another sprite and hear of that one too.
+    first.Draw(*kept);
+    DeleteObject(kept);
+    EXPECT_EQ(first.deletions, 2);
+    EXPECT_EQ(other.deletions, 1);
+    EXPECT_EQ(moved.deletions, 1);
+    EXPECT_FALSE(other.GetMeshUserNode().IsInList());
 }
 
 }  // namespace

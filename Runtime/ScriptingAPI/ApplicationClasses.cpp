@@ -1,0 +1,226 @@
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/String.h"
+
+namespace VexilEngine {
+
+using Transil::String;
+
+TRANSIL_DEFINE_CLASS(ApplicationLogCallback, "VexilEngine", "Application/LogCallback", "VexilEngine",
+                     Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+
+TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", Transil::Object)
+{
+    b.Field<&Application::s_LogCallbackHandler>("s_LogCallbackHandler", Transil::kFieldPrivate);
+    b.Field<&Application::s_LogCallbackHandlerThreaded>("s_LogCallbackHandlerThreaded", Transil::kFieldPrivate);
+    TRANSIL_METHOD(Quit);
+    TRANSIL_METHOD(get_loadedLevelName);
+    TRANSIL_METHOD(LoadLevel);
+    TRANSIL_OVERLOAD(LoadLevelAsync, AsyncOperation * (*)(String*));
+    TRANSIL_OVERLOAD(LoadLevelAsync, AsyncOperation * (*)(String*, int32_t, bool, bool));
+    TRANSIL_METHOD(get_isPlaying);
+    TRANSIL_METHOD(get_isEditor);
+    TRANSIL_METHOD(get_isWebPlayer);
+    TRANSIL_METHOD(get_platform);
+    TRANSIL_METHOD(get_isMobilePlatform);
+    TRANSIL_METHOD(get_dataPath);
+    TRANSIL_METHOD(get_persistentDataPath);
+    TRANSIL_METHOD(set_targetFrameRate);
+    TRANSIL_METHOD(CallLogCallback);
+}
+
+ApplicationLogCallback* Application::s_LogCallbackHandler;
+ApplicationLogCallback* Application::s_LogCallbackHandlerThreaded;
+
+void Application::Quit() { VEXIL_INTERNAL_CALL(Application_Quit)(); }
+String* Application::get_loadedLevelName() { return VEXIL_INTERNAL_CALL(Application_get_loadedLevelName)(); }
+void Application::LoadLevel(String* name) { LoadLevelAsync(name, -1, false, true); }
+AsyncOperation* Application::LoadLevelAsync(String* name) { return LoadLevelAsync(name, -1, false, false); }
+AsyncOperation* Application::LoadLevelAsync(String* levelName, int32_t index, bool additive, bool mustCompleteNextFrame)
+{
+    return VEXIL_INTERNAL_CALL(Application_LoadLevelAsync)(levelName, index, additive ? 1 : 0,
+                                                           mustCompleteNextFrame ? 1 : 0);
+}
+bool Application::get_isPlaying() { return VEXIL_INTERNAL_CALL(Application_get_isPlaying)() != 0; }
+bool Application::get_isEditor() { return VEXIL_INTERNAL_CALL(Application_get_isEditor)() != 0; }
+bool Application::get_isWebPlayer() { return VEXIL_INTERNAL_CALL(Application_get_isWebPlayer)() != 0; }
+RuntimePlatform Application::get_platform()
+{
+    return static_cast<RuntimePlatform>(VEXIL_INTERNAL_CALL(Application_get_platform)());
+}
+
+bool Application::get_isMobilePlatform()
+{
+    // Bit (platform - 8) of 0xE009: 8, 11, 21, 22 and 23.
+    uint32_t offset = static_cast<uint32_t>(get_platform()) - 8u;
+    return offset <= 15u && ((0xE009u >> offset) & 1u) != 0;
+}
+
+String* Application::get_dataPath() { return VEXIL_INTERNAL_CALL(Application_get_dataPath)(); }
+String* Application::get_persistentDataPath() { return VEXIL_INTERNAL_CALL(Application_get_persistentDataPath)(); }
+void Application::set_targetFrameRate(int32_t value) { VEXIL_INTERNAL_CALL(Application_set_targetFrameRate)(value); }
+
+void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
+{
+    // Each handler is read once: a handler that replaces itself does not change the call in progress.
+    if (invokedOnMainThread) {
+        if (ApplicationLogCallback* handler = __atomic_load_n(&s_LogCallbackHandler, __ATOMIC_ACQUIRE))
+            handler->Invoke(logString, stackTrace, type);
+    }
+    if (ApplicationLogCallback* threaded = __atomic_load_n(&s_LogCallbackHandlerThreaded, __ATOMIC_ACQUIRE))
+        threaded->Invoke(logString, stackTrace, type);
+}
+
+TRANSIL_DEFINE_CLASS(Debug, "VexilEngine", "Debug", "VexilEngine", Transil::Object)
+{
+    TRANSIL_OVERLOAD(Log, void (*)(Transil::Object*));
+    TRANSIL_OVERLOAD(Log, void (*)(Transil::Object*, VexilEngine::Object*));
+    TRANSIL_OVERLOAD(LogWarning, void (*)(Transil::Object*));
+    TRANSIL_OVERLOAD(LogWarning, void (*)(Transil::Object*, VexilEngine::Object*));
+    TRANSIL_OVERLOAD(LogError, void (*)(Transil::Object*));
+    TRANSIL_OVERLOAD(LogError, void (*)(Transil::Object*, VexilEngine::Object*));
+    TRANSIL_METHOD(Internal_Log);
+    TRANSIL_OVERLOAD(LogException, void (*)(Transil::Object*));
+    TRANSIL_OVERLOAD(LogException, void (*)(Transil::Object*, VexilEngine::Object*));
+    TRANSIL_METHOD(Internal_LogException);
+    TRANSIL_METHOD(DrawLine);
+    TRANSIL_METHOD(INTERNAL_CALL_DrawLine);
+}
+
+namespace {
+
+enum : int32_t { kLevelLog = 0, kLevelWarning = 1, kLevelError = 2 };
+
+// The message's own text, "Null" for null.
+String* TextOrNull(Transil::Object* message)
+{
+    return message != nullptr ? Transil::ObjectToString(message) : String::New("Null");
+}
+
+// The message's own text; null raises NullReferenceException.
+String* TextOf(Transil::Object* message) { return Transil::ObjectToString(Transil::CheckNull(message)); }
+
+}  // namespace
+
+void Debug::Log(Transil::Object* message) { Internal_Log(kLevelLog, TextOrNull(message), nullptr); }
+void Debug::Log(Transil::Object* message, VexilEngine::Object* context)
+{
+    Internal_Log(kLevelLog, TextOrNull(message), context);
+}
+void Debug::LogWarning(Transil::Object* message) { Internal_Log(kLevelWarning, TextOf(message), nullptr); }
+void Debug::LogWarning(Transil::Object* message, VexilEngine::Object* context)
+{
+    Internal_Log(kLevelWarning, TextOf(message), context);
+}
+void Debug::LogError(Transil::Object* message) { Internal_Log(kLevelError, TextOrNull(message), nullptr); }
+void Debug::LogError(Transil::Object* message, VexilEngine::Object* context)
+{
+    Internal_Log(kLevelError, TextOf(message), context);
+}
+void Debug::Internal_Log(int32_t level, String* message, VexilEngine::Object* context)
+{
+    VEXIL_INTERNAL_CALL(Debug_Internal_Log)(level, message, context);
+}
+void Debug::LogException(Transil::Object* exception) { Internal_LogException(exception, nullptr); }
+void Debug::LogException(Transil::Object* exception, VexilEngine::Object* context)
+{
+    Internal_LogException(exception, context);
+}
+void Debug::Internal_LogException(Transil::Object* exception, VexilEngine::Object* context)
+{
+    VEXIL_INTERNAL_CALL(Debug_Internal_LogException)(exception, context);
+}
+void Debug::DrawLine(Vector3 start, Vector3 end, Color color, float duration)
+{
+    INTERNAL_CALL_DrawLine(start, end, color, duration, true);
+}
+void Debug::INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest)
+{
+    VEXIL_INTERNAL_CALL(Debug_INTERNAL_CALL_DrawLine)(&start, &end, &color, duration, depthTest ? 1 : 0);
+}
+
+TRANSIL_DEFINE_CLASS(SystemInfo, "VexilEngine", "SystemInfo", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(get_processorCount);
+    TRANSIL_METHOD(get_graphicsShaderLevel);
+    TRANSIL_METHOD(get_supportsRenderTextures);
+    TRANSIL_METHOD(get_supportsImageEffects);
+    TRANSIL_METHOD(get_supports3DTextures);
+    TRANSIL_METHOD(get_supportsComputeShaders);
+    TRANSIL_METHOD(SupportsRenderTextureFormat);
+}
+
+int32_t SystemInfo::get_processorCount() { return VEXIL_INTERNAL_CALL(SystemInfo_get_processorCount)(); }
+int32_t SystemInfo::get_graphicsShaderLevel() { return VEXIL_INTERNAL_CALL(SystemInfo_get_graphicsShaderLevel)(); }
+bool SystemInfo::get_supportsRenderTextures()
+{
+    return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsRenderTextures)() != 0;
+}
+bool SystemInfo::get_supportsImageEffects() { return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsImageEffects)() != 0; }
+bool SystemInfo::get_supports3DTextures() { return VEXIL_INTERNAL_CALL(SystemInfo_get_supports3DTextures)() != 0; }
+bool SystemInfo::get_supportsComputeShaders()
+{
+    return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsComputeShaders)() != 0;
+}
+bool SystemInfo::SupportsRenderTextureFormat(int32_t format)
+{
+    return VEXIL_INTERNAL_CALL(SystemInfo_SupportsRenderTextureFormat)(format) != 0;
+}
+
+TRANSIL_DEFINE_CLASS(iOSDevice, "VexilEngine.iOS", "Device", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(get_generation);
+}
+
+DeviceGeneration iOSDevice::get_generation()
+{
+    return static_cast<DeviceGeneration>(VEXIL_INTERNAL_CALL(iOS_Device_get_generation)());
+}
+
+TRANSIL_DEFINE_CLASS(VexilString, "VexilEngine", "VexilString", "VexilEngine", Transil::Object)
+{
+    TRANSIL_METHOD(Format);
+}
+
+String* VexilString::Format(String* format, Transil::Array<Transil::Object*>* arguments)
+{
+    return String::Format(format, arguments);
+}
+
+}  // namespace VexilEngine
+
+TRANSIL_DEFINE_ENUM(VexilEngine::LogType, "VexilEngine", "LogType", "VexilEngine")
+{
+    b.Value("Error", 0);
+    b.Value("Assert", 1);
+    b.Value("Warning", 2);
+    b.Value("Log", 3);
+    b.Value("Exception", 4);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::RuntimePlatform, "VexilEngine", "RuntimePlatform", "VexilEngine")
+{
+    b.Value("IPhonePlayer", 8);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::DeviceGeneration, "VexilEngine.iOS", "DeviceGeneration", "VexilEngine")
+{
+    const char* const kNames[] = {"Unknown",       "iPhone",        "iPhone3G",    "iPhone3GS",       "iPodTouch1Gen",
+                                  "iPodTouch2Gen", "iPodTouch3Gen", "iPad1Gen",    "iPhone4",         "iPodTouch4Gen",
+                                  "iPad2Gen",      "iPhone4S",      "iPad3Gen",    "iPhone5",         "iPodTouch5Gen",
+                                  "iPadMini1Gen",  "iPad4Gen",      "iPhone5C",    "iPhone5S",        "iPadAir1",
+                                  "iPad5Gen",      "iPadMini2Gen",  "iPhone6",     "iPhone6Plus",     "iPadMini3Gen",
+                                  "iPadAir2",      "iPhoneUnknown", "iPadUnknown", "iPodTouchUnknown"};
+    int32_t value = 0;
+    for (const char* name : kNames)
+        b.Value(name, value++);
+}
