@@ -4,7 +4,10 @@
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/Procedural/ProceduralRegistration.h"
@@ -17,6 +20,14 @@ void UpdateSkinnedMeshes()
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     SkinnedMeshRenderer::SetGPUSkinningSetting(settings == nullptr || settings->gpuSkinning);
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+}
+
+// A renderer's own copy of a slot's material (the default material's for an empty slot), made on first request.
+SInt32 InstantiateRendererMaterial(Renderer& renderer, SInt32 materialID)
+{
+    Vexil::Material* own =
+        Vexil::Material::GetInstantiated(PPtr<Vexil::Material>::FromInstanceID(materialID), &renderer, false);
+    return own != nullptr ? own->GetInstanceID() : 0;
 }
 }  // namespace
 
@@ -41,4 +52,5 @@ void InstallRuntimeHooks()
     PlayerRenderHooks player = GetPlayerRenderHooks();
     player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     SetPlayerRenderHooks(player);
+    SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial});
 }

@@ -308,10 +308,4 @@ TRANSIL_DEFINE_CLASS(Event, "VexilEngine", "Event", "VexilEngine", Transil::Obje
 }
 void Event::Internal_MakeMasterEventCurrent() {}
 
-TRANSIL_DEFINE_CLASS(SendMouseEvents, "VexilEngine", "SendMouseEvents", "VexilEngine", Transil::Object)
-{
-    TRANSIL_METHOD(DoSendMouseEvents);
-}
-void SendMouseEvents::DoSendMouseEvents(int32_t, int32_t) {}
-
 }  // namespace VexilEngine

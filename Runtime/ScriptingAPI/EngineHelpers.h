@@ -74,9 +74,4 @@ struct Event : Transil::Object {
     static void Internal_MakeMasterEventCurrent();
 };
 
-struct SendMouseEvents : Transil::Object {
-    TRANSIL_CLASS(SendMouseEvents);
-    static void DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras);
-};
-
 }  // namespace VexilEngine

@@ -763,17 +763,6 @@ Transil::ArrayBase* AssetBundle::LoadAssetWithSubAssets_Internal(String* name, T
     return VEXIL_INTERNAL_CALL(AssetBundle_LoadAssetWithSubAssets_Internal)(this, name, type);
 }
 
-TRANSIL_DEFINE_CLASS(Camera, "VexilEngine", "Camera", "VexilEngine", Behaviour)
-{
-    TRANSIL_METHOD(FireOnPreCull);
-    TRANSIL_METHOD(FireOnPreRender);
-    TRANSIL_METHOD(FireOnPostRender);
-}
-
-void Camera::FireOnPreCull(Camera*) {}
-void Camera::FireOnPreRender(Camera*) {}
-void Camera::FireOnPostRender(Camera*) {}
-
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
 
 TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)

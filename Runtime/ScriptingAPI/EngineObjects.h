@@ -406,15 +406,6 @@ struct StateMachineBehaviour : ScriptableObject {
     void OnStateMachineExit(Animator* /*animator*/, int32_t /*stateMachinePathHash*/) {}
 };
 
-struct Camera;
-// The three static camera callbacks the renderer fires; no handlers are attached yet.
-struct Camera : Behaviour {
-    TRANSIL_CLASS(Camera);
-    static void FireOnPreCull(Camera* camera);
-    static void FireOnPreRender(Camera* camera);
-    static void FireOnPostRender(Camera* camera);
-};
-
 // Its members are defined with the other texture classes (TextureAPI.h).
 struct Texture : Object {
     TRANSIL_CLASS(Texture);

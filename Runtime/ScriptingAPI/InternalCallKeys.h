@@ -39,6 +39,16 @@ struct Bounds;
 struct Ray;
 struct Color;
 struct Gradient;
+struct Vector4;
+struct Camera;
+struct RenderTexture;
+struct Texture;
+struct Mesh;
+struct MeshFilter;
+struct Renderer;
+struct Material;
+struct Shader;
+struct MaterialPropertyBlock;
 struct Touch;
 struct RenderBuffer;
 struct Mesh;
@@ -272,6 +282,193 @@ struct SphericalHarmonicsL2;
     X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)") \
     X(Vector3_INTERNAL_CALL_Slerp, Vector3(Vector3*, Vector3*, float), \
       "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)") \
+    /* cameras, renderers, mesh filters, materials, shaders and property blocks */ \
+    X(Camera_get_fieldOfView, float(Camera*), \
+      "VexilEngine.Camera::get_fieldOfView()") \
+    X(Camera_set_fieldOfView, void(Camera*, float), \
+      "VexilEngine.Camera::set_fieldOfView(System.Single)") \
+    X(Camera_get_nearClipPlane, float(Camera*), \
+      "VexilEngine.Camera::get_nearClipPlane()") \
+    X(Camera_get_farClipPlane, float(Camera*), \
+      "VexilEngine.Camera::get_farClipPlane()") \
+    X(Camera_get_hdr, int32_t(Camera*), \
+      "VexilEngine.Camera::get_hdr()") \
+    X(Camera_get_orthographicSize, float(Camera*), \
+      "VexilEngine.Camera::get_orthographicSize()") \
+    X(Camera_set_orthographicSize, void(Camera*, float), \
+      "VexilEngine.Camera::set_orthographicSize(System.Single)") \
+    X(Camera_get_orthographic, int32_t(Camera*), \
+      "VexilEngine.Camera::get_orthographic()") \
+    X(Camera_set_orthographic, void(Camera*, int32_t), \
+      "VexilEngine.Camera::set_orthographic(System.Boolean)") \
+    X(Camera_set_transparencySortMode, void(Camera*, int32_t), \
+      "VexilEngine.Camera::set_transparencySortMode(VexilEngine.TransparencySortMode)") \
+    X(Camera_get_depth, float(Camera*), \
+      "VexilEngine.Camera::get_depth()") \
+    X(Camera_get_aspect, float(Camera*), \
+      "VexilEngine.Camera::get_aspect()") \
+    X(Camera_get_cullingMask, int32_t(Camera*), \
+      "VexilEngine.Camera::get_cullingMask()") \
+    X(Camera_set_cullingMask, void(Camera*, int32_t), \
+      "VexilEngine.Camera::set_cullingMask(System.Int32)") \
+    X(Camera_get_eventMask, int32_t(Camera*), \
+      "VexilEngine.Camera::get_eventMask()") \
+    X(Camera_INTERNAL_get_rect, void(Camera*, Rect*), \
+      "VexilEngine.Camera::INTERNAL_get_rect(VexilEngine.Rect&)") \
+    X(Camera_INTERNAL_set_rect, void(Camera*, Rect*), \
+      "VexilEngine.Camera::INTERNAL_set_rect(VexilEngine.Rect&)") \
+    X(Camera_INTERNAL_get_pixelRect, void(Camera*, Rect*), \
+      "VexilEngine.Camera::INTERNAL_get_pixelRect(VexilEngine.Rect&)") \
+    X(Camera_get_targetTexture, RenderTexture*(Camera*), \
+      "VexilEngine.Camera::get_targetTexture()") \
+    X(Camera_set_targetTexture, void(Camera*, RenderTexture*), \
+      "VexilEngine.Camera::set_targetTexture(VexilEngine.RenderTexture)") \
+    X(Camera_get_pixelWidth, int32_t(Camera*), \
+      "VexilEngine.Camera::get_pixelWidth()") \
+    X(Camera_get_pixelHeight, int32_t(Camera*), \
+      "VexilEngine.Camera::get_pixelHeight()") \
+    X(Camera_INTERNAL_get_worldToCameraMatrix, void(Camera*, Matrix4x4*), \
+      "VexilEngine.Camera::INTERNAL_get_worldToCameraMatrix(VexilEngine.Matrix4x4&)") \
+    X(Camera_INTERNAL_get_projectionMatrix, void(Camera*, Matrix4x4*), \
+      "VexilEngine.Camera::INTERNAL_get_projectionMatrix(VexilEngine.Matrix4x4&)") \
+    X(Camera_INTERNAL_set_projectionMatrix, void(Camera*, Matrix4x4*), \
+      "VexilEngine.Camera::INTERNAL_set_projectionMatrix(VexilEngine.Matrix4x4&)") \
+    X(Camera_INTERNAL_CALL_ResetProjectionMatrix, void(Camera*), \
+      "VexilEngine.Camera::INTERNAL_CALL_ResetProjectionMatrix(VexilEngine.Camera)") \
+    X(Camera_get_clearFlags, int32_t(Camera*), \
+      "VexilEngine.Camera::get_clearFlags()") \
+    X(Camera_set_clearFlags, void(Camera*, int32_t), \
+      "VexilEngine.Camera::set_clearFlags(VexilEngine.CameraClearFlags)") \
+    X(Camera_INTERNAL_CALL_WorldToViewportPoint, Vector3(Camera*, Vector3*), \
+      "VexilEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(VexilEngine.Camera,VexilEngine.Vector3&)") \
+    X(Camera_INTERNAL_CALL_ScreenToWorldPoint, Vector3(Camera*, Vector3*), \
+      "VexilEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(VexilEngine.Camera,VexilEngine.Vector3&)") \
+    X(Camera_INTERNAL_CALL_ScreenToViewportPoint, Vector3(Camera*, Vector3*), \
+      "VexilEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(VexilEngine.Camera,VexilEngine.Vector3&)") \
+    X(Camera_INTERNAL_CALL_ScreenPointToRay, Ray(Camera*, Vector3*), \
+      "VexilEngine.Camera::INTERNAL_CALL_ScreenPointToRay(VexilEngine.Camera,VexilEngine.Vector3&)") \
+    X(Camera_get_main, Camera*(), \
+      "VexilEngine.Camera::get_main()") \
+    X(Camera_get_allCamerasCount, int32_t(), \
+      "VexilEngine.Camera::get_allCamerasCount()") \
+    X(Camera_GetAllCameras, int32_t(Transil::ArrayBase*), \
+      "VexilEngine.Camera::GetAllCameras(VexilEngine.Camera[])") \
+    X(Camera_Render, void(Camera*), \
+      "VexilEngine.Camera::Render()") \
+    X(Camera_RenderWithShader, void(Camera*, Shader*, Transil::String*), \
+      "VexilEngine.Camera::RenderWithShader(VexilEngine.Shader,System.String)") \
+    X(Camera_CopyFrom, void(Camera*, Camera*), \
+      "VexilEngine.Camera::CopyFrom(VexilEngine.Camera)") \
+    X(Camera_get_depthTextureMode, int32_t(Camera*), \
+      "VexilEngine.Camera::get_depthTextureMode()") \
+    X(Camera_set_depthTextureMode, void(Camera*, int32_t), \
+      "VexilEngine.Camera::set_depthTextureMode(VexilEngine.DepthTextureMode)") \
+    X(Material_Internal_CreateWithShader, void(Material*, Shader*), \
+      "VexilEngine.Material::Internal_CreateWithShader(VexilEngine.Material,VexilEngine.Shader)") \
+    X(Material_Internal_CreateWithMaterial, void(Material*, Material*), \
+      "VexilEngine.Material::Internal_CreateWithMaterial(VexilEngine.Material,VexilEngine.Material)") \
+    X(Material_get_shader, Shader*(Material*), \
+      "VexilEngine.Material::get_shader()") \
+    X(Material_GetColor, Color(Material*, int32_t), \
+      "VexilEngine.Material::GetColor(System.Int32)") \
+    X(Material_INTERNAL_CALL_SetColor, void(Material*, int32_t, Color*), \
+      "VexilEngine.Material::INTERNAL_CALL_SetColor(VexilEngine.Material,System.Int32,VexilEngine.Color&)") \
+    X(Material_GetTexture, Texture*(Material*, int32_t), \
+      "VexilEngine.Material::GetTexture(System.Int32)") \
+    X(Material_SetTexture, void(Material*, int32_t, Texture*), \
+      "VexilEngine.Material::SetTexture(System.Int32,VexilEngine.Texture)") \
+    X(Material_Internal_GetTextureOffset, void(Material*, Transil::String*, Vector2*), \
+      "VexilEngine.Material::Internal_GetTextureOffset(VexilEngine.Material,System.String,VexilEngine.Vector2&)") \
+    X(Material_Internal_GetTextureScale, void(Material*, Transil::String*, Vector2*), \
+      "VexilEngine.Material::Internal_GetTextureScale(VexilEngine.Material,System.String,VexilEngine.Vector2&)") \
+    X(Material_INTERNAL_CALL_SetTextureOffset, void(Material*, Transil::String*, Vector2*), \
+      "VexilEngine.Material::INTERNAL_CALL_SetTextureOffset(VexilEngine.Material,System.String,VexilEngine.Vector2&)") \
+    X(Material_INTERNAL_CALL_SetTextureScale, void(Material*, Transil::String*, Vector2*), \
+      "VexilEngine.Material::INTERNAL_CALL_SetTextureScale(VexilEngine.Material,System.String,VexilEngine.Vector2&)") \
+    X(Material_INTERNAL_CALL_SetMatrix, void(Material*, int32_t, Matrix4x4*), \
+      "VexilEngine.Material::INTERNAL_CALL_SetMatrix(VexilEngine.Material,System.Int32,VexilEngine.Matrix4x4&)") \
+    X(Material_SetFloat, void(Material*, int32_t, float), \
+      "VexilEngine.Material::SetFloat(System.Int32,System.Single)") \
+    X(Material_GetFloat, float(Material*, int32_t), \
+      "VexilEngine.Material::GetFloat(System.Int32)") \
+    X(Material_HasProperty, int32_t(Material*, int32_t), \
+      "VexilEngine.Material::HasProperty(System.Int32)") \
+    X(Material_get_passCount, int32_t(Material*), \
+      "VexilEngine.Material::get_passCount()") \
+    X(Material_SetPass, int32_t(Material*, int32_t), \
+      "VexilEngine.Material::SetPass(System.Int32)") \
+    X(Material_get_renderQueue, int32_t(Material*), \
+      "VexilEngine.Material::get_renderQueue()") \
+    X(Material_set_renderQueue, void(Material*, int32_t), \
+      "VexilEngine.Material::set_renderQueue(System.Int32)") \
+    X(Material_EnableKeyword, void(Material*, Transil::String*), \
+      "VexilEngine.Material::EnableKeyword(System.String)") \
+    X(Material_DisableKeyword, void(Material*, Transil::String*), \
+      "VexilEngine.Material::DisableKeyword(System.String)") \
+    X(Material_get_shaderKeywords, Transil::ArrayBase*(Material*), \
+      "VexilEngine.Material::get_shaderKeywords()") \
+    X(MaterialPropertyBlock_InitBlock, void(MaterialPropertyBlock*), \
+      "VexilEngine.MaterialPropertyBlock::InitBlock()") \
+    X(MaterialPropertyBlock_DestroyBlock, void(MaterialPropertyBlock*), \
+      "VexilEngine.MaterialPropertyBlock::DestroyBlock()") \
+    X(MaterialPropertyBlock_AddFloat, void(MaterialPropertyBlock*, int32_t, float), \
+      "VexilEngine.MaterialPropertyBlock::AddFloat(System.Int32,System.Single)") \
+    X(MaterialPropertyBlock_INTERNAL_CALL_AddVector, void(MaterialPropertyBlock*, int32_t, Vector4*), \
+      "VexilEngine.MaterialPropertyBlock::INTERNAL_CALL_AddVector(VexilEngine.MaterialPropertyBlock,System.Int32,VexilEngine.Vector4&)") \
+    X(MeshFilter_get_mesh, Mesh*(MeshFilter*), \
+      "VexilEngine.MeshFilter::get_mesh()") \
+    X(MeshFilter_set_mesh, void(MeshFilter*, Mesh*), \
+      "VexilEngine.MeshFilter::set_mesh(VexilEngine.Mesh)") \
+    X(MeshFilter_get_sharedMesh, Mesh*(MeshFilter*), \
+      "VexilEngine.MeshFilter::get_sharedMesh()") \
+    X(MeshFilter_set_sharedMesh, void(MeshFilter*, Mesh*), \
+      "VexilEngine.MeshFilter::set_sharedMesh(VexilEngine.Mesh)") \
+    X(Renderer_get_enabled, int32_t(Renderer*), \
+      "VexilEngine.Renderer::get_enabled()") \
+    X(Renderer_set_enabled, void(Renderer*, int32_t), \
+      "VexilEngine.Renderer::set_enabled(System.Boolean)") \
+    X(Renderer_set_castShadows, void(Renderer*, int32_t), \
+      "VexilEngine.Renderer::set_castShadows(System.Boolean)") \
+    X(Renderer_set_receiveShadows, void(Renderer*, int32_t), \
+      "VexilEngine.Renderer::set_receiveShadows(System.Boolean)") \
+    X(Renderer_get_material, Material*(Renderer*), \
+      "VexilEngine.Renderer::get_material()") \
+    X(Renderer_set_material, void(Renderer*, Material*), \
+      "VexilEngine.Renderer::set_material(VexilEngine.Material)") \
+    X(Renderer_get_sharedMaterial, Material*(Renderer*), \
+      "VexilEngine.Renderer::get_sharedMaterial()") \
+    X(Renderer_set_sharedMaterial, void(Renderer*, Material*), \
+      "VexilEngine.Renderer::set_sharedMaterial(VexilEngine.Material)") \
+    X(Renderer_get_materials, Transil::ArrayBase*(Renderer*), \
+      "VexilEngine.Renderer::get_materials()") \
+    X(Renderer_set_materials, void(Renderer*, Transil::ArrayBase*), \
+      "VexilEngine.Renderer::set_materials(VexilEngine.Material[])") \
+    X(Renderer_get_sharedMaterials, Transil::ArrayBase*(Renderer*), \
+      "VexilEngine.Renderer::get_sharedMaterials()") \
+    X(Renderer_set_sharedMaterials, void(Renderer*, Transil::ArrayBase*), \
+      "VexilEngine.Renderer::set_sharedMaterials(VexilEngine.Material[])") \
+    X(Renderer_get_bounds, Bounds(Renderer*), \
+      "VexilEngine.Renderer::get_bounds()") \
+    X(Renderer_get_isVisible, int32_t(Renderer*), \
+      "VexilEngine.Renderer::get_isVisible()") \
+    X(Renderer_SetPropertyBlock, void(Renderer*, MaterialPropertyBlock*), \
+      "VexilEngine.Renderer::SetPropertyBlock(VexilEngine.MaterialPropertyBlock)") \
+    X(Renderer_set_sortingLayerName, void(Renderer*, Transil::String*), \
+      "VexilEngine.Renderer::set_sortingLayerName(System.String)") \
+    X(Renderer_get_sortingLayerID, int32_t(Renderer*), \
+      "VexilEngine.Renderer::get_sortingLayerID()") \
+    X(Renderer_set_sortingLayerID, void(Renderer*, int32_t), \
+      "VexilEngine.Renderer::set_sortingLayerID(System.Int32)") \
+    X(Renderer_get_sortingOrder, int32_t(Renderer*), \
+      "VexilEngine.Renderer::get_sortingOrder()") \
+    X(Renderer_set_sortingOrder, void(Renderer*, int32_t), \
+      "VexilEngine.Renderer::set_sortingOrder(System.Int32)") \
+    X(Shader_Find, Shader*(Transil::String*), \
+      "VexilEngine.Shader::Find(System.String)") \
+    X(Shader_get_isSupported, int32_t(Shader*), \
+      "VexilEngine.Shader::get_isSupported()") \
+    X(Shader_PropertyToID, int32_t(Transil::String*), \
+      "VexilEngine.Shader::PropertyToID(System.String)") \
     X(Application_Quit, void(), "VexilEngine.Application::Quit()") \
     X(Application_get_loadedLevelName, Transil::String*(), "VexilEngine.Application::get_loadedLevelName()") \
     X(Application_LoadLevelAsync, AsyncOperation*(Transil::String*, int32_t, int32_t, int32_t), \
@@ -354,6 +551,10 @@ struct SphericalHarmonicsL2;
     X(Time_set_timeScale, void(float), "VexilEngine.Time::set_timeScale(System.Single)") \
     X(Time_get_frameCount, int32_t(), "VexilEngine.Time::get_frameCount()") \
     X(Time_get_realtimeSinceStartup, float(), "VexilEngine.Time::get_realtimeSinceStartup()") \
+    X(Camera_INTERNAL_CALL_RaycastTry, GameObject*(Camera*, Ray*, float), \
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
+    X(Camera_INTERNAL_CALL_RaycastTry2D, GameObject*(Camera*, Ray*, float), \
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
     VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X)
 
 // Meshes, textures, Graphics and GL, by script class.

@@ -5,12 +5,18 @@
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
+#include "Runtime/ScriptingAPI/Events.h"
+#include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/MouseEvents.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
@@ -37,7 +43,10 @@ void RegisterScriptingAPIClasses()
     VexilEngine::TouchScreenKeyboard::StaticClass();
     VexilEngine::TrackedReference::StaticClass();
     VexilEngine::SliderState::StaticClass();
+    VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::Events::VexilEventBase::StaticClass();
+    VexilEngine::SendMouseEvents::StaticClass();
     VexilEngine::Application::StaticClass();
     VexilEngine::Display::StaticClass();
     VexilEngine::Input::StaticClass();

@@ -1,7 +1,7 @@
 // Graphics and GL: immediate geometry and meshes on the current graphics device, with the pass a material's
 // SetPass recorded; the device's three matrix stacks; clears of the current target; and meshes handed to every
 // camera for one frame.
-#include "Runtime/ScriptingAPI/Bindings/ImmediatePass.h"
+#include "Runtime/ScriptingAPI/Bindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/Color.h"
@@ -35,9 +35,6 @@
 
 namespace {
 
-SInt32 s_ImmediateShader = 0;
-const ShaderChannelAssignment* s_ImmediateChannels = nullptr;
-
 Matrix4x4f ToNative(const VexilEngine::Matrix4x4& matrix)
 {
     Matrix4x4f result;
@@ -54,22 +51,23 @@ VexilEngine::Matrix4x4 ToScript(const Matrix4x4f& matrix)
 
 }  // namespace
 
-void RecordImmediatePass(const Shader* shader, const ShaderChannelAssignment* channels)
-{
-    s_ImmediateShader = shader != nullptr ? shader->GetInstanceID() : 0;
-    s_ImmediateChannels = shader != nullptr ? channels : nullptr;
-}
-
-const ShaderChannelAssignment* GetImmediatePassChannels()
-{
-    if (s_ImmediateShader == 0 || static_cast<Shader*>(PPtr<Shader>::FromInstanceID(s_ImmediateShader)) == nullptr)
-        return nullptr;
-    return s_ImmediateChannels;
-}
-
 namespace VexilEngine::Bindings {
 
 static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f), "matrices cross as the engine's, column by column");
+
+namespace {
+
+// The channels of the pass Material.SetPass set up last, or null when none was or its shader is gone.
+const ShaderChannelAssignment* GetImmediatePassChannels()
+{
+    const ImmediatePass& pass = CurrentImmediatePass();
+    if (pass.shaderInstanceID == 0 ||
+        static_cast<::Shader*>(PPtr<::Shader>::FromInstanceID(pass.shaderInstanceID)) == nullptr)
+        return nullptr;
+    return pass.channels;
+}
+
+}  // namespace
 
 // ---- GL ----
 

@@ -11,7 +11,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
-#include "Runtime/ScriptingAPI/Bindings/ImmediatePass.h"
+#include "Runtime/ScriptingAPI/Bindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
@@ -109,7 +109,7 @@ protected:
     void TearDown() override
     {
         if (m_Ready) {
-            RecordImmediatePass(nullptr, nullptr);
+            Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
             // What the tests made, materials first; the scripts' managers go with the scripts.
             for (int classID : {Vexil::Material::GetClassIDStatic(), Shader::GetClassIDStatic(),
                                 ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()}) {
@@ -135,7 +135,7 @@ protected:
     {
         const ShaderChannelAssignment* channels = material.SetPass(0, *Tessary::GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
-        RecordImmediatePass(material.GetShader(), channels);
+        Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{material.GetShader()->GetInstanceID(), 0, channels};
     }
     // The pixel under a clip-space point.
     Pixel At(float x, float y) { return ReadPixel(int((x * 0.5f + 0.5f) * kSize), int((y * 0.5f + 0.5f) * kSize)); }

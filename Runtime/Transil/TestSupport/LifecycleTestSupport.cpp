@@ -55,6 +55,7 @@ void ScriptBehaviourTest::SetUp()
     ManagerSystemTest::SetUp();
     RegisterObjectModelClassLifecycles();
     RegisterTransilEngineClassLifecycles();
+    RegisterClasses();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     SetMainThreadID(CurrentThreadID());

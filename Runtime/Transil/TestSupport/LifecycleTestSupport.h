@@ -26,6 +26,8 @@ class ScriptBehaviourTest : public ManagerTest::ManagerSystemTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Further class lifecycles a test needs, registered before the registry is built.
+    virtual void RegisterClasses() {}
 
     // An active (or inactive) game object with a Transform; destroyed at tear-down when still alive.
     Vexil::GameObject& MakeObject(const char* name, bool active = true);

@@ -1,0 +1,506 @@
+// Cameras, renderers, mesh filters, materials, shaders and property blocks seen from script code: the camera
+// callbacks during a frame, the camera list, material slots, sorting order storage, name-to-ID conversions and
+// the property block's native life.
+#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+#include "Runtime/ScriptingAPI/Bindings/TestSupport/RaisedText.h"
+
+#include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/Delegate.h"
+#include "Platform/Transil/Heap.h"
+#include "Platform/Transil/String.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace VexilEngine {
+
+using Transil::String;
+
+namespace {
+
+String* Text(const char* text) { return String::New(text); }
+
+// A colour, a vector, a float and a texture property, and one pass.
+constexpr char kPropertiesShader[] =
+    "Shader \"Test/Properties\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) "
+    "_Offset (\"Offset\", Vector) = (0,0,0,0) _Gloss (\"Gloss\", Float) = 0.5 _MainTex (\"Tex\", 2D) = \"white\" {} "
+    "} SubShader { Pass { } } }";
+
+std::vector<std::string> g_Calls;
+
+class RenderingBindingsTest : public LifecycleTest::ScriptBehaviourTest {
+protected:
+    void RegisterClasses() override
+    {
+        InitializeDefaultResourceRegistry();
+        RegisterRuntimeClassLifecycles();
+    }
+    void SetUp() override
+    {
+        RegisterHeadlessKeyboardInternalCalls();
+        SetInternalCallRegistrationList(&RegisterScriptingBindings);
+        ScriptBehaviourTest::SetUp();
+        InstallRuntimeHooks();
+        // Frames cull and send the callbacks; nothing is drawn.
+        SetCameraRenderHooks({.renderLoop = [](::Camera&, CameraCullResults&) {}});
+        GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
+        m_Tags = Make<TagManager>();
+        m_Tags->ResetToDefaults();
+        GetManagerContext().SetManager(ManagerContext::kTagManager, m_Tags);
+        g_Calls.clear();
+    }
+    void TearDown() override
+    {
+        Camera::onPreCull = Camera::onPreRender = Camera::onPostRender = nullptr;
+        std::vector<::Object*> assets;
+        for (int classID : {Vexil::Material::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
+                            ::RenderTexture::GetClassIDStatic(), ::Shader::GetClassIDStatic()})
+            FindObjectsOfType(classID, &assets, false);
+        for (::Object* asset : assets)
+            DeleteObject(asset);
+        DestroyShaderPlaceholder();
+        if (m_Mapper != nullptr) {
+            GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+            DeleteObject(m_Mapper);
+        }
+        GetManagerContext().SetManager(ManagerContext::kTagManager, nullptr);
+        DeleteObject(m_Tags);
+        SetCameraRenderHooks({});
+        ScriptBehaviourTest::TearDown();
+        CleanupDefaultResourceRegistry();
+    }
+
+    // A game object with these components, its wrapper's component of the class.
+    template <class Wrapper>
+    Wrapper* MakeWith(const char* name, int classID)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name);
+        std::string error;
+        ::Object* added = AddComponent(gameObject, classID, nullptr, &error);
+        EXPECT_NE(added, nullptr) << error;
+        return static_cast<Wrapper*>(GetOrCreateScriptingObject(added));
+    }
+    template <class T>
+    T* MakeAsset()
+    {
+        return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    Camera* MakeCamera(const char* name, float depth)
+    {
+        Camera* camera = MakeWith<Camera>(name, ::Camera::GetClassIDStatic());
+        Native<::Camera>(camera).SetDepth(depth);
+        GetCameraManager().AddCamera(Native<::Camera>(camera));
+        return camera;
+    }
+    template <class T>
+    static T& Native(Object* wrapper)
+    {
+        return *static_cast<T*>(wrapper->m_CachedPtr);
+    }
+    static Shader* WrapShader(::Shader* shader) { return static_cast<Shader*>(GetOrCreateScriptingObject(shader)); }
+    Shader* PropertiesShader() { return WrapShader(MaterialTest::MakeShader(kPropertiesShader)); }
+    Material* NewMaterial()
+    {
+        auto* material = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));
+        material->CtorShader(PropertiesShader());
+        return material;
+    }
+    static std::string NameOf(Camera* camera) { return String::ToUtf8(camera->get_name()); }
+    static std::vector<std::string> TakeCalls()
+    {
+        std::vector<std::string> calls;
+        calls.swap(g_Calls);
+        return calls;
+    }
+
+    TagManager* m_Tags = nullptr;
+    ScriptMapper* m_Mapper = nullptr;
+};
+
+CameraCallback* Recorder(const char* what, bool throwsForFirst)
+{
+    struct Capture {
+        const char* what;
+        bool throwsForFirst;
+    };
+    const Capture capture{what, throwsForFirst};
+    return Transil::NewDelegateFromLambda<CameraCallback>([capture](Camera* camera) {
+        const std::string name = String::ToUtf8(camera->get_name());
+        g_Calls.push_back(std::string(capture.what) + " " + name);
+        if (capture.throwsForFirst && name == "First")
+            Transil::ThrowInvalidOperation("handler failed");
+    });
+}
+
+}  // namespace
+
+TEST_F(RenderingBindingsTest, CameraCallbacksRunInCombinedOrderAndAThrowingHandlerOnlyStopsItsOwnCall)
+{
+    MakeCamera("Second", 1.0f);
+    MakeCamera("First", 0.0f);
+    Camera::onPreCull = Recorder("cull", false);
+    Camera::onPreRender = Transil::Combine(Recorder("pre-a", true), Recorder("pre-b", false));
+    Camera::onPostRender = Recorder("post", false);
+
+    ConsoleCapture console;
+    GetCameraManager().RenderCameras();
+    const std::vector<std::string> expected = {"cull First",   "pre-a First",  "post First", "cull Second",
+                                               "pre-a Second", "pre-b Second", "post Second"};
+    EXPECT_EQ(TakeCalls(), expected);
+    EXPECT_TRUE(console.Contains("handler failed")) << console.Text();
+
+    // Removing every handler leaves the fields null: the engine's calls do nothing.
+    Camera::onPreCull = Camera::onPreRender = Camera::onPostRender = nullptr;
+    GetCameraManager().RenderCameras();
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(RenderingBindingsTest, GetAllCamerasListsScreenCamerasByDepthThenOffscreenOnesAndRefusesAShortArray)
+{
+    Camera* late = MakeCamera("Late", 2.0f);
+    Camera* early = MakeCamera("Early", -1.0f);
+    Camera* offscreen = MakeCamera("Offscreen", 0.0f);
+    auto* target = MakeAsset<::RenderTexture>();
+    target->Reset();
+    Native<::Camera>(offscreen).SetTargetTexture(target);
+    ASSERT_EQ(Camera::get_allCamerasCount(), 3);
+
+    auto* roomy = Transil::Array<Camera*>::New(5);
+    roomy->Set(4, early);
+    EXPECT_EQ(Camera::GetAllCameras(roomy), 3);
+    const std::vector<Camera*> listed(roomy->begin(), roomy->end());
+    EXPECT_EQ(listed, (std::vector<Camera*>{early, late, offscreen, nullptr, nullptr}));
+    EXPECT_EQ(Camera::GetAllCameras(Transil::Array<Camera*>::New(3)), 3);
+
+    auto* tight = Transil::Array<Camera*>::New(2);
+    tight->Set(0, late);
+    EXPECT_EQ(RaisedText([&] { Camera::GetAllCameras(tight); }),
+              "System.ArgumentException: Passed in array to fill with cameras is to small to hold the number of "
+              "cameras. Use Camera.allCamerasCount to get the needed size.");
+    EXPECT_EQ(tight->Get(0), late);
+    EXPECT_EQ(tight->Get(1), nullptr);
+    EXPECT_EQ(RaisedText([] { Camera::GetAllCameras(nullptr); }), "System.NullReferenceException: (null)");
+}
+
+TEST_F(RenderingBindingsTest, CameraMembersReachTheEngineCamera)
+{
+    Camera* camera = MakeCamera("Eye", 0.0f);
+    ::Camera& native = Native<::Camera>(camera);
+    camera->set_fieldOfView(30.0f);
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(4.0f);
+    camera->set_cullingMask(0x5);
+    camera->set_clearFlags(CameraClearFlags::SolidColor);
+    camera->set_depthTextureMode(DepthTextureMode::DepthNormals);
+    camera->set_rect(Rect{0.5f, 0.0f, 0.5f, 1.0f});
+    EXPECT_EQ(native.GetFieldOfView(), 30.0f);
+    EXPECT_TRUE(camera->get_orthographic());
+    EXPECT_EQ(camera->get_orthographicSize(), 4.0f);
+    EXPECT_EQ(camera->get_cullingMask(), 5);
+    EXPECT_EQ(native.GetClearFlags(), UInt32(kClearSolidColor));
+    EXPECT_EQ(camera->get_depthTextureMode(), DepthTextureMode::DepthNormals);
+    // Half of the 64 x 32 window, so the implicit aspect is 1.
+    EXPECT_EQ(camera->get_pixelWidth(), 32);
+    EXPECT_EQ(camera->get_pixelHeight(), 32);
+    EXPECT_EQ(camera->get_pixelRect().m_XMin, 32.0f);
+    EXPECT_EQ(camera->get_aspect(), 1.0f);
+
+    Matrix4x4 explicitProjection{};
+    explicitProjection.m00 = explicitProjection.m11 = explicitProjection.m22 = explicitProjection.m33 = 2.0f;
+    camera->set_projectionMatrix(explicitProjection);
+    EXPECT_EQ(camera->get_projectionMatrix().m00, 2.0f);
+    EXPECT_FALSE(native.IsProjectionImplicit());
+    camera->ResetProjectionMatrix();
+    EXPECT_TRUE(native.IsProjectionImplicit());
+    EXPECT_NE(camera->get_projectionMatrix().m00, 2.0f);
+
+    ConsoleCapture console;
+    camera->CopyFrom(nullptr);
+    EXPECT_TRUE(console.Contains("Camera to copy from must not be null"));
+    EXPECT_EQ(native.GetFieldOfView(), 30.0f);
+}
+
+TEST_F(RenderingBindingsTest, MainIsTheEnabledCameraTaggedMainCamera)
+{
+    Camera* plain = MakeCamera("Plain", 0.0f);
+    EXPECT_EQ(Camera::get_main(), nullptr);
+    Camera* tagged = MakeCamera("Tagged", 1.0f);
+    tagged->set_tag(Text("MainCamera"));
+    EXPECT_EQ(Camera::get_main(), tagged);
+    tagged->set_enabled(false);
+    EXPECT_EQ(Camera::get_main(), nullptr);
+    plain->set_tag(Text("MainCamera"));
+    EXPECT_EQ(Camera::get_main(), plain);
+}
+
+TEST_F(RenderingBindingsTest, SortingOrderIsStoredInSixteenBits)
+{
+    MeshRenderer* renderer = MakeWith<MeshRenderer>("Sprite", ::MeshRenderer::GetClassIDStatic());
+    struct Case {
+        int32_t set, read;
+    };
+    const Case kCases[] = {{40000, -25536}, {32767, 32767}, {-32768, -32768}, {65536 + 7, 7}, {-1, -1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.set);
+        renderer->set_sortingOrder(c.set);
+        EXPECT_EQ(renderer->get_sortingOrder(), c.read);
+        EXPECT_EQ(Native<::Renderer>(renderer).GetSortingOrder(), c.read);
+    }
+}
+
+TEST_F(RenderingBindingsTest, SharedMaterialChangesSlotZeroOnlyAndMaterialArraysResizeTheSlots)
+{
+    MeshRenderer* renderer = MakeWith<MeshRenderer>("Body", ::MeshRenderer::GetClassIDStatic());
+    ::Renderer& native = Native<::Renderer>(renderer);
+    Material* a = NewMaterial();
+    Material* b = NewMaterial();
+    Material* c = NewMaterial();
+
+    EXPECT_EQ(renderer->get_sharedMaterial(), nullptr);
+    renderer->set_sharedMaterial(a);
+    EXPECT_EQ(native.GetMaterialCount(), 1);
+
+    auto* three = Transil::Array<Material*>::New(3);
+    three->Set(0, a);
+    three->Set(2, b);
+    renderer->set_sharedMaterials(three);
+    renderer->set_sharedMaterial(c);
+    Transil::Array<Material*>* read = renderer->get_sharedMaterials();
+    const std::vector<Material*> slots(read->begin(), read->end());
+    EXPECT_EQ(slots, (std::vector<Material*>{c, nullptr, b}));
+    EXPECT_EQ(renderer->get_sharedMaterial(), c);
+
+    // A null array raises and changes nothing; a destroyed material is stored as no material.
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "sharedMaterials" : "materials");
+        EXPECT_EQ(
+            RaisedText([&] { shared ? renderer->set_sharedMaterials(nullptr) : renderer->set_materials(nullptr); }),
+            "System.NullReferenceException: material array is null");
+        EXPECT_EQ(native.GetMaterialCount(), 3);
+        EXPECT_EQ(native.GetMaterial(0).GetInstanceID(), c->GetInstanceID());
+    }
+    auto* one = Transil::Array<Material*>::New(1);
+    one->Set(0, b);
+    Object::DestroyImmediate(b);
+    renderer->set_materials(one);
+    EXPECT_EQ(native.GetMaterialCount(), 1);
+    EXPECT_EQ(native.GetMaterial(0).GetInstanceID(), 0);
+}
+
+TEST_F(RenderingBindingsTest, MaterialGivesTheRendererItsOwnCopyOnce)
+{
+    MeshRenderer* renderer = MakeWith<MeshRenderer>("Body", ::MeshRenderer::GetClassIDStatic());
+    Material* shared = NewMaterial();
+    shared->set_name(Text("Skin"));
+    renderer->set_sharedMaterial(shared);
+
+    Material* own = renderer->get_material();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(String::ToUtf8(own->get_name()), "Skin (Instance)");
+    EXPECT_EQ(renderer->get_sharedMaterial(), own);
+    EXPECT_EQ(renderer->get_material(), own);
+    Transil::Array<Material*>* copies = renderer->get_materials();
+    ASSERT_EQ(copies->Length(), 1);
+    EXPECT_EQ(copies->Get(0), own);
+}
+
+TEST_F(RenderingBindingsTest, MaterialValuesByNameAndByIDMeetInTheSameProperty)
+{
+    Material* material = NewMaterial();
+    const int32_t colorID = Shader::PropertyToID(Text("_Color"));
+    EXPECT_EQ(Shader::PropertyToID(Text("_Color")), colorID);
+    EXPECT_EQ(Shader::PropertyToID(nullptr), -1);
+
+    material->set_color(Color{0.25f, 0.5f, 0.75f, 1.0f});
+    const Color byID = material->GetColor(colorID);
+    EXPECT_EQ(byID.g, 0.5f);
+    EXPECT_EQ(material->GetColor(Text("_Color")).b, 0.75f);
+
+    material->SetVector(Text("_Offset"), Vector4{1.5f, -2.0f, 3.25f, 4.0f});
+    const Vector4 back = material->GetVector(Shader::PropertyToID(Text("_Offset")));
+    EXPECT_EQ((std::vector<float>{back.x, back.y, back.z, back.w}), (std::vector<float>{1.5f, -2.0f, 3.25f, 4.0f}));
+
+    material->SetInt(Text("_Gloss"), 3);
+    EXPECT_EQ(material->GetFloat(Shader::PropertyToID(Text("_Gloss"))), 3.0f);
+    EXPECT_TRUE(material->HasProperty(Text("_Gloss")));
+    EXPECT_FALSE(material->HasProperty(Text("_Nothing")));
+    const Color missing = material->GetColor(Text("_Nothing"));
+    EXPECT_EQ((std::vector<float>{missing.r, missing.g, missing.b, missing.a}), (std::vector<float>(4, 0.0f)));
+
+    material->SetTextureOffset(Text("_MainTex"), Vector2{0.25f, 0.5f});
+    material->SetTextureScale(Text("_MainTex"), Vector2{2.0f, 3.0f});
+    EXPECT_EQ(material->GetTextureOffset(Text("_MainTex")).y, 0.5f);
+    EXPECT_EQ(material->GetTextureScale(Text("_MainTex")).x, 2.0f);
+
+    // The copy takes the name, shader and saved values.
+    material->set_name(Text("Painted"));
+    auto* copy = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));
+    copy->CtorMaterial(material);
+    EXPECT_NE(copy->GetInstanceID(), material->GetInstanceID());
+    EXPECT_EQ(String::ToUtf8(copy->get_name()), "Painted");
+    EXPECT_EQ(copy->get_shader(), material->get_shader());
+    EXPECT_EQ(copy->get_color().r, 0.25f);
+}
+
+TEST_F(RenderingBindingsTest, KeywordsQueuePassesAndShaderLookUp)
+{
+    Material* material = NewMaterial();
+    material->EnableKeyword(Text("FOG_ON"));
+    material->EnableKeyword(Text("BLUR"));
+    material->DisableKeyword(Text("FOG_ON"));
+    Transil::Array<String*>* keywords = material->get_shaderKeywords();
+    ASSERT_EQ(keywords->Length(), 1);
+    EXPECT_EQ(String::ToUtf8(keywords->Get(0)), "BLUR");
+
+    const int32_t shaderQueue = material->get_renderQueue();
+    material->set_renderQueue(3100);
+    EXPECT_EQ(material->get_renderQueue(), 3100);
+    material->set_renderQueue(-1);
+    EXPECT_EQ(material->get_renderQueue(), shaderQueue);
+
+    ConsoleCapture console;
+    EXPECT_FALSE(material->SetPass(material->get_passCount()));
+    EXPECT_FALSE(material->SetPass(-1));
+    EXPECT_TRUE(console.Contains("Trying to access pass -1, but material 'Test/Properties' subshader (0) has only " +
+                                 std::to_string(material->get_passCount()) + " valid passes."))
+        << console.Text();
+
+    m_Mapper = MakeAsset<ScriptMapper>();
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+    Shader* shader = material->get_shader();
+    m_Mapper->AddShader(&Native<::Shader>(shader), "Test/Properties");
+    EXPECT_EQ(Shader::Find(Text("Test/Properties")), shader);
+    EXPECT_EQ(Shader::Find(Text("Test/None")), nullptr);
+}
+
+TEST_F(RenderingBindingsTest, PropertyBlocksAppendAndRenderersCopyThem)
+{
+    MeshRenderer* renderer = MakeWith<MeshRenderer>("Body", ::MeshRenderer::GetClassIDStatic());
+    ::Renderer& native = Native<::Renderer>(renderer);
+    auto* block = Transil::New<MaterialPropertyBlock>();
+    ASSERT_NE(block->m_Ptr, 0);
+    const int32_t gloss = Shader::PropertyToID(Text("_Gloss"));
+    block->AddFloat(gloss, 1.0f);
+    block->AddFloat(gloss, 2.0f);
+    block->AddVector(Shader::PropertyToID(Text("_Offset")), Vector4{1, 2, 3, 4});
+    renderer->SetPropertyBlock(block);
+    ASSERT_EQ(native.GetOrCreatePropertyBlock().GetProperties().size(), 3u);
+    EXPECT_EQ(*native.GetOrCreatePropertyBlock().GetFloat(FastPropertyName(gloss)), 1.0f);
+
+    // The renderer holds a copy: the script block's release leaves it.
+    block->DestroyBlock();
+    EXPECT_EQ(block->m_Ptr, 0);
+    block->DestroyBlock();
+    EXPECT_EQ(native.GetOrCreatePropertyBlock().GetProperties().size(), 3u);
+    EXPECT_EQ(RaisedText([&] { block->AddFloat(gloss, 1.0f); }), "System.NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedText([&] { block->AddVector(gloss, Vector4{}); }), "System.NullReferenceException: GetRef");
+
+    // A block without its native part, and null, clear the renderer's.
+    renderer->SetPropertyBlock(block);
+    EXPECT_TRUE(native.GetOrCreatePropertyBlock().GetProperties().empty());
+    auto* again = Transil::New<MaterialPropertyBlock>();
+    again->AddFloat(gloss, 5.0f);
+    renderer->SetPropertyBlock(again);
+    renderer->SetPropertyBlock(nullptr);
+    EXPECT_TRUE(native.GetOrCreatePropertyBlock().GetProperties().empty());
+}
+
+TEST_F(RenderingBindingsTest, PropertyBlocksAreFreedOnlyOnTheMainThread)
+{
+    auto* block = Transil::New<MaterialPropertyBlock>();
+    const intptr_t native = block->m_Ptr;
+    std::string raised;
+    std::thread other([&] {
+        Transil::ThreadScope attached;
+        raised = RaisedText([&] { block->DestroyBlock(); });
+    });
+    other.join();
+    EXPECT_EQ(raised,
+              "VexilEngine.VexilException: MaterialPropertyBlock::DestroyBlock can only be called from the "
+              "main thread.");
+    EXPECT_EQ(block->m_Ptr, native);
+    block->Finalize();
+    EXPECT_EQ(block->m_Ptr, 0);
+}
+
+TEST_F(RenderingBindingsTest, MeshFilterSharesOrCopiesItsMesh)
+{
+    MeshFilter* filter = MakeWith<MeshFilter>("Shape", ::MeshFilter::GetClassIDStatic());
+    auto* mesh = MakeAsset<::Mesh>();
+    mesh->Reset();
+    const Vector3f corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(corners, 3);
+    auto* shared = static_cast<Mesh*>(GetOrCreateScriptingObject(mesh));
+    EXPECT_EQ(filter->get_sharedMesh(), nullptr);
+    filter->set_sharedMesh(shared);
+    EXPECT_EQ(filter->get_sharedMesh(), shared);
+
+    Mesh* own = filter->get_mesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(filter->get_sharedMesh(), own);
+    EXPECT_EQ(filter->get_mesh(), own);
+    filter->set_mesh(nullptr);
+    EXPECT_EQ(filter->get_sharedMesh(), nullptr);
+}
+
+TEST_F(RenderingBindingsTest, NullAndDestroyedReceiversRaiseNullReference)
+{
+    struct Case {
+        const char* member;
+        void (*call)(Object*);
+    };
+    const Case kCases[] = {
+        {"Camera.fieldOfView", [](Object* o) { static_cast<Camera*>(o)->get_fieldOfView(); }},
+        {"Camera.rect", [](Object* o) { static_cast<Camera*>(o)->set_rect(Rect{}); }},
+        {"Camera.Render", [](Object* o) { static_cast<Camera*>(o)->Render(); }},
+        {"Renderer.sortingOrder", [](Object* o) { static_cast<Renderer*>(o)->set_sortingOrder(1); }},
+        {"Renderer.sharedMaterials", [](Object* o) { static_cast<Renderer*>(o)->get_sharedMaterials(); }},
+        {"Material.color", [](Object* o) { static_cast<Material*>(o)->get_color(); }},
+        {"Material.SetFloat", [](Object* o) { static_cast<Material*>(o)->SetFloat(0, 1.0f); }},
+        {"MeshFilter.mesh", [](Object* o) { static_cast<MeshFilter*>(o)->get_mesh(); }},
+    };
+    Camera* destroyed = MakeCamera("Doomed", 0.0f);
+    Object::DestroyImmediate(destroyed);
+    for (Object* receiver : {static_cast<Object*>(nullptr), static_cast<Object*>(destroyed)}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.member) + (receiver == nullptr ? " on null" : " on a destroyed wrapper"));
+            EXPECT_EQ(RaisedText([&] { c.call(receiver); }), "System.NullReferenceException: ");
+        }
+    }
+}
+
+}  // namespace VexilEngine
