@@ -4,8 +4,10 @@
 // the same code. bytes_allocated counts the collected-heap bytes per iteration.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/NativeBehaviourBenchmark.h"
+#include "Benchmarks/ScriptingAPI/ScriptingAPIBenchmarkEngine.h"
 
 #include "Runtime/Foundation/Thread.h"
+#include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -57,6 +59,7 @@ void StartEngineOnce()
     InitializeObjectEventPool();
     RegisterObjectModelClassLifecycles();
     RegisterTransilEngineClassLifecycles();
+    RegisterMeshClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     SetMainThreadID(CurrentThreadID());
@@ -260,3 +263,5 @@ BENCHMARK(BM_Vector3Math_Script);
 VEXIL_BENCHMARK_RATIO("BM_TransformPosition_Script", "BM_TransformPosition_Direct", 3.0);
 VEXIL_BENCHMARK_RATIO("BM_GetComponentT_Script/8", "BM_GetComponent_Direct/8", 3.0);
 VEXIL_BENCHMARK_RATIO("BM_Vector3Math_Script", "BM_Vector3Math_Plain", 1.5);
+
+void StartScriptingAPIBenchmarkEngine() { StartEngineOnce(); }

@@ -763,8 +763,6 @@ Transil::ArrayBase* AssetBundle::LoadAssetWithSubAssets_Internal(String* name, T
     return VEXIL_INTERNAL_CALL(AssetBundle_LoadAssetWithSubAssets_Internal)(this, name, type);
 }
 
-TRANSIL_DEFINE_CLASS(Texture, "VexilEngine", "Texture", "VexilEngine", Object) {}
-TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture) {}
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
 
 TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
@@ -774,7 +772,6 @@ TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
 
 void Font::InvokeTextureRebuilt_Internal(Font*) {}
 
-TRANSIL_DEFINE_CLASS(Mesh, "VexilEngine", "Mesh", "VexilEngine", Object) {}
 TRANSIL_DEFINE_CLASS(Collider, "VexilEngine", "Collider", "VexilEngine", Component) {}
 TRANSIL_DEFINE_CLASS(Terrain, "VexilEngine", "Terrain", "VexilEngine", Behaviour) {}
 

@@ -406,12 +406,76 @@ struct StateMachineBehaviour : ScriptableObject {
     void OnStateMachineExit(Animator* /*animator*/, int32_t /*stateMachinePathHash*/) {}
 };
 
+// Its members are defined with the other texture classes (TextureAPI.h).
 struct Texture : Object {
     TRANSIL_CLASS(Texture);
+    // Virtual: only a render texture can be resized; the others raise "not implemented".
+    int32_t get_width() { return Transil::CallVirtual<&Texture::get_widthImpl>(this); }
+    void set_width(int32_t value) { Transil::CallVirtual<&Texture::set_widthImpl>(this, value); }
+    int32_t get_height() { return Transil::CallVirtual<&Texture::get_heightImpl>(this); }
+    void set_height(int32_t value) { Transil::CallVirtual<&Texture::set_heightImpl>(this, value); }
+    int32_t get_widthImpl() { return Internal_GetWidth(this); }
+    void set_widthImpl(int32_t value);
+    int32_t get_heightImpl() { return Internal_GetHeight(this); }
+    void set_heightImpl(int32_t value);
+    static int32_t Internal_GetWidth(Texture* mono);
+    static int32_t Internal_GetHeight(Texture* mono);
+    int32_t get_filterMode();
+    void set_filterMode(int32_t value);
+    int32_t get_anisoLevel();
+    void set_anisoLevel(int32_t value);
+    int32_t get_wrapMode();
+    void set_wrapMode(int32_t value);
+    float get_mipMapBias();
+    void set_mipMapBias(float value);
+    Vector2 get_texelSize();
 };
 
+struct RenderBuffer;
+// A texture the GPU renders into; its members are defined with the other texture classes (TextureAPI.h).
 struct RenderTexture : Texture {
     TRANSIL_CLASS(RenderTexture);
+    static constexpr int32_t kFormatDefault = 7;
+
+    // The size, depth and format are stored here; the GPU surfaces are made on first use.
+    void Ctor(int32_t width, int32_t height, int32_t depth, int32_t format);
+    void Ctor(int32_t width, int32_t height, int32_t depth) { Ctor(width, height, depth, kFormatDefault); }
+    static void Internal_CreateRenderTexture(RenderTexture* rt);
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, int32_t format,
+                                       int32_t readWrite, int32_t antiAliasing);
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, int32_t format)
+    {
+        return GetTemporary(width, height, depthBuffer, format, 0, 1);
+    }
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer)
+    {
+        return GetTemporary(width, height, depthBuffer, kFormatDefault, 0, 1);
+    }
+    static RenderTexture* GetTemporary(int32_t width, int32_t height)
+    {
+        return GetTemporary(width, height, 0, kFormatDefault, 0, 1);
+    }
+    static void ReleaseTemporary(RenderTexture* temp);
+    // The overrides of Texture's size: a render texture takes a new size until its surfaces exist.
+    int32_t get_widthOverride() { return Internal_GetWidth(this); }
+    void set_widthOverride(int32_t value) { Internal_SetWidth(this, value); }
+    int32_t get_heightOverride() { return Internal_GetHeight(this); }
+    void set_heightOverride(int32_t value) { Internal_SetHeight(this, value); }
+    static int32_t Internal_GetWidth(RenderTexture* mono);
+    static void Internal_SetWidth(RenderTexture* mono, int32_t width);
+    static int32_t Internal_GetHeight(RenderTexture* mono);
+    static void Internal_SetHeight(RenderTexture* mono, int32_t height);
+    static void Internal_SetSRGBReadWrite(RenderTexture* mono, bool sRGB);
+    // At most 0: no depth buffer; up to 16: a 16-bit one; more: 24-bit.
+    void set_depth(int32_t value);
+    int32_t get_format();
+    void set_format(int32_t value);
+    void DiscardContents();
+    void MarkRestoreExpected();
+    RenderBuffer get_colorBuffer();
+    RenderBuffer get_depthBuffer();
+    // The target of the following drawing; null is the screen.
+    static void set_active(RenderTexture* value);
 };
 
 struct Animator : Behaviour {
@@ -421,10 +485,6 @@ struct Animator : Behaviour {
 struct Font : Object {
     TRANSIL_CLASS(Font);
     static void InvokeTextureRebuilt_Internal(Font* font);
-};
-
-struct Mesh : Object {
-    TRANSIL_CLASS(Mesh);
 };
 
 struct Collider : Component {

@@ -52,6 +52,15 @@ struct Shader;
 struct MaterialPropertyBlock;
 struct Touch;
 struct RenderBuffer;
+struct Mesh;
+struct Texture;
+struct Texture2D;
+struct Resolution;
+struct Sprite;
+struct Vector4;
+struct RenderTexture;
+struct Texture3D;
+struct ComputeBuffer;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -566,7 +575,197 @@ struct SphericalHarmonicsL2;
     X(Camera_INTERNAL_CALL_RaycastTry, GameObject*(Camera*, Ray*, float), \
       "VexilEngine.Camera::INTERNAL_CALL_RaycastTry(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
     X(Camera_INTERNAL_CALL_RaycastTry2D, GameObject*(Camera*, Ray*, float), \
-      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)")
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
+    VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X)
+
+// Meshes, textures, Graphics and GL, by script class.
+#define VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X) \
+    X(ComputeBuffer_InitBuffer, void(ComputeBuffer*, int32_t, int32_t, int32_t), \
+      "VexilEngine.ComputeBuffer::InitBuffer(VexilEngine.ComputeBuffer,System.Int32,System.Int32," \
+      "VexilEngine.ComputeBufferType)") \
+    X(ComputeBuffer_DestroyBuffer, void(ComputeBuffer*), \
+      "VexilEngine.ComputeBuffer::DestroyBuffer(VexilEngine.ComputeBuffer)") \
+    X(ComputeBuffer_InternalSetData, void(ComputeBuffer*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.ComputeBuffer::InternalSetData(System.Array,System.Int32)") \
+    X(ComputeBuffer_CopyCount, void(ComputeBuffer*, ComputeBuffer*, int32_t), \
+      "VexilEngine.ComputeBuffer::CopyCount(VexilEngine.ComputeBuffer,VexilEngine.ComputeBuffer,System.Int32)") \
+    X(Gizmos_INTERNAL_CALL_DrawLine, void(Vector3*, Vector3*), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawLine(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Gizmos_INTERNAL_CALL_DrawWireSphere, void(Vector3*, float), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawWireSphere(VexilEngine.Vector3&,System.Single)") \
+    X(Gizmos_INTERNAL_CALL_DrawSphere, void(Vector3*, float), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawSphere(VexilEngine.Vector3&,System.Single)") \
+    X(Gizmos_INTERNAL_CALL_DrawWireCube, void(Vector3*, Vector3*), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawWireCube(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Gizmos_INTERNAL_CALL_DrawCube, void(Vector3*, Vector3*), \
+      "VexilEngine.Gizmos::INTERNAL_CALL_DrawCube(VexilEngine.Vector3&,VexilEngine.Vector3&)") \
+    X(Gizmos_INTERNAL_get_color, void(Color*), "VexilEngine.Gizmos::INTERNAL_get_color(VexilEngine.Color&)") \
+    X(Gizmos_INTERNAL_set_color, void(Color*), "VexilEngine.Gizmos::INTERNAL_set_color(VexilEngine.Color&)") \
+    X(Gizmos_INTERNAL_set_matrix, void(Matrix4x4*), "VexilEngine.Gizmos::INTERNAL_set_matrix(VexilEngine.Matrix4x4&)") \
+    X(GL_Begin, void(int32_t), "VexilEngine.GL::Begin(System.Int32)") \
+    X(GL_End, void(), "VexilEngine.GL::End()") \
+    X(GL_Vertex3, void(float, float, float), "VexilEngine.GL::Vertex3(System.Single,System.Single,System.Single)") \
+    X(GL_TexCoord2, void(float, float), "VexilEngine.GL::TexCoord2(System.Single,System.Single)") \
+    X(GL_MultiTexCoord2, void(int32_t, float, float), \
+      "VexilEngine.GL::MultiTexCoord2(System.Int32,System.Single,System.Single)") \
+    X(GL_LoadOrtho, void(), "VexilEngine.GL::LoadOrtho()") \
+    X(GL_INTERNAL_CALL_LoadProjectionMatrix, void(Matrix4x4*), \
+      "VexilEngine.GL::INTERNAL_CALL_LoadProjectionMatrix(VexilEngine.Matrix4x4&)") \
+    X(GL_LoadIdentity, void(), "VexilEngine.GL::LoadIdentity()") \
+    X(GL_PushMatrix, void(), "VexilEngine.GL::PushMatrix()") \
+    X(GL_PopMatrix, void(), "VexilEngine.GL::PopMatrix()") \
+    X(GL_INTERNAL_CALL_GetGPUProjectionMatrix, Matrix4x4(Matrix4x4*, int32_t), \
+      "VexilEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix(VexilEngine.Matrix4x4&,System.Boolean)") \
+    X(GL_INTERNAL_CALL_Internal_Clear, void(int32_t, int32_t, Color*, float), \
+      "VexilEngine.GL::INTERNAL_CALL_Internal_Clear(System.Boolean,System.Boolean,VexilEngine.Color&,System.Single)") \
+    X(Graphics_INTERNAL_CALL_Internal_DrawMeshNow2, void(Mesh*, Matrix4x4*, int32_t), \
+      "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine.Mesh,VexilEngine.Matrix4x4&,System.Int32)") \
+    X(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix, void(Mesh*, Matrix4x4*, Object*, int32_t, int32_t), \
+      "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine.Mesh,VexilEngine.Matrix4x4&," \
+      "VexilEngine.Material,System.Int32,System.Int32)") \
+    X(Graphics_Internal_SetNullRT, void(), "VexilEngine.Graphics::Internal_SetNullRT()") \
+    X(Graphics_Blit, void(Texture*, RenderTexture*), \
+      "VexilEngine.Graphics::Blit(VexilEngine.Texture,VexilEngine.RenderTexture)") \
+    X(Graphics_Internal_BlitMaterial, void(Texture*, RenderTexture*, Object*, int32_t, int32_t), \
+      "VexilEngine.Graphics::Internal_BlitMaterial(VexilEngine.Texture,VexilEngine.RenderTexture," \
+      "VexilEngine.Material,System.Int32,System.Boolean)") \
+    X(Graphics_Internal_BlitMultiTap, void(Texture*, RenderTexture*, Object*, Transil::ArrayBase*), \
+      "VexilEngine.Graphics::Internal_BlitMultiTap(VexilEngine.Texture,VexilEngine.RenderTexture," \
+      "VexilEngine.Material,VexilEngine.Vector2[])") \
+    X(Graphics_Internal_SetRandomWriteTargetBuffer, void(int32_t, ComputeBuffer*), \
+      "VexilEngine.Graphics::Internal_SetRandomWriteTargetBuffer(System.Int32,VexilEngine.ComputeBuffer)") \
+    X(Graphics_ClearRandomWriteTargets, void(), "VexilEngine.Graphics::ClearRandomWriteTargets()") \
+    X(Graphics_Internal_SetRTSimple, void(RenderBuffer*, RenderBuffer*, int32_t, int32_t), \
+      "VexilEngine.Graphics::Internal_SetRTSimple(VexilEngine.RenderBuffer&,VexilEngine.RenderBuffer&,System.Int32," \
+      "System.Int32)") \
+    X(Mesh_Internal_Create, void(Mesh*), "VexilEngine.Mesh::Internal_Create(VexilEngine.Mesh)") \
+    X(Mesh_Clear, void(Mesh*, int32_t), "VexilEngine.Mesh::Clear(System.Boolean)") \
+    X(Mesh_get_vertices, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_vertices()") \
+    X(Mesh_set_vertices, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_vertices(VexilEngine.Vector3[])") \
+    X(Mesh_get_normals, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_normals()") \
+    X(Mesh_set_normals, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_normals(VexilEngine.Vector3[])") \
+    X(Mesh_get_tangents, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_tangents()") \
+    X(Mesh_set_tangents, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_tangents(VexilEngine.Vector4[])") \
+    X(Mesh_get_uv, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_uv()") \
+    X(Mesh_set_uv, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_uv(VexilEngine.Vector2[])") \
+    X(Mesh_get_uv2, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_uv2()") \
+    X(Mesh_set_uv2, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_uv2(VexilEngine.Vector2[])") \
+    X(Mesh_set_colors, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_colors(VexilEngine.Color[])") \
+    X(Mesh_get_colors32, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_colors32()") \
+    X(Mesh_set_colors32, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_colors32(VexilEngine.Color32[])") \
+    X(Mesh_INTERNAL_get_bounds, void(Mesh*, Bounds*), "VexilEngine.Mesh::INTERNAL_get_bounds(VexilEngine.Bounds&)") \
+    X(Mesh_INTERNAL_set_bounds, void(Mesh*, Bounds*), "VexilEngine.Mesh::INTERNAL_set_bounds(VexilEngine.Bounds&)") \
+    X(Mesh_RecalculateBounds, void(Mesh*), "VexilEngine.Mesh::RecalculateBounds()") \
+    X(Mesh_RecalculateNormals, void(Mesh*), "VexilEngine.Mesh::RecalculateNormals()") \
+    X(Mesh_get_triangles, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_triangles()") \
+    X(Mesh_set_triangles, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_triangles(System.Int32[])") \
+    X(Mesh_GetTriangles, Transil::ArrayBase*(Mesh*, int32_t), "VexilEngine.Mesh::GetTriangles(System.Int32)") \
+    X(Mesh_SetTriangles, void(Mesh*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Mesh::SetTriangles(System.Int32[],System.Int32)") \
+    X(Mesh_get_vertexCount, int32_t(Mesh*), "VexilEngine.Mesh::get_vertexCount()") \
+    X(Mesh_get_subMeshCount, int32_t(Mesh*), "VexilEngine.Mesh::get_subMeshCount()") \
+    X(Mesh_set_subMeshCount, void(Mesh*, int32_t), "VexilEngine.Mesh::set_subMeshCount(System.Int32)") \
+    X(Mesh_get_boneWeights, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_boneWeights()") \
+    X(Mesh_set_boneWeights, void(Mesh*, Transil::ArrayBase*), \
+      "VexilEngine.Mesh::set_boneWeights(VexilEngine.BoneWeight[])") \
+    X(Mesh_get_bindposes, Transil::ArrayBase*(Mesh*), "VexilEngine.Mesh::get_bindposes()") \
+    X(Mesh_set_bindposes, void(Mesh*, Transil::ArrayBase*), "VexilEngine.Mesh::set_bindposes(VexilEngine.Matrix4x4[])") \
+    X(Mesh_MarkDynamic, void(Mesh*), "VexilEngine.Mesh::MarkDynamic()") \
+    X(Mesh_get_blendShapeCount, int32_t(Mesh*), "VexilEngine.Mesh::get_blendShapeCount()") \
+    X(QualitySettings_get_activeColorSpace, int32_t(), "VexilEngine.QualitySettings::get_activeColorSpace()") \
+    X(RenderTexture_Internal_CreateRenderTexture, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::Internal_CreateRenderTexture(VexilEngine.RenderTexture)") \
+    X(RenderTexture_GetTemporary, RenderTexture*(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32," \
+      "VexilEngine.RenderTextureFormat,VexilEngine.RenderTextureReadWrite,System.Int32)") \
+    X(RenderTexture_ReleaseTemporary, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::ReleaseTemporary(VexilEngine.RenderTexture)") \
+    X(RenderTexture_Internal_GetWidth, int32_t(RenderTexture*), \
+      "VexilEngine.RenderTexture::Internal_GetWidth(VexilEngine.RenderTexture)") \
+    X(RenderTexture_Internal_SetWidth, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::Internal_SetWidth(VexilEngine.RenderTexture,System.Int32)") \
+    X(RenderTexture_Internal_GetHeight, int32_t(RenderTexture*), \
+      "VexilEngine.RenderTexture::Internal_GetHeight(VexilEngine.RenderTexture)") \
+    X(RenderTexture_Internal_SetHeight, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::Internal_SetHeight(VexilEngine.RenderTexture,System.Int32)") \
+    X(RenderTexture_Internal_SetSRGBReadWrite, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::Internal_SetSRGBReadWrite(VexilEngine.RenderTexture,System.Boolean)") \
+    X(RenderTexture_set_depth, void(RenderTexture*, int32_t), "VexilEngine.RenderTexture::set_depth(System.Int32)") \
+    X(RenderTexture_get_format, int32_t(RenderTexture*), "VexilEngine.RenderTexture::get_format()") \
+    X(RenderTexture_set_format, void(RenderTexture*, int32_t), \
+      "VexilEngine.RenderTexture::set_format(VexilEngine.RenderTextureFormat)") \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::INTERNAL_CALL_DiscardContents(VexilEngine.RenderTexture)") \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected, void(RenderTexture*), \
+      "VexilEngine.RenderTexture::INTERNAL_CALL_MarkRestoreExpected(VexilEngine.RenderTexture)") \
+    X(RenderTexture_GetColorBuffer, void(RenderTexture*, RenderBuffer*), \
+      "VexilEngine.RenderTexture::GetColorBuffer(VexilEngine.RenderBuffer&)") \
+    X(RenderTexture_GetDepthBuffer, void(RenderTexture*, RenderBuffer*), \
+      "VexilEngine.RenderTexture::GetDepthBuffer(VexilEngine.RenderBuffer&)") \
+    X(RenderTexture_set_active, void(RenderTexture*), "VexilEngine.RenderTexture::set_active(VexilEngine.RenderTexture)") \
+    X(Screen_get_resolutions, Transil::ArrayBase*(), "VexilEngine.Screen::get_resolutions()") \
+    X(Screen_get_currentResolution, Resolution(), "VexilEngine.Screen::get_currentResolution()") \
+    X(Screen_SetResolution, void(int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)") \
+    X(Screen_get_width, int32_t(), "VexilEngine.Screen::get_width()") \
+    X(Screen_get_height, int32_t(), "VexilEngine.Screen::get_height()") \
+    X(Screen_get_dpi, float(), "VexilEngine.Screen::get_dpi()") \
+    X(Screen_get_fullScreen, int32_t(), "VexilEngine.Screen::get_fullScreen()") \
+    X(Screen_get_orientation, int32_t(), "VexilEngine.Screen::get_orientation()") \
+    X(Sprite_INTERNAL_CALL_Create, Sprite*(Texture2D*, Rect*, Vector2*, float, uint32_t, int32_t, Vector4*), \
+      "VexilEngine.Sprite::INTERNAL_CALL_Create(VexilEngine.Texture2D,VexilEngine.Rect&,VexilEngine.Vector2&," \
+      "System.Single,System.UInt32,VexilEngine.SpriteMeshType,VexilEngine.Vector4&)") \
+    X(Sprite_INTERNAL_get_bounds, void(Sprite*, Bounds*), "VexilEngine.Sprite::INTERNAL_get_bounds(VexilEngine.Bounds&)") \
+    X(Sprite_INTERNAL_get_rect, void(Sprite*, Rect*), "VexilEngine.Sprite::INTERNAL_get_rect(VexilEngine.Rect&)") \
+    X(Sprite_get_pixelsPerUnit, float(Sprite*), "VexilEngine.Sprite::get_pixelsPerUnit()") \
+    X(Sprite_get_texture, Texture2D*(Sprite*), "VexilEngine.Sprite::get_texture()") \
+    X(Sprite_INTERNAL_get_textureRect, void(Sprite*, Rect*), \
+      "VexilEngine.Sprite::INTERNAL_get_textureRect(VexilEngine.Rect&)") \
+    X(Sprite_INTERNAL_get_border, void(Sprite*, Vector4*), "VexilEngine.Sprite::INTERNAL_get_border(VexilEngine.Vector4&)") \
+    X(Sprites_DataUtility_GetInnerUV, Vector4(Sprite*), "VexilEngine.Sprites.DataUtility::GetInnerUV(VexilEngine.Sprite)") \
+    X(Sprites_DataUtility_GetOuterUV, Vector4(Sprite*), "VexilEngine.Sprites.DataUtility::GetOuterUV(VexilEngine.Sprite)") \
+    X(Sprites_DataUtility_GetPadding, Vector4(Sprite*), "VexilEngine.Sprites.DataUtility::GetPadding(VexilEngine.Sprite)") \
+    X(Sprites_DataUtility_Internal_GetMinSize, void(Sprite*, Vector2*), \
+      "VexilEngine.Sprites.DataUtility::Internal_GetMinSize(VexilEngine.Sprite,VexilEngine.Vector2&)") \
+    X(Texture_Internal_GetWidth, int32_t(Texture*), "VexilEngine.Texture::Internal_GetWidth(VexilEngine.Texture)") \
+    X(Texture_Internal_GetHeight, int32_t(Texture*), "VexilEngine.Texture::Internal_GetHeight(VexilEngine.Texture)") \
+    X(Texture_get_filterMode, int32_t(Texture*), "VexilEngine.Texture::get_filterMode()") \
+    X(Texture_set_filterMode, void(Texture*, int32_t), "VexilEngine.Texture::set_filterMode(VexilEngine.FilterMode)") \
+    X(Texture_get_anisoLevel, int32_t(Texture*), "VexilEngine.Texture::get_anisoLevel()") \
+    X(Texture_set_anisoLevel, void(Texture*, int32_t), "VexilEngine.Texture::set_anisoLevel(System.Int32)") \
+    X(Texture_get_wrapMode, int32_t(Texture*), "VexilEngine.Texture::get_wrapMode()") \
+    X(Texture_set_wrapMode, void(Texture*, int32_t), \
+      "VexilEngine.Texture::set_wrapMode(VexilEngine.TextureWrapMode)") \
+    X(Texture_get_mipMapBias, float(Texture*), "VexilEngine.Texture::get_mipMapBias()") \
+    X(Texture_set_mipMapBias, void(Texture*, float), "VexilEngine.Texture::set_mipMapBias(System.Single)") \
+    X(Texture_get_texelSize, Vector2(Texture*), "VexilEngine.Texture::get_texelSize()") \
+    X(Texture2D_Internal_Create, void(Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t, intptr_t), \
+      "VexilEngine.Texture2D::Internal_Create(VexilEngine.Texture2D,System.Int32,System.Int32," \
+      "VexilEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)") \
+    X(Texture2D_get_whiteTexture, Texture2D*(), "VexilEngine.Texture2D::get_whiteTexture()") \
+    X(Texture2D_INTERNAL_CALL_SetPixel, void(Texture2D*, int32_t, int32_t, Color*), \
+      "VexilEngine.Texture2D::INTERNAL_CALL_SetPixel(VexilEngine.Texture2D,System.Int32,System.Int32," \
+      "VexilEngine.Color&)") \
+    X(Texture2D_GetPixelBilinear, Color(Texture2D*, float, float), \
+      "VexilEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)") \
+    X(Texture2D_SetPixels, void(Texture2D*, int32_t, int32_t, int32_t, int32_t, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,VexilEngine.Color[]," \
+      "System.Int32)") \
+    X(Texture2D_SetPixels32, void(Texture2D*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Texture2D::SetPixels32(VexilEngine.Color32[],System.Int32)") \
+    X(Texture2D_GetPixels, Transil::ArrayBase*(Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    X(Texture2D_GetPixels32, Transil::ArrayBase*(Texture2D*, int32_t), \
+      "VexilEngine.Texture2D::GetPixels32(System.Int32)") \
+    X(Texture2D_Apply, void(Texture2D*, int32_t, int32_t), "VexilEngine.Texture2D::Apply(System.Boolean,System.Boolean)") \
+    X(Texture2D_EncodeToPNG, Transil::ArrayBase*(Texture2D*), "VexilEngine.Texture2D::EncodeToPNG()") \
+    X(Texture2D_LoadImage, int32_t(Texture2D*, Transil::ArrayBase*), "VexilEngine.Texture2D::LoadImage(System.Byte[])") \
+    X(Texture3D_Internal_Create, void(Texture3D*, int32_t, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.Texture3D::Internal_Create(VexilEngine.Texture3D,System.Int32,System.Int32,System.Int32," \
+      "VexilEngine.TextureFormat,System.Boolean)") \
+    X(Texture3D_SetPixels, void(Texture3D*, Transil::ArrayBase*, int32_t), \
+      "VexilEngine.Texture3D::SetPixels(VexilEngine.Color[],System.Int32)") \
+    X(Texture3D_Apply, void(Texture3D*, int32_t), "VexilEngine.Texture3D::Apply(System.Boolean)")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

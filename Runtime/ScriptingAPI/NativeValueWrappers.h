@@ -2,6 +2,7 @@
 // Script classes that wrap a native value the engine owns: the native pointer `m_Ptr` sits at byte 16; the
 // constructor makes the value and the finalizer frees it. Script field serialization reads and writes the
 // native value through the pointer.
+#include "Platform/Transil/Array.h"
 #include "Platform/Transil/ClassRecord.h"
 
 namespace VexilEngine {
@@ -14,12 +15,22 @@ struct AnimationCurve : Transil::Object {
     void Finalize();
 };
 
-// The native value is the engine's Gradient.
+struct Color;
+struct GradientColorKey;
+struct GradientAlphaKey;
+
+// The native value is the engine's Gradient: up to 8 colour and 8 alpha keys. Made by the constructor, freed by
+// the finalizer (on the main thread, where the runtime runs finalizers).
 struct Gradient : Transil::Object {
     TRANSIL_CLASS(Gradient);
     void* m_Ptr;
     void Ctor();
     void Finalize();
+    Color Evaluate(float time);
+    Transil::Array<GradientColorKey>* get_colorKeys();
+    Transil::Array<GradientAlphaKey>* get_alphaKeys();
+    // More than 8 keys of either kind (or a null array) are logged and leave the gradient as it was.
+    void SetKeys(Transil::Array<GradientColorKey>* colorKeys, Transil::Array<GradientAlphaKey>* alphaKeys);
 };
 
 // The native value is the engine's RectOffset (Runtime/Transil/ScriptFieldGUIStyle.h).

@@ -4,6 +4,7 @@
 // IDs through Shader.PropertyToID here, vectors travel as colours, integers as floats. The camera also owns the
 // three static callbacks the engine fires while it culls and renders (FireOnPreCull and the others).
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
 #include "Platform/Transil/Delegate.h"

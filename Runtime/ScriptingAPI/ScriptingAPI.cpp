@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
@@ -9,9 +10,16 @@
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MouseEvents.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/SpriteAPI.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
@@ -42,6 +50,11 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Application::StaticClass();
     VexilEngine::Display::StaticClass();
     VexilEngine::Input::StaticClass();
+    VexilEngine::Mesh::StaticClass();
+    VexilEngine::Texture2D::StaticClass();
+    VexilEngine::GL::StaticClass();
+    VexilEngine::Sprite::StaticClass();
+    VexilEngine::ComputeBuffer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

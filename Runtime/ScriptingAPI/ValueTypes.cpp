@@ -3,6 +3,8 @@
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Array.h"
+#include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Object.h"
 #include "Platform/Transil/String.h"
 
 #include <cstddef>
@@ -71,6 +73,12 @@ TRANSIL_DEFINE_STRUCT(Resolution, "VexilEngine", "Resolution", "VexilEngine")
     TRANSIL_FIELD(m_Width).Flags(Transil::kFieldPrivate);
     TRANSIL_FIELD(m_Height).Flags(Transil::kFieldPrivate);
     TRANSIL_FIELD(m_RefreshRate).Flags(Transil::kFieldPrivate);
+    TRANSIL_METHOD(get_width);
+    TRANSIL_METHOD(set_width);
+    TRANSIL_METHOD(get_height);
+    TRANSIL_METHOD(set_height);
+    TRANSIL_METHOD(get_refreshRate);
+    TRANSIL_METHOD(set_refreshRate);
 }
 
 }  // namespace VexilEngine
@@ -97,6 +105,100 @@ TRANSIL_DEFINE_STRUCT(SphericalHarmonicsL2, "VexilEngine.Rendering", "SphericalH
     VEXIL_SH_CHANNEL(g);
     VEXIL_SH_CHANNEL(b);
 #undef VEXIL_SH_CHANNEL
+    TRANSIL_METHOD(Clear);
+    TRANSIL_METHOD(ClearInternal);
+    TRANSIL_METHOD(AddAmbientLight);
+    TRANSIL_METHOD(AddAmbientLightInternal);
+    TRANSIL_METHOD(AddDirectionalLight);
+    TRANSIL_METHOD(AddDirectionalLightInternal);
+    TRANSIL_METHOD(get_Item);
+    TRANSIL_METHOD(set_Item);
+    TRANSIL_METHOD(op_Equality);
+    TRANSIL_METHOD(op_Inequality);
+    TRANSIL_METHOD(Equals);
+    TRANSIL_METHOD(GetHashCode);
+    TRANSIL_METHOD(op_Multiply);
+    TRANSIL_METHOD_AS(op_MultiplyScalarFirst, "op_Multiply");
+    TRANSIL_METHOD(op_Addition);
+}
+
+namespace {
+constexpr int kCoefficientCount = 27;
+}
+
+void SphericalHarmonicsL2::ClearInternal(SphericalHarmonicsL2* sh)
+{
+    VEXIL_INTERNAL_CALL(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal)(sh);
+}
+
+void SphericalHarmonicsL2::AddAmbientLightInternal(Color* color, SphericalHarmonicsL2* sh)
+{
+    VEXIL_INTERNAL_CALL(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal)(color, sh);
+}
+
+void SphericalHarmonicsL2::AddDirectionalLight(Vector3 direction, Color color, float intensity)
+{
+    Color scaled = Color::op_MultiplyScalar(color, 2.0f * intensity);
+    AddDirectionalLightInternal(&direction, &scaled, this);
+}
+
+void SphericalHarmonicsL2::AddDirectionalLightInternal(Vector3* direction, Color* color, SphericalHarmonicsL2* sh)
+{
+    VEXIL_INTERNAL_CALL(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal)(direction, color, sh);
+}
+
+float SphericalHarmonicsL2::get_Item(int32_t rgb, int32_t coefficient)
+{
+    const int64_t index = int64_t(rgb) * 9 + coefficient;
+    if (index < 0 || index >= kCoefficientCount)
+        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid index!");
+    return Coefficients()[index];
+}
+
+void SphericalHarmonicsL2::set_Item(int32_t rgb, int32_t coefficient, float value)
+{
+    const int64_t index = int64_t(rgb) * 9 + coefficient;
+    if (index < 0 || index >= kCoefficientCount)
+        Transil::Raise<Transil::IndexOutOfRangeException>("Invalid index!");
+    Coefficients()[index] = value;
+}
+
+bool SphericalHarmonicsL2::op_Equality(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
+{
+    for (int i = 0; i < kCoefficientCount; ++i) {
+        if (!(lhs.Coefficients()[i] == rhs.Coefficients()[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SphericalHarmonicsL2::Equals(Transil::Object* other)
+{
+    if (other == nullptr || other->m_Class != StaticClass())
+        return false;
+    return op_Equality(*this, *static_cast<SphericalHarmonicsL2*>(Transil::UnboxAddress(other)));
+}
+
+int32_t SphericalHarmonicsL2::GetHashCode()
+{
+    uint32_t hash = 17;
+    for (int i = 0; i < kCoefficientCount; ++i)
+        hash = hash * 23u + uint32_t(FloatHash(Coefficients()[i]));
+    return int32_t(hash);
+}
+
+SphericalHarmonicsL2 SphericalHarmonicsL2::op_Multiply(SphericalHarmonicsL2 lhs, float rhs)
+{
+    for (int i = 0; i < kCoefficientCount; ++i)
+        lhs.Coefficients()[i] *= rhs;
+    return lhs;
+}
+
+SphericalHarmonicsL2 SphericalHarmonicsL2::op_Addition(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
+{
+    for (int i = 0; i < kCoefficientCount; ++i)
+        lhs.Coefficients()[i] += rhs.Coefficients()[i];
+    return lhs;
 }
 
 }  // namespace VexilEngine::Rendering

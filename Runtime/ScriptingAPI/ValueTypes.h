@@ -48,6 +48,12 @@ struct GradientAlphaKey {
 struct Resolution {
     TRANSIL_CLASS(Resolution);
     int32_t m_Width, m_Height, m_RefreshRate;
+    int32_t get_width() { return m_Width; }
+    void set_width(int32_t value) { m_Width = value; }
+    int32_t get_height() { return m_Height; }
+    void set_height(int32_t value) { m_Height = value; }
+    int32_t get_refreshRate() { return m_RefreshRate; }
+    void set_refreshRate(int32_t value) { m_RefreshRate = value; }
 };
 
 }  // namespace VexilEngine
@@ -61,6 +67,32 @@ struct SphericalHarmonicsL2 {
     float shr0, shr1, shr2, shr3, shr4, shr5, shr6, shr7, shr8;
     float shg0, shg1, shg2, shg3, shg4, shg5, shg6, shg7, shg8;
     float shb0, shb1, shb2, shb3, shb4, shb5, shb6, shb7, shb8;
+
+    void Clear() { ClearInternal(this); }
+    static void ClearInternal(SphericalHarmonicsL2* sh);
+    void AddAmbientLight(Color color) { AddAmbientLightInternal(&color, this); }
+    static void AddAmbientLightInternal(Color* color, SphericalHarmonicsL2* sh);
+    // The engine adds the light's projection for the colour times twice the intensity.
+    void AddDirectionalLight(Vector3 direction, Color color, float intensity);
+    static void AddDirectionalLightInternal(Vector3* direction, Color* color, SphericalHarmonicsL2* sh);
+    // Coefficient rgb * 9 + coefficient in field order; any other flat index raises IndexOutOfRangeException
+    // "Invalid index!" (only the flat index is checked).
+    float get_Item(int32_t rgb, int32_t coefficient);
+    void set_Item(int32_t rgb, int32_t coefficient, float value);
+    // Pairwise float equality of all 27 coefficients (a NaN never equals itself).
+    static bool op_Equality(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs);
+    static bool op_Inequality(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs) { return !op_Equality(lhs, rhs); }
+    bool Equals(Transil::Object* other);
+    int32_t GetHashCode();
+    static SphericalHarmonicsL2 op_Multiply(SphericalHarmonicsL2 lhs, float rhs);
+    static SphericalHarmonicsL2 op_MultiplyScalarFirst(float lhs, SphericalHarmonicsL2 rhs)
+    {
+        return op_Multiply(rhs, lhs);
+    }
+    static SphericalHarmonicsL2 op_Addition(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs);
+
+private:
+    float* Coefficients() { return &shr0; }
 };
 
 }  // namespace VexilEngine::Rendering
