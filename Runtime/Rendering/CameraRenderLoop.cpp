@@ -93,6 +93,16 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
     transparent.resize_uninitialized(0);
     const int32_t tag = replacementTag;
     const Matrix4x4f& m = frame.worldToCamera;
+    // Renderers in a row often share a material (sprites, particles, batches): its look-ups are made once per
+    // run. Slots whose material or shader is missing are looked up (and reported) each time.
+    struct ResolvedMaterial {
+        int instanceID = 0;
+        Vexil::Material* material = nullptr;
+        Shader* shader = nullptr;
+        int subShader = -1;
+        int queue = 0;
+        bool valid = false;
+    } resolved;
     for (const VisibleRendererEntry& entry : visible) {
         BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
@@ -109,24 +119,34 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
         const uint16_t mirrored =
             (entry.transformInfo.transformType & kTransformOddNegativeScale) != 0 ? kRecordOddNegativeScale : 0;
         for (int slot = 0; slot < count; ++slot) {
-            Vexil::Material* material =
-                PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID());
-            if (material == nullptr)
-                material = GetDefaultMaterial();
-            if (material == nullptr)
-                continue;
-            Shader* materialShader = material->GetShaderOrError();
-            if (materialShader == nullptr)
-                continue;
-            int subShader = -1;
-            if (replacement != nullptr) {
-                subShader = ReplacementSubShaderIndex(*materialShader, replacement, tag);
-                if (subShader < 0)
+            const int materialID = renderer.GetMaterial(slot).GetInstanceID();
+            if (!resolved.valid || materialID != resolved.instanceID) {
+                resolved.valid = false;
+                Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
+                if (material == nullptr)
+                    material = GetDefaultMaterial();
+                if (material == nullptr)
                     continue;
+                Shader* materialShader = material->GetShaderOrError();
+                if (materialShader == nullptr)
+                    continue;
+                int subShader = -1;
+                if (replacement != nullptr) {
+                    subShader = ReplacementSubShaderIndex(*materialShader, replacement, tag);
+                    if (subShader < 0)
+                        continue;
+                }
+                resolved = ResolvedMaterial{materialID,
+                                            material,
+                                            replacement != nullptr ? replacement : materialShader,
+                                            subShader,
+                                            QueueOf(*material, *materialShader, replacement, subShader),
+                                            true};
             }
-            const int queue = QueueOf(*material, *materialShader, replacement, subShader);
+            const int queue = resolved.queue;
+            const int subShader = resolved.subShader;
             RenderObjectRecord record;
-            record.material = material;
+            record.material = resolved.material;
             record.queue = int16_t(queue);
             record.subsetIndex = uint16_t(renderer.GetSubsetIndex(slot));
             record.subShaderIndexAndFlags = uint16_t((uint16_t(subShader) & kNoSubShaderChosen) | mirrored);
@@ -136,7 +156,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
             record.sortDistance = sortDistance;
             record.viewDepth = -viewZ;
             record.visibleEntry = &entry;
-            record.shader = replacement != nullptr ? replacement : materialShader;
+            record.shader = resolved.shader;
             record.sortingGroupKey = renderer.GetSortingGroupKey();
             record.rendererSortKey = renderer.GetSortKey();
             (queue > kOpaqueQueueLimit ? transparent : opaque).push_back(record);

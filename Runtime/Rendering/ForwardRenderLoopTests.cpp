@@ -212,6 +212,45 @@ TEST_F(ForwardRenderLoopTest, OrdersTransparentItemsBySortKeyThenDepthThenGroupK
                                                                          "group 2", "front order 5", "top layer far"}));
 }
 
+// Many transparent items, behind and in front of the camera, with few or many differing keys: each item
+// follows the previous one by sort key, then farther first, then group key, then list order.
+TEST_F(ForwardRenderLoopTest, OrdersManyTransparentItemsTotally)
+{
+    struct Case {
+        const char* name;
+        bool layers;
+        bool groups;
+    };
+    const Case cases[] = {{"depths only", false, false}, {"depths and groups", false, true}, {"all keys", true, true}};
+    Vexil::Material* material = MakeMaterial(ShaderWith("T", Pass("Always"), "Transparent"));
+    for (const Case& c : cases) {
+        m_Renderers.clear();
+        m_Visible.clear();
+        for (int i = 0; i < 300; ++i) {
+            const float depth = float((i * 37) % 11) - 5.0f + ((i % 5) == 0 ? 0.0f : float(i % 3) * 0.25f);
+            NamedRenderer& renderer = AddRenderer(c.name, material, Vector3f(float(i % 4), 0, depth));
+            if (c.layers)
+                renderer.SetSortingLayer((i * 7) % 5 - 2, (i * 13) % 9 - 4);
+            if (c.groups)
+                renderer.groupKey = uint16_t((i * 11) % 6);
+        }
+        BuildRecords(true);
+        dynamic_array<ForwardPassItem> items;
+        BuildForwardItems(m_Transparent, false, items);
+        ASSERT_EQ(items.size(), m_Transparent.size()) << c.name;
+        for (size_t i = 1; i < items.size(); ++i) {
+            const RenderObjectRecord& a = m_Transparent[ForwardItemRecord(items[i - 1])];
+            const RenderObjectRecord& b = m_Transparent[ForwardItemRecord(items[i])];
+            const bool ordered = a.rendererSortKey != b.rendererSortKey ? a.rendererSortKey < b.rendererSortKey
+                                 : a.sortDistance != b.sortDistance     ? a.sortDistance < b.sortDistance
+                                 : a.sortingGroupKey != b.sortingGroupKey
+                                     ? a.sortingGroupKey < b.sortingGroupKey
+                                     : ForwardItemRecord(items[i - 1]) < ForwardItemRecord(items[i]);
+            ASSERT_TRUE(ordered) << c.name << " at " << i;
+        }
+    }
+}
+
 // Opaque items at equal distance: the larger group key first.
 TEST_F(ForwardRenderLoopTest, OrdersOpaqueEqualDistancesByDescendingGroupKey)
 {
