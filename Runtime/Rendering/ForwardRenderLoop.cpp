@@ -200,17 +200,20 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
         allSet[w] = ~uint64_t(0);
         anySet[w] = 0;
     }
+    for (size_t i = 0; i < count; ++i)
+        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], keys[i].words);
     for (size_t i = 0; i < count; ++i) {
-        uint64_t* words = keys[i].words;
-        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], words);
+        const uint64_t* words = keys[i].words;
         for (int w = 0; w < kTransparentKeyWords; ++w) {
             allSet[w] &= words[w];
             anySet[w] |= words[w];
         }
     }
+    // The items come in record order, and two items of one record differ before the last word: the stable
+    // passes never need the last word's bytes.
     int digits[kTransparentKeyWords * 8];
     int digitCount = 0;
-    for (int w = kTransparentKeyWords - 1; w >= 0; --w)
+    for (int w = kTransparentKeyWords - 2; w >= 0; --w)
         for (int b = 0; b < 8; ++b)
             if (((allSet[w] ^ anySet[w]) >> (8 * b) & 0xFF) != 0)
                 digits[digitCount++] = w * 8 + b;
@@ -220,6 +223,11 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
             items[i] = (keys[i].words[5] << 32) | (keys[i].words[5] >> 32);
         return;
     }
+    // Every pass's counts in one sweep (they do not depend on the order).
+    uint32_t offsets[kMostRadixPasses][256] = {};
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < digitCount; ++d)
+            ++offsets[d][(keys[i].words[digits[d] / 8] >> (8 * (digits[d] % 8))) & 0xFF];
     dynamic_array<uint32_t> order, other;
     order.resize_uninitialized(count);
     other.resize_uninitialized(count);
@@ -229,18 +237,15 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
         from[i] = uint32_t(i);
     for (int d = 0; d < digitCount; ++d) {
         const int word = digits[d] / 8, shift = 8 * (digits[d] % 8);
-        uint32_t offsets[256] = {};
-        for (size_t i = 0; i < count; ++i)
-            ++offsets[(keys[from[i]].words[word] >> shift) & 0xFF];
         uint32_t total = 0;
-        for (uint32_t& offset : offsets) {
+        for (uint32_t& offset : offsets[d]) {
             const uint32_t n = offset;
             offset = total;
             total += n;
         }
         for (size_t i = 0; i < count; ++i) {
             const uint32_t at = from[i];
-            to[offsets[(keys[at].words[word] >> shift) & 0xFF]++] = at;
+            to[offsets[d][(keys[at].words[word] >> shift) & 0xFF]++] = at;
         }
         std::swap(from, to);
     }
@@ -343,6 +348,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     identity.SetIdentity();
     DrawState previous;
     bool havePrevious = false;
+    bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
     for (ForwardPassItem item : items) {
         RenderObjectRecord& record = records[ForwardItemRecord(item)];
@@ -363,13 +369,14 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         state.passIndex = passIndex;
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
         if (passType != Tessary::kLightModeForwardAdd && havePrevious && state == previous) {
-            if ((record.staticBatchKey == 0 && (multiPass || leftovers)) ||
-                record.shader->IsBatchingDisabled(entry.lodFade != 0.0f))
+            if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
                 batcher.Flush();
         } else {
             batcher.Flush();
             previous = state;
             havePrevious = true;
+            // Equal states share the shader and the fade, so the answer holds until the state changes.
+            batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
             ApplyLODFade(device, entry.lodFade);
             device.SetWorldMatrixAndType(identity, 0);
             applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShader);
