@@ -103,7 +103,16 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
         int queue = 0;
         bool valid = false;
     } resolved;
-    for (const VisibleRendererEntry& entry : visible) {
+    constexpr size_t kPrefetchAhead = 4;
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const VisibleRendererEntry& entry = visible[i];
+        // The loop reads each renderer for the first time this frame: ask for the ones ahead early.
+        if (i + kPrefetchAhead < visible.size()) {
+            const char* ahead = reinterpret_cast<const char*>(visible[i + kPrefetchAhead].renderer);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(BaseRenderer));
+        }
         BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
             continue;
