@@ -85,6 +85,10 @@ struct CopiedBlock {
 CopiedBlock FindCopiedBlock(const BatchMeshVertexData& mesh, UInt32 channelMask)
 {
     CopiedBlock block;
+    constexpr UInt32 kColorAndTexCoords =
+        ((1u << (kShaderChannelTexCoord3 + 1)) - 1) & ~((1u << kShaderChannelColor) - 1);
+    if ((channelMask & kColorAndTexCoords) == 0)
+        return block;
     UInt32 end = 0;
     for (int c = kShaderChannelColor; c <= kShaderChannelTexCoord3; ++c) {
         const ChannelInfo& channel = mesh.channels[c];

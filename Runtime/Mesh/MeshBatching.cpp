@@ -220,6 +220,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                                (source.mesh->GetAvailableChannels() & batchChannels) == headAvailable;
         UInt32 vertexTotal = headVertices;
         UInt32 indexTotal = headRange.indexCount;
+        bool oneMesh = true;  // every entry of the batch draws the head's mesh
         if (qualifies) {
             const VertexData& headData = source.mesh->GetVertexData();
             for (; end < group.count; ++end) {
@@ -240,6 +241,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                     indexTotal += indices;
                     continue;
                 }
+                oneMesh = oneMesh && other.mesh == source.mesh;
                 const SubMesh& range = other.mesh->GetSubMesh(otherSubMesh);
                 if (range.topology != headRange.topology ||
                     !CanDynamicBatch(*other.mesh, batchChannels, range.vertexCount))
@@ -328,7 +330,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
         const UInt16* rangeIndices = nullptr;
         for (size_t i = at; i < end; ++i) {
             const BatchEntry& entry = group.entries[i];
-            Mesh& mesh = *SourceOf(*entry.renderer).mesh;
+            Mesh& mesh = oneMesh ? *source.mesh : *SourceOf(*entry.renderer).mesh;
             if (&mesh != lastMesh) {
                 if (shared != nullptr)
                     device.ReleaseSharedMeshData(shared);

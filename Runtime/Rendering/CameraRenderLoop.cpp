@@ -93,7 +93,26 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
     transparent.resize_uninitialized(0);
     const int32_t tag = replacementTag;
     const Matrix4x4f& m = frame.worldToCamera;
-    for (const VisibleRendererEntry& entry : visible) {
+    // Renderers in a row often share a material (sprites, particles, batches): its look-ups are made once per
+    // run. Slots whose material or shader is missing are looked up (and reported) each time.
+    struct ResolvedMaterial {
+        int instanceID = 0;
+        Vexil::Material* material = nullptr;
+        Shader* shader = nullptr;
+        int subShader = -1;
+        int queue = 0;
+        bool valid = false;
+    } resolved;
+    constexpr size_t kPrefetchAhead = 4;
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const VisibleRendererEntry& entry = visible[i];
+        // The loop reads each renderer for the first time this frame: ask for the ones ahead early.
+        if (i + kPrefetchAhead < visible.size()) {
+            const char* ahead = reinterpret_cast<const char*>(visible[i + kPrefetchAhead].renderer);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(BaseRenderer));
+        }
         BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
             continue;
@@ -109,24 +128,34 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
         const uint16_t mirrored =
             (entry.transformInfo.transformType & kTransformOddNegativeScale) != 0 ? kRecordOddNegativeScale : 0;
         for (int slot = 0; slot < count; ++slot) {
-            Vexil::Material* material =
-                PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID());
-            if (material == nullptr)
-                material = GetDefaultMaterial();
-            if (material == nullptr)
-                continue;
-            Shader* materialShader = material->GetShaderOrError();
-            if (materialShader == nullptr)
-                continue;
-            int subShader = -1;
-            if (replacement != nullptr) {
-                subShader = ReplacementSubShaderIndex(*materialShader, replacement, tag);
-                if (subShader < 0)
+            const int materialID = renderer.GetMaterial(slot).GetInstanceID();
+            if (!resolved.valid || materialID != resolved.instanceID) {
+                resolved.valid = false;
+                Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
+                if (material == nullptr)
+                    material = GetDefaultMaterial();
+                if (material == nullptr)
                     continue;
+                Shader* materialShader = material->GetShaderOrError();
+                if (materialShader == nullptr)
+                    continue;
+                int subShader = -1;
+                if (replacement != nullptr) {
+                    subShader = ReplacementSubShaderIndex(*materialShader, replacement, tag);
+                    if (subShader < 0)
+                        continue;
+                }
+                resolved = ResolvedMaterial{materialID,
+                                            material,
+                                            replacement != nullptr ? replacement : materialShader,
+                                            subShader,
+                                            QueueOf(*material, *materialShader, replacement, subShader),
+                                            true};
             }
-            const int queue = QueueOf(*material, *materialShader, replacement, subShader);
+            const int queue = resolved.queue;
+            const int subShader = resolved.subShader;
             RenderObjectRecord record;
-            record.material = material;
+            record.material = resolved.material;
             record.queue = int16_t(queue);
             record.subsetIndex = uint16_t(renderer.GetSubsetIndex(slot));
             record.subShaderIndexAndFlags = uint16_t((uint16_t(subShader) & kNoSubShaderChosen) | mirrored);
@@ -136,7 +165,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
             record.sortDistance = sortDistance;
             record.viewDepth = -viewZ;
             record.visibleEntry = &entry;
-            record.shader = replacement != nullptr ? replacement : materialShader;
+            record.shader = resolved.shader;
             record.sortingGroupKey = renderer.GetSortingGroupKey();
             record.rendererSortKey = renderer.GetSortKey();
             (queue > kOpaqueQueueLimit ? transparent : opaque).push_back(record);

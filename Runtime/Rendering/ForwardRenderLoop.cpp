@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,39 +57,6 @@ struct OpaqueOrder {
             return ra.sortDistance > rb.sortDistance;
         if (ra.sortingGroupKey != rb.sortingGroupKey)
             return ra.sortingGroupKey > rb.sortingGroupKey;
-        return ForwardItemRecord(a) < ForwardItemRecord(b);
-    }
-};
-
-struct TransparentOrder {
-    const RenderObjectRecord* records;
-    bool operator()(ForwardPassItem a, ForwardPassItem b) const
-    {
-        const RenderObjectRecord& ra = records[ForwardItemRecord(a)];
-        const RenderObjectRecord& rb = records[ForwardItemRecord(b)];
-        if (ra.rendererSortKey != rb.rendererSortKey)
-            return ra.rendererSortKey < rb.rendererSortKey;
-        if (ra.queue != rb.queue)
-            return ra.queue < rb.queue;
-        if (ra.sortDistance != rb.sortDistance)
-            return ra.sortDistance < rb.sortDistance;
-        if (ra.sortingGroupKey != rb.sortingGroupKey)
-            return ra.sortingGroupKey < rb.sortingGroupKey;
-        if (ra.materialIndex != rb.materialIndex)
-            return ra.materialIndex < rb.materialIndex;
-        const bool fa = (PassWord(a) & kForwardItemFirstPass) != 0, fb = (PassWord(b) & kForwardItemFirstPass) != 0;
-        if (fa != fb)
-            return fa;
-        if (ra.lightmapIndices != rb.lightmapIndices)
-            return ra.lightmapIndices < rb.lightmapIndices;
-        if (ra.staticBatchKey != rb.staticBatchKey)
-            return ra.staticBatchKey > rb.staticBatchKey;
-        if (ra.shader != rb.shader)
-            return ra.shader->GetInstanceID() < rb.shader->GetInstanceID();
-        if (ra.material != rb.material)
-            return ra.material->GetInstanceID() < rb.material->GetInstanceID();
-        if (ForwardItemPassIndex(a) != ForwardItemPassIndex(b))
-            return ForwardItemPassIndex(a) < ForwardItemPassIndex(b);
         return ForwardItemRecord(a) < ForwardItemRecord(b);
     }
 };
@@ -174,6 +142,121 @@ bool IsForwardPassEnabled(bool softVegetation, bool requiresSoftVegetation, int 
     }
 }
 
+namespace {
+
+// A float's bits as an unsigned key of the same order (the two zeros alike).
+uint32_t OrderedFloatBits(float value)
+{
+    const uint32_t bits = value == 0.0f ? 0u : FloatBits(value);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+uint32_t OrderedInt(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
+
+// The transparent order: renderer sort key, queue, distance, sorting group, material slot, first passes
+// first, lightmaps, static batch (larger first), shader, material, pass, then the record, packed into words
+// compared in turn. The last word holds the item itself, so every key is distinct and any sort gives the one
+// order.
+constexpr int kTransparentKeyWords = 6;
+
+struct TransparentKey {
+    uint64_t words[kTransparentKeyWords];
+
+    bool operator<(const TransparentKey& other) const
+    {
+        for (int i = 0; i < kTransparentKeyWords; ++i)
+            if (words[i] != other.words[i])
+                return words[i] < other.words[i];
+        return false;
+    }
+};
+
+// Beyond this many varying bytes the comparison sort is cheaper than the byte passes.
+constexpr int kMostRadixPasses = 10;
+
+void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item, uint64_t* words)
+{
+    const bool first = (PassWord(item) & kForwardItemFirstPass) != 0;
+    words[0] = (uint64_t(record.rendererSortKey) << 32) | (uint16_t(record.queue) ^ 0x8000u);
+    words[1] = (uint64_t(OrderedFloatBits(record.sortDistance)) << 32) | (uint32_t(record.sortingGroupKey) << 16) |
+               record.materialIndex;
+    words[2] = (uint64_t(first ? 0 : 1) << 32) | record.lightmapIndices;
+    words[3] = (uint64_t(~OrderedInt(record.staticBatchKey)) << 32) | OrderedInt(record.shader->GetInstanceID());
+    words[4] = (uint64_t(OrderedInt(record.material->GetInstanceID())) << 32) | ForwardItemPassIndex(item);
+    words[5] = (uint64_t(ForwardItemRecord(item)) << 32) | PassWord(item);
+}
+
+// Sorts the items by their keys: least significant byte first, one stable counting pass per byte that is not
+// the same in every key, moving item positions only.
+void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    const size_t count = items.size();
+    if (count < 2)
+        return;
+    dynamic_array<TransparentKey> keys;
+    keys.resize_uninitialized(count);
+    uint64_t allSet[kTransparentKeyWords], anySet[kTransparentKeyWords];
+    for (int w = 0; w < kTransparentKeyWords; ++w) {
+        allSet[w] = ~uint64_t(0);
+        anySet[w] = 0;
+    }
+    for (size_t i = 0; i < count; ++i)
+        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], keys[i].words);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t* words = keys[i].words;
+        for (int w = 0; w < kTransparentKeyWords; ++w) {
+            allSet[w] &= words[w];
+            anySet[w] |= words[w];
+        }
+    }
+    // The items come in record order, and two items of one record differ before the last word: the stable
+    // passes never need the last word's bytes.
+    int digits[kTransparentKeyWords * 8];
+    int digitCount = 0;
+    for (int w = kTransparentKeyWords - 2; w >= 0; --w)
+        for (int b = 0; b < 8; ++b)
+            if (((allSet[w] ^ anySet[w]) >> (8 * b) & 0xFF) != 0)
+                digits[digitCount++] = w * 8 + b;
+    if (digitCount > kMostRadixPasses) {
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < count; ++i)
+            items[i] = (keys[i].words[5] << 32) | (keys[i].words[5] >> 32);
+        return;
+    }
+    // Every pass's counts in one sweep (they do not depend on the order).
+    uint32_t offsets[kMostRadixPasses][256] = {};
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < digitCount; ++d)
+            ++offsets[d][(keys[i].words[digits[d] / 8] >> (8 * (digits[d] % 8))) & 0xFF];
+    dynamic_array<uint32_t> order, other;
+    order.resize_uninitialized(count);
+    other.resize_uninitialized(count);
+    uint32_t* from = order.data();
+    uint32_t* to = other.data();
+    for (size_t i = 0; i < count; ++i)
+        from[i] = uint32_t(i);
+    for (int d = 0; d < digitCount; ++d) {
+        const int word = digits[d] / 8, shift = 8 * (digits[d] % 8);
+        uint32_t total = 0;
+        for (uint32_t& offset : offsets[d]) {
+            const uint32_t n = offset;
+            offset = total;
+            total += n;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t at = from[i];
+            to[offsets[d][(keys[at].words[word] >> shift) & 0xFF]++] = at;
+        }
+        std::swap(from, to);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t last = keys[from[i]].words[5];
+        items[i] = (last << 32) | (last >> 32);
+    }
+}
+
+}  // namespace
+
 void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items)
 {
     items.resize_uninitialized(0);
@@ -235,7 +318,7 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
     if (opaque)
         std::sort(items.begin(), items.end(), OpaqueOrder{records.data()});
     else
-        std::sort(items.begin(), items.end(), TransparentOrder{records.data()});
+        SortTransparent(records, items);
 }
 
 void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque, bool leftovers,
@@ -265,6 +348,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     identity.SetIdentity();
     DrawState previous;
     bool havePrevious = false;
+    bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
     for (ForwardPassItem item : items) {
         RenderObjectRecord& record = records[ForwardItemRecord(item)];
@@ -285,13 +369,14 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         state.passIndex = passIndex;
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
         if (passType != Tessary::kLightModeForwardAdd && havePrevious && state == previous) {
-            if ((record.staticBatchKey == 0 && (multiPass || leftovers)) ||
-                record.shader->IsBatchingDisabled(entry.lodFade != 0.0f))
+            if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
                 batcher.Flush();
         } else {
             batcher.Flush();
             previous = state;
             havePrevious = true;
+            // Equal states share the shader and the fade, so the answer holds until the state changes.
+            batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
             ApplyLODFade(device, entry.lodFade);
             device.SetWorldMatrixAndType(identity, 0);
             applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShader);

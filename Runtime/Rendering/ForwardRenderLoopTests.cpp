@@ -212,6 +212,59 @@ TEST_F(ForwardRenderLoopTest, OrdersTransparentItemsBySortKeyThenDepthThenGroupK
                                                                          "group 2", "front order 5", "top layer far"}));
 }
 
+// Many transparent items, behind and in front of the camera, with few or many differing keys (the last case
+// two materials of two queues, one drawing two passes): each item follows the previous one by sort key, queue,
+// farther first, group key, first passes before the others, list order, then pass order.
+TEST_F(ForwardRenderLoopTest, OrdersManyTransparentItemsTotally)
+{
+    struct Case {
+        const char* name;
+        bool layers;
+        bool groups;
+        bool queues;
+    };
+    const Case cases[] = {{"depths only", false, false, false},
+                          {"depths and groups", false, true, false},
+                          {"all keys", true, true, false},
+                          {"all keys, two queues, two passes", true, true, true}};
+    Vexil::Material* material = MakeMaterial(ShaderWith("T", Pass("Always"), "Transparent"));
+    Vexil::Material* twoPasses = MakeMaterial(ShaderWith("T2", Pass("Always") + Pass("Always"), "Transparent"), 3001);
+    for (const Case& c : cases) {
+        m_Renderers.clear();
+        m_Visible.clear();
+        for (int i = 0; i < 300; ++i) {
+            float depth = float((i * 37) % 11) - 5.0f + ((i % 5) == 0 ? 0.0f : float(i % 3) * 0.25f);
+            if (c.queues)
+                depth = float((i * 53) % 97) * 0.37f - 17.0f;
+            NamedRenderer& renderer =
+                AddRenderer(c.name, c.queues && i % 3 == 0 ? twoPasses : material, Vector3f(float(i % 4), 0, depth));
+            if (c.layers)
+                renderer.SetSortingLayer((i * 7) % 5 - 2, (i * 13) % 9 - 4);
+            if (c.groups)
+                renderer.groupKey = uint16_t((i * 11) % 6);
+        }
+        BuildRecords(true);
+        dynamic_array<ForwardPassItem> items;
+        BuildForwardItems(m_Transparent, false, items);
+        ASSERT_EQ(items.size(), m_Transparent.size() + (c.queues ? 100 : 0)) << c.name;
+        for (size_t i = 1; i < items.size(); ++i) {
+            const uint32_t ia = ForwardItemRecord(items[i - 1]), ib = ForwardItemRecord(items[i]);
+            const RenderObjectRecord& a = m_Transparent[ia];
+            const RenderObjectRecord& b = m_Transparent[ib];
+            const bool fa = (uint32_t(items[i - 1] >> 32) & kForwardItemFirstPass) != 0;
+            const bool fb = (uint32_t(items[i] >> 32) & kForwardItemFirstPass) != 0;
+            const bool ordered = a.rendererSortKey != b.rendererSortKey   ? a.rendererSortKey < b.rendererSortKey
+                                 : a.queue != b.queue                     ? a.queue < b.queue
+                                 : a.sortDistance != b.sortDistance       ? a.sortDistance < b.sortDistance
+                                 : a.sortingGroupKey != b.sortingGroupKey ? a.sortingGroupKey < b.sortingGroupKey
+                                 : fa != fb                               ? fa
+                                 : ia != ib                               ? ia < ib
+                                            : ForwardItemPassIndex(items[i - 1]) < ForwardItemPassIndex(items[i]);
+            ASSERT_TRUE(ordered) << c.name << " at " << i;
+        }
+    }
+}
+
 // Opaque items at equal distance: the larger group key first.
 TEST_F(ForwardRenderLoopTest, OrdersOpaqueEqualDistancesByDescendingGroupKey)
 {
