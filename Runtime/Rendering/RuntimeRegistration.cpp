@@ -28,6 +28,7 @@ void RegisterRuntimeClassLifecycles()
     RegisterMeshRendererClassLifecycles();
     RegisterShaderAssetClassLifecycles();
     RegisterRenderingClassLifecycles();
+    RegisterScreenEffectClassLifecycles();
 }
 
 void InstallRuntimeHooks()
