@@ -1,5 +1,5 @@
-// GUI textures: the texel of _MainTex times twice the vertex colour, so that the default grey (0.5) shows the
-// image as it is; blended over the camera's image by its alpha, without depth.
+// GUI textures: the texel of _MainTex times the vertex colour scaled by 255 / 128, so that the default grey
+// (128) shows the image exactly as it is; blended over the camera's image by its alpha, without depth.
 Shader "Hidden/Internal-GUITexture" {
 Properties {
     _MainTex ("Texture", 2D) = "white" {}
@@ -34,7 +34,7 @@ void main()
 uniform sampler2D _MainTex;
 varying lowp vec4 colour;
 varying highp vec2 uv;
-void main() { gl_FragColor = texture2D(_MainTex, uv) * colour * 2.0; }
+void main() { gl_FragColor = texture2D(_MainTex, uv) * colour * 1.9921875; }
 #endif
 "
             }
@@ -63,7 +63,7 @@ uniform sampler2D _MainTex;
 in lowp vec4 colour;
 in highp vec2 uv;
 out lowp vec4 fragColor;
-void main() { fragColor = texture(_MainTex, uv) * colour * 2.0; }
+void main() { fragColor = texture(_MainTex, uv) * colour * 1.9921875; }
 #endif
 "
             }

@@ -28,5 +28,7 @@ ColorRGBA32 EffectColorForColorSpace(ColorRGBA32 color)
 VertexDeclaration* GetEffectVertexDeclaration(GfxDevice& device, const ShaderChannelAssignment& channels)
 {
     // Interned on every call: the registry is remade with the engine.
-    return GetVertexLayoutRegistry().InternDefault(kEffectVertexChannels).GetVertexDeclaration(device, channels.sourceMap);
+    return GetVertexLayoutRegistry()
+        .InternDefault(kEffectVertexChannels)
+        .GetVertexDeclaration(device, channels.sourceMap);
 }

@@ -236,7 +236,7 @@ void FlareManager::RenderFlares()
                                               : worldToCamera.MultiplyPoint3(record.position);
         if (texture != lastTexture) {
             globals->sheet.SetTexture(s_FlareTexture, texture);
-            channels = material->SetPassWithShader(0, shader, *globals, subShader);
+            channels = material->SetPass(0, *globals, subShader);
             lastTexture = texture;
         }
         if (channels != nullptr)
@@ -301,7 +301,8 @@ void RenderCameraFlares(Camera& camera)
 {
     if (!camera.IsAttached())
         return;
-    auto* layer = static_cast<FlareLayer*>(camera.GetGameObject().FindComponentByClassID(FlareLayer::GetClassIDStatic()));
+    auto* layer =
+        static_cast<FlareLayer*>(camera.GetGameObject().FindComponentByClassID(FlareLayer::GetClassIDStatic()));
     if (layer != nullptr && layer->GetEnabled())
         GetFlareManager().RenderFlares();
 }

@@ -50,8 +50,8 @@ struct FlareRecord {
 // The layer's answer whether a ray from the camera to a light hits anything: none until 3D physics fills it.
 // Installed by the physics module.
 struct FlareRaycastHooks {
-    bool (*raycast)(const Vector3f& origin, const Vector3f& direction, float length, UInt32 layerMask) =
-        [](const Vector3f&, const Vector3f&, float, UInt32) { return false; };
+    bool (*raycast)(const Vector3f& origin, const Vector3f& direction, float length,
+                    UInt32 layerMask) = [](const Vector3f&, const Vector3f&, float, UInt32) { return false; };
 };
 const FlareRaycastHooks& GetFlareRaycastHooks();
 // SetFlareRaycastHooks({.raycast = &Fn}): omitted entries keep their defaults.

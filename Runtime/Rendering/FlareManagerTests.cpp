@@ -72,12 +72,12 @@ TEST_F(FlareManagerTest, OnlyLightsStrictlyInsideTheViewportAndBeforeTheFarPlane
         bool directional;
         bool shows;
     } kCases[] = {
-        {Vector3f(0, 0, 10), false, true},      {Vector3f(-4.9f, 4.9f, 10), false, true},
-        {Vector3f(-5, 0, 10), false, false},    {Vector3f(5, 0, 10), false, false},
-        {Vector3f(0, -5, 10), false, false},    {Vector3f(0, 5, 10), false, false},
-        {Vector3f(0, 0, 150), false, false},    // beyond the far plane
-        {Vector3f(0, 0, 1), true, true},        // a direction is never tested against the far plane
-        {Vector3f(6, 0, 1), true, false},       // a direction off to the side
+        {Vector3f(0, 0, 10), false, true},   {Vector3f(-4.9f, 4.9f, 10), false, true},
+        {Vector3f(-5, 0, 10), false, false}, {Vector3f(5, 0, 10), false, false},
+        {Vector3f(0, -5, 10), false, false}, {Vector3f(0, 5, 10), false, false},
+        {Vector3f(0, 0, 150), false, false},  // beyond the far plane
+        {Vector3f(0, 0, 1), true, true},      // a direction is never tested against the far plane
+        {Vector3f(6, 0, 1), true, false},     // a direction off to the side
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.position.x << ", " << c.position.y << ", " << c.position.z);
@@ -139,11 +139,9 @@ TEST(FlareCellTest, LayoutsCutTheSheetIntoTheirImages)
         UInt32 image;
         FlareCell cell;
     } kCases[] = {
-        {0, 0, {0, 1, 0, 0.5f}},          {0, 1, {0, 0.5f, 0.5f, 0.75f}},
-        {0, 4, {0.5f, 1, 0.75f, 1}},      {1, 0, {0, 1, 0, 0.5f}},
-        {1, 2, {0, 0.5f, 0.75f, 1}},      {1, 3, {0.5f, 0.75f, 0.5f, 0.625f}},
-        {1, 10, {0.75f, 1, 0.875f, 1}},   {3, 3, {0.5f, 1, 0.5f, 1}},
-        {4, 5, {2 / 3.0f, 1, 1 / 3.0f, 2 / 3.0f}},
+        {0, 0, {0, 1, 0, 0.5f}},        {0, 1, {0, 0.5f, 0.5f, 0.75f}}, {0, 4, {0.5f, 1, 0.75f, 1}},
+        {1, 0, {0, 1, 0, 0.5f}},        {1, 2, {0, 0.5f, 0.75f, 1}},    {1, 3, {0.5f, 0.75f, 0.5f, 0.625f}},
+        {1, 10, {0.75f, 1, 0.875f, 1}}, {3, 3, {0.5f, 1, 0.5f, 1}},     {4, 5, {2 / 3.0f, 1, 1 / 3.0f, 2 / 3.0f}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << " image " << c.image);

@@ -49,14 +49,14 @@ TEST_F(GUILayerTest, HigherZWinsAndEqualZGoesToTheLowerInstanceID)
 {
     GUITexture& low = MakeElement("low", Rectf(100, 100, 200, 200), 1);
     GUITexture& high = MakeElement("high", Rectf(150, 150, 200, 200), 2);
-    GUITexture& first = MakeElement("first", Rectf(600, 100, 100, 100), 5);
-    GUITexture& second = MakeElement("second", Rectf(600, 100, 100, 100), 5);
-    ASSERT_LT(first.GetInstanceID(), second.GetInstanceID());
+    GUITexture& a = MakeElement("a", Rectf(600, 100, 100, 100), 5);
+    GUITexture& b = MakeElement("b", Rectf(600, 100, 100, 100), 5);
+    GUITexture& lowerID = a.GetInstanceID() < b.GetInstanceID() ? a : b;
     m_Layer->RenderGUILayer();
     EXPECT_EQ(HitAt(120, 120), &low);
     EXPECT_EQ(HitAt(200, 200), &high);
     EXPECT_EQ(HitAt(320, 320), &high);
-    EXPECT_EQ(HitAt(650, 150), &first);
+    EXPECT_EQ(HitAt(650, 150), &lowerID);
     EXPECT_EQ(HitAt(50, 50), nullptr);
 }
 
@@ -68,10 +68,9 @@ TEST_F(GUILayerTest, EdgesAreHalfOpenOnBothAxes)
         float x, y;
         bool inside;
     } kCases[] = {
-        {100, 200, true},  // left and bottom edges are inside
-        {149.9f, 239.9f, true},
-        {150, 220, false},  // right edge
-        {120, 240, false},  // top edge
+        {100, 200, true},                           // left and bottom edges are inside
+        {149.9f, 239.9f, true}, {150, 220, false},  // right edge
+        {120, 240, false},                          // top edge
         {99.9f, 220, false},
     };
     for (const auto& c : kCases) {

@@ -32,11 +32,13 @@ Vexil::Material* GetGUITextureMaterial()
 {
     if (!s_MainTex.IsValid())
         s_MainTex = FastPropertyName::FromString("_MainTex");
-    if (auto* material = PPtr<Vexil::Material>::FromInstanceID(s_GUITextureMaterialID))
+    if (Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(s_GUITextureMaterialID))
         return material;
     DefaultResourceRegistry* resources = DefaultResourceRegistry::InstanceIfCreated();
     Object* found = resources != nullptr ? resources->Find(kShaderClassID, "Internal-GUITexture.shader") : nullptr;
-    Shader* shader = found != nullptr ? static_cast<Shader*>(found) : nullptr;
+    Shader* shader = found != nullptr ? static_cast<Shader*>(found) : GetErrorShader();
+    if (shader == nullptr)
+        return nullptr;
     Vexil::Material* material = Vexil::Material::CreateWithShader(shader, Object::kHideAndDontSave);
     s_GUITextureMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
@@ -170,9 +172,11 @@ void GUITexture::SetBorders(int left, int right, int top, int bottom)
 
 void GUITexture::SetupTexture()
 {
-    Shader* shader = GetGUITextureShader();
     Texture* texture = m_Texture;
-    if (texture == nullptr || shader == nullptr)
+    if (texture == nullptr)
+        return;
+    Shader* shader = GetGUITextureShader();
+    if (shader == nullptr)
         return;
     if (m_PropertySheet != nullptr)
         m_PropertySheet->Release(kMemShader);
@@ -213,8 +217,7 @@ Rectf GUITexture::GetScreenRect(const Rectf& c)
 }
 
 void GUITexture::BuildNineSlice(float x0, float y0, float x3, float y3, int left, int right, int top, int bottom,
-                                float width, float height, ColorRGBA32 color, EffectVertex* vertices,
-                                UInt16* indices)
+                                float width, float height, ColorRGBA32 color, EffectVertex* vertices, UInt16* indices)
 {
     const float xs[4] = {x0, x0 + float(left), x3 - float(right), x3};
     const float us[4] = {0.0f, float(left) / width, 1.0f - float(right) / width, 1.0f};

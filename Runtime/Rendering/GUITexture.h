@@ -76,8 +76,8 @@ float RoundGUIPixel(float value);
 // Draws the source rect (in UVs) of the texture into the screen rect, the edge at screenRect.y taking the top of
 // the source: with a y axis pointing down the screen the image stands upright. Borders in pixels make it a
 // nine-slice; a null material draws with the shared GUI texture material. The caller sets the matrices.
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-                    int rightBorder, int topBorder, int bottomBorder, ColorRGBA32 color, Vexil::Material* material);
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+                    int topBorder, int bottomBorder, ColorRGBA32 color, Vexil::Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, int rightBorder, int topBorder,
                     int bottomBorder, ColorRGBA32 color, Vexil::Material* material = nullptr);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA32 color, Vexil::Material* material = nullptr);

@@ -24,7 +24,7 @@ SInt32 s_HaloMaterialID = 0;
 
 Vexil::Material* GetHaloMaterial()
 {
-    if (auto* material = PPtr<Vexil::Material>::FromInstanceID(s_HaloMaterialID))
+    if (Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(s_HaloMaterialID))
         return material;
     ScriptMapper* mapper = ScriptMapper::Instance();
     Shader* shader = mapper != nullptr ? mapper->ShaderByName("Hidden/Internal-Halo") : nullptr;
@@ -77,7 +77,8 @@ SInt32 HaloManager::AddHalo()
 
 void HaloManager::UpdateHalo(SInt32 handle, ColorRGBA32 color, SInt32 layers, const Vector3f& position, float size)
 {
-    auto found = std::find_if(m_Halos.begin(), m_Halos.end(), [handle](const HaloRecord& r) { return r.handle == handle; });
+    auto found =
+        std::find_if(m_Halos.begin(), m_Halos.end(), [handle](const HaloRecord& r) { return r.handle == handle; });
     if (found == m_Halos.end())
         return;
     found->position = position;
@@ -88,7 +89,8 @@ void HaloManager::UpdateHalo(SInt32 handle, ColorRGBA32 color, SInt32 layers, co
 
 void HaloManager::DeleteHalo(SInt32 handle)
 {
-    auto found = std::find_if(m_Halos.begin(), m_Halos.end(), [handle](const HaloRecord& r) { return r.handle == handle; });
+    auto found =
+        std::find_if(m_Halos.begin(), m_Halos.end(), [handle](const HaloRecord& r) { return r.handle == handle; });
     if (found != m_Halos.end())
         m_Halos.erase(found);
 }
@@ -113,9 +115,8 @@ int HaloManager::BuildStrip(UInt32 cullingMask, const Matrix4x4f& worldToCamera,
         };
         // Around the square from the west, each rim point followed by the raised centre; the doubled centres at
         // both ends join consecutive halos with degenerate triangles.
-        const EffectVertex ring[8] = {rim(-1, 0, 0, 0.5f), rim(-1, -1, 0, 0), rim(0, -1, 0.5f, 0),
-                                      rim(1, -1, 1, 0),    rim(1, 0, 1, 0.5f), rim(1, 1, 1, 1),
-                                      rim(0, 1, 0.5f, 1),  rim(-1, 1, 0, 1)};
+        const EffectVertex ring[8] = {rim(-1, 0, 0, 0.5f), rim(-1, -1, 0, 0), rim(0, -1, 0.5f, 0), rim(1, -1, 1, 0),
+                                      rim(1, 0, 1, 0.5f),  rim(1, 1, 1, 1),   rim(0, 1, 0.5f, 1),  rim(-1, 1, 0, 1)};
         *vertex++ = centre;
         *vertex++ = centre;
         for (const EffectVertex& point : ring) {
@@ -157,7 +158,7 @@ void HaloManager::RenderRenderable(const CameraCullResults& cullResults)
     Matrix4x4f identity;
     identity.SetIdentity();
     device->SetViewMatrix(identity);
-    if (const ShaderChannelAssignment* channels = material->SetPassWithShader(0, shader, *globals, subShader))
+    if (const ShaderChannelAssignment* channels = material->SetPass(0, *globals, subShader))
         vbo.DrawChunk(*channels, GetEffectVertexDeclaration(*device, *channels));
     device->SetViewMatrix(view);
     device->SetWorldMatrix(world);

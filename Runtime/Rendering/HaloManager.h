@@ -3,6 +3,7 @@
 // for the current camera at render queue 3000 as one triangle strip with the built-in halo shader. The lights
 // add, update and delete their records by handle. Main thread.
 #include "Runtime/Foundation/ColorRGBA32.h"
+#include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Rendering/CameraManager.h"

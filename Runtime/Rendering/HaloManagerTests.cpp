@@ -1,6 +1,7 @@
 // Halo records and the strip they are drawn from, without a device.
 #include "Runtime/Rendering/HaloManager.h"
 
+#include "Runtime/Rendering/EffectVertices.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 
@@ -71,8 +72,8 @@ TEST_F(HaloManagerTest, HalosFadeWithinTwiceTheirRadiusAndVanishPastIt)
         bool drawn;
         uint8_t channel;
     } kCases[] = {
-        {-3.0f, true, 200}, {-2.0f, true, 200},       {-1.5f, true, uint8_t(200 * 129 >> 8)},
-        {-1.0f, true, 0},   {-0.99f, false, 0},       {5.0f, false, 0},
+        {-3.0f, true, 200}, {-2.0f, true, 200}, {-1.5f, true, uint8_t(200 * 129 >> 8)},
+        {-1.0f, true, 0},   {-0.99f, false, 0}, {5.0f, false, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.depth);
@@ -83,8 +84,9 @@ TEST_F(HaloManagerTest, HalosFadeWithinTwiceTheirRadiusAndVanishPastIt)
         if (c.drawn) {
             EXPECT_EQ(strip[0].color.r, c.channel);
             EXPECT_EQ(strip[20].color.b, c.channel);
-            if (c.depth == -1.5f)
+            if (c.depth == -1.5f) {
                 EXPECT_EQ(strip[0].color.a, uint8_t(255 * 129 >> 8));
+            }
         }
         m_Halos->DeleteHalo(handle);
     }
@@ -99,9 +101,9 @@ TEST_F(HaloManagerTest, EachHaloIsEightTrianglesAroundARaisedCentre)
     const float zc = -5 + 0.333f * 2;
     const struct {
         float x, y, z, u, w;
-    } kRim[] = {{-1, 2, -5, 0, 0.5f}, {-1, 0, -5, 0, 0}, {1, 0, -5, 0.5f, 0},  {3, 0, -5, 1, 0},
-                {3, 2, -5, 1, 0.5f},  {3, 4, -5, 1, 1},  {1, 4, -5, 0.5f, 1},  {-1, 4, -5, 0, 1},
-                {-1, 2, -5, 0, 0.5f}};
+    } kRim[] = {{-1, 2, -5, 0, 0.5f}, {-1, 0, -5, 0, 0},   {1, 0, -5, 0.5f, 0},
+                {3, 0, -5, 1, 0},     {3, 2, -5, 1, 0.5f}, {3, 4, -5, 1, 1},
+                {1, 4, -5, 0.5f, 1},  {-1, 4, -5, 0, 1},   {-1, 2, -5, 0, 0.5f}};
     for (int i : {0, 1, 19, 20}) {
         EXPECT_FLOAT_EQ(v[size_t(i)].z, zc) << i;
         EXPECT_EQ(v[size_t(i)].u, 0.5f);

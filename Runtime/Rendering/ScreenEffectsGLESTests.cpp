@@ -25,12 +25,14 @@
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
+#include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -72,7 +74,6 @@ protected:
         RegisterBehaviourClassLifecycle();
         RegisterTextureObjectClassLifecycles();
         RegisterShaderAssetClassLifecycles();
-        MaterialTest::RegisterPixelTexture();
         RegisterRenderingClassLifecycles();
         RegisterScreenEffectClassLifecycles();
         InitializeClassRegistry();
@@ -82,6 +83,7 @@ protected:
         BuildMessageHandlerTable();
         InstallShaderAssetHooks();
         RegisterTextureTexEnvHooks();
+        InstallTextureObjectHooks();
         InstallCameraHooks();
         Tessary::CreateGlobalProperties();
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
@@ -91,7 +93,8 @@ protected:
 
         // The built-in shaders from their sources: the GUI's found among the built-in resources, the flare's and
         // the halo's by name.
-        s_GUITextureShaderID = MaterialTest::MakeShader(BuiltinShaderSource("Internal-GUITexture.shader"))->GetInstanceID();
+        s_GUITextureShaderID =
+            MaterialTest::MakeShader(BuiltinShaderSource("Internal-GUITexture.shader"))->GetInstanceID();
         DefaultResourceRegistry::Instance().RegisterBuiltinResources([](const std::string&, SInt64 identifier) {
             return identifier == kGUITextureShaderIdentifier ? s_GUITextureShaderID : SInt32(0);
         });
@@ -109,8 +112,7 @@ protected:
             GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
             for (Vexil::GameObject* gameObject : m_Made) {
                 while (gameObject->GetComponentCount() > 0) {
-                    Vexil::Component* component =
-                        &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+                    Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
                     gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
                     DeleteObject(component);
                 }
@@ -152,10 +154,16 @@ protected:
         gameObject.Activate();
         return *camera;
     }
-    static MaterialTest::PixelTexture* MakeTexture(const std::vector<UInt8>& rgba)
+    // One row of RGBA texels, sampled without filtering.
+    static Texture2D* MakeTexture(const std::vector<UInt8>& rgba)
     {
-        MaterialTest::PixelTexture* texture = MaterialTest::PixelTexture::Make();
-        texture->Upload(rgba);
+        auto* texture = static_cast<Texture2D*>(
+            CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(int32_t(rgba.size() / 4), 1, kTexFormatRGBA32, 0));
+        std::memcpy(texture->GetTexData()->GetData(), rgba.data(), rgba.size());
+        texture->GetSettings().m_FilterMode = kTexFilterNearest;
+        texture->AwakeFromLoad(kDefaultAwakeFromLoad);
         return texture;
     }
     GUITexture& MakeGUITexture(Texture* texture, const Rectf& inset, float z)
