@@ -1,6 +1,8 @@
 // The GUI layer, lens flares and halos drawn by a camera on the OpenGL ES 3 device over llvmpipe with the
 // engine's own built-in shaders: GUI texels exact, the added colours of flares and halos within 1.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -8,6 +10,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
@@ -212,6 +215,24 @@ TEST_F(ScreenEffectsGLESTest, TheGUILayerDrawsTexturesTexelForTexelWithGreaterZO
     ExpectPixel(ReadPixel(170, 100), Pixel{20, 100, 240, 255}, 0);
     ExpectPixel(ReadPixel(63, 70), Pixel{0, 0, 0, 255}, 0);
     ExpectPixel(ReadPixel(100, 128), Pixel{0, 0, 0, 255}, 0);
+}
+
+TEST_F(ScreenEffectsGLESTest, DrawGUITextureMapsTheSourceRectOntoTheScreenRect)
+{
+    Texture* twoTexels = MakeTexture({200, 50, 10, 255, 20, 100, 240, 255});
+    const float black[4] = {0, 0, 0, 1};
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    LoadPixelMatrix(Rectf(0, 0, kSize, kSize), Device(), true, false);
+    // The right half of the texture over the whole rect.
+    DrawGUITexture(Rectf(64, 64, 128, 64), twoTexels, Rectf(0.5f, 0, 0.5f, 1), 0, 0, 0, 0,
+                   ColorRGBA32(128, 128, 128, 128), nullptr);
+    ExpectPixel(ReadPixel(66, 66), Pixel{20, 100, 240, 255}, 0);
+    ExpectPixel(ReadPixel(189, 125), Pixel{20, 100, 240, 255}, 0);
+    ExpectPixel(ReadPixel(63, 66), Pixel{0, 0, 0, 255}, 0);
+    // Borders make it a nine-slice over the whole texture: its left column keeps the first texel.
+    DrawGUITexture(Rectf(64, 160, 128, 64), twoTexels, 1, 1, 0, 0, ColorRGBA32(128, 128, 128, 128));
+    ExpectPixel(ReadPixel(64, 170), Pixel{200, 50, 10, 255}, 0);
+    ExpectPixel(ReadPixel(191, 170), Pixel{20, 100, 240, 255}, 0);
 }
 
 TEST_F(ScreenEffectsGLESTest, AFlareAddsItsElementColourAroundTheLight)
