@@ -143,9 +143,17 @@ void GenericDynamicVBO::ConvertQuadsToTriangles()
         return;
     const UInt32 quads = count / 4;
     const UInt32 bytes = quads * 12;
+    // Only the index buffer: sizing the vertex buffer for no vertices would drop (mode 1) the chunk just written.
     UInt16* out = nullptr;
-    if (EnsureCapacity(0, 0, bytes))
+    if (EnsureBufferSize(m_IndexBuffer, bytes)) {
+        if (m_Mode != 2) {
+            m_IndexOffset = 0;
+        } else if (m_IndexOffset + bytes >= m_IndexBuffer->GetBufferSize()) {
+            m_Device.UpdateIndexBuffer(m_IndexBuffer, m_Mode, 1, m_IndexBuffer->GetBufferSize(), nullptr, 0);
+            m_IndexOffset = 0;
+        }
         out = static_cast<UInt16*>(m_Device.BeginIndexBufferWrite(m_IndexBuffer, m_IndexOffset, bytes));
+    }
     if (out == nullptr) {
         m_ChunkVertices = m_ChunkIndices = 0;  // draws nothing
         return;

@@ -237,6 +237,20 @@ TEST(GenericDynamicVBO, QuadsWithoutNativeSupportDrawAsTriangles)
     EXPECT_EQ(device.draws[0].ranges[0].topology, kPrimitiveTriangles);
 }
 
+// The triangles' indices are made after the vertices are written: sizing for them keeps the vertex buffer.
+TEST(GenericDynamicVBO, QuadsInExactModeKeepTheirVertices)
+{
+    RecordingGfxDevice device;
+    GenericDynamicVBO vbo(device, 1, 0, 0);
+    void* vertices = nullptr;
+    ASSERT_TRUE(vbo.GetChunk(24, 8, 0, kPrimitiveQuads, &vertices, nullptr));
+    vbo.ReleaseChunk(8, 0);
+    EXPECT_EQ(vbo.GetVertexBuffer()->GetBufferSize(), 192u);
+    vbo.DrawChunk(ShaderChannelAssignment(), nullptr);
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.draws[0].indices.size(), 12u);
+}
+
 TEST(GenericDynamicVBO, ExactModeResizesAndZeroVerticesFail)
 {
     RecordingGfxDevice device;

@@ -19,6 +19,8 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/Rendering/FlareManager.h"
+#include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
@@ -309,8 +311,10 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
             device->SetOddNegativeScale(false);
     }
     if (drawsAnyway || GetEnabled()) {
-        if (results.replacementShader == 0)
+        if (results.replacementShader == 0) {
+            RenderCameraFlares(*this);
             GetCameraManager().SendOnRenderObject();
+        }
         self = PPtr<Camera>::FromInstanceID(id);
         if (self == nullptr)
             return;
@@ -318,8 +322,11 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
-    if (drawsAnyway || GetEnabled())
+    if (drawsAnyway || GetEnabled()) {
+        if (scriptCallbacks)
+            RenderCameraGUILayer(*this);
         ExecuteCommandBuffers(20);
+    }
     results.scene.WaitForJobs();
     if ((renderFlags & kRenderFlagKeepIntermediate) == 0)
         m_IntermediateRenderers->Clear(0);

@@ -7,6 +7,10 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/Rendering/FlareManager.h"
+#include "Runtime/Rendering/GUILayer.h"
+#include "Runtime/Rendering/GUITexture.h"
+#include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -147,4 +151,12 @@ void InstallRenderLoopHooks()
         .renderImageEffects = [](Camera& camera,
                                  RenderTexture* target) { RenderCameraImageEffects(camera, target, false); },
     });
+}
+
+void RegisterScreenEffectClassLifecycles()
+{
+    RegisterGUILayerClassLifecycles();
+    RegisterGUITextureClassLifecycle();
+    RegisterFlareLayerClassLifecycle();
+    RegisterHaloManagerClassLifecycle();
 }

@@ -10,3 +10,6 @@ void RegisterRenderingClassLifecycles();
 void InstallCameraHooks();
 // The cameras' render loop (the forward path with batching).
 void InstallRenderLoopHooks();
+// GUI layer (92), GUI elements (133) and textures (131), flare layer (124), halo manager (127): their class
+// lifecycles, before InitializeClassRegistry.
+void RegisterScreenEffectClassLifecycles();

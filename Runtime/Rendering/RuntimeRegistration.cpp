@@ -39,6 +39,7 @@ void RegisterRuntimeClassLifecycles()
     RegisterMeshRendererClassLifecycles();
     RegisterShaderAssetClassLifecycles();
     RegisterRenderingClassLifecycles();
+    RegisterScreenEffectClassLifecycles();
 }
 
 void InstallRuntimeHooks()

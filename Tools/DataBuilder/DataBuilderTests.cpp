@@ -674,7 +674,10 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
         const char* declares;  // the shader's own name, or the material's shader's
     };
     const Builtin kShaders[] = {{"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
-                                {"Sprites-Default.shader", "Sprites/Default"}};
+                                {"Sprites-Default.shader", "Sprites/Default"},
+                                {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
+                                {"Internal-Flare.shader", "Hidden/Internal-Flare"},
+                                {"Internal-Halo.shader", "Hidden/Internal-Halo"}};
     std::vector<Shader*> found;
     for (const Builtin& builtin : kShaders) {
         SCOPED_TRACE(builtin.name);

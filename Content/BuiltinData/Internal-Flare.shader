@@ -1,0 +1,71 @@
+// Lens flares: the texel of the global _FlareTexture times the vertex colour, added to the camera's image,
+// without depth.
+Shader "Hidden/Internal-Flare" {
+SubShader {
+    Tags { "Queue" = "Transparent" "RenderType" = "Transparent" }
+    Pass {
+        ZTest Always ZWrite Off Cull Off
+        Blend One One
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "color" Color
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_FlareTexture] 2D 0
+"!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 colour;
+varying highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _FlareTexture;
+varying lowp vec4 colour;
+varying highp vec2 uv;
+void main() { gl_FragColor = texture2D(_FlareTexture, uv) * colour; }
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "color" Color
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_FlareTexture] 2D 0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in lowp vec4 _glesColor;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out lowp vec4 colour;
+out highp vec2 uv;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    colour = _glesColor;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _FlareTexture;
+in lowp vec4 colour;
+in highp vec2 uv;
+out lowp vec4 fragColor;
+void main() { fragColor = texture(_FlareTexture, uv) * colour; }
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}
