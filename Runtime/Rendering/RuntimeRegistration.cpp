@@ -4,6 +4,7 @@
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Rendering/RendererAnimationBindings.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -24,6 +25,7 @@ void RegisterRuntimeClassLifecycles()
 {
     RegisterTextureObjectClassLifecycles();
     RegisterRendererClassLifecycles();
+    RegisterRendererAnimationBindingLifecycle();
     RegisterMeshClassLifecycles();
     RegisterMeshRendererClassLifecycles();
     RegisterShaderAssetClassLifecycles();
