@@ -45,6 +45,10 @@ protected:
     {
         SetRendererAnimationBindingHooks({.emissionColorChanged = [](Renderer&, const ColorRGBAf&) {}});
         DestroyRendererAnimationBindings();
+        // The renderers go first: deleting every object would take their game objects along.
+        for (Vexil::GameObject* gameObject : m_Made)
+            DeleteGameObject(*gameObject);
+        m_Made.clear();
         MaterialTest::DeleteAllObjects();
         RendererSceneTest::TearDown();
         CleanupDefaultResourceRegistry();
