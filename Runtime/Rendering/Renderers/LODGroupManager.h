@@ -47,14 +47,15 @@ public:
     void RemoveCachedRenderer(BaseRenderer* renderer);
 };
 
+// What the per-camera pass reads comes first; 96 bytes.
 struct LODGroupRecord {
     Vector3f referencePoint;
     float squaredCullDistance = 0.0f;  // farther groups show no level
     int32_t levelCount = 0;
+    int32_t forcedMask = 0;                         // 0: automatic
     float switchDistances[kMaximumLODLevels] = {};  // level i while the scaled distance is below distance i
     float fadeValues[kMaximumLODLevels] = {};       // 0 no fade, -1 percentage, > 0 the cross-fade band length
     LODGroup* group = nullptr;
-    int32_t forcedMask = 0;  // 0: automatic
 };
 
 class LODGroupManager {
