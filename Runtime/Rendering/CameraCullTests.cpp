@@ -4,6 +4,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/Renderers/LODGroupManager.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/Renderers/TestSupport/RendererTestSupport.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
@@ -37,7 +38,7 @@ protected:
         }
         CameraFixture::TearDown();
     }
-    void MakeRenderer(const char* name, const Vector3f& position, UInt32 layer = 0)
+    RendererTest::TestRenderer& MakeRenderer(const char* name, const Vector3f& position, UInt32 layer = 0)
     {
         Vexil::GameObject& gameObject = MakeGameObject(name, false);
         gameObject.SetLayer(layer);
@@ -48,6 +49,7 @@ protected:
         gameObject.AddComponentInternal(renderer);
         gameObject.Activate();
         Renderer::UpdatePendingRenderers();
+        return *renderer;
     }
     static Strings Visible(Camera& camera)
     {
@@ -107,6 +109,36 @@ TEST_F(CameraCullTest, AnOrthographicCameraSeesItsBoxOnly)
     MakeRenderer("above", Vector3f(0, 3, 10));
     MakeRenderer("beside", Vector3f(4, 0, 10));
     EXPECT_EQ(Visible(camera), (Strings{"inside"}));
+}
+
+// Renderers of a LOD group are culled by their level: the 60-degree camera scales distances by 2 tan 30.
+TEST_F(CameraCullTest, LODGroupRenderersShowTheirActiveLevelOnly)
+{
+    Camera& camera = MakeCamera("camera");
+    RendererTest::TestRenderer& fine = MakeRenderer("fine", Vector3f(0, 0, 10));
+    RendererTest::TestRenderer& coarse = MakeRenderer("coarse", Vector3f(0, 0, 10));
+    MakeRenderer("plain", Vector3f(0, 0, 10));
+    LODGroup group;
+    group.levels.resize(2);
+    group.levels[0].screenRelativeHeight = 0.5f;  // switch at scaled distance 2: distance 1.73
+    group.levels[0].renderers = {fine.GetInstanceID()};
+    group.levels[1].screenRelativeHeight = 0.1f;  // switch at scaled distance 10: distance 8.66
+    group.levels[1].renderers = {coarse.GetInstanceID()};
+    LODGroupManager& manager = GetLODGroupManager();
+    const int32_t record = manager.AddLODGroup(group, Vector3f(0, 0, 5), 1.0f);
+    group.recordIndex = record;
+    fine.SetLODGroup(&group);
+    coarse.SetLODGroup(&group);
+    EXPECT_EQ(Visible(camera), (Strings{"coarse", "plain"}));
+    manager.GetRecord(record).referencePoint = Vector3f(0, 0, 1);
+    EXPECT_EQ(Visible(camera), (Strings{"fine", "plain"}));
+    manager.GetRecord(record).referencePoint = Vector3f(0, 0, 20);  // beyond the last level
+    EXPECT_EQ(Visible(camera), (Strings{"plain"}));
+    manager.GetRecord(record).forcedMask = 0b11;
+    EXPECT_EQ(Visible(camera), (Strings{"coarse", "fine", "plain"}));
+    fine.SetLODGroup(nullptr);
+    coarse.SetLODGroup(nullptr);
+    manager.Clear();
 }
 
 }  // namespace

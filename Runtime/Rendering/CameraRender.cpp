@@ -205,6 +205,14 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
         results.replacementShader = m_ReplacementShader;
         results.replacementTagID = m_ReplacementTag.empty() ? -1 : Tessary::ShaderTagToID(m_ReplacementTag.c_str());
     }
+    if (LODGroupManager* lod = GetLODGroupManagerPtr()) {
+        if (const QualitySettings* quality = GetQualitySettingsPtr();
+            quality && !quality->GetQualitySettings().empty()) {
+            lod->SetLODBias(quality->GetCurrent().lodBias);
+            lod->SetMaximumLODLevel(quality->GetCurrent().maximumLODLevel);
+        }
+    }
+    CalculateLODDataSets(parameters, results.lod);
     InitCullingOutput(results.scene);
     CullScene(results.scene);
     m_IsCulling = false;

@@ -5,6 +5,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/ForwardRenderLoop.h"
+#include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -192,18 +193,24 @@ void CameraRenderLoop::BuildRecords(CameraCullResults& results)
 
 void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)
 {
-    (void)renderingPath;  // the other paths are not built: every camera draws forward
+    const bool vertexLit = renderingPath == kRenderPathVertexLit;
     m_CullResults = &results;
     WireframeRestore wireframe(GetUncheckedGfxDevice());
     BuildRecords(results);
     m_QueueMin = 0;
     m_QueueMax = kOpaqueQueueLimit + 1;
-    RenderForward(*this, m_Opaque, true, false, true);
+    if (vertexLit)
+        RenderVertexLit(*this, m_Opaque, true, true);
+    else
+        RenderForward(*this, m_Opaque, true, false, true);
     // The skybox would come here; no skybox material exists in this system.
     RenderCameraImageEffects(m_Camera, m_Camera.GetTargetTexture(), true);
     m_QueueMin = kOpaqueQueueLimit + 1;
     m_QueueMax = 5000;
-    RenderForward(*this, m_Transparent, false, false, false);
+    if (vertexLit)
+        RenderVertexLit(*this, m_Transparent, false, false);
+    else
+        RenderForward(*this, m_Transparent, false, false, false);
     m_CullResults = nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // One camera's render of its cull: the visible renderers become one record per material slot, split by queue
 // into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path, with the
-// skybox point and the image filters that want opaque geometry only between them. Only the forward path exists
-// here: every path draws forward. Also the depth pass of the camera's depth texture. Main thread.
+// skybox point and the image filters that want opaque geometry only between them. Path 0 draws vertex-lit, every
+// other path forward. Also the depth pass of the camera's depth texture. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"

@@ -649,4 +649,42 @@ TEST_F(ForwardRenderGLESTest, StaticallyBatchedRenderersDrawAsOneRunThroughTheFo
     ExpectPixel(ReadPixel(128, 230), Pixel{0, 0, 0, 255}, 0);
 }
 
+// A camera on the vertex-lit path draws the vertex-lit passes only: the flat quad exactly, the transparent band
+// far to near, and nothing of a shader without a vertex-lit subshader.
+TEST_F(ForwardRenderGLESTest, VertexLitPathDrawsTheVertexPassesOfAFlatScene)
+{
+    auto vertexLit = [](const char* name, bool blended) {
+        std::string source = ColourShader(name, blended);
+        source.replace(source.find("Pass { "), 7, "Pass { Tags { \"LightMode\"=\"Vertex\" } ");
+        return source;
+    };
+    std::string forwardSource = ColourShader("Test/ForwardOnly", false);
+    forwardSource.replace(forwardSource.find("Pass { "), 7, "Pass { Tags { \"LightMode\"=\"ForwardBase\" } ");
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    camera.SetRenderingPathSetting(kRenderPathVertexLit);
+    s_OverlayCamera = &camera;
+    Shader* flat = MaterialTest::MakeShader(vertexLit("Test/VertexFlat", false));
+    Shader* blended = MaterialTest::MakeShader(vertexLit("Test/VertexBlended", true));
+    Shader* forwardOnly = MaterialTest::MakeShader(forwardSource);
+
+    const std::array<float, 4> red{1, 0, 0, 0.5f}, green{0, 1, 0, 0.5f};
+    Mesh* band = MakeQuad(-1, -0.5f, 1, 0.5f);
+    const uint32_t key = MakeRendererSortKey(0, 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(band, MakeColour(blended, ColorRGBAf(0, 1, 0, 0.5f)), key, 2.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(band, MakeColour(blended, ColorRGBAf(1, 0, 0, 0.5f)), key, 8.0f));
+    m_Quads.push_back(
+        std::make_unique<QuadRenderer>(MakeQuad(-1, -1, 0, 1), MakeColour(flat, ColorRGBAf(1, 1, 0, 1)), key, 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 1, 1),
+                                                     MakeColour(forwardOnly, ColorRGBAf(1, 0, 0, 1)), key, 3.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+
+    const std::array<float, 3> clear{0.2f, 0.4f, 0.6f}, yellow{1, 1, 0};
+    ExpectPixel(ReadPixel(200, 230), Pixel{51, 102, 153, 255}, 0);  // the forward-only quad is not drawn
+    ExpectPixel(ReadPixel(50, 230), Pixel{255, 255, 0, 255}, 0);
+    ExpectPixel(ReadPixel(200, 128), Blend(clear, {red, green}), 1);
+    ExpectPixel(ReadPixel(50, 128), Blend(yellow, {red, green}), 1);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
+#include "Runtime/Rendering/RendererAnimationBindings.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
@@ -35,6 +36,7 @@ void RegisterRuntimeClassLifecycles()
 {
     RegisterTextureObjectClassLifecycles();
     RegisterRendererClassLifecycles();
+    RegisterRendererAnimationBindingLifecycle();
     RegisterMeshClassLifecycles();
     RegisterMeshRendererClassLifecycles();
     RegisterShaderAssetClassLifecycles();

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Rendering/Renderers/LODGroupManager.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -88,6 +89,9 @@ void Renderer::MainThreadCleanup()
     if (IsInScene() && IsRendererSceneCreated())
         GetRendererScene().RemoveRenderer(m_SceneHandle);
     m_SceneHandle = kInvalidSceneHandle;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveCachedRenderer(this);
+    m_LODGroup = nullptr;
     Component::MainThreadCleanup();
 }
 
@@ -182,10 +186,26 @@ void Renderer::UpdateSceneNode()
     node.dirty = 0;
     node.needsCullCallback = (m_GameObject->GetSupportedMessages() & kWillRenderObjectMessageBit) != 0 ? 1 : 0;
     node.layer = GetLayer();
-    // No LOD groups drive renderers here: not LOD-controlled.
+    // A renderer listed by a group's levels is LOD-controlled by the group's record in data set 0.
     node.lodDataSet = 0;
     node.lodGroup = 0;
     node.lodMask = 0;
+    if (m_LODGroup != nullptr && m_LODGroup->recordIndex > 0) {
+        node.lodMask = m_LODGroup->GetRendererLODMask(GetInstanceID());
+        node.lodGroup = node.lodMask != 0 ? uint16_t(m_LODGroup->recordIndex) : 0;
+    }
+}
+
+void Renderer::SetLODGroup(LODGroup* group)
+{
+    if (group == m_LODGroup)
+        return;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveCachedRenderer(this);
+    m_LODGroup = group;
+    if (group != nullptr)
+        group->cachedRenderers.push_back(this);
+    UpdateSceneNode();
 }
 
 void Renderer::RefreshSceneRegistration()
@@ -500,6 +520,7 @@ void Renderer::InitializeClass()
     RegisterMessageHandler(Renderer::GetClassIDStatic(), kOnLayersChanged, HandleLayersChanged, 0);
     CreateRendererScene();
     CreateIntermediateRendererPools();
+    CreateLODGroupManager();
 }
 
 void Renderer::PostInitializeClass()
@@ -517,6 +538,7 @@ void Renderer::CleanupClass()
     s_IdentityTransform = PPtr<Transform>();
     DestroyRendererScene();
     DestroyIntermediateRendererPools();
+    DestroyLODGroupManager();
 }
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(Renderer, 25, true)

@@ -101,6 +101,9 @@ public:
     SInt16 GetSortingLayerValue() const { return m_SortingLayerValue; }
 
     LODGroup* GetLODGroup() const { return m_LODGroup; }
+    // Set by the group's owner once the group has its record; the renderer joins the group's cached renderers
+    // and its node takes the LOD fields. Set again when the group's levels or record change.
+    void SetLODGroup(LODGroup* group);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
+#include "Runtime/Rendering/Renderers/LODGroupManager.h"
 #include "Runtime/Rendering/Renderers/SceneLightingHooks.h"
 
 #include <cmath>
@@ -97,8 +98,8 @@ void MergeVisibleRenderers(CullResults& results)
             entry.lodFade = 0.0f;
             if (node.lodMask != 0 && parameters.lodDataSets != nullptr) {
                 const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
-                if (set.fades != nullptr)
-                    entry.lodFade = set.fades[node.lodGroup];
+                if (set.fades != nullptr && set.masks != nullptr)
+                    entry.lodFade = ComputeLODFade(node.lodGroup, node.lodMask, set.masks, set.fades);
             }
             entry.hasAdditionalLights = 0;
         }

@@ -1,0 +1,18 @@
+#pragma once
+// What the renderer's animation bindings ask of the animation and realtime GI libraries. Installed by those
+// libraries' registrations; until then no binding registry and no realtime GI exist.
+#include "Runtime/Foundation/Color.h"
+
+class GenericAnimationBinding;
+class Renderer;
+
+struct RendererAnimationBindingHooks {
+    // Registers a custom binding of a class under its custom binding type; no registry here.
+    void (*registerCustomBinding)(int classID, int customType, const GenericAnimationBinding* binding) =
+        [](int, int, const GenericAnimationBinding*) {};
+    // An animated emission colour of a renderer with a realtime lightmap; no realtime GI here.
+    void (*emissionColorChanged)(Renderer& renderer, const ColorRGBAf& color) = [](Renderer&, const ColorRGBAf&) {};
+};
+
+const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks();
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks);

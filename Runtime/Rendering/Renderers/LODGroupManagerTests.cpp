@@ -1,0 +1,222 @@
+#include "Runtime/Rendering/Renderers/LODGroupManager.h"
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Levels of the given heights, world size 1, so that switch distance i is 1 / height i.
+LODGroup MakeGroup(std::vector<float> heights)
+{
+    LODGroup group;
+    for (float h : heights) {
+        LODLevel level;
+        level.screenRelativeHeight = h;
+        group.levels.push_back(level);
+    }
+    return group;
+}
+
+// A 90-degree camera at the origin: the distance scale is exactly 2.
+SceneCullingParameters PerspectiveCamera()
+{
+    SceneCullingParameters parameters;
+    parameters.orthographic = false;
+    parameters.fieldOfView = 90.0f;
+    parameters.viewPosition = Vector3f(0, 0, 0);
+    return parameters;
+}
+
+struct Selection {
+    uint8_t mask;
+    float fade;
+};
+
+Selection Select(const LODGroupManager& manager, const SceneCullingParameters& parameters, int32_t record)
+{
+    std::vector<uint8_t> masks(manager.GetRecordCount(), 0xEE);
+    std::vector<float> fades(manager.GetRecordCount(), -7.0f);
+    manager.CalculateLODMasks(parameters, masks.data(), fades.data());
+    EXPECT_EQ(fades[0], 0.0f);
+    EXPECT_EQ(masks[0], 0xEE);  // record 0 is never written
+    return {masks[size_t(record)], fades[size_t(record)]};
+}
+
+}  // namespace
+
+TEST(LODGroupManager, RecordsHoldSwitchDistancesFadesAndCullDistance)
+{
+    LODGroup group = MakeGroup({0.25f, 0.125f, 0.0625f});
+    group.levels[0].fadeMode = kLODFadeCrossFade;
+    group.levels[0].fadeTransitionWidth = 1.0f / 3.0f;  // band from height 0.5 to 0.25
+    group.levels[1].fadeMode = kLODFadePercentage;
+    group.levels[2].fadeMode = kLODFadeCrossFade;
+    group.levels[2].fadeTransitionWidth = 0.000005f;  // too narrow: no band
+    LODGroupManager manager(kMemRenderer);
+    EXPECT_EQ(manager.GetRecordCount(), 1u);
+    const int32_t index = manager.AddLODGroup(group, Vector3f(1, 2, 3), 2.0f);
+    EXPECT_EQ(index, 1);
+    const LODGroupRecord& record = manager.GetRecord(index);
+    EXPECT_EQ(record.levelCount, 3);
+    EXPECT_EQ(record.switchDistances[0], 8.0f);
+    EXPECT_EQ(record.switchDistances[1], 16.0f);
+    EXPECT_EQ(record.switchDistances[2], 32.0f);
+    EXPECT_EQ(record.fadeValues[0], 4.0f);  // 8 - 2 / 0.5
+    EXPECT_EQ(record.fadeValues[1], -1.0f);
+    EXPECT_EQ(record.fadeValues[2], 0.0f);
+    EXPECT_EQ(record.squaredCullDistance, 1024.0f);
+    EXPECT_EQ(record.forcedMask, 0);
+    EXPECT_EQ(record.group, &group);
+    manager.Clear();
+    EXPECT_EQ(manager.GetRecordCount(), 1u);
+}
+
+TEST(LODGroupManager, PerspectiveSelectionByScaledDistance)
+{
+    // Switch distances 2, 4, 8; the camera scales distances by 2 (by 4 at bias 0.5).
+    struct Case {
+        const char* name;
+        float z;
+        float bias;
+        int32_t maximumLevel;
+        int32_t forcedMask;
+        uint8_t mask;
+    };
+    const Case kCases[] = {
+        {"nearer than the first switch", 0.9f, 1.0f, 0, 0, 0b001},
+        {"exactly at the first switch", 1.0f, 1.0f, 0, 0, 0b010},
+        {"last level", 3.9f, 1.0f, 0, 0, 0b100},
+        {"beyond the cull distance", 4.1f, 1.0f, 0, 0, 0},
+        {"half bias: near level still", 0.45f, 0.5f, 0, 0, 0b001},
+        {"half bias: switches at half the distance", 0.5f, 0.5f, 0, 0, 0b010},
+        {"maximum level 1 skips level 0", 0.1f, 1.0f, 1, 0, 0b010},
+        {"forced mask overrides distance", 100.0f, 1.0f, 0, 0b101, 0b101},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LODGroup group = MakeGroup({0.5f, 0.25f, 0.125f});
+        LODGroupManager manager(kMemRenderer);
+        manager.SetLODBias(c.bias);
+        manager.SetMaximumLODLevel(c.maximumLevel);
+        const int32_t index = manager.AddLODGroup(group, Vector3f(0, 0, c.z), 1.0f);
+        manager.GetRecord(index).forcedMask = c.forcedMask;
+        const Selection s = Select(manager, PerspectiveCamera(), index);
+        EXPECT_EQ(s.mask, c.mask);
+        EXPECT_EQ(s.fade, 0.0f);
+    }
+}
+
+TEST(LODGroupManager, OrthographicSelectionIgnoresPosition)
+{
+    LODGroup group = MakeGroup({0.5f, 0.25f, 0.125f});
+    LODGroupManager manager(kMemRenderer);
+    const int32_t index = manager.AddLODGroup(group, Vector3f(0, 0, 1000), 1.0f);
+    SceneCullingParameters parameters = PerspectiveCamera();
+    EXPECT_EQ(Select(manager, parameters, index).mask, 0);  // far beyond the cull distance in perspective
+    parameters.orthographic = true;
+    parameters.orthographicSize = 1.5f;  // scale 3: level 1
+    EXPECT_EQ(Select(manager, parameters, index).mask, 0b010);
+    parameters.orthographicSize = 0.5f;  // scale 1: level 0
+    EXPECT_EQ(Select(manager, parameters, index).mask, 0b001);
+    parameters.orthographicSize = 5.0f;  // scale 10: past every level, no level
+    EXPECT_EQ(Select(manager, parameters, index).mask, 0);
+}
+
+TEST(LODGroupManager, FadesAndTheFadeEachLevelReceives)
+{
+    // Level 0 cross-fades over the scaled distances 2 to 4 (band length 2); level 1 of the second group fades by
+    // percentage between its switch distances 2 and 4.
+    LODGroup crossFade = MakeGroup({0.25f, 0.125f, 0.0625f});
+    crossFade.levels[0].fadeMode = kLODFadeCrossFade;
+    crossFade.levels[0].fadeTransitionWidth = 1.0f / 3.0f;
+    LODGroup percentage = MakeGroup({0.5f, 0.25f});
+    percentage.levels[1].fadeMode = kLODFadePercentage;
+    struct Received {
+        uint32_t nodeMask;
+        float fade;
+    };
+    struct Case {
+        const char* name;
+        LODGroup* group;
+        float z;
+        uint8_t mask;
+        float fade;
+        std::vector<Received> received;  // what renderers of those level masks get
+    };
+    const Case kCases[] = {
+        {"mid band", &crossFade, 1.5f, 0b011, 0.5f, {{0b01, 0.499f}, {0b10, 0.499f}, {0b11, 0.0f}, {0b110, 0.499f}}},
+        {"quarter into the band", &crossFade, 1.75f, 0b011, 0.25f, {{0b01, 0.25f}, {0b10, 0.75f}, {0b11, 0.0f}}},
+        {"before the band", &crossFade, 0.5f, 0b001, 0.0f, {{0b01, -0.0f}, {0b11, -0.0f}}},
+        {"percentage half way", &percentage, 1.5f, 0b010, 0.5f, {{0b10, -0.499f}, {0b11, -0.499f}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LODGroupManager manager(kMemRenderer);
+        const int32_t index = manager.AddLODGroup(*c.group, Vector3f(0, 0, c.z), 1.0f);
+        std::vector<uint8_t> masks(manager.GetRecordCount());
+        std::vector<float> fades(manager.GetRecordCount());
+        manager.CalculateLODMasks(PerspectiveCamera(), masks.data(), fades.data());
+        EXPECT_EQ(masks[size_t(index)], c.mask);
+        EXPECT_FLOAT_EQ(fades[size_t(index)], c.fade);
+        for (const Received& r : c.received)
+            EXPECT_FLOAT_EQ(ComputeLODFade(index, r.nodeMask, masks.data(), fades.data()), r.fade) << r.nodeMask;
+        EXPECT_EQ(ComputeLODFade(index, 0, masks.data(), fades.data()), 0.0f);
+    }
+}
+
+TEST(LODGroupManager, FadeIsClampedBelowOne)
+{
+    const uint8_t masks[] = {0, 0b11, 0b01};
+    const float fades[] = {0.0f, 1.0f, -0.5f};
+    EXPECT_FLOAT_EQ(ComputeLODFade(1, 0b01, masks, fades), 0.999f);
+    EXPECT_FLOAT_EQ(ComputeLODFade(1, 0b10, masks, fades), 0.0f);
+    EXPECT_FLOAT_EQ(ComputeLODFade(2, 0b01, masks, fades), -0.0f);
+}
+
+TEST(LODGroup, RendererMasksAndCachedRenderers)
+{
+    LODGroup group = MakeGroup({0.5f, 0.25f, 0.125f});
+    group.levels[0].renderers = {11, 12};
+    group.levels[1].renderers = {12};
+    group.levels[2].renderers = {13};
+    EXPECT_EQ(group.GetRendererLODMask(12), 0b011u);
+    EXPECT_EQ(group.GetRendererLODMask(13), 0b100u);
+    EXPECT_EQ(group.GetRendererLODMask(99), 0u);
+    group.size = 3.0f;
+    EXPECT_EQ(group.GetWorldSize(), 3.0f);
+
+    BaseRenderer* a = reinterpret_cast<BaseRenderer*>(uintptr_t(0x10));
+    BaseRenderer* b = reinterpret_cast<BaseRenderer*>(uintptr_t(0x20));
+    BaseRenderer* c = reinterpret_cast<BaseRenderer*>(uintptr_t(0x30));
+    group.cachedRenderers.push_back(a);
+    group.cachedRenderers.push_back(b);
+    group.cachedRenderers.push_back(c);
+    group.RemoveCachedRenderer(a);  // the last one moves into its place
+    EXPECT_EQ(group.cachedRenderers.size(), 2u);
+    EXPECT_EQ(group.cachedRenderers[0], c);
+    EXPECT_EQ(group.cachedRenderers[1], b);
+    group.RemoveCachedRenderer(a);
+    EXPECT_EQ(group.cachedRenderers.size(), 2u);
+}
+
+TEST(LODGroupManager, DataSetsFollowManagerIndices)
+{
+    CreateLODGroupManager();
+    LODGroup group = MakeGroup({0.5f});
+    GetLODGroupManager().AddLODGroup(group, Vector3f(0, 0, 0.5f), 1.0f);
+    LODGroupManager trees(kMemRenderer);
+    trees.AddLODGroup(group, Vector3f(0, 0, 10), 1.0f);
+    trees.AddLODGroup(group, Vector3f(0, 0, 0.1f), 1.0f);
+    EXPECT_GT(GetLODDataSetCount(), trees.GetIndex());
+    SceneCullingParameters parameters = PerspectiveCamera();
+    LODCullData data;
+    CalculateLODDataSets(parameters, data);
+    ASSERT_EQ(parameters.lodDataSets, data.sets.data());
+    EXPECT_EQ(parameters.lodDataSets[0].masks[1], 0b1);  // the global manager
+    const LODDataSet& treeSet = parameters.lodDataSets[trees.GetIndex()];
+    EXPECT_EQ(treeSet.masks[1], 0);
+    EXPECT_EQ(treeSet.masks[2], 0b1);
+    DestroyLODGroupManager();
+}

@@ -1,0 +1,354 @@
+#include "Runtime/Rendering/VertexLitRenderLoop.h"
+
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Rendering/VertexLightingHooks.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Tessary/ParsedShader.h"
+#include "Runtime/Shaders/Tessary/Pass.h"
+#include "Runtime/Shaders/Tessary/SubShader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+VertexLightingHooks s_Hooks;
+
+// Subshader slots of the parsed form: vertex-lit, lightmapped vertex-lit.
+constexpr int kVertexLitSlot = 0;
+constexpr int kVertexLitLightmappedSlot = 1;
+constexpr size_t kBlockBytesPerRecord = 28;
+
+uint32_t PassWord(VertexLitPassItem item) { return uint32_t(item >> 32); }
+bool IsFirstPass(VertexLitPassItem item) { return (PassWord(item) & kVertexLitItemFirstPass) != 0; }
+uint32_t BakedLightmap(const RenderObjectRecord& record) { return record.lightmapIndices & 0xFFFF; }
+
+// First key that differs decides; both orders end in the record index, so they are total.
+struct OpaqueOrder {
+    const RenderObjectRecord* records;
+    bool operator()(VertexLitPassItem a, VertexLitPassItem b) const
+    {
+        const RenderObjectRecord& ra = records[VertexLitItemRecord(a)];
+        const RenderObjectRecord& rb = records[VertexLitItemRecord(b)];
+        if (ra.rendererSortKey != rb.rendererSortKey)
+            return ra.rendererSortKey < rb.rendererSortKey;
+        if (ra.queue != rb.queue)
+            return ra.queue < rb.queue;
+        if (IsFirstPass(a) != IsFirstPass(b))
+            return IsFirstPass(a);
+        const uint32_t da = FloatBits(ra.sortDistance) >> 24, db = FloatBits(rb.sortDistance) >> 24;
+        if (da != db)
+            return da < db;
+        if (BakedLightmap(ra) != BakedLightmap(rb))
+            return BakedLightmap(ra) < BakedLightmap(rb);
+        if (ra.staticBatchKey != rb.staticBatchKey)
+            return ra.staticBatchKey < rb.staticBatchKey;
+        if (ra.material != rb.material)
+            return ra.material->GetInstanceID() < rb.material->GetInstanceID();
+        if (VertexLitItemPassIndex(a) != VertexLitItemPassIndex(b))
+            return VertexLitItemPassIndex(a) < VertexLitItemPassIndex(b);
+        if (ra.sortDistance != rb.sortDistance)
+            return ra.sortDistance > rb.sortDistance;
+        if (ra.sortingGroupKey != rb.sortingGroupKey)
+            return ra.sortingGroupKey > rb.sortingGroupKey;
+        return VertexLitItemRecord(a) < VertexLitItemRecord(b);
+    }
+};
+
+struct TransparentOrder {
+    const RenderObjectRecord* records;
+    bool operator()(VertexLitPassItem a, VertexLitPassItem b) const
+    {
+        const RenderObjectRecord& ra = records[VertexLitItemRecord(a)];
+        const RenderObjectRecord& rb = records[VertexLitItemRecord(b)];
+        if (ra.rendererSortKey != rb.rendererSortKey)
+            return ra.rendererSortKey < rb.rendererSortKey;
+        if (ra.queue != rb.queue)
+            return ra.queue < rb.queue;
+        if (ra.sortDistance != rb.sortDistance)
+            return ra.sortDistance < rb.sortDistance;
+        if (ra.sortingGroupKey != rb.sortingGroupKey)
+            return ra.sortingGroupKey < rb.sortingGroupKey;
+        if (ra.materialIndex != rb.materialIndex)
+            return ra.materialIndex < rb.materialIndex;
+        if (IsFirstPass(a) != IsFirstPass(b))
+            return IsFirstPass(a);
+        if (BakedLightmap(ra) != BakedLightmap(rb))
+            return BakedLightmap(ra) < BakedLightmap(rb);
+        if (ra.staticBatchKey != rb.staticBatchKey)
+            return ra.staticBatchKey < rb.staticBatchKey;
+        if (ra.material != rb.material)
+            return ra.material->GetInstanceID() < rb.material->GetInstanceID();
+        if (VertexLitItemPassIndex(a) != VertexLitItemPassIndex(b))
+            return VertexLitItemPassIndex(a) < VertexLitItemPassIndex(b);
+        return VertexLitItemRecord(a) < VertexLitItemRecord(b);
+    }
+};
+
+bool SoftVegetationOn()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().softVegetation != 0;
+}
+
+bool IsLightmapped(const RenderObjectRecord& record)
+{
+    const uint32_t baked = BakedLightmap(record);
+    return baked < 0xFFFE && s_Hooks.hasLightmapTexture(int(baked));
+}
+
+// The record's vertex-lit subshader (chosen and written back when the record leaves it to the shader), or null.
+const Tessary::SubShader* ChooseSubShader(RenderObjectRecord& record, bool lightmapped)
+{
+    const Tessary::ParsedShader* parsed = record.shader->GetParsedForm();
+    if (parsed == nullptr)
+        return nullptr;
+    int index = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+    if (index == kNoSubShaderChosen) {
+        index = parsed->renderPathSubShaders[lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot];
+        if (index < 0)
+            return nullptr;
+        record.subShaderIndexAndFlags = uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) |
+                                                 (uint16_t(index) & kNoSubShaderChosen));
+    }
+    if (size_t(index) >= parsed->subShaders.size())
+        return nullptr;
+    return parsed->subShaders[size_t(index)].get();
+}
+
+// The lights of the record's entry in the cull's per-object lists (none before lights were assigned).
+void EntryLights(const CullResults* cull, const RenderObjectRecord& record, const PerObjectLight*& lights, int& count)
+{
+    lights = nullptr;
+    count = 0;
+    if (cull == nullptr || cull->perObjectLightOffsets.empty() || cull->visibleRenderers.empty())
+        return;
+    const size_t entry = size_t(record.visibleEntry - cull->visibleRenderers.data());
+    if (entry + 1 >= cull->perObjectLightOffsets.size())
+        return;
+    const int32_t begin = cull->perObjectLightOffsets[entry];
+    const int32_t end = cull->perObjectLightOffsets[entry + 1];
+    if (begin < 0 || end <= begin || size_t(end) > cull->perObjectLights.size())
+        return;
+    lights = cull->perObjectLights.data() + begin;
+    count = end - begin;
+}
+
+int32_t BlockCount(const uint8_t* block)
+{
+    int32_t count;
+    std::memcpy(&count, block, sizeof(count));
+    return count;
+}
+
+bool SameBlock(const uint8_t* a, const uint8_t* b)
+{
+    const int32_t count = BlockCount(a);
+    return count == BlockCount(b) && std::memcmp(a, b, sizeof(int32_t) * size_t(1 + count)) == 0;
+}
+
+// What two consecutive passes must share to keep the applied pass (the lights block is compared apart).
+struct DrawState {
+    const Vexil::Material* material = nullptr;
+    const Shader* shader = nullptr;
+    uint32_t propertiesHash = 0;
+    uint16_t subShaderAndFlags = 0;
+    float lodFade = 0.0f;
+    uint32_t lightmapIndices = 0;
+    uint32_t passIndex = 0;
+    bool operator==(const DrawState&) const = default;
+};
+
+// Items plus each record's lights block, for one call.
+struct VertexLitState {
+    dynamic_array<uint64_t> blockOffsets;
+    dynamic_array<uint8_t> blocks;
+};
+
+void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const CullResults* cull, int deviceLights,
+                  dynamic_array<VertexLitPassItem>& items, VertexLitState* state)
+{
+    items.resize_uninitialized(0);
+    if (state != nullptr) {
+        state->blockOffsets.resize_initialized(records.size(), 0);
+        state->blocks.resize_uninitialized(0);
+        state->blocks.reserve(records.size() * kBlockBytesPerRecord);
+    }
+    const bool softVegetation = SoftVegetationOn();
+    const bool rgbmLightmaps = false;  // no lightmap is RGBM-encoded here
+    for (size_t r = 0; r < records.size(); ++r) {
+        RenderObjectRecord& record = records[r];
+        const bool lightmapped = IsLightmapped(record);
+        const Tessary::SubShader* subShader = ChooseSubShader(record, lightmapped);
+        if (subShader == nullptr)
+            continue;
+        if (state != nullptr) {
+            const PerObjectLight* lights;
+            int lightCount;
+            EntryLights(cull, record, lights, lightCount);
+            state->blockOffsets[r] = AppendVertexLightsBlock(lights, lightCount, deviceLights, state->blocks);
+        }
+        const std::vector<Tessary::Pass*>& passes = subShader->passes;
+        const int passCount = std::min<int>(subShader->passCount, int(passes.size()));
+        auto enabled = [&](int j) {
+            const Tessary::Pass& pass = *passes[size_t(j)];
+            return IsVertexLitPassEnabled(softVegetation, pass.softVegetation, pass.lightMode, lightmapped,
+                                          rgbmLightmaps);
+        };
+        int emitted = 0;
+        for (int j = 0; j < passCount && emitted < 2; ++j)
+            emitted += enabled(j) ? 1 : 0;
+        bool first = true;
+        for (int j = 0; j < passCount; ++j) {
+            if (!enabled(j))
+                continue;
+            uint32_t word = uint32_t(j);
+            if (first)
+                word |= kVertexLitItemFirstPass;
+            if (emitted >= 2)
+                word |= kVertexLitItemMultiPass;
+            first = false;
+            items.push_back((VertexLitPassItem(word) << 32) | VertexLitPassItem(r));
+        }
+    }
+    if (opaque)
+        std::sort(items.begin(), items.end(), OpaqueOrder{records.data()});
+    else
+        std::sort(items.begin(), items.end(), TransparentOrder{records.data()});
+}
+
+}  // namespace
+
+const VertexLightingHooks& GetVertexLightingHooks() { return s_Hooks; }
+void SetVertexLightingHooks(const VertexLightingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+
+bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passType, bool lightmapped,
+                            bool rgbmLightmaps)
+{
+    if ((softVegetation && requiredOptions) != requiredOptions)
+        return false;
+    switch (passType) {
+    case Tessary::kLightModeAlways:
+        return true;
+    case Tessary::kLightModeVertex:
+        return !lightmapped;
+    case Tessary::kLightModeVertexLM:
+        return lightmapped && !rgbmLightmaps;
+    case Tessary::kLightModeVertexLMRGBM:
+        return lightmapped && rgbmLightmaps;
+    default:
+        return false;
+    }
+}
+
+size_t AppendVertexLightsBlock(const PerObjectLight* lights, int lightCount, int deviceLights,
+                               dynamic_array<uint8_t>& blocks)
+{
+    const int32_t count = std::max(0, std::min({kMaxVertexLights, deviceLights, lightCount}));
+    const size_t offset = blocks.size();
+    blocks.resize_uninitialized(offset + sizeof(int32_t) * size_t(1 + count));
+    uint8_t* out = blocks.data() + offset;
+    std::memcpy(out, &count, sizeof(count));
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(out + sizeof(int32_t) * size_t(1 + i), &lights[i].activeLightIndex, sizeof(int32_t));
+    return offset;
+}
+
+void BuildVertexLitItems(dynamic_array<RenderObjectRecord>& records, bool opaque,
+                         dynamic_array<VertexLitPassItem>& items)
+{
+    PrepareItems(records, opaque, nullptr, 0, items, nullptr);
+}
+
+void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque,
+                     bool firstGeometry)
+{
+    Camera& camera = loop.GetCamera();
+    GfxDevice& device = GetGfxDevice();
+    CameraCullResults* results = loop.GetCullResults();
+    CullResults* cull = results != nullptr ? &results->scene : nullptr;
+    if (cull != nullptr)
+        cull->WaitForJobs();
+    const int deviceLights = GetGraphicsCaps().maxLights;
+    dynamic_array<VertexLitPassItem>& items = loop.GetItemScratch();
+    VertexLitState state;
+    PrepareItems(records, opaque, cull, deviceLights, items, &state);
+
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    if (firstGeometry) {
+        camera.SetupRender(kSetupRenderTarget);
+        camera.Clear(false);
+    }
+    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr) {
+        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+        return;
+    }
+
+    DrawBatcher batcher;
+    LightmapSTState lightmapST;
+    lightmapST.Init(batcher, nullptr);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    DrawState previous;
+    const uint8_t* previousBlock = nullptr;
+    bool havePrevious = false;
+    const ShaderChannelAssignment* applied = nullptr;
+    for (VertexLitPassItem item : items) {
+        const uint32_t recordIndex = VertexLitItemRecord(item);
+        RenderObjectRecord& record = records[recordIndex];
+        const VisibleRendererEntry& entry = *record.visibleEntry;
+        BaseRenderer& renderer = *entry.renderer;
+        const uint32_t passIndex = VertexLitItemPassIndex(item);
+        const int subShader = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+        const uint8_t* block = state.blocks.data() + state.blockOffsets[recordIndex];
+        DrawState drawState;
+        drawState.material = record.material;
+        drawState.shader = record.shader;
+        const MaterialPropertyBlock* custom = renderer.GetCustomProperties();
+        drawState.propertiesHash = custom != nullptr ? custom->GetHash() : 0;
+        drawState.subShaderAndFlags = record.subShaderIndexAndFlags;
+        drawState.lodFade = entry.lodFade;
+        drawState.lightmapIndices = record.lightmapIndices;
+        drawState.passIndex = passIndex;
+        const bool multiPass = (PassWord(item) & kVertexLitItemMultiPass) != 0;
+        const bool same = havePrevious && drawState == previous && SameBlock(block, previousBlock);
+        if (same) {
+            if ((record.staticBatchKey == 0 && multiPass) || record.shader->IsBatchingDisabled(entry.lodFade != 0.0f))
+                batcher.Flush();
+        } else {
+            batcher.Flush();
+            previous = drawState;
+            previousBlock = block;
+            havePrevious = true;
+            ApplyLODFade(device, entry.lodFade);
+        }
+        device.SetWorldMatrixAndType(identity, 0);
+        SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
+        if (!same) {
+            const int32_t count = std::min(BlockCount(block), deviceLights);
+            int32_t lights[kMaxVertexLights];
+            std::memcpy(lights, block + sizeof(int32_t), sizeof(int32_t) * size_t(std::max(count, 0)));
+            s_Hooks.setVertexLights(device, lights, count);
+            device.DisableLights(count);
+            applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShader);
+        }
+        if (applied == nullptr)
+            continue;
+        batcher.Add(renderer, entry, record.subsetIndex, *applied);
+    }
+    batcher.Flush();
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+}
