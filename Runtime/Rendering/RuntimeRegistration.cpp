@@ -4,6 +4,7 @@
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Rendering/BillboardBatchManager.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -41,4 +42,5 @@ void InstallRuntimeHooks()
     PlayerRenderHooks player = GetPlayerRenderHooks();
     player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     SetPlayerRenderHooks(player);
+    InstallBillboardBatchHooks();
 }
