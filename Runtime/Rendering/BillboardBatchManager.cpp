@@ -2,7 +2,6 @@
 
 #include "Runtime/Foundation/ColorRGBA32.h"
 #include "Runtime/Foundation/Crc32.h"
-#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
@@ -25,9 +24,6 @@ using Vexil::Material;
 
 namespace {
 BillboardBatchManager* s_Manager = nullptr;
-
-const bool s_BillboardHooksRegistered =
-    RegisterInitCleanupHook(nullptr, &CreateBillboardBatchManager, &DestroyBillboardBatchManager, 0);
 
 constexpr uint32_t kEngineObjectHideFlags = 61;
 constexpr uint32_t kLayer31Alone = 0x80000000u;

@@ -149,7 +149,7 @@ private:
     bool m_LastFaceCameraPosition = false;
 };
 
-// The init and clean-up pair of the global manager, registered at start-up.
+// The init and clean-up pair of the global manager (RegisterVegetationServices).
 void CreateBillboardBatchManager(void* unused = nullptr);
 void DestroyBillboardBatchManager(void* unused = nullptr);
 // Null outside the pair's lifetime.

@@ -5,6 +5,13 @@
 #include "Runtime/Foundation/ColorRGBA32.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/BillboardAssetHooks.h"
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -37,6 +44,12 @@ protected:
         m_Material = &MakePassesMaterial(1);
         m_Manager.emplace();
     }
+    void RegisterClasses() override
+    {
+        RegisterSceneGraphClassLifecycles();
+        RegisterBehaviourClassLifecycle();
+        RegisterRenderingClassLifecycles();
+    }
     void TearDown() override
     {
         m_Manager.reset();
@@ -66,6 +79,20 @@ protected:
     {
         const BillboardEntry* entry = m_Manager->FindEntry(id);
         return entry != nullptr ? entry->batch : nullptr;
+    }
+    Camera& MakeCamera()
+    {
+        Vexil::GameObject* gameObject = static_cast<Vexil::GameObject*>(
+            CreateObjectFromClassID(Vexil::GameObject::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        Transform* transform = static_cast<Transform*>(
+            CreateObjectFromClassID(Transform::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        Camera* camera = static_cast<Camera*>(
+            CreateObjectFromClassID(Camera::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        gameObject->AddComponentInternal(camera);  // left inactive: no camera manager here
+        m_Made.push_back(gameObject);
+        return *camera;
     }
     ColorRGBAf Saved(Vexil::Material& material, const char* name)
     {
@@ -275,8 +302,21 @@ TEST_F(BillboardBatchTest, InstancesBecomeOneBatchOfOutlineVertices)
     EXPECT_EQ(v[5].outline[0], 1.0f);
     EXPECT_EQ(v[5].instance[2], 0.5f);
 
-    // Drawing ends the assembly.
+    // Drawing hands the same instances to the device's batch, which draws them, and ends the assembly.
+    const GfxRenderingHooks before = GetGfxRenderingHooks();
+    InstallBillboardBatchHooks();
+    Device().ClearRecord();
     m_Manager->DrawBatch();
+    SetGfxRenderingHooks(before);
+    ASSERT_EQ(Device().draws.size(), 1u);
+    const RecordedDraw& draw = Device().draws.back();
+    ASSERT_GE(draw.vertices.size(), sizeof(v));
+    Vertex drawn[7];
+    std::memcpy(drawn, draw.vertices.data(), sizeof(drawn));
+    EXPECT_EQ(drawn[2].position[2], 3.0f);
+    EXPECT_EQ(drawn[5].instance[3], 8.0f);
+    EXPECT_EQ(draw.indices.size(), 9u);
+    EXPECT_EQ(m_Manager->FindEntry(1)->fence, 0u);  // this device never waits
     EXPECT_TRUE(m_Manager->GetInstanceData().empty());
     EXPECT_EQ(m_Manager->GetTotalVertices(), 0);
     m_Manager->AddInstance(1, Vector3f(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, 0.0f, 0.0f);
@@ -394,6 +434,30 @@ TEST_F(BillboardBatchTest, RefreshFollowsAssetChanges)
     m_Manager->Refresh();
     EXPECT_EQ(BatchOf(1), nullptr);
     ASSERT_NE(m_Manager->FindEntry(1), nullptr);
+}
+
+TEST_F(BillboardBatchTest, CameraRenderRefreshesUnlessTheCameraSeesLayerThirtyOneAlone)
+{
+    Camera& camera = MakeCamera();
+    AddAsset(1, 4);
+    m_Manager->AddReference(1);
+    s_Assets[1].imageTexCoords[0].x = 0.5f;
+    camera.SetCullingMask(0x80000000u);
+    m_Manager->OnCameraRender(camera);
+    EXPECT_EQ(m_Manager->FindEntry(1)->imageTexCoords[0].x, 0.0f);
+    EXPECT_EQ(m_Manager->GetCameraProperties().GetProperties().size(), 3u);  // the vectors are filled all the same
+    camera.SetCullingMask(0x80000001u);
+    m_Manager->OnCameraRender(camera);
+    EXPECT_EQ(m_Manager->FindEntry(1)->imageTexCoords[0].x, 0.5f);
+
+    // The global manager listens to every camera's start of rendering while it lives.
+    CreateBillboardBatchManager();
+    ASSERT_NE(GetBillboardBatchManager(), nullptr);
+    GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
+    EXPECT_EQ(GetBillboardBatchManager()->GetCameraProperties().GetProperties().size(), 3u);
+    DestroyBillboardBatchManager();
+    EXPECT_EQ(GetBillboardBatchManager(), nullptr);
+    GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/BillboardBatchManager.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/VegetationRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/Procedural/ProceduralRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
@@ -29,6 +30,7 @@ void RegisterRuntimeClassLifecycles()
     RegisterMeshRendererClassLifecycles();
     RegisterShaderAssetClassLifecycles();
     RegisterRenderingClassLifecycles();
+    RegisterVegetationServices();
 }
 
 void InstallRuntimeHooks()

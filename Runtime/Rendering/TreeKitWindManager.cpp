@@ -2,7 +2,6 @@
 
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/FixedBlockPool.h"
-#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Rendering/WindZones.h"
@@ -15,9 +14,6 @@
 
 namespace {
 TreeKitWindManager* s_Manager = nullptr;
-
-const bool s_TreeKitWindHooksRegistered =
-    RegisterInitCleanupHook(nullptr, &CreateTreeKitWindManager, &DestroyTreeKitWindManager, 0);
 
 constexpr int32_t kRecordsPerChunk = 20;
 constexpr float kNoWind = 0.000001f;

@@ -16,7 +16,7 @@ class MaterialPropertyBlock;
 // The part of a tree's wind asset the manager reads: the parameter block and its cached keys. Whoever edits the
 // block sets keysDirty.
 struct TreeKitWindAssetData {
-    TreeKitWindParameters parameters;
+    TreeKitWindParameters parameters{};
     uint32_t windKey = 0;   // CRC-32 of the whole block
     uint32_t windKey2 = 0;  // CRC-32 of the global scalars and curves, oscillator curve 0, options 0 and 1
     bool keysDirty = true;
@@ -89,7 +89,7 @@ private:
     float m_LastAdvanceTime = 0.0f;
 };
 
-// The init and clean-up pair of the global manager (registered at start-up); creating it fills the wind slot
+// The init and clean-up pair of the global manager (RegisterVegetationServices); creating it fills the wind slot
 // of the player frame table, destroying it clears the slot.
 void CreateTreeKitWindManager(void* unused = nullptr);
 void DestroyTreeKitWindManager(void* unused = nullptr);

@@ -1,14 +1,11 @@
 #include "Runtime/Rendering/WindZones.h"
 
-#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
 
 namespace {
 WindZoneList* s_WindZones = nullptr;
-
-const bool s_WindZoneHooksRegistered = RegisterInitCleanupHook(nullptr, &CreateWindZoneList, &DestroyWindZoneList, 0);
 
 constexpr float kPi = 3.1415927f;
 

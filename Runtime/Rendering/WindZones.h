@@ -33,7 +33,7 @@ struct WindZone {
 // The list head; its nodes' owners are the zones.
 typedef ListNode<WindZone> WindZoneList;
 
-// The init and clean-up pair of the global list; clean-up unlinks every zone first. Registered at start-up.
+// The init and clean-up pair of the global list (RegisterVegetationServices); clean-up unlinks every zone first.
 void CreateWindZoneList(void* unused = nullptr);
 void DestroyWindZoneList(void* unused = nullptr);
 // Null outside the pair's lifetime.
