@@ -4,11 +4,13 @@
 
 #include "Runtime/Foundation/ColorRGBA32.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
@@ -49,6 +51,7 @@ protected:
         RegisterSceneGraphClassLifecycles();
         RegisterBehaviourClassLifecycle();
         RegisterRenderingClassLifecycles();
+        RegisterQualitySettingsClassLifecycle();
     }
     void TearDown() override
     {
@@ -458,6 +461,26 @@ TEST_F(BillboardBatchTest, CameraRenderRefreshesUnlessTheCameraSeesLayerThirtyOn
     DestroyBillboardBatchManager();
     EXPECT_EQ(GetBillboardBatchManager(), nullptr);
     GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
+}
+
+TEST_F(BillboardBatchTest, FacingTheCameraPositionIsAKeywordTakenAtTheNextRefresh)
+{
+    QualitySettings* quality = static_cast<QualitySettings*>(
+        CreateObjectFromClassID(QualitySettings::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    quality->GetQualitySettings().resize(1);
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+    m_Made.push_back(quality);
+    AddAsset(1, 2);
+    m_Manager->AddReference(1);
+    EXPECT_EQ(m_Manager->GetBatchMaterial(1)->GetShaderKeywords(), "");
+    quality->GetQualitySettings()[0].billboardsFaceCameraPosition = 1;
+    EXPECT_EQ(m_Manager->GetBatchMaterial(1)->GetShaderKeywords(), "");
+    m_Manager->Refresh();
+    EXPECT_EQ(m_Manager->GetBatchMaterial(1)->GetShaderKeywords(), "BILLBOARD_FACE_CAMERA_POS");
+    quality->GetQualitySettings()[0].billboardsFaceCameraPosition = 0;
+    m_Manager->Refresh();
+    EXPECT_EQ(m_Manager->GetBatchMaterial(1)->GetShaderKeywords(), "");
+    GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
 }
 
 }  // namespace
