@@ -7,9 +7,11 @@
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Rendering/RendererAnimationBindings.h"
+#include "Runtime/Rendering/BillboardBatchManager.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/VegetationRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/Procedural/ProceduralRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
@@ -42,6 +44,7 @@ void RegisterRuntimeClassLifecycles()
     RegisterShaderAssetClassLifecycles();
     RegisterRenderingClassLifecycles();
     RegisterScreenEffectClassLifecycles();
+    RegisterVegetationServices();
 }
 
 void InstallRuntimeHooks()
@@ -56,4 +59,5 @@ void InstallRuntimeHooks()
     player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     SetPlayerRenderHooks(player);
     SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial});
+    InstallBillboardBatchHooks();
 }
