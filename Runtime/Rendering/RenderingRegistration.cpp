@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
+#include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -111,7 +112,11 @@ const CameraServices kCameraServices = {
 
 }  // namespace
 
-void RegisterRenderingClassLifecycles() { RegisterCameraClassLifecycle(); }
+void RegisterRenderingClassLifecycles()
+{
+    RegisterCameraClassLifecycle();
+    RegisterGraphicsSettingsClassLifecycle();
+}
 
 void InstallCameraHooks()
 {

@@ -3,8 +3,10 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Textures/Procedural/ProceduralRegistration.h"
@@ -41,4 +43,8 @@ void InstallRuntimeHooks()
     PlayerRenderHooks player = GetPlayerRenderHooks();
     player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     SetPlayerRenderHooks(player);
+    SetPlayerShaderHooks({.preloadAlwaysIncludedShaders = [] {
+        if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+            settings->PreloadShaders();
+    }});
 }
