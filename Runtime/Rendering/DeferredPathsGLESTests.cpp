@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -431,6 +432,47 @@ protected:
     }
 };
 
+// Each of the path's camera events draws one column onto a scratch texture, each further right over the last:
+// the columns show the order.
+TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
+{
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        AddQuad(MakeQuad(-1, -1, 1, 1), PathObject(path), ColorRGBAf(0.2f, 0.2f, 0.2f, 1));
+        RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+        scratch->SetWidth(kSize);
+        scratch->SetHeight(kSize);
+        scratch->Create();
+        RenderTexture::SetActive(scratch);
+        const float black[4] = {0, 0, 0, 1};
+        GetGfxDevice().Clear(7, black, 1.0f, 0);
+        RenderTexture::SetActive(nullptr);
+        std::vector<Pixel> colours;
+        for (int event = 4; event <= 9; ++event) {
+            const int i = event - 4;
+            const ColorRGBAf colour(float(40 * i) / 255.0f, float(255 - 40 * i) / 255.0f, float(i % 2), 1);
+            colours.push_back(ToPixel(colour.r, colour.g, colour.b));
+            RenderingCommandBuffer& buffer = AddBuffer(camera, event, "Column");
+            buffer.SetRenderTarget(RenderTargetRef::Texture(scratch->GetInstanceID()));
+            Matrix4x4f identity;
+            identity.SetIdentity();
+            Mesh* column = MakeQuad(-1.0f + 2.0f * float(i) / 6.0f, -1, 1, 1);
+            buffer.DrawMesh(identity, column->GetInstanceID(), MakeColour(m_Flat, colour)->GetInstanceID(), 0, -1,
+                            nullptr);
+        }
+        Render();
+        RenderTexture::SetActive(scratch);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i + 4);
+            ExpectPixel(ReadPixel(int((float(i) + 0.5f) * float(kSize) / 6.0f), 128), colours[size_t(i)], 0);
+        }
+        RenderTexture::SetActive(nullptr);
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+}
+
 // Both paths on the device that allows them: the path object on the left, a forward leftover in the middle, the
 // background on the right, and a transparent band over the top drawn after them.
 TEST_F(DeferredPathsGLESTest, AFlatSceneDrawsThroughThePathWithLeftoversAndTransparentsForward)
@@ -503,47 +545,6 @@ TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredM
     EXPECT_NE(left, ToPixel(0, 1, 0));
 }
 
-// Each of the path's camera events draws one column onto a scratch texture, each further right over the last:
-// the columns show the order.
-TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
-{
-    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
-        SCOPED_TRACE(path);
-        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
-        AddQuad(MakeQuad(-1, -1, 1, 1), PathObject(path), ColorRGBAf(1, 1, 1, 1));
-        RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
-        scratch->SetWidth(60);
-        scratch->SetHeight(4);
-        scratch->Create();
-        RenderTexture::SetActive(scratch);
-        const float black[4] = {0, 0, 0, 1};
-        GetGfxDevice().Clear(7, black, 1.0f, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Pixel> colours;
-        for (int event = 4; event <= 9; ++event) {
-            const int i = event - 4;
-            const ColorRGBAf colour(float(40 * i) / 255.0f, float(255 - 40 * i) / 255.0f, float(i % 2), 1);
-            colours.push_back(ToPixel(colour.r, colour.g, colour.b));
-            RenderingCommandBuffer& buffer = AddBuffer(camera, event, "Column");
-            buffer.SetRenderTarget(RenderTargetRef::Texture(scratch->GetInstanceID()));
-            Matrix4x4f identity;
-            identity.SetIdentity();
-            Mesh* column = MakeQuad(-1.0f + 2.0f * float(i) / 6.0f, -1, 1, 1);
-            buffer.DrawMesh(identity, column->GetInstanceID(), MakeColour(m_Flat, colour)->GetInstanceID(), 0, -1,
-                            nullptr);
-        }
-        Render();
-        RenderTexture::SetActive(scratch);
-        for (int i = 0; i < 6; ++i) {
-            SCOPED_TRACE(i + 4);
-            ExpectPixel(ReadPixel(10 * i + 5, 2), colours[size_t(i)], 0);
-        }
-        RenderTexture::SetActive(nullptr);
-        m_Quads.clear();
-        camera.SetEnabled(false);
-    }
-}
-
 // Without lights: the pre-pass's 16 x 16 stand-in light buffer in its slot, white for LDR and black for HDR;
 // the depth output the copied "Deferred Depth" on OpenGL ES 3; leftovers in the sorted order (materials by
 // instance ID) whatever their order in the list.
@@ -556,10 +557,11 @@ TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHands
         camera.SetHDR(hdr);
         Vexil::Material* first = MakeColour(m_Flat, ColorRGBAf(1, 0, 0, 1));
         Vexil::Material* second = MakeColour(m_Flat, ColorRGBAf(0, 1, 0, 1));
+        // Made later, the second has the lower (runtime) instance ID: listed last, it is drawn first.
         Mesh* quad = MakeQuad(-1, -1, 1, 1);
-        m_Quads.push_back(std::make_unique<QuadRenderer>(quad, second, MakeRendererSortKey(0, 0), 1.0f));
-        AddQuad(quad, m_PrePassObject, ColorRGBAf(1, 1, 1, 1));
         m_Quads.push_back(std::make_unique<QuadRenderer>(quad, first, MakeRendererSortKey(0, 0), 1.0f));
+        AddQuad(quad, m_PrePassObject, ColorRGBAf(1, 1, 1, 1));
+        m_Quads.push_back(std::make_unique<QuadRenderer>(quad, second, MakeRendererSortKey(0, 0), 1.0f));
         PathRun run;
         s_Inspect = &run;
         Render();
@@ -571,7 +573,9 @@ TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHands
         EXPECT_EQ(run.depthName, "Deferred Depth");
         EXPECT_TRUE(run.outputs.separateDepth);
         EXPECT_EQ(run.outputs.depthNormals, nullptr);
-        EXPECT_EQ(run.leftoverMaterials, (std::vector<SInt32>{first->GetInstanceID(), second->GetInstanceID()}));
+        const SInt32 lower = std::min(first->GetInstanceID(), second->GetInstanceID());
+        const SInt32 higher = std::max(first->GetInstanceID(), second->GetInstanceID());
+        EXPECT_EQ(run.leftoverMaterials, (std::vector<SInt32>{lower, higher}));
         m_Quads.clear();
         camera.SetEnabled(false);
     }

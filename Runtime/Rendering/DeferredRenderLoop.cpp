@@ -23,8 +23,6 @@ constexpr UInt32 kClearColorMask = 1;
 constexpr UInt32 kClearAllMask = 7;
 const float kClearBlack[4] = {0, 0, 0, 0};
 
-PPtr<Vexil::Material> s_DeferredMaterial;
-
 std::string GBufferName(int target) { return "_CameraGBufferTexture" + std::to_string(target); }
 
 // The G-buffer: RT0 to RT3 (for an HDR camera RT3 is the camera target itself), in slots 10 to 13.
@@ -45,7 +43,7 @@ void RenderGBufferPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>
         }
         const RenderTextureFormat format = j < 2 ? kRTFormatARGB32 : wide;
         const int32_t readWrite = j < 2 ? RenderTexture::kReadWriteDefault : RenderTexture::kReadWriteLinear;
-        targets[j] = GetPathTemporary("Deferred GBuffer", 0, format, readWrite);
+        targets[j] = GetPathTemporary("Deferred GBuffer", cameraTarget, 0, format, readWrite);
         loop.SetBuiltinTexture(kSlotGBuffer0 + j, targets[j]);
     }
     const bool keep = camera.GetClearFlags() == kClearNothing;
@@ -128,8 +126,8 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr)
         return;
-    SetupCustomRenderPathMaterial(settings->m_Deferred.shader, s_DeferredMaterial, 2);
-    Vexil::Material* material = s_DeferredMaterial;
+    SetupCustomRenderPathMaterial(settings->m_Deferred.shader, GetRenderPathMaterials().deferredLighting, 2);
+    Vexil::Material* material = GetRenderPathMaterials().deferredLighting;
     if (material == nullptr)
         return;
     std::sort(opaque.begin(), opaque.end(), &CompareDeferredRecords);

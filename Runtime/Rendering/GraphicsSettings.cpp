@@ -79,8 +79,14 @@ void SetupCustomRenderPathMaterial(PPtr<Shader> shaderReference, PPtr<Vexil::Mat
         material->AssignShader(shader);
 }
 
+RenderPathMaterials& GetRenderPathMaterials()
+{
+    static RenderPathMaterials s_Materials;
+    return s_Materials;
+}
+
 void RegisterGraphicsSettingsClassLifecycle()
 {
     SetClassLifecycleCallbacks(GraphicsSettings::GetClassIDStatic(), &GraphicsSettings::RegisterClass, nullptr, nullptr,
-                               nullptr);
+                               [] { GetRenderPathMaterials() = RenderPathMaterials(); });
 }

@@ -67,4 +67,14 @@ GraphicsSettings* GetGraphicsSettingsPtr();
 // the slot's material switched to this shader.
 void SetupCustomRenderPathMaterial(PPtr<Shader> shaderReference, PPtr<Vexil::Material>& slot, int minimumPasses);
 
+// The materials the render paths keep for the process: the two lighting materials made from the settings'
+// shaders and the depth-normals combine material. Forgotten when the class cleans up (the object system that
+// held them goes), so that a later object never stands in for one.
+struct RenderPathMaterials {
+    PPtr<Vexil::Material> prePassLighting;
+    PPtr<Vexil::Material> deferredLighting;
+    PPtr<Vexil::Material> combineDepthNormals;
+};
+RenderPathMaterials& GetRenderPathMaterials();
+
 void RegisterGraphicsSettingsClassLifecycle();

@@ -85,9 +85,6 @@ void BindWithCameraDepth(int count, RenderSurfaceBase* const* colors, RenderText
     RenderTexture::SetRenderTargets(count, colors, cameraTarget.GetDepthSurface(), &owner, 0, -1, flags);
 }
 
-PPtr<Vexil::Material> s_PrePassMaterial;
-PPtr<Vexil::Material> s_DepthNormalsMaterial;
-
 }  // namespace
 
 bool ComparePrePassRecords(const RenderObjectRecord& a, const RenderObjectRecord& b)
@@ -224,9 +221,14 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
     batcher.Flush();
 }
 
-RenderTexture* GetPathTemporary(const char* name, int32_t depthFormat, RenderTextureFormat format, int32_t readWrite,
-                                uint32_t options, int32_t width, int32_t height)
+RenderTexture* GetPathTemporary(const char* name, const RenderTexture& cameraTarget, int32_t depthFormat,
+                                RenderTextureFormat format, int32_t readWrite, uint32_t options, int32_t width,
+                                int32_t height)
 {
+    if (width <= 0 || height <= 0) {
+        width = cameraTarget.GetWidth();
+        height = cameraTarget.GetHeight();
+    }
     RenderTexture* texture =
         GetTemporaryRenderTexturePool().Get(width, height, depthFormat, format, options, readWrite, 1);
     if (texture == nullptr)
@@ -242,8 +244,9 @@ void ResolveDeferredDepthTexture(CameraRenderLoop& loop, RenderTexture& cameraTa
     GfxDevice& device = GetGfxDevice();
     if (device.GetRenderer() != kGfxRendererOpenGLES30)
         return;
-    RenderTexture* depth = GetPathTemporary("Deferred Depth", cameraTarget.GetDepthFormat(), kRTFormatDepth,
-                                            RenderTexture::kReadWriteLinear, TemporaryRenderTexturePool::kDepthOption);
+    RenderTexture* depth =
+        GetPathTemporary("Deferred Depth", cameraTarget, cameraTarget.GetDepthFormat(), kRTFormatDepth,
+                         RenderTexture::kReadWriteLinear, TemporaryRenderTexturePool::kDepthOption);
     if (depth == nullptr)
         return;
     loop.SetBuiltinTexture(kSlotDeferredDepth, depth);
@@ -254,17 +257,17 @@ void ResolveDeferredDepthTexture(CameraRenderLoop& loop, RenderTexture& cameraTa
 
 RenderTexture* RenderDepthNormalsTexture(CameraRenderLoop& loop)
 {
-    Vexil::Material* material = s_DepthNormalsMaterial;
+    Vexil::Material* material = GetRenderPathMaterials().combineDepthNormals;
     if (material == nullptr) {
         ScriptMapper* mapper = ScriptMapper::Instance();
         Shader* shader = mapper != nullptr ? mapper->ShaderByName("Hidden/Internal-CombineDepthNormals") : nullptr;
         if (shader == nullptr)
             return nullptr;
         material = Vexil::Material::CreateWithShader(shader, Object::kHideAndDontSave);
-        s_DepthNormalsMaterial = material;
+        GetRenderPathMaterials().combineDepthNormals = material;
     }
-    RenderTexture* texture =
-        GetPathTemporary("Camera DepthNormals", 0, kRTFormatARGB32, RenderTexture::kReadWriteLinear);
+    RenderTexture* texture = GetPathTemporary("Camera DepthNormals", *loop.GetCamera().GetCurrentTargetTexture(), 0,
+                                              kRTFormatARGB32, RenderTexture::kReadWriteLinear);
     if (texture == nullptr)
         return nullptr;
     RenderTexture::SetActive(texture);
@@ -286,7 +289,7 @@ RenderTexture* RenderNormalsSpecPass(CameraRenderLoop& loop, dynamic_array<Rende
     GfxDevice& device = GetGfxDevice();
     device.SetOddNegativeScale(false);
     RenderTexture* normals =
-        GetPathTemporary("Deferred NormalsSpec", 0, kRTFormatARGB32, RenderTexture::kReadWriteLinear);
+        GetPathTemporary("Deferred NormalsSpec", cameraTarget, 0, kRTFormatARGB32, RenderTexture::kReadWriteLinear);
     if (normals == nullptr)
         return nullptr;
     const bool keep = camera.GetClearFlags() == kClearNothing;
@@ -304,10 +307,11 @@ RenderTexture* RenderNormalsSpecPass(CameraRenderLoop& loop, dynamic_array<Rende
 }
 
 // OpenGL ES 2: the pre-pass objects' depth again, into a depth texture of its own.
-RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records)
+RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records,
+                                   const RenderTexture& cameraTarget)
 {
     RenderTexture* depth =
-        GetPathTemporary("Deferred BasePassDepth", 24, kRTFormatDepth, RenderTexture::kReadWriteLinear);
+        GetPathTemporary("Deferred BasePassDepth", cameraTarget, 24, kRTFormatDepth, RenderTexture::kReadWriteLinear);
     if (depth == nullptr)
         return nullptr;
     RenderTexture::SetActive(depth);
@@ -342,13 +346,14 @@ RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderO
 
 // The lighting stage: without a lighting material nothing happens and no light buffer exists. No light is
 // drawn in this system, so the light buffer is the 16 x 16 stand-in cleared to "no light".
-void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, RenderTexture* depthTexture, bool hdr)
+void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, RenderTexture* depthTexture,
+                           const RenderTexture& cameraTarget, bool hdr)
 {
     GraphicsSettings* settings = GetGraphicsSettingsPtr();
     if (settings == nullptr)
         return;
-    SetupCustomRenderPathMaterial(settings->m_LegacyDeferred.shader, s_PrePassMaterial, 2);
-    if (static_cast<Vexil::Material*>(s_PrePassMaterial) == nullptr)
+    SetupCustomRenderPathMaterial(settings->m_LegacyDeferred.shader, GetRenderPathMaterials().prePassLighting, 2);
+    if (static_cast<Vexil::Material*>(GetRenderPathMaterials().prePassLighting) == nullptr)
         return;
     if (GetGraphicsCaps().hasDepthTexture && depthTexture != nullptr)
         SetGlobalRenderTexture(depthTexture, "_CameraDepthTexture");
@@ -362,8 +367,8 @@ void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, Rende
     Camera& camera = loop.GetCamera();
     camera.ExecuteCommandBuffers(6);
     device.SetStencilState(disabledStencil, 0);
-    RenderTexture* fake =
-        GetPathTemporary("Fake Light Buffer", 0, kRTFormatARGB32, RenderTexture::kReadWriteLinear, 0, 16, 16);
+    RenderTexture* fake = GetPathTemporary("Fake Light Buffer", cameraTarget, 0, kRTFormatARGB32,
+                                           RenderTexture::kReadWriteLinear, 0, 16, 16);
     if (fake != nullptr) {
         fake->SetFilterMode(kTexFilterBilinear);
         RenderTexture::SetActive(fake);
@@ -413,7 +418,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     RenderTexture* normals = RenderNormalsSpecPass(loop, opaque, leftovers, *cameraTarget);
     outputs.depth = normals;
     if (device.GetRenderer() == kGfxRendererOpenGLES20) {
-        if (RenderTexture* depth = RenderBasePassDepth(loop, opaque)) {
+        if (RenderTexture* depth = RenderBasePassDepth(loop, opaque, *cameraTarget)) {
             outputs.depth = depth;
             outputs.separateDepth = true;
         }
@@ -423,7 +428,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
         ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);
     }
     if (normals != nullptr)
-        RenderPrePassLighting(loop, *normals, outputs.depth, hdr);
+        RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
     Tessary::SetPassStencilEnabled(true);
     RenderPrePassFinal(loop, opaque, *cameraTarget, hdr, linear);
     if ((camera.GetDepthTextureMode() & 2) != 0) {

@@ -68,9 +68,10 @@ void ResolveDeferredDepthTexture(CameraRenderLoop& loop, RenderTexture& cameraTa
 // shader over the depth and normals textures; null without that shader.
 RenderTexture* RenderDepthNormalsTexture(CameraRenderLoop& loop);
 
-// A temporary of the camera's size, named, point filtered and created.
-RenderTexture* GetPathTemporary(const char* name, int32_t depthFormat, RenderTextureFormat format, int32_t readWrite,
-                                uint32_t options = 0, int32_t width = -1, int32_t height = -1);
+// A temporary of the camera target's size (or of the size given), named, point filtered and created.
+RenderTexture* GetPathTemporary(const char* name, const RenderTexture& cameraTarget, int32_t depthFormat,
+                                RenderTextureFormat format, int32_t readWrite, uint32_t options = 0, int32_t width = 0,
+                                int32_t height = 0);
 
 void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& opaque,
                          dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs);
