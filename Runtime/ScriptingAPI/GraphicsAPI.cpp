@@ -4,6 +4,7 @@
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
@@ -51,8 +52,8 @@ TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil
     TRANSIL_METHOD(DrawMeshNow);
     TRANSIL_METHOD(Internal_DrawMeshNow2);
     TRANSIL_METHOD(INTERNAL_CALL_Internal_DrawMeshNow2);
-    TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, VexilEngine::Object*, int32_t));
-    TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, VexilEngine::Object*, int32_t, int32_t));
+    TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, Material*, int32_t));
+    TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, Material*, int32_t, int32_t));
     TRANSIL_METHOD(SetRenderTarget);
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderTexture*, int32_t, int32_t));
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderBuffer, RenderBuffer, int32_t, int32_t));
@@ -108,8 +109,7 @@ void Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(Mesh* mesh, Matrix4x4* matrix
     VEXIL_INTERNAL_CALL(Graphics_INTERNAL_CALL_Internal_DrawMeshNow2)(mesh, matrix, materialIndex);
 }
 
-void Graphics::DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer,
-                        int32_t submeshIndex)
+void Graphics::DrawMesh(Mesh* mesh, Matrix4x4 matrix, Material* material, int32_t layer, int32_t submeshIndex)
 {
     VEXIL_INTERNAL_CALL(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix)(mesh, &matrix, material, layer, submeshIndex);
 }

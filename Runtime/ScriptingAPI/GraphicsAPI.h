@@ -14,6 +14,7 @@
 namespace VexilEngine {
 
 struct Object;
+struct Material;
 struct Mesh;
 struct Resolution;
 struct RenderTexture;
@@ -60,12 +61,11 @@ struct Graphics : Transil::Object {
     }
     static void INTERNAL_CALL_Internal_DrawMeshNow2(Mesh* mesh, Matrix4x4* matrix, int32_t materialIndex);
     // Drawn by every camera this frame (sub-mesh 0) with the material, on the layer.
-    static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer)
+    static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, Material* material, int32_t layer)
     {
         DrawMesh(mesh, matrix, material, layer, 0);
     }
-    static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, VexilEngine::Object* material, int32_t layer,
-                         int32_t submeshIndex);
+    static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, Material* material, int32_t layer, int32_t submeshIndex);
 
     // A destroyed or null texture makes the screen the target.
     static void SetRenderTarget(RenderTexture* rt) { SetRenderTargetImpl(rt, 0, -1); }

@@ -23,6 +23,7 @@
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Shaders/Assets/ComputeBuffer.h"
@@ -143,10 +144,11 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matri
 }
 
 void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Matrix4x4* matrix,
-                                                    VexilEngine::Object* material, int32_t layer, int32_t submeshIndex)
+                                                    VexilEngine::Material* material, int32_t layer,
+                                                    int32_t submeshIndex)
 {
     ::Mesh& native = GetNative<::Mesh>(mesh);
-    // Another kind of object resolves to no material, as a null one does.
+    // A null or destroyed material draws nothing.
     ::Object* materialObject = GetNativeOrNull(material);
     const SInt32 materialID = materialObject != nullptr ? materialObject->GetInstanceID() : 0;
     CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer, 1,
