@@ -59,8 +59,8 @@ TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderBuffer, RenderBuffer, int32_t, int32_t));
     TRANSIL_METHOD(Internal_SetNullRT);
     TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*));
-    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, VexilEngine::Object*));
-    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, VexilEngine::Object*, int32_t));
+    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, Material*));
+    TRANSIL_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, Material*, int32_t));
     TRANSIL_METHOD(Internal_BlitMaterial);
     TRANSIL_METHOD(BlitMultiTap);
     TRANSIL_METHOD(Internal_BlitMultiTap);
@@ -70,13 +70,12 @@ TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil
 
 void Graphics::Blit(Texture* source, RenderTexture* dest) { VEXIL_INTERNAL_CALL(Graphics_Blit)(source, dest); }
 
-void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, VexilEngine::Object* mat, int32_t pass,
-                                     bool setRT)
+void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT)
 {
     VEXIL_INTERNAL_CALL(Graphics_Internal_BlitMaterial)(source, dest, mat, pass, setRT);
 }
 
-void Graphics::Internal_BlitMultiTap(Texture* source, RenderTexture* dest, VexilEngine::Object* mat,
+void Graphics::Internal_BlitMultiTap(Texture* source, RenderTexture* dest, Material* mat,
                                      Transil::Array<Vector2>* offsets)
 {
     VEXIL_INTERNAL_CALL(Graphics_Internal_BlitMultiTap)(source, dest, mat, offsets);

@@ -77,20 +77,18 @@ struct Graphics : Transil::Object {
     // Copies the source into the destination (null: the screen) with the default blit material, with every pass
     // of a material, or with one of its passes. A null material is logged and nothing is drawn.
     static void Blit(Texture* source, RenderTexture* dest);
-    static void Blit(Texture* source, RenderTexture* dest, VexilEngine::Object* mat) { Blit(source, dest, mat, -1); }
-    static void Blit(Texture* source, RenderTexture* dest, VexilEngine::Object* mat, int32_t pass)
+    static void Blit(Texture* source, RenderTexture* dest, Material* mat) { Blit(source, dest, mat, -1); }
+    static void Blit(Texture* source, RenderTexture* dest, Material* mat, int32_t pass)
     {
         Internal_BlitMaterial(source, dest, mat, pass, true);
     }
-    static void Internal_BlitMaterial(Texture* source, RenderTexture* dest, VexilEngine::Object* mat, int32_t pass,
-                                      bool setRT);
+    static void Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT);
     // One sample per offset.
-    static void BlitMultiTap(Texture* source, RenderTexture* dest, VexilEngine::Object* mat,
-                             Transil::Array<Vector2>* offsets)
+    static void BlitMultiTap(Texture* source, RenderTexture* dest, Material* mat, Transil::Array<Vector2>* offsets)
     {
         Internal_BlitMultiTap(source, dest, mat, offsets);
     }
-    static void Internal_BlitMultiTap(Texture* source, RenderTexture* dest, VexilEngine::Object* mat,
+    static void Internal_BlitMultiTap(Texture* source, RenderTexture* dest, Material* mat,
                                       Transil::Array<Vector2>* offsets);
     // The devices of this system ignore random-write targets; a null or disposed buffer raises.
     static void SetRandomWriteTarget(int32_t index, ComputeBuffer* uav);

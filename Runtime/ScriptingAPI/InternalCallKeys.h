@@ -626,10 +626,10 @@ struct SphericalHarmonicsL2;
     X(Graphics_Internal_SetNullRT, void(), "VexilEngine.Graphics::Internal_SetNullRT()") \
     X(Graphics_Blit, void(Texture*, RenderTexture*), \
       "VexilEngine.Graphics::Blit(VexilEngine.Texture,VexilEngine.RenderTexture)") \
-    X(Graphics_Internal_BlitMaterial, void(Texture*, RenderTexture*, Object*, int32_t, int32_t), \
+    X(Graphics_Internal_BlitMaterial, void(Texture*, RenderTexture*, Material*, int32_t, int32_t), \
       "VexilEngine.Graphics::Internal_BlitMaterial(VexilEngine.Texture,VexilEngine.RenderTexture," \
       "VexilEngine.Material,System.Int32,System.Boolean)") \
-    X(Graphics_Internal_BlitMultiTap, void(Texture*, RenderTexture*, Object*, Transil::ArrayBase*), \
+    X(Graphics_Internal_BlitMultiTap, void(Texture*, RenderTexture*, Material*, Transil::ArrayBase*), \
       "VexilEngine.Graphics::Internal_BlitMultiTap(VexilEngine.Texture,VexilEngine.RenderTexture," \
       "VexilEngine.Material,VexilEngine.Vector2[])") \
     X(Graphics_Internal_SetRandomWriteTargetBuffer, void(int32_t, ComputeBuffer*), \

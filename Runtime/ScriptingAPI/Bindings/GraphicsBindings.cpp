@@ -203,7 +203,7 @@ void Graphics_Blit(VexilEngine::Texture* source, VexilEngine::RenderTexture* des
 }
 
 void Graphics_Internal_BlitMaterial(VexilEngine::Texture* source, VexilEngine::RenderTexture* dest,
-                                    VexilEngine::Object* mat, int32_t pass, int32_t setRT)
+                                    VexilEngine::Material* mat, int32_t pass, int32_t setRT)
 {
     Vexil::Material* material = MaterialOf(mat);
     VEXIL_FAIL_IF(material == nullptr, "Graphics.Blit: material is null");
@@ -212,7 +212,7 @@ void Graphics_Internal_BlitMaterial(VexilEngine::Texture* source, VexilEngine::R
 }
 
 void Graphics_Internal_BlitMultiTap(VexilEngine::Texture* source, VexilEngine::RenderTexture* dest,
-                                    VexilEngine::Object* mat, Transil::ArrayBase* offsets)
+                                    VexilEngine::Material* mat, Transil::ArrayBase* offsets)
 {
     Vexil::Material* material = MaterialOf(mat);
     VEXIL_FAIL_IF(material == nullptr, "Graphics.BlitMultiTap: material is null");

@@ -408,7 +408,6 @@ TEST_F(MeshTextureBindingsTest, BlitsWithoutAMaterialOrOffsetsAreLoggedAndDrawNo
     };
     const Case kCases[] = {
         {"Graphics.Blit: material is null", [&] { Graphics::Blit(source, nullptr, nullptr); }},
-        {"Graphics.Blit: material is null", [&] { Graphics::Blit(source, nullptr, source, 1); }},
         {"Graphics.BlitMultiTap: material is null",
          [&] { Graphics::BlitMultiTap(source, nullptr, nullptr, Transil::Array<Vector2>::New(2)); }},
     };
