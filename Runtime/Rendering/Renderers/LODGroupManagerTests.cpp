@@ -101,7 +101,7 @@ TEST(LODGroupManager, PerspectiveSelectionByScaledDistance)
         manager.SetLODBias(c.bias);
         manager.SetMaximumLODLevel(c.maximumLevel);
         const int32_t index = manager.AddLODGroup(group, Vector3f(0, 0, c.z), 1.0f);
-        manager.GetRecord(index).forcedMask = c.forcedMask;
+        manager.SetForcedMask(index, c.forcedMask);
         const Selection s = Select(manager, PerspectiveCamera(), index);
         EXPECT_EQ(s.mask, c.mask);
         EXPECT_EQ(s.fade, 0.0f);
