@@ -40,7 +40,7 @@ struct BenchGroups {
             points.push_back(point);
             manager.AddLODGroup(group, point, 2.0f);
         }
-        manager.GetRecord(7).forcedMask = 0b100;
+        manager.SetForcedMask(7, 0b100);
     }
 };
 

@@ -130,11 +130,11 @@ TEST_F(CameraCullTest, LODGroupRenderersShowTheirActiveLevelOnly)
     fine.SetLODGroup(&group);
     coarse.SetLODGroup(&group);
     EXPECT_EQ(Visible(camera), (Strings{"coarse", "plain"}));
-    manager.GetRecord(record).referencePoint = Vector3f(0, 0, 1);
+    manager.SetReferencePoint(record, Vector3f(0, 0, 1));
     EXPECT_EQ(Visible(camera), (Strings{"fine", "plain"}));
-    manager.GetRecord(record).referencePoint = Vector3f(0, 0, 20);  // beyond the last level
+    manager.SetReferencePoint(record, Vector3f(0, 0, 20));  // beyond the last level
     EXPECT_EQ(Visible(camera), (Strings{"plain"}));
-    manager.GetRecord(record).forcedMask = 0b11;
+    manager.SetForcedMask(record, 0b11);
     EXPECT_EQ(Visible(camera), (Strings{"coarse", "fine", "plain"}));
     fine.SetLODGroup(nullptr);
     coarse.SetLODGroup(nullptr);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,42 +40,6 @@ float LODScale(const SceneCullingParameters& parameters, float bias)
 float FadeStart(const LODGroupRecord& record, int level, float levelZeroStart)
 {
     return level == 0 ? levelZeroStart : record.switchDistances[level - 1];
-}
-
-void SelectPerspective(const LODGroupRecord& record, const Vector3f& viewPosition, float scaleSquared, int first,
-                       uint8_t& maskOut, float& fadeOut)
-{
-    const Vector3f offset = record.referencePoint - viewPosition;
-    const float distanceSquared = Dot(offset, offset) * scaleSquared;
-    uint32_t mask = 0;
-    float fade = 0.0f;
-    if (distanceSquared <= record.squaredCullDistance) {
-        uint32_t bit = 1u << uint32_t(first);
-        for (int i = first; i < record.levelCount; ++i, bit <<= 1) {
-            const float d = record.switchDistances[i];
-            if (!(distanceSquared < d * d))
-                continue;
-            const float f = record.fadeValues[i];
-            if (f < 0.0f) {
-                const float start = FadeStart(record, i, record.group != nullptr ? record.group->GetWorldSize() : 0);
-                mask = bit;
-                fade = (std::sqrt(distanceSquared) - start) / (d - start);
-            } else if (f > 0.0f) {
-                const float remaining = d - std::sqrt(distanceSquared);
-                if (remaining < f) {
-                    mask = bit | (bit << 1);
-                    fade = remaining / f;
-                } else {
-                    mask = bit;
-                }
-            } else {
-                mask = bit;
-            }
-            break;
-        }
-    }
-    maskOut = uint8_t(mask);
-    fadeOut = fade;
 }
 
 void SelectOrthographic(const LODGroupRecord& record, float scale, int first, uint8_t& maskOut, float& fadeOut)
@@ -149,9 +114,17 @@ void LODGroup::RemoveCachedRenderer(BaseRenderer* renderer)
 
 // ---- LODGroupManager ----
 
-LODGroupManager::LODGroupManager(MemoryLabel label) : m_Index(TakeManagerSlot(this)), m_Records(label)
+LODGroupManager::LODGroupManager(MemoryLabel label)
+    : m_Index(TakeManagerSlot(this)),
+      m_Records(label),
+      m_Selections(label),
+      m_SquaredSwitchDistances(label),
+      m_LevelFades(label)
 {
     m_Records.push_back(LODGroupRecord());
+    m_Selections.push_back(Selection());
+    m_SquaredSwitchDistances.resize_initialized(m_LevelStride, 0.0f);
+    m_LevelFades.resize_initialized(m_LevelStride, LevelFade());
 }
 
 LODGroupManager::~LODGroupManager() { s_ManagerSlots[size_t(m_Index)] = nullptr; }
@@ -160,6 +133,9 @@ int32_t LODGroupManager::AddLODGroup(LODGroup& group, const Vector3f& referenceP
 {
     const int32_t index = int32_t(m_Records.size());
     m_Records.push_back(LODGroupRecord());
+    m_Selections.push_back(Selection());
+    m_SquaredSwitchDistances.resize_initialized(m_Records.size() * m_LevelStride, 0.0f, true);
+    m_LevelFades.resize_initialized(m_Records.size() * m_LevelStride, LevelFade(), true);
     SetLODGroupRecord(index, group, referencePoint, worldSize);
     return index;
 }
@@ -196,9 +172,86 @@ void LODGroupManager::SetLODGroupRecord(int32_t recordIndex, LODGroup& group, co
         record.fadeValues[i] = 0.0f;
     }
     record.squaredCullDistance = largest * largest;
+    UpdateSelection(size_t(recordIndex));
 }
 
-void LODGroupManager::Clear() { m_Records.resize_initialized(1, LODGroupRecord()); }
+void LODGroupManager::SetReferencePoint(int32_t recordIndex, const Vector3f& referencePoint)
+{
+    VEXIL_FAIL_IF(recordIndex <= 0 || size_t(recordIndex) >= m_Records.size(), "LOD group record out of range");
+    m_Records[size_t(recordIndex)].referencePoint = referencePoint;
+    m_Selections[size_t(recordIndex)].referencePoint = referencePoint;
+}
+
+void LODGroupManager::SetForcedMask(int32_t recordIndex, int32_t forcedMask)
+{
+    VEXIL_FAIL_IF(recordIndex <= 0 || size_t(recordIndex) >= m_Records.size(), "LOD group record out of range");
+    m_Records[size_t(recordIndex)].forcedMask = forcedMask;
+    UpdateSelection(size_t(recordIndex));
+}
+
+void LODGroupManager::Reserve(size_t count)
+{
+    m_Records.reserve(count);
+    m_Selections.reserve(count);
+    m_SquaredSwitchDistances.reserve(count * m_LevelStride);
+    m_LevelFades.reserve(count * m_LevelStride);
+}
+
+void LODGroupManager::Clear()
+{
+    m_Records.resize_initialized(1, LODGroupRecord());
+    m_Selections.resize_initialized(1, Selection());
+    m_SquaredSwitchDistances.resize_initialized(m_LevelStride, 0.0f);
+    m_LevelFades.resize_initialized(m_LevelStride, LevelFade());
+}
+
+// Widens every group's level slots to `stride`; the new slots are never read (past the level count).
+void LODGroupManager::SetLevelStride(size_t stride)
+{
+    const size_t count = m_Records.size();
+    dynamic_array<float> distances(m_SquaredSwitchDistances.get_memory_label());
+    dynamic_array<LevelFade> fades(m_LevelFades.get_memory_label());
+    distances.resize_initialized(count * stride, 0.0f);
+    fades.resize_initialized(count * stride, LevelFade());
+    for (size_t r = 0; r < count; ++r) {
+        for (size_t i = 0; i < m_LevelStride; ++i) {
+            distances[r * stride + i] = m_SquaredSwitchDistances[r * m_LevelStride + i];
+            fades[r * stride + i] = m_LevelFades[r * m_LevelStride + i];
+        }
+    }
+    m_SquaredSwitchDistances = std::move(distances);
+    m_LevelFades = std::move(fades);
+    m_LevelStride = stride;
+}
+
+void LODGroupManager::UpdateSelection(size_t recordIndex)
+{
+    const LODGroupRecord& record = m_Records[recordIndex];
+    if (size_t(record.levelCount) > m_LevelStride)
+        SetLevelStride(size_t(record.levelCount));
+    Selection& selection = m_Selections[recordIndex];
+    selection.referencePoint = record.referencePoint;
+    selection.squaredCullDistance = record.squaredCullDistance;
+    selection.levelCount = uint8_t(record.levelCount);
+    selection.forcedMask = uint8_t(record.forcedMask);
+    // A forced mask without level bits shows nothing, whatever the distance.
+    if (record.forcedMask != 0 && selection.forcedMask == 0)
+        selection.squaredCullDistance = -std::numeric_limits<float>::infinity();
+    selection.crossFadeLevels = 0;
+    selection.percentageLevels = 0;
+    float* squared = &m_SquaredSwitchDistances[recordIndex * m_LevelStride];
+    LevelFade* fades = &m_LevelFades[recordIndex * m_LevelStride];
+    for (int i = 0; i < record.levelCount; ++i) {
+        const float d = record.switchDistances[i];
+        const float f = record.fadeValues[i];
+        squared[i] = d * d;
+        fades[i] = LevelFade{d, f};
+        if (f > 0.0f)
+            selection.crossFadeLevels |= uint8_t(1u << i);
+        else if (f < 0.0f)
+            selection.percentageLevels |= uint8_t(1u << i);
+    }
+}
 
 void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters, uint8_t* masks, float* fades) const
 {
@@ -220,14 +273,48 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters
         return;
     }
     const float scaleSquared = scale * scale;
+    const Vector3f view = parameters.viewPosition;
+    const size_t stride = m_LevelStride;
+    const Selection* selections = m_Selections.data();
+    const float* squaredDistances = m_SquaredSwitchDistances.data();
+    const LevelFade* levelFades = m_LevelFades.data();
     for (size_t r = 1; r < count; ++r) {
-        const LODGroupRecord& record = records[r];
-        if (record.forcedMask != 0) {
-            masks[r] = uint8_t(record.forcedMask);
+        const Selection& selection = selections[r];
+        if (selection.forcedMask != 0) {
+            masks[r] = selection.forcedMask;
             fades[r] = 0.0f;
             continue;
         }
-        SelectPerspective(record, parameters.viewPosition, scaleSquared, first, masks[r], fades[r]);
+        const Vector3f offset = selection.referencePoint - view;
+        const float distanceSquared = Dot(offset, offset) * scaleSquared;
+        uint32_t mask = 0;
+        float fade = 0.0f;
+        if (distanceSquared <= selection.squaredCullDistance) {
+            const float* squared = squaredDistances + r * stride;
+            int i = first;
+            while (i < selection.levelCount && !(distanceSquared < squared[i]))
+                ++i;
+            if (i < selection.levelCount) {
+                const uint32_t bit = 1u << uint32_t(i);
+                mask = bit;
+                if ((selection.crossFadeLevels & bit) != 0) {
+                    const LevelFade& level = levelFades[r * stride + size_t(i)];
+                    const float remaining = level.distance - std::sqrt(distanceSquared);
+                    if (remaining < level.fade) {
+                        mask = bit | (bit << 1);
+                        fade = remaining / level.fade;
+                    }
+                } else if ((selection.percentageLevels & bit) != 0) {
+                    const LevelFade* level = levelFades + r * stride;
+                    const LODGroup* group = records[r].group;
+                    const float start =
+                        i == 0 ? (group != nullptr ? group->GetWorldSize() : 0.0f) : level[i - 1].distance;
+                    fade = (std::sqrt(distanceSquared) - start) / (level[i].distance - start);
+                }
+            }
+        }
+        masks[r] = uint8_t(mask);
+        fades[r] = fade;
     }
 }
 

@@ -47,7 +47,7 @@ public:
     void RemoveCachedRenderer(BaseRenderer* renderer);
 };
 
-// What the per-camera pass reads comes first; 96 bytes.
+// A group's full selection data; 96 bytes. The perspective pass reads a compact copy (see LODGroupManager).
 struct LODGroupRecord {
     Vector3f referencePoint;
     float squaredCullDistance = 0.0f;  // farther groups show no level
@@ -69,11 +69,14 @@ public:
     // Returns the new record index; its forced mask is 0.
     int32_t AddLODGroup(LODGroup& group, const Vector3f& referencePoint, float worldSize);
     void SetLODGroupRecord(int32_t recordIndex, LODGroup& group, const Vector3f& referencePoint, float worldSize);
-    void Reserve(size_t count) { m_Records.reserve(count); }
+    void SetReferencePoint(int32_t recordIndex, const Vector3f& referencePoint);
+    // 0: automatic.
+    void SetForcedMask(int32_t recordIndex, int32_t forcedMask);
+    void Reserve(size_t count);
     // Keeps only the reserved record 0.
     void Clear();
     size_t GetRecordCount() const { return m_Records.size(); }
-    LODGroupRecord& GetRecord(int32_t index) { return m_Records[size_t(index)]; }
+    const LODGroupRecord& GetRecord(int32_t index) const { return m_Records[size_t(index)]; }
 
     float GetLODBias() const { return m_LODBias; }
     void SetLODBias(float bias) { m_LODBias = bias; }
@@ -85,8 +88,31 @@ public:
     void CalculateLODMasks(const SceneCullingParameters& parameters, uint8_t* masks, float* fades) const;
 
 private:
+    // What the perspective pass reads per group, kept in step with the records: 20 bytes, then the squared
+    // switch distances and the (distance, fade) pairs, m_LevelStride per group. The level masks tell the fade
+    // kind without reading the fade.
+    struct Selection {
+        Vector3f referencePoint;
+        float squaredCullDistance = 0.0f;
+        uint8_t levelCount = 0;
+        uint8_t forcedMask = 0;
+        uint8_t crossFadeLevels = 0;   // fade value > 0
+        uint8_t percentageLevels = 0;  // fade value < 0
+    };
+    struct LevelFade {
+        float distance = 0.0f;
+        float fade = 0.0f;
+    };
+
+    void UpdateSelection(size_t recordIndex);
+    void SetLevelStride(size_t stride);
+
     int32_t m_Index;
     dynamic_array<LODGroupRecord> m_Records;
+    dynamic_array<Selection> m_Selections;
+    dynamic_array<float> m_SquaredSwitchDistances;
+    dynamic_array<LevelFade> m_LevelFades;
+    size_t m_LevelStride = 1;
     float m_LODBias = 1.0f;
     int32_t m_MaximumLODLevel = 0;  // levels below it are never selected
 };

@@ -101,11 +101,54 @@ TEST(LODGroupManager, PerspectiveSelectionByScaledDistance)
         manager.SetLODBias(c.bias);
         manager.SetMaximumLODLevel(c.maximumLevel);
         const int32_t index = manager.AddLODGroup(group, Vector3f(0, 0, c.z), 1.0f);
-        manager.GetRecord(index).forcedMask = c.forcedMask;
+        manager.SetForcedMask(index, c.forcedMask);
         const Selection s = Select(manager, PerspectiveCamera(), index);
         EXPECT_EQ(s.mask, c.mask);
         EXPECT_EQ(s.fade, 0.0f);
     }
+}
+
+// Groups of different level counts share one manager, and records change after they were added: each record
+// must select as it would in a manager of its own.
+TEST(LODGroupManager, SelectionFollowsEveryRecordChange)
+{
+    LODGroup single = MakeGroup({0.5f});
+    single.levels[0].fadeMode = kLODFadePercentage;
+    LODGroup four = MakeGroup({0.5f, 0.25f, 0.125f, 0.0625f});
+    four.levels[1].fadeMode = kLODFadeCrossFade;
+    four.levels[1].fadeTransitionWidth = 0.5f;
+    LODGroup two = MakeGroup({0.25f, 0.125f});
+    two.levels[0].fadeMode = kLODFadeCrossFade;
+    two.levels[0].fadeTransitionWidth = 0.5f;
+
+    LODGroupManager manager(kMemRenderer);
+    const int32_t first = manager.AddLODGroup(single, Vector3f(0, 0, 0), 1.0f);
+    const int32_t second = manager.AddLODGroup(four, Vector3f(0, 0, 0), 1.0f);  // more levels than the first
+    const int32_t third = manager.AddLODGroup(four, Vector3f(0, 0, 0), 1.0f);
+    manager.SetLODGroupRecord(third, two, Vector3f(0, 0, 0), 1.0f);  // fewer levels than before
+    manager.SetForcedMask(second, 0b1000);
+    manager.SetForcedMask(second, 0);
+
+    const struct {
+        int32_t record;
+        LODGroup* group;
+    } kRecords[] = {{first, &single}, {second, &four}, {third, &two}};
+    for (float z : {0.5f, 0.9f, 1.4f, 1.9f, 3.0f, 3.9f, 5.0f, 7.9f, 9.0f}) {
+        for (const auto& r : kRecords) {
+            SCOPED_TRACE(::testing::Message() << "record " << r.record << " at z " << z);
+            manager.SetReferencePoint(r.record, Vector3f(0, 0, z));
+            LODGroupManager alone(kMemRenderer);
+            const int32_t index = alone.AddLODGroup(*r.group, Vector3f(0, 0, z), 1.0f);
+            const Selection expected = Select(alone, PerspectiveCamera(), index);
+            const Selection actual = Select(manager, PerspectiveCamera(), r.record);
+            EXPECT_EQ(actual.mask, expected.mask);
+            EXPECT_EQ(actual.fade, expected.fade);
+        }
+    }
+    manager.Clear();
+    const int32_t again = manager.AddLODGroup(two, Vector3f(0, 0, 0.2f), 1.0f);
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(Select(manager, PerspectiveCamera(), again).mask, 0b001);
 }
 
 TEST(LODGroupManager, OrthographicSelectionIgnoresPosition)
