@@ -8,8 +8,10 @@
 #include "Runtime/Foundation/Vector3.h"
 
 #include <cstdint>
+#include <map>
 
 class Camera;
+class Renderable;
 class GfxDevice;
 class RenderTexture;
 class Shader;
@@ -92,6 +94,24 @@ private:
     dynamic_array<RenderObjectRecord> m_Opaque;
     dynamic_array<RenderObjectRecord> m_Transparent;
     dynamic_array<uint64_t> m_Items;
+};
+
+// One path call's walk over the camera manager's renderables in the loop's queue range [queueMin, queueMax):
+// each is called once, when the sorted queue reaches its index or, for those left, at the end of the call.
+// Without a camera manager or cull results nothing is called.
+class RenderableQueueWalk {
+public:
+    explicit RenderableQueueWalk(const CameraRenderLoop& loop);
+    // Calls the renderables not called yet whose queue is at most that one; answers whether any was called (the
+    // device state of the pass applied before is then gone).
+    bool CallUpTo(int queue);
+    bool CallRest() { return CallUpTo(m_QueueMax - 1); }
+
+private:
+    const CameraCullResults* m_Results = nullptr;
+    const std::multimap<int, Renderable*>* m_Renderables = nullptr;
+    std::multimap<int, Renderable*>::const_iterator m_Next;
+    int32_t m_QueueMax;
 };
 
 // The subshader of the replacement shader a material's shader draws with (-1: the slot is skipped). Without a
