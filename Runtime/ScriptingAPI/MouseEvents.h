@@ -3,7 +3,8 @@
 // position) turned into messages to scene objects: "OnMouseDown", "OnMouseDrag", "OnMouseUp",
 // "OnMouseUpAsButton", "OnMouseEnter", "OnMouseOver" and "OnMouseExit". GUI elements (through a camera's GUI
 // layer), colliders and 2D colliders are three independent slots of hits; per slot the press target is kept from
-// the frame the button goes down until the frame it is no longer held, and hover changes are found against the previous frame's hit.
+// the frame the button goes down until the frame it is no longer held, and hover changes are found against the
+// previous frame's hit.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/Array.h"
