@@ -2,7 +2,8 @@
 // One camera's render of its cull: the visible renderers become one record per material slot, split by queue
 // into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path, with the
 // skybox point and the image filters that want opaque geometry only between them. Path 0 draws vertex-lit, every
-// other path forward. Also the depth pass of the camera's depth texture. Main thread.
+// other path forward; both call the camera manager's renderables of the list's queue range as the sorted queue
+// reaches them. Also the depth pass of the camera's depth texture. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"

@@ -4,7 +4,7 @@
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
-#include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
 
 namespace VexilEngine {
 
