@@ -37,7 +37,8 @@ void FinishGraphicsCaps(GraphicsCaps& caps)
     caps.renderPath2Usable = caps.shaderLevel >= 30 && caps.hasRenderToTexture &&
                              caps.renderTextureFormatSupport[kRTFormatDepth] && caps.hasDepthStencilTexture &&
                              caps.hasStencil && (memory >= 450.0f || memory == 0.0f);
-    caps.renderPath3Usable = false;
+    // Deferred shading writes its four surface targets in one pass.
+    caps.renderPath3Usable = caps.renderPath2Usable && caps.allowsRenderPath3 && caps.maxRenderTargets >= 4;
 }
 
 float GetPhysicalMemoryMBForCaps() { return PhysicalMemoryMB(); }

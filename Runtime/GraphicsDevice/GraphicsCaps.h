@@ -121,7 +121,7 @@ struct GraphicsCaps {
     // Vertex colour bytes in B, G, R, A order: the swizzle meshes apply to their colours. False everywhere.
     bool vertexColorsBGRA = false;
     bool renderPath2Usable = false;   // computed after creation
-    bool renderPath3Usable = false;   // false
+    bool renderPath3Usable = false;   // computed: path 2 usable, path 3 allowed, 4 targets
     bool disableSoftShadows = false;  // ES2 true, ES3 false; Metal false
 
     // Read by meshes and textures.

@@ -2,7 +2,6 @@
 
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/Internal/PlayerStartupPlaceholderManagers.h"
 #include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
@@ -14,5 +13,4 @@ void RegisterPlayerClassLifecycles()
     RegisterPlayerSettingsClassLifecycle();
     RegisterBuildSettingsClassLifecycle();
     RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
-    RegisterPlaceholderSettingsClassLifecycles();
 }

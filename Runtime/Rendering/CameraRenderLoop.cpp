@@ -5,6 +5,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/ForwardRenderLoop.h"
 #include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Rendering/ImageFilters.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Tessary/ParsedShader.h"
 #include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,10 +202,16 @@ void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)
     BuildRecords(results);
     m_QueueMin = 0;
     m_QueueMax = kOpaqueQueueLimit + 1;
-    if (vertexLit)
+    if (vertexLit) {
         RenderVertexLit(*this, m_Opaque, true, true);
-    else
+    } else if (renderingPath == kRenderPathPrePass || renderingPath == kRenderPathDeferred) {
+        // Records without a sub-shader of the path come back as leftovers, drawn forward in their sorted order.
+        m_Leftovers.clear();
+        RenderDeferredPath(*this, renderingPath, m_Opaque, m_Leftovers);
+        RenderForward(*this, m_Leftovers, true, true, false);
+    } else {
         RenderForward(*this, m_Opaque, true, false, true);
+    }
     // The skybox would come here; no skybox material exists in this system.
     RenderCameraImageEffects(m_Camera, m_Camera.GetTargetTexture(), true);
     m_QueueMin = kOpaqueQueueLimit + 1;
@@ -212,7 +220,24 @@ void CameraRenderLoop::Render(int32_t renderingPath, CameraCullResults& results)
         RenderVertexLit(*this, m_Transparent, false, false);
     else
         RenderForward(*this, m_Transparent, false, false, false);
+    ReleaseBuiltinTextures();
     m_CullResults = nullptr;
+}
+
+void CameraRenderLoop::SetBuiltinTexture(int slot, RenderTexture* texture)
+{
+    if (m_BuiltinTextures[slot] != nullptr && m_BuiltinTextures[slot] != texture)
+        GetTemporaryRenderTexturePool().Release(m_BuiltinTextures[slot]);
+    m_BuiltinTextures[slot] = texture;
+}
+
+void CameraRenderLoop::ReleaseBuiltinTextures()
+{
+    for (RenderTexture*& texture : m_BuiltinTextures) {
+        if (texture != nullptr)
+            GetTemporaryRenderTexturePool().Release(texture);
+        texture = nullptr;
+    }
 }
 
 RenderableQueueWalk::RenderableQueueWalk(const CameraRenderLoop& loop) : m_QueueMax(loop.GetQueueMax())

@@ -1,9 +1,11 @@
 #pragma once
 // One camera's render of its cull: the visible renderers become one record per material slot, split by queue
 // into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path, with the
-// skybox point and the image filters that want opaque geometry only between them. Path 0 draws vertex-lit, every
-// other path forward; both call the camera manager's renderables of the list's queue range as the sorted queue
-// reaches them. Also the depth pass of the camera's depth texture. Main thread.
+// skybox point and the image filters that want opaque geometry only between them. Path 0 draws vertex-lit; the
+// light pre-pass and deferred shading paths draw the opaque records they can and hand the rest to the forward
+// path; every other path draws forward. The vertex-lit and forward paths call the camera manager's renderables of
+// the list's queue range as the sorted queue reaches them. Also the depth pass of the camera's depth texture.
+// Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
@@ -83,6 +85,13 @@ public:
     // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
     void BuildRecords(CameraCullResults& results);
 
+    // The paths' intermediate textures by built-in slot, all from the temporary pool; Render gives them back
+    // to the pool once the camera has drawn. Storing into a filled slot releases its texture first.
+    static constexpr int kBuiltinTextureSlots = 14;
+    void SetBuiltinTexture(int slot, RenderTexture* texture);
+    RenderTexture* GetBuiltinTexture(int slot) const { return m_BuiltinTextures[slot]; }
+    void ReleaseBuiltinTextures();
+
 private:
     Camera& m_Camera;
     CameraCullResults* m_CullResults = nullptr;
@@ -95,6 +104,8 @@ private:
     dynamic_array<RenderObjectRecord> m_Opaque;
     dynamic_array<RenderObjectRecord> m_Transparent;
     dynamic_array<uint64_t> m_Items;
+    dynamic_array<RenderObjectRecord> m_Leftovers;
+    RenderTexture* m_BuiltinTextures[kBuiltinTextureSlots] = {};
 };
 
 // One path call's walk over the camera manager's renderables in the loop's queue range [queueMin, queueMax):

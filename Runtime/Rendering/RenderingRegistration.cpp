@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/HaloManager.h"
+#include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -115,7 +116,11 @@ const CameraServices kCameraServices = {
 
 }  // namespace
 
-void RegisterRenderingClassLifecycles() { RegisterCameraClassLifecycle(); }
+void RegisterRenderingClassLifecycles()
+{
+    RegisterCameraClassLifecycle();
+    RegisterGraphicsSettingsClassLifecycle();
+}
 
 void InstallCameraHooks()
 {

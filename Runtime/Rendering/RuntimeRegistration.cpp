@@ -3,6 +3,7 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Rendering/BillboardBatchManager.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/VegetationRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -60,4 +62,8 @@ void InstallRuntimeHooks()
     SetPlayerRenderHooks(player);
     SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial});
     InstallBillboardBatchHooks();
+    SetPlayerShaderHooks({.preloadAlwaysIncludedShaders = [] {
+        if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+            settings->PreloadShaders();
+    }});
 }

@@ -96,7 +96,6 @@ void ExpectCommonCaps(const GraphicsCaps& caps)
         EXPECT_TRUE(caps.renderTextureFormatSupport[format]) << format;
     EXPECT_FALSE(caps.renderTextureFormatSupport[kRTFormatARGB64]);
     EXPECT_TRUE(caps.renderPath2Usable);
-    EXPECT_FALSE(caps.renderPath3Usable);
     EXPECT_FALSE(caps.hasNativeQuad);
     EXPECT_EQ(caps.defaultChannelMask, 0x8Eu);
 }
@@ -130,6 +129,7 @@ TEST_F(GraphicsCapsES3Test, Golden)
     EXPECT_TRUE(caps.hasGPUSkinning);
     EXPECT_TRUE(caps.has3DTextures);
     EXPECT_TRUE(caps.allowsRenderPath3);
+    EXPECT_TRUE(caps.renderPath3Usable);  // four simultaneous targets and more
     EXPECT_EQ(caps.npotTextures, 2);
     EXPECT_EQ(caps.maxRenderTargets, 8);
     EXPECT_FALSE(caps.pointShadowsInARGB32);
@@ -165,6 +165,7 @@ TEST_F(GraphicsCapsES2Test, Golden)
     EXPECT_EQ(caps.gles.maxUniformBlockSize, 0);
     EXPECT_FALSE(caps.hasGPUSkinning);
     EXPECT_FALSE(caps.allowsRenderPath3);
+    EXPECT_FALSE(caps.renderPath3Usable);
     EXPECT_TRUE(caps.pointShadowsInARGB32);
     EXPECT_TRUE(caps.hasByteVertices);
     EXPECT_TRUE(caps.disableSoftShadows);

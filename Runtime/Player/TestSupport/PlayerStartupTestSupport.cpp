@@ -29,8 +29,8 @@
 
 namespace PlayerStartupTest {
 
-// QualitySettings (class 47) is the graphics device's, which the player's tests do not link: a field-less
-// manager stands in for it, so that start-up finds its class.
+// QualitySettings (class 47) is the graphics device's and GraphicsSettings (class 30) the cameras', which the
+// player's tests do not link: field-less managers stand in for them, so that start-up finds their classes.
 class QualitySettings : public GlobalGameManager {
     VEXIL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager)
 public:
@@ -43,9 +43,23 @@ public:
 };
 VEXIL_IMPLEMENT_OBJECT_CLASS(QualitySettings, 47, false)
 
-void RegisterQualitySettingsStandIn()
+class GraphicsSettings : public GlobalGameManager {
+    VEXIL_DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager)
+public:
+    GraphicsSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(GraphicsSettings, 30, false)
+
+void RegisterGraphicsManagerStandIns()
 {
     SetClassLifecycleCallbacks(QualitySettings::GetClassIDStatic(), &QualitySettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(GraphicsSettings::GetClassIDStatic(), &GraphicsSettings::RegisterClass, nullptr, nullptr,
                                nullptr);
 }
 
@@ -67,7 +81,7 @@ void RegisterClassesForWriting()
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
-    RegisterQualitySettingsStandIn();
+    RegisterGraphicsManagerStandIns();
     InitializeClassRegistry();
 }
 
@@ -75,7 +89,7 @@ void RegisterClassesForWriting()
 
 void PlayerEngineTest::SetUp()
 {
-    RegisterQualitySettingsStandIn();
+    RegisterGraphicsManagerStandIns();
     SetInternalCallRegistrationList(&RegisterScriptingBindings);
     EnginePreInit();
     // Other fixtures of this executable may have torn the object system down after the start-up hooks made it.
@@ -210,7 +224,7 @@ void PlayerEngineTest::WriteMainDataWithSettings(void (*customize)(PlayerSetting
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
-    RegisterQualitySettingsStandIn();
+    RegisterGraphicsManagerStandIns();
     InitializeClassRegistry();
     const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
                                      "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",

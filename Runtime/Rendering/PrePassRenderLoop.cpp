@@ -1,0 +1,440 @@
+#include "Runtime/Rendering/PrePassRenderLoop.h"
+
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Rendering/Blit.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/Rendering/Renderers/BaseRenderer.h"
+#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Tessary/ParsedShader.h"
+#include "Runtime/Shaders/Tessary/Pass.h"
+#include "Runtime/Shaders/Tessary/ShaderState.h"
+#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Textures/TextureObjects/BuiltinTextures.h"
+#include "Runtime/Textures/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr UInt32 kClearColorMask = 1;
+constexpr UInt32 kClearAllMask = 7;
+const float kClearBlack[4] = {0, 0, 0, 0};
+const float kClearWhite[4] = {1, 1, 1, 1};
+
+// Keys 1 to 7 of both orders; 0 when equal in all of them.
+int CompareCommonKeys(const RenderObjectRecord& a, const RenderObjectRecord& b)
+{
+    if (a.rendererSortKey != b.rendererSortKey)
+        return a.rendererSortKey < b.rendererSortKey ? -1 : 1;
+    if (a.queue != b.queue)
+        return a.queue < b.queue ? -1 : 1;
+    const uint32_t bucketA = FloatBits(a.sortDistance) >> 24, bucketB = FloatBits(b.sortDistance) >> 24;
+    if (bucketA != bucketB)
+        return bucketA < bucketB ? -1 : 1;
+    if (a.lightmapIndices != b.lightmapIndices)
+        return a.lightmapIndices < b.lightmapIndices ? -1 : 1;
+    if (a.staticBatchKey != b.staticBatchKey)
+        return a.staticBatchKey > b.staticBatchKey ? -1 : 1;
+    if (a.material != b.material) {
+        const SInt32 idA = a.material->GetInstanceID(), idB = b.material->GetInstanceID();
+        if (idA != idB)
+            return idA < idB ? -1 : 1;
+    }
+    if (a.sortDistance != b.sortDistance)
+        return a.sortDistance > b.sortDistance ? -1 : 1;
+    return 0;
+}
+
+int FadeClass(float fade) { return fade < 0.0f ? -1 : (fade > 0.0f ? 1 : 0); }
+
+float QualityShadowDistance()
+{
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetShadowDistance() : 0.0f;
+}
+
+// Beyond the shadow distance only when both the centre's and the nearest point's view depths are.
+bool WithinShadowDistance(const RenderObjectRecord& record, const Matrix4x4f& worldToCamera, float shadowDistance)
+{
+    if (record.viewDepth <= shadowDistance)
+        return true;
+    const Vector3f& extent = record.visibleEntry->transformInfo.worldAABB.m_Extent;
+    const float halfDepth = std::fabs(worldToCamera.Get(2, 0)) * extent.x +
+                            std::fabs(worldToCamera.Get(2, 1)) * extent.y +
+                            std::fabs(worldToCamera.Get(2, 2)) * extent.z;
+    return record.viewDepth - halfDepth <= shadowDistance;
+}
+
+// Sets the colour surfaces with the camera target's depth surface as the targets.
+void BindWithCameraDepth(int count, RenderSurfaceBase* const* colors, RenderTexture& owner, RenderTexture& cameraTarget,
+                         uint32_t flags)
+{
+    RenderTexture::SetRenderTargets(count, colors, cameraTarget.GetDepthSurface(), &owner, 0, -1, flags);
+}
+
+}  // namespace
+
+bool ComparePrePassRecords(const RenderObjectRecord& a, const RenderObjectRecord& b)
+{
+    const int common = CompareCommonKeys(a, b);
+    if (common != 0)
+        return common < 0;
+    return a.sortingGroupKey > b.sortingGroupKey;
+}
+
+bool CompareDeferredRecords(const RenderObjectRecord& a, const RenderObjectRecord& b)
+{
+    return CompareCommonKeys(a, b) < 0;
+}
+
+PrePassStateKey MakePrePassStateKey(const RenderObjectRecord& record, int32_t subShader)
+{
+    PrePassStateKey key;
+    key.material = record.material;
+    key.shader = record.shader;
+    const MaterialPropertyBlock* custom = record.visibleEntry->renderer->GetCustomProperties();
+    key.propertiesHash = custom != nullptr ? custom->GetHash() : 0;
+    key.subShader = subShader;
+    key.oddNegativeScale = (record.subShaderIndexAndFlags & kRecordOddNegativeScale) != 0;
+    key.lodFade = record.visibleEntry->lodFade;
+    key.lightmapIndices = record.lightmapIndices;
+    return key;
+}
+
+bool PrePassStateKeyDiffers(const PrePassStateKey& a, const PrePassStateKey& b)
+{
+    if (a.material != b.material || a.shader != b.shader || a.subShader != b.subShader ||
+        a.propertiesHash != b.propertiesHash || a.oddNegativeScale != b.oddNegativeScale ||
+        a.lightmapIndices != b.lightmapIndices)
+        return true;
+    const int fadeClass = FadeClass(a.lodFade);
+    if (fadeClass != FadeClass(b.lodFade))
+        return true;
+    if (fadeClass < 0)
+        return std::fabs(a.lodFade - b.lodFade) > 0.000001f;
+    return std::floor(16.0f * a.lodFade) != std::floor(16.0f * b.lodFade);
+}
+
+int32_t PathSubShaderIndex(const RenderObjectRecord& record, int32_t pathSlot)
+{
+    const int32_t own = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+    if (own != kNoSubShaderChosen)
+        return own;
+    const Tessary::ParsedShader* parsed = record.shader != nullptr ? record.shader->GetParsedForm() : nullptr;
+    return parsed != nullptr ? parsed->renderPathSubShaders[pathSlot] : -1;
+}
+
+void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, int32_t pathSlot,
+                      int32_t lightMode, dynamic_array<RenderObjectRecord>* leftovers, bool stencil)
+{
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const DeviceStencilState* baseStencil = nullptr;
+    if (stencil) {
+        GfxStencilStateDesc desc;
+        desc.stencilEnable = 1;
+        desc.writeMask = 239;
+        desc.stencilPassOpFront = desc.stencilPassOpBack = kStencilOpReplace;
+        baseStencil = device.CreateStencilState(desc);
+    }
+    const float shadowDistance = QualityShadowDistance();
+    if (leftovers != nullptr)
+        leftovers->reserve(leftovers->size() + records.size() / 16);
+
+    DrawBatcher batcher;
+    LightmapSTState lightmapST;
+    lightmapST.Init(batcher, nullptr);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    PrePassStateKey previous;
+    bool havePrevious = false;
+    int lastPass = -1;
+    int lastReference = -1;
+    const ShaderChannelAssignment* applied = nullptr;
+    for (RenderObjectRecord& record : records) {
+        const VisibleRendererEntry& entry = *record.visibleEntry;
+        BaseRenderer& renderer = *entry.renderer;
+        const int32_t subShader = PathSubShaderIndex(record, pathSlot);
+        if (subShader < 0) {
+            if (leftovers != nullptr)
+                leftovers->push_back(record);
+            continue;
+        }
+        const PrePassStateKey key = MakePrePassStateKey(record, subShader);
+        bool stateChanged = false;
+        if (!havePrevious || PrePassStateKeyDiffers(key, previous)) {
+            batcher.Flush();
+            previous = key;
+            havePrevious = true;
+            ApplyLODFade(device, entry.lodFade);
+            stateChanged = true;
+        } else if (record.shader->IsBatchingDisabled(entry.lodFade != 0.0f)) {
+            batcher.Flush();
+        }
+        SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
+        int reference = 0;
+        if (stencil) {
+            reference = 128;
+            const bool noStaticLightmap = (record.lightmapIndices & 0xFFFF) >= 0xFFFE;
+            const bool noRealtimeLightmap = (record.lightmapIndices >> 16) >= 0xFFFE;
+            if (noStaticLightmap && noRealtimeLightmap)
+                reference += 64;
+            if (!WithinShadowDistance(record, loop.GetWorldToCamera(), shadowDistance))
+                reference += 32;
+        }
+        const Tessary::SubShader& sub = *record.shader->GetParsedForm()->subShaders[size_t(subShader)];
+        for (int pass = 0; pass < sub.passCount; ++pass) {
+            if (sub.passes[size_t(pass)]->lightMode != lightMode)
+                continue;
+            if (pass != lastPass || reference != lastReference) {
+                batcher.Flush();
+                stateChanged = true;
+            }
+            if (stateChanged) {
+                device.SetWorldMatrixAndType(identity, 0);
+                applied = record.material->SetPassWithShader(pass, record.shader, *globals, subShader);
+                if (stencil)
+                    device.SetStencilState(baseStencil, reference | device.GetStencilRefBits());
+                lastPass = pass;
+                lastReference = reference;
+                stateChanged = false;
+            }
+            if (applied != nullptr)
+                batcher.Add(renderer, entry, record.subsetIndex, *applied);
+        }
+    }
+    batcher.Flush();
+}
+
+RenderTexture* GetPathTemporary(const char* name, const RenderTexture& cameraTarget, int32_t depthFormat,
+                                RenderTextureFormat format, int32_t readWrite, uint32_t options, int32_t width,
+                                int32_t height)
+{
+    if (width <= 0 || height <= 0) {
+        width = cameraTarget.GetWidth();
+        height = cameraTarget.GetHeight();
+    }
+    RenderTexture* texture =
+        GetTemporaryRenderTexturePool().Get(width, height, depthFormat, format, options, readWrite, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->Create();
+    return texture;
+}
+
+void ResolveDeferredDepthTexture(CameraRenderLoop& loop, RenderTexture& cameraTarget, DeferredPathOutputs& outputs)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.GetRenderer() != kGfxRendererOpenGLES30)
+        return;
+    RenderTexture* depth =
+        GetPathTemporary("Deferred Depth", cameraTarget, cameraTarget.GetDepthFormat(), kRTFormatDepth,
+                         RenderTexture::kReadWriteLinear, TemporaryRenderTexturePool::kDepthOption);
+    if (depth == nullptr)
+        return;
+    loop.SetBuiltinTexture(kSlotDeferredDepth, depth);
+    device.ResolveDepthIntoTexture(depth->GetColorSurface(), depth->GetDepthSurface());
+    outputs.depth = depth;
+    outputs.separateDepth = true;
+}
+
+RenderTexture* RenderDepthNormalsTexture(CameraRenderLoop& loop)
+{
+    Vexil::Material* material = GetRenderPathMaterials().combineDepthNormals;
+    if (material == nullptr) {
+        ScriptMapper* mapper = ScriptMapper::Instance();
+        Shader* shader = mapper != nullptr ? mapper->ShaderByName("Hidden/Internal-CombineDepthNormals") : nullptr;
+        if (shader == nullptr)
+            return nullptr;
+        material = Vexil::Material::CreateWithShader(shader, Object::kHideAndDontSave);
+        GetRenderPathMaterials().combineDepthNormals = material;
+    }
+    RenderTexture* texture = GetPathTemporary("Camera DepthNormals", *loop.GetCamera().GetCurrentTargetTexture(), 0,
+                                              kRTFormatARGB32, RenderTexture::kReadWriteLinear);
+    if (texture == nullptr)
+        return nullptr;
+    RenderTexture::SetActive(texture);
+    const float clear[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+    GetGfxDevice().Clear(kClearColorMask, clear, 1.0f, 0);
+    BlitWithMaterial(nullptr, texture, *material, 0, false, -1);
+    loop.SetBuiltinTexture(kSlotDepthNormals, texture);
+    SetGlobalRenderTexture(texture, "_CameraDepthNormalsTexture");
+    return texture;
+}
+
+namespace {
+
+// The base pass into "Deferred NormalsSpec", with the camera target's depth.
+RenderTexture* RenderNormalsSpecPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records,
+                                     dynamic_array<RenderObjectRecord>& leftovers, RenderTexture& cameraTarget)
+{
+    Camera& camera = loop.GetCamera();
+    GfxDevice& device = GetGfxDevice();
+    device.SetOddNegativeScale(false);
+    RenderTexture* normals =
+        GetPathTemporary("Deferred NormalsSpec", cameraTarget, 0, kRTFormatARGB32, RenderTexture::kReadWriteLinear);
+    if (normals == nullptr)
+        return nullptr;
+    const bool keep = camera.GetClearFlags() == kClearNothing;
+    RenderSurfaceBase* color = normals->GetColorSurface();
+    BindWithCameraDepth(1, &color, *normals, cameraTarget,
+                        keep ? RenderTexture::kDontCareColorLoad
+                             : RenderTexture::kDontCareColorLoad | RenderTexture::kDontCareDepthLoad);
+    loop.SetBuiltinTexture(kSlotNormalsSpec, normals);
+    device.Clear(keep ? kClearColorMask : kClearAllMask, kClearBlack, 1.0f, 0);
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    camera.ExecuteCommandBuffers(4);
+    DrawPathGeometry(loop, records, 3, Tessary::kLightModePrePassBase, &leftovers, true);
+    camera.ExecuteCommandBuffers(5);
+    return normals;
+}
+
+// OpenGL ES 2: the pre-pass objects' depth again, into a depth texture of its own.
+RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records,
+                                   const RenderTexture& cameraTarget)
+{
+    RenderTexture* depth =
+        GetPathTemporary("Deferred BasePassDepth", cameraTarget, 24, kRTFormatDepth, RenderTexture::kReadWriteLinear);
+    if (depth == nullptr)
+        return nullptr;
+    RenderTexture::SetActive(depth);
+    loop.SetBuiltinTexture(kSlotBasePassDepth, depth);
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kClearAllMask, kClearBlack, 1.0f, 0);
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr)
+        return depth;
+    for (RenderObjectRecord& record : records) {
+        const Tessary::ParsedShader* parsed = record.shader->GetParsedForm();
+        const int32_t subShader = parsed != nullptr ? parsed->renderPathSubShaders[3] : -1;
+        if (subShader < 0)
+            continue;
+        const VisibleRendererEntry& entry = *record.visibleEntry;
+        ApplyLODFade(device, entry.lodFade);
+        const Tessary::SubShader& sub = *parsed->subShaders[size_t(subShader)];
+        for (int pass = 0; pass < sub.passCount; ++pass) {
+            if (sub.passes[size_t(pass)]->lightMode != Tessary::kLightModePrePassBase)
+                continue;
+            const ShaderChannelAssignment* applied =
+                record.material->SetPassWithShader(pass, record.shader, *globals, subShader);
+            if (applied == nullptr)
+                continue;
+            device.SetWorldMatrixAndType(entry.transformInfo.worldMatrix, entry.transformInfo.transformType);
+            entry.renderer->Render(record.subsetIndex, *applied);
+        }
+    }
+    return depth;
+}
+
+// The lighting stage: without a lighting material nothing happens and no light buffer exists. No light is
+// drawn in this system, so the light buffer is the 16 x 16 stand-in cleared to "no light".
+void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, RenderTexture* depthTexture,
+                           const RenderTexture& cameraTarget, bool hdr)
+{
+    GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr)
+        return;
+    SetupCustomRenderPathMaterial(settings->m_LegacyDeferred.shader, GetRenderPathMaterials().prePassLighting, 2);
+    if (static_cast<Vexil::Material*>(GetRenderPathMaterials().prePassLighting) == nullptr)
+        return;
+    if (GetGraphicsCaps().hasDepthTexture && depthTexture != nullptr)
+        SetGlobalRenderTexture(depthTexture, "_CameraDepthTexture");
+    SetGlobalRenderTexture(&normals, "_CameraNormalsTexture");
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    device.SetWireframe(false);
+    device.SetOddNegativeScale(false);
+    GfxStencilStateDesc disabled;
+    const DeviceStencilState* disabledStencil = device.CreateStencilState(disabled);
+    Camera& camera = loop.GetCamera();
+    camera.ExecuteCommandBuffers(6);
+    device.SetStencilState(disabledStencil, 0);
+    RenderTexture* fake = GetPathTemporary("Fake Light Buffer", cameraTarget, 0, kRTFormatARGB32,
+                                           RenderTexture::kReadWriteLinear, 0, 16, 16);
+    if (fake != nullptr) {
+        fake->SetFilterMode(kTexFilterBilinear);
+        RenderTexture::SetActive(fake);
+        device.Clear(kClearColorMask, hdr ? kClearBlack : kClearWhite, 1.0f, 0);
+        loop.SetBuiltinTexture(kSlotLightBuffer, fake);
+    }
+    camera.ExecuteCommandBuffers(7);
+    device.SetWireframe(wireframe);
+}
+
+// The objects again over the light buffer (none here: the built-in texture of no light), into the camera target.
+void RenderPrePassFinal(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, RenderTexture& cameraTarget,
+                        bool hdr, bool linear)
+{
+    Camera& camera = loop.GetCamera();
+    GfxDevice& device = GetGfxDevice();
+    device.SetOddNegativeScale(false);
+    RenderTexture::SetActive(&cameraTarget);
+    device.SetSRGBWrite(!hdr && linear && cameraTarget.GetSRGBReadWrite());
+    camera.Clear(true);
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        globals->sheet.SetTextureWithPlacement(FastPropertyName::FromString("_LightBuffer"),
+                                               hdr ? GetBlackTexture() : GetWhiteTexture(), 1, 1, 0, 0);
+    camera.ExecuteCommandBuffers(8);
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    DrawPathGeometry(loop, records, 3, Tessary::kLightModePrePassFinal, nullptr, false);
+    camera.ExecuteCommandBuffers(9);
+    device.SetSRGBWrite(false);
+}
+
+}  // namespace
+
+void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& opaque,
+                         dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs)
+{
+    outputs = DeferredPathOutputs();
+    std::sort(opaque.begin(), opaque.end(), &ComparePrePassRecords);
+    Camera& camera = loop.GetCamera();
+    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
+    if (cameraTarget == nullptr || !cameraTarget->Create()) {
+        leftovers.insert(leftovers.end(), opaque.begin(), opaque.end());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    const bool hdr = camera.IsHDRInUse();
+    Tessary::SetPassStencilEnabled(false);
+    RenderTexture* normals = RenderNormalsSpecPass(loop, opaque, leftovers, *cameraTarget);
+    outputs.depth = normals;
+    if (device.GetRenderer() == kGfxRendererOpenGLES20) {
+        if (RenderTexture* depth = RenderBasePassDepth(loop, opaque, *cameraTarget)) {
+            outputs.depth = depth;
+            outputs.separateDepth = true;
+        }
+    } else {
+        // The resolve reads the camera target's depth: bind it again.
+        RenderTexture::SetActive(cameraTarget);
+        ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);
+    }
+    if (normals != nullptr)
+        RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
+    Tessary::SetPassStencilEnabled(true);
+    RenderPrePassFinal(loop, opaque, *cameraTarget, hdr, linear);
+    if ((camera.GetDepthTextureMode() & 2) != 0) {
+        outputs.depthNormals = RenderDepthNormalsTexture(loop);
+        RenderTexture::SetActive(cameraTarget);
+    }
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    device.SetOddNegativeScale(false);
+}
