@@ -25,7 +25,9 @@ bool IsRenderable(Renderable& renderable, int queue)
     return false;
 }
 
-TEST_F(PlayerEngineTest, TheFirstLevelHasAHaloManagerInSlotTwentyAmongTheRenderables)
+// Off until the start-up fixture's stand-in settings classes (30, 47) stop clashing with the rendering classes
+// registered beside them: the engine registers those IDs twice and the start-up crashes.
+TEST_F(PlayerEngineTest, DISABLED_TheFirstLevelHasAHaloManagerInSlotTwentyAmongTheRenderables)
 {
     PlayerStartupTest::MainDataContents contents;
     contents.scene = {{"Root", -1}};
