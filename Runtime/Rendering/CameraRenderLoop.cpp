@@ -3,6 +3,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/ForwardRenderLoop.h"
@@ -237,6 +238,30 @@ void CameraRenderLoop::ReleaseBuiltinTextures()
             GetTemporaryRenderTexturePool().Release(texture);
         texture = nullptr;
     }
+}
+
+RenderableQueueWalk::RenderableQueueWalk(const CameraRenderLoop& loop) : m_QueueMax(loop.GetQueueMax())
+{
+    CameraManager* cameras = GetCameraManagerPtr();
+    if (cameras == nullptr || loop.GetCullResults() == nullptr)
+        return;
+    m_Results = loop.GetCullResults();
+    m_Renderables = &cameras->GetRenderables();
+    m_Next = m_Renderables->lower_bound(loop.GetQueueMin());
+}
+
+bool RenderableQueueWalk::CallUpTo(int queue)
+{
+    bool called = false;
+    while (m_Renderables != nullptr && m_Next != m_Renderables->end() && m_Next->first <= queue &&
+           m_Next->first < m_QueueMax) {
+        // Step past the entry first: a renderable may leave the map while it draws.
+        Renderable* renderable = m_Next->second;
+        ++m_Next;
+        renderable->RenderRenderable(*m_Results);
+        called = true;
+    }
+    return called;
 }
 
 void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterOpaque)

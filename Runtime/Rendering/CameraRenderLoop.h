@@ -3,14 +3,18 @@
 // into opaque (up to 2500) and transparent (above) lists, and each list is drawn by the camera's path, with the
 // skybox point and the image filters that want opaque geometry only between them. Path 0 draws vertex-lit; the
 // light pre-pass and deferred shading paths draw the opaque records they can and hand the rest to the forward
-// path; every other path draws forward. Also the depth pass of the camera's depth texture. Main thread.
+// path; every other path draws forward. The vertex-lit and forward paths call the camera manager's renderables of
+// the list's queue range as the sorted queue reaches them. Also the depth pass of the camera's depth texture.
+// Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
 
 #include <cstdint>
+#include <map>
 
 class Camera;
+class Renderable;
 class GfxDevice;
 class RenderTexture;
 class Shader;
@@ -102,6 +106,24 @@ private:
     dynamic_array<uint64_t> m_Items;
     dynamic_array<RenderObjectRecord> m_Leftovers;
     RenderTexture* m_BuiltinTextures[kBuiltinTextureSlots] = {};
+};
+
+// One path call's walk over the camera manager's renderables in the loop's queue range [queueMin, queueMax):
+// each is called once, when the sorted queue reaches its index or, for those left, at the end of the call.
+// Without a camera manager or cull results nothing is called.
+class RenderableQueueWalk {
+public:
+    explicit RenderableQueueWalk(const CameraRenderLoop& loop);
+    // Calls the renderables not called yet whose queue is at most that one; answers whether any was called (the
+    // device state of the pass applied before is then gone).
+    bool CallUpTo(int queue);
+    bool CallRest() { return CallUpTo(m_QueueMax - 1); }
+
+private:
+    const CameraCullResults* m_Results = nullptr;
+    const std::multimap<int, Renderable*>* m_Renderables = nullptr;
+    std::multimap<int, Renderable*>::const_iterator m_Next;
+    int32_t m_QueueMax;
 };
 
 // The subshader of the replacement shader a material's shader draws with (-1: the slot is skipped). Without a

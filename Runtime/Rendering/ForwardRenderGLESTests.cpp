@@ -687,4 +687,69 @@ TEST_F(ForwardRenderGLESTest, VertexLitPathDrawsTheVertexPassesOfAFlatScene)
     ExpectPixel(ReadPixel(50, 128), Blend(yellow, {red, green}), 1);
 }
 
+// Reads the centre pixel when it is called: what the path drew before it.
+class CentreProbe : public Renderable {
+public:
+    explicit CentreProbe(std::function<Pixel()> read) : m_Read(std::move(read)) {}
+    void RenderRenderable(const CameraCullResults&) override
+    {
+        ++calls;
+        seen = m_Read();
+    }
+    int calls = 0;
+    Pixel seen{};
+
+private:
+    std::function<Pixel()> m_Read;
+};
+
+// An opaque red quad at queue 2000 and a flat green one at 3000: each renderable runs once, when the sorted queue
+// passes its index (before the records of its own queue), or at the end of the call whose range holds it.
+TEST_F(ForwardRenderGLESTest, RenderablesRunWhenTheSortedQueueReachesThemOnBothPaths)
+{
+    auto vertexLit = [](const char* name) {
+        std::string source = ColourShader(name, false);
+        source.replace(source.find("Pass { "), 7, "Pass { Tags { \"LightMode\"=\"Vertex\" } ");
+        return source;
+    };
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    s_OverlayCamera = &camera;
+    Shader* flat = MaterialTest::MakeShader(vertexLit("Test/ProbedFlat"));
+    Mesh* full = MakeQuad(-1, -1, 1, 1);
+    const uint32_t key = MakeRendererSortKey(0, 0);
+    Vexil::Material* green = MakeColour(flat, ColorRGBAf(0, 1, 0, 1));
+    green->SetCustomRenderQueue(3000);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(full, MakeColour(flat, ColorRGBAf(1, 0, 0, 1)), key, 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(full, green, key, 2.0f));
+
+    const Pixel clear{51, 102, 153, 255}, red{255, 0, 0, 255}, greenPixel{0, 255, 0, 255};
+    struct Probe {
+        int queue;
+        int calls;  // per frame
+        Pixel seen;
+    };
+    const Probe probes[] = {{1000, 1, clear}, {2500, 1, red},        {2800, 1, red},
+                            {3000, 1, red},   {4000, 1, greenPixel}, {5000, 0, {}}};
+    for (const int path : {int(kRenderPathForward), int(kRenderPathVertexLit)}) {
+        SCOPED_TRACE(path);
+        camera.SetRenderingPathSetting(path);
+        std::vector<std::unique_ptr<CentreProbe>> registered;
+        for (const Probe& probe : probes) {
+            registered.push_back(std::make_unique<CentreProbe>([this] { return ReadPixel(kSize / 2, kSize / 2); }));
+            GetCameraManager().AddRenderable(*registered.back(), probe.queue);
+        }
+        GetCameraManager().RenderOffscreenCameras();
+        GetCameraManager().RenderCameras();
+        for (size_t i = 0; i < registered.size(); ++i) {
+            SCOPED_TRACE(probes[i].queue);
+            EXPECT_EQ(registered[i]->calls, probes[i].calls);
+            if (probes[i].calls > 0)
+                ExpectPixel(registered[i]->seen, probes[i].seen, 0);
+        }
+        ExpectPixel(ReadPixel(kSize / 2, kSize / 2), greenPixel, 0);
+        for (const std::unique_ptr<CentreProbe>& probe : registered)
+            GetCameraManager().RemoveRenderable(*probe);
+    }
+}
+
 }  // namespace

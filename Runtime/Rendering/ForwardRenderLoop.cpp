@@ -350,8 +350,16 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
+    RenderableQueueWalk renderables(loop);
+    int currentQueue = loop.GetQueueMin();
     for (ForwardPassItem item : items) {
         RenderObjectRecord& record = records[ForwardItemRecord(item)];
+        if (record.queue > currentQueue) {
+            batcher.Flush();
+            if (renderables.CallUpTo(record.queue))
+                havePrevious = false;
+            currentQueue = record.queue;
+        }
         const VisibleRendererEntry& entry = *record.visibleEntry;
         BaseRenderer& renderer = *entry.renderer;
         const uint32_t passType = ForwardItemPassType(item);
@@ -390,6 +398,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
             batcher.Add(renderer, entry, record.subsetIndex, *applied);
     }
     batcher.Flush();
+    renderables.CallRest();
     device.SetViewMatrix(loop.GetWorldToCamera());
     camera.ExecuteCommandBuffers(opaque ? 11 : 17);
 }

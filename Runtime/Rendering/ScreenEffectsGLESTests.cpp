@@ -15,6 +15,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
@@ -55,14 +56,6 @@ std::string BuiltinShaderSource(const char* file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The camera's loop clears, then reaches the renderables (the halos at 3000) as the scene loops do.
-void ClearThenRenderables(Camera& camera, CameraCullResults& results)
-{
-    CameraRenderHooks::ClearOnly(camera, results);
-    for (const auto& [queue, renderable] : GetCameraManager().GetRenderables())
-        renderable->RenderRenderable(results);
-}
-
 class ScreenEffectsGLESTest : public GLESRenderTest {
 protected:
     void SetUp() override
@@ -92,7 +85,7 @@ protected:
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        SetCameraRenderHooks({.renderLoop = &ClearThenRenderables});
+        SetCameraRenderHooks({.renderLoop = &RenderCameraLoop});
 
         // The built-in shaders from their sources: the GUI's found among the built-in resources, the flare's and
         // the halo's by name.
@@ -254,21 +247,30 @@ TEST_F(ScreenEffectsGLESTest, AFlareAddsItsElementColourAroundTheLight)
     GetFlareManager().RemoveFlare(handle);
 }
 
-TEST_F(ScreenEffectsGLESTest, AHaloAddsItsColourAtItsCentre)
+// The halo manager is one of the camera manager's renderables: the scene loops of both paths reach it at its
+// queue while they draw the camera's frame.
+TEST_F(ScreenEffectsGLESTest, AHaloAddsItsColourAtItsCentreOnEitherPath)
 {
-    MakeCamera();
+    Camera& camera = MakeCamera();
     auto* halos = Make<HaloManager>(HaloManager::GetClassIDStatic());
     halos->AwakeFromLoad(0);
     const SInt32 handle = halos->AddHalo();
-    halos->UpdateHalo(handle, ColorRGBA32(200, 100, 50, 255), 1, Vector3f(0, 0, 5), 1);
-    RenderFrame();
-    ExpectPixel(ReadPixel(kSize / 2, kSize / 2), Pixel{200, 100, 50, 255}, 1);
-    ExpectPixel(ReadPixel(2, 2), Pixel{0, 0, 0, 255}, 0);
-    // Nearer than its radius it is not drawn.
-    halos->UpdateHalo(handle, ColorRGBA32(200, 100, 50, 255), 1, Vector3f(0, 0, 0.5f), 1);
-    RenderFrame();
-    ExpectPixel(ReadPixel(kSize / 2, kSize / 2), Pixel{0, 0, 0, 255}, 0);
+    for (const int path : {int(kRenderPathForward), int(kRenderPathVertexLit)}) {
+        SCOPED_TRACE(path);
+        camera.SetRenderingPathSetting(path);
+        halos->UpdateHalo(handle, ColorRGBA32(200, 100, 50, 255), 1, Vector3f(0, 0, 5), 1);
+        RenderFrame();
+        ExpectPixel(ReadPixel(kSize / 2, kSize / 2), Pixel{200, 100, 50, 255}, 1);
+        ExpectPixel(ReadPixel(2, 2), Pixel{0, 0, 0, 255}, 0);
+        // Nearer than its radius it is not drawn.
+        halos->UpdateHalo(handle, ColorRGBA32(200, 100, 50, 255), 1, Vector3f(0, 0, 0.5f), 1);
+        RenderFrame();
+        ExpectPixel(ReadPixel(kSize / 2, kSize / 2), Pixel{0, 0, 0, 255}, 0);
+    }
     DeleteObject(halos);
+    // Gone from the renderables with the manager: the next frame draws without it.
+    EXPECT_TRUE(GetCameraManager().GetRenderables().empty());
+    RenderFrame();
 }
 
 }  // namespace

@@ -305,9 +305,17 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     const uint8_t* previousBlock = nullptr;
     bool havePrevious = false;
     const ShaderChannelAssignment* applied = nullptr;
+    RenderableQueueWalk renderables(loop);
+    int currentQueue = loop.GetQueueMin();
     for (VertexLitPassItem item : items) {
         const uint32_t recordIndex = VertexLitItemRecord(item);
         RenderObjectRecord& record = records[recordIndex];
+        if (record.queue > currentQueue) {
+            batcher.Flush();
+            if (renderables.CallUpTo(record.queue))
+                havePrevious = false;
+            currentQueue = record.queue;
+        }
         const VisibleRendererEntry& entry = *record.visibleEntry;
         BaseRenderer& renderer = *entry.renderer;
         const uint32_t passIndex = VertexLitItemPassIndex(item);
@@ -350,5 +358,6 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     }
     batcher.Flush();
     device.SetViewMatrix(loop.GetWorldToCamera());
+    renderables.CallRest();
     camera.ExecuteCommandBuffers(opaque ? 11 : 17);
 }

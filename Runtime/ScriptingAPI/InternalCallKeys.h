@@ -61,6 +61,9 @@ struct Vector4;
 struct RenderTexture;
 struct Texture3D;
 struct ComputeBuffer;
+struct GUIElement;
+struct GUITexture;
+struct GUILayer;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -765,7 +768,19 @@ struct SphericalHarmonicsL2;
       "VexilEngine.TextureFormat,System.Boolean)") \
     X(Texture3D_SetPixels, void(Texture3D*, Transil::ArrayBase*, int32_t), \
       "VexilEngine.Texture3D::SetPixels(VexilEngine.Color[],System.Int32)") \
-    X(Texture3D_Apply, void(Texture3D*, int32_t), "VexilEngine.Texture3D::Apply(System.Boolean)")
+    X(Texture3D_Apply, void(Texture3D*, int32_t), "VexilEngine.Texture3D::Apply(System.Boolean)") \
+    X(GUITexture_INTERNAL_get_color, void(GUITexture*, Color*), \
+      "VexilEngine.GUITexture::INTERNAL_get_color(VexilEngine.Color&)") \
+    X(GUITexture_INTERNAL_set_color, void(GUITexture*, Color*), \
+      "VexilEngine.GUITexture::INTERNAL_set_color(VexilEngine.Color&)") \
+    X(GUITexture_set_texture, void(GUITexture*, Texture*), \
+      "VexilEngine.GUITexture::set_texture(VexilEngine.Texture)") \
+    X(GUITexture_INTERNAL_get_pixelInset, void(GUITexture*, Rect*), \
+      "VexilEngine.GUITexture::INTERNAL_get_pixelInset(VexilEngine.Rect&)") \
+    X(GUITexture_INTERNAL_set_pixelInset, void(GUITexture*, Rect*), \
+      "VexilEngine.GUITexture::INTERNAL_set_pixelInset(VexilEngine.Rect&)") \
+    X(GUILayer_INTERNAL_CALL_HitTest, GUIElement*(GUILayer*, Vector3*), \
+      "VexilEngine.GUILayer::INTERNAL_CALL_HitTest(VexilEngine.GUILayer,VexilEngine.Vector3&)")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

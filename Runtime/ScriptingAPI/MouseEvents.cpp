@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/MouseEvents.h"
 
+#include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
@@ -98,8 +99,13 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
                 continue;
             if (!camera->get_pixelRect().ContainsVector3(mousePosition))
                 continue;
-            // The GUI slot hit-tests a camera's GUI layer; this engine has no GUI layer component, so every
-            // camera is one without and leaves the slot as it is.
+            // A camera's GUI layer decides the GUI slot; a camera without one leaves it as it is.
+            GUILayer* layer = camera->GetComponent<GUILayer>();
+            if (VexilEngine::Object::op_Implicit(layer)) {
+                GUIElement* element = layer->HitTest(mousePosition);
+                (*m_CurrentHit)[m_HitIndexGUI] =
+                    VexilEngine::Object::op_Implicit(element) ? HitInfo{element->get_gameObject(), camera} : HitInfo{};
+            }
             if (camera->get_eventMask() == 0)
                 continue;
             Ray ray = camera->ScreenPointToRay(mousePosition);

@@ -1,9 +1,10 @@
 #pragma once
 // The mouse (on this platform the first touch, which the input layer reports as mouse button 0 and the mouse
 // position) turned into messages to scene objects: "OnMouseDown", "OnMouseDrag", "OnMouseUp",
-// "OnMouseUpAsButton", "OnMouseEnter", "OnMouseOver" and "OnMouseExit". GUI elements, colliders and 2D colliders
-// are three independent slots of hits; per slot the press target is kept from the frame the button goes down
-// until the frame it is no longer held, and hover changes are found against the previous frame's hit.
+// "OnMouseUpAsButton", "OnMouseEnter", "OnMouseOver" and "OnMouseExit". GUI elements (through a camera's GUI
+// layer), colliders and 2D colliders are three independent slots of hits; per slot the press target is kept from
+// the frame the button goes down until the frame it is no longer held, and hover changes are found against the
+// previous frame's hit.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/Array.h"

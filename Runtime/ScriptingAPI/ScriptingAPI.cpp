@@ -22,6 +22,7 @@
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/TrackedReference.h"
+#include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
@@ -55,6 +56,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::GL::StaticClass();
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
+    VexilEngine::GUILayer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

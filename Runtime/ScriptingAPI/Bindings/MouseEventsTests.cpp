@@ -16,6 +16,8 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/GUILayer.h"
+#include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/MouseEvents.h"
@@ -172,6 +174,38 @@ TEST_F(MouseEventsTest, PressAndReleaseOnOneColliderClickIt)
     EXPECT_EQ(Joined(), "Button:UpAsButton Button:Up Button:Over");
     Frame(32, 16, false);
     EXPECT_EQ(Joined(), "Button:Over");
+}
+
+// The GUI slot: a GUI texture 20 x 10 pixels from (10, 5), found through the GUI layer of the camera it is seen
+// through. A camera without a layer leaves the slot as the earlier one set it; one with a layer that finds
+// nothing empties it.
+TEST_F(MouseEventsTest, AGUITextureUnderTheMouseGetsTheGUISlotsMessages)
+{
+    ::Camera& first = MakeCamera("First", 0, kSolidColor, 0);
+    ::Camera& second = MakeCamera("Second", 100, kSolidColor, 1);
+    std::string error;
+    ASSERT_NE(AddComponent(first.GetGameObject(), ::GUILayer::GetClassIDStatic(), nullptr, &error), nullptr) << error;
+    Vexil::GameObject& button = MakeClickable("Button");
+    button.GetTransformPtr()->SetLocalScale(Vector3f(0, 0, 0));
+    auto* element = static_cast<::GUITexture*>(AddComponent(button, ::GUITexture::GetClassIDStatic(), nullptr, &error));
+    ASSERT_NE(element, nullptr) << error;
+    element->SetPixelInset(Rectf(10, 5, 20, 10));
+    GetGUIElementRegistry()->ApplyPendingChanges();  // as the layer's next draw does
+
+    Frame(15, 8, true);
+    EXPECT_EQ(Joined(), "Button:Down Button:Enter Button:Over");
+    Frame(29, 14, false);
+    EXPECT_EQ(Joined(), "Button:UpAsButton Button:Up Button:Over");
+    Frame(30, 8, false);  // the rect is half-open
+    EXPECT_EQ(Joined(), "Button:Exit");
+
+    // The later camera takes the slot over once it has a layer of its own that misses the element.
+    Frame(15, 8, false);
+    EXPECT_EQ(Joined(), "Button:Enter Button:Over");
+    ASSERT_NE(AddComponent(second.GetGameObject(), ::GUILayer::GetClassIDStatic(), nullptr, &error), nullptr) << error;
+    second.SetCullingMask(0);
+    Frame(15, 8, false);
+    EXPECT_EQ(Joined(), "Button:Exit");
 }
 
 TEST_F(MouseEventsTest, ReleasedElsewhereThePressedObjectGetsOnlyUp)

@@ -21,7 +21,10 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/GUILayer.h"
+#include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -31,6 +34,7 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
 #include "Platform/Transil/Array.h"
@@ -569,6 +573,44 @@ TEST_F(RenderingBindingsTest, NullAndDestroyedReceiversRaiseNullReference)
             EXPECT_EQ(RaisedText([&] { c.call(receiver); }), "System.NullReferenceException: ");
         }
     }
+}
+
+// A GUI texture 20 x 10 pixels from (10, 5) of the 64 x 32 window, and the GUI layer of the camera over it.
+TEST_F(RenderingBindingsTest, GUITextureMembersReachTheElementAndTheLayerHitTestAnswersItsWrapper)
+{
+    Camera* camera = MakeCamera("Camera", 0.0f);
+    std::string error;
+    ::Object* layerObject =
+        AddComponent(Native<::Camera>(camera).GetGameObject(), ::GUILayer::GetClassIDStatic(), nullptr, &error);
+    ASSERT_NE(layerObject, nullptr) << error;
+    auto* layer = static_cast<GUILayer*>(GetOrCreateScriptingObject(layerObject));
+    GUITexture* element = MakeWith<GUITexture>("Element", ::GUITexture::GetClassIDStatic());
+    ::GUITexture& native = Native<::GUITexture>(element);
+    native.GetGameObject().GetTransformPtr()->SetLocalScale(Vector3f(0, 0, 0));
+
+    element->set_color(Color{0.25f, 0.5f, 0.75f, 1.0f});
+    const ColorRGBAf& stored = native.GetColor();
+    EXPECT_TRUE(stored.r == 0.25f && stored.g == 0.5f && stored.b == 0.75f && stored.a == 1.0f);
+    const Color color = element->get_color();
+    EXPECT_TRUE(color.r == 0.25f && color.g == 0.5f && color.b == 0.75f && color.a == 1.0f);
+    element->set_pixelInset(Rect{10, 5, 20, 10});
+    EXPECT_EQ(native.GetPixelInset(), Rectf(10, 5, 20, 10));
+    const Rect inset = element->get_pixelInset();
+    EXPECT_TRUE(inset.m_XMin == 10 && inset.m_YMin == 5 && inset.m_Width == 20 && inset.m_Height == 10);
+    auto* texture = MakeAsset<::Texture2D>();
+    element->set_texture(static_cast<Texture*>(GetOrCreateScriptingObject(texture)));
+    EXPECT_EQ(native.GetTexture(), texture);
+    element->set_texture(nullptr);
+    EXPECT_EQ(native.GetTexture(), nullptr);
+
+    GetGUIElementRegistry()->ApplyPendingChanges();  // as the layer's next draw does
+    EXPECT_EQ(layer->HitTest(Vector3{15, 8, 0}), static_cast<GUIElement*>(element));
+    EXPECT_EQ(layer->HitTest(Vector3{30, 8, 0}), nullptr);
+
+    DestroyObjectImmediate(&native);
+    EXPECT_EQ(RaisedText([&] { element->get_color(); }).rfind("System.NullReferenceException", 0), 0u);
+    EXPECT_EQ(RaisedText([&] { element->set_pixelInset(Rect{}); }).rfind("System.NullReferenceException", 0), 0u);
+    DeleteObject(texture);
 }
 
 }  // namespace VexilEngine
