@@ -399,7 +399,7 @@ TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderA
     scratch->SetWidth(16);
     scratch->SetHeight(16);
     for (int i = 0; i < n; ++i) {
-        const ColorRGBAf colour(float(20 * i) / 255.0f, float(255 - 20 * i) / 255.0f, float((i % 2) * 255) / 255.0f, 1);
+        const ColorRGBAf colour(float(17 * i) / 255.0f, float(255 - 17 * i) / 255.0f, float((i % 2) * 255) / 255.0f, 1);
         colours.push_back(ToPixel(colour.r, colour.g, colour.b));
         Mesh* band = MakeQuad(-1.0f + 2.0f * float(i) / float(n), -0.5f, 1, 0.5f);
         if (points[size_t(i)] < 0) {
