@@ -267,12 +267,15 @@ public:
     RectInt GetCurrentTargetRect() const;
     // The depth texture of the render in progress (depth texture mode bit 1), or null.
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    // The depth-normals texture of the render in progress (depth texture mode bit 2), or null.
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
 
 private:
     void CleanupAfterRender();
     // Before each render's set-up: the soft-particle keyword, and the depth texture the mode asks for.
     void UpdateDepthTextures(CameraCullResults& results);
     void RenderDepthTexture(CameraCullResults& results);
+    void RenderDepthNormalsTexture(CameraCullResults& results);
     void ReleaseDepthTextures();
     void SetProjectionDirty() { m_DirtyProjection = m_DirtyWorldToClip = true; }
     Matrix4x4f ProjectionFromParameters(float zNear, float zFar) const;
@@ -328,6 +331,7 @@ private:
     bool m_IsCulling = false;
     bool m_UsesImageFilters = false;
     RenderTexture* m_DepthTexture = nullptr;            // a pool temporary, held for one render
+    RenderTexture* m_DepthNormalsTexture = nullptr;     // the same
     ImageFilters* m_ImageFilters;                       // owned
     IntermediateRendererList* m_IntermediateRenderers;  // owned
     CameraCommandBuffers* m_CommandBuffers;             // owned

@@ -27,6 +27,7 @@
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -540,7 +541,10 @@ void Camera::UpdateDepthTextures(CameraCullResults& results)
         RenderDepthTexture(results);
         drew = m_DepthTexture != nullptr;
     }
-    // The depth-normals texture needs its replacement shader, which this system does not ship.
+    if ((mode & kDepthTextureDepthNormals) != 0) {
+        RenderDepthNormalsTexture(results);
+        drew = drew || m_DepthNormalsTexture != nullptr;
+    }
     if (drew)
         RenderTexture::SetActive(m_CurrentTargetTexture);
 }
@@ -571,11 +575,47 @@ void Camera::RenderDepthTexture(CameraCullResults& results)
         globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthTexture"), texture);
 }
 
+// View-space normals and linear depths of the opaque geometry, encoded by the replacement shader's subshaders
+// per render type: the normal's stereographic projection in red and green, the depth over the far plane in
+// blue and alpha (high and low byte). The clear is a normal facing the camera at the far plane.
+void Camera::RenderDepthNormalsTexture(CameraCullResults& results)
+{
+    ScriptMapper* mapper = ScriptMapper::Instance();
+    Shader* shader = mapper != nullptr ? mapper->ShaderByName("Hidden/Camera-DepthNormalTexture") : nullptr;
+    if (shader == nullptr || !shader->IsSupported())
+        return;
+    if (m_DepthNormalsTexture != nullptr)
+        GetTemporaryRenderTexturePool().Release(m_DepthNormalsTexture);
+    m_DepthNormalsTexture = nullptr;
+    RenderTexture* texture = GetTemporaryRenderTexturePool().Get(-1, -1, kDepthFormat16, kRTFormatARGB32, 0,
+                                                                 RenderTexture::kReadWriteLinear, 1);
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (texture == nullptr || device == nullptr)
+        return;
+    texture->SetName("Camera DepthNormalsTexture");
+    texture->SetFilterMode(kTexFilterNearest);
+    m_DepthNormalsTexture = texture;
+    RenderTexture::SetActive(texture);
+    device->SetViewport(0, 0, texture->GetWidth(), texture->GetHeight());
+    const float facingFar[4] = {0.5f, 0.5f, 1, 1};
+    device->Clear(7, facingFar, 1.0f, 0);
+    SetupRender(0);
+    ExecuteCommandBuffers(2);
+    RenderReplacementPass(*this, results.scene.visibleRenderers, *shader, "RenderType");
+    ExecuteCommandBuffers(3);
+    device->SetOddNegativeScale(false);
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
+        globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthNormalsTexture"), texture);
+}
+
 void Camera::ReleaseDepthTextures()
 {
     if (m_DepthTexture != nullptr)
         GetTemporaryRenderTexturePool().Release(m_DepthTexture);
     m_DepthTexture = nullptr;
+    if (m_DepthNormalsTexture != nullptr)
+        GetTemporaryRenderTexturePool().Release(m_DepthNormalsTexture);
+    m_DepthNormalsTexture = nullptr;
 }
 
 void Camera::RenderStandalone(UInt32 renderFlags, SInt32 replacementShader, const char* replacementTag)

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Tessary/ParsedShader.h"
+#include "Runtime/Shaders/Tessary/ParserShader.h"
 #include "Runtime/Shaders/Tessary/SubShader.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 
@@ -406,6 +407,84 @@ void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEn
             batcher.Add(renderer, *item.entry, renderer.GetSubsetIndex(item.materialIndex), *applied);
     }
     batcher.Flush();
+}
+
+namespace {
+
+struct ReplacementItem {
+    uint32_t rendererSortKey;
+    uint32_t key;
+    uint16_t sortingGroupKey;
+    int32_t subShader;
+    Vexil::Material* material;
+    const VisibleRendererEntry* entry;
+    int32_t materialIndex;
+};
+
+}  // namespace
+
+void RenderReplacementPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible,
+                           Shader& replacement, const char* tagName)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    const Tessary::ParsedShader* parsed = replacement.GetParsedForm();
+    if (device == nullptr || globals == nullptr || parsed == nullptr)
+        return;
+    const int32_t tagID = tagName != nullptr && tagName[0] != '\0' ? Tessary::ShaderTagToID(tagName) : -1;
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    std::vector<ReplacementItem> items;
+    items.reserve(visible.size() / 4);
+    for (const VisibleRendererEntry& entry : visible) {
+        BaseRenderer& renderer = *entry.renderer;
+        const Vector3f c = entry.transformInfo.worldAABB.m_Center;
+        const float viewZ = worldToCamera.Get(2, 0) * c.x + worldToCamera.Get(2, 1) * c.y +
+                            worldToCamera.Get(2, 2) * c.z + worldToCamera.Get(2, 3);
+        const uint32_t staticKey = uint32_t(renderer.GetStaticBatchIndex());
+        for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot) {
+            Vexil::Material* material =
+                PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID());
+            if (material == nullptr)
+                material = GetDefaultMaterial();
+            if (material == nullptr)
+                continue;
+            Shader* materialShader = material->GetShaderOrError();
+            if (materialShader == nullptr)
+                continue;
+            const int subShader = ReplacementSubShaderIndex(*materialShader, &replacement, tagID);
+            if (subShader < 0)
+                continue;
+            const uint32_t key = (uint32_t(subShader) << 27) | ((staticKey & 0xFF) << 19) |
+                                 ((FloatBits(viewZ) >> 22) << 9) |
+                                 (((uint32_t(material->GetInstanceID()) >> 1) & 0x1F) << 4);
+            items.push_back(ReplacementItem{renderer.GetSortKey(), key, renderer.GetSortingGroupKey(), subShader,
+                                            material, &entry, slot});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const ReplacementItem& a, const ReplacementItem& b) {
+        if (a.rendererSortKey != b.rendererSortKey)
+            return a.rendererSortKey < b.rendererSortKey;
+        if (a.key != b.key)
+            return a.key < b.key;
+        return a.sortingGroupKey > b.sortingGroupKey;
+    });
+    device->SetViewMatrix(worldToCamera);
+    for (const ReplacementItem& item : items) {
+        ApplyLODFade(*device, item.entry->lodFade);
+        if (size_t(item.subShader) >= parsed->subShaders.size())
+            continue;
+        BaseRenderer& renderer = *item.entry->renderer;
+        const int passes = parsed->subShaders[size_t(item.subShader)]->passCount;
+        for (int pass = 0; pass < passes; ++pass) {
+            const ShaderChannelAssignment* applied =
+                item.material->SetPassWithShader(pass, &replacement, *globals, item.subShader);
+            if (applied == nullptr)
+                continue;
+            device->SetWorldMatrixAndType(item.entry->transformInfo.worldMatrix,
+                                          item.entry->transformInfo.transformType);
+            renderer.Render(renderer.GetSubsetIndex(item.materialIndex), *applied);
+        }
+    }
 }
 
 void RenderCameraLoop(Camera& camera, CameraCullResults& results)

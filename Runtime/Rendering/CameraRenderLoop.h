@@ -149,3 +149,10 @@ void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterO
 // equal states batch. A replacement shader (null: none) picks the subshaders by the tag.
 void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
                      int32_t replacementTag);
+
+// Draws every visible renderer's material slots (shadows-only ones too; empty slots with the default material)
+// with the subshader of `replacement` whose tag `tagName` matches the material shader's, every pass of it, one
+// draw at a time, by sorting layer and order, then subshader, static batch, coarse depth and material. Slots
+// without a match are left out; an empty tag name takes subshader 0 for all.
+void RenderReplacementPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible,
+                           Shader& replacement, const char* tagName);

@@ -108,6 +108,32 @@ std::string DepthShowingShader()
            "d, d, 1.0); }\n#endif\n\" } } } } }";
 }
 
+// A flat colour drawn through the matrices, with the render type given (none for an empty one).
+std::string ModelShader(const char* name, const char* renderType, bool transparent)
+{
+    const std::string tags = std::string("\"Queue\"=\"") + (transparent ? "Transparent" : "Geometry") + "\" " +
+                             (renderType[0] != '\0' ? std::string("\"RenderType\"=\"") + renderType + "\"" : "");
+    return std::string("Shader \"") + name + "\" { SubShader { Tags { " + tags +
+           " } Pass { ZTest LEqual ZWrite On Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" "
+           "Vertex \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; uniform highp mat4 "
+           "glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef "
+           "FRAGMENT\nout lowp vec4 fragColor;\nvoid main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n\" } "
+           "} } } }";
+}
+
+// Transparent over the whole target: the depth-normals texel under the fragment, its red, green and blue in
+// the lower half, its alpha as grey in the upper half.
+std::string DepthNormalsShowingShader()
+{
+    return "Shader \"Test/DepthNormalsShowing\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { ZTest "
+           "Always ZWrite Off Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex "
+           "\"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = "
+           "vec4(_glesVertex.xy, 0.0, 1.0); }\n#endif\n#ifdef FRAGMENT\nuniform highp sampler2D "
+           "_CameraDepthNormalsTexture; out lowp vec4 fragColor;\nvoid main() { highp vec4 t = "
+           "texture(_CameraDepthNormalsTexture, gl_FragCoord.xy / 256.0); fragColor = gl_FragCoord.y < 128.0 ? "
+           "vec4(t.rgb, 1.0) : vec4(t.aaa, 1.0); }\n#endif\n\" } } } } }";
+}
+
 // A quad in clip space (the shader ignores the matrices) whose bounds say where it sorts: `depth` in front of
 // the camera at the origin, which looks along +z.
 class QuadRenderer : public BaseRenderer {
@@ -359,20 +385,21 @@ TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderA
     MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
     Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
     overlay.SetOrthographic(true);
-    overlay.SetDepthTextureMode(1);
+    overlay.SetDepthTextureMode(3);
     s_OverlayCamera = &overlay;
+    MakeMappedShader(MaterialTest::BuiltinShaderSource("Camera-DepthNormalTexture.shader"));
     Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
     Shader* late = MaterialTest::MakeShader(ColourShader("Test/Late", true));
 
     // Events, with the opaque (-1) and transparent (-2) geometry at their places.
-    const std::vector<int> points{0, 1, 10, -1, 11, 12, 13, 16, -2, 17, 18, 19, 20};
+    const std::vector<int> points{0, 1, 2, 3, 10, -1, 11, 12, 13, 16, -2, 17, 18, 19, 20};
     const int n = int(points.size());
     std::vector<Pixel> colours;
     RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
     scratch->SetWidth(16);
     scratch->SetHeight(16);
     for (int i = 0; i < n; ++i) {
-        const ColorRGBAf colour(float(20 * i) / 255.0f, float(255 - 20 * i) / 255.0f, float((i % 2) * 255) / 255.0f, 1);
+        const ColorRGBAf colour(float(17 * i) / 255.0f, float(255 - 17 * i) / 255.0f, float((i % 2) * 255) / 255.0f, 1);
         colours.push_back(ToPixel(colour.r, colour.g, colour.b));
         Mesh* band = MakeQuad(-1.0f + 2.0f * float(i) / float(n), -0.5f, 1, 0.5f);
         if (points[size_t(i)] < 0) {
@@ -389,8 +416,8 @@ TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderA
             away.ClearTargets(red, 1, 1.0f, 0);
         }
         RenderingCommandBuffer& buffer = AddBuffer(overlay, event, "Column");
-        // The depth texture's events draw while it is bound: they aim at the camera's target themselves.
-        if (event <= 1)
+        // The depth textures' events draw while those are bound: they aim at the camera's target themselves.
+        if (event <= 3)
             buffer.SetRenderTarget(RenderTargetRef::Builtin(kBuiltinTargetCameraTarget));
         Matrix4x4f identity;
         identity.SetIdentity();
@@ -527,6 +554,98 @@ TEST_F(ForwardRenderGLESTest, TheDepthTextureHoldsTheOpaqueDepthsAndIsBoundForTh
     ExpectPixel(ReadPixel(50, 230), Pixel{255, 0, 0, 255}, 0);  // the quad's own colour above the band
     ExpectPixel(ReadPixel(200, 230), Pixel{0, 0, 255, 255}, 0);
     EXPECT_EQ(camera.GetDepthTexture(), nullptr);  // given back after the render
+    EXPECT_EQ(GetTemporaryRenderTexturePool().InUseCount(), 0u);
+    DestroyIntermediateRendererPools();
+}
+
+// Depth texture mode DepthNormals, a perspective camera at the origin with its far plane at 100: four quads 25
+// units in front of it along the middle row, each read back through the texture in the scene's transparent pass.
+// Only the opaque render type is drawn into it; elsewhere it keeps its clear, a facing normal at the far plane.
+TEST_F(ForwardRenderGLESTest, TheDepthNormalsTextureHoldsTheViewNormalsAndDepthsOfOpaqueGeometry)
+{
+    CreateIntermediateRendererPools();
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+    camera.SetFar(100);
+    camera.SetFieldOfView(90);
+    camera.SetDepthTextureMode(2);
+    Shader* depthNormals = MakeMappedShader(MaterialTest::BuiltinShaderSource("Camera-DepthNormalTexture.shader"));
+    ASSERT_TRUE(depthNormals->IsSupported());
+    Shader* showing = MaterialTest::MakeShader(DepthNormalsShowingShader());
+
+    // A 4 x 4 quad facing -z, turned about y by `degrees`, centred at x on the row.
+    Mesh* quad = Make<Mesh>(Mesh::GetClassIDStatic());
+    const Vector3f positions[4] = {{-2, -2, 0}, {2, -2, 0}, {-2, 2, 0}, {2, 2, 0}};
+    const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    const SInt32 indices[6] = {0, 2, 3, 0, 3, 1};
+    quad->SetVertices(positions, 4);
+    quad->SetNormals(normals, 4);
+    quad->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+    auto place = [&](float x, float degrees, Shader* shader) {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        Matrix4x4f matrix;
+        matrix.SetIdentity();
+        matrix.Get(0, 0) = std::cos(radians);
+        matrix.Get(0, 2) = std::sin(radians);
+        matrix.Get(2, 0) = -std::sin(radians);
+        matrix.Get(2, 2) = std::cos(radians);
+        matrix.Get(0, 3) = x;
+        matrix.Get(2, 3) = 25;
+        Vexil::Material* material = Vexil::Material::CreateWithShader(shader, 0);
+        CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0, 1,
+                                       false, 0, &camera.GetIntermediateRenderers());
+    };
+    // At 90 degrees of view a unit at depth 25 is 128 / 25 pixels: x = -15 is column 51, -5 column 102, 5 column
+    // 153, 15 column 205.
+    place(-15, 0, MaterialTest::MakeShader(ModelShader("Test/Opaque", "Opaque", false)));
+    place(-5, 60, MaterialTest::MakeShader(ModelShader("Test/TurnedOpaque", "Opaque", false)));
+    place(5, 0, MaterialTest::MakeShader(ModelShader("Test/Glass", "Transparent", true)));
+    place(15, 0, MaterialTest::MakeShader(ModelShader("Test/Untyped", "", false)));
+    Matrix4x4f inFront;
+    inFront.SetTranslate(Vector3f(0, 0, 1));
+    CreateMeshIntermediateRenderer(
+        inFront, MakeQuad(-1, -1, 1, 1),
+        PPtr<::Material>::FromInstanceID(Vexil::Material::CreateWithShader(showing, 0)->GetInstanceID()), 0, 1, false,
+        0, &camera.GetIntermediateRenderers());
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+
+    // Normals: the stereographic projection of the view-space normal over 1.7777, about 0.5; depths: 25 / 100
+    // is 63 / 255 in blue with 0.75 (191) of a step in alpha.
+    const float s = std::sin(3.14159265f / 3.0f), c = std::cos(3.14159265f / 3.0f);
+    const int turnedX = int(std::lround((-s / (1.0f + c) / 1.7777f * 0.5f + 0.5f) * 255.0f));
+    struct Case {
+        const char* what;
+        int column;
+        Pixel normalAndDepth;  // red, green, blue (the depth's high byte)
+        int depthLow;          // alpha, or -1 where the depth varies across the quad
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"facing", 51, Pixel{128, 128, 63, 255}, 191, 1},
+        {"turned", 102, Pixel{uint8_t(turnedX), 128, 63, 255}, -1, 1},
+        {"transparent type", 153, Pixel{128, 128, 255, 255}, 255, 1},
+        {"no type", 205, Pixel{128, 128, 255, 255}, 255, 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const Pixel low = ReadPixel(each.column, 120);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LE(std::abs(int(low[size_t(channel)]) - int(each.normalAndDepth[size_t(channel)])), each.tolerance)
+                << "channel " << channel << " got " << int(low[size_t(channel)]);
+        if (each.depthLow >= 0) {
+            EXPECT_EQ(int(low[2]), int(each.normalAndDepth[2]));
+            EXPECT_LE(std::abs(int(ReadPixel(each.column, 136)[0]) - each.depthLow), 1);
+        } else {
+            // The two bytes still make a depth near 0.25 at the quad's centre.
+            const float depth = float(low[2]) / 255.0f + float(ReadPixel(each.column, 136)[0]) / (255.0f * 255.0f);
+            EXPECT_NEAR(depth, 0.25f, 0.01f);
+        }
+    }
+    // The clear: facing the camera at the far plane.
+    ExpectPixel(ReadPixel(128, 20), Pixel{128, 128, 255, 255}, 1);
+    ExpectPixel(ReadPixel(128, 236), Pixel{255, 255, 255, 255}, 0);
+    EXPECT_EQ(camera.GetDepthNormalsTexture(), nullptr);  // given back after the render
     EXPECT_EQ(GetTemporaryRenderTexturePool().InUseCount(), 0u);
     DestroyIntermediateRendererPools();
 }

@@ -265,14 +265,6 @@ TEST_F(MeshDrawGLESTest, EachDrawBindsItsMaterialsTextureWhateverTheUnitHeld)
     }
 }
 
-// The source of one of the engine's built-in shaders.
-std::string BuiltinShaderSource(const char* file)
-{
-    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
-    EXPECT_TRUE(in.good()) << file;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The engine's own unlit, sprite and copy shaders from the built-in data: the texel times the vertex colour
 // times _Color, exactly; the sprite shader blends by alpha over what is drawn; the copy writes its source as it
 // is. A screen-filling quad over a two-texel texture, clockwise as the camera sees its front.
@@ -296,8 +288,8 @@ TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
 
     auto* whiteRed = MaterialTest::PixelTexture::Make();
     whiteRed->Upload({255, 255, 255, 255, 255, 0, 0, 255});
-    Vexil::Material* unlit =
-        Vexil::Material::CreateWithShader(MaterialTest::MakeShader(BuiltinShaderSource("Unlit.shader")), 0);
+    Vexil::Material* unlit = Vexil::Material::CreateWithShader(
+        MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Unlit.shader")), 0);
     unlit->SetTexture(mainTex, whiteRed);
     Draw(renderer, *unlit);
     EXPECT_EQ(At(-0.5f, 0), kWhite);
@@ -316,8 +308,8 @@ TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
     mesh->SetColors32(whites, 4);
     auto* halfWhiteBlue = MaterialTest::PixelTexture::Make();
     halfWhiteBlue->Upload({255, 255, 255, 128, 0, 0, 255, 255});
-    Vexil::Material* sprite =
-        Vexil::Material::CreateWithShader(MaterialTest::MakeShader(BuiltinShaderSource("Sprites-Default.shader")), 0);
+    Vexil::Material* sprite = Vexil::Material::CreateWithShader(
+        MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Sprites-Default.shader")), 0);
     sprite->SetTexture(mainTex, halfWhiteBlue);
     Draw(renderer, *sprite);  // over the black clear
     const Pixel blended = At(-0.5f, 0);
@@ -325,7 +317,7 @@ TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
         EXPECT_NEAR(blended[channel], 128, 1) << channel;
     EXPECT_EQ(At(0.5f, 0), kBlue);
 
-    Shader* copyShader = MaterialTest::MakeShader(BuiltinShaderSource("Internal-BlitCopy.shader"));
+    Shader* copyShader = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-BlitCopy.shader"));
     EXPECT_STREQ(copyShader->GetName(), "Hidden/BlitCopy");
     Vexil::Material* copy = Vexil::Material::CreateWithShader(copyShader, 0);
     const float black[4] = {0, 0, 0, 1};

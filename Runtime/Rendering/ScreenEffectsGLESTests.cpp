@@ -49,13 +49,6 @@ using Pixel = std::array<uint8_t, 4>;
 constexpr SInt64 kGUITextureShaderIdentifier = 9002;
 SInt32 s_GUITextureShaderID = 0;
 
-std::string BuiltinShaderSource(const char* file)
-{
-    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
-    EXPECT_TRUE(in.good()) << file;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ScreenEffectsGLESTest : public GLESRenderTest {
 protected:
     void SetUp() override
@@ -90,12 +83,12 @@ protected:
         // The built-in shaders from their sources: the GUI's found among the built-in resources, the flare's and
         // the halo's by name.
         s_GUITextureShaderID =
-            MaterialTest::MakeShader(BuiltinShaderSource("Internal-GUITexture.shader"))->GetInstanceID();
+            MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-GUITexture.shader"))->GetInstanceID();
         DefaultResourceRegistry::Instance().RegisterBuiltinResources([](const std::string&, SInt64 identifier) {
             return identifier == kGUITextureShaderIdentifier ? s_GUITextureShaderID : SInt32(0);
         });
         for (const char* file : {"Internal-Flare.shader", "Internal-Halo.shader"}) {
-            Shader* shader = MaterialTest::MakeShader(BuiltinShaderSource(file));
+            Shader* shader = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource(file));
             ASSERT_TRUE(shader->IsSupported()) << file;
             m_Mapper->AddShader(shader, shader->GetDeclaredName());
         }

@@ -677,7 +677,8 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
                                 {"Sprites-Default.shader", "Sprites/Default"},
                                 {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
                                 {"Internal-Flare.shader", "Hidden/Internal-Flare"},
-                                {"Internal-Halo.shader", "Hidden/Internal-Halo"}};
+                                {"Internal-Halo.shader", "Hidden/Internal-Halo"},
+                                {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}};
     std::vector<Shader*> found;
     for (const Builtin& builtin : kShaders) {
         SCOPED_TRACE(builtin.name);

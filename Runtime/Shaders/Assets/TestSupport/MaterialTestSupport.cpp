@@ -11,6 +11,8 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -89,12 +91,18 @@ Shader* MakeShader(const std::string& source)
     return shader;
 }
 
-Shader* LoadErrorShader()
+std::string BuiltinShaderSource(const char* file)
 {
-    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/Internal-ErrorShader.shader", std::ios::binary);
+    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
+    EXPECT_TRUE(in.good()) << file;
     std::stringstream text;
     text << in.rdbuf();
-    Shader* shader = MakeShader(text.str());
+    return text.str();
+}
+
+Shader* LoadErrorShader()
+{
+    Shader* shader = MakeShader(BuiltinShaderSource("Internal-ErrorShader.shader"));
     s_ErrorShaderID = shader->GetInstanceID();
     DefaultResourceRegistry::Instance().RegisterBuiltinResources([](const std::string&, SInt64 identifier) {
         return identifier == kErrorShaderIdentifier ? s_ErrorShaderID : SInt32(0);

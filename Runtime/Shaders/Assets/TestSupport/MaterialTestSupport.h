@@ -43,6 +43,8 @@ void RegisterPixelTexture();
 
 // A shader object holding the source, parsed (a shader that does not parse is still made).
 Shader* MakeShader(const std::string& source);
+// The source of one of the engine's built-in shaders, as the built-in data holds it.
+std::string BuiltinShaderSource(const char* file);
 // The built-in error shader made from the engine's source and found through the built-in resources, as the
 // player's start-up finds it.
 Shader* LoadErrorShader();
