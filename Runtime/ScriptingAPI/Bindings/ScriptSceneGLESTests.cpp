@@ -151,13 +151,6 @@ TRANSIL_DEFINE_CLASS(SceneBuilder, "Game", "SceneBuilder", "Assembly-CSharp", Tr
 
 using Pixel = std::array<uint8_t, 4>;
 
-std::string BuiltinShaderSource(const char* file)
-{
-    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
-    EXPECT_TRUE(in.good()) << file;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ScriptSceneGLESTest : public GLESRenderTest {
 protected:
     struct Scripts : LifecycleTest::ScriptBehaviourTest {
@@ -190,7 +183,7 @@ protected:
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
-        m_Mapper->AddShader(MaterialTest::MakeShader(BuiltinShaderSource("Unlit.shader")), "Vexil/Unlit");
+        m_Mapper->AddShader(MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Unlit.shader")), "Vexil/Unlit");
         m_Ready = true;
     }
     void TearDown() override
