@@ -389,6 +389,8 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Material::INTERNAL_CALL_SetTextureOffset(VexilEngine.Material,System.String,VexilEngine.Vector2&)") \
     X(Material_INTERNAL_CALL_SetTextureScale, void(Material*, Transil::String*, Vector2*), \
       "VexilEngine.Material::INTERNAL_CALL_SetTextureScale(VexilEngine.Material,System.String,VexilEngine.Vector2&)") \
+    X(Material_SetBuffer, void(Material*, Transil::String*, ComputeBuffer*), \
+      "VexilEngine.Material::SetBuffer(System.String,VexilEngine.ComputeBuffer)") \
     X(Material_INTERNAL_CALL_SetMatrix, void(Material*, int32_t, Matrix4x4*), \
       "VexilEngine.Material::INTERNAL_CALL_SetMatrix(VexilEngine.Material,System.Int32,VexilEngine.Matrix4x4&)") \
     X(Material_SetFloat, void(Material*, int32_t, float), \

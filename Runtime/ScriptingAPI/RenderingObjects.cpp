@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Array.h"
@@ -369,6 +370,7 @@ TRANSIL_DEFINE_CLASS(Material, "VexilEngine", "Material", "VexilEngine", Object)
     TRANSIL_METHOD(GetTextureOffset);
     TRANSIL_METHOD(GetTextureScale);
     TRANSIL_METHOD(SetTextureOffset);
+    TRANSIL_METHOD(SetBuffer);
     TRANSIL_METHOD(SetTextureScale);
     TRANSIL_METHOD(Internal_GetTextureOffset);
     TRANSIL_METHOD(Internal_GetTextureScale);
@@ -446,6 +448,10 @@ void Material::SetTextureOffset(String* propertyName, Vector2 offset)
 void Material::SetTextureScale(String* propertyName, Vector2 scale)
 {
     VEXIL_INTERNAL_CALL(Material_INTERNAL_CALL_SetTextureScale)(this, propertyName, &scale);
+}
+void Material::SetBuffer(String* propertyName, ComputeBuffer* buffer)
+{
+    VEXIL_INTERNAL_CALL(Material_SetBuffer)(this, propertyName, buffer);
 }
 void Material::Internal_GetTextureOffset(Material* mat, String* name, Vector2* output)
 {

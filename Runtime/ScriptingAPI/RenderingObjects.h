@@ -13,6 +13,7 @@
 
 namespace VexilEngine {
 
+struct ComputeBuffer;
 struct Shader;
 struct Material;
 struct MaterialPropertyBlock;
@@ -194,6 +195,7 @@ struct Material : Object {
     Vector2 GetTextureScale(Transil::String* propertyName);
     void SetTextureOffset(Transil::String* propertyName, Vector2 offset);
     void SetTextureScale(Transil::String* propertyName, Vector2 scale);
+    void SetBuffer(Transil::String* propertyName, ComputeBuffer* buffer);
     static void Internal_GetTextureOffset(Material* mat, Transil::String* name, Vector2* output);
     static void Internal_GetTextureScale(Material* mat, Transil::String* name, Vector2* output);
     void SetMatrix(Transil::String* propertyName, Matrix4x4 matrix);

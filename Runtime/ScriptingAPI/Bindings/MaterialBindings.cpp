@@ -7,8 +7,10 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Objects/ScriptingExceptions.h"
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -119,6 +121,13 @@ void Material_Internal_GetTextureScale(Material* self, String* name, Vector2* ou
 void Material_INTERNAL_CALL_SetTextureOffset(Material* self, String* name, Vector2* offset)
 {
     Self(self).SetTextureOffset(NameOf(name), Vector2f(offset->x, offset->y));
+}
+
+// The buffer's GPU handle, 0 for a null buffer or one whose engine record is gone.
+void Material_SetBuffer(Material* self, String* name, VexilEngine::ComputeBuffer* buffer)
+{
+    const auto* record = buffer != nullptr ? static_cast<const ::ComputeBuffer*>(buffer->m_Ptr) : nullptr;
+    Self(self).SetBuffer(NameOf(name), record != nullptr ? uint64_t(record->GetBufferID()) : 0);
 }
 
 void Material_INTERNAL_CALL_SetTextureScale(Material* self, String* name, Vector2* scale)

@@ -32,7 +32,9 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
@@ -402,6 +404,23 @@ TEST_F(RenderingBindingsTest, MaterialValuesByNameAndByIDMeetInTheSameProperty)
     material->SetTextureScale(Text("_MainTex"), Vector2{2.0f, 3.0f});
     EXPECT_EQ(material->GetTextureOffset(Text("_MainTex")).y, 0.5f);
     EXPECT_EQ(material->GetTextureScale(Text("_MainTex")).x, 2.0f);
+
+    // A buffer is stored by its GPU handle; a null or disposed one stores 0.
+    auto* buffer = Transil::New<ComputeBuffer>(4, 16, 0);
+    const uint64_t handle = static_cast<::ComputeBuffer*>(buffer->m_Ptr)->GetBufferID();
+    const int32_t dataID = Shader::PropertyToID(Text("_Data"));
+    auto storedBuffer = [&]() -> uint64_t {
+        const Tessary::PropertySheet* sheet = Native<Vexil::Material>(material).GetPropertySheet();
+        const auto found = sheet->GetBuffersMap().find(dataID);
+        return found != sheet->GetBuffersMap().end() ? found->second : ~uint64_t(0);
+    };
+    material->SetBuffer(Text("_Data"), buffer);
+    EXPECT_EQ(storedBuffer(), handle);
+    buffer->Dispose();
+    material->SetBuffer(Text("_Data"), buffer);
+    EXPECT_EQ(storedBuffer(), 0u);
+    material->SetBuffer(Text("_Data"), nullptr);
+    EXPECT_EQ(storedBuffer(), 0u);
 
     // The copy takes the name, shader and saved values.
     material->set_name(Text("Painted"));
