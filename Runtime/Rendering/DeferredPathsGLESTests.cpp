@@ -3,6 +3,7 @@
 // the paths in order; the intermediates without lights; the fall-back to forward; the lighting shader with too
 // few passes. Flat colours are exact, blends within 1.
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -58,7 +59,7 @@
 
 namespace {
 
-using Pixel = std::array<uint8_t, 4>;
+using CameraSceneTest::Pixel;
 
 const char* const kClipVertex = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }";
 
@@ -138,52 +139,9 @@ std::string ForwardShader(const char* name, bool blended)
 
 // A quad in clip space (the shader ignores the matrices) whose bounds say where it sorts: `depth` in front of
 // the camera at the origin, which looks along +z.
-class QuadRenderer : public BaseRenderer {
-public:
-    QuadRenderer(Mesh* quad, Vexil::Material* colour, uint32_t sortKey, float depth)
-        : BaseRenderer(kRendererUnknown), m_Mesh(quad), m_Material(colour)
-    {
-        m_SortKey = sortKey;
-        m_TransformInfo.worldMatrix.SetIdentity();
-        m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, depth), Vector3f(1, 1, 0.1f));
-        m_TransformInfo.transformType = 0;
-        ClearDirtyBytes();
-    }
-    void Render(int, const ShaderChannelAssignment& channels) override { DrawMeshRaw(channels, *m_Mesh, 0); }
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    PPtr<::Material> GetMaterial(int) const override
-    {
-        return PPtr<::Material>::FromInstanceID(m_Material->GetInstanceID());
-    }
-    void UpdateTransformInfo() override {}
-
-private:
-    Mesh* m_Mesh;
-    Vexil::Material* m_Material;
-};
-
-// The overlay camera draws these (and the scene objects' renderers listed) in place of a scene cull.
-std::vector<std::unique_ptr<QuadRenderer>>* s_Overlay = nullptr;
-std::vector<BaseRenderer*>* s_OverlayRenderers = nullptr;
-Camera* s_OverlayCamera = nullptr;
-
-void RenderWithOverlay(Camera& camera, CameraCullResults& results)
-{
-    if (&camera == s_OverlayCamera) {
-        auto see = [&](BaseRenderer& renderer) {
-            VisibleRendererEntry entry{};
-            entry.transformInfo = renderer.GetTransformInfo();
-            entry.renderer = &renderer;
-            results.scene.visibleRenderers.push_back(entry);
-        };
-        for (const std::unique_ptr<QuadRenderer>& quad : *s_Overlay)
-            see(*quad);
-        for (BaseRenderer* renderer : *s_OverlayRenderers)
-            see(*renderer);
-    }
-    RenderCameraLoop(camera, results);
-}
+using CameraSceneTest::QuadRenderer;
+using CameraSceneTest::s_Overlay;
+using CameraSceneTest::s_OverlayCamera;
 
 // What a path run inside the camera's render left for the test to look at.
 struct PathRun {
@@ -232,46 +190,13 @@ void RunPathAndInspect(Camera& camera, CameraCullResults& results)
     RenderTexture::SetActive(nullptr);
 }
 
-class DeferredPathsGLESTest : public GLESRenderTest {
+class DeferredPathsGLESTest : public CameraSceneTest::GLESTest {
 protected:
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
+        GLESTest::SetUp();
         if (HasFatalFailure())
             return;
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        InitializeDefaultResourceRegistry();
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterTextureObjectClassLifecycles();
-        RegisterShaderAssetClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterRendererClassLifecycles();
-        RegisterMeshRendererClassLifecycles();
-        RegisterRenderingClassLifecycles();
-        RegisterTransilBehaviourClassLifecycle();
-        RegisterPlayerSettingsClassLifecycle();
-        RegisterQualitySettingsClassLifecycle();
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
-        InstallShaderAssetHooks();
-        InstallTextureObjectHooks();
-        InstallCameraHooks();
-        Tessary::CreateGlobalProperties();
-        CreateTemporaryRenderTexturePool();
-        m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        SetCameraRenderHooks(
-            {.renderLoop = &RenderWithOverlay, .renderImageEffects = [](Camera& camera, RenderTexture* target) {
-                 RenderCameraImageEffects(camera, target, false);
-             }});
-        s_Overlay = &m_Quads;
-        s_OverlayRenderers = &m_Renderers;
         s_ReadPixel = [this] { return ReadPixel(0, 0); };
         m_Settings = Make<GraphicsSettings>(GraphicsSettings::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, m_Settings);
@@ -286,125 +211,13 @@ protected:
     }
     void TearDown() override
     {
-        SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
-        RenderTexture::SetActive(nullptr);
-        DestroyTemporaryRenderTexturePool();
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;
-        s_Overlay = nullptr;
-        s_OverlayRenderers = nullptr;
-        m_Renderers.clear();
-        s_OverlayCamera = nullptr;
-        m_Quads.clear();
-        for (Vexil::GameObject* gameObject : m_Made) {
-            while (gameObject->GetComponentCount() > 0) {
-                Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-                gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-                DeleteObject(component);
-            }
-            DeleteObject(gameObject);
-        }
-        for (RenderingCommandBuffer* buffer : m_Buffers)
-            buffer->Release();
-        MaterialTest::DeleteAllObjects();
         ForgetBuiltinTextures();
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
-        CleanupDefaultResourceRegistry();
-        Tessary::DestroyGlobalProperties();
-        GLESRenderTest::TearDown();
-    }
-    template <class T>
-    static T* Make(int classID)
-    {
-        return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
-    }
-    Camera& MakeCamera(float depth, UInt32 clearFlags, const ColorRGBAf& color)
-    {
-        auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
-        auto* transform = Make<Transform>(Transform::GetClassIDStatic());
-        transform->Reset();
-        gameObject->AddComponentInternal(transform);
-        auto* camera = Make<Camera>(Camera::GetClassIDStatic());
-        camera->SetDepth(depth);
-        camera->SetClearFlags(clearFlags);
-        camera->SetBackgroundColor(color);
-        gameObject->AddComponentInternal(camera);
-        gameObject->Activate();
-        m_Made.push_back(gameObject);
-        return *camera;
-    }
-    // Clip-space rectangle at clip depth z.
-    Mesh* MakeQuad(float x0, float y0, float x1, float y1, float z = 0.0f)
-    {
-        Mesh* mesh = Make<Mesh>(Mesh::GetClassIDStatic());
-        const Vector3f positions[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-        const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetVertices(positions, 4);
-        mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
-        return mesh;
-    }
-    Vexil::Material* MakeColour(Shader* shader, const ColorRGBAf& colour)
-    {
-        Vexil::Material* material = Vexil::Material::CreateWithShader(shader, 0);
-        material->SetColor(FastPropertyName::FromString("_Color"), colour);
-        return material;
-    }
-    static void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance)
-    {
-        for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(int(got[c]) - int(want[c])), tolerance)
-                << "channel " << c << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]);
-    }
-    // Source-over blends in the given order over the base, as 8-bit values.
-    static Pixel Blend(std::array<float, 3> base, const std::vector<std::array<float, 4>>& layers)
-    {
-        for (const std::array<float, 4>& layer : layers)
-            for (int c = 0; c < 3; ++c)
-                base[size_t(c)] = layer[size_t(c)] * layer[3] + base[size_t(c)] * (1.0f - layer[3]);
-        Pixel pixel{};
-        for (int c = 0; c < 3; ++c)
-            pixel[size_t(c)] = uint8_t(std::lround(base[size_t(c)] * 255.0f));
-        pixel[3] = 255;
-        return pixel;
+        GLESTest::TearDown();
     }
 
-    // A shader listed in the script mapper under its name.
-    Shader* MakeMappedShader(const std::string& source)
-    {
-        Shader* shader = MaterialTest::MakeShader(source);
-        m_Mapper->AddShader(shader, shader->GetDeclaredName());
-        return shader;
-    }
-    // A buffer in the camera's list of the event (the fixture drops its own reference at the end).
-    RenderingCommandBuffer& AddBuffer(Camera& camera, int event, const char* name)
-    {
-        auto* buffer = new RenderingCommandBuffer(name);
-        camera.GetCommandBuffers().Add(event, *buffer);
-        m_Buffers.push_back(buffer);
-        return *buffer;
-    }
-    // A behaviour of the camera's game object running the callback as an image filter.
-    void AddFilter(Camera& camera, RenderImageFilterCallback callback, bool opaque)
-    {
-        auto* behaviour = Make<TransilBehaviour>(TransilBehaviour::GetClassIDStatic());
-        camera.GetGameObject().AddComponentInternal(behaviour);
-        camera.AddImageFilter(ImageFilter{behaviour, callback, false, opaque});
-    }
-    static Pixel ToPixel(float r, float g, float b)
-    {
-        return Pixel{uint8_t(std::lround(r * 255.0f)), uint8_t(std::lround(g * 255.0f)),
-                     uint8_t(std::lround(b * 255.0f)), 255};
-    }
-
-    std::vector<Vexil::GameObject*> m_Made;
-    std::vector<std::unique_ptr<QuadRenderer>> m_Quads;
-    std::vector<RenderingCommandBuffer*> m_Buffers;
-    std::vector<BaseRenderer*> m_Renderers;
-    ScriptMapper* m_Mapper = nullptr;
     GraphicsSettings* m_Settings = nullptr;
     Shader* m_PrePassObject = nullptr;
     Shader* m_DeferredObject = nullptr;
