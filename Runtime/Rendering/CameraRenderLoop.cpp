@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/ForwardRenderLoop.h"
 #include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Rendering/ImageFilters.h"
+#include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -499,4 +500,19 @@ void RenderCameraLoop(Camera& camera, CameraCullResults& results)
         ~Leave() { --s_LoopDepth; }
     } leave;
     slot->Render(results.renderPath, results);
+}
+
+Tessary::GlobalProperties* BeginListPass(CameraRenderLoop& loop, bool opaque, bool firstGeometry)
+{
+    Camera& camera = loop.GetCamera();
+    GetGfxDevice().SetViewMatrix(loop.GetWorldToCamera());
+    if (firstGeometry) {
+        camera.SetupRender(kSetupRenderTarget);
+        camera.Clear(false);
+    }
+    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr)
+        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+    return globals;
 }

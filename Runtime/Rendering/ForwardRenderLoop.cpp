@@ -5,6 +5,7 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -96,19 +97,6 @@ ChosenSubShader ChooseSubShader(RenderObjectRecord& record, bool lightmapped)
     chosen.subShader = parsed->subShaders[size_t(index)].get();
     return chosen;
 }
-
-// What two consecutive passes must share to keep the applied pass.
-struct DrawState {
-    const Vexil::Material* material = nullptr;
-    const Shader* shader = nullptr;
-    uint32_t propertiesHash = 0;
-    uint16_t subShaderAndFlags = 0;
-    float lodFade = 0.0f;
-    uint32_t lightmapIndices = 0;
-    uint32_t passType = 0;
-    uint32_t passIndex = 0;
-    bool operator==(const DrawState&) const = default;
-};
 
 }  // namespace
 
@@ -329,24 +317,16 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     BuildForwardItems(records, opaque, items);
 
     GfxDevice& device = GetGfxDevice();
-    device.SetViewMatrix(loop.GetWorldToCamera());
-    if (firstGeometry) {
-        camera.SetupRender(kSetupRenderTarget);
-        camera.Clear(false);
-    }
-    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals == nullptr) {
-        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+    Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
+    if (globals == nullptr)
         return;
-    }
 
     DrawBatcher batcher;
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
     Matrix4x4f identity;
     identity.SetIdentity();
-    DrawState previous;
+    PassDrawState previous;
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
@@ -365,16 +345,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         const uint32_t passType = ForwardItemPassType(item);
         const uint32_t passIndex = ForwardItemPassIndex(item);
         const int subShader = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        DrawState state;
-        state.material = record.material;
-        state.shader = record.shader;
-        const MaterialPropertyBlock* custom = renderer.GetCustomProperties();
-        state.propertiesHash = custom != nullptr ? custom->GetHash() : 0;
-        state.subShaderAndFlags = record.subShaderIndexAndFlags;
-        state.lodFade = entry.lodFade;
-        state.lightmapIndices = record.lightmapIndices;
-        state.passType = passType;
-        state.passIndex = passIndex;
+        const PassDrawState state = MakePassDrawState(record, passType, passIndex);
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
         if (passType != Tessary::kLightModeForwardAdd && havePrevious && state == previous) {
             if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)

@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -157,18 +158,6 @@ bool SameBlock(const uint8_t* a, const uint8_t* b)
     return count == BlockCount(b) && std::memcmp(a, b, sizeof(int32_t) * size_t(1 + count)) == 0;
 }
 
-// What two consecutive passes must share to keep the applied pass (the lights block is compared apart).
-struct DrawState {
-    const Vexil::Material* material = nullptr;
-    const Shader* shader = nullptr;
-    uint32_t propertiesHash = 0;
-    uint16_t subShaderAndFlags = 0;
-    float lodFade = 0.0f;
-    uint32_t lightmapIndices = 0;
-    uint32_t passIndex = 0;
-    bool operator==(const DrawState&) const = default;
-};
-
 // Items plus each record's lights block, for one call.
 struct VertexLitState {
     dynamic_array<uint64_t> blockOffsets;
@@ -284,24 +273,16 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     VertexLitState state;
     PrepareItems(records, opaque, cull, deviceLights, items, &state);
 
-    device.SetViewMatrix(loop.GetWorldToCamera());
-    if (firstGeometry) {
-        camera.SetupRender(kSetupRenderTarget);
-        camera.Clear(false);
-    }
-    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals == nullptr) {
-        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+    Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
+    if (globals == nullptr)
         return;
-    }
 
     DrawBatcher batcher;
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
     Matrix4x4f identity;
     identity.SetIdentity();
-    DrawState previous;
+    PassDrawState previous;
     const uint8_t* previousBlock = nullptr;
     bool havePrevious = false;
     const ShaderChannelAssignment* applied = nullptr;
@@ -321,15 +302,8 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
         const uint32_t passIndex = VertexLitItemPassIndex(item);
         const int subShader = record.subShaderIndexAndFlags & kNoSubShaderChosen;
         const uint8_t* block = state.blocks.data() + state.blockOffsets[recordIndex];
-        DrawState drawState;
-        drawState.material = record.material;
-        drawState.shader = record.shader;
-        const MaterialPropertyBlock* custom = renderer.GetCustomProperties();
-        drawState.propertiesHash = custom != nullptr ? custom->GetHash() : 0;
-        drawState.subShaderAndFlags = record.subShaderIndexAndFlags;
-        drawState.lodFade = entry.lodFade;
-        drawState.lightmapIndices = record.lightmapIndices;
-        drawState.passIndex = passIndex;
+        // The lights block is compared apart from the state.
+        const PassDrawState drawState = MakePassDrawState(record, 0, passIndex);
         const bool multiPass = (PassWord(item) & kVertexLitItemMultiPass) != 0;
         const bool same = havePrevious && drawState == previous && SameBlock(block, previousBlock);
         if (same) {
