@@ -131,6 +131,18 @@ URLError ErrorForCurl(CURLcode code)
     }
 }
 
+// Names under "invalid" never exist (RFC 6761): they fail at once, without asking the name servers.
+bool IsReservedInvalidHost(std::string host)
+{
+    for (char& c : host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!host.empty() && host.back() == '.')
+        host.pop_back();
+    const std::string suffix = ".invalid";
+    return host == "invalid" ||
+           (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
 std::mutex g_TrustMutex;
 std::string g_TrustedAuthorityFile;  // empty: the system's store
 
@@ -141,10 +153,10 @@ struct URLConnection::State {
 
     const URLRequest request;
 
-    std::mutex mutex;             // guards events, drainPosted, held
-    std::deque<Event> events;     // for the main thread, in order
-    bool drainPosted = false;     // a drain task is on the main queue
-    std::vector<Event> held;      // a challenged response's events, until the challenge is answered
+    std::mutex mutex;          // guards events, drainPosted, held
+    std::deque<Event> events;  // for the main thread, in order
+    bool drainPosted = false;  // a drain task is on the main queue
+    std::vector<Event> held;   // a challenged response's events, until the challenge is answered
     std::atomic<bool> cancelled{false};
 
     // Main thread only.
@@ -704,8 +716,8 @@ std::shared_ptr<URLConnection> URLConnection::WithRequest(const URLRequest& aske
     HTTPHeaderFields fields;
     for (const auto& field : asked.AllHTTPHeaderFields()) {
         if (field.first.empty() || field.first.find_first_of("\r\n: \t") != std::string::npos ||
-            field.first.find('\0') != std::string::npos ||
-            field.second.find_first_of("\r\n") != std::string::npos || field.second.find('\0') != std::string::npos) {
+            field.first.find('\0') != std::string::npos || field.second.find_first_of("\r\n") != std::string::npos ||
+            field.second.find('\0') != std::string::npos) {
             LogWarning("URL connection: the header field \"%s\" is not valid and is not sent", field.first.c_str());
             continue;
         }
@@ -713,10 +725,15 @@ std::shared_ptr<URLConnection> URLConnection::WithRequest(const URLRequest& aske
     }
     request.SetAllHTTPHeaderFields(std::move(fields));
     std::shared_ptr<URLConnection> connection(new URLConnection(request, delegate));
-    if (!request.GetURL().IsValid()) {
+    URLErrorCode refused = URLErrorCode::Unknown;
+    if (!request.GetURL().IsValid())
+        refused = URLErrorCode::BadURL;
+    else if (IsReservedInvalidHost(request.GetURL().Host()))
+        refused = URLErrorCode::CannotFindHost;
+    if (refused != URLErrorCode::Unknown) {
         Event fail;
         fail.kind = Event::Kind::Fail;
-        fail.error = MakeError(URLErrorCode::BadURL);
+        fail.error = MakeError(refused);
         Push(connection->m_State, std::move(fail));
         return connection;
     }
@@ -740,7 +757,7 @@ void URLConnection::Cancel()
         m_State->events.clear();
         m_State->held.clear();
     }
-    if (!m_State->ended && m_Request.GetURL().IsValid())
+    if (!m_State->ended)
         TransferThread::Get().Send(Command{CommandKind::Stop, m_State, {}});
 }
 

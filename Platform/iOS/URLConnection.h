@@ -6,7 +6,8 @@
 // delegate call comes on the main thread, in the order the events happened: the response head, then the
 // data in pieces, then one end (finished or failed); upload progress comes before the response head.
 // Supported schemes: http, https and file; redirects are followed within http and https (at most 16).
-// HTTPS certificates and host names are always verified against the system's certificate store.
+// HTTPS certificates and host names are always verified against the system's certificate store. Host names
+// under the reserved "invalid" domain fail at once, without a lookup.
 #include "Platform/iOS/URL.h"
 
 #include <cstddef>
@@ -51,10 +52,10 @@ private:
 
 // The response head. HTTP responses carry a status and header fields (repeated fields joined with ", ").
 struct URLResponse {
-    URL url;                              // after redirects
-    bool isHTTP = false;                  // an HTTP(S) response, the platform's HTTP response class
-    int statusCode = 0;                   // HTTP only
-    HTTPHeaderFields allHeaderFields;     // HTTP only, in the order received
+    URL url;                             // after redirects
+    bool isHTTP = false;                 // an HTTP(S) response, the platform's HTTP response class
+    int statusCode = 0;                  // HTTP only
+    HTTPHeaderFields allHeaderFields;    // HTTP only, in the order received
     int64_t expectedContentLength = -1;  // -1 when unknown
 };
 

@@ -193,6 +193,8 @@ TEST(URLConnection, FailuresEndWithThePlatformsErrors)
     const Case kCases[] = {
         {"http://no-such-host.invalid/", URLErrorCode::CannotFindHost,
          "A server with the specified hostname could not be found.", 10},
+        {"https://Other.INVALID./x", URLErrorCode::CannotFindHost,
+         "A server with the specified hostname could not be found.", 10},
         {"http://127.0.0.1:" + std::to_string(refusing.Port()) + "/", URLErrorCode::CannotConnectToHost,
          "Could not connect to the server.", 10},
         {server.Url("/silent"), URLErrorCode::TimedOut, "The request timed out.", 0.3},

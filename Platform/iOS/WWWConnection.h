@@ -122,7 +122,7 @@ extern const char* g_VexilWWWRequestProviderClassName;
 // Classes the settings can name. "VexilWWWConnectionDelegate", "VexilWWWConnectionSelfSignedCertDelegate"
 // and "VexilWWWRequestDefaultProvider" are there from the start; registering a name again replaces it.
 using VexilWWWConnectionDelegateFactory = VexilWWWConnectionDelegate* (*)(const iOS::URL& url,
-                                                                           VexilWWWConnectionClient* udata);
+                                                                          VexilWWWConnectionClient* udata);
 void VexilRegisterWWWConnectionDelegateClass(const char* name, VexilWWWConnectionDelegateFactory factory);
 void VexilRegisterWWWRequestProviderClass(const char* name, VexilWWWRequestProvider provider);
 
