@@ -37,6 +37,6 @@ for preset in "${presets[@]}"; do
   # server of its tests (its window and context tests stay out).
   if grep -q "^PlatformiOSTests:" <<<"$known"; then
     ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L '^PlatformiOS$' \
-      -R '^(URL|URLConnection|VexilWWWConnection)\.'
+      -R '^(URL[A-Za-z]*|VexilWWWConnection)\.'
   fi
 done

@@ -1,5 +1,6 @@
 #include "Platform/iOS/URLConnection.h"
 
+#include "Platform/iOS/Internal/ResponseHead.h"
 #include "Platform/iOS/Internal/URLConnectionTesting.h"
 #include "Platform/iOS/Log.h"
 #include "Platform/iOS/RunLoop.h"
@@ -35,22 +36,6 @@ const char* const kURLAuthenticationMethodHTTPDigest = "NSURLAuthenticationMetho
 const char* const kURLAuthenticationMethodDefault = "NSURLAuthenticationMethodDefault";
 
 namespace {
-
-bool NamesEqual(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-const std::string* FindField(const HTTPHeaderFields& fields, const std::string& name)
-{
-    for (const auto& field : fields) {
-        if (NamesEqual(field.first, name))
-            return &field.second;
-    }
-    return nullptr;
-}
 
 struct Event {
     enum class Kind { UploadProgress, Response, Data, Finish, Fail, Challenge };
@@ -264,9 +249,7 @@ struct Transfer {
     std::string url;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    int status = 0;  // of the header block being read (HTTP)
-    HTTPHeaderFields fields;
-    bool headerBlockComplete = false;
+    ResponseHeadReader head;  // the head being read (HTTP)
     bool responseQueued = false;
     bool challenged = false;  // a 401 asking for credentials: its events are held for the challenge
     curl_off_t uploadedSoFar = 0;
@@ -310,16 +293,16 @@ struct Transfer {
         response.url = URL::WithString(effective != nullptr ? effective : url);
         if (!response.url.IsValid())
             response.url = state->request.GetURL();
-        response.isHTTP = IsHTTP() && status != 0;
+        response.isHTTP = IsHTTP() && head.Status() != 0;
         if (response.isHTTP) {
-            response.statusCode = status;
-            response.allHeaderFields = fields;
+            response.statusCode = head.Status();
+            response.allHeaderFields = head.Fields();
         }
         curl_off_t length = -1;
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         response.expectedContentLength = length >= 0 ? int64_t(length) : -1;
         // A server that asks for credentials gets its challenge once its response is complete.
-        if (response.isHTTP && status == 401 && FindField(fields, "WWW-Authenticate") != nullptr)
+        if (response.isHTTP && head.Status() == 401 && FindHeaderField(head.Fields(), "WWW-Authenticate") != nullptr)
             challenged = true;
         Emit(std::move(event));
     }
@@ -327,35 +310,9 @@ struct Transfer {
     static size_t OnHeader(char* text, size_t size, size_t count, void* user)
     {
         Transfer& transfer = *static_cast<Transfer*>(user);
-        size_t length = size * count;
         transfer.lastActivity = MonotonicSeconds();
-        std::string line(text, length);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        if (line.compare(0, 5, "HTTP/") == 0) {
-            // A new head: of a redirect, an authentication round, an interim response or the response itself.
-            transfer.fields.clear();
-            transfer.headerBlockComplete = false;
-            size_t space = line.find(' ');
-            transfer.status = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
-        } else if (line.empty()) {
-            transfer.headerBlockComplete = true;
-        } else {
-            size_t colon = line.find(':');
-            if (colon != std::string::npos && colon > 0) {
-                std::string name = line.substr(0, colon);
-                size_t begin = line.find_first_not_of(" \t", colon + 1);
-                std::string value = begin == std::string::npos ? std::string() : line.substr(begin);
-                for (auto& field : transfer.fields) {
-                    if (NamesEqual(field.first, name)) {
-                        field.second += ", " + value;
-                        return length;
-                    }
-                }
-                transfer.fields.emplace_back(std::move(name), std::move(value));
-            }
-        }
-        return length;
+        transfer.head.ReadLine(text, size * count);
+        return size * count;
     }
 
     static size_t OnBody(char* bytes, size_t size, size_t count, void* user)
@@ -399,7 +356,7 @@ struct Transfer {
     // Ends the attempt: the response (when one came), then the end or the challenge.
     void Complete(bool succeeded, const URLError& error)
     {
-        if (succeeded || headerBlockComplete)
+        if (succeeded || head.Complete())
             QueueResponse();
         Event end;
         if (succeeded) {
@@ -415,14 +372,7 @@ struct Transfer {
         Emit(std::move(end));
         Event challenge;
         challenge.kind = Event::Kind::Challenge;
-        const std::string* scheme = FindField(fields, "WWW-Authenticate");
-        std::string method = scheme != nullptr ? scheme->substr(0, scheme->find(' ')) : std::string();
-        if (NamesEqual(method, "Basic"))
-            challenge.challenge.authenticationMethod = kURLAuthenticationMethodHTTPBasic;
-        else if (NamesEqual(method, "Digest"))
-            challenge.challenge.authenticationMethod = kURLAuthenticationMethodHTTPDigest;
-        else
-            challenge.challenge.authenticationMethod = kURLAuthenticationMethodDefault;
+        challenge.challenge.authenticationMethod = AuthenticationMethodForChallenge(head.Fields());
         challenge.challenge.host = state->request.GetURL().Host();
         Push(state, std::move(challenge));
     }
@@ -620,7 +570,7 @@ void Testing::SetTrustedCertificateAuthorityFile(const std::string& pemPath)
 void URLRequest::SetValueForHTTPHeaderField(const std::string& value, const std::string& name)
 {
     for (auto& field : m_Fields) {
-        if (NamesEqual(field.first, name)) {
+        if (HeaderNamesEqual(field.first, name)) {
             field.second = value;
             return;
         }
