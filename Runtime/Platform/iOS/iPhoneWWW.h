@@ -8,7 +8,7 @@
 
 #include "Platform/iOS/WWWConnection.h"
 
-class iPhoneWWW : public WWW, private VexilWWWConnectionClient {
+class iPhoneWWW : public WWW, public VexilWWWConnectionClient {
 public:
     // Starts a POST when postData is given with a postLength above 0, else a GET.
     iPhoneWWW(const char* url, const void* postData, SInt32 postLength, const WWWHeaders& headers, bool cached,
@@ -44,7 +44,7 @@ public:
     // The announced length; else the length the archive stream announced; else 0.
     UInt64 GetExpectedLength();
 
-private:
+    // What the web connection reports (main thread). After the end only the response head is still taken.
     void OnResponseError(int status, const char* statusText) override;
     void OnResponse(int status, uint64_t expectedLength, const char* headers) override;
     void OnData(size_t receivedBytes, uint64_t expectedLength) override;
@@ -52,6 +52,7 @@ private:
     void OnFinish() override;
     void OnUploadProgress(int64_t bytesWritten, int64_t bytesExpected) override;
 
+private:
     VexilWWWConnectionDelegate* m_Connection = nullptr;
     std::string m_ResponseHeaders;
     std::string m_Error;

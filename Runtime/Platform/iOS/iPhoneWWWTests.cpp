@@ -87,6 +87,24 @@ TEST_F(PlatformWebRequest, ASizedDownloadReportsItsShare)
     request->Release();
 }
 
+TEST_F(PlatformWebRequest, LengthsAndUploadsAreCountedIn64Bits)
+{
+    LoopbackHTTPServer server([](const ServedRequest&) {
+        return Reply::Head(200, "OK", {{"Content-Length", "5368709120"}}).Then(0, std::string(1024, 'x')).Then(5, "");
+    });
+    auto* request = static_cast<iPhoneWWW*>(Get(server.Url("/big")));
+    // Nothing to send reads as nothing sent, before the response head.
+    request->OnUploadProgress(0, 0);
+    EXPECT_EQ(request->GetUploadProgress(), 0.0f);
+    request->OnUploadProgress(3000000000, 6000000000);
+    EXPECT_FLOAT_EQ(request->GetUploadProgress(), 0.5f);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return request->GetSize() > 0; }));
+    EXPECT_EQ(request->GetExpectedLength(), 5368709120u);
+    EXPECT_LT(request->GetProgress(), 0.001f);
+    EXPECT_GT(request->GetEstimatedRemainingSeconds(), 1.0);
+    request->Release();
+}
+
 TEST_F(PlatformWebRequest, AnErrorStatusEndsTheRequestWithTheCodeAndText)
 {
     LoopbackHTTPServer server([](const ServedRequest&) {
