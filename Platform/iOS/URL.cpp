@@ -9,13 +9,10 @@ bool IsSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) |
 
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return -1;
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
 // Decodes %XX escapes; a broken escape stays as it is.

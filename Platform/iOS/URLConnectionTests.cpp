@@ -217,15 +217,10 @@ TEST(URLConnection, FailuresEndWithThePlatformsErrors)
 
 TEST(URLConnection, FileURLsGiveANonHTTPResponse)
 {
-    char path[] = "/tmp/vexil-url-file-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "local bytes", 11), 11);
-    close(fd);
+    Testing::TemporaryFile file("local bytes");
     Recorder recorder;
-    auto connection = Load(std::string("file://") + path, recorder);
+    auto connection = Load(file.Url(), recorder);
     ASSERT_TRUE(RunMainLoopUntil([&] { return recorder.ended; }));
-    unlink(path);
     EXPECT_EQ(recorder.order, "rdf");
     EXPECT_FALSE(recorder.response.isHTTP);
     EXPECT_TRUE(recorder.response.allHeaderFields.empty());

@@ -151,15 +151,10 @@ TEST(VexilWWWConnection, TheBodyBufferIsReservedFromTheAnnouncedLengthWithinItsC
 
 TEST(VexilWWWConnection, AFileURLKeepsStatus200WithoutHeaders)
 {
-    char path[] = "/tmp/vexil-www-file-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "abc", 3), 3);
-    close(fd);
+    iOS::Testing::TemporaryFile file("abc");
     RecordingClient client;
-    Connection connection(VexilStartWWWConnectionGet(&client, {}, (std::string("file://") + path).c_str()));
+    Connection connection(VexilStartWWWConnectionGet(&client, {}, file.Url().c_str()));
     ASSERT_TRUE(RunMainLoopUntil([&] { return client.ended; }));
-    unlink(path);
     EXPECT_EQ(client.calls, (std::vector<std::string>{"response 200 0 (no headers)", "data 0", "finish"}));
 }
 

@@ -272,11 +272,7 @@ protected:
     void SetUp() override
     {
         ObjectSystemTest::SetUp();
-        SetClassLifecycleCallbacks(DelayedCallManager::GetClassIDStatic(), &DelayedCallManager::RegisterClass, nullptr,
-                                   nullptr, nullptr);
-        ObjectTest::RegisterTestClasses();
-        m_Manager = static_cast<DelayedCallManager*>(
-            CreateObjectFromClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        m_Manager = ObjectTest::CreateTestDelayedCallManager();
         m_Thing = CreateObjectFromClassID(ObjectTest::kTestThingClassID, 0, kMemBaseObject, kCreateObjectDefault);
     }
     void TearDown() override

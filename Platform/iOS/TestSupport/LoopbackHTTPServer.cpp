@@ -141,19 +141,44 @@ TLSIdentity::TLSIdentity()
     m_Certificate = certificate;
     m_Key = key;
 
-    char path[] = "/tmp/vexil-test-ca-XXXXXX";
-    int fd = mkstemp(path);
-    FILE* file = fdopen(fd, "w");
-    PEM_write_X509(file, certificate);
-    fclose(file);
-    m_CertificateFile = path;
+    std::string pem;
+    BIO* memory = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(memory, certificate);
+    char* bytes = nullptr;
+    long length = BIO_get_mem_data(memory, &bytes);
+    pem.assign(bytes, size_t(length));
+    BIO_free(memory);
+    m_CertificateFile = std::make_unique<TemporaryFile>(pem, "vexil-test-ca");
 }
 
 TLSIdentity::~TLSIdentity()
 {
     X509_free(static_cast<X509*>(m_Certificate));
     EVP_PKEY_free(static_cast<EVP_PKEY*>(m_Key));
-    unlink(m_CertificateFile.c_str());
+}
+
+TemporaryFile::TemporaryFile(const std::string& contents, const char* prefix)
+{
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    int fd = mkstemp(path.data());
+    if (fd < 0) {
+        ADD_FAILURE() << "no temporary file";
+        return;
+    }
+    m_Path = path.data();
+    if (write(fd, contents.data(), contents.size()) != ssize_t(contents.size()))
+        ADD_FAILURE() << "the temporary file was not written";
+    close(fd);
+}
+
+const std::string& TLSIdentity::CertificateFile() const { return m_CertificateFile->Path(); }
+
+TemporaryFile::~TemporaryFile()
+{
+    if (!m_Path.empty())
+        unlink(m_Path.c_str());
 }
 
 struct LoopbackHTTPServer::Impl {

@@ -39,16 +39,17 @@ struct Reply {
 
 // A throwaway TLS identity for 127.0.0.1: a self-signed certificate (its own authority) and its key, made with
 // libcrypto; CertificateFile is its PEM, to name as a trusted authority.
+class TemporaryFile;
 class TLSIdentity {
 public:
     TLSIdentity();
     ~TLSIdentity();
-    const std::string& CertificateFile() const { return m_CertificateFile; }
+    const std::string& CertificateFile() const;
     void* Certificate() const { return m_Certificate; }  // X509*
     void* Key() const { return m_Key; }                  // EVP_PKEY*
 
 private:
-    std::string m_CertificateFile;
+    std::unique_ptr<TemporaryFile> m_CertificateFile;
     void* m_Certificate = nullptr;
     void* m_Key = nullptr;
 };
@@ -83,6 +84,20 @@ public:
 private:
     int m_Socket = -1;
     int m_Port = 0;
+};
+
+// A file under /tmp holding the given bytes, removed with the object; Url() is its "file://" URL.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& contents, const char* prefix = "vexil-test-file");
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return m_Path; }
+    std::string Url() const { return "file://" + m_Path; }
+
+private:
+    std::string m_Path;
 };
 
 // Runs passes of the main run loop until the condition holds or the seconds (of the monotonic clock) pass;
