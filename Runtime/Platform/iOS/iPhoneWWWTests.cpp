@@ -61,7 +61,7 @@ TEST_F(PlatformWebRequest, AnUnsizedDownloadReportsNoProgressUntilDone)
     EXPECT_NE(request->GetResponseHeaders().find("Transfer-Encoding: chunked\n"), std::string::npos);
     EXPECT_STREQ(request->GetUrl(), server.Url("/data").c_str());
     ASSERT_EQ(server.Requests().size(), 1u);
-    const ServedRequest& served = server.Requests()[0];
+    const ServedRequest served = server.Requests()[0];
     ASSERT_NE(served.Header("X-Vexil-Version"), nullptr);
     EXPECT_EQ(*served.Header("X-Vexil-Version"), "5.0.2p2");
     ASSERT_NE(served.Header("X-Script"), nullptr);
