@@ -38,7 +38,8 @@ TEST(URLResponseHead, MalformedLinesAreSkipped)
                            {"HTTP/1.1 abc", 0},
                            {"HTTP/1.1", 0},
                            {"HTTP/1.1 20", 0},
-                           {"HTTP/1.1 2000 x", 0}};
+                           {"HTTP/1.1 2000 x", 0},
+                           {"HTTP/1.1 020 OK", 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.statusLine);
         ResponseHeadReader reader = Read({c.statusLine, ": no name", "no colon at all", "Ok: yes", ""});

@@ -33,20 +33,24 @@ TEST(URL, SplitsItsParts)
         ASSERT_TRUE(url.IsValid());
         EXPECT_EQ(url.Scheme(), c.scheme);
         EXPECT_EQ(url.User().has_value(), c.user != nullptr);
-        if (c.user != nullptr)
+        if (c.user != nullptr) {
             EXPECT_EQ(*url.User(), c.user);
+        }
         EXPECT_EQ(url.Password().has_value(), c.password != nullptr);
-        if (c.password != nullptr)
+        if (c.password != nullptr) {
             EXPECT_EQ(*url.Password(), c.password);
+        }
         EXPECT_EQ(url.Host(), c.host);
         EXPECT_EQ(url.Port().value_or(-1), c.port);
         EXPECT_EQ(url.Path(), c.path);
         EXPECT_EQ(url.Query().has_value(), c.query != nullptr);
-        if (c.query != nullptr)
+        if (c.query != nullptr) {
             EXPECT_EQ(*url.Query(), c.query);
+        }
         EXPECT_EQ(url.Fragment().has_value(), c.fragment != nullptr);
-        if (c.fragment != nullptr)
+        if (c.fragment != nullptr) {
             EXPECT_EQ(*url.Fragment(), c.fragment);
+        }
         EXPECT_EQ(url.AbsoluteString(), c.text);
     }
 }

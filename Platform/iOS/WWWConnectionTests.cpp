@@ -197,7 +197,8 @@ TEST(VexilWWWConnection, TheClassesAreChosenByName)
     {
         RecordingClient client;
         Connection connection(VexilStartWWWConnectionGet(&client, {}, "file:///nonexistent-vexil-file"));
-        EXPECT_EQ(typeid(*connection), typeid(VexilWWWConnectionDelegate));
+        const VexilWWWConnectionDelegate& made = *connection;
+        EXPECT_EQ(typeid(made), typeid(VexilWWWConnectionDelegate));
         ASSERT_TRUE(RunMainLoopUntil([&] { return client.ended; }));
     }
     g_VexilWWWConnectionDelegateClassName = "VexilWWWConnectionDelegate";

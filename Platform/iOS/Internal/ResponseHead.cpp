@@ -33,10 +33,9 @@ void ResponseHeadReader::ReadLine(const char* text, size_t length)
         size_t space = line.find(' ');
         if (space != std::string::npos && line.size() >= space + 4) {
             const char* digits = line.c_str() + space + 1;
-            bool threeDigits = std::isdigit(static_cast<unsigned char>(digits[0])) &&
-                               std::isdigit(static_cast<unsigned char>(digits[1])) &&
-                               std::isdigit(static_cast<unsigned char>(digits[2])) &&
-                               (digits[3] == '\0' || digits[3] == ' ');
+            bool threeDigits =
+                digits[0] >= '1' && digits[0] <= '9' && std::isdigit(static_cast<unsigned char>(digits[1])) &&
+                std::isdigit(static_cast<unsigned char>(digits[2])) && (digits[3] == '\0' || digits[3] == ' ');
             if (threeDigits)
                 m_Status = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
         }

@@ -2,7 +2,8 @@
 // Reading the response heads a transfer reports, one line at a time: a status line starts a head (of a
 // redirect, an authentication round or the response itself), "Name: value" lines add fields (a repeated name
 // joins its values with ", ", as the platform does), an empty line ends the head. Lines come from the server:
-// anything malformed is skipped, and a status that is not three digits reads as 0.
+// anything malformed is skipped, and a status that is not three digits from 100 to 999 reads
+// as 0.
 #include "Platform/iOS/URLConnection.h"
 
 #include <cstddef>

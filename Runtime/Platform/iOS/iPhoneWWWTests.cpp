@@ -212,8 +212,9 @@ TEST_F(PlatformWebRequest, AnArchiveIsFedToItsStreamAsItArrives)
     WWW* request = Get(server.Url("/bundle"));
     ASSERT_TRUE(RunMainLoopUntil([&] { return request->GetWebStream() != nullptr; }));
     // Without an announced length the archive's own size gives the progress.
-    if (!request->IsDownloadFinished())
+    if (!request->IsDownloadFinished()) {
         EXPECT_GT(request->GetProgress(), 0.0f);
+    }
     ASSERT_TRUE(RunMainLoopUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(g_Stream.fed, "ARCH" + std::string(64, 'a') + std::string(64, 'b') + std::string(64, 'c'));
     EXPECT_GE(g_Stream.feeds, 2);
