@@ -170,6 +170,18 @@ TEST(URLConnection, SlowBodyArrivesInSeveralPiecesAndCancelStopsEveryCall)
     EXPECT_FALSE(recorder.ended);
 }
 
+TEST(URLConnection, ABodyLongerThanItsContentLengthIsCutAtTheLength)
+{
+    LoopbackHTTPServer server([](const ServedRequest&) {
+        return Reply::Full(200, "OK", {{"Content-Length", "5"}}, "01234-and-what-the-length-did-not-announce");
+    });
+    Recorder recorder;
+    auto connection = Load(server.Url("/"), recorder);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return recorder.ended; }));
+    EXPECT_EQ(recorder.order, "rdf");
+    EXPECT_EQ(recorder.body, "01234");
+}
+
 TEST(URLConnection, FailuresEndWithThePlatformsErrors)
 {
     LoopbackHTTPServer server([](const ServedRequest& request) {

@@ -158,6 +158,21 @@ TEST(VexilWWWConnection, AFileURLKeepsStatus200WithoutHeaders)
     EXPECT_EQ(client.calls, (std::vector<std::string>{"response 200 0 (no headers)", "data 0", "finish"}));
 }
 
+TEST(VexilWWWConnection, TheSelfSignedCertificateDelegateStillRefusesAnUntrustedServer)
+{
+    iOS::Testing::TLSIdentity identity;
+    LoopbackHTTPServer server([](const ServedRequest&) { return Reply::Full(200, "OK", {}, "secret"); }, &identity);
+    g_VexilWWWConnectionDelegateClassName = "VexilWWWConnectionSelfSignedCertDelegate";
+    RecordingClient client;
+    Connection connection(VexilStartWWWConnectionGet(&client, {}, server.Url("/").c_str()));
+    g_VexilWWWConnectionDelegateClassName = "VexilWWWConnectionDelegate";
+    EXPECT_NE(dynamic_cast<VexilWWWConnectionSelfSignedCertDelegate*>(connection.get()), nullptr);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return client.ended; }));
+    ASSERT_EQ(client.calls.size(), 1u);
+    EXPECT_EQ(client.calls[0].rfind("fail The certificate for this server is invalid.", 0), 0u);
+    EXPECT_EQ(VexilGetWWWData(connection.get()), nullptr);
+}
+
 std::vector<std::string> g_Assertions;
 void RecordAssertion(const char* text) { g_Assertions.push_back(text); }
 
