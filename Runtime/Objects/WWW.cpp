@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/ProcessorTicks.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/WebRequestHooks.h"
 #include "Runtime/Objects/WebStreamHooks.h"
 

@@ -8,7 +8,6 @@
 // A consumer of the downloaded bytes reads them between LockPartialData and UnlockPartialData through
 // GetPartialData and GetPartialSize while the transfer runs, and through GetData and GetSize once
 // IsDownloadFinished holds. The platform calls FeedWebStream each time bytes arrive and once at the end.
-#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <atomic>
@@ -100,4 +99,6 @@ double EstimateRemainingSeconds(SInt64 bytesDone, SInt64 bytesTotal, double star
 // Calls resume(behaviour, userData) in the first frame pass after the request is done, checking once per frame
 // after the behaviours' Update from the next frame on. The wait holds a reference to the request; cleanup
 // (may be null) runs with userData when the wait ends in any way.
-void WaitForWWW(WWW* request, DelayedCall resume, Object* behaviour, void* userData, CleanupUserData cleanup);
+// (The types of DelayedCallManager.h's DelayedCall and CleanupUserData.)
+void WaitForWWW(WWW* request, void (*resume)(Object* behaviour, void* userData), Object* behaviour, void* userData,
+                void (*cleanup)(void* userData));

@@ -2,6 +2,7 @@
 // the remaining-time estimate and the coroutine wait.
 #include "Runtime/Objects/WWW.h"
 
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/TestSupport/BehaviourTestSupport.h"
 #include "Runtime/Objects/WebRequestHooks.h"
