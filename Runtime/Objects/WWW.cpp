@@ -45,9 +45,10 @@ const char* WWW::GetError()
     if (!m_Error.empty())
         return m_Error.c_str();
     if (m_WebStream != nullptr) {
-        if (const char* streamError = s_StreamHooks.failedError(m_WebStream)) {
+        std::string streamError;
+        if (s_StreamHooks.failure(m_WebStream, streamError)) {
             const char* url = GetUrl();
-            m_Error = std::string(streamError) + " URL: " + (url != nullptr ? url : "");
+            m_Error = streamError + " URL: " + (url != nullptr ? url : "");
             return m_Error.c_str();
         }
     }

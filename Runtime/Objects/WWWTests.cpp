@@ -111,7 +111,13 @@ void InstallFakeStreams()
                 Fake(stream)->allReceived = all;
             },
         .isDone = [](WebStream* stream) { return Fake(stream)->allReceived; },
-        .failedError = [](WebStream* stream) { return Fake(stream)->error; },
+        .failure =
+            [](WebStream* stream, std::string& error) {
+                if (Fake(stream)->error == nullptr)
+                    return false;
+                error = Fake(stream)->error;
+                return true;
+            },
         .hasCacheKey = [](WebStream* stream) { return Fake(stream)->key != "(none)"; },
         .completeFileSize = [](WebStream* stream) { return UInt32(1234); },
     });

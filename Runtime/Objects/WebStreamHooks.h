@@ -8,6 +8,7 @@
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstddef>
+#include <string>
 
 class WebStream;
 
@@ -34,8 +35,8 @@ struct WebStreamHooks {
     void (*feedData)(WebStream* stream, const UInt8* data, size_t length,
                      bool allDataReceived) = [](WebStream*, const UInt8*, size_t, bool) {};
     bool (*isDone)(WebStream* stream) = [](WebStream*) { return true; };
-    // The stream's error text once it has failed, else null.
-    const char* (*failedError)(WebStream* stream) = [](WebStream*) -> const char* { return nullptr; };
+    // True once the stream has failed, with its error text.
+    bool (*failure)(WebStream* stream, std::string& error) = [](WebStream*, std::string&) { return false; };
     bool (*hasCacheKey)(WebStream* stream) = [](WebStream*) { return false; };
     // The archive header's complete file size once the stream has read the header, else 0.
     UInt32 (*completeFileSize)(WebStream* stream) = [](WebStream*) { return UInt32(0); };
