@@ -8,7 +8,9 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/ShaderChannels.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,17 @@ public:
         views.push_back(GetViewMatrix());
         RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
     }
+    void DrawProceduralIndirect(GfxPrimitiveType topology, ComputeBufferID argsBuffer, UInt32 argsOffset) override
+    {
+        indirectDraws.push_back({topology, argsBuffer, argsOffset});
+    }
+    struct IndirectDraw {
+        GfxPrimitiveType topology;
+        ComputeBufferID buffer;
+        UInt32 offset;
+    };
     std::vector<Matrix4x4f> views;
+    std::vector<IndirectDraw> indirectDraws;
 };
 
 class DrawUtilTest : public CameraTest::CameraFixture {
@@ -41,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        GetGraphicsCaps() = m_SavedCaps;
         for (Mesh* mesh : m_Meshes)
             DeleteObject(mesh);
         CameraFixture::TearDown();
@@ -69,6 +82,7 @@ protected:
         return firsts;
     }
     std::unique_ptr<ViewCapturingDevice> m_Device;
+    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     ShaderChannelAssignment m_Channels;
     std::vector<Mesh*> m_Meshes;
 };
@@ -121,6 +135,52 @@ TEST_F(DrawUtilTest, ARenderingCameraLendsItsViewToTheDrawAndGetsTheDevicesBack)
     RenderFrame();
     ASSERT_EQ(m_Device->views.size(), 1u);
     EXPECT_TRUE(CompareApproximately(m_Device->views[0], camera.GetWorldToCameraMatrix(), 0));
+}
+
+// Only a device with both compute buffers and indirect drawing draws, and only from a live buffer; each refusal
+// is logged and reaches nothing.
+TEST_F(DrawUtilTest, IndirectDrawsNeedBothCapabilitiesAndALiveBuffer)
+{
+    ComputeBuffer live(4, 4, 0);
+    ComputeBuffer released(4, 4, 0);
+    released.Release();
+    ASSERT_NE(live.GetBufferID(), 0);
+    struct Case {
+        const char* name;
+        bool compute, indirect;
+        const ComputeBuffer* buffer;
+        const char* message;  // null: drawn
+    };
+    const Case kCases[] = {
+        {"no compute buffers", false, true, &live, "Can't do indirect Graphics.DrawProcedural"},
+        {"no indirect drawing", true, false, &live, "Can't do indirect Graphics.DrawProcedural"},
+        {"neither, no buffer", false, false, nullptr, "Can't do indirect Graphics.DrawProcedural"},
+        {"no buffer", true, true, nullptr, "Graphics.DrawProcedural with invalid buffer"},
+        {"released buffer", true, true, &released, "Graphics.DrawProcedural with invalid buffer"},
+        {"live buffer", true, true, &live, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GetGraphicsCaps().hasComputeShaders = c.compute;
+        GetGraphicsCaps().hasIndirectDraw = c.indirect;
+        m_Device->indirectDraws.clear();
+        const SInt32 drawCalls = m_Device->GetFrameStats().drawCalls;
+        LogCapture log;
+        DrawProceduralIndirect(kPrimitiveLines, c.buffer, 16);
+        const std::string text = log.Stop();
+        if (c.message != nullptr) {
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+            EXPECT_TRUE(m_Device->indirectDraws.empty());
+            EXPECT_EQ(m_Device->GetFrameStats().drawCalls, drawCalls);
+        } else {
+            EXPECT_EQ(text, "");
+            ASSERT_EQ(m_Device->indirectDraws.size(), 1u);
+            EXPECT_EQ(m_Device->indirectDraws[0].topology, kPrimitiveLines);
+            EXPECT_EQ(m_Device->indirectDraws[0].buffer, live.GetBufferID());
+            EXPECT_EQ(m_Device->indirectDraws[0].offset, 16u);
+            EXPECT_EQ(m_Device->GetFrameStats().drawCalls, drawCalls + 1);
+        }
+    }
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ struct Texture;
 struct ComputeBuffer;
 struct Vector2;
 
+// The device's primitive numbers, which these values reach unchanged.
+enum class MeshTopology : int32_t { Triangles = 0, Quads = 2, Lines = 3, LineStrip = 4, Points = 5 };
+
 struct GL : Transil::Object {
     TRANSIL_CLASS(GL);
     static constexpr int32_t kLines = 1, kTriangles = 4, kTriangleStrip = 5, kQuads = 7;
@@ -66,6 +69,10 @@ struct Graphics : Transil::Object {
         DrawMesh(mesh, matrix, material, layer, 0);
     }
     static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, Material* material, int32_t layer, int32_t submeshIndex);
+    // The counts read from the buffer at the byte offset, with the device state of the last SetPass, on devices
+    // that draw indirectly; the others log that they can't (every device here). A null or released buffer is
+    // logged. Nothing is drawn then.
+    static void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer* bufferWithArgs, int32_t argsOffset);
 
     // A destroyed or null texture makes the screen the target.
     static void SetRenderTarget(RenderTexture* rt) { SetRenderTargetImpl(rt, 0, -1); }
@@ -132,3 +139,5 @@ struct Gizmos : Transil::Object {
 };
 
 }  // namespace VexilEngine
+
+TRANSIL_DECLARE_ENUM(VexilEngine::MeshTopology);

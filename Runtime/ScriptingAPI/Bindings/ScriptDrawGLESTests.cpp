@@ -4,10 +4,13 @@
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/MatrixStack.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -17,10 +20,12 @@
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -90,6 +95,7 @@ Transil::Array<T>* ArrayOf(const std::vector<T>& values)
 
 class ScriptDrawGLESTest : public GLESRenderTest {
 protected:
+    explicit ScriptDrawGLESTest(int api = 3) : GLESRenderTest(api) {}
     void SetUp() override
     {
         GLESRenderTest::SetUp();
@@ -108,15 +114,22 @@ protected:
     }
     void TearDown() override
     {
+        GetGraphicsCaps() = m_SavedCaps;
         if (m_Ready) {
             Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
+            ::RenderTexture::SetActive(nullptr, 0, -1, 0);
             // What the tests made, materials first; the scripts' managers go with the scripts.
-            for (int classID : {Vexil::Material::GetClassIDStatic(), Shader::GetClassIDStatic(),
-                                ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()}) {
+            for (int classID :
+                 {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
+                  ::Texture2D::GetClassIDStatic(), ::RenderTexture::GetClassIDStatic()}) {
                 std::vector<::Object*> made;
                 FindObjectsOfType(classID, &made, false);
                 for (::Object* object : made)
                     DeleteObject(object);
+            }
+            if (m_Mapper != nullptr) {
+                GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+                DeleteObject(m_Mapper);
             }
             Tessary::DestroyGlobalProperties();
             m_Scripts.TearDown();
@@ -158,14 +171,70 @@ protected:
         return *material;
     }
 
+    // With a live argument buffer, as a script would call it.
+    void ExpectIndirectDrawRefused()
+    {
+        EXPECT_FALSE(GetGraphicsCaps().hasComputeShaders);
+        auto* arguments = Transil::New<ComputeBuffer>(4, 4, 0);
+        arguments->SetData(ArrayOf<int32_t>({3, 1, 0, 0}));
+        ClearToBlack();
+        const SInt32 drawCalls = Device().GetFrameStats().drawCalls;
+        LogCapture log;
+        Graphics::DrawProceduralIndirect(MeshTopology::Triangles, arguments, 0);
+        EXPECT_NE(log.Stop().find("Can't do indirect Graphics.DrawProcedural"), std::string::npos);
+        EXPECT_EQ(Device().GetFrameStats().drawCalls, drawCalls);
+        EXPECT_EQ(At(0.0f, 0.0f), kBlack);
+        arguments->Dispose();
+    }
+    // The pixel of the active render texture, y from the bottom.
+    Pixel TexelOf(RenderTexture* target, int x, int y)
+    {
+        RenderTexture::set_active(target);
+        return ReadPixel(x, y);
+    }
+    // "Hidden/BlitCopy", the default blit material's shader, found by name as in the player.
+    void MapBlitCopyShader()
+    {
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        ::Shader* copy = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-BlitCopy.shader"));
+        m_Mapper->AddShader(copy, copy->GetDeclaredName());
+    }
+
     struct Scripts : LifecycleTest::ScriptBehaviourTest {
         void TestBody() override {}
         using ScriptBehaviourTest::SetUp;
         using ScriptBehaviourTest::TearDown;
     };
     Scripts m_Scripts;
+    ScriptMapper* m_Mapper = nullptr;
+    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     bool m_Ready = false;
 };
+
+class ScriptDrawGLES2Test : public ScriptDrawGLESTest {
+protected:
+    ScriptDrawGLES2Test() : ScriptDrawGLESTest(2) {}
+};
+
+// A blit material of passes over the source texture: each pass's state, then its fragment body setting `color`
+// from `texel`. Positions are the blit's unit quad under its orthographic projection.
+std::string BlitShader(const char* name, const std::vector<std::pair<std::string, std::string>>& passes)
+{
+    std::string shader =
+        std::string("Shader \"") + name + "\" { Properties { _MainTex (\"Tex\", 2D) = \"white\" {} } SubShader { ";
+    for (const auto& [state, body] : passes)
+        shader += "Pass { ZTest Always ZWrite Off Cull Off " + state +
+                  " Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0 "
+                  "\"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; in highp vec4 "
+                  "_glesMultiTexCoord0; uniform highp mat4 glstate_matrix_mvp; out highp vec2 uv;\nvoid main() { "
+                  "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n#endif\n#ifdef "
+                  "FRAGMENT\nuniform sampler2D _MainTex; in highp vec2 uv; out lowp vec4 fragColor;\nvoid main() { "
+                  "lowp vec4 texel = texture(_MainTex, uv); lowp vec4 color; " +
+                  body + " fragColor = color; }\n#endif\n\" } } } ";
+    return shader + "} }";
+}
 
 // A full-screen quad over the red | green texture: the UVs pick the texels and the vertex colours tint them.
 TEST_F(ScriptDrawGLESTest, ScriptMeshWithVertexColoursAndAScriptTextureDrawsExactly)
@@ -352,6 +421,90 @@ TEST_F(ScriptDrawGLESTest, ComputeBuffersOwnTheirRecordUntilDisposed)
     buffer->Release();  // a second disposal does nothing
     EXPECT_EQ(raised([&] { buffer->SetData(Transil::Array<float>::New(16)); }),
               "System.NullReferenceException: GetRef");
+}
+
+// Graphics.Blit from script into a script-made render texture: the default copy material keeps every texel, a
+// material runs all its passes in order, and a pass number only that pass. The 2 x 1 source is point-sampled
+// over the 16 x 8 target, so each half holds one texel's colour, exactly.
+TEST_F(ScriptDrawGLESTest, BlitCopiesIntoARenderTextureWithTheCopyMaterialOrAMaterialsPasses)
+{
+    MapBlitCopyShader();
+    Texture2D* source = RedGreenTexture();
+    auto* target = Transil::New<RenderTexture>(16, 8, 0);
+    // Pass 0 swaps red and blue; pass 1 writes only red, at full.
+    auto* material = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));
+    material->CtorShader(static_cast<Shader*>(GetOrCreateScriptingObject(MaterialTest::MakeShader(
+        BlitShader("Test/BlitPasses", {{"", "color = texel.bgra;"}, {"ColorMask R", "color = vec4(1.0);"}})))));
+    struct Case {
+        const char* name;
+        Material* material;
+        int32_t pass;
+        Pixel left, right;
+    };
+    constexpr Pixel kMagenta{255, 0, 255, 255}, kYellow{255, 255, 0, 255};
+    const Case kCases[] = {
+        {"the copy material", nullptr, 0, kRed, kGreen},
+        {"every pass", material, -1, kMagenta, kYellow},
+        {"pass 0", material, 0, kBlue, kGreen},
+        {"pass 1 over black", material, 1, kRed, kRed},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Graphics::SetRenderTarget(target);
+        GL::Clear(false, true, Color{0, 0, 0, 1});
+        LogCapture log;
+        if (c.material == nullptr)
+            Graphics::Blit(source, target);
+        else if (c.pass < 0)
+            Graphics::Blit(source, target, c.material);
+        else
+            Graphics::Blit(source, target, c.material, c.pass);
+        EXPECT_EQ(log.Stop(), "");
+        for (int y : {0, 4, 7}) {
+            EXPECT_EQ(TexelOf(target, 0, y), c.left);
+            EXPECT_EQ(TexelOf(target, 7, y), c.left);
+            EXPECT_EQ(TexelOf(target, 8, y), c.right);
+            EXPECT_EQ(TexelOf(target, 15, y), c.right);
+        }
+    }
+
+    // A null material is refused and leaves the target as it was.
+    Graphics::SetRenderTarget(target);
+    GL::Clear(false, true, Color{0, 0, 0, 1});
+    LogCapture log;
+    Graphics::Blit(source, target, nullptr);
+    EXPECT_NE(log.Stop().find("Graphics.Blit: material is null"), std::string::npos);
+    EXPECT_EQ(TexelOf(target, 4, 4), kBlack);
+}
+
+// Neither OpenGL ES device draws indirectly: the call says so and leaves the target and the draw count as they
+// were.
+TEST_F(ScriptDrawGLESTest, IndirectProceduralDrawsAreRefusedOnOpenGLES3) { ExpectIndirectDrawRefused(); }
+
+TEST_F(ScriptDrawGLES2Test, IndirectProceduralDrawsAreRefusedOnOpenGLES2) { ExpectIndirectDrawRefused(); }
+
+// A device that could draw indirectly is handed only a live buffer, and counts the draw.
+TEST_F(ScriptDrawGLESTest, AnIndirectDrawNeedsALiveArgumentBuffer)
+{
+    GetGraphicsCaps().hasComputeShaders = GetGraphicsCaps().hasIndirectDraw = true;
+    auto* live = Transil::New<ComputeBuffer>(4, 4, 0);
+    auto* disposed = Transil::New<ComputeBuffer>(4, 4, 0);
+    disposed->Dispose();
+    struct Case {
+        const char* name;
+        ComputeBuffer* buffer;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"null", nullptr, false}, Case{"disposed", disposed, false}, Case{"live", live, true}}) {
+        SCOPED_TRACE(c.name);
+        const SInt32 drawCalls = Device().GetFrameStats().drawCalls;
+        LogCapture log;
+        Graphics::DrawProceduralIndirect(MeshTopology::Triangles, c.buffer, 0);
+        const std::string text = log.Stop();
+        EXPECT_EQ(text.find("Graphics.DrawProcedural with invalid buffer") != std::string::npos, !c.drawn) << text;
+        EXPECT_EQ(Device().GetFrameStats().drawCalls, drawCalls + (c.drawn ? 1 : 0));
+    }
+    live->Dispose();
 }
 
 }  // namespace
