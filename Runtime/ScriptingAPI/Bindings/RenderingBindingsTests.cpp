@@ -16,6 +16,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/TestSupport/TagManagerTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/Camera.h"
@@ -290,6 +291,50 @@ TEST_F(RenderingBindingsTest, SortingOrderIsStoredInSixteenBits)
         EXPECT_EQ(renderer->get_sortingOrder(), c.read);
         EXPECT_EQ(Native<::Renderer>(renderer).GetSortingOrder(), c.read);
     }
+}
+
+// The tag manager's layers as stored data gives them, "Back" drawn before "Default": a name gives its layer's
+// unique ID (an unsigned one past 2^31 reads as the same 32 bits) and its place from "Default" for the sort; an
+// unknown name, a different case or "" gives the default layer.
+TEST_F(RenderingBindingsTest, SortingLayerNamesGiveTheirLayersIDAndUnknownNamesTheDefaultLayer)
+{
+    ObjectTest::ReadStoredSortingLayers(*m_Tags, {{"Back", 7}, {"Default", 0}, {"Front", 3000000000u}});
+    MeshRenderer* renderer = MakeWith<MeshRenderer>("Sprite", ::MeshRenderer::GetClassIDStatic());
+    EXPECT_EQ(renderer->get_sortingLayerID(), 0);
+    struct Case {
+        const char* name;
+        int32_t id;
+        SInt16 place;
+    };
+    const Case kCases[] = {
+        {"Front", int32_t(3000000000u), 1},
+        {"Back", 7, -1},
+        {"Default", 0, 0},
+        {"Back", 7, -1},
+        {"Nowhere", 0, 0},
+        {"Back", 7, -1},
+        {"back", 0, 0},
+        {"Back", 7, -1},
+        {"", 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        renderer->set_sortingLayerName(Text(c.name));
+        EXPECT_EQ(renderer->get_sortingLayerID(), c.id);
+        EXPECT_EQ(Native<::Renderer>(renderer).GetSortingLayerValue(), c.place);
+    }
+    // The ID a name gave sets the same layer back.
+    renderer->set_sortingLayerID(int32_t(3000000000u));
+    EXPECT_EQ(Native<::Renderer>(renderer).GetSortingLayerValue(), 1);
+    renderer->set_sortingLayerName(Text("Front"));
+    EXPECT_EQ(renderer->get_sortingLayerID(), int32_t(3000000000u));
+
+    // Stored layers without "Default" gain it in front: every named layer then sorts after it.
+    ObjectTest::ReadStoredSortingLayers(*m_Tags, {{"Back", 7}});
+    renderer->set_sortingLayerName(Text("Default"));
+    EXPECT_EQ(renderer->get_sortingLayerID(), 0);
+    renderer->set_sortingLayerName(Text("Back"));
+    EXPECT_EQ(Native<::Renderer>(renderer).GetSortingLayerValue(), 1);
 }
 
 TEST_F(RenderingBindingsTest, RendererBoundsAreInWorldSpaceAndEnabledReachesTheComponent)
