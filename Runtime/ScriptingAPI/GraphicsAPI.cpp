@@ -26,6 +26,7 @@ TRANSIL_DEFINE_CLASS(GL, "VexilEngine", "GL", "VexilEngine", Transil::Object)
     TRANSIL_OVERLOAD(Clear, void (*)(bool, bool, Color));
     TRANSIL_OVERLOAD(Clear, void (*)(bool, bool, Color, float));
     TRANSIL_METHOD(Internal_Clear);
+    TRANSIL_METHOD(ClearWithSkybox);
 }
 
 void GL::Begin(int32_t mode) { VEXIL_INTERNAL_CALL(GL_Begin)(mode); }
@@ -45,6 +46,11 @@ Matrix4x4 GL::GetGPUProjectionMatrix(Matrix4x4 proj, bool renderIntoTexture)
 void GL::Internal_Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth)
 {
     VEXIL_INTERNAL_CALL(GL_INTERNAL_CALL_Internal_Clear)(clearDepth, clearColor, &backgroundColor, depth);
+}
+
+void GL::ClearWithSkybox(bool clearDepth, Camera* camera)
+{
+    VEXIL_INTERNAL_CALL(GL_ClearWithSkybox)(clearDepth, camera);
 }
 
 TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil::Object)

@@ -14,6 +14,7 @@
 namespace VexilEngine {
 
 struct Object;
+struct Camera;
 struct Material;
 struct Mesh;
 struct Resolution;
@@ -52,6 +53,9 @@ struct GL : Transil::Object {
         Internal_Clear(clearDepth, clearColor, backgroundColor, depth);
     }
     static void Internal_Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth);
+    // Depth and stencil cleared to 1 and 0 when asked; the camera (null allowed) has no skybox to draw, since no
+    // skybox material exists in the player, so the colour stays.
+    static void ClearWithSkybox(bool clearDepth, Camera* camera);
 };
 
 struct Graphics : Transil::Object {

@@ -121,6 +121,13 @@ void GL_INTERNAL_CALL_Internal_Clear(int32_t clearDepth, int32_t clearColor, Col
     GraphicsHelper::Clear(clearDepth != 0, clearColor != 0, ColorRGBAf(color->r, color->g, color->b, color->a), depth);
 }
 
+// The skybox draw would follow the depth clear: no skybox material exists in the player.
+void GL_ClearWithSkybox(int32_t clearDepth, Camera*)
+{
+    if (clearDepth != 0)
+        GraphicsHelper::Clear(true, false, ColorRGBAf(0, 0, 0, 0), 1.0f);
+}
+
 // ---- Graphics ----
 
 void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matrix4x4* matrix, int32_t materialIndex)

@@ -58,10 +58,11 @@ constexpr Pixel kGreen{0, 255, 0, 255};
 constexpr Pixel kBlue{0, 0, 255, 255};
 constexpr Pixel kGrey{40, 80, 120, 255};
 
-// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`.
+// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`; no depth
+// test unless the state says otherwise.
 std::string ShaderSource(const char* name, const std::string& properties, const std::string& binds,
                          const std::string& vertexDecl, const std::string& vertexBody, const std::string& fragmentDecl,
-                         const std::string& fragmentBody)
+                         const std::string& fragmentBody, const std::string& state = "ZTest Always")
 {
     const std::string program = "SubProgram \"gles \" { Bind \"vertex\" Vertex " + binds +
                                 " \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; " + vertexDecl +
@@ -69,8 +70,8 @@ std::string ShaderSource(const char* name, const std::string& properties, const 
                                 " }\n#endif\n#ifdef FRAGMENT\nout lowp vec4 fragColor; " + fragmentDecl +
                                 "\nvoid main() { lowp vec4 color; " + fragmentBody +
                                 " fragColor = color; }\n#endif\n\" }\n";
-    return std::string("Shader \"") + name + "\" { Properties { " + properties +
-           " } SubShader { Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
+    return std::string("Shader \"") + name + "\" { Properties { " + properties + " } SubShader { Pass { " + state +
+           " ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
 }
 
 // Vertex colour times the texel.
@@ -317,6 +318,30 @@ TEST_F(ScriptDrawGLESTest, GLQuadsDrawWithThePassSetBeforeBegin)
     Device().SetViewport(0, 0, Device().GetCurrentTargetWidth(), Device().GetCurrentTargetHeight());
     GL::Clear(false, true, Color{0, 0, 1, 1});
     EXPECT_EQ(At(-0.5f, 0.0f), kBlue);
+}
+
+// The skybox clear clears depth (and stencil) when asked and keeps the colour: no skybox material exists to draw.
+// A depth-tested quad at depth 0.5 shows the depth left behind.
+TEST_F(ScriptDrawGLESTest, ClearWithSkyboxClearsOnlyTheDepthWhenAsked)
+{
+    Vexil::Material* material = Vexil::Material::CreateWithShader(
+        MaterialTest::MakeShader(ShaderSource("Test/DepthTestedGreen", "", "", "", "", "",
+                                              "color = vec4(0.0, 1.0, 0.0, 1.0);", "ZTest LEqual")),
+        0);
+    Mesh* quad = Transil::New<Mesh>();
+    quad->set_vertices(ArrayOf<Vector3>({{-1, -1, 0.5f}, {1, -1, 0.5f}, {1, 1, 0.5f}, {-1, 1, 0.5f}}));
+    quad->set_triangles(ArrayOf<int32_t>({0, 1, 2, 0, 2, 3}));
+    Device().SetViewport(0, 0, Device().GetCurrentTargetWidth(), Device().GetCurrentTargetHeight());
+    for (bool clearDepth : {false, true}) {
+        SCOPED_TRACE(clearDepth);
+        const float red[4] = {1, 0, 0, 1};
+        Device().Clear(kGfxClearColor | kGfxClearDepth, red, 0.0f, 0);  // nothing passes a depth of 0
+        GL::ClearWithSkybox(clearDepth, nullptr);
+        EXPECT_EQ(At(0.0f, 0.0f), kRed);
+        SetPass(*material);
+        Graphics::DrawMeshNow(quad, Matrix4x4::get_identity());
+        EXPECT_EQ(At(0.0f, 0.0f), clearDepth ? kGreen : kRed);
+    }
 }
 
 // The stacks hold 16 levels, the bottom one included: pushes past that and pops below it are logged and change
