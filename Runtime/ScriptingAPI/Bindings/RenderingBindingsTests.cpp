@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingAPI/Bindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRenderer.h"
@@ -25,7 +26,10 @@
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/ScriptingAPI/Bindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -198,6 +202,51 @@ TEST_F(RenderingBindingsTest, CameraCallbacksRunInCombinedOrderAndAThrowingHandl
     Camera::onPreCull = Camera::onPreRender = Camera::onPostRender = nullptr;
     GetCameraManager().RenderCameras();
     EXPECT_TRUE(TakeCalls().empty());
+}
+
+// Inside a camera's render (a post-render handler's or an image effect's draw) Graphics.DrawMeshNow draws in that
+// camera's view, whatever view earlier immediate drawing left on the device, and gives that view back.
+TEST_F(RenderingBindingsTest, DrawMeshNowDuringACameraRenderDrawsInTheCamerasView)
+{
+    struct ViewCapturingDevice : RecordingGfxDevice {
+        void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
+                         const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
+                         const ShaderChannelAssignment& channels) override
+        {
+            views.push_back(GetViewMatrix());
+            RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration,
+                                            channels);
+        }
+        std::vector<Matrix4x4f> views;
+    };
+    ViewCapturingDevice device;
+    SetGfxDevice(&device);
+    Camera* camera = MakeCamera("Eye", 0.0f);
+    Native<::Camera>(camera).GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(0, 0, -4));
+    static Mesh* s_Mesh;
+    s_Mesh = Transil::New<Mesh>();
+    s_Mesh->set_vertices(Transil::Array<Vector3>::New(3));
+    auto* triangle = Transil::Array<int32_t>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        triangle->Data()[i] = i;
+    s_Mesh->set_triangles(triangle);
+    ShaderChannelAssignment channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    Bindings::CurrentImmediatePass() =
+        Bindings::ImmediatePass{Native<::Shader>(PropertiesShader()).GetInstanceID(), 0, &channels};
+    Camera::onPostRender = Transil::NewDelegateFromLambda<CameraCallback>([](Camera*) {
+        GL::LoadIdentity();
+        Graphics::DrawMeshNow(s_Mesh, Matrix4x4::get_identity());
+        g_Calls.push_back(GetGfxDevice().GetViewMatrix().IsIdentity(0) ? "identity view kept" : "view changed");
+    });
+    GetCameraManager().RenderCameras();
+    const Matrix4x4f cameraView = Native<::Camera>(camera).GetWorldToCameraMatrix();
+    Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
+    SetGfxDevice(nullptr);
+    ASSERT_EQ(device.views.size(), 1u);
+    EXPECT_TRUE(CompareApproximately(device.views[0], cameraView, 0));
+    EXPECT_FALSE(cameraView.IsIdentity(1e-3f));
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"identity view kept"});
 }
 
 TEST_F(RenderingBindingsTest, GetAllCamerasListsScreenCamerasByDepthThenOffscreenOnesAndRefusesAShortArray)
