@@ -18,16 +18,9 @@
 
 namespace {
 
-// Keeps the view matrix each draw saw.
-class ViewCapturingDevice : public RecordingGfxDevice {
+// Keeps the indirect draws it was handed.
+class IndirectRecordingDevice : public RecordingGfxDevice {
 public:
-    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
-                     const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
-                     const ShaderChannelAssignment& channels) override
-    {
-        views.push_back(GetViewMatrix());
-        RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
-    }
     void DrawProceduralIndirect(GfxPrimitiveType topology, ComputeBufferID argsBuffer, UInt32 argsOffset) override
     {
         indirectDraws.push_back({topology, argsBuffer, argsOffset});
@@ -37,7 +30,6 @@ public:
         ComputeBufferID buffer;
         UInt32 offset;
     };
-    std::vector<Matrix4x4f> views;
     std::vector<IndirectDraw> indirectDraws;
 };
 
@@ -46,7 +38,7 @@ protected:
     void RegisterClasses() override { RegisterMeshClassLifecycles(); }
     void SetUp() override
     {
-        m_Device = std::make_unique<ViewCapturingDevice>();
+        m_Device = std::make_unique<IndirectRecordingDevice>();
         SetGfxDevice(m_Device.get());
         CameraFixture::SetUp();
         m_Channels.Bind(kShaderChannelVertex, 0);
@@ -81,7 +73,7 @@ protected:
             firsts.push_back(draw.indices.empty() ? UInt16(0xFFFF) : draw.indices.front());
         return firsts;
     }
-    std::unique_ptr<ViewCapturingDevice> m_Device;
+    std::unique_ptr<IndirectRecordingDevice> m_Device;
     GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     ShaderChannelAssignment m_Channels;
     std::vector<Mesh*> m_Meshes;
@@ -110,8 +102,8 @@ TEST_F(DrawUtilTest, AllSubMeshesDrawInOrderAndTheMatricesComeBack)
     DrawMeshNow(m_Channels, mesh, object, -1, 0);
     EXPECT_EQ(DrawnFirstIndices(), (std::vector<UInt16>{0, 1, 2}));
     // No camera renders: the device's own view is drawn with.
-    ASSERT_EQ(m_Device->views.size(), 3u);
-    EXPECT_TRUE(CompareApproximately(m_Device->views[0], view, 0));
+    ASSERT_EQ(m_Device->draws.size(), 3u);
+    EXPECT_TRUE(CompareApproximately(m_Device->draws[0].view, view, 0));
     EXPECT_TRUE(CompareApproximately(m_Device->GetViewMatrix(), view, 0));
     EXPECT_TRUE(CompareApproximately(m_Device->GetWorldMatrix(), world, 0));
 }
@@ -133,8 +125,8 @@ TEST_F(DrawUtilTest, ARenderingCameraLendsItsViewToTheDrawAndGetsTheDevicesBack)
         EXPECT_TRUE(CompareApproximately(GetGfxDevice().GetViewMatrix(), identity, 0));
     }});
     RenderFrame();
-    ASSERT_EQ(m_Device->views.size(), 1u);
-    EXPECT_TRUE(CompareApproximately(m_Device->views[0], camera.GetWorldToCameraMatrix(), 0));
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    EXPECT_TRUE(CompareApproximately(m_Device->draws[0].view, camera.GetWorldToCameraMatrix(), 0));
 }
 
 // Only a device with both compute buffers and indirect drawing draws, and only from a live buffer; each refusal

@@ -1,10 +1,8 @@
 #include "Runtime/Objects/TestSupport/TagManagerTestSupport.h"
 
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
-#include "Runtime/Serialization/BinaryWriteTransfer.h"
-#include "Runtime/Serialization/CacheWriter.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Serialization/TypeTreeTransfer.h"
 
 namespace ObjectTest {
 
@@ -28,19 +26,8 @@ void ReadStoredSortingLayers(TagManager& tags, const std::vector<SortingLayerEnt
 {
     StoredSortingLayers stored{layers};
     TypeTree tree;
-    {
-        TypeTreeTransfer declare(tree, 0, nullptr, 0);
-        declare.TransferRoot(stored, "TagManager");
-    }
-    std::vector<UInt8> bytes;
-    {
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer(0, -2);
-        transfer.GetCache().Attach(writer);
-        transfer.TransferRoot(stored, "TagManager");
-        transfer.GetCache().CompleteWriting();
-    }
-    ReadObjectChecked(tags, bytes, tree);
+    SerializationTest::GenerateTypeTree(stored, "TagManager", tree);
+    ReadObjectChecked(tags, SerializationTest::WriteToBytes(stored, "TagManager"), tree);
 }
 
 }  // namespace ObjectTest

@@ -208,18 +208,7 @@ TEST_F(RenderingBindingsTest, CameraCallbacksRunInCombinedOrderAndAThrowingHandl
 // camera's view, whatever view earlier immediate drawing left on the device, and gives that view back.
 TEST_F(RenderingBindingsTest, DrawMeshNowDuringACameraRenderDrawsInTheCamerasView)
 {
-    struct ViewCapturingDevice : RecordingGfxDevice {
-        void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
-                         const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
-                         const ShaderChannelAssignment& channels) override
-        {
-            views.push_back(GetViewMatrix());
-            RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration,
-                                            channels);
-        }
-        std::vector<Matrix4x4f> views;
-    };
-    ViewCapturingDevice device;
+    RecordingGfxDevice device;
     SetGfxDevice(&device);
     Camera* camera = MakeCamera("Eye", 0.0f);
     Native<::Camera>(camera).GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(0, 0, -4));
@@ -243,8 +232,8 @@ TEST_F(RenderingBindingsTest, DrawMeshNowDuringACameraRenderDrawsInTheCamerasVie
     const Matrix4x4f cameraView = Native<::Camera>(camera).GetWorldToCameraMatrix();
     Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
     SetGfxDevice(nullptr);
-    ASSERT_EQ(device.views.size(), 1u);
-    EXPECT_TRUE(CompareApproximately(device.views[0], cameraView, 0));
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_TRUE(CompareApproximately(device.draws[0].view, cameraView, 0));
     EXPECT_FALSE(cameraView.IsIdentity(1e-3f));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"identity view kept"});
 }
