@@ -320,9 +320,10 @@ TEST_F(ScriptDrawGLESTest, GLQuadsDrawWithThePassSetBeforeBegin)
     EXPECT_EQ(At(-0.5f, 0.0f), kBlue);
 }
 
-// The skybox clear clears depth (and stencil) when asked and keeps the colour: no skybox material exists to draw.
-// A depth-tested quad at depth 0.5 shows the depth left behind.
-TEST_F(ScriptDrawGLESTest, ClearWithSkyboxClearsOnlyTheDepthWhenAsked)
+// Clears from script touch only what they are asked to: GL.Clear's colour and depth (to the depth given), and
+// the skybox clear's depth, which keeps the colour since no skybox material exists to draw. Each starts from red
+// at depth 0; a depth-tested green quad at depth 0.5 (0.75 in the buffer) then shows the depth left behind.
+TEST_F(ScriptDrawGLESTest, ScriptClearsTouchOnlyTheBuffersAsked)
 {
     Vexil::Material* material = Vexil::Material::CreateWithShader(
         MaterialTest::MakeShader(ShaderSource("Test/DepthTestedGreen", "", "", "", "", "",
@@ -331,16 +332,32 @@ TEST_F(ScriptDrawGLESTest, ClearWithSkyboxClearsOnlyTheDepthWhenAsked)
     Mesh* quad = Transil::New<Mesh>();
     quad->set_vertices(ArrayOf<Vector3>({{-1, -1, 0.5f}, {1, -1, 0.5f}, {1, 1, 0.5f}, {-1, 1, 0.5f}}));
     quad->set_triangles(ArrayOf<int32_t>({0, 1, 2, 0, 2, 3}));
+    // Clears cover the viewport: the whole target here.
     Device().SetViewport(0, 0, Device().GetCurrentTargetWidth(), Device().GetCurrentTargetHeight());
-    for (bool clearDepth : {false, true}) {
-        SCOPED_TRACE(clearDepth);
+    const Color blue{0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        void (*clear)(const Color&);
+        Pixel afterClear;
+        bool quadDrawn;
+    };
+    const Case kCases[] = {
+        {"GL.Clear depth", [](const Color& c) { GL::Clear(true, false, c); }, kRed, true},
+        {"GL.Clear colour", [](const Color& c) { GL::Clear(false, true, c); }, kBlue, false},
+        {"GL.Clear both to depth 0.8", [](const Color& c) { GL::Clear(true, true, c, 0.8f); }, kBlue, true},
+        {"GL.Clear both to depth 0.7", [](const Color& c) { GL::Clear(true, true, c, 0.7f); }, kBlue, false},
+        {"skybox, depth", [](const Color&) { GL::ClearWithSkybox(true, nullptr); }, kRed, true},
+        {"skybox, no depth", [](const Color&) { GL::ClearWithSkybox(false, nullptr); }, kRed, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
         const float red[4] = {1, 0, 0, 1};
         Device().Clear(kGfxClearColor | kGfxClearDepth, red, 0.0f, 0);  // nothing passes a depth of 0
-        GL::ClearWithSkybox(clearDepth, nullptr);
-        EXPECT_EQ(At(0.0f, 0.0f), kRed);
+        c.clear(blue);
+        EXPECT_EQ(At(0.0f, 0.0f), c.afterClear);
         SetPass(*material);
         Graphics::DrawMeshNow(quad, Matrix4x4::get_identity());
-        EXPECT_EQ(At(0.0f, 0.0f), clearDepth ? kGreen : kRed);
+        EXPECT_EQ(At(0.0f, 0.0f), c.quadDrawn ? kGreen : c.afterClear);
     }
 }
 
