@@ -310,8 +310,8 @@ RenderTexture* RenderNormalsSpecPass(CameraRenderLoop& loop, dynamic_array<Rende
 RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records,
                                    const RenderTexture& cameraTarget)
 {
-    RenderTexture* depth =
-        GetPathTemporary("Deferred BasePassDepth", cameraTarget, 24, kRTFormatDepth, RenderTexture::kReadWriteLinear);
+    RenderTexture* depth = GetPathTemporary("Deferred BasePassDepth", cameraTarget, kDepthFormat24, kRTFormatDepth,
+                                            RenderTexture::kReadWriteLinear);
     if (depth == nullptr)
         return nullptr;
     RenderTexture::SetActive(depth);
