@@ -25,6 +25,7 @@
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "TestSupport/LogCapture.h"
@@ -156,6 +157,36 @@ std::string ForwardShader(int api, const char* name, bool blended)
            " } } }";
 }
 
+// A forward object whose shadow-caster pass writes its depth.
+std::string DepthCasterShader(int api)
+{
+    return std::string("Shader \"Test/DepthCaster\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } ") +
+           "SubShader { Tags { \"Queue\"=\"Geometry\" } Pass { ZTest LEqual ZWrite On Cull Off " +
+           Program(api, FlatFragment("1.0")) +
+           " } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } ZTest LEqual ZWrite On Cull Off " +
+           Program(api, FlatFragment("1.0")) + " } } }";
+}
+
+// Transparent: the camera depth texture under the fragment as grey.
+std::string DepthShowingShader(int api)
+{
+    return "Shader \"Test/DepthShowing\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always "
+           "ZWrite Off Cull Off " +
+           Program(api,
+                   "uniform highp sampler2D _CameraDepthTexture;\nvoid main() { highp float d = "
+                   "TEXTURE(_CameraDepthTexture, gl_FragCoord.xy / 256.0).r; FRAG_COLOR = vec4(d, d, d, 1.0); }") +
+           " } } }";
+}
+
+// Transparent: its colour only where the stencil has the paths' object bit (128).
+std::string StencilShowingShader(int api)
+{
+    return "Shader \"Test/StencilShowing\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { Tags "
+           "{ \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 "
+           "Comp Equal } " +
+           Program(api, FlatFragment("1.0")) + " } } }";
+}
+
 // A quad in clip space (the shader ignores the matrices) whose bounds say where it sorts: `depth` in front of
 // the camera at the origin, which looks along +z.
 using CameraSceneTest::QuadRenderer;
@@ -232,9 +263,13 @@ protected:
         m_DeferredObject = MaterialTest::MakeShader(DeferredObjectShader(m_API));
         m_Flat = MaterialTest::MakeShader(ForwardShader(m_API, "Test/Flat", false));
         m_Blended = MaterialTest::MakeShader(ForwardShader(m_API, "Test/Blended", true));
+        m_DepthCaster = MaterialTest::MakeShader(DepthCasterShader(m_API));
+        m_DepthShowing = MaterialTest::MakeShader(DepthShowingShader(m_API));
+        m_StencilShowing = MaterialTest::MakeShader(StencilShowingShader(m_API));
     }
     void TearDown() override
     {
+        SetDeferredLightingHooks(DeferredLightingHooks());
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;
@@ -247,6 +282,9 @@ protected:
     Shader* m_DeferredObject = nullptr;
     Shader* m_Flat = nullptr;
     Shader* m_Blended = nullptr;
+    Shader* m_DepthCaster = nullptr;
+    Shader* m_DepthShowing = nullptr;
+    Shader* m_StencilShowing = nullptr;
 
     // A perspective camera on the path over a solid clear, drawing the fixture's quads.
     Camera& MakePathCamera(SInt32 path, const ColorRGBAf& background)
@@ -291,6 +329,64 @@ protected:
 
         m_Quads.clear();
         camera.SetEnabled(false);
+    }
+
+    // What the path's depth texture holds, read back by a transparent quad: the path's object on the left at
+    // window depth 0.4, a forward leftover in the middle at 0.6 (through its shadow-caster pass), nothing on the
+    // right. The leftover's depth joins the texture when the camera asks for a depth texture, or when the main light
+    // casts directional shadows and the leftover receives shadows.
+    struct DepthCase {
+        const char* name;
+        SInt32 depthTextureMode;
+        bool mainLightShadows;
+        bool leftoverReceivesShadows;
+        bool leftoverInDepth;
+    };
+    void ExpectPathDepthTexture(SInt32 path, const DepthCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        SetDeferredLightingHooks(
+            {.mainLightHasDirectionalShadows = c.mainLightShadows ? [](const CameraCullResults&) { return true; }
+                                                                  : [](const CameraCullResults&) { return false; }});
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        camera.SetDepthTextureMode(c.depthTextureMode);
+        AddQuad(MakeQuad(-1, -1, -0.33f, 1, -0.2f), PathObject(path), ColorRGBAf(1, 0, 0, 1));
+        AddQuad(MakeQuad(-0.33f, -1, 0.33f, 1, 0.2f), m_DepthCaster, ColorRGBAf(0, 1, 0, 1));
+        m_Quads.back()->SetReceiveShadows(c.leftoverReceivesShadows);
+        AddQuad(MakeQuad(-1, -1, 1, 1), m_DepthShowing, ColorRGBAf(1, 1, 1, 1), 0.5f);
+        Render();
+        ExpectPixel(ReadPixel(40, 128), Pixel{102, 102, 102, 255}, 1);
+        ExpectPixel(ReadPixel(128, 128), c.leftoverInDepth ? Pixel{153, 153, 153, 255} : Pixel{255, 255, 255, 255}, 1);
+        ExpectPixel(ReadPixel(216, 128), Pixel{255, 255, 255, 255}, 0);
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    static constexpr DepthCase kDepthCases[] = {
+        {"the camera wants depth", 1, false, true, true},
+        {"the camera wants depth, the leftover receives no shadows", 1, false, false, true},
+        {"directional main light shadows", 0, true, true, true},
+        {"directional main light shadows, the leftover receives none", 0, true, false, false},
+        {"no depth asked and no main light shadows", 0, false, true, false},
+    };
+
+    // The path's objects are marked in the stencil (bit 7 at 128): a transparent quad drawn where that bit is set
+    // covers the path's object on the left and not the forward leftover on the right, unless the camera asks for
+    // the stencil cleared after lighting.
+    void ExpectStencilMarks(SInt32 path)
+    {
+        for (bool clear : {false, true}) {
+            SCOPED_TRACE(clear ? "cleared after lighting" : "kept");
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            camera.SetClearStencilAfterLighting(clear);
+            AddQuad(MakeQuad(-1, -1, 0, 1), PathObject(path), ColorRGBAf(0.8f, 0.0f, 0.4f, 1));
+            AddQuad(MakeQuad(0, -1, 1, 1), m_Flat, ColorRGBAf(0.0f, 0.6f, 0.2f, 1));
+            AddQuad(MakeQuad(-1, -1, 1, 1), m_StencilShowing, ColorRGBAf(1, 1, 0, 1), 0.5f);
+            Render();
+            ExpectPixel(ReadPixel(64, 128), clear ? ToPixel(0.8f, 0.0f, 0.4f) : ToPixel(1, 1, 0), 0);
+            ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.6f, 0.2f), 0);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
     }
 };
 
@@ -344,6 +440,23 @@ TEST_F(DeferredPathsGLESTest, AFlatSceneDrawsThroughThePathWithLeftoversAndTrans
     for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
         SCOPED_TRACE(path);
         ExpectFlatScene(path, path, {0.8f, 0.0f, 0.4f});
+    }
+}
+
+TEST_F(DeferredPathsGLESTest, TheDepthTextureHoldsTheLeftoversWhenTheCameraOrTheMainLightsShadowsNeedThem)
+{
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        for (const DepthCase& c : kDepthCases)
+            ExpectPathDepthTexture(path, c);
+    }
+}
+
+TEST_F(DeferredPathsGLESTest, TheCameraCanHaveThePathsStencilMarksClearedAfterLighting)
+{
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        ExpectStencilMarks(path);
     }
 }
 
@@ -486,6 +599,18 @@ TEST_F(DeferredPathsGLES2Test, ThePrePassDepthTextureIsTheBasePassDepth)
     EXPECT_EQ(run.slotNames[kSlotBasePassDepth], "Deferred BasePassDepth");
     EXPECT_EQ(run.slotNames[kSlotDeferredDepth], "");
     EXPECT_EQ(run.lightBufferName, "Fake Light Buffer");
+}
+
+// On OpenGL ES 2 the leftovers' depth goes into the separate base-pass depth texture.
+TEST_F(DeferredPathsGLES2Test, ThePrePassDepthTextureHoldsTheLeftoversWhenTheCameraOrTheMainLightsShadowsNeedThem)
+{
+    for (const DepthCase& c : kDepthCases)
+        ExpectPathDepthTexture(kRenderPathPrePass, c);
+}
+
+TEST_F(DeferredPathsGLES2Test, TheCameraCanHaveThePrePassStencilMarksClearedAfterLighting)
+{
+    ExpectStencilMarks(kRenderPathPrePass);
 }
 
 }  // namespace
