@@ -331,6 +331,16 @@ protected:
         camera.SetEnabled(false);
     }
 
+    // The pre-pass alone (RunPathAndInspect) over one object of the path covering the screen.
+    void InspectPrePassOfOneObject(PathRun& run)
+    {
+        SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+        MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
+        AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+        s_Inspect = &run;
+        Render();
+    }
+
     // What the path's depth texture holds, read back by a transparent quad: the path's object on the left at
     // window depth 0.4, a forward leftover in the middle at 0.6 (through its shadow-caster pass), nothing on the
     // right. The leftover's depth joins the texture when the camera asks for a depth texture, or when the main light
@@ -543,16 +553,10 @@ TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHands
 TEST_F(DeferredPathsGLESTest, AOnePassLightingShaderIsRefusedAndNoLightBufferExists)
 {
     m_Settings->m_LegacyDeferred.shader = MaterialTest::MakeShader(LightingShader(m_API, "Test/OnePass", 1));
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
-    MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
-    AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
     PathRun run;
-    s_Inspect = &run;
-    LogCapture log;
-    Render();
-    const std::string text = log.Stop();
-    EXPECT_EQ(LogCapture::CountOccurrences(text, "This custom render path shader needs to have at least 2 passes."), 1)
-        << text;
+    ConsoleCapture console;
+    InspectPrePassOfOneObject(run);
+    EXPECT_EQ(console.Count("This custom render path shader needs to have at least 2 passes."), 1) << console.Text();
     EXPECT_TRUE(run.lightBufferName.empty());
 }
 
@@ -585,13 +589,9 @@ TEST_F(DeferredPathsGLES2Test, ThePrePassDrawsTheFlatSceneAndDeferredShadingFall
 // Depth".
 TEST_F(DeferredPathsGLES2Test, ThePrePassDepthTextureIsTheBasePassDepth)
 {
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
-    MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
-    AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
     PathRun run;
-    s_Inspect = &run;
     ConsoleCapture console;
-    Render();
+    InspectPrePassOfOneObject(run);
     EXPECT_EQ(console.Size(), 0u) << console.Text();
     ASSERT_TRUE(run.run);
     EXPECT_EQ(run.depthName, "Deferred BasePassDepth");
