@@ -145,7 +145,7 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     outputs.depth = targets[0];
     if (targets[0] != nullptr && WantsShadowReceiverDepth(loop))
         RenderShadowReceiverDepth(loop, *targets[0], leftovers, targets[0]->GetColorSurface(),
-                                  cameraTarget->GetDepthSurface(), (camera.GetDepthTextureMode() & 1) != 0);
+                                  cameraTarget->GetDepthSurface());
     // The resolve reads the camera target's depth (an HDR camera's colour is the target itself): bind it again.
     RenderTexture::SetActive(cameraTarget);
     ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);

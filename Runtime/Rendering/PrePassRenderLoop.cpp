@@ -1,10 +1,10 @@
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/Blit.h"
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DeferredLightingHooks.h"
@@ -36,10 +36,10 @@ constexpr UInt32 kClearColorMask = 1;
 constexpr UInt32 kClearStencilMask = 4;
 constexpr UInt32 kClearAllMask = 7;
 constexpr SInt32 kDepthTextureModeDepth = 1;
-
-DeferredLightingHooks s_LightingHooks;
 const float kClearBlack[4] = {0, 0, 0, 0};
 const float kClearWhite[4] = {1, 1, 1, 1};
+
+DeferredLightingHooks s_LightingHooks;
 
 // Keys 1 to 7 of both orders; 0 when equal in all of them.
 int CompareCommonKeys(const RenderObjectRecord& a, const RenderObjectRecord& b)
@@ -243,13 +243,13 @@ bool WantsShadowReceiverDepth(const CameraRenderLoop& loop)
 
 void RenderShadowReceiverDepth(CameraRenderLoop& loop, RenderTexture& owner,
                                const dynamic_array<RenderObjectRecord>& records, RenderSurfaceBase* color,
-                               RenderSurfaceBase* depth, bool cameraWantsDepth)
+                               RenderSurfaceBase* depth)
 {
     if (records.empty())
         return;
     const dynamic_array<RenderObjectRecord>* drawn = &records;
     dynamic_array<RenderObjectRecord> receivers;
-    if (!cameraWantsDepth) {
+    if ((loop.GetCamera().GetDepthTextureMode() & kDepthTextureModeDepth) == 0) {
         // Only the main light's screen-space shadows need them: the receivers that can draw a depth.
         for (const RenderObjectRecord& record : records) {
             if (!record.visibleEntry->renderer->GetReceiveShadows() || record.shader == nullptr)
@@ -480,11 +480,9 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     }
     // The leftovers' depth goes where the depth texture comes from: the separate depth texture on OpenGL ES 2,
     // else the camera target's depth (with the normals as the colour surface), which the resolve then copies.
-    if (outputs.depth != nullptr && WantsShadowReceiverDepth(loop)) {
-        const bool wantsDepth = (camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0;
+    if (outputs.depth != nullptr && WantsShadowReceiverDepth(loop))
         RenderShadowReceiverDepth(loop, *outputs.depth, leftovers, outputs.depth->GetColorSurface(),
-                                  es2 ? outputs.depth->GetDepthSurface() : cameraTarget->GetDepthSurface(), wantsDepth);
-    }
+                                  es2 ? outputs.depth->GetDepthSurface() : cameraTarget->GetDepthSurface());
     if (!es2) {
         // The resolve reads the camera target's depth: bind it again.
         RenderTexture::SetActive(cameraTarget);

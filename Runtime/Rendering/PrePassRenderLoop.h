@@ -66,11 +66,11 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
 // camera wants a depth texture, or the main light is directional with shadows (the lighting library says).
 bool WantsShadowReceiverDepth(const CameraRenderLoop& loop);
 // The depth of the records (the path's leftovers) through their shadow-caster passes into the colour surface with
-// the depth surface, only statically batched renderers batched. Unless the camera wants a depth texture, only the
-// shadow receivers among them are drawn.
+// the depth surface (of owner), only statically batched renderers batched. Unless the camera wants a depth
+// texture, only the shadow receivers among them are drawn.
 void RenderShadowReceiverDepth(CameraRenderLoop& loop, RenderTexture& owner,
                                const dynamic_array<RenderObjectRecord>& records, RenderSurfaceBase* color,
-                               RenderSurfaceBase* depth, bool cameraWantsDepth);
+                               RenderSurfaceBase* depth);
 // When the camera asks for it, the stencil of the camera target (the paths' object marks) is cleared to 0 after
 // the lighting stage; the camera target is then active.
 void ClearStencilAfterLighting(Camera& camera, RenderTexture& cameraTarget);

@@ -52,9 +52,9 @@ protected:
 
     // The classes beside the player's own that the fixture files are written with and start-up finds,
     // registered at set-up, for each file written and again by StartEngine after a file was written (writing
-    // drops every class's callbacks). By default field-less stand-ins of the graphics and
-    // quality settings, which the player's tests do not link; a fixture that links the real classes registers
-    // those here instead, since a stand-in registered first would keep their class IDs.
+    // drops every class's callbacks). By default field-less stand-ins of the graphics and quality settings,
+    // which the player's tests do not link; a fixture that links the real classes registers those here instead,
+    // since a stand-in registered first would keep their class IDs.
     virtual void RegisterEngineClasses();
 
     std::string m_Root;
