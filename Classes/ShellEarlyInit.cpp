@@ -1,5 +1,6 @@
 #include "Classes/ShellEarlyInit.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DeviceSettings.h"
@@ -68,4 +69,5 @@ void ShellEarlyInit()
     InstallViewHandlingHooks();
     InstallVexilViewHooks();
     InstallDisplayManagerHooks();
+    InstallKeyboardHooks();
 }

@@ -1,5 +1,6 @@
 #include "Classes/VexilAppController.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/FrameLimit.h"
@@ -103,6 +104,7 @@ bool VexilAppController::DidFinishLaunching(iOS::Application& app)
         m_MainDisplay->CreateWithWindowAndView(m_Window.get(), m_VexilView.get());
     CreateUI();
     PreStartVexil();
+    KeyboardDelegate::Initialize();
     return true;
 }
 
