@@ -6,6 +6,7 @@
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/ExceptionLogging.h"
+#include "Classes/Vexil/Sensors.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <cctype>
@@ -70,4 +71,6 @@ void ShellEarlyInit()
     InstallVexilViewHooks();
     InstallDisplayManagerHooks();
     InstallKeyboardHooks();
+    InstallSensorHooks();
+    LoadGameControllerFramework();
 }

@@ -4,6 +4,7 @@
 #include "Classes/UI/VexilView.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/FrameLimit.h"
+#include "Classes/Vexil/Sensors.h"
 #include "Platform/iOS/AssertionHandler.h"
 #include "Platform/iOS/Bundle.h"
 #include "Platform/iOS/Device.h"
@@ -158,6 +159,7 @@ void VexilAppController::WillEnterForeground(iOS::Application& app)
 void VexilAppController::WillTerminate(iOS::Application& app)
 {
     ConsolePrintf("-> applicationWillTerminate()\n");
+    StopMotionSensors();
     VexilShutdownEngine();
 }
 

@@ -6,7 +6,7 @@
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
-#include "Runtime/Platform/iOS/Internal/SensorValues.h"
+#include "Runtime/Platform/iOS/SensorValues.h"
 
 #include <algorithm>
 #include <atomic>
