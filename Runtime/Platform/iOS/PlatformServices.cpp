@@ -17,6 +17,7 @@
 #include "Runtime/Platform/iOS/TouchTable.h"
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 const char* GetLaunchStoryboardName()
@@ -52,6 +53,21 @@ bool IsIdleSleepAllowed() { return !GetPlatformIdleTimerHooks().isIdleTimerDisab
 void SetIdleSleepAllowed(bool allowed) { GetPlatformIdleTimerHooks().setIdleTimerDisabled(!allowed); }
 
 SInt32 GetDeviceGeneration() { return GetPlatformDeviceInfoHooks().getDeviceGeneration(); }
+
+int CompareSystemVersion(const char* version, int major, int minor)
+{
+    int ownMajor = 0, ownMinor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &ownMajor, &ownMinor) < 1)
+        return 1;
+    if (ownMajor != major)
+        return ownMajor < major ? -1 : 1;
+    return ownMinor < minor ? -1 : ownMinor > minor ? 1 : 0;
+}
+
+int CompareRunningSystemVersion(int major, int minor)
+{
+    return CompareSystemVersion(GetPlatformDeviceInfoHooks().getSystemVersion(), major, minor);
+}
 
 namespace PlatformClock {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "Platform/iOS/SystemFonts.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -47,16 +47,13 @@ void AddRows(SystemFontTable& table, const FaceRow* begin, const FaceRow* end)
 
 int SystemFontVariantForVersion(const char* version)
 {
-    int major = 0, minor = 0;
-    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) < 1)
-        return 4;
-    if (major < 7)
+    if (CompareSystemVersion(version, 7, 0) < 0)
         return 0;
-    if (major < 8)
+    if (CompareSystemVersion(version, 8, 0) < 0)
         return 1;
-    if (major > 8)
-        return 4;
-    return minor < 1 ? 2 : minor < 2 ? 3 : 4;
+    if (CompareSystemVersion(version, 8, 1) < 0)
+        return 2;
+    return CompareSystemVersion(version, 8, 2) < 0 ? 3 : 4;
 }
 
 void FillSystemFontTableVariant(SystemFontTable& table, int variant)
