@@ -311,7 +311,9 @@ void LocationServiceDelegate::DidFailWithError(iOS::LocationManager& manager, co
 
 void InstallSensorHooks()
 {
-    SetPlatformMotionHooks({.startMotionSensors = &StartMotionSensors, .sampleMotion = &SampleMotionSensors});
+    SetPlatformMotionHooks({.startMotionSensors = &StartMotionSensors,
+                            .sampleMotion = &SampleMotionSensors,
+                            .stopMotionSensors = &StopMotionSensors});
     SetPlatformGamepadHooks({.pollGamepads = &PollGameControllers});
 }
 

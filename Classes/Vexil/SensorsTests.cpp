@@ -6,7 +6,9 @@
 #include "Platform/iOS/MotionManager.h"
 #include "Platform/iOS/TestSupport/VirtualGameController.h"
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/SensorValues.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,7 @@ protected:
     void TearDown() override
     {
         ResetSensorsForTests();
+        ResetPlatformLayerHooks();
         iOS::SimulatedMotion::Reset();
         ClearAccelerationSamples();
         InputManagerTestBase::TearDown();
@@ -78,9 +81,10 @@ TEST_F(SensorsTest, AccelerometerSamplesArriveFromTheirThreadTurnedToTheContentO
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(samples[0].acceleration, Vector3f(0, 1, 0.5f));
-    // A second start leaves the running accelerometer alone; stopping leaves no thread behind.
+    // A second start leaves the running accelerometer alone; the input's shutdown stops it, no thread left.
     StartMotionSensors();
-    StopMotionSensors();
+    InstallSensorHooks();
+    ShutdownInput();
     ClearAccelerationSamples();
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     EXPECT_TRUE(GetAccelerationSamples().empty());

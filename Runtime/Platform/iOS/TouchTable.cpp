@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
@@ -317,6 +318,8 @@ void InitializeInput()
 
 void ShutdownInput()
 {
+    // The accelerometer's thread stops before its samples are cleared, so none arrives after.
+    GetPlatformMotionHooks().stopMotionSensors();
     ResetTouchTable();
     ClearAccelerationSamples();
     GetPlatformOrientationHooks().endOrientationNotifications();
