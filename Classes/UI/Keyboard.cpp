@@ -17,10 +17,7 @@
 class KeyboardToolbar : public iOS::Toolbar, public TouchView {
 public:
     using iOS::Toolbar::Toolbar;
-    Vector2f GetBoundsSize() const override
-    {
-        return Vector2f(float(Bounds().size.width), float(Bounds().size.height));
-    }
+    Vector2f GetBoundsSize() const override { return TouchBoundsSize(*this); }
     bool IsMultipleTouchEnabled() const override { return iOS::Toolbar::IsMultipleTouchEnabled(); }
 };
 

@@ -1,5 +1,7 @@
 #include "Classes/Vexil/VexilAds.h"
 
+#include "Classes/UI/VexilView.h"
+
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Platform/iOS/ViewController.h"
@@ -12,10 +14,7 @@
 class ShellBannerView : public iOS::BannerView, public TouchView {
 public:
     using iOS::BannerView::BannerView;
-    Vector2f GetBoundsSize() const override
-    {
-        return Vector2f(float(Bounds().size.width), float(Bounds().size.height));
-    }
+    Vector2f GetBoundsSize() const override { return TouchBoundsSize(*this); }
     bool IsMultipleTouchEnabled() const override { return iOS::BannerView::IsMultipleTouchEnabled(); }
 };
 

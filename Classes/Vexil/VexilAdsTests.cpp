@@ -1,10 +1,7 @@
 #include "Classes/Vexil/VexilAds.h"
 
 #include "Classes/UI/VexilViewControllerBase.h"
-#include "Platform/iOS/Application.h"
 #include "Platform/iOS/NotificationCenter.h"
-#include "Platform/iOS/RunLoop.h"
-#include "Platform/iOS/TestSupport/PlatformTestSupport.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
@@ -16,18 +13,14 @@
 
 namespace {
 
-// Build settings, so that the player can pause, and a headless application (568 x 320 points).
+// Build settings, so that the player can pause.
 class AdsTest : public SettingsTest::SettingsTestBase {
 protected:
     void SetUp() override
     {
         SettingsTestBase::SetUp();
         GetManagerContext().SetManager(ManagerContext::kBuildSettings, Make<BuildSettings>());
-        iOS::SetExitHook(&iOS::Testing::RecordExit);
         iOS::NotificationCenter::Default().RemoveAllObservers();
-        iOS::ApplicationConfig config;
-        config.display = iOS::DisplayMode::Headless;
-        ASSERT_TRUE(iOS::Application::Launch(m_Delegate, config));
         GetPlatformEventFlags() = PlatformEventFlags{};
         m_Parent = std::make_unique<iOS::View>(iOS::MakeRect(0, 0, 320, 480));
     }
@@ -37,10 +30,7 @@ protected:
         ResetInterstitialPresentationForTests();
         GetPlatformEventFlags() = PlatformEventFlags{};
         m_Parent.reset();
-        iOS::Application::Shutdown();
-        iOS::RunLoop::Main().Reset();
         iOS::NotificationCenter::Default().RemoveAllObservers();
-        iOS::SetExitHook(nullptr);
         SettingsTestBase::TearDown();
     }
     static iOS::Point Center(const iOS::View& view)
@@ -49,7 +39,6 @@ protected:
         return iOS::Point{f.origin.x + f.size.width / 2, f.origin.y + f.size.height / 2};
     }
 
-    iOS::Testing::RecordingDelegate m_Delegate;
     std::unique_ptr<iOS::View> m_Parent;
 };
 
