@@ -22,6 +22,9 @@ for preset in "${presets[@]}"; do
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
     candidates+=(VexilPlayer BuiltinData)
+    # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
+    # then can't name (or suppress) them.
+    exclude='^WindowTest\.'
   else
     exclude='^VexilPlayer\.'
   fi
