@@ -1,9 +1,9 @@
 #include "Platform/iOS/CaptureDevice.h"
 
+#include "Platform/iOS/Internal/PeriodicWorker.h"
 #include "Platform/iOS/RunLoop.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace iOS {
 
@@ -119,7 +119,7 @@ std::shared_ptr<CaptureDeviceInput> CaptureDeviceInput::DeviceInputWithDevice(
     return input;
 }
 
-CaptureSession::CaptureSession() : m_Shared(std::make_shared<Shared>()) {}
+CaptureSession::CaptureSession() : m_Shared(std::make_shared<Shared>()), m_Worker(std::make_unique<PeriodicWorker>()) {}
 
 CaptureSession::~CaptureSession() { StopRunning(); }
 
@@ -159,6 +159,8 @@ double CaptureSession::FrameInterval() const
     return interval;
 }
 
+bool CaptureSession::IsRunning() const { return m_Worker->IsRunning(); }
+
 void CaptureSession::StartRunning()
 {
     if (IsRunning() || m_Input == nullptr || m_Output == nullptr || m_Output->PixelFormat() != kPixelFormatBGRA)
@@ -166,62 +168,46 @@ void CaptureSession::StartRunning()
     // A fresh record per run: deliveries queued by an earlier run stay closed.
     m_Shared = std::make_shared<Shared>();
     m_Shared->delegate = m_Output->SampleBufferDelegate();
-    m_Stop = false;
     int width = 0, height = 0;
     PresetSize(m_Preset, width, height);
     const double interval = FrameInterval();
     const bool discardLate = m_Output->AlwaysDiscardsLateVideoFrames();
     std::shared_ptr<Shared> shared = m_Shared;
-    m_Thread = std::thread([this, shared, width, height, interval, discardLate] {
-        uint64_t frame = 0;
-        std::unique_lock<std::mutex> lock(m_StopMutex);
-        auto next = std::chrono::steady_clock::now();
-        while (!m_Stop) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(interval));
-            if (m_Wake.wait_until(lock, next, [this] { return m_Stop; }))
-                break;
-            lock.unlock();
-            if (discardLate && shared->pending.load() > 0) {
-                ++shared->dropped;
-            } else {
-                auto buffer = std::make_shared<PixelBuffer>(width, height);
-                for (int y = 0; y < height; ++y) {
-                    uint32_t* row =
-                        reinterpret_cast<uint32_t*>(buffer->MutableBaseAddress() + buffer->BytesPerRow() * y);
-                    for (int x = 0; x < width; ++x)
-                        row[x] = GeneratedFramePixel(frame, x, y);
-                }
-                SampleBuffer sample{std::move(buffer), frame++};
-                ++shared->made;
-                ++shared->pending;
-                RunLoop::Main().Post([shared, sample] {
-                    --shared->pending;
-                    CaptureVideoDataOutputDelegate* delegate = nullptr;
-                    {
-                        std::lock_guard<std::mutex> guard(shared->mutex);
-                        if (shared->open)
-                            delegate = shared->delegate;
-                    }
-                    // The main thread alone closes the record, so it stays open while the delegate runs.
-                    if (delegate != nullptr)
-                        delegate->CaptureOutputDidOutputSampleBuffer(sample);
-                });
-            }
-            lock.lock();
-        }
-    });
+    auto frame = std::make_shared<uint64_t>(0);  // the worker's own count
+    m_Worker->Start([interval] { return interval; },
+                    [shared, width, height, discardLate, frame] {
+                        if (discardLate && shared->pending.load() > 0) {
+                            ++shared->dropped;
+                            return;
+                        }
+                        auto buffer = std::make_shared<PixelBuffer>(width, height);
+                        for (int y = 0; y < height; ++y) {
+                            uint32_t* row =
+                                reinterpret_cast<uint32_t*>(buffer->MutableBaseAddress() + buffer->BytesPerRow() * y);
+                            for (int x = 0; x < width; ++x)
+                                row[x] = GeneratedFramePixel(*frame, x, y);
+                        }
+                        SampleBuffer sample{std::move(buffer), (*frame)++};
+                        ++shared->made;
+                        ++shared->pending;
+                        RunLoop::Main().Post([shared, sample] {
+                            --shared->pending;
+                            CaptureVideoDataOutputDelegate* delegate = nullptr;
+                            {
+                                std::lock_guard<std::mutex> guard(shared->mutex);
+                                if (shared->open)
+                                    delegate = shared->delegate;
+                            }
+                            // The main thread alone closes the record, so it stays open while the delegate runs.
+                            if (delegate != nullptr)
+                                delegate->CaptureOutputDidOutputSampleBuffer(sample);
+                        });
+                    });
 }
 
 void CaptureSession::StopRunning()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_StopMutex);
-        m_Stop = true;
-    }
-    m_Wake.notify_all();
-    if (m_Thread.joinable())
-        m_Thread.join();
+    m_Worker->Stop();
     std::lock_guard<std::mutex> guard(m_Shared->mutex);
     m_Shared->open = false;
 }

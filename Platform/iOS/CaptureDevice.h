@@ -7,15 +7,15 @@
 // frames are discarded). Stopping the session, or destroying it, joins the thread; frames already queued are
 // then dropped. Main thread unless said otherwise.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace iOS {
+
+class PeriodicWorker;
 
 constexpr uint32_t kPixelFormatBGRA = 1111970369;  // 'BGRA'
 
@@ -183,7 +183,7 @@ public:
     // Frames flow only with an input and an output whose pixel format is BGRA.
     void StartRunning();
     void StopRunning();
-    bool IsRunning() const { return m_Thread.joinable(); }
+    bool IsRunning() const;
     // Frames made and frames dropped because the previous one still waited, since the last start (any thread).
     uint64_t FramesMade() const { return m_Shared->made.load(); }
     uint64_t FramesDropped() const { return m_Shared->dropped.load(); }
@@ -205,10 +205,7 @@ private:
     std::shared_ptr<CaptureVideoDataOutput> m_Output;
     std::string m_Preset = kCaptureSessionPresetHigh;
     std::shared_ptr<Shared> m_Shared;
-    std::thread m_Thread;
-    std::mutex m_StopMutex;
-    std::condition_variable m_Wake;
-    bool m_Stop = false;
+    std::unique_ptr<PeriodicWorker> m_Worker;
 };
 
 }  // namespace iOS

@@ -1,11 +1,11 @@
 #include "Platform/iOS/MotionManager.h"
 
+#include "Platform/iOS/Internal/PeriodicWorker.h"
 #include "Platform/iOS/RunLoop.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace iOS {
 
@@ -161,7 +161,9 @@ struct MotionManager::Sensors {
     }
 };
 
-MotionManager::MotionManager() : m_Sensors(std::make_unique<Sensors>()) {}
+MotionManager::MotionManager() : m_Sensors(std::make_unique<Sensors>()), m_Sampler(std::make_unique<PeriodicWorker>())
+{
+}
 
 MotionManager::~MotionManager() { StopAccelerometerUpdates(); }
 
@@ -185,19 +187,13 @@ void MotionManager::SetAccelerometerUpdateInterval(double seconds)
 
 void MotionManager::StartAccelerometerUpdates(OperationQueue& queue, AccelerometerHandler handler)
 {
-    StopAccelerometerUpdates();
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Stop = false;
-    }
     OperationQueue* target = &queue;
-    m_Sampler = std::thread([this, target, handler = std::move(handler)] {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        while (!m_Stop) {
-            const auto interval = std::chrono::duration<double>(m_AccelerometerInterval);
-            if (m_Wake.wait_for(lock, interval, [this] { return m_Stop; }))
-                break;
-            lock.unlock();
+    m_Sampler->Start(
+        [this] {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            return m_AccelerometerInterval;
+        },
+        [this, target, handler = std::move(handler)] {
             AccelerometerData data;
             // SDL reports m/s^2; the platform's accelerometer reports g, pointing the other way.
             if (m_Sensors->accelerometer == nullptr ||
@@ -205,23 +201,12 @@ void MotionManager::StartAccelerometerUpdates(OperationQueue& queue, Acceleromet
                 data.acceleration = NextSimulatedAcceleration();
             data.timestamp = MonotonicSeconds();
             target->AddOperation([handler, data] { handler(&data, nullptr); });
-            lock.lock();
-        }
-    });
+        });
 }
 
-void MotionManager::StopAccelerometerUpdates()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Stop = true;
-    }
-    m_Wake.notify_all();
-    if (m_Sampler.joinable())
-        m_Sampler.join();
-}
+void MotionManager::StopAccelerometerUpdates() { m_Sampler->Stop(); }
 
-bool MotionManager::IsAccelerometerActive() const { return m_Sampler.joinable(); }
+bool MotionManager::IsAccelerometerActive() const { return m_Sampler->IsRunning(); }
 
 void MotionManager::StartGyroUpdates() { m_GyroActive = IsGyroAvailable(); }
 

@@ -13,6 +13,8 @@
 
 namespace iOS {
 
+class PeriodicWorker;
+
 struct Vector3 {
     double x = 0;
     double y = 0;
@@ -113,10 +115,8 @@ public:
 private:
     struct Sensors;
     std::unique_ptr<Sensors> m_Sensors;
-    mutable std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::thread m_Sampler;
-    bool m_Stop = false;
+    std::unique_ptr<PeriodicWorker> m_Sampler;
+    mutable std::mutex m_Mutex;  // guards the accelerometer interval, which the sampler reads
     double m_AccelerometerInterval = 0.01;
     double m_GyroInterval = 0;
     double m_MotionInterval = 0;
