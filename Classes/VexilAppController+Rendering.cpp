@@ -2,6 +2,7 @@
 // activation, one repaint per tick, and the engine's three callbacks into the shell.
 #include "Classes/VexilAppController.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
@@ -219,4 +220,5 @@ void ResetShellState()
     s_SelectedAPI = 0;
     s_SelectionFailure.clear();
     s_StartupEAGLContext.reset();
+    ResetKeyboardForTests();
 }

@@ -15,6 +15,7 @@ packages=(
   rapidjson-dev
   libssl-dev
   libcurl4-openssl-dev
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core
 )
 
 missing=()
