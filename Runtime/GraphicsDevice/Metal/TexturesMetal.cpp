@@ -138,6 +138,30 @@ bool IsPVRTC(SInt32 format) { return format >= kTexFormatPVRTC_RGB2 && format <=
 
 SInt32 FullChain(SInt32 w, SInt32 h) { return CalculateMipMapCount(w, h, 1); }
 
+// The bytes levels of a chain take (each of depth slices), from width x height down.
+SInt64 ChainBytes(SInt32 width, SInt32 height, SInt32 depth, TextureFormat format, SInt32 levels)
+{
+    SInt64 bytes = 0;
+    for (SInt32 level = 0; level < levels; ++level) {
+        bytes += SInt64(CalculateImageSize(width, height, format)) * depth;
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        depth = std::max(depth / 2, 1);
+    }
+    return bytes;
+}
+
+// Texture data comes from files: levels the data does not hold are never read.
+bool CheckDataSize(SInt64 given, SInt64 needed, TextureID texture)
+{
+    if (given >= needed)
+        return true;
+    VEXIL_ERROR(FormatString("Metal: texture %i has %lld bytes of data where its levels need %lld", texture,
+                             (long long)given, (long long)needed)
+                    .c_str());
+    return false;
+}
+
 }  // namespace
 
 // ---- The texture table ----
@@ -315,13 +339,15 @@ void GfxDeviceMetal::UploadLevel(MTL::Texture* texture, const UInt8* data, SInt3
                            UInt64(slice), data, rowBytes, imageBytes);
 }
 
-void GfxDeviceMetal::UploadTexture2D(TextureID texture, TextureDimension, const UInt8* data, SInt32, SInt32 width,
-                                     SInt32 height, TextureFormat format, SInt32 mipCount, UInt32, TextureUsageMode,
-                                     TextureColorSpace colorSpace)
+void GfxDeviceMetal::UploadTexture2D(TextureID texture, TextureDimension, const UInt8* data, SInt32 dataSize,
+                                     SInt32 width, SInt32 height, TextureFormat format, SInt32 mipCount, UInt32,
+                                     TextureUsageMode, TextureColorSpace colorSpace)
 {
     if (width <= 0 || height <= 0)
         return;
     mipCount = std::max(mipCount, 1);
+    if (data != nullptr && !CheckDataSize(dataSize, ChainBytes(width, height, 1, format, mipCount), texture))
+        return;
     MTL::Ref<MTL::Texture> t = MakeUploadTexture(texture, MTL::TextureType2D, width, height, 1, format, mipCount,
                                                  colorSpace == kTexColorSpaceSRGB);
     for (SInt32 level = 0; level < mipCount && data != nullptr; ++level) {
@@ -343,8 +369,9 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const UInt8* data
                      UInt64(TextureFormatRowBytes(width, format)));
 }
 
-void GfxDeviceMetal::UploadTextureCube(TextureID texture, const UInt8* data, SInt32, SInt32 faceDataSize, SInt32 size,
-                                       TextureFormat format, SInt32 mipCount, UInt32, TextureColorSpace colorSpace)
+void GfxDeviceMetal::UploadTextureCube(TextureID texture, const UInt8* data, SInt32 totalSize, SInt32 faceDataSize,
+                                       SInt32 size, TextureFormat format, SInt32 mipCount, UInt32,
+                                       TextureColorSpace colorSpace)
 {
     if (size <= 0)
         return;
@@ -354,6 +381,9 @@ void GfxDeviceMetal::UploadTextureCube(TextureID texture, const UInt8* data, SIn
                          : TextureFormatMinimumSizeMultiple(format);
     const SInt32 g = FullChain(m, m);
     const SInt32 levels = mipCount < g ? 1 : mipCount - g + 1;
+    if (data != nullptr && (!CheckDataSize(faceDataSize, ChainBytes(size, size, 1, format, levels), texture) ||
+                            !CheckDataSize(totalSize, SInt64(faceDataSize) * 6, texture)))
+        return;
     MTL::Ref<MTL::Texture> t = MakeUploadTexture(texture, MTL::TextureTypeCube, size, size, 1, format, levels,
                                                  colorSpace == kTexColorSpaceSRGB);
     if (data == nullptr)
@@ -369,12 +399,14 @@ void GfxDeviceMetal::UploadTextureCube(TextureID texture, const UInt8* data, SIn
     }
 }
 
-void GfxDeviceMetal::UploadTexture3D(TextureID texture, const UInt8* data, SInt32, SInt32 width, SInt32 height,
+void GfxDeviceMetal::UploadTexture3D(TextureID texture, const UInt8* data, SInt32 dataSize, SInt32 width, SInt32 height,
                                      SInt32 depth, TextureFormat format, SInt32 mipCount, UInt32)
 {
     if (width <= 0 || height <= 0 || depth <= 0)
         return;
     mipCount = std::max(mipCount, 1);
+    if (data != nullptr && !CheckDataSize(dataSize, ChainBytes(width, height, depth, format, mipCount), texture))
+        return;
     MTL::Ref<MTL::Texture> t =
         MakeUploadTexture(texture, MTL::TextureType3D, width, height, depth, format, mipCount, false);
     for (SInt32 level = 0; level < mipCount && data != nullptr; ++level) {
