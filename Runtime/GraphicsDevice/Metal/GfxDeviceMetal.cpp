@@ -464,6 +464,12 @@ void MetalSetCompletedFrame(SInt32 frameNumber)
         device->SetCompletedFrame(frameNumber);
 }
 
+SInt32 MetalCompletedFrame()
+{
+    GfxDeviceMetal* device = GetGfxDeviceMetal();
+    return device != nullptr ? device->GetRing().GetCompletedFrame() : 0;
+}
+
 void MetalEndRenderPass()
 {
     if (GfxDeviceMetal* device = GetGfxDeviceMetal())

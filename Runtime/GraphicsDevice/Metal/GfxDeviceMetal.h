@@ -28,6 +28,8 @@ MTL::CommandBuffer* MetalTakeCommandBuffer();
 MTL::CommandBuffer* MetalCurrentCommandBuffer();
 // Safe from the completion handler's thread.
 void MetalSetCompletedFrame(SInt32 frameNumber);
+// The last completed frame the device was told of (0 without the device).
+SInt32 MetalCompletedFrame();
 // Ends the open render pass (and generates the mips of a target that asks for them).
 void MetalEndRenderPass();
 
