@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/TextureCombinerInputs.h"
 
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -42,4 +43,23 @@ void ResolveTextureCombinerInputs(const Tessary::TextureStage* stages, SInt32 co
             colors[stage] = Vector4f(components[0], components[1], components[2], components[3]);
         }
     }
+}
+
+void SetTextureCombinersFromProperties(GfxThreadableDevice& device, TextureCombinersHandle combiners,
+                                       const Tessary::PropertySheet* props)
+{
+    const auto* set = static_cast<const TextureCombinerSet*>(combiners);
+    if (set == nullptr)
+        return;
+    GfxTextureBinding textures[4] = {};
+    Vector4f scales[4];
+    Vector4f colors[4];
+    ResolveTextureCombinerInputs(set->stages, set->count < 4 ? set->count : 4, props, textures, scales, colors);
+    device.SetTextureCombinersThreadable(combiners, textures, scales, colors);
+}
+
+void DeleteTextureCombinerSet(TextureCombinersHandle& combiners)
+{
+    delete static_cast<TextureCombinerSet*>(combiners);
+    combiners = nullptr;
 }

@@ -65,11 +65,6 @@ bool Assign(T& target, const T& value)
 
 Vector4f ToVector(const float v[4]) { return Vector4f(v[0], v[1], v[2], v[3]); }
 
-struct CombinerSet {
-    SInt32 count;
-    const Tessary::TextureStage* stages;
-};
-
 // Built-in vectors the emulation reads.
 enum : SInt32 {
     kVecFFConstantColor = 155,
@@ -227,32 +222,21 @@ TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(SInt32 count, const
 {
     if (count < 0 || count + 3 >= GetGraphicsCaps().gles.maxAttributes)
         return nullptr;
-    return new CombinerSet{count, stages};
+    return new TextureCombinerSet{count, stages};
 }
 
-void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle& combiners)
-{
-    delete static_cast<CombinerSet*>(combiners);
-    combiners = nullptr;
-}
+void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle& combiners) { DeleteTextureCombinerSet(combiners); }
 
 // Each stage's texture, placement and constant colour from the properties (then the global ones).
 void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle combiners, const Tessary::PropertySheet* props)
 {
-    const CombinerSet* set = static_cast<const CombinerSet*>(combiners);
-    if (set == nullptr)
-        return;
-    GfxTextureBinding textures[4] = {};
-    Vector4f scales[4];
-    Vector4f colors[4];
-    ResolveTextureCombinerInputs(set->stages, std::min(set->count, SInt32(4)), props, textures, scales, colors);
-    SetTextureCombinersThreadable(combiners, textures, scales, colors);
+    SetTextureCombinersFromProperties(*this, combiners, props);
 }
 
 void GfxDeviceGLES::SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
                                                   const Vector4f* textureScales, const Vector4f* colors)
 {
-    const CombinerSet* set = static_cast<const CombinerSet*>(combiners);
+    const auto* set = static_cast<const TextureCombinerSet*>(combiners);
     if (set == nullptr)
         return;
     const SInt32 count = std::min({set->count, GetGraphicsCaps().maxTextureUnits, SInt32(4)});

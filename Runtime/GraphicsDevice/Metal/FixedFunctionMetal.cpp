@@ -11,15 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
 using Tessary::TextureCombiner;
-
-struct CombinerSetMetal {
-    SInt32 count;
-    const Tessary::TextureStage* stages;
-};
 
 SInt32 BuiltinVector(const char* name)
 {
@@ -121,7 +117,7 @@ std::string CombinerLine(UInt32 word, int unit, const std::string& target)
 
 // ---- The uniform layouts ----
 
-const char* const kVertexVectors[45] = {
+const char* const kVertexVectors[13] = {
     "_glesTextureST0",
     "_glesTextureST1",
     "_glesTextureST2",
@@ -135,39 +131,10 @@ const char* const kVertexVectors[45] = {
     "_glesFrontMaterial.specular",
     "_glesFrontMaterial.shininess",
     "_glesFrontMaterial.emission",
-    "_glesLightColor0",
-    "_glesLightColor1",
-    "_glesLightColor2",
-    "_glesLightColor3",
-    "_glesLightColor4",
-    "_glesLightColor5",
-    "_glesLightColor6",
-    "_glesLightColor7",
-    "vexil_LightPosition0",
-    "vexil_LightPosition1",
-    "vexil_LightPosition2",
-    "vexil_LightPosition3",
-    "vexil_LightPosition4",
-    "vexil_LightPosition5",
-    "vexil_LightPosition6",
-    "vexil_LightPosition7",
-    "vexil_SpotDirection0",
-    "vexil_SpotDirection1",
-    "vexil_SpotDirection2",
-    "vexil_SpotDirection3",
-    "vexil_SpotDirection4",
-    "vexil_SpotDirection5",
-    "vexil_SpotDirection6",
-    "vexil_SpotDirection7",
-    "vexil_LightAtten0",
-    "vexil_LightAtten1",
-    "vexil_LightAtten2",
-    "vexil_LightAtten3",
-    "vexil_LightAtten4",
-    "vexil_LightAtten5",
-    "vexil_LightAtten6",
-    "vexil_LightAtten7",
 };
+// Then for each of these, lights 0-7 (the name followed by the light's number).
+const char* const kVertexLightVectors[4] = {"_glesLightColor", "vexil_LightPosition", "vexil_SpotDirection",
+                                            "vexil_LightAtten"};
 
 std::string VertexUniformMembers()
 {
@@ -435,8 +402,12 @@ const GpuProgramParameterSet& FixedFunctionVertexLayout()
         set->AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, buffer);
         set->AddMatrixParam(64, 0, "glstate_matrix_modelview0", 4, 4, buffer);
         set->AddMatrixParam(128, 0, "_glesNormalMatrix", 4, 4, buffer);
-        for (int i = 0; i < 45; ++i)
-            set->AddVectorParam(192 + 16 * i, 0, 4, kVertexVectors[i], buffer);
+        SInt32 offset = 192;
+        for (const char* name : kVertexVectors)
+            set->AddVectorParam(std::exchange(offset, offset + 16), 0, 4, name, buffer);
+        for (const char* name : kVertexLightVectors)
+            for (int i = 0; i < 8; ++i)
+                set->AddVectorParam(std::exchange(offset, offset + 16), 0, 4, (name + Num(i)).c_str(), buffer);
         set->MakeReady();
         caches.vertexLayout = set;
     }
@@ -661,31 +632,20 @@ void GfxDeviceMetal::DisableFog()
 TextureCombinersHandle GfxDeviceMetal::CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,
                                                               const Tessary::PropertySheet*, bool, bool)
 {
-    return new CombinerSetMetal{count, stages};
+    return new TextureCombinerSet{count, stages};
 }
 
-void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle& combiners)
-{
-    delete static_cast<CombinerSetMetal*>(combiners);
-    combiners = nullptr;
-}
+void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle& combiners) { DeleteTextureCombinerSet(combiners); }
 
 void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle combiners, const Tessary::PropertySheet* props)
 {
-    const auto* set = static_cast<const CombinerSetMetal*>(combiners);
-    if (set == nullptr)
-        return;
-    GfxTextureBinding textures[4] = {};
-    Vector4f scales[4];
-    Vector4f colors[4];
-    ResolveTextureCombinerInputs(set->stages, std::min(set->count, SInt32(4)), props, textures, scales, colors);
-    SetTextureCombinersThreadable(combiners, textures, scales, colors);
+    SetTextureCombinersFromProperties(*this, combiners, props);
 }
 
 void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
                                                    const Vector4f* textureScales, const Vector4f* colors)
 {
-    const auto* set = static_cast<const CombinerSetMetal*>(combiners);
+    const auto* set = static_cast<const TextureCombinerSet*>(combiners);
     if (set == nullptr)
         return;
     m_FF.unitCount = std::clamp(set->count, SInt32(0), SInt32(4));

@@ -522,7 +522,8 @@ void GfxDeviceMetal::SetRenderSurfaceName(RenderSurfaceBase* surface, const char
 
 // ---- Read-back ----
 
-void GfxDeviceMetal::FinishCommandBufferForReadback()
+// The pass ends for a copy of the target: the surfaces' one-shot requests are dropped, the surfaces stay current.
+void GfxDeviceMetal::EndEncoderKeepingTargets()
 {
     for (RenderSurfaceMetal* surface : {m_Setup.color[0], m_Setup.depth})
         if (surface != nullptr)
@@ -531,6 +532,11 @@ void GfxDeviceMetal::FinishCommandBufferForReadback()
         m_Encoder->endEncoding();
         m_Encoder = nullptr;
     }
+}
+
+void GfxDeviceMetal::FinishCommandBufferForReadback()
+{
+    EndEncoderKeepingTargets();
     EncodeMipGeneration();
     if (m_CommandBuffer) {
         m_CommandBuffer->commit();
@@ -612,13 +618,7 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfa
     if (source == nullptr)
         return;
     if (source->pixelFormat() == destination->texture->pixelFormat()) {
-        for (RenderSurfaceMetal* surface : {m_Setup.color[0], m_Setup.depth})
-            if (surface != nullptr)
-                surface->loadAction = surface->storeAction = 0;
-        if (m_Encoder) {
-            m_Encoder->endEncoding();
-            m_Encoder = nullptr;
-        }
+        EndEncoderKeepingTargets();
         if (m_CommandBuffer)
             if (MTL::Ref<MTL::BlitCommandEncoder> blit = m_CommandBuffer->blitCommandEncoder()) {
                 blit->copyFromTexture(source, 0, 0, MTL::Origin{UInt64(x), UInt64(y), 0},

@@ -112,7 +112,12 @@ MTL::CommandBuffer* CurrentCommandBufferMTL() { return GetPlatformGfxDeviceHooks
 
 void FrameCompletedMTL(UInt32 frameNumber) { GetPlatformGfxDeviceHooks().frameCompletedMetal(frameNumber); }
 
-void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
+namespace {
+// The target texture drawn over the whole current target with the blit texture of the screen manager, under the
+// camera window of the system size. Metal's first texture row is the top one: its blit texture is flipped,
+// filtered linearly and clamped, and the pass ends after the blit.
+void DrawTargetOverSystem(UInt32 glTexture, MTL::Texture* texture, bool metal, UInt32 targetW, UInt32 targetH,
+                          UInt32 systemW, UInt32 systemH)
 {
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
     const PlatformCameraHooks& cameras = GetPlatformCameraHooks();
@@ -121,36 +126,32 @@ void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, U
     const float system[4] = {0, 0, float(systemW), float(systemH)};
     cameras.setCameraWindowRect(system);
 
-    SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, false);
-    device.registerTextureGLES(textureID, glTexture);
+    SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, metal);
+    if (metal) {
+        device.registerTextureMetal(textureID, texture);
+        device.setTextureParams(textureID, 2, 1, 1);
+    } else {
+        device.registerTextureGLES(textureID, glTexture);
+    }
     const float transparent[4] = {0, 0, 0, 0};
     device.clear(kGfxClearColor, transparent, 1.0f, 0);
     device.setDepthState(false, 0);
     device.blitTexture(textureID);
+    if (metal)
+        device.endRenderPassMetal();
 
     cameras.setCameraWindowRect(kept);
+}
+}  // namespace
+
+void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
+{
+    DrawTargetOverSystem(glTexture, nullptr, false, targetW, targetH, systemW, systemH);
 }
 
 void BlitToSystemBuffersMTL(MTL::Texture* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
 {
-    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
-    const PlatformCameraHooks& cameras = GetPlatformCameraHooks();
-    float kept[4];
-    cameras.getCameraWindowRect(kept);
-    const float system[4] = {0, 0, float(systemW), float(systemH)};
-    cameras.setCameraWindowRect(system);
-
-    // Metal's first texture row is the top one: the blit texture is flipped.
-    SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, true);
-    device.registerTextureMetal(textureID, texture);
-    device.setTextureParams(textureID, 2, 1, 1);
-    const float transparent[4] = {0, 0, 0, 0};
-    device.clear(kGfxClearColor, transparent, 1.0f, 0);
-    device.setDepthState(false, 0);
-    device.blitTexture(textureID);
-    device.endRenderPassMetal();
-
-    cameras.setCameraWindowRect(kept);
+    DrawTargetOverSystem(0, texture, true, targetW, targetH, systemW, systemH);
 }
 
 void RequestRenderingResolution(UInt32 width, UInt32 height)

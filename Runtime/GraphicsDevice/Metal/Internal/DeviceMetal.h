@@ -420,6 +420,7 @@ private:
     // Reads a region of a surface into memory of its read-back format (bottom row first); false for nothing.
     bool ReadPixels(RenderSurfaceMetal* surface, SInt32 x, SInt32 y, SInt32 width, SInt32 height,
                     std::vector<UInt8>& pixels, TextureFormat& format, SInt32& outWidth, SInt32& outHeight);
+    void EndEncoderKeepingTargets();
     void FinishCommandBufferForReadback();
 
     MTL::Ref<MTL::Device> m_Device;
