@@ -62,6 +62,7 @@ bool TryCreateEAGLContext(int32_t api)
 iOS::GLESContext* GetStartupEAGLContext() { return s_StartupEAGLContext.get(); }
 MTL::Bundle* GetMetalBundle() { return s_MetalBundle.get(); }
 MTL::Device* GetMetalDevice() { return s_MetalDevice.get(); }
+MTL::CommandQueue* GetMetalCommandQueue() { return GetMainDisplayCommandQueue(); }
 
 void VexilAppController::SelectRenderingAPI()
 {
@@ -230,7 +231,7 @@ void InstallRenderingHooks()
             },
         .getMetalDevice = GetMetalDevice,
         .getMetalBundle = GetMetalBundle,
-        .getMetalCommandQueue = GetMainDisplayCommandQueue,
+        .getMetalCommandQueue = GetMetalCommandQueue,
         .displayManagerStartFrameRendering = StartFrameRenderingOnMainDisplay,
     });
 }

@@ -20,6 +20,7 @@ struct VexilDisplaySurfaceBase;
 struct VexilFrameStats;
 namespace MTL {
 class Bundle;
+class CommandQueue;
 class Device;
 }  // namespace MTL
 namespace iOS {
@@ -158,6 +159,7 @@ iOS::GLESContext* GetStartupEAGLContext();
 // framework is not on this platform). Tests make the stand-in's available first.
 MTL::Bundle* GetMetalBundle();
 MTL::Device* GetMetalDevice();
+MTL::CommandQueue* GetMetalCommandQueue();  // the main display's surface's
 bool TryCreateMetalDevice();
 void SetMetalFrameworkForTests(MTL::Bundle* bundle, MTL::Device* device);
 bool TryCreateEAGLContext(int32_t api);

@@ -51,7 +51,7 @@ void MetalDisplayFixture::SetUp()
             },
         .getMetalDevice = GetMetalDevice,
         .getMetalBundle = GetMetalBundle,
-        .getMetalCommandQueue = GetMainDisplayCommandQueue,
+        .getMetalCommandQueue = GetMetalCommandQueue,
         .displayManagerStartFrameRendering = StartFrameRenderingOnMainDisplay,
     });
     PlatformGfxDeviceHooks device = {

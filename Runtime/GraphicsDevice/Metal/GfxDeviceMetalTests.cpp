@@ -4,6 +4,8 @@
 #include "Runtime/GraphicsDevice/Internal/GpuProgramCreation.h"
 #include "Runtime/GraphicsDevice/Metal/TestSupport/MetalTestDevice.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "TestSupport/LogCapture.h"
 
 #include <cstring>
@@ -489,6 +491,47 @@ TEST_F(MetalDeviceTest, TheMVPOnlyProgramGetsSixtyFourBytesAndViewResetsTheWorld
     std::memcpy(mvp, written + 16, 64);
     EXPECT_EQ(mvp[13], 2.0f) << "the view's translation";
     EXPECT_EQ(mvp[0], 1.0f);
+}
+
+TEST_F(MetalDeviceTest, MaterialPropertiesOverwriteTheBoundProgramsValues)
+{
+    TestPass pass;
+    const float tint[4] = {1, 1, 1, 1}, color[4] = {2, 2, 2, 2};
+    pass.Bind(Device(), tint, color);
+    MaterialPropertyBlock block;
+    block.AddVector(FastPropertyName::FromString("_Color"), Vector4f(7, 8, 9, 10));
+    block.AddFloat(FastPropertyName::FromString("_Tint"), 3);
+    block.AddVector(FastPropertyName::FromString("_Unknown"), Vector4f(5, 5, 5, 5));
+    Device().SetMaterialProperties(block);
+    float values[4];
+    std::memcpy(values, Device().GetRing().StageData(kShaderFragment), 16);
+    EXPECT_EQ(values[0], 7.0f);
+    EXPECT_EQ(values[3], 10.0f);
+    std::memcpy(values, Device().GetRing().StageData(kShaderVertex), 16);
+    EXPECT_EQ(values[0], 3.0f) << "a float fills the first component";
+    EXPECT_EQ(values[1], 0.0f) << "and zeros the others";
+}
+
+TEST_F(MetalDeviceTest, StencilFacesAreMadeOnlyForTheirCompareFunctions)
+{
+    TestPass pass;
+    Triangle triangle(Device());
+    const float zero[4] = {};
+    GfxStencilStateDesc stencil;
+    stencil.stencilEnable = 1;
+    stencil.stencilFuncFront = kGfxCompareEqual;
+    stencil.stencilFuncBack = kGfxCompareDisabled;
+    stencil.stencilPassOpFront = kStencilOpReplace;
+    Device().SetStencilState(Device().CreateStencilState(stencil), 3);
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthStateDesc{0, kGfxCompareDisabled}));
+    pass.Bind(Device(), zero, zero);
+    triangle.Draw(Device());
+    EXPECT_EQ(CountLines("newDepthStencilStateWithDescriptor compare=7 write=0 front=yes back=no -> DepthState_#0"), 1);
+    EXPECT_EQ(CountLines("setStencilReferenceValue 3"), 1);
+    Device().SetStencilState(Device().CreateStencilState(stencil), 3);  // the same: nothing is sent again
+    triangle.Draw(Device());
+    EXPECT_EQ(CountLines("setDepthStencilState"), 1);
+    Device().DeleteVertexBuffer(triangle.buffer);
 }
 
 }  // namespace
