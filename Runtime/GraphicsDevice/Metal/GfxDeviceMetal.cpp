@@ -145,6 +145,9 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_Declarations.Clear();
     m_Ring.Release();
     m_DefaultAttribute = nullptr;
+    // The registry would otherwise answer textures that go with the device.
+    for (const auto& entry : m_Textures)
+        UnregisterGfxNativeTexture(entry.first);
     m_Textures.clear();
 }
 

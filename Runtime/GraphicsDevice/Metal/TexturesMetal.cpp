@@ -174,17 +174,28 @@ GfxDeviceMetal::TextureEntry* GfxDeviceMetal::FindEntry(TextureID texture) const
 
 GfxDeviceMetal::TextureEntry& GfxDeviceMetal::EntryFor(TextureID texture) { return m_Textures[texture]; }
 
+// The entry's texture, also in the process-wide registry, so that GetRegisteredNativeTexture answers it.
+void GfxDeviceMetal::SetEntryTexture(TextureID texture, MTL::Ref<MTL::Texture> native)
+{
+    RegisterGfxNativeTexture(texture, reinterpret_cast<intptr_t>(native.get()));
+    EntryFor(texture).texture = std::move(native);
+}
+
 MTL::Texture* GfxDeviceMetal::GetTexture(TextureID texture) const
 {
     const TextureEntry* entry = FindEntry(texture);
     return entry != nullptr ? entry->texture.get() : nullptr;
 }
 
-void GfxDeviceMetal::DeleteTexture(TextureID texture) { m_Textures.erase(texture); }
+void GfxDeviceMetal::DeleteTexture(TextureID texture)
+{
+    if (m_Textures.erase(texture) != 0)
+        UnregisterGfxNativeTexture(texture);
+}
 
 void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, intptr_t nativeTexture)
 {
-    EntryFor(texture).texture = MTL::Ref<MTL::Texture>::Retained(reinterpret_cast<MTL::Texture*>(nativeTexture));
+    SetEntryTexture(texture, MTL::Ref<MTL::Texture>::Retained(reinterpret_cast<MTL::Texture*>(nativeTexture)));
 }
 
 void GfxDeviceMetal::UnregisterNativeTexture(TextureID texture) { DeleteTexture(texture); }
@@ -207,8 +218,8 @@ void GfxDeviceMetal::RegisterPlaceholderTexture(TextureID texture)
             s_Placeholder = m_Device->newTextureWithDescriptor(desc.get());
         }
     }
+    SetEntryTexture(texture, s_Placeholder);
     TextureEntry& entry = EntryFor(texture);
-    entry.texture = s_Placeholder;
     const UInt8 settings[8] = {0, 0, 0, 0, 1, 1, 1, 0};
     std::memcpy(entry.settings, settings, 8);
 }
@@ -310,7 +321,7 @@ MTL::Ref<MTL::Texture> GfxDeviceMetal::MakeUploadTexture(TextureID id, MTL::Text
     }
     if (existing == nullptr)
         std::memset(entry.settings, 0, sizeof(entry.settings));
-    entry.texture = texture;
+    SetEntryTexture(id, texture);
     return texture;
 }
 
@@ -451,7 +462,7 @@ RenderSurfaceMetal* GfxDeviceMetal::CreateSurface(bool color, TextureID texture,
     desc->sampleCount = UInt64(surface->samples);
     surface->texture = m_Device->newTextureWithDescriptor(desc.get());
     if (surface->texture && texture != 0)
-        EntryFor(texture).texture = surface->texture;
+        SetEntryTexture(texture, surface->texture);
     if (color && surface->samples > 1) {
         MTL::Ref<MTL::TextureDescriptor> resolve = desc->copy();
         resolve->sampleCount = 1;
@@ -506,7 +517,7 @@ void GfxDeviceMetal::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfac
         return;
     to->texture = from->secondTexture;
     if (to->textureID != 0)
-        EntryFor(to->textureID).texture = to->texture;
+        SetEntryTexture(to->textureID, to->texture);
 }
 
 void GfxDeviceMetal::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)

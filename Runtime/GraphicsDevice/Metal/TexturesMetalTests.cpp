@@ -63,8 +63,10 @@ TEST_F(MetalDeviceTest, UploadsConvertToTheirMetalLayoutAndAnotherShapeMakesANew
     ASSERT_NE(Device().GetTexture(23), nullptr);
     EXPECT_EQ(Device().GetTexture(23)->mipmapLevelCount(), 8u);
     EXPECT_EQ(Device().GetTexture(23)->textureType(), MTL::TextureTypeCube);
+    EXPECT_EQ(Device().GetRegisteredNativeTexture(23), reinterpret_cast<intptr_t>(Device().GetTexture(23)));
     Device().DeleteTexture(23);
     EXPECT_EQ(Device().GetNativeTexturePointer(23), nullptr);
+    EXPECT_EQ(Device().GetRegisteredNativeTexture(23), 0);
 
     // Data shorter than its levels is refused, not read past its end.
     LogCapture capture;

@@ -409,6 +409,7 @@ private:
     // Textures.
     TextureEntry* FindEntry(TextureID texture) const;
     TextureEntry& EntryFor(TextureID texture);
+    void SetEntryTexture(TextureID texture, MTL::Ref<MTL::Texture> native);
     void BindTexture(SInt32 stage, SInt32 unit, SInt32 samplerIndex, TextureID texture);
     MTL::SamplerState* GetSampler(const UInt8 settings[8]);
     void UploadLevel(MTL::Texture* texture, const UInt8* data, SInt32 width, SInt32 height, SInt32 level, SInt32 slice,
