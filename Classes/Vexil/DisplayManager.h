@@ -131,5 +131,6 @@ class CommandQueue;
 MTL::CommandQueue* GetMainDisplayCommandQueue();  // null unless Metal is selected
 void StartFrameRenderingOnMainDisplay();
 
-// Fills the platform layer's getMainDisplayContextGLES.
+// Fills the platform layer's display hooks: the main display's context, and each display's size, buffers and
+// rendering resolution for the scripts' Display class.
 void InstallDisplayManagerHooks();
