@@ -2,6 +2,7 @@
 
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceMTL.h"
+#include "Classes/Vexil/TestSupport/DisplayTestSupport.h"
 #include "Classes/VexilAppController.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/NotificationCenter.h"
@@ -67,15 +68,7 @@ void MetalDisplayFixture::SetUp()
     InstallDisplayManagerHooks();
     InitRenderingMTL();
 
-    iOS::Screen* screen = iOS::Screen::Main();
-    m_Window = std::make_unique<iOS::Window>(screen->Bounds());
-    m_View = std::make_unique<iOS::View>(screen->Bounds(), iOS::LayerKind::GLES);
-    m_View->SetContentScaleFactor(screen->Scale());
-    m_Window->AddSubview(m_View.get());
-    m_Window->MakeKeyAndVisible();
-    DisplayManager::Initialize();
-    Main().CreateWithWindowAndView(m_Window.get(), m_View.get());
-    Main().InitRendering();
+    DisplayTest::ShowMainDisplay(m_Window, m_View);
     ASSERT_NE(Main().SurfaceMTL(), nullptr);
 
     m_Device = CreateRealGfxDevice(16);
