@@ -16,8 +16,9 @@ for preset in "${presets[@]}"; do
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
-              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS)$"
+              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
+              PlatformMetalTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
