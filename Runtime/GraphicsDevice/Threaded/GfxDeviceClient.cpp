@@ -80,7 +80,7 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, bool noWorker)
 
 GfxDeviceClient::~GfxDeviceClient()
 {
-    if (m_Threaded && m_RealDevice != nullptr) {
+    if (m_Threaded && m_RealDevice != nullptr && m_Worker->HasThread()) {
         m_CurrentStream = &m_Contexts[0]->stream;
         if (m_Worker->IsInvalid())
             m_Worker->Abandon();
@@ -821,7 +821,8 @@ void GfxDeviceClient::WaitOnCPUFence(UInt32 fence)
 
 void GfxDeviceClient::AcquireContext()
 {
-    if (!m_Threaded)
+    // Only a worker thread holds the context to lend (a ring without a thread is never read).
+    if (!m_Threaded || !m_Worker->HasThread())
         return;
     if (m_ContextBorrows++ != 0)
         return;
@@ -835,7 +836,7 @@ void GfxDeviceClient::AcquireContext()
 
 void GfxDeviceClient::ReleaseContext()
 {
-    if (!m_Threaded || m_ContextBorrows == 0)
+    if (!m_Threaded || !m_Worker->HasThread() || m_ContextBorrows == 0)
         return;  // an unmatched release lends nothing back
     if (--m_ContextBorrows != 0)
         return;

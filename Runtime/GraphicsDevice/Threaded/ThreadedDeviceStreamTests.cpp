@@ -1,0 +1,464 @@
+// The threaded front in front of a recording device: what the client writes (the stream read back item by
+// item), and what the worker makes of it (the calls the device saw, in order).
+#include "Runtime/Foundation/CommandStreamBuffer.h"
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GraphicsDevice/Threaded/Internal/GfxCommands.h"
+#include "Runtime/GraphicsDevice/Threaded/Internal/ThreadedObjects.h"
+#include "Runtime/GraphicsDevice/Threaded/ThreadedDisplayList.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderValues.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The recording device with the values of a few more calls, read by the tests after a synchronous command.
+class OrderDevice : public RecordingGfxDevice {
+public:
+    std::vector<std::array<SInt32, 4>> viewports;
+    std::vector<std::array<float, 4>> colors;
+    std::vector<GfxFogParams> fogs;
+    SInt32 presents = 0;
+    SInt32 finishes = 0;
+
+    void SetViewport(SInt32 x, SInt32 y, SInt32 width, SInt32 height) override
+    {
+        viewports.push_back({x, y, width, height});
+        RecordingGfxDevice::SetViewport(x, y, width, height);
+    }
+    void SetColor(const float color[4]) override { colors.push_back({color[0], color[1], color[2], color[3]}); }
+    void EnableFog(const GfxFogParams& fog) override { fogs.push_back(fog); }
+    void PresentFrame() override { ++presents; }
+    void FinishRendering() override { ++finishes; }
+    bool CaptureScreenshot(SInt32, SInt32, SInt32 width, SInt32 height, UInt8* rgba32) override
+    {
+        std::memset(rgba32, 7, size_t(width * height * 4));
+        return true;
+    }
+};
+
+OrderDevice* s_Device = nullptr;
+GfxDevice* MakeOrderDevice(SInt32, bool)
+{
+    s_Device = new OrderDevice();
+    return s_Device;
+}
+
+// A client over the recording device: threaded (a worker thread), or a worker without thread, or a ring that
+// nothing reads (for reading back what the client wrote).
+std::unique_ptr<GfxDeviceClient> MakeClient(UInt32 flags)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, &MakeOrderDevice);
+    return std::unique_ptr<GfxDeviceClient>(static_cast<GfxDeviceClient*>(device));
+}
+
+// Reads what a client wrote to its ring, on the test's thread (no worker thread runs).
+struct StreamReader {
+    CommandStreamBuffer& stream;
+    template <class T>
+    T Read()
+    {
+        return stream.ReadValueType<T>();
+    }
+    SInt32 Command() { return Read<SInt32>(); }
+    const void* Address() { return Read<const void*>(); }
+    size_t Position(const void* item) const { return size_t(static_cast<const UInt8*>(item) - Base()); }
+    const UInt8* Base() const { return static_cast<const UInt8*>(stream.GetBuffer()); }
+};
+
+class ThreadedStreamTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetGfxThreadingMode(0); }
+};
+
+TEST_F(ThreadedStreamTest, CommandsAreLaidOutAsTheReaderReadsThem)
+{
+    LogCapture log;  // the creation line
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded | kGfxClientNoThread);
+    EXPECT_NE(log.Stop().find("GfxDevice: creating device client; threaded=1\n"), std::string::npos);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(GetGfxThreadingMode(), 1);
+
+    // States are interned on the client: the second request writes nothing.
+    GfxBlendStateDesc desc;
+    desc.srcBlend = kBlendSrcAlpha;
+    const DeviceBlendState* blend = client->CreateBlendState(desc);
+    EXPECT_EQ(client->CreateBlendState(desc), blend);
+    client->SetBlendState(blend, 0.25f);
+    client->SetInvertProjectionMatrix(false);  // unchanged: nothing written
+    client->SetViewport(1, 2, 3, 4);
+    client->SetVertexBufferName(nullptr, "");
+    IndexBuffer* indices = client->CreateIndexBuffer();
+    client->UpdateIndexBuffer(indices, 0, 1, 64, nullptr, 0);
+    const UInt16 six[3] = {1, 2, 3};
+    client->UpdateIndexBuffer(indices, 0, 1, 6, six, 0);
+    client->UploadTextureData(5, 1, 2, 3, nullptr, 40);
+    client->GetMainStream().WriteSubmit();
+
+    StreamReader r{client->GetMainStream()};
+    EXPECT_EQ(r.Command(), kGfxCmd_CreateBlendState);
+    EXPECT_EQ(r.Address(), blend);
+    EXPECT_EQ(r.Command(), kGfxCmd_SetBlendState);
+    EXPECT_EQ(r.Address(), blend);
+    EXPECT_EQ(r.Read<float>(), 0.25f);
+    EXPECT_EQ(r.Command(), kGfxCmd_SetViewport);
+    const GfxCmdRect rect = r.Read<GfxCmdRect>();
+    EXPECT_EQ(rect.x + rect.y * 10 + rect.width * 100 + rect.height * 1000, 4321);
+    // A name of length 0 still carries its zero: length 1, four bytes of characters.
+    EXPECT_EQ(r.Command(), kGfxCmd_SetVertexBufferName);
+    EXPECT_EQ(r.Read<GfxCmdName>().length, 1);
+    const void* characters = r.stream.GetReadDataPointer(4, 4);
+    EXPECT_EQ(*static_cast<const char*>(characters), 0);
+    EXPECT_EQ(r.Command(), kGfxCmd_CreateIndexBuffer);
+    EXPECT_EQ(r.Address(), indices);
+    // Without data: has-data 0 and no block.
+    EXPECT_EQ(r.Command(), kGfxCmd_UpdateIndexBuffer);
+    EXPECT_EQ(r.Read<GfxCmdUpdateBuffer>().hasData, 0);
+    // With 6 bytes: the block takes 8, and the next item starts after the padding.
+    EXPECT_EQ(r.Command(), kGfxCmd_UpdateIndexBuffer);
+    const GfxCmdUpdateBuffer update = r.Read<GfxCmdUpdateBuffer>();
+    EXPECT_EQ(update.hasData, 1);
+    EXPECT_EQ(update.size, 6u);
+    const void* block = r.stream.GetReadDataPointer(8, 4);
+    EXPECT_EQ(std::memcmp(block, six, 6), 0);
+    const size_t afterBlock = r.Position(block) + 8;
+    // A data-less texture data command carries size 0 and no block.
+    const void* next = r.stream.GetReadDataPointer(4, 4);
+    EXPECT_EQ(r.Position(next), afterBlock);
+    EXPECT_EQ(*static_cast<const SInt32*>(next), kGfxCmd_UploadTextureData);
+    EXPECT_EQ(r.Read<GfxCmdUploadTextureData>().dataSize, 0);
+
+    // The ring was never read by a worker: the client must not wait for one when it goes.
+    client.reset();
+}
+
+std::vector<UInt8>& RealData(VertexBuffer* buffer)
+{
+    return static_cast<RecordingVertexBuffer*>(static_cast<ThreadedVertexBuffer*>(buffer)->realBuffer)->data;
+}
+
+TEST_F(ThreadedStreamTest, BlocksTravelInlineUpToHalfTheRingAndInChunksBeyondAndSurviveTheWraps)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    ASSERT_NE(client, nullptr);
+    const size_t half = kGfxCommandRingSize / 2;
+    std::vector<UInt8> data(half + 1);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = UInt8(i * 31 + (i >> 12));
+    VertexBuffer* buffer = client->CreateVertexBuffer();
+    // Exactly half (inline), one byte more (chunks), and again: four blocks of half the ring wrap it twice, with
+    // small records right before and after each wrap.
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const size_t size = round % 2 == 0 ? half : half + 1;
+        data[0] = UInt8(round);
+        client->SetViewport(round, 1, 2, 3);
+        client->UpdateVertexBuffer(buffer, 0, 1, size, data.data(), 0);
+        client->SetViewport(round, 4, 5, 6);
+        client->FinishRendering();
+        ASSERT_GE(s_Device->viewports.size(), 2u);
+        EXPECT_EQ(s_Device->viewports[s_Device->viewports.size() - 2], (std::array<SInt32, 4>{round, 1, 2, 3}));
+        EXPECT_EQ(s_Device->viewports.back(), (std::array<SInt32, 4>{round, 4, 5, 6}));
+        const std::vector<UInt8>& stored = RealData(buffer);
+        ASSERT_EQ(stored.size(), size);
+        EXPECT_EQ(std::memcmp(stored.data(), data.data(), size), 0);
+    }
+    client->DeleteVertexBuffer(buffer);
+    client->FinishRendering();
+    EXPECT_EQ(s_Device->liveVertexBuffers, 0);
+
+    // A display list holds even the larger block inline: its bytes contain it whole.
+    ASSERT_TRUE(client->BeginRecording());
+    client->UpdateVertexBuffer(client->CreateVertexBuffer(), 0, 1, half + 1, data.data(), 0);
+    const size_t recorded = client->GetCurrentStream().GetDataSize();
+    EXPECT_GT(recorded, half + 1);
+    EXPECT_LT(recorded, half + 1 + 256);
+    GfxDisplayList* list = nullptr;
+    EXPECT_TRUE(client->EndRecording(&list, nullptr));
+    list->Release(kMemGfxThread);
+    client->FinishRendering();
+}
+
+TEST_F(ThreadedStreamTest, ARangeWriteOutsideTheBufferIsRefusedAlsoWhenItsEndWouldWrap)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    VertexBuffer* buffer = client->CreateVertexBuffer();
+    const std::vector<UInt8> zeros(16, 0);
+    client->UpdateVertexBuffer(buffer, 1, 1, 16, zeros.data(), 0);
+    struct Case {
+        size_t offset, size;
+        bool accepted;
+    };
+    // One byte beyond the end; an offset whose sum with the size wraps in 32 bits (and one that wraps in 64).
+    const Case cases[] = {{8, 8, true}, {8, 9, false}, {size_t(0xFFFFFFFCu), 8, false}, {~size_t(3), 8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        ConsoleCapture console;
+        UInt8* memory = static_cast<UInt8*>(client->BeginVertexBufferWrite(buffer, c.offset, c.size));
+        ASSERT_NE(memory, nullptr);
+        std::memset(memory, 0xAB, c.size);
+        client->EndVertexBufferWrite(buffer, c.size);
+        client->FinishRendering();
+        EXPECT_EQ(console.Count("Illegal offset/size in BeginWriteVertices()"), c.accepted ? 0 : 1);
+        const std::vector<UInt8>& stored = RealData(buffer);
+        EXPECT_EQ(stored[8], c.accepted ? 0xAB : 0);
+        std::fill(RealData(buffer).begin(), RealData(buffer).end(), 0);
+    }
+    // Nothing written: no command, the staging block is freed.
+    client->BeginVertexBufferWrite(buffer, 0, 0);
+    client->EndVertexBufferWrite(buffer, 0);
+    s_Device->ClearRecord();
+    client->FinishRendering();
+    EXPECT_EQ(s_Device->Count("BeginVertexBufferWrite"), 0u);
+    client->DeleteVertexBuffer(buffer);
+}
+
+TEST_F(ThreadedStreamTest, PresentsRunOneAheadAndFencesWaitForTheWorker)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    // Two presents without a frame begin: only the first asks for a signal; the next begin waits for it.
+    client->BeginFrame();
+    client->EndFrame();
+    client->PresentFrame();
+    client->PresentFrame();
+    EXPECT_TRUE(client->IsPresentPending());
+    client->BeginFrame();
+    EXPECT_FALSE(client->IsPresentPending());
+    EXPECT_GE(client->GetWorker()->GetLastPresented(), 1);
+    client->EndFrame();
+
+    const UInt32 stamp = client->GetNextCPUFence();
+    EXPECT_EQ(client->InsertCPUFence(), stamp);
+    {
+        ConsoleCapture console;
+        client->WaitOnCPUFence(stamp + 1);  // not issued yet: refused at once
+        EXPECT_EQ(console.Count("CPU fence is invalid or very old!"), 1);
+    }
+    client->WaitOnCPUFence(stamp);
+    EXPECT_GE(SInt32(client->GetWorker()->GetCompletedFence() - stamp), 0);
+    client->FinishRendering();
+    EXPECT_EQ(s_Device->presents, 2);
+
+    // A read-back is synchronous: the answer and the pixels are there when the call returns.
+    UInt8 pixels[8] = {};
+    EXPECT_TRUE(client->CaptureScreenshot(0, 0, 2, 1, pixels));
+    EXPECT_EQ(pixels[7], 7);
+}
+
+TEST_F(ThreadedStreamTest, ABorrowedContextSendsOperationsStraightToTheRealDevice)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    GfxDeviceWorker& worker = *client->GetWorker();
+    client->FinishRendering();
+    EXPECT_TRUE(worker.HoldsContext());
+    client->AcquireContext();
+    EXPECT_FALSE(worker.HoldsContext());
+    EXPECT_FALSE(client->IsSerializing());
+    client->AcquireContext();  // only counted
+    client->SetViewport(9, 9, 9, 9);
+    EXPECT_EQ(s_Device->viewports.back()[0], 9);  // no worker involved
+    client->ReleaseContext();                     // only counted
+    EXPECT_FALSE(worker.HoldsContext());
+    client->ReleaseContext();
+    EXPECT_TRUE(worker.HoldsContext());
+    EXPECT_TRUE(client->IsSerializing());
+    client->ReleaseContext();  // unmatched: nothing to give back
+    EXPECT_TRUE(worker.HoldsContext());
+    client->SetViewport(8, 8, 8, 8);
+    client->FinishRendering();
+    EXPECT_EQ(s_Device->viewports.back()[0], 8);
+}
+
+TEST_F(ThreadedStreamTest, AnUnknownCommandStopsTheWorkerAndWakesTheClient)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    client->SetViewport(1, 1, 1, 1);
+    client->FinishRendering();
+    ConsoleCapture console;
+    // 10002 is not a command: what would follow cannot be read in step.
+    client->GetMainStream().WriteValueType<SInt32>(10002);
+    client->GetMainStream().WriteValueType<void*>(reinterpret_cast<void*>(0x1234));
+    client->FinishRendering();  // must return although nobody performs it
+    EXPECT_TRUE(client->GetWorker()->IsInvalid());
+    EXPECT_EQ(console.Count("Gfx command not handled: 10002 (Last command: 10083)"), 1);
+    EXPECT_FALSE(client->IsValidState());
+    EXPECT_FALSE(client->HandleInvalidState());
+    EXPECT_FALSE(client->IsValidForRendering());
+    // The ring keeps draining: the client can fill it many times over without blocking, and go.
+    for (int i = 0; i < 400000; ++i)
+        client->SetViewport(i, 0, 0, 0);
+    client->BeginFrame();
+    client->PresentFrame();
+    client->BeginFrame();
+    client->FinishRendering();
+    EXPECT_EQ(console.Count("Gfx command not handled"), 1);
+    client.reset();
+}
+
+TEST_F(ThreadedStreamTest, DynamicChunksAreSentOnlyWhenTheyCanBeDrawn)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    DynamicVBO& vbo = client->GetDynamicVBO();
+    ChannelInfoArray layout{};
+    layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    VertexDeclaration* declaration = client->GetVertexDeclaration(layout);
+    ShaderChannelAssignment channels;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+
+    // 0 vertices: nothing written, nothing drawn.
+    ASSERT_TRUE(vbo.GetChunk(24, 10, 0, kPrimitiveTriangles, &vertices, nullptr));
+    vbo.ReleaseChunk(0, 0);
+    vbo.DrawChunk(channels, declaration);
+    // Indexed, with vertices but no indices: dropped.
+    ASSERT_TRUE(vbo.GetChunk(24, 10, 6, kPrimitiveTriangles, &vertices, &indices));
+    vbo.ReleaseChunk(3, 0);
+    vbo.DrawChunk(channels, declaration);
+    client->FinishRendering();
+    EXPECT_TRUE(s_Device->draws.empty());
+
+    // 100 vertices of stride 24, no indices: 2,400 bytes reach the real device's chunk and one draw.
+    ASSERT_TRUE(vbo.GetChunk(24, 100, 0, kPrimitiveTriangles, &vertices, nullptr));
+    for (int i = 0; i < 2400; ++i)
+        static_cast<UInt8*>(vertices)[i] = UInt8(i);
+    vbo.ReleaseChunk(100, 0);
+    vbo.DrawChunk(channels, declaration);
+    client->FinishRendering();
+    ASSERT_EQ(s_Device->draws.size(), 1u);
+    ASSERT_GE(s_Device->draws[0].vertices.size(), 2400u);
+    EXPECT_EQ(s_Device->draws[0].vertices[2399], UInt8(2399));
+    EXPECT_TRUE(s_Device->draws[0].indices.empty());
+}
+
+// ---- Display lists ----
+
+class ThreadedDisplayListTest : public ThreadedStreamTest {
+protected:
+    void SetUp() override { Tessary::CreateGlobalProperties(); }
+    void TearDown() override
+    {
+        Tessary::DestroyGlobalProperties();
+        ThreadedStreamTest::TearDown();
+    }
+    // A colour whose red comes from a property the material sheet does not hold: patched at each call.
+    static Tessary::VectorVal PatchedColor(const char* property)
+    {
+        Tessary::VectorVal color;
+        color.nameIndex = -1;
+        color.val[0].nameIndex = FastPropertyName::FromString(property).index;
+        color.val[1].val = 0.5f;
+        color.val[2].val = 0.25f;
+        color.val[3].val = 1.0f;
+        return color;
+    }
+};
+
+TEST_F(ThreadedDisplayListTest, ARecordedListReplaysWithTheValuesOfEachCall)
+{
+    for (UInt32 flags : {UInt32(kGfxClientThreaded), UInt32(0)}) {
+        SCOPED_TRACE(flags);
+        std::unique_ptr<GfxDeviceClient> client = MakeClient(flags);
+        ASSERT_TRUE(client->BeginRecording());
+        client->SetViewport(1, 2, 3, 4);
+        client->RecordSetColor(PatchedColor("_Red"), nullptr);
+        GfxDisplayList* list = nullptr;
+        Tessary::PropertySheet first;
+        first.SetFloat(FastPropertyName::FromString("_Red"), 0.75f);
+        ASSERT_TRUE(client->EndRecording(&list, &first));
+        Tessary::PropertySheet second;
+        second.SetFloat(FastPropertyName::FromString("_Red"), 0.125f);
+        list->Call(&second);
+        list->Call(nullptr);  // absent: 0
+        client->FinishRendering();
+        ASSERT_EQ(s_Device->colors.size(), 3u);
+        EXPECT_EQ(s_Device->colors[0], (std::array<float, 4>{0.75f, 0.5f, 0.25f, 1.0f}));
+        EXPECT_EQ(s_Device->colors[1][0], 0.125f);
+        EXPECT_EQ(s_Device->colors[2][0], 0.0f);
+        EXPECT_EQ(s_Device->viewports.size(), 3u);
+        EXPECT_EQ(client->GetWorker()->GetReplayDepth(), 0);
+        // The calls' references are back: only the creator's remains.
+        EXPECT_EQ(list->GetRefCount(), 1);
+        list->Release(kMemGfxThread);
+    }
+}
+
+TEST_F(ThreadedDisplayListTest, AListThatCallsAnotherReplaysBothAndReturnsToTheStream)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    GfxDisplayList* inner = nullptr;
+    ASSERT_TRUE(client->BeginRecording());
+    client->SetViewport(2, 0, 0, 0);
+    ASSERT_TRUE(client->EndRecording(&inner, nullptr));
+    GfxDisplayList* outer = nullptr;
+    ASSERT_TRUE(client->BeginRecording());
+    client->SetViewport(1, 0, 0, 0);
+    inner->Call(nullptr);
+    client->SetViewport(3, 0, 0, 0);
+    ASSERT_TRUE(client->EndRecording(&outer, nullptr));
+    outer->Call(nullptr);
+    client->SetViewport(4, 0, 0, 0);
+    client->FinishRendering();
+    std::vector<SInt32> order;
+    for (const auto& viewport : s_Device->viewports)
+        order.push_back(viewport[0]);
+    EXPECT_EQ(order, (std::vector<SInt32>{2, 1, 2, 3, 1, 2, 3, 4}));
+    EXPECT_EQ(client->GetWorker()->GetReplayDepth(), 0);
+    EXPECT_EQ(inner->GetRefCount(), 2);  // its creator's and the outer list's
+    outer->Release(kMemGfxThread);
+    EXPECT_EQ(inner->GetRefCount(), 1);
+    inner->Release(kMemGfxThread);
+}
+
+TEST_F(ThreadedDisplayListTest, AListCannotHoldAnUploadButItsCommandsRanOnce)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    ASSERT_TRUE(client->BeginRecording());
+    client->SetViewport(5, 0, 0, 0);
+    const UInt8 texel[4] = {1, 2, 3, 4};
+    client->UploadTexture2D(1, kTexDim2D, texel, 4, 1, 1, kTexFormatRGBA32, 1, 0, kTexUsageNone, kTexColorSpaceLinear);
+    GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(1);
+    EXPECT_FALSE(client->EndRecording(&list, nullptr));
+    EXPECT_EQ(list, nullptr);
+    client->FinishRendering();
+    EXPECT_EQ(s_Device->Count("UploadTexture2D"), 1u);
+    ASSERT_EQ(s_Device->viewports.size(), 1u);
+    EXPECT_EQ(s_Device->viewports[0][0], 5);
+}
+
+TEST_F(ThreadedDisplayListTest, FogRecordedInAListBecomesTheClientsFog)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    ASSERT_TRUE(client->BeginRecording());
+    Tessary::FloatVal start, end, density;
+    start.nameIndex = FastPropertyName::FromString("_FogStart").index;
+    end.val = 10.0f;
+    Tessary::VectorVal color = PatchedColor("_FogRed");
+    client->RecordEnableFog(1, start, end, density, color, nullptr);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list, nullptr));
+    client->DisableFog();
+    Tessary::PropertySheet values;
+    values.SetFloat(FastPropertyName::FromString("_FogStart"), 2.0f);
+    values.SetFloat(FastPropertyName::FromString("_FogRed"), 0.5f);
+    list->Call(&values);
+    EXPECT_EQ(client->GetCachedFog().mode, 1);
+    EXPECT_EQ(client->GetCachedFog().start, 2.0f);
+    EXPECT_EQ(client->GetCachedFog().color[0], 0.5f);
+    client->FinishRendering();
+    ASSERT_EQ(s_Device->fogs.size(), 2u);
+    EXPECT_EQ(s_Device->fogs[1].start, 2.0f);
+    EXPECT_EQ(s_Device->fogs[1].end, 10.0f);
+    list->Release(kMemGfxThread);
+}
+
+}  // namespace
