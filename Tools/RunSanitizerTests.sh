@@ -15,7 +15,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
-              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
+              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests TessaryTests
               RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit)$"
   exclude='^$'

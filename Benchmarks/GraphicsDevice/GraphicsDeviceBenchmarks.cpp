@@ -234,7 +234,6 @@ void BM_BareGLDraw(benchmark::State& state)
 }
 BENCHMARK(BM_BareGLDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-
 // The same draws written by the threaded client and replayed by its worker thread on the rig's device. The
 // client stays for the process: between runs it lends the context back to this thread and the rig's device is
 // the installed one again.
@@ -255,8 +254,8 @@ struct ThreadedRig {
         if (!Rig().ok)
             return;
         s_Real = real = GetGfxDeviceGLES();
-        client = static_cast<GfxDeviceClient*>(CreateClientGfxDevice(
-            kGfxRendererOpenGLES30, kGfxClientThreaded, [](SInt32, bool) { return s_Real; }));
+        client = static_cast<GfxDeviceClient*>(
+            CreateClientGfxDevice(kGfxRendererOpenGLES30, kGfxClientThreaded, [](SInt32, bool) { return s_Real; }));
         if (client == nullptr)
             return;
         const float quad[] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, -0.1f, 0.1f, 0, 0.1f, 0.1f, 0};
@@ -268,7 +267,8 @@ struct ThreadedRig {
         ChannelInfoArray layout{};
         layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
         declaration = client->GetVertexDeclaration(layout);
-        program = std::make_unique<Tessary::SubProgram>(ShaderKeywordSet(), kTwoColorProgramSource, "TwoColor", nullptr);
+        program =
+            std::make_unique<Tessary::SubProgram>(ShaderKeywordSet(), kTwoColorProgramSource, "TwoColor", nullptr);
         program->EnsureGpuProgram();
         for (int i = 0; i < 256; ++i) {
             const float shade = float(i) / 255.0f;
