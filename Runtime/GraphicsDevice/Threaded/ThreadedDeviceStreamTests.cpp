@@ -138,7 +138,10 @@ TEST_F(ThreadedStreamTest, CommandsAreLaidOutAsTheReaderReadsThem)
     EXPECT_EQ(*static_cast<const SInt32*>(next), kGfxCmd_UploadTextureData);
     EXPECT_EQ(r.Read<GfxCmdUploadTextureData>().dataSize, 0);
 
-    // The ring was never read by a worker: the client must not wait for one when it goes.
+    // The ring was never read by a worker: the client must not wait for one when it goes, and what the ring
+    // names is freed here instead.
+    client->DeleteIndexBuffer(indices);
+    delete static_cast<ThreadedIndexBuffer*>(indices);
     client.reset();
 }
 
@@ -234,7 +237,6 @@ TEST_F(ThreadedStreamTest, PresentsRunOneAheadAndFencesWaitForTheWorker)
     EXPECT_TRUE(client->IsPresentPending());
     client->BeginFrame();
     EXPECT_FALSE(client->IsPresentPending());
-    EXPECT_GE(client->GetWorker()->GetLastPresented(), 1);
     client->EndFrame();
 
     const UInt32 stamp = client->GetNextCPUFence();
@@ -248,6 +250,7 @@ TEST_F(ThreadedStreamTest, PresentsRunOneAheadAndFencesWaitForTheWorker)
     EXPECT_GE(SInt32(client->GetWorker()->GetCompletedFence() - stamp), 0);
     client->FinishRendering();
     EXPECT_EQ(s_Device->presents, 2);
+    EXPECT_EQ(client->GetWorker()->GetLastPresented(), 2);
 
     // A read-back is synchronous: the answer and the pixels are there when the call returns.
     UInt8 pixels[8] = {};
@@ -338,6 +341,105 @@ TEST_F(ThreadedStreamTest, DynamicChunksAreSentOnlyWhenTheyCanBeDrawn)
     ASSERT_GE(s_Device->draws[0].vertices.size(), 2400u);
     EXPECT_EQ(s_Device->draws[0].vertices[2399], UInt8(2399));
     EXPECT_TRUE(s_Device->draws[0].indices.empty());
+}
+
+
+TEST_F(ThreadedStreamTest, QueriesAnswerFromTheClientsMirrors)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    EXPECT_FALSE(client->IsScissorEnabled());  // never set
+    client->SetScissorRect(1, 2, 3, 4);
+    EXPECT_TRUE(client->IsScissorEnabled());
+    SInt32 rect[4];
+    client->GetScissorRect(rect);
+    EXPECT_EQ(rect[3], 4);
+    client->DisableScissor();
+    EXPECT_FALSE(client->IsScissorEnabled());
+    client->SetViewport(5, 6, 7, 8);
+    client->GetViewport(rect);
+    EXPECT_EQ(rect[0] + rect[1] + rect[2] + rect[3], 26);
+
+    // The view resets the world; the world-view is view x world.
+    Matrix4x4f world, view;
+    world.SetIdentity();
+    world[12] = 3.0f;
+    view.SetIdentity();
+    view[0] = 2.0f;
+    client->SetWorldMatrix(world);
+    client->SetViewMatrix(view);
+    EXPECT_EQ(client->GetWorldMatrix()[12], 0.0f);
+    client->SetWorldMatrix(world);
+    EXPECT_EQ(client->GetWorldViewMatrix()[12], 6.0f);
+    EXPECT_EQ(client->GetViewMatrix()[0], 2.0f);
+
+    client->SetWireframe(true);
+    client->SetSRGBWrite(true);
+    EXPECT_TRUE(client->GetWireframe());
+    EXPECT_TRUE(client->GetSRGBWrite());
+
+    // A set-up on the back buffer; a depth surface of another size than its colour surface is reported.
+    RenderTargetSetup setup;
+    setup.colorCount = 1;
+    setup.color[0] = client->GetBackBufferColorSurface();
+    setup.depth = client->GetBackBufferDepthSurface();
+    ConsoleCapture console;
+    client->SetRenderTargets(setup);
+    EXPECT_EQ(client->GetActiveRenderColorSurface(0), setup.color[0]);
+    EXPECT_EQ(client->GetActiveRenderTargetCount(), 1);
+    RenderSurfaceBase* color = client->CreateColorRenderSurface(1, 64, 64, 1, 0, kTexDim2D, kRTFormatARGB32, 0);
+    RenderSurfaceBase* depth = client->CreateDepthRenderSurface(2, 32, 64, 1, kTexDim2D, kDepthFormat24, 0);
+    EXPECT_EQ(console.Count("Dimensions of color surface does not match"), 0);
+    setup.color[0] = color;
+    setup.depth = depth;
+    client->SetRenderTargets(setup);
+    EXPECT_EQ(console.Count("Dimensions of color surface does not match dimensions of depth surface"), 1);
+    // Surfaces stand for themselves at once: their creation values are the caller's to read.
+    EXPECT_EQ(color->width, 64);
+    EXPECT_EQ(color->colorSurface, 1);
+    EXPECT_EQ(depth->colorSurface, 0);
+    client->DestroyRenderSurface(color);
+    client->DestroyRenderSurface(depth);
+    EXPECT_EQ(color, nullptr);
+    client->FinishRendering();
+}
+
+TEST_F(ThreadedStreamTest, WithoutAThreadTheClientForwardsWithRealHandles)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(0);
+    EXPECT_EQ(GetGfxThreadingMode(), 2);
+    EXPECT_FALSE(client->IsSerializing());
+    EXPECT_EQ(client->GetRenderer(), s_Device->GetRenderer());
+    const DeviceBlendState* blend = client->CreateBlendState(GfxBlendStateDesc());
+    client->SetBlendState(blend, 0.5f);
+    EXPECT_EQ(s_Device->Count("SetBlendState"), 1u);
+    VertexBuffer* buffer = client->CreateVertexBuffer();
+    const UInt8 bytes[4] = {1, 2, 3, 4};
+    client->UpdateVertexBuffer(buffer, 0, 1, 4, bytes, 0);
+    EXPECT_EQ(RealData(buffer).size(), 4u);
+    // Mapped writes go straight to the real buffer.
+    UInt8* memory = static_cast<UInt8*>(client->BeginVertexBufferWrite(buffer, 1, 2));
+    ASSERT_NE(memory, nullptr);
+    memory[0] = 9;
+    client->EndVertexBufferWrite(buffer, 2);
+    EXPECT_EQ(RealData(buffer)[1], 9);
+    // No fences to wait for, no context to borrow.
+    EXPECT_EQ(client->InsertCPUFence(), 0u);
+    client->WaitOnCPUFence(5);
+    client->DeleteVertexBuffer(buffer);
+    EXPECT_EQ(s_Device->liveVertexBuffers, 0);
+}
+
+TEST_F(ThreadedStreamTest, TheWorkersStatisticsReachTheClient)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    client->AddBatchingStats(10, 20, 2);
+    client->IncrementStatCounter();
+    client->CollectWorkerStats();  // asks the worker to refresh its copy
+    client->FinishRendering();
+    client->GetFrameStats().ResetFrame();
+    client->CollectWorkerStats();
+    EXPECT_EQ(client->GetFrameStats().batching.primitives, 10);
+    EXPECT_EQ(client->GetFrameStats().statCounter, 1);
 }
 
 // ---- Display lists ----
