@@ -8,6 +8,8 @@ cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # The leak checker's list of system-library leaks (children the tests start inherit it).
 export LSAN_OPTIONS="suppressions=$root/Tools/LeakSuppressions.txt:print_suppressions=0"
+# The thread sanitizer's reports inside the GL driver (Mesa's own threads), and only those.
+export TSAN_OPTIONS="suppressions=$root/Tools/ThreadSuppressions.txt"
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(asan tsan)
 for preset in "${presets[@]}"; do
