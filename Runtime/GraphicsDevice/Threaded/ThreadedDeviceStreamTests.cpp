@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -143,6 +144,50 @@ TEST_F(ThreadedStreamTest, CommandsAreLaidOutAsTheReaderReadsThem)
     client->DeleteIndexBuffer(indices);
     delete static_cast<ThreadedIndexBuffer*>(indices);
     client.reset();
+}
+
+TEST_F(ThreadedStreamTest, HalfTheRingGoesInlineOneByteMoreInChunksAndPresentsAskForOneSignal)
+{
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded | kGfxClientNoThread);
+    StreamReader r{client->GetMainStream()};
+    const UInt32 half = kGfxCommandRingSize / 2;
+    std::vector<UInt8> data(half + 1, 0x5A);
+    VertexBuffer* buffer = client->CreateVertexBuffer();
+    client->UpdateVertexBuffer(buffer, 0, 1, half, data.data(), 0);
+    EXPECT_EQ(r.Command(), kGfxCmd_CreateVertexBuffer);
+    r.Address();
+    EXPECT_EQ(r.Command(), kGfxCmd_UpdateVertexBuffer);
+    r.Read<GfxCmdUpdateBuffer>();
+    // Inline: the bytes themselves follow the record.
+    const UInt8* inlineBlock = static_cast<const UInt8*>(r.stream.GetReadDataPointer(half, 4));
+    EXPECT_EQ(inlineBlock[0], 0x5A);
+    EXPECT_EQ(inlineBlock[half - 1], 0x5A);
+    r.stream.ReadRelease();
+
+    // One byte more: the block's length, then chunks of 4,096 bytes (the last one byte), each published.
+    client->UpdateVertexBuffer(buffer, 0, 1, half + 1, data.data(), 0);
+    EXPECT_EQ(r.Command(), kGfxCmd_UpdateVertexBuffer);
+    r.Read<GfxCmdUpdateBuffer>();
+    EXPECT_EQ(r.Read<UInt32>(), half + 1);
+    std::vector<UInt8> received(half + 1);
+    for (UInt32 done = 0; done < half + 1;) {
+        const UInt32 length = std::min<UInt32>(half + 1 - done, kGfxCommandChunkSize);
+        std::memcpy(received.data() + done, r.stream.GetReadDataPointer((length + 3) & ~3u, 1), length);
+        r.Read<UInt32>();  // the chunk's marker
+        r.stream.ReadRelease();
+        done += length;
+    }
+    EXPECT_EQ(received, data);
+
+    // Two presents with no frame begin between them: only the first asks the worker for a signal.
+    client->PresentFrame();
+    client->PresentFrame();
+    for (UInt8 signal : {1, 0}) {
+        EXPECT_EQ(r.Command(), kGfxCmd_PresentFrame);
+        EXPECT_EQ(r.Read<GfxCmdPresent>().signal, signal);
+    }
+    client->DeleteVertexBuffer(buffer);
+    delete static_cast<ThreadedVertexBuffer*>(buffer);
 }
 
 std::vector<UInt8>& RealData(VertexBuffer* buffer)
@@ -342,7 +387,6 @@ TEST_F(ThreadedStreamTest, DynamicChunksAreSentOnlyWhenTheyCanBeDrawn)
     EXPECT_EQ(s_Device->draws[0].vertices[2399], UInt8(2399));
     EXPECT_TRUE(s_Device->draws[0].indices.empty());
 }
-
 
 TEST_F(ThreadedStreamTest, QueriesAnswerFromTheClientsMirrors)
 {
