@@ -199,13 +199,9 @@ void GfxDeviceClient::SetStoredModeValue(SInt32 value)
 
 void GfxDeviceClient::Clear(UInt32 flags, const float color[4], float depth, SInt32 stencil)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_Clear);
-        Write(GfxCmdClear{SInt32(flags), {color[0], color[1], color[2], color[3]}, depth, stencil});
-        Submit();
-    } else {
-        m_RealDevice->Clear(flags, color, depth, stencil);
-    }
+    Send(
+        kPublish, kGfxCmd_Clear, [&](GfxThreadableDevice& real) { real.Clear(flags, color, depth, stencil); },
+        GfxCmdClear{SInt32(flags), {color[0], color[1], color[2], color[3]}, depth, stencil});
 }
 
 void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
@@ -223,85 +219,50 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
 
 // ---- Render state ----
 
-namespace {
-// Finds or makes the client object of a description; true when it is new (and must be created for real).
-template <class Map, class Desc>
-auto* InternState(Map& map, const Desc& desc, bool& created)
+// Finds or makes the client object of a description; a new one is created for real (by the worker, or here
+// while forwarding) once, and every later request writes nothing.
+template <class Map, class Desc, class CreateReal>
+auto* GfxDeviceClient::InternState(Map& map, const Desc& desc, SInt32 command, CreateReal createReal)
 {
     auto found = map.states.find(desc);
-    created = found == map.states.end();
-    if (!created)
+    if (found != map.states.end())
         return found->second.get();
     auto state = std::make_unique<typename decltype(map.states)::mapped_type::element_type>();
     state->sourceState = desc;
     auto* result = state.get();
     map.states.emplace(desc, std::move(state));
+    if (m_Serializing) {
+        WriteCommand(command);
+        Write<const void*>(result);
+        Submit();
+    } else {
+        result->realState = createReal(desc);
+    }
     return result;
 }
-}  // namespace
 
 const DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendStateDesc& desc)
 {
-    bool created = false;
-    ClientBlendState* state = InternState(m_Objects->blend, desc, created);
-    if (created) {
-        if (m_Serializing) {
-            WriteCommand(kGfxCmd_CreateBlendState);
-            Write<const void*>(state);
-            Submit();
-        } else {
-            state->realState = m_RealDevice->CreateBlendState(desc);
-        }
-    }
-    return state;
+    return InternState(m_Objects->blend, desc, kGfxCmd_CreateBlendState,
+                       [this](const GfxBlendStateDesc& d) { return m_RealDevice->CreateBlendState(d); });
 }
 
 const DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthStateDesc& desc)
 {
-    bool created = false;
-    ClientDepthState* state = InternState(m_Objects->depth, desc, created);
-    if (created) {
-        if (m_Serializing) {
-            WriteCommand(kGfxCmd_CreateDepthState);
-            Write<const void*>(state);
-            Submit();
-        } else {
-            state->realState = m_RealDevice->CreateDepthState(desc);
-        }
-    }
-    return state;
+    return InternState(m_Objects->depth, desc, kGfxCmd_CreateDepthState,
+                       [this](const GfxDepthStateDesc& d) { return m_RealDevice->CreateDepthState(d); });
 }
 
 const DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilStateDesc& desc)
 {
-    bool created = false;
-    ClientStencilState* state = InternState(m_Objects->stencil, desc, created);
-    if (created) {
-        if (m_Serializing) {
-            WriteCommand(kGfxCmd_CreateStencilState);
-            Write<const void*>(state);
-            Submit();
-        } else {
-            state->realState = m_RealDevice->CreateStencilState(desc);
-        }
-    }
-    return state;
+    return InternState(m_Objects->stencil, desc, kGfxCmd_CreateStencilState,
+                       [this](const GfxStencilStateDesc& d) { return m_RealDevice->CreateStencilState(d); });
 }
 
 const DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterStateDesc& desc)
 {
-    bool created = false;
-    ClientRasterState* state = InternState(m_Objects->raster, desc, created);
-    if (created) {
-        if (m_Serializing) {
-            WriteCommand(kGfxCmd_CreateRasterState);
-            Write<const void*>(state);
-            Submit();
-        } else {
-            state->realState = m_RealDevice->CreateRasterState(desc);
-        }
-    }
-    return state;
+    return InternState(m_Objects->raster, desc, kGfxCmd_CreateRasterState,
+                       [this](const GfxRasterStateDesc& d) { return m_RealDevice->CreateRasterState(d); });
 }
 
 void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const Tessary::FloatVal& alphaRef,
@@ -317,44 +278,32 @@ void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const T
 
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetBlendState);
-        Write<const void*>(state);
-        Write<float>(alphaRef);
-    } else {
-        m_RealDevice->SetBlendState(RealState(state), alphaRef);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetBlendState,
+        [&](GfxThreadableDevice& real) { real.SetBlendState(RealState(state), alphaRef); },
+        static_cast<const void*>(state), float(alphaRef));
 }
 
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetRasterState);
-        Write<const void*>(state);
-    } else {
-        m_RealDevice->SetRasterState(RealState(state));
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetRasterState, [&](GfxThreadableDevice& real) { real.SetRasterState(RealState(state)); },
+        static_cast<const void*>(state));
 }
 
 void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetDepthState);
-        Write<const void*>(state);
-    } else {
-        m_RealDevice->SetDepthState(RealState(state));
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetDepthState, [&](GfxThreadableDevice& real) { real.SetDepthState(RealState(state)); },
+        static_cast<const void*>(state));
 }
 
 void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, SInt32 stencilRef)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetStencilState);
-        Write<const void*>(state);
-        Write<SInt32>(stencilRef);
-    } else {
-        m_RealDevice->SetStencilState(RealState(state), stencilRef);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetStencilState,
+        [&](GfxThreadableDevice& real) { real.SetStencilState(RealState(state), stencilRef); },
+        static_cast<const void*>(state), SInt32(stencilRef));
 }
 
 void GfxDeviceClient::SetStencilRefBits(SInt32 bits)
@@ -495,24 +444,20 @@ void GfxDeviceClient::SetScaleOffsetVector(const Vector4f& scaleOffset)
 
 void GfxDeviceClient::SetOddNegativeScale(bool oddNegativeScale)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetOddNegativeScale);
-        Write<SInt32>(oddNegativeScale ? 1 : 0);
-    } else {
-        m_RealDevice->SetOddNegativeScale(oddNegativeScale);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetOddNegativeScale,
+        [&](GfxThreadableDevice& real) { real.SetOddNegativeScale(oddNegativeScale); },
+        SInt32(oddNegativeScale ? 1 : 0));
 }
 
 // ---- Fixed function ----
 
 void GfxDeviceClient::SetFixedFunctionLighting(const GfxFixedFunctionLighting& lighting)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetFixedFunctionLighting);
-        Write(GfxCmdFixedFunctionLighting{lighting.lighting, lighting.separateSpecular, {}, lighting.colorMaterial});
-    } else {
-        m_RealDevice->SetFixedFunctionLighting(lighting);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetFixedFunctionLighting,
+        [&](GfxThreadableDevice& real) { real.SetFixedFunctionLighting(lighting); },
+        GfxCmdFixedFunctionLighting{lighting.lighting, lighting.separateSpecular, {}, lighting.colorMaterial});
 }
 
 void GfxDeviceClient::RecordSetMaterial(const Tessary::VectorVal& ambient, const Tessary::VectorVal& diffuse,
@@ -537,12 +482,8 @@ void GfxDeviceClient::RecordSetMaterial(const Tessary::VectorVal& ambient, const
 
 void GfxDeviceClient::SetMaterial(const GfxMaterialParams& material)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetMaterial);
-        Write(material);
-    } else {
-        m_RealDevice->SetMaterial(material);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetMaterial, [&](GfxThreadableDevice& real) { real.SetMaterial(material); }, material);
 }
 
 void GfxDeviceClient::RecordSetColor(const Tessary::VectorVal& color, const Tessary::PropertySheet* props)
@@ -557,12 +498,9 @@ void GfxDeviceClient::RecordSetColor(const Tessary::VectorVal& color, const Tess
 
 void GfxDeviceClient::SetColor(const float color[4])
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetColor);
-        Write(GfxCmdFloat4{{color[0], color[1], color[2], color[3]}});
-    } else {
-        m_RealDevice->SetColor(color);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetColor, [&](GfxThreadableDevice& real) { real.SetColor(color); },
+        GfxCmdFloat4{{color[0], color[1], color[2], color[3]}});
 }
 
 void GfxDeviceClient::RecordEnableFog(SInt32 fogMode, const Tessary::FloatVal& fogStart,

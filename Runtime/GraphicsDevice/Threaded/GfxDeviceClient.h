@@ -290,8 +290,20 @@ private:
     // recording, with patches measured from the given offsets.
     void PrepareCombinerValues(const struct ClientDeviceTextureCombiners& set, const Tessary::PropertySheet* props,
                                GfxTextureBinding* textures, Vector4f* scales, Vector4f* colors, bool* failed);
-    void UpdateSurfaceStates(UInt8 state, bool colors, bool depth);
     void SetRecordingContext(SInt32 depth);
+    // While serializing, the command with its items (one stream item each), published when asked; otherwise the
+    // operation on the real device.
+    enum Publish { kNoPublish, kPublish };
+    template <class Forward, class... Items>
+    void Send(Publish publish, SInt32 command, Forward forward, const Items&... items);
+    template <class Map, class Desc, class CreateReal>
+    auto* InternState(Map& map, const Desc& desc, SInt32 command, CreateReal createReal);
+    // The index and vertex buffer operations share their bodies.
+    template <class Buffer, class Real>
+    void UpdateBuffer(SInt32 command, Buffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
+                      UInt32 flags, Real forward);
+    template <class Staged, class Real>
+    void EndBufferWrite(SInt32 command, Staged& buffer, size_t bytesWritten, Real forward);
 
     GfxDeviceWorker* m_Worker = nullptr;
     GfxThreadableDevice* m_RealDevice = nullptr;
@@ -326,6 +338,3 @@ private:
     float m_Ambient[4] = {};
     std::vector<UInt8> m_TemporaryValues;  // prepared program values on the forwarding path
 };
-
-// Surface states a client tracks on surfaces while tracking is on.
-enum : UInt8 { kSurfaceStateNone = 0, kSurfaceStateCleared = 1, kSurfaceStateDrawn = 2, kSurfaceStateStored = 3 };

@@ -60,40 +60,37 @@ VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
     return buffer;
 }
 
-void GfxDeviceClient::UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
-                                        UInt32 flags)
+template <class Buffer, class Real>
+void GfxDeviceClient::UpdateBuffer(SInt32 command, Buffer* buffer, SInt32 usage, SInt32 mode, size_t size,
+                                   const void* data, UInt32 flags, Real forward)
 {
     if (buffer == nullptr)
         return;
     RecordBufferShape(buffer, usage, mode, size);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_UpdateIndexBuffer);
-        Write(GfxCmdUpdateBuffer{buffer, usage, mode, size, flags, data != nullptr ? 1 : 0});
-        if (data != nullptr)
-            WriteDataBlock(data, size, (flags & 1) != 0);
-        else
-            Submit();
-    } else {
-        m_RealDevice->UpdateIndexBuffer(RealBuffer(buffer), usage, mode, size, data, flags);
+    if (!m_Serializing) {
+        forward(RealBuffer(buffer));
+        return;
     }
+    WriteCommand(command);
+    Write(GfxCmdUpdateBuffer{buffer, usage, mode, size, flags, data != nullptr ? 1 : 0});
+    if (data != nullptr)
+        WriteDataBlock(data, size, (flags & 1) != 0);
+    else
+        Submit();
+}
+
+void GfxDeviceClient::UpdateIndexBuffer(IndexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
+                                        UInt32 flags)
+{
+    UpdateBuffer(kGfxCmd_UpdateIndexBuffer, buffer, usage, mode, size, data, flags,
+                 [&](IndexBuffer* real) { m_RealDevice->UpdateIndexBuffer(real, usage, mode, size, data, flags); });
 }
 
 void GfxDeviceClient::UpdateVertexBuffer(VertexBuffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
                                          UInt32 flags)
 {
-    if (buffer == nullptr)
-        return;
-    RecordBufferShape(buffer, usage, mode, size);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_UpdateVertexBuffer);
-        Write(GfxCmdUpdateBuffer{buffer, usage, mode, size, flags, data != nullptr ? 1 : 0});
-        if (data != nullptr)
-            WriteDataBlock(data, size, (flags & 1) != 0);
-        else
-            Submit();
-    } else {
-        m_RealDevice->UpdateVertexBuffer(RealBuffer(buffer), usage, mode, size, data, flags);
-    }
+    UpdateBuffer(kGfxCmd_UpdateVertexBuffer, buffer, usage, mode, size, data, flags,
+                 [&](VertexBuffer* real) { m_RealDevice->UpdateVertexBuffer(real, usage, mode, size, data, flags); });
 }
 
 namespace {
@@ -128,40 +125,34 @@ void* GfxDeviceClient::BeginVertexBufferWrite(VertexBuffer* buffer, size_t offse
     return BeginStagedWrite(*static_cast<ThreadedVertexBuffer*>(buffer), offset, size);
 }
 
+template <class Staged, class Real>
+void GfxDeviceClient::EndBufferWrite(SInt32 command, Staged& buffer, size_t bytesWritten, Real forward)
+{
+    if (!m_Serializing) {
+        forward(buffer.realBuffer);
+        return;
+    }
+    if (bytesWritten > 0 && buffer.staging != nullptr) {
+        const size_t size = std::min<size_t>(bytesWritten, buffer.stagingSize);
+        WriteCommand(command);
+        Write(GfxCmdBufferRange{&buffer, buffer.stagingOffset, size});
+        WriteDataBlock(buffer.staging, size, false);
+    }
+    FreeStaging(buffer.staging);
+}
+
 void GfxDeviceClient::EndIndexBufferWrite(IndexBuffer* buffer, size_t bytesWritten)
 {
-    if (buffer == nullptr)
-        return;
-    if (!m_Serializing) {
-        m_RealDevice->EndIndexBufferWrite(RealBuffer(buffer), bytesWritten);
-        return;
-    }
-    ThreadedIndexBuffer& staged = *static_cast<ThreadedIndexBuffer*>(buffer);
-    if (bytesWritten > 0 && staged.staging != nullptr) {
-        const size_t size = std::min<size_t>(bytesWritten, staged.stagingSize);
-        WriteCommand(kGfxCmd_EndIndexBufferWrite);
-        Write(GfxCmdBufferRange{buffer, staged.stagingOffset, size});
-        WriteDataBlock(staged.staging, size, false);
-    }
-    FreeStaging(staged.staging);
+    if (buffer != nullptr)
+        EndBufferWrite(kGfxCmd_EndIndexBufferWrite, *static_cast<ThreadedIndexBuffer*>(buffer), bytesWritten,
+                       [&](IndexBuffer* real) { m_RealDevice->EndIndexBufferWrite(real, bytesWritten); });
 }
 
 void GfxDeviceClient::EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWritten)
 {
-    if (buffer == nullptr)
-        return;
-    if (!m_Serializing) {
-        m_RealDevice->EndVertexBufferWrite(RealBuffer(buffer), bytesWritten);
-        return;
-    }
-    ThreadedVertexBuffer& staged = *static_cast<ThreadedVertexBuffer*>(buffer);
-    if (bytesWritten > 0 && staged.staging != nullptr) {
-        const size_t size = std::min<size_t>(bytesWritten, staged.stagingSize);
-        WriteCommand(kGfxCmd_EndVertexBufferWrite);
-        Write(GfxCmdBufferRange{buffer, staged.stagingOffset, size});
-        WriteDataBlock(staged.staging, size, false);
-    }
-    FreeStaging(staged.staging);
+    if (buffer != nullptr)
+        EndBufferWrite(kGfxCmd_EndVertexBufferWrite, *static_cast<ThreadedVertexBuffer*>(buffer), bytesWritten,
+                       [&](VertexBuffer* real) { m_RealDevice->EndVertexBufferWrite(real, bytesWritten); });
 }
 
 void GfxDeviceClient::DeleteIndexBuffer(IndexBuffer* buffer)
@@ -344,13 +335,9 @@ void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchMesh
 
 void GfxDeviceClient::EndDynamicBatching(UInt32 transformType)
 {
-    if (!m_Serializing) {
-        m_RealDevice->EndDynamicBatching(transformType);
-        return;
-    }
-    WriteCommand(kGfxCmd_EndDynamicBatching);
-    Write<UInt32>(transformType);
-    Submit();
+    Send(
+        kPublish, kGfxCmd_EndDynamicBatching,
+        [&](GfxThreadableDevice& real) { real.EndDynamicBatching(transformType); }, UInt32(transformType));
 }
 
 void GfxDeviceClient::DynamicBatchBillboards(const void* billboards, SInt32 count)
@@ -381,22 +368,16 @@ void GfxDeviceClient::DynamicBatchSprite(const Matrix4x4f& matrix, const BatchSp
 
 void GfxDeviceClient::ReleaseSharedMeshData(ThreadSharedObject* data)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ReleaseSharedMeshData(data);
-        return;
-    }
-    WriteCommand(kGfxCmd_ReleaseSharedMeshData);
-    Write<const void*>(data);
+    Send(
+        kNoPublish, kGfxCmd_ReleaseSharedMeshData, [&](GfxThreadableDevice& real) { real.ReleaseSharedMeshData(data); },
+        static_cast<const void*>(data));
 }
 
 void GfxDeviceClient::ReleaseSharedTextureData(ThreadSharedObject* data)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ReleaseSharedTextureData(data);
-        return;
-    }
-    WriteCommand(kGfxCmd_ReleaseSharedTextureData);
-    Write<const void*>(data);
+    Send(
+        kNoPublish, kGfxCmd_ReleaseSharedTextureData,
+        [&](GfxThreadableDevice& real) { real.ReleaseSharedTextureData(data); }, static_cast<const void*>(data));
 }
 
 // ---- GPU skinning: the pose buffers exist only behind a worker thread ----
@@ -567,23 +548,18 @@ void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
 
 void GfxDeviceClient::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_ResolveColorSurface);
-        Write<const void*>(source);
-        Write<const void*>(destination);
-    } else {
-        m_RealDevice->ResolveColorSurface(RealSurface(source), RealSurface(destination));
-    }
+    Send(
+        kNoPublish, kGfxCmd_ResolveColorSurface,
+        [&](GfxThreadableDevice& real) { real.ResolveColorSurface(RealSurface(source), RealSurface(destination)); },
+        static_cast<const void*>(source), static_cast<const void*>(destination));
 }
 
 void GfxDeviceClient::DiscardContents(RenderSurfaceBase* surface)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_DiscardContents);
-        Write<const void*>(surface);
-    } else {
-        m_RealDevice->DiscardContents(RealSurface(surface));
-    }
+    Send(
+        kNoPublish, kGfxCmd_DiscardContents,
+        [&](GfxThreadableDevice& real) { real.DiscardContents(RealSurface(surface)); },
+        static_cast<const void*>(surface));
 }
 
 void GfxDeviceClient::RenderTargetHint(const RenderTargetSetup&) {}
@@ -591,12 +567,10 @@ void GfxDeviceClient::RenderSurfaceHint(RenderSurfaceBase*) {}
 
 void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_ResolveDepthIntoTexture);
-        Write(GfxCmdSurfacePair{color, depth});
-    } else {
-        m_RealDevice->ResolveDepthIntoTexture(RealSurface(color), RealSurface(depth));
-    }
+    Send(
+        kNoPublish, kGfxCmd_ResolveDepthIntoTexture,
+        [&](GfxThreadableDevice& real) { real.ResolveDepthIntoTexture(RealSurface(color), RealSurface(depth)); },
+        GfxCmdSurfacePair{color, depth});
 }
 
 RenderSurfaceBase* GfxDeviceClient::GetActiveRenderColorSurface(SInt32 index)
@@ -616,36 +590,27 @@ bool GfxDeviceClient::IsRenderTargetSizeSupported(SInt32 width, SInt32 height, R
 
 void GfxDeviceClient::SetRenderSurfaceFlags(RenderSurfaceBase* surface, UInt32 setFlags, UInt32 clearFlags)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_SetRenderSurfaceFlags);
-        Write(GfxCmdSurfaceFlags{surface, setFlags, clearFlags});
-    } else {
-        m_RealDevice->SetRenderSurfaceFlags(RealSurface(surface), setFlags, clearFlags);
-    }
+    Send(
+        kNoPublish, kGfxCmd_SetRenderSurfaceFlags,
+        [&](GfxThreadableDevice& real) { real.SetRenderSurfaceFlags(RealSurface(surface), setFlags, clearFlags); },
+        GfxCmdSurfaceFlags{surface, setFlags, clearFlags});
 }
 
 // ---- Textures ----
 
 void GfxDeviceClient::RegisterNativeTexture(TextureID texture, intptr_t nativeTexture)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_RegisterNativeTexture);
-        Write(GfxCmdRegisterNativeTexture{texture, SInt64(nativeTexture), {}});
-        Submit();
-    } else {
-        m_RealDevice->RegisterNativeTexture(texture, nativeTexture);
-    }
+    Send(
+        kPublish, kGfxCmd_RegisterNativeTexture,
+        [&](GfxThreadableDevice& real) { real.RegisterNativeTexture(texture, nativeTexture); },
+        GfxCmdRegisterNativeTexture{texture, SInt64(nativeTexture), {}});
 }
 
 void GfxDeviceClient::UnregisterNativeTexture(TextureID texture)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_UnregisterNativeTexture);
-        Write<SInt64>(texture);
-        Submit();
-    } else {
-        m_RealDevice->UnregisterNativeTexture(texture);
-    }
+    Send(
+        kPublish, kGfxCmd_UnregisterNativeTexture,
+        [&](GfxThreadableDevice& real) { real.UnregisterNativeTexture(texture); }, SInt64(texture));
 }
 
 void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimension, const UInt8* data, SInt32 dataSize,
@@ -712,12 +677,9 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const UInt8* data, SInt
 
 void GfxDeviceClient::DeleteTexture(TextureID texture)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_DeleteTexture);
-        Write<SInt64>(texture);
-    } else {
-        m_RealDevice->DeleteTexture(texture);
-    }
+    Send(
+        kNoPublish, kGfxCmd_DeleteTexture, [&](GfxThreadableDevice& real) { real.DeleteTexture(texture); },
+        SInt64(texture));
 }
 
 GfxTextureValue GfxDeviceClient::QueryTextureValue(TextureID texture, SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e)
@@ -777,12 +739,10 @@ void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dimen
 void GfxDeviceClient::SetTexture(ShaderType stage, SInt32 unit, SInt32 samplerUnit, TextureID texture,
                                  TextureDimension dimension, float mipBias)
 {
-    if (!m_Serializing) {
-        m_RealDevice->SetTexture(stage, unit, samplerUnit, texture, dimension, mipBias);
-        return;
-    }
-    WriteCommand(kGfxCmd_SetTexture);
-    Write(GfxCmdSetTexture{SInt32(stage), unit, samplerUnit, 0, texture, SInt32(dimension), mipBias});
+    Send(
+        kNoPublish, kGfxCmd_SetTexture,
+        [&](GfxThreadableDevice& real) { real.SetTexture(stage, unit, samplerUnit, texture, dimension, mipBias); },
+        GfxCmdSetTexture{SInt32(stage), unit, samplerUnit, 0, texture, SInt32(dimension), mipBias});
 }
 
 void GfxDeviceClient::SetMaterialProperties(const MaterialPropertyBlock& block)
@@ -1003,67 +963,46 @@ void GfxDeviceClient::DestroySubProgram(Tessary::SubProgram* subProgram)
 
 void GfxDeviceClient::CreateConstantBuffer(SInt32 nameID, SInt32 size)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_CreateConstantBuffer);
-        Write<SInt32>(nameID);
-        Write<SInt32>(size);
-    } else {
-        m_RealDevice->CreateConstantBuffer(nameID, size);
-    }
+    Send(
+        kNoPublish, kGfxCmd_CreateConstantBuffer,
+        [&](GfxThreadableDevice& real) { real.CreateConstantBuffer(nameID, size); }, SInt32(nameID), SInt32(size));
 }
 
 // ---- Immediate geometry ----
 
 void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ImmediateVertex(x, y, z);
-        return;
-    }
-    WriteCommand(kGfxCmd_ImmediateVertex);
-    Write(GfxCmdFloat3{x, y, z});
-    Submit();
+    Send(
+        kPublish, kGfxCmd_ImmediateVertex, [&](GfxThreadableDevice& real) { real.ImmediateVertex(x, y, z); },
+        GfxCmdFloat3{x, y, z});
 }
 
 void GfxDeviceClient::ImmediateNormal(float x, float y, float z)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ImmediateNormal(x, y, z);
-        return;
-    }
-    WriteCommand(kGfxCmd_ImmediateNormal);
-    Write(GfxCmdFloat3{x, y, z});
+    Send(
+        kNoPublish, kGfxCmd_ImmediateNormal, [&](GfxThreadableDevice& real) { real.ImmediateNormal(x, y, z); },
+        GfxCmdFloat3{x, y, z});
 }
 
 void GfxDeviceClient::ImmediateColor(float r, float g, float b, float a)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ImmediateColor(r, g, b, a);
-        return;
-    }
-    WriteCommand(kGfxCmd_ImmediateColor);
-    Write(GfxCmdFloat4{{r, g, b, a}});
+    Send(
+        kNoPublish, kGfxCmd_ImmediateColor, [&](GfxThreadableDevice& real) { real.ImmediateColor(r, g, b, a); },
+        GfxCmdFloat4{{r, g, b, a}});
 }
 
 void GfxDeviceClient::ImmediateTexCoordAll(float x, float y, float z)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ImmediateTexCoordAll(x, y, z);
-        return;
-    }
-    WriteCommand(kGfxCmd_ImmediateTexCoordAll);
-    Write(GfxCmdFloat3{x, y, z});
+    Send(
+        kNoPublish, kGfxCmd_ImmediateTexCoordAll,
+        [&](GfxThreadableDevice& real) { real.ImmediateTexCoordAll(x, y, z); }, GfxCmdFloat3{x, y, z});
 }
 
 void GfxDeviceClient::ImmediateTexCoord(SInt32 unit, float x, float y, float z)
 {
-    if (!m_Serializing) {
-        m_RealDevice->ImmediateTexCoord(unit, x, y, z);
-        return;
-    }
-    WriteCommand(kGfxCmd_ImmediateTexCoord);
-    Write<SInt32>(unit);
-    Write(GfxCmdFloat3{x, y, z});
+    Send(
+        kNoPublish, kGfxCmd_ImmediateTexCoord,
+        [&](GfxThreadableDevice& real) { real.ImmediateTexCoord(unit, x, y, z); }, SInt32(unit), GfxCmdFloat3{x, y, z});
 }
 
 void GfxDeviceClient::ImmediateBegin(GfxPrimitiveType topology, const ShaderChannelAssignment* channels)
@@ -1120,13 +1059,12 @@ bool GfxDeviceClient::ReadbackImage(PixelImageView& image, SInt32 left, SInt32 b
 void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, SInt32 x, SInt32 y,
                                             SInt32 width, SInt32 height)
 {
-    if (!m_Serializing) {
-        m_RealDevice->GrabIntoRenderTexture(RealSurface(color), RealSurface(depth), x, y, width, height);
-        return;
-    }
-    WriteCommand(kGfxCmd_GrabIntoRenderTexture);
-    Write(GfxCmdGrab{color, depth, x, y, width, height});
-    Submit();
+    Send(
+        kPublish, kGfxCmd_GrabIntoRenderTexture,
+        [&](GfxThreadableDevice& real) {
+            real.GrabIntoRenderTexture(RealSurface(color), RealSurface(depth), x, y, width, height);
+        },
+        GfxCmdGrab{color, depth, x, y, width, height});
 }
 
 void GfxDeviceClient::BeforeDrawCall() {}
@@ -1236,12 +1174,9 @@ intptr_t GfxDeviceClient::GetRegisteredNativeTexture(TextureID texture) const
 
 void GfxDeviceClient::IssuePluginEvent(SInt32 eventID)
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_IssuePluginEvent);
-        Write<SInt32>(eventID);
-    } else {
-        m_RealDevice->IssuePluginEvent(eventID);
-    }
+    Send(
+        kNoPublish, kGfxCmd_IssuePluginEvent, [&](GfxThreadableDevice& real) { real.IssuePluginEvent(eventID); },
+        SInt32(eventID));
 }
 
 // ---- Compute and random-write targets: carried with their shapes, no effect on this system's devices ----
@@ -1277,36 +1212,24 @@ void GfxDeviceClient::Reserved179(void* data, size_t size, size_t offset)
 
 void GfxDeviceClient::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, UInt32 offset)
 {
-    if (!m_Serializing) {
-        m_RealDevice->CopyComputeBufferCount(source, destination, offset);
-        return;
-    }
-    WriteCommand(kGfxCmd_CopyComputeBufferCount);
-    Write<SInt64>(source);
-    Write<SInt64>(destination);
-    Write<UInt32>(offset);
+    Send(
+        kNoPublish, kGfxCmd_CopyComputeBufferCount,
+        [&](GfxThreadableDevice& real) { real.CopyComputeBufferCount(source, destination, offset); }, SInt64(source),
+        SInt64(destination), UInt32(offset));
 }
 
 void GfxDeviceClient::Reserved181(SInt32 a, SInt32 b)
 {
-    if (!m_Serializing) {
-        m_RealDevice->Reserved181(a, b);
-        return;
-    }
-    WriteCommand(kGfxCmd_Reserved181);
-    Write<SInt32>(a);
-    Write<SInt64>(b);
+    Send(
+        kNoPublish, kGfxCmd_Reserved181, [&](GfxThreadableDevice& real) { real.Reserved181(a, b); }, SInt32(a),
+        SInt64(b));
 }
 
 void GfxDeviceClient::SetRandomWriteTargetBuffer(SInt32 index, ComputeBufferID id)
 {
-    if (!m_Serializing) {
-        m_RealDevice->SetRandomWriteTargetBuffer(index, id);
-        return;
-    }
-    WriteCommand(kGfxCmd_SetRandomWriteTargetBuffer);
-    Write<SInt32>(index);
-    Write<SInt64>(id);
+    Send(
+        kNoPublish, kGfxCmd_SetRandomWriteTargetBuffer,
+        [&](GfxThreadableDevice& real) { real.SetRandomWriteTargetBuffer(index, id); }, SInt32(index), SInt64(id));
 }
 
 void GfxDeviceClient::ClearRandomWriteTargets()
@@ -1332,55 +1255,36 @@ SInt32 GfxDeviceClient::Reserved184()
 
 void GfxDeviceClient::Reserved185()
 {
-    if (!m_Serializing) {
-        m_RealDevice->Reserved185();
-        return;
-    }
-    WriteCommand(kGfxCmd_Reserved185);
-    Write<const void*>(nullptr);
+    Send(
+        kNoPublish, kGfxCmd_Reserved185, [&](GfxThreadableDevice& real) { real.Reserved185(); },
+        static_cast<const void*>(nullptr));
 }
 
 void GfxDeviceClient::Reserved186()
 {
-    if (!m_Serializing) {
-        m_RealDevice->Reserved186();
-        return;
-    }
-    WriteCommand(kGfxCmd_Reserved186);
-    Write<SInt32>(0);
+    Send(
+        kNoPublish, kGfxCmd_Reserved186, [&](GfxThreadableDevice& real) { real.Reserved186(); }, SInt32(0));
 }
 
 void GfxDeviceClient::Reserved187()
 {
-    if (!m_Serializing) {
-        m_RealDevice->Reserved187();
-        return;
-    }
-    WriteCommand(kGfxCmd_Reserved187);
-    Write<SInt32>(0);
+    Send(
+        kNoPublish, kGfxCmd_Reserved187, [&](GfxThreadableDevice& real) { real.Reserved187(); }, SInt32(0));
 }
 
 void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, UInt32 flags)
 {
-    if (!m_Serializing) {
-        m_RealDevice->CreateComputeBuffer(id, count, stride, flags);
-        return;
-    }
-    WriteCommand(kGfxCmd_CreateComputeBuffer);
-    Write<SInt64>(id);
-    Write<UInt64>(count);
-    Write<UInt64>(stride);
-    Write<UInt32>(flags);
+    Send(
+        kNoPublish, kGfxCmd_CreateComputeBuffer,
+        [&](GfxThreadableDevice& real) { real.CreateComputeBuffer(id, count, stride, flags); }, SInt64(id),
+        UInt64(count), UInt64(stride), UInt32(flags));
 }
 
 void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID id)
 {
-    if (!m_Serializing) {
-        m_RealDevice->DestroyComputeBuffer(id);
-        return;
-    }
-    WriteCommand(kGfxCmd_DestroyComputeBuffer);
-    Write<SInt64>(id);
+    Send(
+        kNoPublish, kGfxCmd_DestroyComputeBuffer, [&](GfxThreadableDevice& real) { real.DestroyComputeBuffer(id); },
+        SInt64(id));
 }
 
 void GfxDeviceClient::Reserved190()
@@ -1409,57 +1313,39 @@ void GfxDeviceClient::Reserved191()
 
 void GfxDeviceClient::Reserved192()
 {
-    if (!m_Serializing) {
-        m_RealDevice->Reserved192();
-        return;
-    }
-    WriteCommand(kGfxCmd_Reserved192);
-    Write<const void*>(nullptr);
+    Send(
+        kNoPublish, kGfxCmd_Reserved192, [&](GfxThreadableDevice& real) { real.Reserved192(); },
+        static_cast<const void*>(nullptr));
 }
 
 void GfxDeviceClient::Reserved193()
 {
-    if (!m_Serializing) {
-        m_RealDevice->Reserved193();
-        return;
-    }
-    WriteCommand(kGfxCmd_Reserved193);
-    Write<const void*>(nullptr);
-    Write(GfxCmdFloat3{});
+    Send(
+        kNoPublish, kGfxCmd_Reserved193, [&](GfxThreadableDevice& real) { real.Reserved193(); },
+        static_cast<const void*>(nullptr), GfxCmdFloat3{});
 }
 
 void GfxDeviceClient::DrawProcedural(GfxPrimitiveType topology, SInt32 vertexCount, SInt32 instanceCount)
 {
-    if (!m_Serializing) {
-        m_RealDevice->DrawProcedural(topology, vertexCount, instanceCount);
-        return;
-    }
-    WriteCommand(kGfxCmd_DrawProcedural);
-    Write<SInt32>(topology);
-    Write<SInt32>(vertexCount);
-    Write<SInt32>(instanceCount);
+    Send(
+        kNoPublish, kGfxCmd_DrawProcedural,
+        [&](GfxThreadableDevice& real) { real.DrawProcedural(topology, vertexCount, instanceCount); }, SInt32(topology),
+        SInt32(vertexCount), SInt32(instanceCount));
 }
 
 void GfxDeviceClient::DrawProceduralIndirect(GfxPrimitiveType topology, ComputeBufferID argsBuffer, UInt32 argsOffset)
 {
-    if (!m_Serializing) {
-        m_RealDevice->DrawProceduralIndirect(topology, argsBuffer, argsOffset);
-        return;
-    }
-    WriteCommand(kGfxCmd_DrawProceduralIndirect);
-    Write<SInt32>(topology);
-    Write<SInt64>(argsBuffer);
-    Write<UInt32>(argsOffset);
+    Send(
+        kNoPublish, kGfxCmd_DrawProceduralIndirect,
+        [&](GfxThreadableDevice& real) { real.DrawProceduralIndirect(topology, argsBuffer, argsOffset); },
+        SInt32(topology), SInt64(argsBuffer), UInt32(argsOffset));
 }
 
 void GfxDeviceClient::SetStereoTarget(SInt32 eye)
 {
-    if (!m_Serializing) {
-        m_RealDevice->SetStereoTarget(eye);
-        return;
-    }
-    WriteCommand(kGfxCmd_SetStereoTarget);
-    Write<SInt32>(eye);
+    Send(
+        kNoPublish, kGfxCmd_SetStereoTarget, [&](GfxThreadableDevice& real) { real.SetStereoTarget(eye); },
+        SInt32(eye));
 }
 
 bool GfxDeviceClient::Reserved197() { return m_RealDevice == nullptr || m_RealDevice->Reserved197(); }

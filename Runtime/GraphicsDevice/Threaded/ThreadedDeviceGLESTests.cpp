@@ -2,7 +2,6 @@
 // test's thread and replayed by the worker thread reads back byte for byte what the device draws when called
 // directly; so does a display list recorded once and called again with other property values.
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
-#include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"

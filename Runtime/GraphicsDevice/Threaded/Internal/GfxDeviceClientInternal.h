@@ -62,3 +62,16 @@ void GfxDeviceClient::Write(const T& value)
 {
     m_CurrentStream->WriteValueType(value);
 }
+
+template <class Forward, class... Items>
+void GfxDeviceClient::Send(Publish publish, SInt32 command, Forward forward, const Items&... items)
+{
+    if (!m_Serializing) {
+        forward(*m_RealDevice);
+        return;
+    }
+    WriteCommand(command);
+    (Write(items), ...);
+    if (publish == kPublish)
+        Submit();
+}
