@@ -544,10 +544,7 @@ void GfxDeviceClient::DisableFog()
     m_FogParams.mode = 0;
     if (m_RecordingDepth > 0)
         m_CurrentContext->fogRecordOffset = -2;
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_DisableFog);
-    else
-        m_RealDevice->DisableFog();
+    Send(kNoPublish, kGfxCmd_DisableFog, [&](GfxThreadableDevice& real) { real.DisableFog(); });
 }
 
 // ---- Viewport and scissor ----
@@ -586,10 +583,7 @@ void GfxDeviceClient::SetScissorRect(SInt32 x, SInt32 y, SInt32 width, SInt32 he
 void GfxDeviceClient::DisableScissor()
 {
     m_ScissorState = 0;
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_DisableScissor);
-    else
-        m_RealDevice->DisableScissor();
+    Send(kNoPublish, kGfxCmd_DisableScissor, [&](GfxThreadableDevice& real) { real.DisableScissor(); });
 }
 
 bool GfxDeviceClient::IsScissorEnabled() const { return m_ScissorState == 1; }
@@ -665,10 +659,7 @@ void GfxDeviceClient::EndFrame()
     if (!m_InsideFrame)
         return;
     m_InsideFrame = false;
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_EndFrame);
-    else
-        m_RealDevice->EndFrame();
+    Send(kNoPublish, kGfxCmd_EndFrame, [&](GfxThreadableDevice& real) { real.EndFrame(); });
 }
 
 void GfxDeviceClient::PresentFrame() { PresentFrameWithCount(nullptr); }
@@ -790,47 +781,32 @@ void GfxDeviceClient::ReleaseContext()
 void GfxDeviceClient::ResetFrameStats()
 {
     m_Stats.ResetFrame();
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_ResetFrameStats);
-    else
-        m_RealDevice->ResetFrameStats();
+    Send(kNoPublish, kGfxCmd_ResetFrameStats, [&](GfxThreadableDevice& real) { real.ResetFrameStats(); });
 }
 
 void GfxDeviceClient::BeginFrameStats()
 {
     m_Stats.ResetFrame();
     m_Stats.BeginFrame();
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_BeginFrameStats);
-    else
-        m_RealDevice->BeginFrameStats();
+    Send(kNoPublish, kGfxCmd_BeginFrameStats, [&](GfxThreadableDevice& real) { real.BeginFrameStats(); });
 }
 
 void GfxDeviceClient::EndFrameStats()
 {
     m_Stats.EndFrame();
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_EndFrameStats);
-    else
-        m_RealDevice->EndFrameStats();
+    Send(kNoPublish, kGfxCmd_EndFrameStats, [&](GfxThreadableDevice& real) { real.EndFrameStats(); });
 }
 
 void GfxDeviceClient::SaveStats()
 {
     GfxDevice::SaveStats();
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_SaveStats);
-    else
-        m_RealDevice->SaveStats();
+    Send(kNoPublish, kGfxCmd_SaveStats, [&](GfxThreadableDevice& real) { real.SaveStats(); });
 }
 
 void GfxDeviceClient::RestoreStats()
 {
     GfxDevice::RestoreStats();
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_RestoreStats);
-    else
-        m_RealDevice->RestoreStats();
+    Send(kNoPublish, kGfxCmd_RestoreStats, [&](GfxThreadableDevice& real) { real.RestoreStats(); });
 }
 
 void GfxDeviceClient::CollectWorkerStats()

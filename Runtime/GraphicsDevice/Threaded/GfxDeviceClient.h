@@ -303,6 +303,8 @@ private:
     void UpdateBuffer(SInt32 command, Buffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
                       UInt32 flags, Real forward);
     template <class Staged, class Real>
+    void DeleteBuffer(SInt32 command, Staged* buffer, Real deleteReal);
+    template <class Staged, class Real>
     void EndBufferWrite(SInt32 command, Staged& buffer, size_t bytesWritten, Real forward);
 
     GfxDeviceWorker* m_Worker = nullptr;

@@ -155,40 +155,34 @@ void GfxDeviceClient::EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWri
                        [&](VertexBuffer* real) { m_RealDevice->EndVertexBufferWrite(real, bytesWritten); });
 }
 
-void GfxDeviceClient::DeleteIndexBuffer(IndexBuffer* buffer)
+template <class Staged, class Real>
+void GfxDeviceClient::DeleteBuffer(SInt32 command, Staged* buffer, Real deleteReal)
 {
     if (buffer == nullptr)
         return;
     UnlinkBuffer(buffer);
-    ThreadedIndexBuffer* client = static_cast<ThreadedIndexBuffer*>(buffer);
-    FreeStaging(client->staging);
+    FreeStaging(buffer->staging);
     if (m_Serializing) {
-        WriteCommand(kGfxCmd_DeleteIndexBuffer);
-        Write<const void*>(buffer);
+        WriteCommand(command);
+        Write<const void*>(buffer);  // the worker deletes the real buffer, then this one
         Submit();
     } else {
-        if (client->realBuffer != nullptr)
-            m_RealDevice->DeleteIndexBuffer(client->realBuffer);
-        delete client;
+        if (buffer->realBuffer != nullptr)
+            deleteReal(buffer->realBuffer);
+        delete buffer;
     }
+}
+
+void GfxDeviceClient::DeleteIndexBuffer(IndexBuffer* buffer)
+{
+    DeleteBuffer(kGfxCmd_DeleteIndexBuffer, static_cast<ThreadedIndexBuffer*>(buffer),
+                 [&](IndexBuffer* real) { m_RealDevice->DeleteIndexBuffer(real); });
 }
 
 void GfxDeviceClient::DeleteVertexBuffer(VertexBuffer* buffer)
 {
-    if (buffer == nullptr)
-        return;
-    UnlinkBuffer(buffer);
-    ThreadedVertexBuffer* client = static_cast<ThreadedVertexBuffer*>(buffer);
-    FreeStaging(client->staging);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_DeleteVertexBuffer);
-        Write<const void*>(buffer);
-        Submit();
-    } else {
-        if (client->realBuffer != nullptr)
-            m_RealDevice->DeleteVertexBuffer(client->realBuffer);
-        delete client;
-    }
+    DeleteBuffer(kGfxCmd_DeleteVertexBuffer, static_cast<ThreadedVertexBuffer*>(buffer),
+                 [&](VertexBuffer* real) { m_RealDevice->DeleteVertexBuffer(real); });
 }
 
 VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const ChannelInfoArray& channels)
@@ -299,10 +293,7 @@ void GfxDeviceClient::AddStaticBatchingStats(SInt32 primitives, SInt32 vertices,
 void GfxDeviceClient::IncrementStatCounter()
 {
     GfxDevice::IncrementStatCounter();
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_IncrementStatCounter);
-    else
-        m_RealDevice->IncrementStatCounter();
+    Send(kNoPublish, kGfxCmd_IncrementStatCounter, [&](GfxThreadableDevice& real) { real.IncrementStatCounter(); });
 }
 
 void GfxDeviceClient::BeginDynamicBatching(const ShaderChannelAssignment& channels, UInt32 channelMask, size_t stride,
@@ -1234,10 +1225,8 @@ void GfxDeviceClient::SetRandomWriteTargetBuffer(SInt32 index, ComputeBufferID i
 
 void GfxDeviceClient::ClearRandomWriteTargets()
 {
-    if (m_Serializing)
-        WriteCommand(kGfxCmd_ClearRandomWriteTargets);
-    else
-        m_RealDevice->ClearRandomWriteTargets();
+    Send(kNoPublish, kGfxCmd_ClearRandomWriteTargets,
+         [&](GfxThreadableDevice& real) { real.ClearRandomWriteTargets(); });
 }
 
 // The interface's reserved compute operations take no values here: their commands travel empty (no holder, no
