@@ -712,13 +712,11 @@ void GfxDeviceClient::ResetDynamicResources() { GetRealGfxDevice().ResetDynamicR
 
 void GfxDeviceClient::FinishRendering()
 {
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_FinishRendering);
-        Submit();
-        WaitForWorker();
-    } else {
+    if (AnswersDirectly()) {
         m_RealDevice->FinishRendering();
+        return;
     }
+    SendSynchronous([&] { WriteCommand(kGfxCmd_FinishRendering); });
 }
 
 // ---- CPU fences ----

@@ -284,6 +284,11 @@ private:
     // The stream's byte offset of an item just reserved at pointer, for display-list patches.
     size_t RecordingOffset(const void* pointer) const;
     void WaitForWorker();
+    // Writes a command whose answer the caller needs to the live ring, publishes it and waits for the reply.
+    template <class WriteItems>
+    void SendSynchronous(WriteItems write);
+    // No worker thread reads the ring, or this thread borrows the context: the real device answers here.
+    bool AnswersDirectly() const { return !m_Threaded || !m_Serializing; }
     void MarkRecordingFailed();
     void WriteSetRenderTargets(const RenderTargetSetup& setup);
     // Fills the texture bindings, scales and colours of a combiner set's stages from the sheets; while

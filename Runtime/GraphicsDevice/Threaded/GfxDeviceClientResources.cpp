@@ -258,6 +258,7 @@ void GfxDeviceClient::FinishAsyncJob(UInt32 handle)
 
 void GfxDeviceClient::FinishAllAsyncJobs()
 {
+    GetAsyncJobHandles().FreeAll();
     if (m_Threaded) {
         WriteCommand(kGfxCmd_FinishAllAsyncJobs);
         Submit();
@@ -675,21 +676,14 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
 
 GfxTextureValue GfxDeviceClient::QueryTextureValue(TextureID texture, SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e)
 {
-    if (!m_Serializing)
-        return m_RealDevice->QueryTextureValue(texture, a, b, c, d, e);
     MarkRecordingFailed();
+    if (AnswersDirectly())
+        return m_RealDevice->QueryTextureValue(texture, a, b, c, d, e);
     GfxTextureValue result{1, 1};
-    // A query is answered by the live ring's reader, also while a list is being recorded.
-    CommandStreamBuffer* current = m_CurrentStream;
-    if (m_Threaded)
-        m_CurrentStream = &m_Contexts[0]->stream;
-    else
-        return result;
-    WriteCommand(kGfxCmd_QueryTextureValue);
-    Write(GfxCmdQueryTextureValue{texture, a, b, c, d, e, 0, &result});
-    Submit();
-    WaitForWorker();
-    m_CurrentStream = current;
+    SendSynchronous([&] {
+        WriteCommand(kGfxCmd_QueryTextureValue);
+        Write(GfxCmdQueryTextureValue{texture, a, b, c, d, e, 0, &result});
+    });
     return result;
 }
 
@@ -863,16 +857,13 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle combiners, cons
 
 GpuProgram* GfxDeviceClient::CreateGpuProgram(const char* source, CreateGpuProgramOutput& output)
 {
-    if (!m_Threaded)
+    if (AnswersDirectly())
         return m_RealDevice->CreateGpuProgram(source, output);
     GpuProgram* result = nullptr;
-    CommandStreamBuffer* current = m_CurrentStream;
-    m_CurrentStream = &m_Contexts[0]->stream;  // the live ring, also while a list is being recorded
-    WriteCommand(kGfxCmd_CreateGpuProgram);
-    Write(GfxCmdCreateGpuProgram{source, &output, &result});
-    Submit();
-    WaitForWorker();
-    m_CurrentStream = current;
+    SendSynchronous([&] {
+        WriteCommand(kGfxCmd_CreateGpuProgram);
+        Write(GfxCmdCreateGpuProgram{source, &output, &result});
+    });
     return result;
 }
 
@@ -1024,26 +1015,28 @@ void GfxDeviceClient::ImmediateEnd()
 
 bool GfxDeviceClient::CaptureScreenshot(SInt32 x, SInt32 y, SInt32 width, SInt32 height, UInt8* rgba32)
 {
-    if (!m_Serializing)
+    if (AnswersDirectly())
         return m_RealDevice->CaptureScreenshot(x, y, width, height, rgba32);
+    MarkRecordingFailed();
     bool result = false;
-    WriteCommand(kGfxCmd_CaptureScreenshot);
-    Write(GfxCmdCaptureScreenshot{x, y, width, height, rgba32, &result});
-    Submit();
-    WaitForWorker();
+    SendSynchronous([&] {
+        WriteCommand(kGfxCmd_CaptureScreenshot);
+        Write(GfxCmdCaptureScreenshot{x, y, width, height, rgba32, &result});
+    });
     return result;
 }
 
 bool GfxDeviceClient::ReadbackImage(PixelImageView& image, SInt32 left, SInt32 bottom, SInt32 width, SInt32 height,
                                     SInt32 destX, SInt32 destY)
 {
-    if (!m_Serializing)
+    if (AnswersDirectly())
         return m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
+    MarkRecordingFailed();
     bool result = false;
-    WriteCommand(kGfxCmd_ReadbackImage);
-    Write(GfxCmdReadbackImage{&image, left, bottom, width, height, destX, destY, &result});
-    Submit();
-    WaitForWorker();
+    SendSynchronous([&] {
+        WriteCommand(kGfxCmd_ReadbackImage);
+        Write(GfxCmdReadbackImage{&image, left, bottom, width, height, destX, destY, &result});
+    });
     return result;
 }
 
@@ -1062,14 +1055,14 @@ void GfxDeviceClient::BeforeDrawCall() {}
 
 void GfxDeviceClient::Reserved151(void* data)
 {
-    if (!m_Serializing) {
+    if (AnswersDirectly()) {
         m_RealDevice->Reserved151(data);
         return;
     }
-    WriteCommand(kGfxCmd_Reserved151);
-    Write<const void*>(data);
-    Submit();
-    WaitForWorker();
+    SendSynchronous([&] {
+        WriteCommand(kGfxCmd_Reserved151);
+        Write<const void*>(data);
+    });
 }
 
 // ---- Miscellaneous ----
@@ -1188,17 +1181,17 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID id, const void* data,
 
 void GfxDeviceClient::Reserved179(void* data, size_t size, size_t offset)
 {
-    if (!m_Serializing) {
+    MarkRecordingFailed();
+    if (AnswersDirectly()) {
         m_RealDevice->Reserved179(data, size, offset);
         return;
     }
-    MarkRecordingFailed();
-    WriteCommand(kGfxCmd_Reserved179);
-    Write<const void*>(data);
-    Write<UInt64>(offset);
-    Write<UInt64>(size);
-    Submit();
-    WaitForWorker();
+    SendSynchronous([&] {
+        WriteCommand(kGfxCmd_Reserved179);
+        Write<const void*>(data);
+        Write<UInt64>(offset);
+        Write<UInt64>(size);
+    });
 }
 
 void GfxDeviceClient::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, UInt32 offset)

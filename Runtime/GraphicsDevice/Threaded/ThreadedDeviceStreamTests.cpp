@@ -579,6 +579,13 @@ TEST_F(ThreadedDisplayListTest, AListCannotHoldAnUploadButItsCommandsRanOnce)
     EXPECT_EQ(s_Device->Count("UploadTexture2D"), 1u);
     ASSERT_EQ(s_Device->viewports.size(), 1u);
     EXPECT_EQ(s_Device->viewports[0][0], 5);
+
+    // A read-back while recording is answered at once by the worker; the list could not hold it.
+    ASSERT_TRUE(client->BeginRecording());
+    UInt8 pixel[4] = {};
+    EXPECT_TRUE(client->CaptureScreenshot(0, 0, 1, 1, pixel));
+    EXPECT_EQ(pixel[0], 7);
+    EXPECT_FALSE(client->EndRecording(&list, nullptr));
 }
 
 TEST_F(ThreadedDisplayListTest, FogRecordedInAListBecomesTheClientsFog)

@@ -75,3 +75,16 @@ void GfxDeviceClient::Send(Publish publish, SInt32 command, Forward forward, con
     if (publish == kPublish)
         Submit();
 }
+
+template <class WriteItems>
+void GfxDeviceClient::SendSynchronous(WriteItems write)
+{
+    // An answer is needed now: the command goes to the live ring, also while a list is being recorded (a
+    // recorded copy would have nobody to answer it).
+    CommandStreamBuffer* current = m_CurrentStream;
+    m_CurrentStream = &m_Contexts[0]->stream;
+    write();
+    Submit();
+    WaitForWorker();
+    m_CurrentStream = current;
+}
