@@ -226,14 +226,18 @@ TEST_F(ThreadedStreamTest, BlocksTravelInlineUpToHalfTheRingAndInChunksBeyondAnd
     EXPECT_EQ(s_Device->liveVertexBuffers, 0);
 
     // A display list holds even the larger block inline: its bytes contain it whole.
+    VertexBuffer* recorded = client->CreateVertexBuffer();
     ASSERT_TRUE(client->BeginRecording());
-    client->UpdateVertexBuffer(client->CreateVertexBuffer(), 0, 1, half + 1, data.data(), 0);
-    const size_t recorded = client->GetCurrentStream().GetDataSize();
-    EXPECT_GT(recorded, half + 1);
-    EXPECT_LT(recorded, half + 1 + 256);
+    client->UpdateVertexBuffer(recorded, 0, 1, half + 1, data.data(), 0);
+    const size_t recordedBytes = client->GetCurrentStream().GetDataSize();
+    EXPECT_GT(recordedBytes, half + 1);
+    EXPECT_LT(recordedBytes, half + 1 + 256);
     GfxDisplayList* list = nullptr;
     EXPECT_TRUE(client->EndRecording(&list, nullptr));
     list->Release(kMemGfxThread);
+    client->FinishRendering();
+    EXPECT_EQ(RealData(recorded).size(), half + 1);
+    client->DeleteVertexBuffer(recorded);
     client->FinishRendering();
 }
 
