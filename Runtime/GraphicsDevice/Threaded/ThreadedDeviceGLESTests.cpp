@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Tessary/Program.h"
+#include "Runtime/Shaders/TextureCombiner.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,21 @@
 namespace {
 
 using Pixels = std::vector<UInt8>;
+
+// No program: the fixed-function emulation draws.
+void UnbindPrograms(GfxDevice& device)
+{
+    auto* threadable = dynamic_cast<GfxThreadableDevice*>(&device);
+    if (threadable == nullptr) {
+        Tessary::SubProgram* variants[kShaderTypeCount] = {};
+        device.SetShadersMainThread(variants, nullptr);
+        return;
+    }
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const UInt8* buffers[kShaderTypeCount] = {};
+    threadable->SetShadersThreadable(programs, params, buffers);
+}
 
 // The pass of a test scene: the two-colour program, its values from a material sheet and the global sheet.
 void BindPass(GfxDevice& device, Tessary::SubProgram& program, const Tessary::PropertySheet& sheet)
@@ -99,8 +115,8 @@ protected:
         device.DeleteIndexBuffer(scene.indices);
     }
 
-    // A quad of half size at (x, y) in clip space, drawn with the pass.
-    static void DrawQuad(GfxDevice& device, Scene& scene, float x, float y)
+    // A quad of half size at (x, y) in clip space, drawn with the pass (or with what is bound).
+    static void DrawQuad(GfxDevice& device, Scene& scene, float x, float y, bool bindPass = true)
     {
         Matrix4x4f world;
         world.SetIdentity();
@@ -108,7 +124,8 @@ protected:
         world[12] = x;
         world[13] = y;
         device.SetWorldMatrix(world);
-        BindPass(device, *scene.program, scene.sheet);
+        if (bindPass)
+            BindPass(device, *scene.program, scene.sheet);
         const VertexStreamSource stream{scene.vertices, 12};
         DrawBuffersRange range;
         range.indexCount = 6;
@@ -158,6 +175,33 @@ protected:
             vbo.ReleaseChunk(3, 0);
             vbo.DrawChunk(scene.channels, scene.declaration);
         }
+
+        // A fixed-function pass: one stage that replaces the colour with its constant, the global colour's
+        // alpha; a quad through it, and a triangle of immediate geometry.
+        Tessary::TextureStage stage;
+        stage.colorCombiner = Tessary::TextureCombiner::Encode(Tessary::TextureCombiner::kOpReplace,
+                                                               Tessary::TextureCombiner::kSourceConstant, 0, 0, 1);
+        stage.alphaCombiner = stage.colorCombiner;
+        stage.constantColor.val[0].val = 0.9f;
+        stage.constantColor.val[1].val = 0.4f;
+        stage.constantColor.val[2].nameIndex = FastPropertyName::FromString("_Blue").index;
+        stage.constantColor.val[3].val = 1.0f;
+        stage.hasConstantColor = true;
+        scene.sheet.SetFloat(FastPropertyName::FromString("_Blue"), 0.2f);
+        TextureCombinersHandle combiners = device.CreateTextureCombiners(1, &stage, &scene.sheet, false, false);
+        EXPECT_NE(combiners, nullptr);
+        UnbindPrograms(device);
+        device.SetTextureCombiners(combiners, &scene.sheet);
+        DrawQuad(device, scene, -0.5f, 0.5f, false);
+        device.SetWorldMatrix(identity);
+        device.ImmediateBegin(kPrimitiveTriangles, nullptr);
+        device.ImmediateVertex(-0.9f, 0.1f, 0.0f);
+        device.ImmediateVertex(-0.9f, 0.4f, 0.0f);
+        device.ImmediateVertex(-0.6f, 0.1f, 0.0f);
+        device.ImmediateEnd();
+        device.DeleteTextureCombiners(combiners);
+        EXPECT_EQ(combiners, nullptr);
+
         Pixels pixels(size_t(kSize * kSize * 4));
         EXPECT_TRUE(device.CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
         return pixels;
@@ -222,8 +266,15 @@ TEST_F(ThreadedDeviceGLESTest, AFrameThroughTheWorkerReadsBackWhatTheDeviceDraws
     const Pixels expected = DrawFrame(Device(), direct, nothing);
     DropScene(Device(), direct);
     DropProgram(direct);
-    // The scene is not trivially uniform: the quads and the scissored clear show.
+    // The scene is not trivially uniform: the quads, the scissored clear, the fixed-function quad (its constant
+    // colour, blue from the sheet) and the immediate triangle show.
     EXPECT_NE(expected[(64 * kSize + 64) * 4 + 1], expected[(200 * kSize + 200) * 4 + 1]);
+    const auto at = [&](int x, int y, int c) { return int(expected[size_t((y * kSize + x) * 4 + c)]); };
+    EXPECT_NEAR(at(64, 192, 0), 230, 1);
+    EXPECT_NEAR(at(64, 192, 1), 102, 1);
+    EXPECT_NEAR(at(64, 192, 2), 51, 1);
+    EXPECT_NEAR(at(17, 145, 0), 230, 1);
+    EXPECT_EQ(at(110, 20, 1), 255);  // the scissored clear
 
     StartClient();
     ASSERT_FALSE(HasFatalFailure());
