@@ -786,12 +786,16 @@ void GfxDeviceClient::BeginFrameStats()
 {
     m_Stats.ResetFrame();
     m_Stats.BeginFrame();
+    m_FrameWaitStart = m_CurrentStream->GetWriterWaitTime();
     Send(kNoPublish, kGfxCmd_BeginFrameStats, [&](GfxThreadableDevice& real) { real.BeginFrameStats(); });
 }
 
 void GfxDeviceClient::EndFrameStats()
 {
     m_Stats.EndFrame();
+    // The time spent waiting for room in the ring is the worker's, not this frame's.
+    const UInt64 waited = UInt64((m_CurrentStream->GetWriterWaitTime() - m_FrameWaitStart) * 1e9);
+    m_Stats.frameTicks = m_Stats.frameTicks > waited ? m_Stats.frameTicks - waited : 0;
     Send(kNoPublish, kGfxCmd_EndFrameStats, [&](GfxThreadableDevice& real) { real.EndFrameStats(); });
 }
 

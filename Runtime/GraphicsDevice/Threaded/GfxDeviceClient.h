@@ -341,6 +341,7 @@ private:
     bool m_SRGBWrite = false;
     bool m_Wireframe = false;
     SInt32 m_Reserved198 = 0;
+    double m_FrameWaitStart = 0.0;  // the stream's writer wait time when the frame's statistics began
     GfxVertexLight m_Lights[kMaxSupportedVertexLights] = {};
     float m_Ambient[4] = {};
     std::vector<UInt8> m_TemporaryValues;  // prepared program values on the forwarding path

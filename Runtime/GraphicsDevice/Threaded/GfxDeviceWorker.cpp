@@ -789,10 +789,16 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     case kGfxCmd_BeginFrameStats:
         device.BeginFrameStats();
+        m_FrameWaitStart = m_MainStream->GetReaderWaitTime();
         break;
-    case kGfxCmd_EndFrameStats:
+    case kGfxCmd_EndFrameStats: {
         device.EndFrameStats();
+        // The time this thread slept waiting for commands is not the device's.
+        UInt64& frameTicks = device.GetFrameStats().frameTicks;
+        const UInt64 waited = UInt64((m_MainStream->GetReaderWaitTime() - m_FrameWaitStart) * 1e9);
+        frameTicks = frameTicks > waited ? frameTicks - waited : 0;
         break;
+    }
     case kGfxCmd_SaveStats:
         device.SaveStats();
         break;

@@ -84,6 +84,7 @@ private:
     std::vector<std::unique_ptr<CommandStreamBuffer>> m_ReplayStreams;
     std::vector<ThreadedDisplayList*> m_ReplayedLists;
     SInt32 m_ReplayDepth = 0;
+    double m_FrameWaitStart = 0.0;  // the ring's reader wait time when the frame's statistics began
     std::atomic<UInt32> m_CompletedFences{0};
     std::atomic<SInt32> m_LastPresented{0};
     std::atomic<bool> m_HoldsContext{true};
