@@ -1,6 +1,7 @@
 // The threaded front in front of a recording device: what the client writes (the stream read back item by
 // item), and what the worker makes of it (the calls the device saw, in order).
 #include "Runtime/Foundation/CommandStreamBuffer.h"
+#include "Runtime/GraphicsDevice/BatchWriters.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
@@ -488,6 +489,53 @@ TEST_F(ThreadedStreamTest, TheWorkersStatisticsReachTheClient)
     client->CollectWorkerStats();
     EXPECT_EQ(client->GetFrameStats().batching.primitives, 10);
     EXPECT_EQ(client->GetFrameStats().statCounter, 1);
+}
+
+TEST_F(ThreadedStreamTest, DynamicBatchesAndSpritesDrawWhatTheDeviceDrawsDirectly)
+{
+    struct Vertex {
+        float x, y, z;
+        UInt32 color;
+    };
+    const std::vector<Vertex> square = {{0, 0, 0, 0x11}, {1, 0, 0, 0x22}, {0, 1, 0, 0x33}, {1, 1, 0, 0x44}};
+    const UInt16 strip[4] = {0, 1, 2, 3};
+    const float spriteVertices[4 * 5] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    const UInt16 spriteIndices[6] = {0, 1, 2, 2, 1, 3};
+    const auto draw = [&](GfxDevice& device) {
+        BatchMeshVertexData mesh;
+        mesh.vertices = reinterpret_cast<const UInt8*>(square.data());
+        mesh.stride = sizeof(Vertex);
+        mesh.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        mesh.channels[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatColor, 4};
+        Matrix4x4f moved;
+        moved.SetTranslate(Vector3f(10, 0, 0));
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        const UInt32 mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+        device.BeginDynamicBatching(ShaderChannelAssignment(), mask, sizeof(Vertex), nullptr, 8, 16,
+                                    kPrimitiveTriangleStrip);
+        device.DynamicBatchMesh(identity, mesh, 0, 4, strip, 4, 0);
+        device.DynamicBatchMesh(moved, mesh, 0, 4, strip, 4, 0);
+        device.EndDynamicBatching(0);
+        BatchSpriteData sprite;
+        sprite.vertices = reinterpret_cast<const UInt8*>(spriteVertices);
+        sprite.vertexCount = 4;
+        sprite.indices = spriteIndices;
+        sprite.indexCount = 6;
+        device.DynamicBatchSprite(moved, sprite, 0xFF00FF00u);
+    };
+    OrderDevice direct;
+    draw(direct);
+    std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+    draw(*client);
+    client->FinishRendering();
+    ASSERT_EQ(s_Device->draws.size(), direct.draws.size());
+    ASSERT_FALSE(direct.draws.empty());
+    for (size_t i = 0; i < direct.draws.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s_Device->draws[i].indices, direct.draws[i].indices);
+        EXPECT_EQ(s_Device->draws[i].vertices, direct.draws[i].vertices);
+    }
 }
 
 // ---- Display lists ----
