@@ -80,6 +80,10 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, bool noWorker)
 
 GfxDeviceClient::~GfxDeviceClient()
 {
+    // The base's own buffers (custom indices, default channels) go through this client's delete operations
+    // while the worker still reads them.
+    if (m_RealDevice != nullptr && (m_Worker == nullptr || !m_Worker->IsInvalid()))
+        ReleaseBaseGPUObjects();
     if (m_Threaded && m_RealDevice != nullptr && m_Worker->HasThread()) {
         m_CurrentStream = &m_Contexts[0]->stream;
         if (m_Worker->IsInvalid())

@@ -474,8 +474,16 @@ TEST_F(ThreadedStreamTest, WithoutAThreadTheClientForwardsWithRealHandles)
     // No fences to wait for, no context to borrow.
     EXPECT_EQ(client->InsertCPUFence(), 0u);
     client->WaitOnCPUFence(5);
+    // Indices from memory go through the base's growable index buffer, made and freed through the client.
+    const UInt16 triangle[3] = {0, 1, 2};
+    const VertexStreamSource stream{buffer, 4};
+    client->DrawCustomIndexed(triangle, 3, 0, &stream, 1, 0, 1, nullptr, ShaderChannelAssignment());
+    ASSERT_EQ(s_Device->draws.size(), 1u);
+    EXPECT_EQ(s_Device->draws[0].indices, (std::vector<UInt16>{0, 1, 2}));
     client->DeleteVertexBuffer(buffer);
     EXPECT_EQ(s_Device->liveVertexBuffers, 0);
+    client.reset();
+    EXPECT_EQ(RecordingGfxDevice::s_LiveBuffers, 0);
 }
 
 TEST_F(ThreadedStreamTest, TheWorkersStatisticsReachTheClient)
