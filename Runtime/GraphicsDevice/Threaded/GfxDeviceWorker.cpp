@@ -21,17 +21,6 @@
 
 namespace {
 std::atomic<SInt32> s_LastCommand{0};
-
-template <class T>
-T Read(CommandStreamBuffer& stream)
-{
-    return stream.ReadValueType<T>();
-}
-template <class T>
-T* ReadPointer(CommandStreamBuffer& stream)
-{
-    return static_cast<T*>(stream.ReadValueType<void*>());
-}
 }  // namespace
 
 SInt32 GetLastGfxCommand() { return s_LastCommand.load(std::memory_order_relaxed); }
@@ -187,7 +176,7 @@ const void* GfxDeviceWorker::ReadDataBlock(CommandStreamBuffer& stream, size_t s
 
 void GfxDeviceWorker::RunBufferRangeWrite(CommandStreamBuffer& stream, bool indices)
 {
-    const GfxCmdBufferRange range = Read<GfxCmdBufferRange>(stream);
+    const GfxCmdBufferRange range = GfxRead<GfxCmdBufferRange>(stream);
     const UInt8* data = static_cast<const UInt8*>(ReadDataBlock(stream, size_t(range.size), false));
     GfxBuffer* real = indices ? static_cast<GfxBuffer*>(RealBuffer(static_cast<IndexBuffer*>(range.buffer)))
                               : static_cast<GfxBuffer*>(RealBuffer(static_cast<VertexBuffer*>(range.buffer)));
@@ -245,92 +234,111 @@ void GfxDeviceWorker::CallImmediate(ThreadedDisplayList* list)
 
 bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
 {
-    GfxThreadableDevice& device = *m_RealDevice;
-    const SInt32 command = Read<SInt32>(stream);
+    const SInt32 command = GfxRead<SInt32>(stream);
     const SInt32 previous = s_LastCommand.load(std::memory_order_relaxed);
+    const bool known =
+        command < kGfxCmd_BeginFrame ? RunStateCommand(command, stream) : RunFrameCommand(command, stream);
+    if (!known) {
+        // Not a command this reader knows: what follows cannot be read in step. Stop here, answer every
+        // waiting client call, and let the device report itself invalid.
+        ReportUnhandledCommand(previous, command, stream);
+        m_Invalid.store(true, std::memory_order_release);
+        m_Quit.store(true, std::memory_order_relaxed);
+        Signal(m_ReplySemaphore);
+        Signal(m_PresentSemaphore);
+        return false;
+    }
+    s_LastCommand.store(command, std::memory_order_relaxed);
+    return true;
+}
+
+// States, matrices, fixed function, textures, programs, lights, batching, skinning, surfaces and uploads.
+bool GfxDeviceWorker::RunStateCommand(SInt32 command, CommandStreamBuffer& stream)
+{
+    GfxThreadableDevice& device = *m_RealDevice;
     switch (command) {
     case kGfxCmd_InvalidateState:
         device.InvalidateState();
         break;
     case kGfxCmd_SetStoredModeValue:
-        device.SetStoredModeValue(Read<SInt32>(stream));
+        device.SetStoredModeValue(GfxRead<SInt32>(stream));
         break;
     case kGfxCmd_Clear: {
-        const GfxCmdClear clear = Read<GfxCmdClear>(stream);
+        const GfxCmdClear clear = GfxRead<GfxCmdClear>(stream);
         device.Clear(UInt32(clear.flags), clear.color, clear.depth, clear.stencil);
         stream.ReadRelease();
         break;
     }
     case kGfxCmd_SetUserBackfaceMode:
-        device.SetUserBackfaceMode(Read<SInt32>(stream) != 0);
+        device.SetUserBackfaceMode(GfxRead<SInt32>(stream) != 0);
         break;
     case kGfxCmd_SetForceCullMode:
-        device.SetForceCullMode(GfxCullMode(Read<SInt32>(stream)));
+        device.SetForceCullMode(GfxCullMode(GfxRead<SInt32>(stream)));
         break;
     case kGfxCmd_SetInvertProjectionMatrix:
-        device.SetInvertProjectionMatrix(Read<SInt32>(stream) != 0);
+        device.SetInvertProjectionMatrix(GfxRead<SInt32>(stream) != 0);
         break;
     case kGfxCmd_CreateBlendState: {
-        ClientBlendState* state = ReadPointer<ClientBlendState>(stream);
+        ClientBlendState* state = GfxReadPointer<ClientBlendState>(stream);
         state->realState = device.CreateBlendState(state->sourceState);
         break;
     }
     case kGfxCmd_CreateDepthState: {
-        ClientDepthState* state = ReadPointer<ClientDepthState>(stream);
+        ClientDepthState* state = GfxReadPointer<ClientDepthState>(stream);
         state->realState = device.CreateDepthState(state->sourceState);
         break;
     }
     case kGfxCmd_CreateStencilState: {
-        ClientStencilState* state = ReadPointer<ClientStencilState>(stream);
+        ClientStencilState* state = GfxReadPointer<ClientStencilState>(stream);
         state->realState = device.CreateStencilState(state->sourceState);
         break;
     }
     case kGfxCmd_CreateRasterState: {
-        ClientRasterState* state = ReadPointer<ClientRasterState>(stream);
+        ClientRasterState* state = GfxReadPointer<ClientRasterState>(stream);
         state->realState = device.CreateRasterState(state->sourceState);
         break;
     }
     case kGfxCmd_SetBlendState: {
-        const DeviceBlendState* state = ReadPointer<const DeviceBlendState>(stream);
-        device.SetBlendState(RealState(state), Read<float>(stream));
+        const DeviceBlendState* state = GfxReadPointer<const DeviceBlendState>(stream);
+        device.SetBlendState(RealState(state), GfxRead<float>(stream));
         break;
     }
     case kGfxCmd_SetDepthState:
-        device.SetDepthState(RealState(ReadPointer<const DeviceDepthState>(stream)));
+        device.SetDepthState(RealState(GfxReadPointer<const DeviceDepthState>(stream)));
         break;
     case kGfxCmd_SetStencilState: {
-        const DeviceStencilState* state = ReadPointer<const DeviceStencilState>(stream);
-        device.SetStencilState(RealState(state), Read<SInt32>(stream));
+        const DeviceStencilState* state = GfxReadPointer<const DeviceStencilState>(stream);
+        device.SetStencilState(RealState(state), GfxRead<SInt32>(stream));
         break;
     }
     case kGfxCmd_SetRasterState:
-        device.SetRasterState(RealState(ReadPointer<const DeviceRasterState>(stream)));
+        device.SetRasterState(RealState(GfxReadPointer<const DeviceRasterState>(stream)));
         break;
     case kGfxCmd_SetSRGBWrite:
-        device.SetSRGBWrite(Read<SInt32>(stream) != 0);
+        device.SetSRGBWrite(GfxRead<SInt32>(stream) != 0);
         break;
     case kGfxCmd_SetWorldMatrix:
-        device.SetWorldMatrix(Read<Matrix4x4f>(stream));
+        device.SetWorldMatrix(GfxRead<Matrix4x4f>(stream));
         break;
     case kGfxCmd_SetViewMatrix:
-        device.SetViewMatrix(Read<Matrix4x4f>(stream));
+        device.SetViewMatrix(GfxRead<Matrix4x4f>(stream));
         break;
     case kGfxCmd_SetProjectionMatrix:
-        device.SetProjectionMatrix(Read<Matrix4x4f>(stream));
+        device.SetProjectionMatrix(GfxRead<Matrix4x4f>(stream));
         break;
     case kGfxCmd_SetLODFade:
-        device.SetLODFade(Read<float>(stream));
+        device.SetLODFade(GfxRead<float>(stream));
         break;
     case kGfxCmd_SetScaleOffsetVector: {
-        const GfxCmdFloat4 v = Read<GfxCmdFloat4>(stream);
+        const GfxCmdFloat4 v = GfxRead<GfxCmdFloat4>(stream);
         device.SetScaleOffsetVector(Vector4f(v.v[0], v.v[1], v.v[2], v.v[3]));
         break;
     }
     case kGfxCmd_SetOddNegativeScale:
-        device.SetOddNegativeScale((Read<SInt32>(stream) & 0xFF) != 0);
+        device.SetOddNegativeScale((GfxRead<SInt32>(stream) & 0xFF) != 0);
         break;
     case kGfxCmd_SetFixedFunctionLighting: {
-        const GfxCmdFixedFunctionLighting record = Read<GfxCmdFixedFunctionLighting>(stream);
+        const GfxCmdFixedFunctionLighting record = GfxRead<GfxCmdFixedFunctionLighting>(stream);
         GfxFixedFunctionLighting lighting;
         lighting.lighting = record.lighting;
         lighting.separateSpecular = record.separateSpecular;
@@ -339,18 +347,18 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_SetMaterial:
-        device.SetMaterial(Read<GfxMaterialParams>(stream));
+        device.SetMaterial(GfxRead<GfxMaterialParams>(stream));
         break;
     case kGfxCmd_SetColor:
-        device.SetColor(Read<GfxCmdFloat4>(stream).v);
+        device.SetColor(GfxRead<GfxCmdFloat4>(stream).v);
         break;
     case kGfxCmd_SetViewport: {
-        const GfxCmdRect r = Read<GfxCmdRect>(stream);
+        const GfxCmdRect r = GfxRead<GfxCmdRect>(stream);
         device.SetViewport(r.x, r.y, r.width, r.height);
         break;
     }
     case kGfxCmd_SetScissorRect: {
-        const GfxCmdRect r = Read<GfxCmdRect>(stream);
+        const GfxCmdRect r = GfxRead<GfxCmdRect>(stream);
         device.SetScissorRect(r.x, r.y, r.width, r.height);
         break;
     }
@@ -358,21 +366,21 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         device.DisableScissor();
         break;
     case kGfxCmd_CreateTextureCombiners: {
-        ClientDeviceTextureCombiners* set = ReadPointer<ClientDeviceTextureCombiners>(stream);
-        const GfxCmdCombinerShape shape = Read<GfxCmdCombinerShape>(stream);
+        ClientDeviceTextureCombiners* set = GfxReadPointer<ClientDeviceTextureCombiners>(stream);
+        const GfxCmdCombinerShape shape = GfxRead<GfxCmdCombinerShape>(stream);
         set->realHandle = device.CreateTextureCombiners(set->count, set->stages.data(), nullptr,
                                                         shape.hasVertexColor != 0, shape.usesAddSpecular != 0);
         break;
     }
     case kGfxCmd_DeleteTextureCombiners: {
-        ClientDeviceTextureCombiners* set = ReadPointer<ClientDeviceTextureCombiners>(stream);
+        ClientDeviceTextureCombiners* set = GfxReadPointer<ClientDeviceTextureCombiners>(stream);
         if (set->realHandle != nullptr)
             device.DeleteTextureCombiners(set->realHandle);
         delete set;
         break;
     }
     case kGfxCmd_SetTextureCombiners: {
-        ClientDeviceTextureCombiners* set = ReadPointer<ClientDeviceTextureCombiners>(stream);
+        ClientDeviceTextureCombiners* set = GfxReadPointer<ClientDeviceTextureCombiners>(stream);
         const size_t n = size_t(set->count);
         const UInt8* arrays = static_cast<const UInt8*>(stream.GetReadDataPointer(UInt32(n * 48), 16));
         if (set->realHandle != nullptr)
@@ -383,13 +391,13 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_SetTexture: {
-        const GfxCmdSetTexture r = Read<GfxCmdSetTexture>(stream);
+        const GfxCmdSetTexture r = GfxRead<GfxCmdSetTexture>(stream);
         device.SetTexture(ShaderType(r.stage), r.unit, r.samplerUnit, TextureID(r.texture),
                           TextureDimension(r.dimension), r.mipBias);
         break;
     }
     case kGfxCmd_SetTextureParams: {
-        const GfxCmdSetTextureParams r = Read<GfxCmdSetTextureParams>(stream);
+        const GfxCmdSetTextureParams r = GfxRead<GfxCmdSetTextureParams>(stream);
         device.SetTextureParams(TextureID(r.texture), TextureDimension(r.dimension), TextureFilterMode(r.filter),
                                 TextureWrapMode(r.wrap), r.anisotropy, r.hasMipMaps != 0,
                                 TextureColorSpace(r.colorSpace));
@@ -397,8 +405,8 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_SetMaterialProperties: {
-        const SInt32 entries = Read<SInt32>(stream);
-        const SInt32 values = Read<SInt32>(stream);
+        const SInt32 entries = GfxRead<SInt32>(stream);
+        const SInt32 values = GfxRead<SInt32>(stream);
         auto* properties = static_cast<MaterialPropertyBlock::Property*>(
             const_cast<void*>(stream.GetReadDataPointer(UInt32(entries) * sizeof(MaterialPropertyBlock::Property), 4)));
         // The two arrays sit one after the other; the block reads them in place.
@@ -408,14 +416,14 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_CreateGpuProgram: {
-        const GfxCmdCreateGpuProgram r = Read<GfxCmdCreateGpuProgram>(stream);
+        const GfxCmdCreateGpuProgram r = GfxRead<GfxCmdCreateGpuProgram>(stream);
         *r.result = device.CreateGpuProgram(r.source, *r.output);
         stream.ReadRelease();
         Signal(m_ReplySemaphore);
         break;
     }
     case kGfxCmd_SetShaders: {
-        const GfxCmdSetShaders r = Read<GfxCmdSetShaders>(stream);
+        const GfxCmdSetShaders r = GfxRead<GfxCmdSetShaders>(stream);
         const UInt8* buffers[kShaderTypeCount] = {};
         for (int stage = 0; stage < kShaderTypeCount; ++stage)
             if (r.valueSizes[stage] != 0)
@@ -426,26 +434,26 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_DestroySubProgram:
-        device.DestroySubProgram(ReadPointer<Tessary::SubProgram>(stream));
+        device.DestroySubProgram(GfxReadPointer<Tessary::SubProgram>(stream));
         break;
     case kGfxCmd_CreateConstantBuffer: {
-        const SInt32 name = Read<SInt32>(stream);
-        device.CreateConstantBuffer(name, Read<SInt32>(stream));
+        const SInt32 name = GfxRead<SInt32>(stream);
+        device.CreateConstantBuffer(name, GfxRead<SInt32>(stream));
         break;
     }
     case kGfxCmd_DisableLights:
-        device.DisableLights(Read<SInt32>(stream));
+        device.DisableLights(GfxRead<SInt32>(stream));
         break;
     case kGfxCmd_SetLight: {
-        const SInt32 index = Read<SInt32>(stream);
-        device.SetLight(index, Read<GfxVertexLight>(stream));
+        const SInt32 index = GfxRead<SInt32>(stream);
+        device.SetLight(index, GfxRead<GfxVertexLight>(stream));
         break;
     }
     case kGfxCmd_SetAmbient:
-        device.SetAmbient(Read<GfxCmdFloat4>(stream).v);
+        device.SetAmbient(GfxRead<GfxCmdFloat4>(stream).v);
         break;
     case kGfxCmd_EnableFog:
-        device.EnableFog(Read<GfxFogParams>(stream));
+        device.EnableFog(GfxRead<GfxFogParams>(stream));
         break;
     case kGfxCmd_DisableFog:
         device.DisableFog();
@@ -456,7 +464,7 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         stream.ReadRelease();
         break;
     case kGfxCmd_FinishAsyncJob: {
-        const UInt32 handle = Read<UInt32>(stream);
+        const UInt32 handle = GfxRead<UInt32>(stream);
         auto found = m_AsyncHandles.find(handle);
         if (found != m_AsyncHandles.end()) {
             device.FinishAsyncJob(found->second);
@@ -466,10 +474,10 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
     }
     case kGfxCmd_ExecuteAsync: {
         JobFunc* function = reinterpret_cast<JobFunc*>(stream.ReadValueType<void*>());
-        const SInt32 count = Read<SInt32>(stream);
+        const SInt32 count = GfxRead<SInt32>(stream);
         std::vector<GfxAsyncVertexWrite> writes(size_t(std::max(count, SInt32(0))));
         for (GfxAsyncVertexWrite& write : writes) {
-            write = Read<GfxAsyncVertexWrite>(stream);
+            write = GfxRead<GfxAsyncVertexWrite>(stream);
             write.buffer = RealBuffer(write.buffer);
             // The client's handles name entries of the client's table; the real device finishes its own.
             const UInt32 real = device.GetAsyncJobHandles().Allocate();
@@ -481,18 +489,18 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_BeginDynamicBatching: {
-        const GfxCmdBeginDynamicBatching r = Read<GfxCmdBeginDynamicBatching>(stream);
+        const GfxCmdBeginDynamicBatching r = GfxRead<GfxCmdBeginDynamicBatching>(stream);
         device.BeginDynamicBatching(r.channels, r.channelMask, r.stride, RealDeclaration(r.declaration),
                                     size_t(r.maxVertices), size_t(r.maxIndices), GfxPrimitiveType(r.topology));
         break;
     }
     case kGfxCmd_AddBatchingStats: {
-        const GfxCmdRect r = Read<GfxCmdRect>(stream);
+        const GfxCmdRect r = GfxRead<GfxCmdRect>(stream);
         device.AddBatchingStats(r.x, r.y, r.width);
         break;
     }
     case kGfxCmd_DynamicBatchMesh: {
-        const GfxCmdDynamicBatchMesh r = Read<GfxCmdDynamicBatchMesh>(stream);
+        const GfxCmdDynamicBatchMesh r = GfxRead<GfxCmdDynamicBatchMesh>(stream);
         BatchMeshVertexData vertices;
         vertices.vertices = r.vertices;
         vertices.stride = r.stride;
@@ -503,20 +511,20 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_DynamicBatchBillboards: {
-        const SInt32 n = Read<SInt32>(stream);
+        const SInt32 n = GfxRead<SInt32>(stream);
         std::vector<const void*> addresses(size_t(std::max(n, SInt32(0))));
         for (const void*& address : addresses)
             address = stream.ReadValueType<const void*>();
-        const SInt32 m = Read<SInt32>(stream);
+        const SInt32 m = GfxRead<SInt32>(stream);
         std::vector<SInt32> counts(size_t(std::max(m, SInt32(0))));
         for (SInt32& value : counts)
-            value = Read<SInt32>(stream);
+            value = GfxRead<SInt32>(stream);
         if (!addresses.empty() && !counts.empty())
             device.DynamicBatchBillboards(addresses[0], counts[0]);
         break;
     }
     case kGfxCmd_DynamicBatchSprite: {
-        const GfxCmdDynamicBatchSprite r = Read<GfxCmdDynamicBatchSprite>(stream);
+        const GfxCmdDynamicBatchSprite r = GfxRead<GfxCmdDynamicBatchSprite>(stream);
         BatchSpriteData sprite;
         sprite.vertices = r.vertices;
         sprite.vertexCount = r.vertexCount;
@@ -527,11 +535,11 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_EndDynamicBatching:
-        device.EndDynamicBatching(Read<UInt32>(stream));
+        device.EndDynamicBatching(GfxRead<UInt32>(stream));
         stream.ReadRelease();
         break;
     case kGfxCmd_AddStaticBatchingStats: {
-        const GfxCmdRect r = Read<GfxCmdRect>(stream);
+        const GfxCmdRect r = GfxRead<GfxCmdRect>(stream);
         device.AddStaticBatchingStats(r.x, r.y, r.width);
         break;
     }
@@ -539,33 +547,33 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         device.IncrementStatCounter();
         break;
     case kGfxCmd_ReleaseSharedMeshData:
-        device.ReleaseSharedMeshData(ReadPointer<ThreadSharedObject>(stream));
+        device.ReleaseSharedMeshData(GfxReadPointer<ThreadSharedObject>(stream));
         break;
     case kGfxCmd_ReleaseSharedTextureData:
-        device.ReleaseSharedTextureData(ReadPointer<ThreadSharedObject>(stream));
+        device.ReleaseSharedTextureData(GfxReadPointer<ThreadSharedObject>(stream));
         break;
     case kGfxCmd_CreateGPUSkinPoseBuffer: {
-        ThreadedGPUSkinPoseBuffer* buffer = ReadPointer<ThreadedGPUSkinPoseBuffer>(stream);
+        ThreadedGPUSkinPoseBuffer* buffer = GfxReadPointer<ThreadedGPUSkinPoseBuffer>(stream);
         buffer->realBuffer = device.CreateGPUSkinPoseBuffer();
         break;
     }
     case kGfxCmd_DeleteGPUSkinPoseBuffer: {
-        ThreadedGPUSkinPoseBuffer* buffer = ReadPointer<ThreadedGPUSkinPoseBuffer>(stream);
+        ThreadedGPUSkinPoseBuffer* buffer = GfxReadPointer<ThreadedGPUSkinPoseBuffer>(stream);
         if (buffer->realBuffer != nullptr)
             device.DeleteGPUSkinPoseBuffer(buffer->realBuffer);
         delete buffer;
         break;
     }
     case kGfxCmd_UpdateSkinPoseBuffer: {
-        ThreadedGPUSkinPoseBuffer* buffer = ReadPointer<ThreadedGPUSkinPoseBuffer>(stream);
-        const SInt32 bones = Read<SInt32>(stream);
+        ThreadedGPUSkinPoseBuffer* buffer = GfxReadPointer<ThreadedGPUSkinPoseBuffer>(stream);
+        const SInt32 bones = GfxRead<SInt32>(stream);
         const void* data = ReadDataBlock(stream, size_t(bones) * sizeof(Matrix4x4f), false);
         device.UpdateSkinPoseBuffer(buffer->realBuffer, static_cast<const Matrix4x4f*>(data), bones);
         stream.ReadRelease();
         break;
     }
     case kGfxCmd_SkinOnGPU: {
-        const GfxCmdSkinOnGPU r = Read<GfxCmdSkinOnGPU>(stream);
+        const GfxCmdSkinOnGPU r = GfxRead<GfxCmdSkinOnGPU>(stream);
         device.SkinOnGPU(RealBuffer(r.destination), VertexStreamSource{RealBuffer(r.source.buffer), r.source.stride},
                          RealPoseBuffer(r.poseBuffer), RealBuffer(r.skinStream), r.vertexCount, r.bonesPerVertex,
                          r.channelMask, r.flushNow != 0);
@@ -573,23 +581,23 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_CreateColorRenderSurface: {
-        ClientDeviceRenderSurface* surface = ReadPointer<ClientDeviceRenderSurface>(stream);
-        const GfxCmdCreateColorSurface r = Read<GfxCmdCreateColorSurface>(stream);
+        ClientDeviceRenderSurface* surface = GfxReadPointer<ClientDeviceRenderSurface>(stream);
+        const GfxCmdCreateColorSurface r = GfxRead<GfxCmdCreateColorSurface>(stream);
         surface->realSurface =
             device.CreateColorRenderSurface(TextureID(r.texture), r.width, r.height, r.samples, r.volumeDepth,
                                             TextureDimension(r.dimension), RenderTextureFormat(r.format), r.flags);
         break;
     }
     case kGfxCmd_CreateDepthRenderSurface: {
-        ClientDeviceRenderSurface* surface = ReadPointer<ClientDeviceRenderSurface>(stream);
-        const GfxCmdCreateDepthSurface r = Read<GfxCmdCreateDepthSurface>(stream);
+        ClientDeviceRenderSurface* surface = GfxReadPointer<ClientDeviceRenderSurface>(stream);
+        const GfxCmdCreateDepthSurface r = GfxRead<GfxCmdCreateDepthSurface>(stream);
         surface->realSurface =
             device.CreateDepthRenderSurface(TextureID(r.texture), r.width, r.height, r.samples,
                                             TextureDimension(r.dimension), DepthBufferFormat(r.depthFormat), r.flags);
         break;
     }
     case kGfxCmd_DestroyRenderSurface: {
-        ClientDeviceRenderSurface* surface = ReadPointer<ClientDeviceRenderSurface>(stream);
+        ClientDeviceRenderSurface* surface = GfxReadPointer<ClientDeviceRenderSurface>(stream);
         if (surface->realSurface != nullptr)
             device.DestroyRenderSurface(surface->realSurface);
         delete surface;
@@ -597,39 +605,39 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_DiscardContents:
-        device.DiscardContents(RealSurface(ReadPointer<RenderSurfaceBase>(stream)));
+        device.DiscardContents(RealSurface(GfxReadPointer<RenderSurfaceBase>(stream)));
         break;
     case kGfxCmd_SetRenderTargets:
-        device.SetRenderTargets(RealRenderTargetSetup(Read<RenderTargetSetup>(stream), device));
+        device.SetRenderTargets(RealRenderTargetSetup(GfxRead<RenderTargetSetup>(stream), device));
         stream.ReadRelease();
         break;
     case kGfxCmd_ResolveColorSurface: {
-        RenderSurfaceBase* source = ReadPointer<RenderSurfaceBase>(stream);
-        device.ResolveColorSurface(RealSurface(source), RealSurface(ReadPointer<RenderSurfaceBase>(stream)));
+        RenderSurfaceBase* source = GfxReadPointer<RenderSurfaceBase>(stream);
+        device.ResolveColorSurface(RealSurface(source), RealSurface(GfxReadPointer<RenderSurfaceBase>(stream)));
         break;
     }
     case kGfxCmd_ResolveDepthIntoTexture: {
-        const GfxCmdSurfacePair r = Read<GfxCmdSurfacePair>(stream);
+        const GfxCmdSurfacePair r = GfxRead<GfxCmdSurfacePair>(stream);
         device.ResolveDepthIntoTexture(RealSurface(r.first), RealSurface(r.second));
         break;
     }
     case kGfxCmd_SetRenderSurfaceFlags: {
-        const GfxCmdSurfaceFlags r = Read<GfxCmdSurfaceFlags>(stream);
+        const GfxCmdSurfaceFlags r = GfxRead<GfxCmdSurfaceFlags>(stream);
         device.SetRenderSurfaceFlags(RealSurface(r.surface), r.setFlags, r.clearFlags);
         break;
     }
     case kGfxCmd_RegisterNativeTexture: {
-        const GfxCmdRegisterNativeTexture r = Read<GfxCmdRegisterNativeTexture>(stream);
+        const GfxCmdRegisterNativeTexture r = GfxRead<GfxCmdRegisterNativeTexture>(stream);
         device.RegisterNativeTexture(TextureID(r.texture), intptr_t(r.nativeTexture));
         stream.ReadRelease();
         break;
     }
     case kGfxCmd_UnregisterNativeTexture:
-        device.UnregisterNativeTexture(TextureID(Read<SInt64>(stream)));
+        device.UnregisterNativeTexture(TextureID(GfxRead<SInt64>(stream)));
         stream.ReadRelease();
         break;
     case kGfxCmd_UploadTexture2D: {
-        const GfxCmdUploadTexture2D r = Read<GfxCmdUploadTexture2D>(stream);
+        const GfxCmdUploadTexture2D r = GfxRead<GfxCmdUploadTexture2D>(stream);
         const void* data = ReadDataBlock(stream, size_t(std::max(r.dataSize, SInt32(0))), (r.uploadFlags & 1) != 0);
         device.UploadTexture2D(TextureID(r.texture), TextureDimension(r.dimension), static_cast<const UInt8*>(data),
                                r.dataSize, r.width, r.height, TextureFormat(r.format), r.mipCount, r.uploadFlags,
@@ -639,7 +647,7 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_UploadTextureSubData2D: {
-        const GfxCmdUploadTextureSubData2D r = Read<GfxCmdUploadTextureSubData2D>(stream);
+        const GfxCmdUploadTextureSubData2D r = GfxRead<GfxCmdUploadTextureSubData2D>(stream);
         const void* data = ReadDataBlock(stream, size_t(std::max(r.dataSize, SInt32(0))), false);
         device.UploadTextureSubData2D(TextureID(r.texture), static_cast<const UInt8*>(data), r.dataSize, r.mipLevel,
                                       r.x, r.y, r.width, r.height, TextureFormat(r.format),
@@ -649,7 +657,7 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_UploadTextureCube: {
-        const GfxCmdUploadTextureCube r = Read<GfxCmdUploadTextureCube>(stream);
+        const GfxCmdUploadTextureCube r = GfxRead<GfxCmdUploadTextureCube>(stream);
         const void* data = ReadDataBlock(stream, size_t(std::max(r.dataSize, SInt32(0))), (r.uploadFlags & 1) != 0);
         device.UploadTextureCube(TextureID(r.texture), static_cast<const UInt8*>(data), r.dataSize, r.faceDataSize,
                                  r.size, TextureFormat(r.format), r.mipCount, r.uploadFlags,
@@ -659,7 +667,7 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_UploadTexture3D: {
-        const GfxCmdUploadTexture3D r = Read<GfxCmdUploadTexture3D>(stream);
+        const GfxCmdUploadTexture3D r = GfxRead<GfxCmdUploadTexture3D>(stream);
         const void* data = ReadDataBlock(stream, size_t(std::max(r.dataSize, SInt32(0))), (r.uploadFlags & 1) != 0);
         device.UploadTexture3D(TextureID(r.texture), static_cast<const UInt8*>(data), r.dataSize, r.width, r.height,
                                r.depth, TextureFormat(r.format), r.mipCount, r.uploadFlags);
@@ -668,453 +676,25 @@ bool GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream)
         break;
     }
     case kGfxCmd_DeleteTexture:
-        device.DeleteTexture(TextureID(Read<SInt64>(stream)));
+        device.DeleteTexture(TextureID(GfxRead<SInt64>(stream)));
         break;
     case kGfxCmd_QueryTextureValue: {
-        const GfxCmdQueryTextureValue r = Read<GfxCmdQueryTextureValue>(stream);
+        const GfxCmdQueryTextureValue r = GfxRead<GfxCmdQueryTextureValue>(stream);
         *r.result = device.QueryTextureValue(TextureID(r.texture), r.a, r.b, r.c, r.d, r.e);
         stream.ReadRelease();
         Signal(m_ReplySemaphore);
         break;
     }
     case kGfxCmd_UploadTextureData: {
-        const GfxCmdUploadTextureData r = Read<GfxCmdUploadTextureData>(stream);
+        const GfxCmdUploadTextureData r = GfxRead<GfxCmdUploadTextureData>(stream);
         const void* data = r.dataSize != 0 ? ReadDataBlock(stream, size_t(r.dataSize), false) : nullptr;
         device.UploadTextureData(TextureID(r.texture), r.a, r.b, r.c, data, r.dataSize);
         stream.ReadRelease();
         FreeTemporaryBuffer();
         break;
     }
-    case kGfxCmd_BeginFrame:
-        device.BeginFrame();
-        break;
-    case kGfxCmd_EndFrame:
-        device.EndFrame();
-        break;
-    case kGfxCmd_PresentFrame: {
-        const GfxCmdPresent r = Read<GfxCmdPresent>(stream);
-        if (r.hasRecord != 0) {
-            const VexilFrameStats record = Read<VexilFrameStats>(stream);
-            device.PresentFrameWithCount(&record);
-        } else
-            device.PresentFrame();
-        stream.ReadRelease();
-        if (r.signal != 0)
-            Signal(m_PresentSemaphore);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_LastPresented.store(r.presentNumber, std::memory_order_release);
-        break;
-    }
-    case kGfxCmd_HandleInvalidState: {
-        bool* result = ReadPointer<bool>(stream);
-        *result = device.HandleInvalidState();
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    }
-    case kGfxCmd_FinishRendering:
-        device.FinishRendering();
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    case kGfxCmd_InsertCPUFence:
-        stream.ReadRelease();
-        m_CompletedFences.fetch_add(1, std::memory_order_acq_rel);
-        break;
-    case kGfxCmd_ImmediateVertex: {
-        const GfxCmdFloat3 v = Read<GfxCmdFloat3>(stream);
-        device.ImmediateVertex(v.x, v.y, v.z);
-        break;
-    }
-    case kGfxCmd_ImmediateNormal: {
-        const GfxCmdFloat3 v = Read<GfxCmdFloat3>(stream);
-        device.ImmediateNormal(v.x, v.y, v.z);
-        break;
-    }
-    case kGfxCmd_ImmediateColor: {
-        const GfxCmdFloat4 v = Read<GfxCmdFloat4>(stream);
-        device.ImmediateColor(v.v[0], v.v[1], v.v[2], v.v[3]);
-        break;
-    }
-    case kGfxCmd_ImmediateTexCoordAll: {
-        const GfxCmdFloat3 v = Read<GfxCmdFloat3>(stream);
-        device.ImmediateTexCoordAll(v.x, v.y, v.z);
-        break;
-    }
-    case kGfxCmd_ImmediateTexCoord: {
-        const SInt32 unit = Read<SInt32>(stream);
-        const GfxCmdFloat3 v = Read<GfxCmdFloat3>(stream);
-        device.ImmediateTexCoord(unit, v.x, v.y, v.z);
-        break;
-    }
-    case kGfxCmd_ImmediateBegin: {
-        const GfxCmdImmediateBegin r = Read<GfxCmdImmediateBegin>(stream);
-        ShaderChannelAssignment channels;
-        if (r.hasChannels != 0)
-            channels = Read<ShaderChannelAssignment>(stream);
-        device.ImmediateBegin(GfxPrimitiveType(r.topology), r.hasChannels != 0 ? &channels : nullptr);
-        break;
-    }
-    case kGfxCmd_ImmediateEnd:
-        device.ImmediateEnd();
-        stream.ReadRelease();
-        break;
-    case kGfxCmd_CaptureScreenshot: {
-        const GfxCmdCaptureScreenshot r = Read<GfxCmdCaptureScreenshot>(stream);
-        *r.result = device.CaptureScreenshot(r.x, r.y, r.width, r.height, r.destination);
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    }
-    case kGfxCmd_ReadbackImage: {
-        const GfxCmdReadbackImage r = Read<GfxCmdReadbackImage>(stream);
-        *r.result = device.ReadbackImage(*r.image, r.left, r.bottom, r.width, r.height, r.destX, r.destY);
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    }
-    case kGfxCmd_GrabIntoRenderTexture: {
-        const GfxCmdGrab r = Read<GfxCmdGrab>(stream);
-        device.GrabIntoRenderTexture(RealSurface(r.color), RealSurface(r.depth), r.x, r.y, r.width, r.height);
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_Reserved151:
-        device.Reserved151(stream.ReadValueType<void*>());
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    case kGfxCmd_ResetFrameStats:
-        device.ResetFrameStats();
-        break;
-    case kGfxCmd_BeginFrameStats:
-        device.BeginFrameStats();
-        m_FrameWaitStart = m_MainStream->GetReaderWaitTime();
-        break;
-    case kGfxCmd_EndFrameStats: {
-        device.EndFrameStats();
-        // The time this thread slept waiting for commands is not the device's.
-        UInt64& frameTicks = device.GetFrameStats().frameTicks;
-        const UInt64 waited = UInt64((m_MainStream->GetReaderWaitTime() - m_FrameWaitStart) * 1e9);
-        frameTicks = frameTicks > waited ? frameTicks - waited : 0;
-        break;
-    }
-    case kGfxCmd_SaveStats:
-        device.SaveStats();
-        break;
-    case kGfxCmd_RestoreStats:
-        device.RestoreStats();
-        break;
-    case kGfxCmd_CollectWorkerStats: {
-        AutoLock lock(m_StatsLock);
-        m_SharedStats.CopyCountersFrom(device.GetFrameStats());
-        break;
-    }
-    case kGfxCmd_SetDepthBias: {
-        const float constant = Read<float>(stream);
-        device.SetDepthBias(constant, Read<float>(stream));
-        break;
-    }
-    case kGfxCmd_SetWireframe:
-        device.SetWireframe(Read<SInt32>(stream) != 0);
-        break;
-    case kGfxCmd_Quit:
-        stream.ReadRelease();
-        m_Quit.store(true, std::memory_order_relaxed);
-        Signal(m_ReplySemaphore);
-        break;
-    case kGfxCmd_CreateIndexBuffer: {
-        ThreadedIndexBuffer* buffer = ReadPointer<ThreadedIndexBuffer>(stream);
-        buffer->realBuffer = device.CreateIndexBuffer();
-        break;
-    }
-    case kGfxCmd_CreateVertexBuffer: {
-        ThreadedVertexBuffer* buffer = ReadPointer<ThreadedVertexBuffer>(stream);
-        buffer->realBuffer = device.CreateVertexBuffer();
-        break;
-    }
-    case kGfxCmd_UpdateIndexBuffer:
-    case kGfxCmd_UpdateVertexBuffer: {
-        const GfxCmdUpdateBuffer r = Read<GfxCmdUpdateBuffer>(stream);
-        const void* data = r.hasData != 0 ? ReadDataBlock(stream, size_t(r.size), (r.flags & 1) != 0) : nullptr;
-        if (command == kGfxCmd_UpdateIndexBuffer)
-            device.UpdateIndexBuffer(RealBuffer(static_cast<IndexBuffer*>(r.buffer)), r.usage, r.mode, size_t(r.size),
-                                     data, r.flags);
-        else
-            device.UpdateVertexBuffer(RealBuffer(static_cast<VertexBuffer*>(r.buffer)), r.usage, r.mode, size_t(r.size),
-                                      data, r.flags);
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_EndIndexBufferWrite:
-        RunBufferRangeWrite(stream, true);
-        break;
-    case kGfxCmd_EndVertexBufferWrite:
-        RunBufferRangeWrite(stream, false);
-        break;
-    case kGfxCmd_DeleteIndexBuffer: {
-        ThreadedIndexBuffer* buffer = ReadPointer<ThreadedIndexBuffer>(stream);
-        if (buffer->realBuffer != nullptr)
-            device.DeleteIndexBuffer(buffer->realBuffer);
-        delete buffer;
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_DeleteVertexBuffer: {
-        ThreadedVertexBuffer* buffer = ReadPointer<ThreadedVertexBuffer>(stream);
-        if (buffer->realBuffer != nullptr)
-            device.DeleteVertexBuffer(buffer->realBuffer);
-        delete buffer;
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_GetVertexDeclaration: {
-        ThreadedVertexDeclaration* declaration = ReadPointer<ThreadedVertexDeclaration>(stream);
-        declaration->realDeclaration = device.GetVertexDeclaration(Read<ChannelInfoArray>(stream));
-        break;
-    }
-    case kGfxCmd_DrawBuffers: {
-        const GfxCmdDrawBuffers r = Read<GfxCmdDrawBuffers>(stream);
-        VertexStreamSource streams[kMaxVertexStreams];
-        const SInt32 streamCount = std::clamp(r.streamCount, SInt32(0), SInt32(kMaxVertexStreams));
-        for (SInt32 i = 0; i < r.streamCount; ++i) {
-            const VertexStreamSource source = Read<VertexStreamSource>(stream);
-            if (i < streamCount)
-                streams[i] = VertexStreamSource{RealBuffer(source.buffer), source.stride};
-        }
-        const SInt32 rangeCount = std::max(r.rangeCount, SInt32(0));
-        const DrawBuffersRange* ranges = static_cast<const DrawBuffersRange*>(
-            stream.GetReadDataPointer(UInt32(rangeCount) * sizeof(DrawBuffersRange), 4));
-        device.DrawBuffers(RealBuffer(r.indexBuffer), streams, streamCount, ranges, rangeCount,
-                           RealDeclaration(r.declaration), r.channels);
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_DynamicVBOChunk: {
-        const GfxCmdDynamicChunk r = Read<GfxCmdDynamicChunk>(stream);
-        DynamicVBO& vbo = device.GetDynamicVBO();
-        void* vertices = nullptr;
-        void* indices = nullptr;
-        const bool granted = vbo.GetChunk(r.stride, r.vertexCount, r.indexCount, GfxPrimitiveType(r.renderMode),
-                                          &vertices, r.indexCount > 0 ? &indices : nullptr);
-        // A refused chunk still consumes its bytes.
-        stream.ReadBlock(granted ? vertices : nullptr, r.vertexCount * r.stride, 4, kGfxCommandChunkSize);
-        if (r.indexCount > 0)
-            stream.ReadBlock(granted ? indices : nullptr, r.indexCount * UInt32(sizeof(UInt16)), 4,
-                             kGfxCommandChunkSize);
-        if (granted)
-            vbo.ReleaseChunk(r.vertexCount, r.indexCount);
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_DynamicVBODraw: {
-        const GfxCmdDynamicDraw r = Read<GfxCmdDynamicDraw>(stream);
-        device.GetDynamicVBO().DrawChunk(r.channels, RealDeclaration(r.declaration));
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_DisplayList: {
-        ThreadedDisplayList* list = ReadPointer<ThreadedDisplayList>(stream);
-        list->ReadPatchValues(stream);
-        stream.ReadRelease();
-        if (m_ReplayDepth >= m_ReplayLevels) {
-            // Deeper than the levels: the call is dropped whole (its reference with it when it was in flight).
-            if (m_ReplayDepth == 0)
-                list->Release(kMemGfxThread);
-            break;
-        }
-        // A call from the live ring brings its reference; one from a replayed list takes its own.
-        if (m_ReplayDepth > 0)
-            list->AddRef();
-        m_ReplayedLists[size_t(m_ReplayDepth)] = list;
-        m_ReplayStreams[size_t(m_ReplayDepth)]->InitReadOnly(list->GetBytes().data(), UInt32(list->GetBytes().size()));
-        m_CurrentStream = m_ReplayStreams[size_t(m_ReplayDepth)].get();
-        ++m_ReplayDepth;
-        break;
-    }
-    case kGfxCmd_DisplayListEnd:
-        if (m_ReplayDepth > 0)
-            EndDisplayList();
-        break;
-    case kGfxCmd_AcquireThreadOwnership:
-        device.AcquireContext();
-        SetGfxRenderThread();
-        stream.ReadRelease();
-        m_HoldsContext.store(true, std::memory_order_release);
-        Signal(m_ReplySemaphore);
-        break;
-    case kGfxCmd_ReleaseThreadOwnership:
-        device.ReleaseContext();
-        m_HoldsContext.store(false, std::memory_order_release);
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    case kGfxCmd_IssuePluginEvent:
-        device.IssuePluginEvent(Read<SInt32>(stream));
-        break;
-    case kGfxCmd_SetComputeBufferData: {
-        const SInt64 id = Read<SInt64>(stream);
-        const UInt64 size = Read<UInt64>(stream);
-        m_Temporary.resize(size_t(size));
-        stream.ReadBlock(m_Temporary.data(), UInt32(size), 4, kGfxCommandChunkSize);
-        device.SetComputeBufferData(ComputeBufferID(id), m_Temporary.data(), size_t(size));
-        break;
-    }
-    case kGfxCmd_Reserved179: {
-        void* data = stream.ReadValueType<void*>();
-        const UInt64 offset = Read<UInt64>(stream);
-        const UInt64 size = Read<UInt64>(stream);
-        device.Reserved179(data, size_t(size), size_t(offset));
-        stream.ReadRelease();
-        Signal(m_ReplySemaphore);
-        break;
-    }
-    case kGfxCmd_CopyComputeBufferCount: {
-        const SInt64 source = Read<SInt64>(stream);
-        const SInt64 destination = Read<SInt64>(stream);
-        device.CopyComputeBufferCount(ComputeBufferID(source), ComputeBufferID(destination), Read<UInt32>(stream));
-        break;
-    }
-    case kGfxCmd_Reserved181: {
-        const SInt32 a = Read<SInt32>(stream);
-        device.Reserved181(a, SInt32(Read<SInt64>(stream)));
-        break;
-    }
-    case kGfxCmd_SetRandomWriteTargetBuffer: {
-        const SInt32 index = Read<SInt32>(stream);
-        device.SetRandomWriteTargetBuffer(index, ComputeBufferID(Read<SInt64>(stream)));
-        break;
-    }
-    case kGfxCmd_ClearRandomWriteTargets:
-        device.ClearRandomWriteTargets();
-        break;
-    case kGfxCmd_Reserved184: {
-        ReadPointer<void>(stream);
-        const UInt64 size = Read<UInt64>(stream);
-        stream.ReadBlock(nullptr, UInt32(size), 4, kGfxCommandChunkSize);
-        device.Reserved184();
-        break;
-    }
-    case kGfxCmd_Reserved185:
-        ReadPointer<void>(stream);
-        device.Reserved185();
-        break;
-    case kGfxCmd_Reserved186:
-    case kGfxCmd_Reserved187: {
-        const SInt32 n = Read<SInt32>(stream);
-        for (SInt32 i = 0; i < n; ++i)
-            ReadPointer<void>(stream);
-        if (command == kGfxCmd_Reserved186)
-            device.Reserved186();
-        else
-            device.Reserved187();
-        break;
-    }
-    case kGfxCmd_CreateComputeBuffer: {
-        const SInt64 id = Read<SInt64>(stream);
-        const UInt64 count = Read<UInt64>(stream);
-        const UInt64 stride = Read<UInt64>(stream);
-        device.CreateComputeBuffer(ComputeBufferID(id), size_t(count), size_t(stride), Read<UInt32>(stream));
-        break;
-    }
-    case kGfxCmd_DestroyComputeBuffer:
-        device.DestroyComputeBuffer(ComputeBufferID(Read<SInt64>(stream)));
-        break;
-    case kGfxCmd_Reserved190: {
-        const SInt32 n = Read<SInt32>(stream);
-        Read<SInt32>(stream);
-        for (SInt32 i = 0; i < n; ++i) {
-            ReadPointer<void>(stream);
-            Read<GfxCmdFloat3>(stream);
-        }
-        const UInt64 size = Read<UInt64>(stream);
-        stream.ReadBlock(nullptr, UInt32(size), 4, kGfxCommandChunkSize);
-        device.Reserved190();
-        break;
-    }
-    case kGfxCmd_Reserved192:
-        ReadPointer<void>(stream);
-        device.Reserved192();
-        break;
-    case kGfxCmd_Reserved191: {
-        const SInt32 n = Read<SInt32>(stream);
-        for (SInt32 i = 0; i < n; ++i) {
-            ReadPointer<void>(stream);
-            Read<SInt32>(stream);
-        }
-        const SInt32 m = Read<SInt32>(stream);
-        for (SInt32 i = 0; i < m; ++i)
-            Read<SInt32>(stream);
-        const SInt32 k = Read<SInt32>(stream);
-        for (SInt32 i = 0; i < k; ++i) {
-            ReadPointer<void>(stream);
-            Read<SInt32>(stream);
-        }
-        const SInt32 j = Read<SInt32>(stream);
-        for (SInt32 i = 0; i < j; ++i) {
-            ReadPointer<void>(stream);
-            ReadPointer<void>(stream);
-            Read<SInt32>(stream);
-        }
-        device.Reserved191();
-        break;
-    }
-    case kGfxCmd_Reserved193:
-        ReadPointer<void>(stream);
-        Read<GfxCmdFloat3>(stream);
-        device.Reserved193();
-        break;
-    case kGfxCmd_DrawProcedural: {
-        const SInt32 topology = Read<SInt32>(stream);
-        const SInt32 vertices = Read<SInt32>(stream);
-        device.DrawProcedural(GfxPrimitiveType(topology), vertices, Read<SInt32>(stream));
-        break;
-    }
-    case kGfxCmd_DrawProceduralIndirect: {
-        const SInt32 topology = Read<SInt32>(stream);
-        const SInt64 buffer = Read<SInt64>(stream);
-        device.DrawProceduralIndirect(GfxPrimitiveType(topology), ComputeBufferID(buffer), Read<UInt32>(stream));
-        break;
-    }
-    case kGfxCmd_SetStereoTarget:
-        device.SetStereoTarget(Read<SInt32>(stream));
-        break;
-    case kGfxCmd_SetTextureName:
-    case kGfxCmd_SetRenderSurfaceName:
-    case kGfxCmd_SetVertexBufferName:
-    case kGfxCmd_SetIndexBufferName:
-    case kGfxCmd_SetGpuProgramName: {
-        const GfxCmdName r = Read<GfxCmdName>(stream);
-        const UInt32 length = UInt32(std::max(r.length, SInt32(1)));
-        const char* name = static_cast<const char*>(stream.GetReadDataPointer(GfxAlign4(length), 4));
-        void* object = reinterpret_cast<void*>(uintptr_t(r.object));
-        if (command == kGfxCmd_SetTextureName)
-            device.SetTextureName(TextureID(r.object), name);
-        else if (command == kGfxCmd_SetRenderSurfaceName)
-            device.SetRenderSurfaceName(RealSurface(static_cast<RenderSurfaceBase*>(object)), name);
-        else if (command == kGfxCmd_SetVertexBufferName)
-            device.SetVertexBufferName(RealBuffer(static_cast<VertexBuffer*>(object)), name);
-        else if (command == kGfxCmd_SetIndexBufferName)
-            device.SetIndexBufferName(RealBuffer(static_cast<IndexBuffer*>(object)), name);
-        else
-            device.SetGpuProgramName(static_cast<GpuProgram*>(object), name);
-        stream.ReadRelease();
-        break;
-    }
-    case kGfxCmd_Reserved200:
-        device.Reserved200(Read<SInt32>(stream));
-        stream.ReadRelease();
-        break;
     default:
-        // Not a command this reader knows: what follows cannot be read in step. Stop here, answer every
-        // waiting client call, and let the device report itself invalid.
-        ReportUnhandledCommand(previous, command, stream);
-        m_Invalid.store(true, std::memory_order_release);
-        m_Quit.store(true, std::memory_order_relaxed);
-        Signal(m_ReplySemaphore);
-        Signal(m_PresentSemaphore);
         return false;
     }
-    s_LastCommand.store(command, std::memory_order_relaxed);
     return true;
 }

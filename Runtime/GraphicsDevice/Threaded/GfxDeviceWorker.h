@@ -63,12 +63,15 @@ public:
 
 private:
     static void* ThreadEntry(void* worker);
+    // The two halves of the command table; false for an identifier neither knows.
+    bool RunStateCommand(SInt32 command, CommandStreamBuffer& stream);
+    bool RunFrameCommand(SInt32 command, CommandStreamBuffer& stream);
     void DrainAfterFault();
     // Reads a data block of n bytes (the writer's mirror) and answers where the bytes are.
     const void* ReadDataBlock(CommandStreamBuffer& stream, size_t size, bool byAddress);
     void FreeTemporaryBuffer();
     void RunBufferRangeWrite(CommandStreamBuffer& stream, bool indices);
-    void Signal(Semaphore& semaphore);
+    static void Signal(Semaphore& semaphore);
     void EndDisplayList();
 
     std::vector<UInt8> m_Temporary;  // chunked blocks land here

@@ -460,3 +460,15 @@ inline bool GfxBlockGoesInChunks(const CommandStreamBuffer& stream, UInt64 size)
 }
 
 inline UInt32 GfxAlign4(UInt64 size) { return UInt32((size + 3) & ~UInt64(3)); }
+
+// The reader's items: a value copied out of the stream, and an address.
+template <class T>
+T GfxRead(CommandStreamBuffer& stream)
+{
+    return stream.ReadValueType<T>();
+}
+template <class T>
+T* GfxReadPointer(CommandStreamBuffer& stream)
+{
+    return static_cast<T*>(stream.ReadValueType<void*>());
+}
