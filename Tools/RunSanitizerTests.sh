@@ -17,8 +17,8 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
-              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests TessaryTests
-              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests)
+              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests
+              TessaryTests RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
@@ -35,4 +35,10 @@ for preset in "${presets[@]}"; do
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"
   ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L "$labels" -E "$exclude"
+  # Of the platform stand-in, the URL loading: its transfer thread, the responses it parses and the loopback
+  # server of its tests (its window and context tests stay out).
+  if grep -q "^PlatformiOSTests:" <<<"$known"; then
+    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L '^PlatformiOS$' \
+      -R '^(URL[A-Za-z]*|VexilWWWConnection)\.'
+  fi
 done
