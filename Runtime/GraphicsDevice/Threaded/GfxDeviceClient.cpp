@@ -84,7 +84,7 @@ GfxDeviceClient::~GfxDeviceClient()
     // while the worker still reads them.
     if (m_RealDevice != nullptr && (m_Worker == nullptr || !m_Worker->IsInvalid()))
         ReleaseBaseGPUObjects();
-    if (m_Threaded && m_RealDevice != nullptr && m_Worker->HasThread()) {
+    if (m_Threaded && m_RealDevice != nullptr && HasWorkerThread()) {
         m_CurrentStream = &m_Contexts[0]->stream;
         if (m_Worker->IsInvalid())
             m_Worker->Abandon();
@@ -122,6 +122,8 @@ void GfxDeviceClient::AttachRealDevice(GfxThreadableDevice* device)
 }
 
 CommandStreamBuffer& GfxDeviceClient::GetMainStream() { return m_Contexts[0]->stream; }
+
+bool GfxDeviceClient::HasWorkerThread() const { return m_Worker != nullptr && m_Worker->HasThread(); }
 
 // ---- Writing ----
 
@@ -753,7 +755,7 @@ void GfxDeviceClient::WaitOnCPUFence(UInt32 fence)
 void GfxDeviceClient::AcquireContext()
 {
     // Only a worker thread holds the context to lend (a ring without a thread is never read).
-    if (!m_Threaded || !m_Worker->HasThread())
+    if (!m_Threaded || !HasWorkerThread())
         return;
     if (m_ContextBorrows++ != 0)
         return;
@@ -767,7 +769,7 @@ void GfxDeviceClient::AcquireContext()
 
 void GfxDeviceClient::ReleaseContext()
 {
-    if (!m_Threaded || !m_Worker->HasThread() || m_ContextBorrows == 0)
+    if (!m_Threaded || !HasWorkerThread() || m_ContextBorrows == 0)
         return;  // an unmatched release lends nothing back
     if (--m_ContextBorrows != 0)
         return;

@@ -289,6 +289,7 @@ private:
     void SendSynchronous(WriteItems write);
     // No worker thread reads the ring, or this thread borrows the context: the real device answers here.
     bool AnswersDirectly() const { return !m_Threaded || !m_Serializing; }
+    bool HasWorkerThread() const;
     void MarkRecordingFailed();
     void WriteSetRenderTargets(const RenderTargetSetup& setup);
     // Fills the texture bindings, scales and colours of a combiner set's stages from the sheets; while

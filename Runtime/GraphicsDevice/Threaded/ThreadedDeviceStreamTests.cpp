@@ -393,6 +393,30 @@ TEST_F(ThreadedStreamTest, DynamicChunksAreSentOnlyWhenTheyCanBeDrawn)
     EXPECT_TRUE(s_Device->draws[0].indices.empty());
 }
 
+TEST_F(ThreadedStreamTest, CreationFlagsChooseTheFrontOrTheRealDevice)
+{
+    // Asked to create directly: the real device itself, no front, no log line.
+    {
+        LogCapture log;
+        std::unique_ptr<GfxDevice> direct(
+            CreateClientGfxDevice(kGfxRendererOpenGLES20, kGfxClientCreateDirectly, &MakeOrderDevice));
+        EXPECT_EQ(direct.get(), s_Device);
+        EXPECT_EQ(log.Stop().find("creating device client"), std::string::npos);
+    }
+    // No real device can be made: no front either, and no threading.
+    GfxDevice* none = CreateClientGfxDevice(kGfxRendererOpenGLES20, kGfxClientThreaded,
+                                            [](SInt32, bool) -> GfxDevice* { return nullptr; });
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(GetGfxThreadingMode(), 0);
+    // Without a worker the front has no real device and stands for none.
+    std::unique_ptr<GfxDeviceClient> alone = MakeClient(kGfxClientNoWorker);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetWorker(), nullptr);
+    EXPECT_EQ(alone->GetRealDevice(), nullptr);
+    EXPECT_EQ(alone->GetRenderer(), 0);
+    EXPECT_TRUE(alone->IsValidState());
+}
+
 TEST_F(ThreadedStreamTest, QueriesAnswerFromTheClientsMirrors)
 {
     std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
