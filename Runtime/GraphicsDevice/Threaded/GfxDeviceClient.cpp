@@ -169,7 +169,11 @@ size_t GfxDeviceClient::RecordingOffset(const void* pointer) const
     return size_t(static_cast<const UInt8*>(pointer) - static_cast<const UInt8*>(m_CurrentStream->GetBuffer()));
 }
 
-void GfxDeviceClient::MarkRecordingFailed() { m_CurrentContext->failed = true; }
+void GfxDeviceClient::MarkRecordingFailed()
+{
+    if (m_RecordingDepth > 0)
+        m_CurrentContext->failed = true;
+}
 
 // ---- Life cycle ----
 

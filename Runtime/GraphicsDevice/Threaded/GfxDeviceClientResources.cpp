@@ -33,6 +33,8 @@ void FreeStaging(void*& block)
 
 IndexBuffer* GfxDeviceClient::CreateIndexBuffer()
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     ThreadedIndexBuffer* buffer = new ThreadedIndexBuffer();
     LinkBuffer(buffer);
     if (m_Serializing) {
@@ -47,6 +49,8 @@ IndexBuffer* GfxDeviceClient::CreateIndexBuffer()
 
 VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     ThreadedVertexBuffer* buffer = new ThreadedVertexBuffer();
     LinkBuffer(buffer);
     if (m_Serializing) {
@@ -157,6 +161,8 @@ void GfxDeviceClient::EndVertexBufferWrite(VertexBuffer* buffer, size_t bytesWri
 template <class Staged, class Real>
 void GfxDeviceClient::DeleteBuffer(SInt32 command, Staged* buffer, Real deleteReal)
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     if (buffer == nullptr)
         return;
     UnlinkBuffer(buffer);
@@ -375,6 +381,8 @@ void GfxDeviceClient::ReleaseSharedTextureData(ThreadSharedObject* data)
 
 GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     if (!m_Threaded)
         return m_RealDevice->CreateGPUSkinPoseBuffer();
     ThreadedGPUSkinPoseBuffer* buffer = new ThreadedGPUSkinPoseBuffer();
@@ -386,6 +394,8 @@ GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
 
 void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     if (poseBuffer == nullptr)
         return;
     if (!m_Threaded) {
@@ -434,6 +444,8 @@ RenderSurfaceBase* GfxDeviceClient::CreateColorRenderSurface(TextureID texture, 
                                                              TextureDimension dimension, RenderTextureFormat format,
                                                              UInt32 createFlags)
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     ClientDeviceRenderSurface* surface = new ClientDeviceRenderSurface();
     surface->textureID = texture;
     surface->width = width;
@@ -458,6 +470,8 @@ RenderSurfaceBase* GfxDeviceClient::CreateDepthRenderSurface(TextureID texture, 
                                                              SInt32 samples, TextureDimension dimension,
                                                              DepthBufferFormat depthFormat, UInt32 createFlags)
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     ClientDeviceRenderSurface* surface = new ClientDeviceRenderSurface();
     surface->textureID = texture;
     surface->width = width;
@@ -479,6 +493,8 @@ RenderSurfaceBase* GfxDeviceClient::CreateDepthRenderSurface(TextureID texture, 
 
 void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceBase*& surface)
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     if (surface == nullptr)
         return;
     ClientDeviceRenderSurface* client = static_cast<ClientDeviceRenderSurface*>(surface);
@@ -781,6 +797,8 @@ TextureCombinersHandle GfxDeviceClient::CreateTextureCombiners(SInt32 count, con
 
 void GfxDeviceClient::DeleteTextureCombiners(TextureCombinersHandle& combiners)
 {
+    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
+    MarkRecordingFailed();
     ClientDeviceTextureCombiners* set = static_cast<ClientDeviceTextureCombiners*>(combiners);
     combiners = nullptr;
     if (set == nullptr)

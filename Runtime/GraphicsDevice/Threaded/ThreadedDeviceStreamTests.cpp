@@ -664,6 +664,14 @@ TEST_F(ThreadedDisplayListTest, AListCannotHoldAnUploadButItsCommandsRanOnce)
     ASSERT_EQ(s_Device->viewports.size(), 1u);
     EXPECT_EQ(s_Device->viewports[0][0], 5);
 
+    // Nor can it hold the deletion of a buffer (a second call would free it again): deleted once.
+    VertexBuffer* buffer = client->CreateVertexBuffer();
+    ASSERT_TRUE(client->BeginRecording());
+    client->DeleteVertexBuffer(buffer);
+    EXPECT_FALSE(client->EndRecording(&list, nullptr));
+    client->FinishRendering();
+    EXPECT_EQ(s_Device->liveVertexBuffers, 0);
+
     // A read-back while recording is answered at once by the worker; the list could not hold it.
     ASSERT_TRUE(client->BeginRecording());
     UInt8 pixel[4] = {};
