@@ -278,12 +278,33 @@ const DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState
 void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const Tessary::FloatVal& alphaRef,
                                           const Tessary::PropertySheet* props)
 {
+    const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
+    if (!m_Serializing) {
+        m_RealDevice->SetBlendState(RealState(state), ResolveFixedFunctionValue(alphaRef, props, fallback));
+        return;
+    }
     WriteCommand(kGfxCmd_SetBlendState);
     Write<const void*>(state);
     float* value = static_cast<float*>(m_CurrentStream->GetWriteDataPointer(4, 4));
-    const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    *value = ResolveFixedFunctionValue(alphaRef, props, globals != nullptr ? &globals->sheet : nullptr,
-                                       &m_CurrentContext->patches, RecordingOffset(value));
+    *value = ResolveFixedFunctionValue(alphaRef, props, fallback, RecordingPatches(), RecordingOffset(value));
+}
+
+template <class Record>
+Record* GfxDeviceClient::RecordTarget(SInt32 command, Record& local, size_t& offset)
+{
+    offset = 0;
+    if (!m_Serializing)
+        return &local;
+    WriteCommand(command);
+    Record* record = static_cast<Record*>(m_CurrentStream->GetWriteDataPointer(sizeof(Record), alignof(Record)));
+    offset = RecordingOffset(record);
+    return record;
+}
+
+GpuProgramPatchLists* GfxDeviceClient::RecordingPatches()
+{
+    return m_RecordingDepth > 0 ? &m_CurrentContext->patches : nullptr;
 }
 
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRef)
@@ -474,13 +495,12 @@ void GfxDeviceClient::RecordSetMaterial(const Tessary::VectorVal& ambient, const
                                         const Tessary::VectorVal& specular, const Tessary::VectorVal& emissive,
                                         const Tessary::FloatVal& shininess, const Tessary::PropertySheet* props)
 {
-    WriteCommand(kGfxCmd_SetMaterial);
-    GfxMaterialParams* material =
-        static_cast<GfxMaterialParams*>(m_CurrentStream->GetWriteDataPointer(sizeof(GfxMaterialParams), 4));
+    GfxMaterialParams local;
+    size_t offset = 0;
+    GfxMaterialParams* material = RecordTarget(kGfxCmd_SetMaterial, local, offset);
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
-    const size_t offset = RecordingOffset(material);
-    GpuProgramPatchLists* patches = &m_CurrentContext->patches;
+    GpuProgramPatchLists* patches = RecordingPatches();
     const Tessary::VectorVal* vectors[4] = {&ambient, &diffuse, &specular, &emissive};
     float* targets[4] = {material->ambient, material->diffuse, material->specular, material->emissive};
     for (int i = 0; i < 4; ++i) {
@@ -488,6 +508,8 @@ void GfxDeviceClient::RecordSetMaterial(const Tessary::VectorVal& ambient, const
         std::memcpy(targets[i], &value, 16);
     }
     material->shininess = ResolveFixedFunctionValue(shininess, props, fallback, patches, offset + 64);
+    if (material == &local)
+        m_RealDevice->SetMaterial(local);
 }
 
 void GfxDeviceClient::SetMaterial(const GfxMaterialParams& material)
@@ -498,12 +520,15 @@ void GfxDeviceClient::SetMaterial(const GfxMaterialParams& material)
 
 void GfxDeviceClient::RecordSetColor(const Tessary::VectorVal& color, const Tessary::PropertySheet* props)
 {
-    WriteCommand(kGfxCmd_SetColor);
-    GfxCmdFloat4* value = static_cast<GfxCmdFloat4*>(m_CurrentStream->GetWriteDataPointer(16, 4));
+    GfxCmdFloat4 local;
+    size_t offset = 0;
+    GfxCmdFloat4* value = RecordTarget(kGfxCmd_SetColor, local, offset);
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     const Vector4f resolved = ResolveFixedFunctionVector(color, props, globals != nullptr ? &globals->sheet : nullptr,
-                                                         &m_CurrentContext->patches, RecordingOffset(value));
+                                                         RecordingPatches(), offset);
     std::memcpy(value->v, &resolved, 16);
+    if (value == &local)
+        m_RealDevice->SetColor(local.v);
 }
 
 void GfxDeviceClient::SetColor(const float color[4])
@@ -517,12 +542,12 @@ void GfxDeviceClient::RecordEnableFog(SInt32 fogMode, const Tessary::FloatVal& f
                                       const Tessary::FloatVal& fogEnd, const Tessary::FloatVal& fogDensity,
                                       const Tessary::VectorVal& fogColor, const Tessary::PropertySheet* props)
 {
-    WriteCommand(kGfxCmd_EnableFog);
-    GfxFogParams* fog = static_cast<GfxFogParams*>(m_CurrentStream->GetWriteDataPointer(sizeof(GfxFogParams), 4));
+    GfxFogParams local;
+    size_t offset = 0;
+    GfxFogParams* fog = RecordTarget(kGfxCmd_EnableFog, local, offset);
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
-    const size_t offset = RecordingOffset(fog);
-    GpuProgramPatchLists* patches = &m_CurrentContext->patches;
+    GpuProgramPatchLists* patches = RecordingPatches();
     fog->mode = fogMode;
     const Vector4f color = ResolveFixedFunctionVector(fogColor, props, fallback, patches, offset + 4);
     std::memcpy(fog->color, &color, 16);
@@ -530,7 +555,9 @@ void GfxDeviceClient::RecordEnableFog(SInt32 fogMode, const Tessary::FloatVal& f
     fog->end = ResolveFixedFunctionValue(fogEnd, props, fallback, patches, offset + 24);
     fog->density = ResolveFixedFunctionValue(fogDensity, props, fallback, patches, offset + 28);
     m_FogParams = *fog;
-    if (m_RecordingDepth > 0)
+    if (fog == &local)
+        m_RealDevice->EnableFog(local);
+    else if (m_RecordingDepth > 0)
         m_CurrentContext->fogRecordOffset = SInt32(offset);
 }
 

@@ -12,6 +12,7 @@
 class CommandStreamBuffer;
 class GfxDeviceWorker;
 class GfxDisplayList;
+struct GpuProgramPatchLists;
 
 // Creation flags of CreateClientGfxDevice.
 enum GfxClientCreateFlags : UInt32 {
@@ -302,6 +303,12 @@ private:
     enum Publish { kNoPublish, kPublish };
     template <class Forward, class... Items>
     void Send(Publish publish, SInt32 command, Forward forward, const Items&... items);
+    // A fixed-function record of a recording variant: in the stream while serializing (offset: where it starts),
+    // else the local one, which the caller forwards.
+    template <class Record>
+    Record* RecordTarget(SInt32 command, Record& local, size_t& offset);
+    // The patch lists of the recording in progress, or none.
+    GpuProgramPatchLists* RecordingPatches();
     template <class Map, class Desc, class CreateReal>
     auto* InternState(Map& map, const Desc& desc, SInt32 command, CreateReal createReal);
     // The index and vertex buffer operations share their bodies.

@@ -820,7 +820,7 @@ void GfxDeviceClient::PrepareCombinerValues(const ClientDeviceTextureCombiners& 
     const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
     const bool recording = m_RecordingDepth > 0;
-    GpuProgramPatchLists* patches = recording ? &m_CurrentContext->patches : nullptr;
+    GpuProgramPatchLists* patches = RecordingPatches();
     for (SInt32 stage = 0; stage < set.count; ++stage) {
         const Tessary::TextureStage& source = set.stages[size_t(stage)];
         textures[stage] = GfxTextureBinding{0, 0.0f, kTexDim2D, 0};

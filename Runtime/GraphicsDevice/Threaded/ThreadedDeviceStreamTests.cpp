@@ -495,6 +495,13 @@ TEST_F(ThreadedStreamTest, WithoutAThreadTheClientForwardsWithRealHandles)
     memory[0] = 9;
     client->EndVertexBufferWrite(buffer, 2);
     EXPECT_EQ(RealData(buffer)[1], 9);
+    // A recording variant outside a recording resolves its value and forwards it.
+    Tessary::VectorVal color;
+    for (int i = 0; i < 4; ++i)
+        color.val[i].val = 0.25f * float(i);
+    client->RecordSetColor(color, nullptr);
+    ASSERT_EQ(s_Device->colors.size(), 1u);
+    EXPECT_EQ(s_Device->colors[0], (std::array<float, 4>{0.0f, 0.25f, 0.5f, 0.75f}));
     // No fences to wait for, no context to borrow.
     EXPECT_EQ(client->InsertCPUFence(), 0u);
     client->WaitOnCPUFence(5);
