@@ -1,6 +1,7 @@
 // The threaded front in front of a recording device: what the client writes (the stream read back item by
 // item), and what the worker makes of it (the calls the device saw, in order).
 #include "Runtime/Foundation/CommandStreamBuffer.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/GraphicsDevice/BatchWriters.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
@@ -240,6 +241,53 @@ TEST_F(ThreadedStreamTest, BlocksTravelInlineUpToHalfTheRingAndInChunksBeyondAnd
     EXPECT_EQ(RealData(recorded).size(), half + 1);
     client->DeleteVertexBuffer(recorded);
     client->FinishRendering();
+}
+
+// The job of an asynchronous write: the device stores the mapped address in its first pointer.
+struct FillJob {
+    UInt8* destination;
+    UInt8 value;
+    UInt32 size;
+};
+
+void Fill(void* data)
+{
+    FillJob& job = *static_cast<FillJob*>(data);
+    if (job.destination != nullptr)
+        std::memset(job.destination, job.value, job.size);
+}
+
+TEST_F(ThreadedStreamTest, AsynchronousWritesRunOnTheRealDeviceUnderItsOwnHandles)
+{
+    CreateJobScheduler();
+    {
+        std::unique_ptr<GfxDeviceClient> client = MakeClient(kGfxClientThreaded);
+        const int kJobs = 4;
+        std::vector<VertexBuffer*> buffers;
+        std::vector<FillJob> jobs(kJobs);
+        std::vector<GfxAsyncVertexWrite> writes(kJobs);
+        for (int i = 0; i < kJobs; ++i) {
+            buffers.push_back(client->CreateVertexBuffer());
+            client->UpdateVertexBuffer(buffers.back(), 1, 1, 64, nullptr, 0);
+            jobs[i] = FillJob{nullptr, UInt8(i + 1), 16};
+            writes[i] = GfxAsyncVertexWrite{client->GetAsyncJobHandles().Allocate(), &jobs[i], buffers[i], 8, 16};
+        }
+        client->ExecuteAsync(&Fill, writes.data(), kJobs);
+        // One finished on its own, the rest together: each unmaps its buffer on the real device.
+        client->FinishAsyncJob(writes[0].handle);
+        EXPECT_FALSE(client->GetAsyncJobHandles().IsValid(writes[0].handle));
+        client->FinishAllAsyncJobs();
+        client->FinishRendering();
+        EXPECT_EQ(s_Device->Count("EndVertexBufferWrite"), size_t(kJobs));
+        for (int i = 0; i < kJobs; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(RealData(buffers[size_t(i)])[8], UInt8(i + 1));
+            EXPECT_EQ(RealData(buffers[size_t(i)])[24], 0);
+            client->DeleteVertexBuffer(buffers[size_t(i)]);
+        }
+        client->FinishRendering();
+    }
+    DestroyJobScheduler();
 }
 
 TEST_F(ThreadedStreamTest, ARangeWriteOutsideTheBufferIsRefusedAlsoWhenItsEndWouldWrap)
