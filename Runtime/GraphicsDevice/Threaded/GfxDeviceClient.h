@@ -315,6 +315,8 @@ private:
     template <class Buffer, class Real>
     void UpdateBuffer(SInt32 command, Buffer* buffer, SInt32 usage, SInt32 mode, size_t size, const void* data,
                       UInt32 flags, Real forward);
+    template <class Staged, class CreateReal>
+    Staged* CreateBuffer(SInt32 command, CreateReal createReal);
     template <class Staged, class Real>
     void DeleteBuffer(SInt32 command, Staged* buffer, Real deleteReal);
     template <class Staged, class Real>

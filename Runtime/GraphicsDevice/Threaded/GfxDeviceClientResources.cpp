@@ -31,36 +31,33 @@ void FreeStaging(void*& block)
 
 // ---- Vertex and index buffers ----
 
-IndexBuffer* GfxDeviceClient::CreateIndexBuffer()
+template <class Staged, class CreateReal>
+Staged* GfxDeviceClient::CreateBuffer(SInt32 command, CreateReal createReal)
 {
     // A list replays its commands at every call: one creating or freeing an object cannot be among them.
     MarkRecordingFailed();
-    ThreadedIndexBuffer* buffer = new ThreadedIndexBuffer();
+    Staged* buffer = new Staged();
     LinkBuffer(buffer);
     if (m_Serializing) {
-        WriteCommand(kGfxCmd_CreateIndexBuffer);
-        Write<const void*>(buffer);
+        WriteCommand(command);
+        Write<const void*>(buffer);  // the worker stores the real buffer in it
         Submit();
     } else {
-        buffer->realBuffer = m_RealDevice->CreateIndexBuffer();
+        buffer->realBuffer = createReal();
     }
     return buffer;
 }
 
+IndexBuffer* GfxDeviceClient::CreateIndexBuffer()
+{
+    return CreateBuffer<ThreadedIndexBuffer>(kGfxCmd_CreateIndexBuffer,
+                                             [this] { return m_RealDevice->CreateIndexBuffer(); });
+}
+
 VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
 {
-    // A list replays its commands at every call: one creating or freeing an object cannot be among them.
-    MarkRecordingFailed();
-    ThreadedVertexBuffer* buffer = new ThreadedVertexBuffer();
-    LinkBuffer(buffer);
-    if (m_Serializing) {
-        WriteCommand(kGfxCmd_CreateVertexBuffer);
-        Write<const void*>(buffer);
-        Submit();
-    } else {
-        buffer->realBuffer = m_RealDevice->CreateVertexBuffer();
-    }
-    return buffer;
+    return CreateBuffer<ThreadedVertexBuffer>(kGfxCmd_CreateVertexBuffer,
+                                              [this] { return m_RealDevice->CreateVertexBuffer(); });
 }
 
 template <class Buffer, class Real>
