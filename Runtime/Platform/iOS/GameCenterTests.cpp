@@ -299,3 +299,306 @@ TEST_F(GameCenterTest, OverlappingBatchesCountTheirOwnPhotos)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace GameCenterTest;
+using iOS::GameKitSimulation::Operation;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+namespace Sim = iOS::GameKitSimulation;
+
+using GameCenterAchievementsTest = GameCenterFixture;
+
+iOS::GKImagePtr Image(double width, double height)
+{
+    return std::make_shared<iOS::GKImage>(iOS::GKImage{{width, height}, std::string(5, 'i')});
+}
+
+// ---- Achievement descriptions and achievements ----
+
+TEST_F(GameCenterAchievementsTest, DescriptionsArriveAtOnceAndTheTriggerAfterEveryImageFailedOrNot)
+{
+    Sim::AddAchievementDescription({"first", "First", "Done", "Not yet", false, 10}, Image(40, 40));
+    Sim::AddAchievementDescription({"secret", "Secret", "Found", "Hidden", true, 50}, nullptr);  // no image
+    GameCenter::LoadAchievementDescriptions();
+    Settle();
+    EXPECT_THAT(
+        Take(),
+        ElementsAre("ClearAchievementDescriptions 2",
+                    "SetAchievementDescription {\"first\" \"First\" null \"Done\" \"Not yet\" 0 10} 0",
+                    "SetAchievementDescription {\"secret\" \"Secret\" null \"Found\" \"Hidden\" 1 50} 1",
+                    "SetAchievementDescriptionImage texture 40x40 png 5 0", "TriggerAchievementDescriptionCallback"));
+    EXPECT_EQ(g_OffMainThreadCalls, 0);
+
+    Sim::Shutdown();
+    Sim::Install();  // no descriptions at all
+    GameCenter::LoadAchievementDescriptions();
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ClearAchievementDescriptions 0", "TriggerAchievementDescriptionCallback"));
+}
+
+TEST_F(GameCenterAchievementsTest, FailedLoadsAreLoggedWithTheErrorAndAnsweredEmpty)
+{
+    Sim::SetFailure(Operation::LoadAchievementDescriptions, "The service is busy.");
+    Sim::SetFailure(Operation::LoadAchievements, "The service is down.");
+    LogCapture log;
+    GameCenter::LoadAchievementDescriptions();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("ClearAchievementDescriptions 0"));
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("TriggerAchievementDescriptionCallback"));
+    GameCenter::LoadAchievements();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("AchievementCallbackWrapper []"));
+    const std::string text = log.Stop();
+    EXPECT_THAT(text, HasSubstr("Failed to load achievement descriptions The service is busy.\n"));
+    EXPECT_THAT(text, HasSubstr("Failed to load achievements The service is down.\n"));
+}
+
+TEST_F(GameCenterAchievementsTest, AchievementsArriveAsRecords)
+{
+    Sim::SetStoredAchievement("first", 100.0, false, 1700000000.5);
+    Sim::SetStoredAchievement("half", 50.0, true, 1600000000.0);
+    LogCapture log;
+    GameCenter::LoadAchievements();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("AchievementCallbackWrapper [{\"first\" 100 1 0 1700000000} "
+                                    "{\"half\" 50 0 1 1600000000}]"));
+    EXPECT_THAT(log.Stop(), HasSubstr("Nr 0: first - 1 - 2023-11-14 22:13:20 +0000\n"));
+}
+
+// ---- Progress reports and the report cache ----
+
+TEST_F(GameCenterAchievementsTest, ProgressIsReportedOnlyWhenItGrows)
+{
+    Sim::SetStoredAchievement("done", 100.0, false, 0);
+    Sim::SetStoredAchievement("half", 50.0, false, 0);
+    // Before any load: the achievements are loaded first, then the report is sent.
+    LogCapture log;
+    GameCenter::ReportProgress("new", 20.0);
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ProgressCallbackWrapper 1"));
+    EXPECT_THAT(log.Stop(), HasSubstr("Looking for new, cache count is 2\n"));
+
+    struct Case {
+        const char* identifier;
+        double progress;
+        bool sent;
+    };
+    const Case kCases[] = {{"new", 20.0, false},  {"new", 10.0, false}, {"new", 30.0, true},
+                           {"half", 50.0, false}, {"half", 60.0, true}, {"done", 120.0, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.identifier) + " " + std::to_string(c.progress));
+        const size_t before = Sim::ReportedAchievements().size();
+        GameCenter::ReportProgress(c.identifier, c.progress);
+        Settle();
+        EXPECT_THAT(Take(), ElementsAre(c.sent ? "ProgressCallbackWrapper 1" : "ProgressCallbackWrapper 0"));
+        EXPECT_EQ(Sim::ReportedAchievements().size(), before + (c.sent ? 1 : 0));
+    }
+}
+
+// A reset empties the cache along with the service, so progress at or below what was cached is sent again.
+TEST_F(GameCenterAchievementsTest, AResetClearsTheReportCache)
+{
+    GameCenter::ReportProgress("a", 40.0);
+    Settle();
+    GameCenter::ResetAllAchievements();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("ProgressCallbackWrapper 1", "TriggerResetAchievementCallback 1"));
+    EXPECT_EQ(Sim::ResetCount(), 1);
+    GameCenter::ReportProgress("a", 40.0);
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ProgressCallbackWrapper 1"));
+    EXPECT_EQ(Sim::ReportedAchievements().size(), 2u);
+
+    Sim::SetFailure(Operation::ResetAchievements, "No.");
+    GameCenter::ResetAllAchievements();
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("TriggerResetAchievementCallback 0"));
+}
+
+TEST_F(GameCenterAchievementsTest, FailedReportsAreAnsweredAndCanBeSentAgain)
+{
+    // The load the first report needs fails: nothing is sent, and the scripts hear so.
+    Sim::SetFailure(Operation::LoadAchievements, "The service is down.");
+    GameCenter::ReportProgress("a", 40.0);
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ProgressCallbackWrapper 0"));
+    Sim::SetFailure(Operation::LoadAchievements, "");
+
+    // The report itself fails: the cache does not keep the progress the service never took.
+    Sim::SetFailure(Operation::ReportAchievement, "The service is busy.");
+    GameCenter::ReportProgress("a", 40.0);
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ProgressCallbackWrapper 0"));
+    Sim::SetFailure(Operation::ReportAchievement, "");
+    GameCenter::ReportProgress("a", 40.0);
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ProgressCallbackWrapper 1"));
+    ASSERT_EQ(Sim::ReportedAchievements().size(), 1u);
+    EXPECT_EQ(Sim::ReportedAchievements()[0].percent, 40.0);
+}
+
+TEST_F(GameCenterAchievementsTest, NewAchievementsShowTheBannerAsSetFromVersionFive)
+{
+    GameCenter::SetShowDefaultAchievementBanner(true);
+    GameCenter::ReportProgress("a", 10.0);
+    Settle();
+    SetSystemVersion("4.3");
+    GameCenter::ReportProgress("b", 10.0);
+    Settle();
+    const std::vector<Sim::ReportedAchievement> reported = Sim::ReportedAchievements();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(reported[0].showsCompletionBanner);
+    EXPECT_FALSE(reported[1].showsCompletionBanner);
+}
+
+// ---- Scores and leaderboards ----
+
+iOS::GKScore Score(SInt64 value, const char* formatted, const char* playerID, double date)
+{
+    iOS::GKScore score("high");
+    score.value = value;
+    score.formattedValue = formatted;
+    score.playerID = playerID;
+    score.date = date;
+    return score;
+}
+
+void AddBoard()
+{
+    Sim::AddLeaderboard("high", "High Scores");
+    Sim::SetNow(2000000000.0);
+    Sim::AddScore(Score((SInt64(1) << 32) + 5, "4,294,967,301", "G:2", 1999990000.0));
+    Sim::AddScore(Score(900, "900", "G:1", 1000000000.0));
+    Sim::AddScore(Score(800, "800", "G:3", 1999999000.0));
+}
+
+TEST_F(GameCenterAchievementsTest, ScoresAreReportedAndTheTopScoreLoaded)
+{
+    AddBoard();
+    GameCenter::ReportScore(1234, "high");
+    Sim::SetFailure(Operation::ReportScore, "No.");
+    GameCenter::ReportScore(1, "high");
+    Settle();
+    EXPECT_THAT(Take(), ElementsAre("ScoreCallbackWrapper 1", "ScoreCallbackWrapper 0"));
+    ASSERT_EQ(Sim::ReportedScores().size(), 1u);
+    EXPECT_EQ(Sim::ReportedScores()[0].value, 1234);
+
+    LogCapture log;
+    GameCenter::LoadScores("high");
+    Frame();
+    // 2^32 + 5 arrives split in halves.
+    EXPECT_THAT(Take(), ElementsAre("ScoreLoaderCallbackWrapper [{\"high\" 5 1 1999990000 \"4,294,967,301\" "
+                                    "\"G:2\" 1}]"));
+    EXPECT_THAT(Sim::ScoreRequests(), ElementsAre("high range 1,1 player 0 time 2"));
+    // The log counts the scores; other players' identifiers stay out of it.
+    const std::string text = log.Stop();
+    EXPECT_THAT(text, HasSubstr("Loaded 1 scores\n"));
+    EXPECT_THAT(text, Not(HasSubstr("G:2")));
+
+    Sim::SetFailure(Operation::LoadScores, "The leaderboard is closed.");
+    LogCapture failed;
+    GameCenter::LoadScores("high");
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("ScoreLoaderCallbackWrapper []"));
+    EXPECT_THAT(failed.Stop(), HasSubstr("Failed to load scores The leaderboard is closed.\n"));
+}
+
+TEST_F(GameCenterAchievementsTest, ALeaderboardObjectGetsItsScoresAndDetailsThenTheResult)
+{
+    AddBoard();
+    Sim::SetLocalPlayer({"G:1", "Ann", false}, false, nullptr);
+    GameCenter::Authenticate();
+    Settle();
+    Take();
+
+    GcLeaderboardNative leaderboard;
+    leaderboard.CreateLeaderboard();
+    leaderboard.SetOwner(MakeOwner());
+    leaderboard.LoadScores("high", 2, 5, 0, 2);
+    Frame();
+    EXPECT_THAT(Take(),
+                ElementsAre("owner SetScores [{\"high\" 900 0 1000000000 \"900\" \"G:1\" 2} "
+                            "{\"high\" 800 0 1999999000 \"800\" \"G:3\" 3}]",
+                            "owner SetLocalScore {\"high\" 900 0 1000000000 \"900\" \"G:1\" 2}", "owner SetMaxRange 3",
+                            "owner SetTitle \"High Scores\"", "LeaderboardCallbackWrapper 1"));
+    EXPECT_FALSE(leaderboard.IsLoading());
+
+    // By players, today only: the local player's old score is out of scope, so no local score.
+    GcLeaderboardNative byPlayers;
+    byPlayers.CreateLeaderboardWithPlayerIDs(Strings({"G:3", "G:1"}));
+    byPlayers.SetOwner(MakeOwner());
+    byPlayers.LoadScores("high", 1, 10, 0, 0);
+    Frame();
+    EXPECT_THAT(Take(),
+                ElementsAre("owner SetScores [{\"high\" 800 0 1999999000 \"800\" \"G:3\" 2}]", "owner SetMaxRange 2",
+                            "owner SetTitle \"High Scores\"", "LeaderboardCallbackWrapper 1"));
+    EXPECT_THAT(Sim::ScoreRequests(), ElementsAre("high range 2,5 player 0 time 2", "high players G:3,G:1 time 0"));
+}
+
+TEST_F(GameCenterAchievementsTest, ALeaderboardLoadThatFailsOrIsReleasedReachesNoOwner)
+{
+    AddBoard();
+    Sim::SetFailure(Operation::LoadScores, "The leaderboard is closed.");
+    GcLeaderboardNative failing;
+    failing.CreateLeaderboard();
+    failing.SetOwner(MakeOwner());
+    failing.LoadScores("high", 1, 10, 0, 2);
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("LeaderboardCallbackWrapper 0"));
+
+    Sim::SetFailure(Operation::LoadScores, "");
+    Sim::SetDelay(Operation::LoadScores, 20);
+    auto released = std::make_unique<GcLeaderboardNative>();
+    released->CreateLeaderboard();
+    released->SetOwner(MakeOwner());
+    released->LoadScores("high", 1, 10, 0, 2);
+    released->Release();
+    released.reset();  // the script object disposed of it
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("LeaderboardCallbackWrapper 1"));
+}
+
+// ---- Screens ----
+
+std::vector<iOS::ViewController*> s_Presented;
+int s_Dismissed = 0;
+
+TEST_F(GameCenterAchievementsTest, ScreensArePresentedAndTheirWrapperGoesWhenTheyFinish)
+{
+    s_Presented.clear();
+    s_Dismissed = 0;
+    SetPlatformGameCenterHooks({.presentViewController = [](iOS::ViewController* c) { s_Presented.push_back(c); },
+                                .dismissPresentedViewController = [] { ++s_Dismissed; }});
+    GameCenter::ShowLeaderboardUI();
+    GameCenter::ShowSpecificLeaderboardUI(nullptr, 1);
+    GameCenter::ShowSpecificLeaderboardUI("high", 0);
+    ASSERT_EQ(s_Presented.size(), 3u);
+    auto* first = static_cast<iOS::GKLeaderboardViewController*>(s_Presented[0]);
+    auto* second = static_cast<iOS::GKLeaderboardViewController*>(s_Presented[1]);
+    auto* third = static_cast<iOS::GKLeaderboardViewController*>(s_Presented[2]);
+    EXPECT_EQ(first->category, "");
+    EXPECT_EQ(first->timeScope, iOS::kGKLeaderboardTimeScopeAllTime);  // no scope applied without a category
+    EXPECT_EQ(second->category, "");
+    EXPECT_EQ(second->timeScope, 1);
+    EXPECT_EQ(third->category, "high");
+    EXPECT_EQ(third->timeScope, 0);
+    third->Finish();
+    EXPECT_EQ(s_Dismissed, 1);
+    Settle();  // the finished wrapper goes, with the controllers it kept
+
+    GameCenter::ShowAchievementsUI();
+    ASSERT_EQ(s_Presented.size(), 4u);
+    auto* achievements = static_cast<iOS::GKAchievementViewController*>(s_Presented[3]);
+    ASSERT_NE(achievements->AchievementDelegate(), nullptr);
+    achievements->Finish();
+    EXPECT_EQ(s_Dismissed, 2);
+    Settle();
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+}  // namespace
