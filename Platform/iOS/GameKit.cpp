@@ -196,6 +196,18 @@ bool IsFriend(const std::string& playerID)
     return std::find(s_Service.friends.begin(), s_Service.friends.end(), playerID) != s_Service.friends.end();
 }
 
+// A failure as set, a missing image as an error of its own, else the image.
+void AnswerImage(const std::function<void(GKImagePtr, GKErrorPtr)>& handler, const GKErrorPtr& error,
+                 const GKImagePtr& image, const char* missing)
+{
+    if (error != nullptr)
+        handler(nullptr, error);
+    else if (image == nullptr)
+        handler(nullptr, MakeError(missing));
+    else
+        handler(image, nullptr);
+}
+
 void LoadPhotoOf(const std::string& playerID, std::function<void(GKImagePtr, GKErrorPtr)> handler)
 {
     const CallOutcome outcome = OutcomeOf(Operation::LoadPhoto);
@@ -206,12 +218,7 @@ void LoadPhotoOf(const std::string& playerID, std::function<void(GKImagePtr, GKE
             if (const StoredPlayer* stored = FindPlayer(playerID))
                 photo = stored->photo;
         }
-        if (outcome.error != nullptr)
-            handler(nullptr, outcome.error);
-        else if (photo == nullptr)
-            handler(nullptr, MakeError("The requested photo is not available."));
-        else
-            handler(photo, nullptr);
+        AnswerImage(handler, outcome.error, photo, "The requested photo is not available.");
     });
 }
 
@@ -370,12 +377,7 @@ void GKAchievementDescription::LoadImageWithCompletionHandler(std::function<void
                 if (stored.description.identifier == id)
                     image = stored.image;
         }
-        if (outcome.error != nullptr)
-            handler(nullptr, outcome.error);
-        else if (image == nullptr)
-            handler(nullptr, MakeError("The requested image is not available."));
-        else
-            handler(image, nullptr);
+        AnswerImage(handler, outcome.error, image, "The requested image is not available.");
     });
 }
 
