@@ -137,14 +137,11 @@ void ProcessUsers(std::shared_ptr<const std::vector<iOS::GKPlayer>> players, boo
     }
 }
 
-void LoadUsersWithCondition(std::vector<std::string> identifiers, bool friends, bool photos)
+// `players`: the kit's player class was found, looked up by the main thread before the request.
+void LoadUsersWithCondition(std::vector<std::string> identifiers, bool friends, bool photos, bool players)
 {
-    if (identifiers.empty()) {
-        TriggerCallback(friends);
-        return;
-    }
-    if (GameCenter::PlayerClass() == nullptr) {
-        // No kit to ask: the scripts still hear that the load is over.
+    if (identifiers.empty() || !players) {
+        // Nothing to ask, or no kit to ask: the scripts still hear that the load is over.
         TriggerCallback(friends);
         return;
     }
@@ -190,8 +187,8 @@ const void* LocalPlayerClass() { return ClassAt(kLocalPlayer); }
 State& GetState()
 {
     if (s_State == nullptr) {
+        // No root domain is kept for attaching the kit's threads: they never call scripts.
         s_State = std::make_unique<State>();
-        ScriptingGetRootDomain();
         s_State->supported = LocalPlayerClass() != nullptr && SystemVersionAtLeast("4.1");
     }
     return *s_State;
@@ -304,17 +301,21 @@ void LoadFriends()
         InvokeGameCenterCallbackInt("TriggerFriendsCallbackWrapper", 0);
         return;
     }
+    // Both read here: the handler runs on the kit's thread, which touches none of the main thread's state.
     const bool photos = SystemVersionAtLeast("5.0");
+    const bool players = PlayerClass() != nullptr;
     iOS::GKLocalPlayer::LocalPlayer().LoadFriendsWithCompletionHandler(
-        [photos](std::shared_ptr<const std::vector<std::string>> identifiers, iOS::GKErrorPtr) {
+        [photos, players](std::shared_ptr<const std::vector<std::string>> identifiers, iOS::GKErrorPtr) {
             // A failed load leaves the identifiers null: the friends list is then taken as empty.
-            LoadUsersWithCondition(identifiers != nullptr ? *identifiers : std::vector<std::string>(), true, photos);
+            LoadUsersWithCondition(identifiers != nullptr ? *identifiers : std::vector<std::string>(), true, photos,
+                                   players);
         });
 }
 
 void LoadUsers(ScriptingArrayPtr identifiers)
 {
-    LoadUsersWithCondition(NSArrayFromScriptStrings(identifiers), false, SystemVersionAtLeast("5.0"));
+    LoadUsersWithCondition(NSArrayFromScriptStrings(identifiers), false, SystemVersionAtLeast("5.0"),
+                           PlayerClass() != nullptr);
 }
 
 void ResetForTests()
