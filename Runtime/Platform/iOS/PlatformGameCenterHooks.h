@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the texture module and the shell at start-up; until they are, the defaults run.
+// Installed by the rendering side at start-up (InstallRuntimeHooks): the texture entries; the screens' stay
+// the defaults until the shell can present a controller.
 // The textures and screens of the platform layer's Game Center support: textures made for player photos,
 // achievement images and the placeholder, and the kit's screens shown from the root view controller. The
 // defaults: no texture (null), no screen. Main thread only.
