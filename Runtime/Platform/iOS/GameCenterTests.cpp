@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace GameCenterTest;
@@ -289,10 +291,12 @@ TEST_F(GameCenterTest, OverlappingBatchesCountTheirOwnPhotos)
     for (const std::string& call : calls) {
         friendImages += call.rfind("SetFriendImage", 0) == 0;
         userImages += call.rfind("SetUserImage", 0) == 0;
-        if (call == "TriggerFriendsCallbackWrapper 1")
+        if (call == "TriggerFriendsCallbackWrapper 1") {
             EXPECT_EQ(friendImages, 2);
-        if (call == "TriggerUsersCallbackWrapper")
+        }
+        if (call == "TriggerUsersCallbackWrapper") {
             EXPECT_EQ(userImages, 2);
+        }
     }
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "TriggerFriendsCallbackWrapper 1"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "TriggerUsersCallbackWrapper"), 1);
