@@ -234,6 +234,9 @@ TEST_F(GameCenterTest, FriendsArriveWithTheirPhotosAndTheTriggerComesLast)
 
 TEST_F(GameCenterTest, FriendListsThatAreEmptyOrFailKeepTheScriptsListAndStillTrigger)
 {
+    // Not signed in: answered before returning.
+    GameCenter::LoadFriends();
+    EXPECT_THAT(Take(), ElementsAre("TriggerFriendsCallbackWrapper 0"));
     SignIn();
     GameCenter::LoadFriends();  // no friends: no clear
     Settle();
@@ -521,9 +524,12 @@ TEST_F(GameCenterAchievementsTest, ALeaderboardObjectGetsItsScoresAndDetailsThen
     Take();
 
     GcLeaderboardNative leaderboard;
+    EXPECT_FALSE(leaderboard.IsLoading());
     leaderboard.CreateLeaderboard();
     leaderboard.SetOwner(MakeOwner());
+    Sim::SetDelay(Operation::LoadScores, 20);
     leaderboard.LoadScores("high", 2, 5, 0, 2);
+    EXPECT_TRUE(leaderboard.IsLoading());
     Frame();
     EXPECT_THAT(Take(),
                 ElementsAre("owner SetScores [{\"high\" 900 0 1000000000 \"900\" \"G:1\" 2} "
