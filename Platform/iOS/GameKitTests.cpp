@@ -53,8 +53,8 @@ TEST_F(GameKitTest, HandlersRunOnTheServiceThreadWhenTheirDelaysMakeThemDue)
 {
     Sim::Install();
     Sim::SetLocalPlayer({"G:1", "Ann", false}, false, nullptr);
-    Sim::SetDelay(Operation::Authenticate, 40);
-    std::vector<std::string> order;  // written by the service thread only, read after it is idle
+    Sim::SetDelay(Operation::Authenticate, 100);  // well after the reset asked for next
+    std::vector<std::string> order;               // written by the service thread only, read after it is idle
     bool onServiceThread = true;
     const std::thread::id caller = std::this_thread::get_id();
     iOS::GKLocalPlayer::LocalPlayer().AuthenticateWithCompletionHandler([&](iOS::GKErrorPtr error) {
