@@ -30,7 +30,7 @@ using ReportCache = std::map<std::string, std::shared_ptr<iOS::GKAchievement>>;
 
 // Absent until the first load of the achievements built it; cleared by a reset, whose achievements it no
 // longer describes.
-std::unique_ptr<ReportCache> s_ReportCache;
+std::unique_ptr<ReportCache> s_AchievementReportCache;
 bool s_ShowDefaultBanner = false;
 
 // The script GcLeaderboard objects whose results are on their way, by key.
@@ -86,17 +86,17 @@ std::string DescribeDate(double secondsSince1970)
 
 void FillCache(const AchievementList& achievements)
 {
-    s_ReportCache = std::make_unique<ReportCache>();
+    s_AchievementReportCache = std::make_unique<ReportCache>();
     for (const std::shared_ptr<iOS::GKAchievement>& achievement : achievements)
-        (*s_ReportCache)[achievement->Identifier()] = achievement;
+        (*s_AchievementReportCache)[achievement->Identifier()] = achievement;
 }
 
 void ReportProgressWithCache(double progress, const std::string& identifier)
 {
     std::shared_ptr<iOS::GKAchievement> achievement;
     double previous = 0.0;
-    auto found = s_ReportCache->find(identifier);
-    if (found != s_ReportCache->end()) {
+    auto found = s_AchievementReportCache->find(identifier);
+    if (found != s_AchievementReportCache->end()) {
         previous = found->second->PercentComplete();
         if (previous >= 100.0 || previous >= progress) {
             QueueGameCenterCallback("ProgressCallbackWrapper", 0);
@@ -104,11 +104,11 @@ void ReportProgressWithCache(double progress, const std::string& identifier)
         }
         achievement = found->second;
     } else {
-        ConsolePrintf("Looking for %s, cache count is %zu\n", identifier.c_str(), s_ReportCache->size());
+        ConsolePrintf("Looking for %s, cache count is %zu\n", identifier.c_str(), s_AchievementReportCache->size());
         achievement = std::make_shared<iOS::GKAchievement>(identifier);
         if (GameCenter::SystemVersionAtLeast("5.0"))
             achievement->SetShowsCompletionBanner(s_ShowDefaultBanner);
-        (*s_ReportCache)[achievement->Identifier()] = achievement;
+        (*s_AchievementReportCache)[achievement->Identifier()] = achievement;
     }
     achievement->SetPercentComplete(progress);
     achievement->ReportAchievementWithCompletionHandler([achievement, previous, progress](iOS::GKErrorPtr error) {
@@ -124,7 +124,7 @@ void ReportProgressWithCache(double progress, const std::string& identifier)
     });
 }
 
-void FillScoreData(const iOS::GKScore& score, VexilEngine::GcScoreData& record)
+void ScoreDataFromGKScore(const iOS::GKScore& score, VexilEngine::GcScoreData& record)
 {
     const UInt64 value = UInt64(score.value);
     record.m_Category = static_cast<Transil::String*>(GameCenter::ScriptStringOrNull(score.category));
@@ -154,7 +154,7 @@ void SetLeaderboardDetails(const iOS::GKLeaderboard& leaderboard, ScriptingObjec
 {
     if (std::shared_ptr<const iOS::GKScore> local = leaderboard.LocalPlayerScore()) {
         VexilEngine::GcScoreData record{};
-        FillScoreData(*local, record);
+        ScoreDataFromGKScore(*local, record);
         ScriptingInvocation invocation;
         invocation.arguments.AddStruct(&record);
         InvokeOwner(owner, "SetLocalScore", invocation, false);
@@ -190,9 +190,9 @@ void RequestScores(std::shared_ptr<iOS::GKLeaderboard> leaderboard, UInt32 owner
                     // The count only: the scores carry other players' identifiers, which stay out of the log.
                     ConsolePrintf("Loaded %d scores\n", int(count));
                     for (SInt32 i = 0; i < count && array != nullptr; ++i)
-                        FillScoreData((*scores)[size_t(i)],
-                                      *static_cast<VexilEngine::GcScoreData*>(
-                                          ScriptingArrayElementAddress(array, i, sizeof(VexilEngine::GcScoreData))));
+                        ScoreDataFromGKScore((*scores)[size_t(i)],
+                                             *static_cast<VexilEngine::GcScoreData*>(ScriptingArrayElementAddress(
+                                                 array, i, sizeof(VexilEngine::GcScoreData))));
                 }
                 if (!fromObject) {
                     InvokeGameCenterCallbackArray("ScoreLoaderCallbackWrapper", array);
@@ -397,7 +397,7 @@ void ReportProgress(const char* identifier, double progress)
         QueueGameCenterCallback("ProgressCallbackWrapper", 0);
         return;
     }
-    if (s_ReportCache != nullptr) {
+    if (s_AchievementReportCache != nullptr) {
         ReportProgressWithCache(progress, id);
         return;
     }
@@ -409,7 +409,7 @@ void ReportProgress(const char* identifier, double progress)
                 return;
             }
             QueueGameCenterDelivery([achievements, id, progress] {
-                if (s_ReportCache == nullptr)
+                if (s_AchievementReportCache == nullptr)
                     FillCache(*achievements);
                 ReportProgressWithCache(progress, id);
             });
@@ -423,10 +423,10 @@ void ResetAllAchievements()
         return;
     }
     // The cached progress no longer holds once the service forgot it: the next report loads it again.
-    s_ReportCache.reset();
+    s_AchievementReportCache.reset();
     iOS::GKAchievement::ResetAchievementsWithCompletionHandler([](iOS::GKErrorPtr error) {
         if (error == nullptr)
-            QueueGameCenterDelivery([] { s_ReportCache.reset(); });  // a load that crossed the reset
+            QueueGameCenterDelivery([] { s_AchievementReportCache.reset(); });  // a load that crossed the reset
         QueueGameCenterCallback("TriggerResetAchievementCallback", error == nullptr ? 1 : 0);
     });
 }
@@ -482,7 +482,7 @@ void ShowSpecificLeaderboardUI(const char* category, SInt32 timeScope)
 
 void ResetAchievementsForTests()
 {
-    s_ReportCache.reset();
+    s_AchievementReportCache.reset();
     s_ShowDefaultBanner = false;
     for (auto& owner : s_Owners)
         ScriptingGCHandleFree(owner.second);

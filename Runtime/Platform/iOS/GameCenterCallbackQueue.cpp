@@ -14,22 +14,22 @@
 
 namespace {
 
-struct CallbackQueue {
+struct GameCenterCallbackQueue {
     Mutex lock;
     std::deque<GameCenterCallback> entries;
 };
 
-CallbackQueue& Queue()
+GameCenterCallbackQueue& Queue()
 {
     // Made on first use from any thread and never destroyed: a completion handler may push while the
     // process exits.
-    static CallbackQueue* const s_Queue = new CallbackQueue();
+    static GameCenterCallbackQueue* const s_Queue = new GameCenterCallbackQueue();
     return *s_Queue;
 }
 
 void Push(GameCenterCallback&& entry)
 {
-    CallbackQueue& queue = Queue();
+    GameCenterCallbackQueue& queue = Queue();
     AutoLock lock(queue.lock);
     queue.entries.push_back(std::move(entry));
 }
@@ -75,7 +75,7 @@ void QueueGameCenterDelivery(std::function<void()> delivery)
 
 size_t GetQueuedGameCenterCallbackCount()
 {
-    CallbackQueue& queue = Queue();
+    GameCenterCallbackQueue& queue = Queue();
     AutoLock lock(queue.lock);
     return queue.entries.size();
 }
@@ -83,7 +83,7 @@ size_t GetQueuedGameCenterCallbackCount()
 void ClearGameCenterCallbacks()
 {
     std::deque<GameCenterCallback> dropped;
-    CallbackQueue& queue = Queue();
+    GameCenterCallbackQueue& queue = Queue();
     {
         AutoLock lock(queue.lock);
         dropped.swap(queue.entries);
@@ -92,7 +92,7 @@ void ClearGameCenterCallbacks()
 
 void ProcessGameCenterCallbacks()
 {
-    CallbackQueue& queue = Queue();
+    GameCenterCallbackQueue& queue = Queue();
     for (;;) {
         GameCenterCallback entry;
         {
