@@ -16,12 +16,16 @@ for preset in "${presets[@]}"; do
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
-              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit)$"
+              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
+              PlatformMetalTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
     candidates+=(VexilPlayer BuiltinData)
+    # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
+    # then can't name (or suppress) them.
+    exclude='^WindowTest\.'
   else
     exclude='^VexilPlayer\.'
   fi

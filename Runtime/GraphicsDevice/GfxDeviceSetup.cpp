@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
@@ -68,8 +69,10 @@ GfxDevice* CreateRealGfxDevice(SInt32 type, bool)
         return CreateGfxDeviceGLES20();
     case kGfxRendererOpenGLES30:
         return CreateGfxDeviceGLES30();
+    case kGfxRendererMetal:
+        return CreateGfxDeviceMetal();  // null without the shell's Metal device: none at run time here
     default:
-        return nullptr;  // Metal: the shell never selects it without a Metal device, and this machine has none
+        return nullptr;
     }
 }
 
