@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformGameCenterHooks.h"
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
 #include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
@@ -101,4 +102,5 @@ void ResetPlatformLayerHooks()
     s_Rendering = {};
     s_WebCam = {};
     s_IdleTimerDisabled = false;
+    SetPlatformGameCenterHooks({});
 }

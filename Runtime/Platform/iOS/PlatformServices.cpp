@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Platform/iOS/GameCenter.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
@@ -144,6 +145,7 @@ void InstallPlatformPlayerHooks()
         .syncPreferences = [] { PlayerPrefs::Sync(); },
         .processPlatformEvents = &ProcessPlatformEvents,
         .drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); },
+        .processGameCenterCallbacks = &ProcessGameCenterCallbacks,
         .frameRateChanged = [](int rate) { GetPlatformRenderingHooks().callbackFramerateChange(rate); },
     });
     SetWebRequestHooks({.createPlatformWWW = &iPhoneWWW::Create, .timeSinceStartup = &::GetTimeSinceStartup});
