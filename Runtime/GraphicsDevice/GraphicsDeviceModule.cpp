@@ -165,6 +165,24 @@ void AddMetalDeviceBridges(PlatformGfxDeviceHooks& hooks)
     hooks.endRenderPassMetal = MetalEndRenderPass;
 }
 
+namespace {
+
+GraphicsDeviceFacts DescribeGraphicsDevice()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    GraphicsDeviceFacts facts;
+    facts.renderer = caps.renderer.c_str();
+    facts.vendor = caps.vendor.c_str();
+    facts.version = caps.version.c_str();
+    facts.driver = caps.driverVersion.c_str();
+    facts.videoMemoryMB = caps.videoMemoryMB;
+    facts.depthTextures = caps.hasDepthTexture;
+    facts.shadowSamplers = caps.hasNativeShadowMap;
+    return facts;
+}
+
+}  // namespace
+
 void RegisterGraphicsDeviceModule()
 {
     SetPlayerGfxDeviceHooks({
@@ -211,6 +229,7 @@ void RegisterGraphicsDeviceModule()
         .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
     };
     AddMetalDeviceBridges(platform);
+    platform.graphicsDeviceFacts = DescribeGraphicsDevice;
     SetPlatformGfxDeviceHooks(platform);
 
     // Texture environments reach the texture base through their table until a texture module installs it.

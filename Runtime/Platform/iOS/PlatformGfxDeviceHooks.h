@@ -30,6 +30,17 @@ enum GfxClearFlags : UInt32 {
     kGfxClearStencil = 4,
 };
 
+// What the hardware statistics report tells of the device; the texts stay valid until the capabilities change.
+struct GraphicsDeviceFacts {
+    const char* renderer = "";
+    const char* vendor = "";
+    const char* version = "";
+    const char* driver = "";
+    float videoMemoryMB = 0.0f;
+    bool depthTextures = false;
+    bool shadowSamplers = false;  // shadow-comparison samplers
+};
+
 struct PlatformGfxDeviceHooks {
     // OpenGL ES surfaces (the handle may be null: a new one is made). Dimension 2 is a 2D surface.
     RenderSurfaceBase* (*initRenderSurfaceGLES)(RenderSurfaceBase* handle, bool color, SInt32 dimension,
@@ -111,6 +122,9 @@ struct PlatformGfxDeviceHooks {
     void (*setTextureParams)(SInt32 textureID, SInt32 filter, SInt32 wrap, SInt32 anisotropy) = [](SInt32, SInt32,
                                                                                                    SInt32, SInt32) {};
     void (*endRenderPassMetal)() = [] {};
+
+    // The device's capabilities as the hardware report sends them (the default: empty texts, nothing supported).
+    GraphicsDeviceFacts (*graphicsDeviceFacts)() = [] { return GraphicsDeviceFacts(); };
 };
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks();

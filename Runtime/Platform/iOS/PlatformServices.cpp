@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
 #include "Runtime/Platform/iOS/GameCenter.h"
+#include "Runtime/Platform/iOS/HardwareStats.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
@@ -137,12 +138,19 @@ void HandleRemoteNotificationRegistrationError(const char* localizedDescription)
                                                                                         : "unknown error");
 }
 
+namespace {
+// The hardware report's request, from graphics initialisation to player clean-up.
+WWW* s_HardwareStatsRequest = nullptr;
+}  // namespace
+
 void InstallPlatformPlayerHooks()
 {
     SetPlayerClockHooks({.getTimeSinceStartup = &PlatformClock::GetTimeSinceStartup});
     SetPlayerPlatformHooks({
         .shutdownInput = &ShutdownInput,
         .syncPreferences = [] { PlayerPrefs::Sync(); },
+        .sendHardwareStatsReport = [] { SendHardwareStatsReport(s_HardwareStatsRequest); },
+        .releaseHardwareStatsReport = [] { ReleaseWWWRequest(s_HardwareStatsRequest); },
         .processPlatformEvents = &ProcessPlatformEvents,
         .drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); },
         .processGameCenterCallbacks = &ProcessGameCenterCallbacks,

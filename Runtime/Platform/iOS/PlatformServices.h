@@ -53,6 +53,6 @@ void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length);
 void HandleRemoteNotificationRegistrationError(const char* localizedDescription);
 
 // Installs the player's clock (PlatformClock) and platform hooks: input shutdown, the preferences' sync, the
-// platform events and script messages of each frame, and the shell's frame-rate callback; and the platform's
+// hardware statistics report and its release, the platform events and script messages of each frame, and the shell's frame-rate callback; and the platform's
 // web requests (iPhoneWWW) behind CreateWWW.
 void InstallPlatformPlayerHooks();
