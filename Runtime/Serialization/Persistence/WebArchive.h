@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,8 @@ public:
     void SetRunningCRC(UInt32 crc) { m_RunningCRC = crc; }
 
 protected:
+    friend struct DiskCacheWriter;
+
     // The directory phase and file writing both kinds share (the compressed stream's decoded output, the raw
     // stream's input). position is where data sits in the data stream.
     void WriteData(const UInt8* data, UInt64 length, UInt64 position, bool createWithCapacity);
@@ -126,7 +129,7 @@ public:
     void Finish() override;
     void Abort() override;
     UInt64 GetTotalSize() const override { return m_UncompressedSize; }
-    UInt64 GetProcessedSize() const override { return m_DecodedSoFar; }
+    UInt64 GetProcessedSize() const override { return m_DecodedSoFar.load(std::memory_order_relaxed); }
 
     virtual void ProcessDecompressed(UInt64 count);
     virtual bool Commit() = 0;
@@ -142,7 +145,8 @@ protected:
     bool m_DecoderReady = false;
     LzmaDecoderHandle* m_Decoder = nullptr;
     UInt64 m_UncompressedSize = 0;
-    UInt64 m_DecodedSoFar = 0;
+    // Written by the processing thread only, read by the main thread while it updates.
+    std::atomic<UInt64> m_DecodedSoFar{0};
     UInt8* m_OutputBuffer = nullptr;  // 256 KiB, made with the LZMA header
     bool m_Aborted = false;
 };
@@ -167,7 +171,7 @@ public:
     void Abort() override;
     SInt32 GetKind() const override { return kUncompressedMemory; }
     UInt64 GetTotalSize() const override { return m_ExpectedSize; }
-    UInt64 GetProcessedSize() const override { return m_ProcessedSoFar; }
+    UInt64 GetProcessedSize() const override { return m_ProcessedSoFar.load(std::memory_order_relaxed); }
     bool IsTotalSizeKnown() const override { return m_ExpectedSizeKnown; }
 
     virtual bool Commit() { return true; }
@@ -185,8 +189,8 @@ protected:
 
     UInt64 m_ExpectedSize = 0;
     bool m_ExpectedSizeKnown = false;
-    UInt64 m_ProcessedSoFar = 0;
-    UInt8* m_InputBuffer = nullptr;  // 256 KiB, made on first use
+    std::atomic<UInt64> m_ProcessedSoFar{0};  // as the compressed stream's decoded count
+    UInt8* m_InputBuffer = nullptr;           // 256 KiB, made on first use
     bool m_Aborted = false;
 };
 
