@@ -1,6 +1,11 @@
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <lzma.h>
 
@@ -204,4 +209,48 @@ bool WriteWebArchiveToFile(const std::vector<WebArchiveFileData>& files, const W
         return false;
     }
     return true;
+}
+
+bool WriteAssetBundleFile(const AssetBundleDescription& bundle, const SerializedFileWriteOptions& fileOptions,
+                          std::vector<UInt8>& output)
+{
+    auto* object = static_cast<AssetBundle*>(
+        CreateObjectFromClassID(AssetBundle::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    if (object == nullptr)
+        return false;
+    object->SetName(bundle.bundleName.c_str());
+    object->SetAssetBundleName(bundle.bundleName.c_str());
+    for (const AssetBundleAssetDescription& asset : bundle.assets) {
+        AssetInfo info;
+        info.preloadIndex = SInt32(object->GetPreloadTable().size());
+        info.preloadSize = SInt32(asset.preload.size());
+        info.asset = PPtr<Object>(asset.asset);
+        for (Object* preload : asset.preload)
+            object->GetPreloadTable().push_back(preload->GetInstanceID());
+        object->GetContainer().emplace(std::string(ToLower(asset.path).c_str()), info);
+    }
+    object->GetMainAsset().asset = PPtr<Object>(bundle.mainAsset);
+    for (const std::string& name : bundle.dependencies)
+        object->GetDependencies().emplace_back(name.c_str(), kMemBaseObject);
+    SerializedFileBuilder builder(fileOptions);
+    builder.AddObject(*object, kAssetBundlePathID);
+    for (const auto& [added, pathID] : bundle.objects)
+        builder.AddObject(*added, pathID);
+    const bool written = builder.WriteToMemory(output);
+    DeleteObject(object);
+    return written;
+}
+
+bool WriteAssetBundleArchive(const AssetBundleDescription& bundle, const SerializedFileWriteOptions& fileOptions,
+                             const WebArchiveWriteOptions& archiveOptions, std::vector<UInt8>& output,
+                             std::string* error)
+{
+    std::vector<WebArchiveFileData> files(1);
+    files[0].name = bundle.fileName;
+    if (!WriteAssetBundleFile(bundle, fileOptions, files[0].bytes)) {
+        SetError(error, "the bundle's serialized file could not be written");
+        return false;
+    }
+    files.insert(files.end(), bundle.extraFiles.begin(), bundle.extraFiles.end());
+    return WriteWebArchive(files, archiveOptions, output, error);
 }

@@ -39,3 +39,33 @@ bool WriteWebArchive(const std::vector<WebArchiveFileData>& files, const WebArch
                      std::vector<UInt8>& output, std::string* error = nullptr);
 bool WriteWebArchiveToFile(const std::vector<WebArchiveFileData>& files, const WebArchiveWriteOptions& options,
                            const std::string& path, std::string* error = nullptr);
+
+class Object;
+struct SerializedFileWriteOptions;
+
+// One asset of a bundle: its path (stored lower case), the asset and the objects to load with it.
+struct AssetBundleAssetDescription {
+    std::string path;
+    Object* asset = nullptr;
+    std::vector<Object*> preload;
+};
+
+// A bundle: one serialized file holding an AssetBundle object (path ID 1) and the given objects.
+struct AssetBundleDescription {
+    std::string fileName = "CAB-bundle";  // the serialized file's name in the archive
+    std::string bundleName;
+    std::vector<std::pair<Object*, SInt64>> objects;  // path IDs other than 1
+    std::vector<AssetBundleAssetDescription> assets;
+    Object* mainAsset = nullptr;
+    std::vector<std::string> dependencies;
+    // Other files of the archive (resources), stored after the serialized file.
+    std::vector<WebArchiveFileData> extraFiles;
+};
+
+// The bundle's serialized file, written with the serialized-file writer.
+bool WriteAssetBundleFile(const AssetBundleDescription& bundle, const SerializedFileWriteOptions& fileOptions,
+                          std::vector<UInt8>& output);
+// The serialized file and the extra files as one archive.
+bool WriteAssetBundleArchive(const AssetBundleDescription& bundle, const SerializedFileWriteOptions& fileOptions,
+                             const WebArchiveWriteOptions& archiveOptions, std::vector<UInt8>& output,
+                             std::string* error = nullptr);
