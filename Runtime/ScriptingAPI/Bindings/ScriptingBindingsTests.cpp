@@ -1049,7 +1049,7 @@ TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
         {nullptr, nullptr, "System.NullReferenceException: The input asset name cannot be null."},
         {Text(""), nullptr, "System.ArgumentException: The input asset name cannot be empty."},
         {Text("hero"), nullptr, "System.NullReferenceException: The input type cannot be null."},
-        // No bundle is ever loaded: a bundle wrapper has no engine object.
+        // An unbound bundle wrapper has no engine object.
         {Text("hero"), Transil::TypeObjectOf<Object>(), "System.NullReferenceException: "},
     };
     auto* bundle = UnboundWrapper<AssetBundle>();

@@ -14,6 +14,7 @@
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 #include "Runtime/Serialization/Persistence/AssetBundle.h"
+#include "Runtime/Serialization/Persistence/AssetBundleCreateOperation.h"
 #include "Runtime/Serialization/Persistence/DownloadCache.h"
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
@@ -22,6 +23,9 @@
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace PersistenceTest;
 
@@ -353,6 +357,50 @@ TEST_F(AssetBundleTest, CachedBundleKeepsItsEntryLockedWhileLoaded)
     EXPECT_FALSE(IsFileLocked(entry.c_str()));
     EXPECT_TRUE(cache.FreeSpace(1));
     EXPECT_FALSE(IsDirectory(entry.c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssetBundleTest, CreateOperationMakesTheBundleOnceTheStreamFinishes)
+{
+    const std::vector<UInt8> archive = SampleBundleArchive(true, true, "CAB-async");
+    WebStream* stream = new WebStream(nullptr, 0, 0, 0);
+    stream->Retain();
+    auto* operation = new AssetBundleCreateOperation(stream);
+    stream->Release();  // the operation's reference keeps it
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(0.0f, operation->GetProgress());
+    stream->FeedData(archive.data(), archive.size() / 2, false);
+    EXPECT_FALSE(operation->IsDone());
+    stream->FeedData(archive.data() + archive.size() / 2, archive.size() - archive.size() / 2, true);
+    for (int i = 0; i < 5000 && !operation->IsDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_EQ("", operation->GetError());
+    EXPECT_EQ(1.0f, operation->GetProgress());
+    auto* bundle = static_cast<AssetBundle*>(PPtrToObject(operation->GetAssetBundleInstanceID()));
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_EQ(stream, bundle->GetWebStream());
+    EXPECT_NE(nullptr, bundle->LoadAsset("villain", Things()));
+    operation->Release();
+    EXPECT_EQ(1u, stream->GetReferenceCount());
+    DestroyObjectByInstanceID(bundle->GetInstanceID());
+
+    // A failed download: done, no bundle, the stream's error.
+    WebStream* failing = new WebStream(nullptr, 0, 0, 0);
+    failing->Retain();
+    auto* failed = new AssetBundleCreateOperation(failing);
+    failing->Release();
+    const std::vector<UInt8> garbage(300, 'g');
+    failing->FeedData(garbage.data(), garbage.size(), true);
+    for (int i = 0; i < 5000 && !failed->IsDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(failed->IsDone());
+    EXPECT_EQ(0, failed->GetAssetBundleInstanceID());
+    EXPECT_EQ("Invalid Vexil Web File (Can't parse header).", failed->GetError());
+    failed->Release();
 }
 
 }  // namespace
