@@ -78,6 +78,7 @@ AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
 
 AssetBundle::~AssetBundle()
 {
+    UnregisterLoadedBundle(*this);
     if (m_WebStream != nullptr)
         m_WebStream->Release();
     delete m_CacheEntry;
@@ -294,8 +295,10 @@ AssetBundle* CreateAssetBundleFromStream(WebStream& stream)
             paths.push_back({entry.name, entry.cachePath});
     }
     AssetBundle* bundle = OpenBundleFiles(paths);
-    if (bundle != nullptr)
+    if (bundle != nullptr) {
         bundle->SetWebStream(&stream);
+        RegisterLoadedBundle(*bundle);
+    }
     return bundle;
 }
 
@@ -317,6 +320,7 @@ AssetBundle* LoadAssetBundleFromCacheEntry(const std::string& folder)
         return nullptr;
     }
     bundle->SetCacheEntry(lock);
+    RegisterLoadedBundle(*bundle);
     return bundle;
 }
 

@@ -404,3 +404,54 @@ TEST_F(AssetBundleTest, CreateOperationMakesTheBundleOnceTheStreamFinishes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetBundleTest, PreloadOrderingBringsTheRangesOfDependencyBundles)
+{
+    // "base" lists asset 100 with the range {100, 101} and asset 101 with {102}; it depends on itself, a cycle the
+    // walk must end.
+    AssetBundle* base = MakeBundle();
+    base->SetAssetBundleName("base");
+    for (SInt32 id : {100, 101, 102})
+        base->GetPreloadTable().push_back(id);
+    AssetInfo first;
+    first.preloadIndex = 0;
+    first.preloadSize = 2;
+    first.asset = PPtr<Object>::FromInstanceID(100);
+    AssetInfo second;
+    second.preloadIndex = 2;
+    second.preloadSize = 1;
+    second.asset = PPtr<Object>::FromInstanceID(101);
+    base->GetContainer().emplace("x", first);
+    base->GetContainer().emplace("y", second);
+    base->GetDependencies().emplace_back("base", kMemString);
+    RegisterLoadedBundle(*base);
+    EXPECT_EQ(base, FindLoadedBundle("base"));
+
+    const PreloadOrderQueries queries = {
+        [](SInt32) { return SInt32(1); },
+        [](SInt32 id, FileObjectID& place) {
+            place.fileIndex = 1;
+            place.pathID = id;
+            return true;
+        },
+    };
+    const std::vector<ConstantString> dependencies = {ConstantString("missing", kMemString),
+                                                      ConstantString("base", kMemString)};
+    dynamic_array<SInt32> ids;
+    for (SInt32 id : {200, 100})
+        ids.push_back(id);
+    SortPreloadInstanceIDs(GetLoadedBundleRegistry(), dependencies, ids, false, queries);
+    EXPECT_EQ((std::vector<SInt32>{100, 101, 102, 200}), std::vector<SInt32>(ids.begin(), ids.end()));
+
+    // Destroyed, the bundle leaves the registry.
+    DestroyObjectByInstanceID(base->GetInstanceID());
+    EXPECT_EQ(nullptr, FindLoadedBundle("base"));
+    ids.clear();
+    ids.push_back(100);
+    SortPreloadInstanceIDs(GetLoadedBundleRegistry(), dependencies, ids, false, queries);
+    EXPECT_EQ(1u, ids.size());
+}
+
+}  // namespace
