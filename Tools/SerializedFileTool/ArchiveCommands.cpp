@@ -1,11 +1,12 @@
 // The web archive commands of the file tool: write an archive from files, list its header and directory, and
-// extract it through the engine's own streams into a folder.
+// extract it through the engine's own web stream (fed in pieces, as a download) into a folder.
 #include "Tools/SerializedFileTool/ArchiveCommands.h"
 
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Serialization/Persistence/WebArchive.h"
+#include "Runtime/Serialization/Persistence/WebStream.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #include <cerrno>
@@ -83,59 +84,53 @@ int Write(int argc, char** argv)
     return 0;
 }
 
-// The archive read through the stream its header asks for, fed in pieces; the stream is returned with its
-// entries (all of them complete unless it holds an error). stopAfterDirectory ends the feeding once the
-// directory is known.
-std::unique_ptr<FileStream> ReadArchive(const std::string& path, WebArchiveHeader& header, bool stopAfterDirectory,
-                                        std::string& refusal)
+// The archive fed in pieces to a web stream, as a download feeds it; the stream is returned once its thread has
+// finished, with every entry complete, or null with the stored error.
+struct StreamReference {
+    WebStream* stream = nullptr;
+    ~StreamReference()
+    {
+        if (stream != nullptr)
+            stream->Release();
+    }
+};
+
+bool ReadArchive(const std::string& path, StreamReference& reference, std::string& refusal)
 {
     std::vector<UInt8> bytes;
     if (!ReadBytes(path, bytes)) {
         refusal = "cannot be read";
-        return nullptr;
+        return false;
     }
-    if (WebArchiveHeader::Parse(header, bytes.data(), bytes.data() + bytes.size()) != WebArchiveHeader::kParsed) {
-        refusal = "Invalid Vexil Web File (Can't parse header).";
-        return nullptr;
-    }
-    std::unique_ptr<FileStream> stream;
-    if (header.compressed) {
-        stream = std::make_unique<CompressedFileStreamMemory>();
-    } else {
-        auto raw = std::make_unique<UncompressedFileStream>();
-        if (header.completeFileSize != 0)
-            raw->SetExpectedSize(header.completeFileSize - header.headerSize);
-        stream = std::move(raw);
-    }
-    size_t at = header.headerSize;
-    while (at < bytes.size() && !stream->HasError() && !(stopAfterDirectory && stream->IsDirectoryRead())) {
+    reference.stream = new WebStream(nullptr, 0, 0, 0);
+    reference.stream->Retain();
+    WebStream& stream = *reference.stream;
+    if (bytes.empty())
+        stream.FeedData(nullptr, 0, true);
+    for (size_t at = 0; at < bytes.size(); at += kFeedPieceSize) {
         const size_t piece = std::min(kFeedPieceSize, bytes.size() - at);
-        stream->Process(bytes.data() + at, piece);
-        at += piece;
+        stream.FeedData(bytes.data() + at, piece, at + piece == bytes.size());
     }
-    if (!stopAfterDirectory || !stream->IsDirectoryRead())
-        stream->Finish();
-    if (!stream->HasError() && stream->IsTotalSizeKnown() && !stopAfterDirectory &&
-        stream->GetProcessedSize() != stream->GetTotalSize())
-        stream->SetError("Bad file length.");
-    if (stream->HasError()) {
-        refusal = stream->GetError();
-        return nullptr;
-    }
-    return stream;
+    stream.WaitForDecompression();
+    if (!stream.IsFailed() && stream.GetFileStream() == nullptr)
+        refusal = "Invalid Vexil Web File (Can't parse header).";
+    else if (stream.IsFailed())
+        refusal = stream.GetError();
+    return refusal.empty();
 }
 
 int List(int argc, char** argv)
 {
     if (argc != 1)
         return ArchiveUsage();
-    WebArchiveHeader header;
+    StreamReference reference;
     std::string refusal;
-    std::unique_ptr<FileStream> stream = ReadArchive(argv[0], header, true, refusal);
-    if (stream == nullptr) {
+    if (!ReadArchive(argv[0], reference, refusal)) {
         ConsolePrintf("SerializedFileTool: \"%s\" is refused: %s\n", argv[0], refusal.c_str());
         return 1;
     }
+    const WebArchiveHeader& header = reference.stream->GetHeader();
+    FileStream* stream = reference.stream->GetFileStream();
     ConsolePrintf(
         "signature: %s\nstream version: %u\nplayer version: %s\nengine version: %s\nsize field: %u\n"
         "header size: %u\ncomplete file size: %u\nlevels before streaming: %u\nlevels: %zu\n",
@@ -201,13 +196,13 @@ int Extract(int argc, char** argv)
         return ArchiveUsage();
     const std::string archive = argv[0];
     const std::string folder = argv[1];
-    WebArchiveHeader header;
+    StreamReference reference;
     std::string refusal;
-    std::unique_ptr<FileStream> stream = ReadArchive(archive, header, false, refusal);
-    if (stream == nullptr) {
+    if (!ReadArchive(archive, reference, refusal)) {
         ConsolePrintf("SerializedFileTool: \"%s\" is refused: %s\n", archive.c_str(), refusal.c_str());
         return 1;
     }
+    FileStream* stream = reference.stream->GetFileStream();
     if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         ConsolePrintf("SerializedFileTool: cannot make the folder \"%s\"\n", folder.c_str());
         return 1;

@@ -118,6 +118,7 @@ TEST_F(SerializedFileToolTest, RefusedArchivesPrintTheStoredErrorAndWriteNothing
     const std::string goodBytes = Read(good);
     const Case cases[] = {
         {"not an archive", Write("text.vexil", "just some text\n"), "Invalid Vexil Web File (Can't parse header)."},
+        {"empty file", Write("empty.vexil", ""), "Invalid Vexil Web File (Can't parse header)."},
         {"parent name", CraftedArchive("parent.vexil", {{"../escape", {1, 2}}}),
          "Invalid Vexil Web File (Can't read Directory)."},
         {"nested parent name", CraftedArchive("nested.vexil", {{"ok", {1}}, {"a/../../escape", {2}}}),

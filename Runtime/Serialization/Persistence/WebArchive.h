@@ -82,7 +82,6 @@ public:
     const std::string& GetError() const { return m_Error; }
     void SetError(const std::string& error) { m_Error = error; }
     bool HasError() const { return !m_Error.empty(); }
-    bool IsDirectoryRead() const { return m_DirectoryRead; }
     UInt32 GetExpectedCRC() const { return m_ExpectedCRC; }
     void SetExpectedCRC(UInt32 crc) { m_ExpectedCRC = crc; }
     UInt32 GetRunningCRC() const { return m_RunningCRC; }

@@ -444,13 +444,18 @@ bool WebStream::CheckLength()
     FileStream* stream = GetFileStream();
     if (IsFailed())
         return true;
+    if (stream == nullptr) {
+        // All data arrived without a block that held the header (no data at all).
+        Fail("Invalid Vexil Web File (Can't parse header).");
+        m_Finished.store(true, std::memory_order_release);
+        return false;
+    }
     // A raw archive of stream version 1 does not record its length: nothing to compare with.
-    if (stream != nullptr && (!stream->IsTotalSizeKnown() || stream->GetProcessedSize() == stream->GetTotalSize()))
+    if (!stream->IsTotalSizeKnown() || stream->GetProcessedSize() == stream->GetTotalSize())
         return true;
     Fail("Bad file length.");
     m_Finished.store(true, std::memory_order_release);
-    if (stream != nullptr)
-        stream->Abort();
+    stream->Abort();
     return false;
 }
 
