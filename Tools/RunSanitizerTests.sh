@@ -16,7 +16,7 @@ for preset in "${presets[@]}"; do
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
-              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests)
+              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests SerializedFileToolTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
