@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace PersistenceTest;
@@ -452,6 +453,34 @@ TEST_F(AssetBundleTest, PreloadOrderingBringsTheRangesOfDependencyBundles)
     ids.push_back(100);
     SortPreloadInstanceIDs(GetLoadedBundleRegistry(), dependencies, ids, false, queries);
     EXPECT_EQ(1u, ids.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssetBundleTest, StoredCountsBeyondTheDataAreRefused)
+{
+    AssetBundle* source = MakeBundle();
+    source->SetName("b");
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*source);
+    DeleteObject(source);
+    // "m_Name" takes 8 bytes (length 1, one character, padding); the preload table's count follows, then the
+    // container's (the table is empty).
+    for (size_t countAt : {size_t(8), size_t(12)}) {
+        SCOPED_TRACE(countAt);
+        std::vector<UInt8> damaged = bytes;
+        ASSERT_GT(damaged.size(), countAt + 4);
+        const SInt32 huge = 0x7FFFFFF0;
+        std::memcpy(damaged.data() + countAt, &huge, 4);
+        AssetBundle* bundle = MakeBundle();
+        LogCapture log;
+        ObjectTest::ReadObject(*bundle, damaged, false);
+        EXPECT_NE(std::string::npos, log.Stop().find("is corrupted"));
+        EXPECT_TRUE(bundle->GetPreloadTable().empty());
+        EXPECT_TRUE(bundle->GetContainer().empty());
+        DeleteObject(bundle);
+    }
 }
 
 }  // namespace
