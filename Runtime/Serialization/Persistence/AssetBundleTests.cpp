@@ -2,6 +2,7 @@
 // writer, downloaded through a web stream or the download cache, whose assets load by path with their
 // preloaded objects.
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/AssetBundleFileSystem.h"
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -57,6 +58,7 @@ protected:
     void TearDown() override
     {
         PersistentManagerTest::TearDown();
+        DestroyArchiveFileSystem();
         DownloadCacheManager::Destroy();
         SetApplicationRootPath(nullptr);
         CleanupLoadedBundleRegistry();
@@ -481,6 +483,31 @@ TEST_F(AssetBundleTest, StoredCountsBeyondTheDataAreRefused)
         EXPECT_TRUE(bundle->GetContainer().empty());
         DeleteObject(bundle);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AssetBundleTest, RegisteredFilesReachThePersistentManagerAndTheArchiveFileSystem)
+{
+    const std::vector<UInt8> archive = SampleBundleArchive(false, false, "CAB-registered");
+    WebStream* stream = new WebStream(nullptr, 0, 0, 0);
+    stream->Retain();
+    stream->SetRegisterFiles(true);
+    stream->FeedData(archive.data(), archive.size(), true);
+    EXPECT_FALSE(PathManager().IsStreamLoaded("CAB-registered"));
+    WebStream::UpdateAll();
+    EXPECT_TRUE(PathManager().IsStreamLoaded("CAB-registered"));
+    // The resource file is reached by its name under "archive:/".
+    std::string bytes;
+    EXPECT_TRUE(ReadTextFile(bytes, "archive:/CAB-registered.resS"));
+    EXPECT_EQ(std::string("\x01\x02\x03"), bytes);
+    auto* bundle = static_cast<AssetBundle*>(PPtrToObjectOfClass(
+        Manager().ResolveFileObjectID("CAB-registered", kAssetBundlePathID), AssetBundle::GetClassIDStatic()));
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_NE(nullptr, bundle->LoadAsset("hero", Things()));
+    stream->Release();
 }
 
 }  // namespace
