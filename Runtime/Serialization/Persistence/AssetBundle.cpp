@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/Persistence/DownloadCache.h"
+#include "Runtime/Serialization/Persistence/Internal/StoredPathMap.h"
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/WebStream.h"
@@ -18,45 +19,6 @@ namespace {
 
 constexpr int kAssetBundleClassID = 142;
 constexpr SInt32 kAssetBundleVersion = 3;
-
-// One stored container entry: "first" the path, "second" the asset (an AssetInfo, or a PPtr before version 2).
-template <class Second>
-struct ContainerEntry {
-    std::string first;
-    Second second;
-
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
-
-// The stored "map": an array of pairs. The array walks refuse a stored count the remaining bytes cannot hold
-// before anything grows.
-template <class Second>
-struct ContainerMap {
-    std::vector<ContainerEntry<Second>> entries;
-
-    static const char* GetTypeString() { return "map"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        if constexpr (kIsTypeTreeKind<TransferFunction>) {
-            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
-            ContainerEntry<Second> entry;
-            transfer.Transfer(entry, CommonString(kCommonStringData));
-            transfer.LeaveArray();
-        } else if constexpr (kIsRemapKind<TransferFunction>) {
-            for (ContainerEntry<Second>& entry : entries)
-                transfer.Transfer(entry.second, CommonString(kCommonStringData));
-        } else {
-            transfer.TransferSTLArray(entries);
-        }
-    }
-};
 
 std::string ConstantText(const ConstantString& text) { return text.c_str() != nullptr ? text.c_str() : ""; }
 
@@ -115,12 +77,12 @@ void AssetBundle::Transfer(TransferFunction& transfer)
     if (storedVersion1) {
         // Version 1: paths map straight to assets and there is no preload table.
         if constexpr (kIsCheckedReadKind<TransferFunction>) {
-            ContainerMap<PPtr<Object>> old;
+            StoredPathMap<PPtr<Object>> old;
             transfer.Transfer(old, "m_Container");
             PPtr<Object> mainAsset;
             transfer.Transfer(mainAsset, "m_MainAsset");
             m_Container.clear();
-            for (ContainerEntry<PPtr<Object>>& entry : old.entries) {
+            for (StoredPathPair<PPtr<Object>>& entry : old.entries) {
                 AssetInfo info;
                 info.asset = entry.second;
                 m_Container.emplace_hint(m_Container.end(), std::move(entry.first), info);
@@ -146,7 +108,7 @@ void AssetBundle::Transfer(TransferFunction& transfer)
         }
     }
     {
-        ContainerMap<AssetInfo> container;
+        StoredPathMap<AssetInfo> container;
         if constexpr (!TransferFunction::kIsReading || kIsCheckedReadKind<TransferFunction>) {
             container.entries.reserve(m_Container.size());
             for (const auto& entry : m_Container)
@@ -155,7 +117,7 @@ void AssetBundle::Transfer(TransferFunction& transfer)
         transfer.Transfer(container, "m_Container");
         if constexpr (TransferFunction::kIsReading || kIsRemapKind<TransferFunction>) {
             m_Container.clear();
-            for (ContainerEntry<AssetInfo>& entry : container.entries)
+            for (StoredPathPair<AssetInfo>& entry : container.entries)
                 m_Container.emplace_hint(m_Container.end(), std::move(entry.first), entry.second);
         }
     }

@@ -17,6 +17,7 @@
 #include "Runtime/Serialization/Persistence/AssetBundle.h"
 #include "Runtime/Serialization/Persistence/AssetBundleCreateOperation.h"
 #include "Runtime/Serialization/Persistence/DownloadCache.h"
+#include "Runtime/Serialization/Persistence/Internal/StoredPathMap.h"
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 #include "Runtime/Serialization/Persistence/WebStream.h"
@@ -151,8 +152,9 @@ TEST_F(AssetBundleTest, PathQueriesFindTheirEntries)
         SCOPED_TRACE(c.query);
         const AssetBundle::Range range = bundle->GetPathRange(c.query);
         EXPECT_EQ(c.count, size_t(std::distance(range.first, range.second)));
-        if (c.found != nullptr && range.first != range.second)
+        if (c.found != nullptr && range.first != range.second) {
             EXPECT_EQ(c.found, range.first->first);
+        }
     }
     DeleteObject(bundle);
 }
@@ -219,37 +221,8 @@ TEST_F(AssetBundleTest, PreloadRangesOutsideTheTableLoadNothing)
 // The stored layouts of versions 1 and 2, written by hand and read through the checked read.
 struct BundleVersion1 {
     std::string m_Name = "old";
-    std::vector<std::pair<std::string, PPtr<Object>>> entries;
+    StoredPathMap<PPtr<Object>> map;
     PPtr<Object> mainAsset;
-
-    struct Entry {
-        std::string first;
-        PPtr<Object> second;
-        static const char* GetTypeString() { return "pair"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            transfer.Transfer(first, "first");
-            transfer.Transfer(second, "second");
-        }
-    };
-    struct Map {
-        std::vector<Entry> entries;
-        static const char* GetTypeString() { return "map"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer)
-        {
-            if constexpr (std::is_same_v<TransferFunction, TypeTreeTransfer>) {
-                transfer.EnterArray("Array", "Array", nullptr, 0);
-                Entry entry;
-                transfer.Transfer(entry, "data");
-                transfer.LeaveArray();
-            } else {
-                transfer.TransferSTLArray(entries);
-            }
-        }
-    };
-    Map map;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

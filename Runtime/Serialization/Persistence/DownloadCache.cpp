@@ -467,43 +467,26 @@ struct DiskCacheWriter {
 
 namespace {
 
-class CompressedFileStreamDiskCache : public CompressedFileStreamMemory {
+// A file stream of either kind whose files go to a download-cache entry: the folder is prepared before the first
+// file and moved into place at the commit. The size to make room for is the stream's total (the LZMA size, or
+// the expected size of a raw stream).
+template <class Base, SInt32 kKind>
+class DiskCacheFileStream : public Base {
 public:
-    CompressedFileStreamDiskCache(const std::string& key, UInt64 hash1, UInt64 hash2)
+    DiskCacheFileStream(const std::string& key, UInt64 hash1, UInt64 hash2)
         : m_Key(key), m_Hash(DownloadCache::HashFromHalves(hash1, hash2))
     {
     }
-    ~CompressedFileStreamDiskCache() override { UnlockFile(m_LockDescriptor); }
-    SInt32 GetKind() const override { return kCompressedDiskCache; }
+    ~DiskCacheFileStream() override { UnlockFile(m_LockDescriptor); }
+    SInt32 GetKind() const override { return kKind; }
     bool Commit() override { return DiskCacheWriter::Commit(*this, m_Key, m_Hash, m_LockDescriptor); }
 
 protected:
     bool CreateCacheDirectory() override
     {
-        return DiskCacheWriter::CreateCacheDirectory(*this, m_Key, m_Hash, m_UncompressedSize, m_LockDescriptor);
+        return DiskCacheWriter::CreateCacheDirectory(*this, m_Key, m_Hash, this->GetTotalSize(), m_LockDescriptor);
     }
-
-private:
-    std::string m_Key;
-    Hash128 m_Hash;
-    int m_LockDescriptor = -1;
-};
-
-class UncompressedFileStreamDiskCache : public UncompressedFileStream {
-public:
-    UncompressedFileStreamDiskCache(const std::string& key, UInt64 hash1, UInt64 hash2)
-        : m_Key(key), m_Hash(DownloadCache::HashFromHalves(hash1, hash2))
-    {
-    }
-    ~UncompressedFileStreamDiskCache() override { UnlockFile(m_LockDescriptor); }
-    SInt32 GetKind() const override { return kUncompressedDiskCache; }
-    bool Commit() override { return DiskCacheWriter::Commit(*this, m_Key, m_Hash, m_LockDescriptor); }
-
-protected:
-    bool CreateCacheDirectory() override
-    {
-        return DiskCacheWriter::CreateCacheDirectory(*this, m_Key, m_Hash, m_ExpectedSize, m_LockDescriptor);
-    }
+    // Files are opened on disk as they begin: nothing to reserve.
     bool CreateCacheFile(const std::string&, UInt64) override { return true; }
 
 private:
@@ -516,10 +499,11 @@ private:
 
 CompressedFileStreamMemory* NewCompressedFileStreamDiskCache(const std::string& cacheKey, UInt64 hash1, UInt64 hash2)
 {
-    return new CompressedFileStreamDiskCache(cacheKey, hash1, hash2);
+    return new DiskCacheFileStream<CompressedFileStreamMemory, FileStream::kCompressedDiskCache>(cacheKey, hash1,
+                                                                                                 hash2);
 }
 
 UncompressedFileStream* NewUncompressedFileStreamDiskCache(const std::string& cacheKey, UInt64 hash1, UInt64 hash2)
 {
-    return new UncompressedFileStreamDiskCache(cacheKey, hash1, hash2);
+    return new DiskCacheFileStream<UncompressedFileStream, FileStream::kUncompressedDiskCache>(cacheKey, hash1, hash2);
 }

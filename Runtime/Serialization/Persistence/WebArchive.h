@@ -96,6 +96,8 @@ protected:
     // Gathers the directory's bytes; true once it is read and the cache directory is ready. A directory still
     // cut off when the data ends (dataEnds) keeps its error.
     bool ReadDirectoryPhase(const UInt8* data, UInt64 length, bool dataEnds);
+    // What Finish checks before committing: not aborted, no error, the directory read, the CRC.
+    bool ReadyToCommit(bool aborted);
     // Mounts the memory file system and makes a unique folder in it.
     bool CreateMemoryCacheDirectory();
     void DeleteMemoryCacheDirectory();

@@ -215,15 +215,23 @@ void CompressedFileStream::ProcessDecompressed(UInt64 count)
     WriteData(m_OutputBuffer, count, m_DecodedSoFar, false);
 }
 
+bool FileStream::ReadyToCommit(bool aborted)
+{
+    if (aborted || HasError())
+        return false;
+    if (!m_DirectoryRead) {
+        // The data ended before its directory did.
+        SetError("Invalid Vexil Web File (Can't read Directory).");
+        return false;
+    }
+    return WebArchive::CheckCRC(*this);
+}
+
 void CompressedFileStream::Finish()
 {
     if (m_Aborted || HasError())
         return;
-    if (!m_DirectoryRead) {
-        SetError("Invalid Vexil Web File (Can't read Directory).");
-        return;
-    }
-    if (WebArchive::CheckCRC(*this))
+    if (ReadyToCommit(false))
         Commit();
     FreeDecoder();
 }
@@ -286,13 +294,7 @@ bool UncompressedFileStream::CreateCacheFile(const std::string& path, UInt64 siz
 
 void UncompressedFileStream::Finish()
 {
-    if (m_Aborted || HasError())
-        return;
-    if (!m_DirectoryRead) {
-        SetError("Invalid Vexil Web File (Can't read Directory).");
-        return;
-    }
-    if (WebArchive::CheckCRC(*this))
+    if (ReadyToCommit(m_Aborted))
         Commit();
 }
 

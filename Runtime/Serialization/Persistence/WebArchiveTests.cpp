@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "Runtime/Serialization/Persistence/TestSupport/WebArchiveTestSupport.h"
 #include "Runtime/Serialization/Persistence/WebArchive.h"
 #include "TestSupport/LogCapture.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
@@ -12,17 +13,9 @@
 #include <memory>
 #include <random>
 
-namespace {
+using namespace WebArchiveTest;
 
-std::vector<UInt8> PatternBytes(size_t size, UInt32 seed)
-{
-    std::mt19937 random(seed);
-    std::vector<UInt8> bytes(size);
-    // Runs of repeated bytes so that LZMA has matches to find, noise between them.
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = (i / 97) % 3 == 0 ? UInt8(i / 97) : UInt8(random());
-    return bytes;
-}
+namespace {
 
 std::vector<WebArchiveFileData> SampleFiles()
 {
@@ -33,17 +26,6 @@ std::vector<WebArchiveFileData> SampleFiles()
         {"CAB-sample/tail.txt", {'e', 'n', 'd'}},
     };
 }
-
-std::string ReadWholeFile(const std::string& path)
-{
-    const UInt64 size = GetFileLength(path.c_str());
-    std::string bytes(size, '\0');
-    if (size != 0 && !ReadFromFile(path.c_str(), bytes.data(), 0, size))
-        return "<unreadable>";
-    return bytes;
-}
-
-std::string AsText(const std::vector<UInt8>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 class WebArchiveTest : public FileSystemTest {
 protected:

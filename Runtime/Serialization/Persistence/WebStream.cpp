@@ -232,12 +232,7 @@ void WebStream::FeedData(const UInt8* data, size_t length, bool allDataReceived)
             AutoLock lock(m_BlockListMutex);
             if (m_BlocksFront != nullptr && m_BlocksFront->used < kBlockSize) {
                 record = m_BlocksFront;
-                m_BlocksFront = record->next;
-                if (m_BlocksFront != nullptr)
-                    m_BlocksFront->previous = nullptr;
-                else
-                    m_BlocksBack = nullptr;
-                --m_BlockCount;
+                UnlinkBlock(record);
             }
         }
         if (record == nullptr) {
@@ -270,6 +265,14 @@ void WebStream::FeedData(const UInt8* data, size_t length, bool allDataReceived)
         m_AllDataReceived.store(true, std::memory_order_release);
         m_Wake.notify_all();
     }
+}
+
+void WebStream::UnlinkBlock(Block* record)
+{
+    (record->previous != nullptr ? record->previous->next : m_BlocksFront) = record->next;
+    (record->next != nullptr ? record->next->previous : m_BlocksBack) = record->previous;
+    record->previous = record->next = nullptr;
+    --m_BlockCount;
 }
 
 void WebStream::WaitForWork(std::unique_lock<std::mutex>& lock) { m_Wake.wait_for(lock, kPollInterval); }
@@ -339,12 +342,7 @@ void WebStream::RunDecompression()
                 wait = true;
             } else {
                 record = m_BlocksBack;
-                m_BlocksBack = record->previous;
-                if (m_BlocksBack != nullptr)
-                    m_BlocksBack->next = nullptr;
-                else
-                    m_BlocksFront = nullptr;
-                --m_BlockCount;
+                UnlinkBlock(record);
             }
         }
         if (wait) {

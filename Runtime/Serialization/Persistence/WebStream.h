@@ -85,6 +85,8 @@ private:
     void Fail(const std::string& error);
     void Unlink();
     void WaitForWork(std::unique_lock<std::mutex>& lock);
+    // Takes a record out of the block list (under the block-list mutex).
+    void UnlinkBlock(Block* record);
 
     WebStream* m_Previous = nullptr;
     WebStream* m_Next = nullptr;

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/Serialization/Persistence/DownloadCache.h"
+#include "Runtime/Serialization/Persistence/TestSupport/WebArchiveTestSupport.h"
 #include "Runtime/Serialization/Persistence/WebStream.h"
 #include "TestSupport/LogCapture.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
@@ -15,25 +16,9 @@
 #include <random>
 #include <thread>
 
+using namespace WebArchiveTest;
+
 namespace {
-
-std::vector<UInt8> PatternBytes(size_t size, UInt32 seed)
-{
-    std::mt19937 random(seed);
-    std::vector<UInt8> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = (i / 61) % 2 == 0 ? UInt8(i / 61) : UInt8(random());
-    return bytes;
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    const UInt64 size = GetFileLength(path.c_str());
-    std::string bytes(size, '\0');
-    if (size != 0 && !ReadFromFile(path.c_str(), bytes.data(), 0, size))
-        return "<unreadable>";
-    return bytes;
-}
 
 class WebStreamTest : public FileSystemTest {
 protected:
