@@ -180,6 +180,12 @@ size_t WebStream::GetRegisteredCount()
     return count;
 }
 
+std::string WebStream::GetCacheKey() const
+{
+    AutoLock lock(RegistryMutex());
+    return m_CacheKey;
+}
+
 std::string WebStream::GetError() const
 {
     std::lock_guard<std::mutex> lock(m_ErrorMutex);
@@ -201,7 +207,7 @@ bool WebStream::IsDone() const
         return true;
     if (m_ExpectedCRC != 0 && !IsFinished())
         return false;
-    return m_ReadyForStreaming;
+    return IsReadyForStreaming();
 }
 
 void WebStream::FeedData(const UInt8* data, size_t length, bool allDataReceived)
@@ -414,7 +420,7 @@ bool WebStream::ProcessBlock(const UInt8* data, UInt64 length)
     FileStream* stream = GetFileStream();
     stream->Process(data, length);
     if (stream->HasError()) {
-        if (createdNow && !m_CacheKey.empty()) {
+        if (createdNow && !GetCacheKey().empty()) {
             // The disk cache failed on its first data: the files go to memory instead.
             stream->Abort();
             {
@@ -492,13 +498,14 @@ void WebStream::UpdateMainThread()
     if (IsFailed() || stream == nullptr || !IsHeaderSkipped())
         return;
     const UInt32 levelCount = UInt32(m_Header.levels.size());
-    if (m_LevelsReady == levelCount)
+    const UInt32 before = m_LevelsReady.load(std::memory_order_relaxed);
+    if (before == levelCount)
         return;
     const UInt64 processed = stream->GetProcessedSize();
-    UInt32 ready = m_LevelsReady;
+    UInt32 ready = before;
     while (ready < levelCount && processed >= m_Header.levels[ready].second)
         ++ready;
-    if (ready == m_LevelsReady)
+    if (ready == before)
         return;
     if (stream->KeepsFilesInMemory()) {
         PersistentManager* manager = PersistentManager::Instance();
@@ -522,8 +529,8 @@ void WebStream::UpdateMainThread()
     } else if (!IsFinished()) {
         return;
     }
-    m_LevelsReady = ready;
-    m_ReadyForStreaming = ready >= m_Header.levelsBeforeStreaming;
+    m_LevelsReady.store(ready, std::memory_order_release);
+    m_ReadyForStreaming.store(ready >= m_Header.levelsBeforeStreaming, std::memory_order_release);
     if (ready == levelCount)
         Unlink();
 }

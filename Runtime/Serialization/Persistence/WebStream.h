@@ -47,15 +47,16 @@ public:
 
     bool IsFailed() const { return m_Failed.load(std::memory_order_acquire); }
     bool IsFinished() const { return m_Finished.load(std::memory_order_acquire); }
-    bool IsReadyForStreaming() const { return m_ReadyForStreaming; }
+    bool IsReadyForStreaming() const { return m_ReadyForStreaming.load(std::memory_order_acquire); }
     // Valid once failed is seen.
     std::string GetError() const;
     const WebArchiveHeader& GetHeader() const { return m_Header; }  // valid once the header is skipped
     bool IsHeaderSkipped() const { return m_HeaderSkipped.load(std::memory_order_acquire); }
-    UInt32 GetLevelsReady() const { return m_LevelsReady; }
+    UInt32 GetLevelsReady() const { return m_LevelsReady.load(std::memory_order_acquire); }
     UInt32 GetBlocksInFlight() const { return m_BlocksInFlight.load(std::memory_order_relaxed); }
     UInt32 GetReferenceCount() const;
-    const std::string& GetCacheKey() const { return m_CacheKey; }
+    // Empty once the stream fell back to memory (the decompression thread clears it then).
+    std::string GetCacheKey() const;
     // The file stream once the thread made it (null before); its entries are read under its files mutex.
     FileStream* GetFileStream() const { return m_FileStream.load(std::memory_order_acquire); }
     Thread& GetThread() { return m_Thread; }
@@ -93,12 +94,12 @@ private:
     std::atomic<UInt32> m_BlocksInFlight{0};
     std::string m_CacheKey;
     UInt64 m_CacheHash[2] = {0, 0};
-    UInt32 m_LevelsReady = 0;
-    UInt32 m_ReferenceCount = 0;  // under the registry mutex
+    std::atomic<UInt32> m_LevelsReady{0};  // written by the main thread, read by the feeding side too
+    UInt32 m_ReferenceCount = 0;           // under the registry mutex
     UInt32 m_BytesProcessed = 0;
     UInt32 m_ExpectedCRC = 0;
     bool m_RegisterFiles = false;
-    bool m_ReadyForStreaming = false;
+    std::atomic<bool> m_ReadyForStreaming{false};
     // Set by one thread and read by another: atomics, so the polling threads see them without a data race.
     std::atomic<bool> m_HeaderSkipped{false};
     std::atomic<bool> m_Quit{false};
