@@ -323,6 +323,12 @@ TEST_F(AssetBundleTest, CachedBundleKeepsItsEntryLockedWhileLoaded)
     auto* hero = static_cast<LoadThing*>(bundle->LoadAsset("hero", Things()));
     ASSERT_NE(nullptr, hero);
     EXPECT_EQ(1, hero->m_Value);
+    // A new download of the same URL leaves the loaded entry alone and keeps its files in memory.
+    WebStream* again = Download(SampleBundleArchive(true, true, "CAB-again"), url.c_str());
+    EXPECT_FALSE(again->IsFailed()) << again->GetError();
+    EXPECT_EQ(FileStream::kCompressedMemory, again->GetFileStream()->GetKind());
+    EXPECT_TRUE(IsFile(JoinPath(entry, "CAB-sample").c_str()));
+    again->Release();
     // A second loader of the same entry is refused while the first holds it.
     LogCapture log;
     EXPECT_EQ(nullptr, LoadAssetBundleFromCacheEntry(entry));

@@ -405,7 +405,10 @@ struct DiskCacheWriter {
             return false;
         }
         const std::string finalPath = cache->GetFolder(DownloadCache::EntryNameForURL(key, hash), false);
-        if (IsDirectory(finalPath.c_str()) && !DeleteFileOrDirectory(finalPath.c_str())) {
+        // An entry a loaded bundle holds (in use, its "__lock" held) is not pulled from under it: the download
+        // then goes to memory.
+        if (IsDirectory(finalPath.c_str()) && (cache->IsInUse(finalPath) || IsFileLocked(finalPath.c_str()) ||
+                                               !DeleteFileOrDirectory(finalPath.c_str()))) {
             stream.SetError("Couldn't remove existing cached file.");
             return false;
         }
