@@ -224,6 +224,17 @@ bool FileStream::ReadyToCommit(bool aborted)
         SetError("Invalid Vexil Web File (Can't read Directory).");
         return false;
     }
+    {
+        // A file the data ended inside is not there: the only sign of a cut raw archive of stream version 1,
+        // which records no length.
+        AutoLock lock(m_FilesMutex);
+        for (const WebFileEntry& entry : m_Files) {
+            if (entry.cachePath.empty()) {
+                SetError("Bad file length.");
+                return false;
+            }
+        }
+    }
     return WebArchive::CheckCRC(*this);
 }
 
@@ -289,7 +300,9 @@ void UncompressedFileStream::ProcessData(const UInt8* data, UInt64 length)
 
 bool UncompressedFileStream::CreateCacheFile(const std::string& path, UInt64 size)
 {
-    return CreateMemoryFileWithCapacity(m_MemoryFileSystem, path.c_str(), size);
+    // The size is the archive's word, not bytes that have arrived: the room reserved up front is capped, and a
+    // larger file grows as its bytes are written.
+    return CreateMemoryFileWithCapacity(m_MemoryFileSystem, path.c_str(), std::min(size, kMaximumReservedFileSize));
 }
 
 void UncompressedFileStream::Finish()

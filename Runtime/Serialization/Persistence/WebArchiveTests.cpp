@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <random>
 
 using namespace WebArchiveTest;
@@ -368,6 +369,32 @@ TEST_F(WebArchiveTest, AnAbortedStreamIgnoresFurtherPieces)
     stream->Abort();
     stream->Process(archive.data() + header.headerSize + 1000, archive.size() - header.headerSize - 1000);
     EXPECT_EQ(1000u, stream->GetProcessedSize());
+}
+
+TEST_F(WebArchiveTest, KeptInputsEndInFilesOrAStoredError)
+{
+    // The fuzz target's seeds and what it found (raw-v1-huge-entry.vexil: a version 1 raw archive, whose length
+    // is unknown, with an entry of nearly 4 GiB: its room was reserved up front, and the cut file passed).
+    std::set<std::string> paths;
+    ASSERT_TRUE(ListDirectory(VEXIL_WEB_ARCHIVE_SEEDS, paths));
+    ASSERT_GE(paths.size(), 7u);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::string text = ReadWholeFile(path);
+        const std::vector<UInt8> archive(text.begin(), text.end());
+        WebArchiveHeader header;
+        ASSERT_EQ(WebArchiveHeader::kParsed,
+                  WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+        std::unique_ptr<FileStream> stream = MakeStream(archive, header);
+        Feed(*stream, archive, header, {1000});
+        if (path.find("huge") != std::string::npos) {
+            EXPECT_EQ("Bad file length.", stream->GetError());
+            continue;
+        }
+        EXPECT_EQ("", stream->GetError());
+        for (const WebFileEntry& entry : stream->GetFiles())
+            EXPECT_FALSE(entry.cachePath.empty()) << entry.name;
+    }
 }
 
 TEST(Sha1Hex, KnownDigests)

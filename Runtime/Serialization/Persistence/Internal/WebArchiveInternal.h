@@ -9,6 +9,8 @@ constexpr size_t kLzmaSharedDictionarySize = 0x800000;
 // A dictionary beyond this is refused: no archive this player loads needs it, and a damaged header must not
 // make the decoder ask for gigabytes.
 constexpr uint32_t kLzmaMaximumDictionarySize = 0x10000000;
+// The most room a raw stream reserves for a memory file before its bytes arrive.
+constexpr uint64_t kMaximumReservedFileSize = 16 << 20;
 // Decoded output and raw input are handled in pieces of this size.
 constexpr size_t kFileStreamBufferSize = 0x40000;
 
