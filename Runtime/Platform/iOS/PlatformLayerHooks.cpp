@@ -15,6 +15,7 @@
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Platform/iOS/PlatformWebCamHooks.h"
 
 #include <string>
 
@@ -32,6 +33,7 @@ PlatformNotificationHooks s_Notification;
 PlatformOrientationHooks s_Orientation;
 PlatformPreInitHooks s_PreInit;
 PlatformRenderingHooks s_Rendering;
+PlatformWebCamHooks s_WebCam;
 
 bool s_IdleTimerDisabled = false;
 }  // namespace
@@ -79,6 +81,8 @@ const PlatformPreInitHooks& GetPlatformPreInitHooks() { return s_PreInit; }
 void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks) { InstallSeamTable(s_PreInit, hooks); }
 const PlatformRenderingHooks& GetPlatformRenderingHooks() { return s_Rendering; }
 void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks) { InstallSeamTable(s_Rendering, hooks); }
+const PlatformWebCamHooks& GetPlatformWebCamHooks() { return s_WebCam; }
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks) { InstallSeamTable(s_WebCam, hooks); }
 
 void ResetPlatformLayerHooks()
 {
@@ -95,5 +99,6 @@ void ResetPlatformLayerHooks()
     s_Orientation = {};
     s_PreInit = {};
     s_Rendering = {};
+    s_WebCam = {};
     s_IdleTimerDisabled = false;
 }
