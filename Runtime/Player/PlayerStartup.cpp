@@ -133,6 +133,7 @@ bool InitializeEngine()
     InstallLevelLoadHooks();
     // Downloading web archives note their completed levels once a frame.
     SetPlayerWebStreamHooks({.updateWebArchiveStreams = &WebStream::UpdateAll});
+    InstallWebStreamHooks();
 
     AsyncReadManager::Create();
     InitializeMessageHandlers();

@@ -11,6 +11,7 @@
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Objects/WebStreamHooks.h"
 #include "Runtime/Serialization/Persistence/AssetBundle.h"
 #include "Runtime/Serialization/Persistence/DownloadCache.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
@@ -571,4 +572,36 @@ void WebStream::ShutdownAll()
     AutoLock lock(RegistryMutex());
     for (WebStream* stream : streams)
         WebStreamRegistry::Remove(*stream);
+}
+
+void InstallWebStreamHooks()
+{
+    SetWebStreamHooks({
+        .parseWebArchiveHeader =
+            [](const UInt8* begin, const UInt8* end) {
+                WebArchiveHeader header;
+                return WebArchiveHeader::Parse(header, begin, end);
+            },
+        .createWebStream = [](const char* cacheKey, UInt64 hash1, UInt64 hash2,
+                              UInt32 crc) { return new WebStream(cacheKey, hash1, hash2, crc); },
+        .retain = [](WebStream* stream) { stream->Retain(); },
+        .release = [](WebStream* stream) { stream->Release(); },
+        .setThreadPriority = [](WebStream* stream, SInt32 priority) { stream->GetThread().SetPriority(priority); },
+        .feedData = [](WebStream* stream, const UInt8* data, size_t length,
+                       bool allDataReceived) { stream->FeedData(data, length, allDataReceived); },
+        .isDone = [](WebStream* stream) { return stream->IsDone(); },
+        .failure =
+            [](WebStream* stream, std::string& error) {
+                if (!stream->IsFailed())
+                    return false;
+                error = stream->GetError();
+                return true;
+            },
+        .hasCacheKey = [](WebStream* stream) { return !stream->GetCacheKey().empty(); },
+        .completeFileSize =
+            [](WebStream* stream) {
+                return stream->IsHeaderSkipped() ? stream->GetHeader().completeFileSize : UInt32(0);
+            },
+        .waitForDecompression = [](WebStream* stream) { stream->WaitForDecompression(); },
+    });
 }

@@ -6,7 +6,8 @@
 // Streams are counted: the creator retains at once, an asset bundle holds a reference, the last release joins
 // the thread and frees everything.
 //
-// The feed interface: FeedData (data, length, allDataReceived) from any one feeding thread, in order; the last
+// A web request reaches streams through the object model's WebStreamHooks, which InstallWebStreamHooks fills
+// (the player's start-up calls it). The feed interface: FeedData (data, length, allDataReceived) from any one feeding thread, in order; the last
 // call (or a later call with no bytes) sets allDataReceived. The whole archive given in one call with
 // allDataReceived is processed on the calling thread when it is stored raw. IsDone, IsFailed, GetError and
 // GetHeader().completeFileSize are what the feeding side reads back.
@@ -123,3 +124,6 @@ private:
     std::mutex m_WakeMutex;
     std::condition_variable m_Wake;
 };
+
+// Fills the object model's WebStreamHooks with the streams' operations (the player's start-up).
+void InstallWebStreamHooks();

@@ -4,6 +4,8 @@
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "Runtime/Objects/WWW.h"
+#include "Runtime/Objects/WebStreamHooks.h"
 #include "Runtime/Serialization/Persistence/DownloadCache.h"
 #include "Runtime/Serialization/Persistence/TestSupport/WebArchiveTestSupport.h"
 #include "Runtime/Serialization/Persistence/WebStream.h"
@@ -245,6 +247,60 @@ TEST_F(WebStreamTest, ShutdownStopsStreamsStillDownloading)
     EXPECT_EQ(0u, WebStream::GetRegisteredCount());
     EXPECT_FALSE(stream->IsFinished());
     stream->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// A platform request whose received bytes the test appends, as a transfer delivers them.
+class ArrivingRequest : public WWW {
+public:
+    ArrivingRequest(bool cached, UInt32 crc) : WWW(cached, 3, 4, crc) {}
+    std::string bytes;
+    bool done = false;
+    const UInt8* GetData() override { return reinterpret_cast<const UInt8*>(bytes.data()); }
+    const UInt8* GetPartialData() override { return GetData(); }
+    SInt32 GetSize() override { return SInt32(bytes.size()); }
+    SInt32 GetPartialSize() override { return GetSize(); }
+    double GetEstimatedRemainingSeconds() override { return 0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() override { return 0; }
+    float GetUploadProgress() override { return 0; }
+    const char* GetUrl() override { return "https://example.invalid/bundles/request.vexil"; }
+    bool IsDownloadFinished() override { return done; }
+    void WaitForStreamDecompression() override { GetWebStreamHooks().waitForDecompression(GetWebStream()); }
+    SInt32 GetRequestKind() override { return 1; }
+    bool IsTransferDone() override { return done; }
+};
+
+TEST_F(WebStreamTest, AWebRequestFeedsItsStreamThroughTheInstalledHooks)
+{
+    InstallWebStreamHooks();
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "in memory");
+        const std::vector<UInt8> archive = Archive(true);
+        ArrivingRequest* request = new ArrivingRequest(cached, WebArchiveContentCRC(m_Files));
+        for (size_t at = 0; at < archive.size(); at += 70000) {
+            request->bytes.append(reinterpret_cast<const char*>(archive.data()) + at,
+                                  std::min<size_t>(70000, archive.size() - at));
+            request->FeedWebStream(false);
+        }
+        request->done = true;
+        request->FeedWebStream(true);
+        request->WaitForStreamDecompression();
+        WebStream* stream = request->GetWebStream();
+        ASSERT_NE(nullptr, stream);
+        EXPECT_EQ(1u, stream->GetReferenceCount());  // made with none, the request holds the one
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(UInt32(archive.size()), request->GetStreamTotalSize());
+        EXPECT_EQ(cached, GetWebStreamHooks().hasCacheKey(stream));
+        ExpectFiles(*stream);
+        request->Release();
+    }
+    ResetWebStreamHooks();
 }
 
 }  // namespace
