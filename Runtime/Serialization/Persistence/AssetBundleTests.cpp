@@ -265,10 +265,7 @@ void CheckedReadInto(Layout& layout, AssetBundle& bundle)
         TypeTreeTransfer declare(stored, 0, nullptr, 0);
         declare.TransferRoot(layout, "AssetBundle");
     }
-    MemoryCacheReader reader(bytes);
-    CheckedReadTransfer transfer(stored.Root(), 0, SInt64(bytes.size()), 0, kMemDefault);
-    transfer.GetCache().Attach(reader, 0, SInt64(bytes.size()));
-    static_cast<Object&>(bundle).VirtualRedirectTransfer(transfer);
+    ObjectTest::ReadObjectChecked(bundle, bytes, stored);
 }
 
 TEST_F(AssetBundleTest, OlderStoredLayoutsConvert)
@@ -341,10 +338,6 @@ TEST_F(AssetBundleTest, CachedBundleKeepsItsEntryLockedWhileLoaded)
     EXPECT_FALSE(IsDirectory(entry.c_str()));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AssetBundleTest, CreateOperationMakesTheBundleOnceTheStreamFinishes)
 {
     const std::vector<UInt8> archive = SampleBundleArchive(true, true, "CAB-async");
@@ -384,10 +377,6 @@ TEST_F(AssetBundleTest, CreateOperationMakesTheBundleOnceTheStreamFinishes)
     EXPECT_EQ("Invalid Vexil Web File (Can't parse header).", failed->GetError());
     failed->Release();
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(AssetBundleTest, PreloadOrderingBringsTheRangesOfDependencyBundles)
 {
@@ -436,10 +425,6 @@ TEST_F(AssetBundleTest, PreloadOrderingBringsTheRangesOfDependencyBundles)
     EXPECT_EQ(1u, ids.size());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AssetBundleTest, StoredCountsBeyondTheDataAreRefused)
 {
     AssetBundle* source = MakeBundle();
@@ -463,10 +448,6 @@ TEST_F(AssetBundleTest, StoredCountsBeyondTheDataAreRefused)
         DeleteObject(bundle);
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(AssetBundleTest, RegisteredFilesReachThePersistentManagerAndTheArchiveFileSystem)
 {
