@@ -16,6 +16,7 @@ packages=(
   libssl-dev
   libcurl4-openssl-dev
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  lzma-dev liblzma-dev nettle-dev
 )
 
 missing=()

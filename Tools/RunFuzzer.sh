@@ -4,7 +4,8 @@
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
-#                                              TextureKitFuzzer, URLResponseFuzzer or FontFaceFuzzer;
+#                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
+#                                              WebArchiveFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -59,10 +60,14 @@ case "$target" in
     executable="$build/Platform/iOS/FontFaceFuzzer"
     helpers=()
     ;;
+  WebArchiveFuzzer)
+    executable="$build/Runtime/Serialization/Persistence/WebArchiveFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -143,6 +148,8 @@ case "$target" in
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # The installed fonts (the inputs are cut to their first 64 KiB, which damages them usefully).
   FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
+  # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
+  WebArchiveFuzzer) cp "$root"/Runtime/Serialization/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

@@ -19,7 +19,7 @@ for preset in "${presets[@]}"; do
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests
               TessaryTests RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
-              PlatformMetalTests)
+              PlatformMetalTests SerializedFileToolTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
