@@ -1,4 +1,4 @@
-#include "Classes/Vexil/Internal/CVTextureCache.h"
+#include "Classes/Vexil/CVTextureCache.h"
 
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DisplayManager.h"

@@ -1,7 +1,7 @@
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
 
 #include "Classes/Vexil/DisplayManager.h"
-#include "Classes/Vexil/Internal/CVTextureCache.h"
+#include "Classes/Vexil/CVTextureCache.h"
 #include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/View.h"

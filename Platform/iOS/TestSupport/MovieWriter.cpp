@@ -165,6 +165,13 @@ bool WriteSilence(Writer& writer, double seconds)
 
 bool WriteTestMovie(const std::string& path, const TestMovie& movie, std::string& why)
 {
+    // The scaler warns about the JPEG pixel formats it is asked for on purpose; the level is the library's, so
+    // it comes back afterwards.
+    struct QuietScope {
+        int previous = av_log_get_level();
+        QuietScope() { av_log_set_level(std::min(previous, int(AV_LOG_ERROR))); }
+        ~QuietScope() { av_log_set_level(previous); }
+    } quiet;
     Writer writer;
     if (avformat_alloc_output_context2(&writer.format, nullptr, nullptr, path.c_str()) < 0) {
         why = "no container for " + path;
