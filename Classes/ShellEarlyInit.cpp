@@ -5,6 +5,7 @@
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/ExceptionLogging.h"
+#include "Classes/Vexil/FullScreenMovie.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <cctype>
@@ -68,4 +69,5 @@ void ShellEarlyInit()
     InstallViewHandlingHooks();
     InstallVexilViewHooks();
     InstallDisplayManagerHooks();
+    RegisterMovieInterfaceAtLoad();
 }
