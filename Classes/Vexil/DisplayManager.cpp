@@ -1,6 +1,7 @@
 #include "Classes/Vexil/DisplayManager.h"
 
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Classes/VexilAppController.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/Screen.h"
@@ -175,6 +176,10 @@ void DisplayConnection::Present()
     if (surface == nullptr)
         return;
     PreparePresentGLES(surface);
+    // Resolved (and captured, when a screenshot is due): render plug-ins may read the frame now.
+    if (VexilAppController* controller = GetAppController())
+        if (RenderPluginDelegate* delegate = controller->RenderDelegate())
+            delegate->OnFrameResolved();
     PresentGLES(surface);
     if (!m_NeedRecreateSurface)
         return;
