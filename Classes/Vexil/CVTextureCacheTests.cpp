@@ -91,8 +91,9 @@ TEST_F(VideoSamplingTest, AFrameBecomesATextureThatDrawsItsTexelsAndTheNextFrame
     ASSERT_NE(second, 0);
     EXPECT_EQ(VideoSamplingCurrentTexture(&sampling), second);
     // The replaced frame's texture is gone once the cache was flushed: one frame's texture per stream.
-    if (second != texture)
+    if (second != texture) {
         EXPECT_FALSE(glIsTexture(GLuint(texture)));
+    }
     EXPECT_EQ(static_cast<iOS::CVOpenGLESTextureCache*>(sampling.cvTextureCache)->PendingDeletionCount(), 0u);
     for (const Pixel& pixel : TextureDraw::DrawTexture(GLuint(second), 4, 2))
         EXPECT_EQ(pixel, (Pixel{40, 80, 120, 255}));

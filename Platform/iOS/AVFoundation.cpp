@@ -104,11 +104,11 @@ void AVURLAsset::LoadValuesAsynchronouslyForKeys(const std::vector<std::string>&
 {
     if (m_Loader.joinable())
         m_Loader.join();
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Status != AVKeyValueStatusLoaded && m_Status != AVKeyValueStatusFailed)
-            m_Status = AVKeyValueStatusLoading;
-    }
+    // The thread is made under the lock its loading takes first: so the thread object is written before the
+    // thread can read it (it does when the completion held the last reference).
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Status != AVKeyValueStatusLoaded && m_Status != AVKeyValueStatusFailed)
+        m_Status = AVKeyValueStatusLoading;
     m_Loader = std::thread([this, completion = std::move(completion)] {
         Load();
         if (completion)
@@ -455,13 +455,7 @@ CMSampleBuffer* AVAssetReader::NextSample()
             m_Status = AVAssetReaderStatusCompleted;
             return nullptr;
         }
-        CVPixelBuffer* image = nullptr;
-        if (CVPixelBufferCreate(nullptr, size_t(frame.width), size_t(frame.height), kCVPixelFormatType_32BGRA, nullptr,
-                                &image) != kCVReturnSuccess) {
-            Fail("A decoded frame has no pixel buffer.");
-            return nullptr;
-        }
-        std::memcpy(image->Bytes(), frame.bgra.data(), frame.bgra.size());
+        CVPixelBuffer* image = frame.Take();
         CMSampleBuffer* sample = nullptr;
         CMSampleBufferCreateForImageBuffer(image, time, &sample);
         CFRelease(image);

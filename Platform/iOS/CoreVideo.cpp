@@ -75,8 +75,9 @@ namespace {
 constexpr size_t kMaxPixelBufferSide = 16384;
 }
 
-CVReturn CVPixelBufferCreate(void*, size_t width, size_t height, uint32_t pixelFormat,
-                             const CVPixelBufferAttributes* attributes, CVPixelBuffer** out)
+namespace {
+
+CVReturn CheckPixelBufferArguments(size_t width, size_t height, uint32_t pixelFormat, CVPixelBuffer** out)
 {
     if (out == nullptr)
         return kCVReturnInvalidArgument;
@@ -85,14 +86,40 @@ CVReturn CVPixelBufferCreate(void*, size_t width, size_t height, uint32_t pixelF
         return kCVReturnInvalidPixelFormat;
     if (width == 0 || height == 0 || width > kMaxPixelBufferSide || height > kMaxPixelBufferSide)
         return kCVReturnInvalidSize;
+    return kCVReturnSuccess;
+}
+
+}  // namespace
+
+CVReturn CVPixelBufferCreate(void*, size_t width, size_t height, uint32_t pixelFormat,
+                             const CVPixelBufferAttributes* attributes, CVPixelBuffer** out)
+{
+    if (CVReturn result = CheckPixelBufferArguments(width, height, pixelFormat, out); result != kCVReturnSuccess)
+        return result;
     auto* buffer = new CVPixelBuffer();
     buffer->m_Width = width;
     buffer->m_Height = height;
     buffer->m_PixelFormat = pixelFormat;
-    buffer->m_Bytes.assign(width * height * 4, 0);
+    buffer->m_Bytes = std::make_unique<uint8_t[]>(width * height * 4);
     if (attributes != nullptr)
         buffer->m_Attributes = *attributes;
     buffer->m_Attributes.pixelFormat = pixelFormat;
+    buffer->m_Attributes.width = width;
+    buffer->m_Attributes.height = height;
+    *out = buffer;
+    return kCVReturnSuccess;
+}
+
+CVReturn CVPixelBufferCreateForOverwrite(size_t width, size_t height, CVPixelBuffer** out)
+{
+    if (CVReturn result = CheckPixelBufferArguments(width, height, kCVPixelFormatType_32BGRA, out);
+        result != kCVReturnSuccess)
+        return result;
+    auto* buffer = new CVPixelBuffer();
+    buffer->m_Width = width;
+    buffer->m_Height = height;
+    buffer->m_PixelFormat = kCVPixelFormatType_32BGRA;
+    buffer->m_Bytes = std::make_unique_for_overwrite<uint8_t[]>(width * height * 4);
     buffer->m_Attributes.width = width;
     buffer->m_Attributes.height = height;
     *out = buffer;

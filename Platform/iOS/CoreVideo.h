@@ -90,18 +90,19 @@ public:
     size_t Height() const { return m_Height; }
     size_t BytesPerRow() const { return m_Width * 4; }
     uint32_t PixelFormat() const { return m_PixelFormat; }
-    uint8_t* Bytes() { return m_Bytes.data(); }
-    const uint8_t* Bytes() const { return m_Bytes.data(); }
+    uint8_t* Bytes() { return m_Bytes.get(); }
+    const uint8_t* Bytes() const { return m_Bytes.get(); }
     const CVPixelBufferAttributes& Attributes() const { return m_Attributes; }
 
 private:
     friend CVReturn CVPixelBufferCreate(void*, size_t, size_t, uint32_t, const CVPixelBufferAttributes*,
                                         CVPixelBuffer**);
+    friend CVReturn CVPixelBufferCreateForOverwrite(size_t, size_t, CVPixelBuffer**);
     CVPixelBuffer() = default;
     size_t m_Width = 0;
     size_t m_Height = 0;
     uint32_t m_PixelFormat = 0;
-    std::vector<uint8_t> m_Bytes;
+    std::unique_ptr<uint8_t[]> m_Bytes;
     CVPixelBufferAttributes m_Attributes;
 };
 using CVImageBufferRef = CVPixelBuffer*;
@@ -109,6 +110,8 @@ using CVImageBufferRef = CVPixelBuffer*;
 // Only 32-bit BGRA is made; sizes from 1 to 16384 a side. The bytes start zeroed.
 CVReturn CVPixelBufferCreate(void* allocator, size_t width, size_t height, uint32_t pixelFormat,
                              const CVPixelBufferAttributes* attributes, CVPixelBuffer** out);
+// A BGRA buffer whose bytes are left as they come, for decoders that write every one of them.
+CVReturn CVPixelBufferCreateForOverwrite(size_t width, size_t height, CVPixelBuffer** out);
 size_t CVPixelBufferGetWidth(const CVPixelBuffer* buffer);   // 0 for null
 size_t CVPixelBufferGetHeight(const CVPixelBuffer* buffer);  // 0 for null
 

@@ -41,7 +41,11 @@ MPMoviePlayerController::MPMoviePlayerController(const URL& url)
         std::make_shared<GestureRecognizer>(GestureRecognizer{"UITapGestureRecognizer"})};
 }
 
-MPMoviePlayerController::~MPMoviePlayerController() { CFRelease(m_Frame); }
+MPMoviePlayerController::~MPMoviePlayerController()
+{
+    CFRelease(m_Frame);
+    CFRelease(m_NextFrame);
+}
 
 double MPMoviePlayerController::CurrentPlaybackTime() const
 {
@@ -122,9 +126,8 @@ void MPMoviePlayerController::Tick()
             std::string why;
             switch (m_Decoder->NextFrame(frame, why)) {
             case MovieDecoder::Result::Frame:
-                m_NextFrame = std::move(frame.bgra);
-                m_NextWidth = frame.width;
-                m_NextHeight = frame.height;
+                CFRelease(m_NextFrame);
+                m_NextFrame = frame.Take();
                 m_NextFrameSeconds = double(frame.ptsValue) / double(frame.ptsTimescale);
                 m_HasNextFrame = true;
                 break;
@@ -139,14 +142,10 @@ void MPMoviePlayerController::Tick()
         }
         if (!m_HasNextFrame || m_NextFrameSeconds > now)
             break;
-        CVPixelBuffer* image = nullptr;
-        if (CVPixelBufferCreate(nullptr, size_t(m_NextWidth), size_t(m_NextHeight), kCVPixelFormatType_32BGRA, nullptr,
-                                &image) == kCVReturnSuccess) {
-            std::memcpy(image->Bytes(), m_NextFrame.data(), m_NextFrame.size());
-            CFRelease(m_Frame);
-            m_Frame = image;
-            ++m_FramesShown;
-        }
+        CFRelease(m_Frame);
+        m_Frame = m_NextFrame;
+        m_NextFrame = nullptr;
+        ++m_FramesShown;
         m_HasNextFrame = false;
     }
     if (m_Ended && !m_HasNextFrame && now >= m_Duration) {

@@ -121,9 +121,8 @@ private:
     double m_Duration = 0;
     double m_BaseSeconds = 0;  // movie time at m_BaseClock
     double m_BaseClock = 0;
-    double m_NextFrameSeconds = 0;  // time stamp of the frame decoded ahead, shown when the clock reaches it
-    std::vector<uint8_t> m_NextFrame;
-    int m_NextWidth = 0, m_NextHeight = 0;
+    double m_NextFrameSeconds = 0;         // time stamp of the frame decoded ahead, shown when the clock reaches it
+    CVPixelBuffer* m_NextFrame = nullptr;  // retained; decoded ahead
     bool m_HasNextFrame = false;
     bool m_Ended = false;  // the decoder has no more frames
     NSError m_Error;

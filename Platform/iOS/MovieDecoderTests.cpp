@@ -50,7 +50,7 @@ protected:
 void ExpectFlatColour(const DecodedFrame& frame, std::array<uint8_t, 3> rgb)
 {
     for (auto [x, y] : {std::pair{0, 0}, std::pair{frame.width - 1, frame.height - 1}, std::pair{20, 30}}) {
-        const uint8_t* pixel = &frame.bgra[(size_t(y) * frame.width + x) * 4];
+        const uint8_t* pixel = &frame.Bytes()[(size_t(y) * frame.width + x) * 4];
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
         EXPECT_NEAR(pixel[2], rgb[0], kCodecTolerance);
         EXPECT_NEAR(pixel[1], rgb[1], kCodecTolerance);
@@ -110,8 +110,8 @@ TEST_F(MovieDecoderTest, RowsComeTopFirst)
     ASSERT_NE(decoder, nullptr) << why;
     DecodedFrame frame;
     ASSERT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::Frame) << why;
-    EXPECT_NEAR(frame.bgra[(10 * 64 + 4) * 4], 0, kCodecTolerance);
-    EXPECT_NEAR(frame.bgra[(10 * 64 + 60) * 4], 255, kCodecTolerance);
+    EXPECT_NEAR(frame.Bytes()[(10 * 64 + 4) * 4], 0, kCodecTolerance);
+    EXPECT_NEAR(frame.Bytes()[(10 * 64 + 60) * 4], 255, kCodecTolerance);
 }
 
 TEST_F(MovieDecoderTest, AMovieWithoutVideoListsItsSoundTrackAndDecodesNothing)

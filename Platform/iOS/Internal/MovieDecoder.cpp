@@ -91,6 +91,17 @@ void ToMediaTime(int64_t value, AVRational base, int64_t& outValue, int32_t& out
 
 }  // namespace
 
+DecodedFrame::~DecodedFrame() { CFRelease(image); }
+
+CVPixelBuffer* DecodedFrame::Take()
+{
+    CVPixelBuffer* taken = image;
+    image = nullptr;
+    return taken;
+}
+
+const uint8_t* DecodedFrame::Bytes() const { return image != nullptr ? image->Bytes() : nullptr; }
+
 struct MovieDecoder::State {
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;  // memory input only
@@ -308,10 +319,16 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         why = "a video frame's pixel format cannot be converted";
         return false;
     }
+    // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
+    // conversion writes anyway.
+    CFRelease(frame.Take());
+    if (CVPixelBufferCreateForOverwrite(size_t(width), size_t(height), &frame.image) != kCVReturnSuccess) {
+        why = "a video frame has no pixel buffer";
+        return false;
+    }
     frame.width = width;
     frame.height = height;
-    frame.bgra.resize(size_t(width) * size_t(height) * 4);
-    uint8_t* planes[4] = {frame.bgra.data(), nullptr, nullptr, nullptr};
+    uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
     if (sws_scale(state.scaler, source->data, source->linesize, 0, height, planes, strides) != height) {
         why = "a video frame could not be converted to BGRA";

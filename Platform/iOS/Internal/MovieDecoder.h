@@ -5,6 +5,8 @@
 // returned reason, never a crash. Only the containers and codecs the platform's player plays are opened
 // (QuickTime/MPEG-4 and AVI; H.264, HEVC, MPEG-4 part 2, Motion JPEG), and only local files. One decoder belongs
 // to one thread at a time; decoding runs on the caller's thread with one decoding thread of FFmpeg's.
+#include "Platform/iOS/CoreVideo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,7 +23,15 @@ struct MovieTrack {
 };
 
 struct DecodedFrame {
-    std::vector<uint8_t> bgra;  // width * height * 4 bytes
+    DecodedFrame() = default;
+    ~DecodedFrame();  // releases the image it still holds
+    DecodedFrame(const DecodedFrame&) = delete;
+    DecodedFrame& operator=(const DecodedFrame&) = delete;
+    // Hands the image over (the caller releases it); the frame holds none after.
+    CVPixelBuffer* Take();
+    const uint8_t* Bytes() const;
+
+    CVPixelBuffer* image = nullptr;  // BGRA, rows top first, width * 4 bytes a row; owned
     int32_t width = 0;
     int32_t height = 0;
     int64_t ptsValue = 0;  // presentation time in ptsTimescale units

@@ -1,0 +1,193 @@
+// One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of a Motion JPEG
+// movie into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the
+// video player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each
+// iteration waits for the GPU. Goal: within 4x of the baseline.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Classes/Vexil/CVTextureCache.h"
+#include "Classes/Vexil/DisplayManager.h"
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Platform/iOS/AVFoundation.h"
+#include "Platform/iOS/Application.h"
+#include "Platform/iOS/GLESContext.h"
+#include "Platform/iOS/Screen.h"
+#include "Platform/iOS/TestSupport/MovieWriter.h"
+#include "Platform/iOS/View.h"
+#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
+#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr int kFrames = 24;
+
+std::shared_ptr<iOS::GLESContext> s_Context;
+
+// A headless application whose main display's context the texture cache works in.
+class VideoDisplay {
+public:
+    bool Start()
+    {
+        iOS::ApplicationConfig config;
+        config.display = iOS::DisplayMode::Headless;
+        config.screenWidth = 64;
+        config.screenHeight = 64;
+        config.screenScale = 1;
+        if (!iOS::Application::Launch(m_Delegate, config))
+            return false;
+        s_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
+        if (s_Context == nullptr)
+            return false;
+        SetPlatformRenderingHooks({
+            .getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); },
+            .getStartupEAGLContext = [] { return s_Context.get(); },
+        });
+        InstallDisplayManagerHooks();
+        InitRenderingGLES();
+        m_Window = std::make_unique<iOS::Window>(iOS::Screen::Main()->Bounds());
+        m_View = std::make_unique<iOS::View>(iOS::Screen::Main()->Bounds(), iOS::LayerKind::GLES);
+        m_Window->AddSubview(m_View.get());
+        DisplayManager::Initialize();
+        DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+        main->CreateWithWindowAndView(m_Window.get(), m_View.get());
+        main->RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 0});
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        return GetMainDisplayContextGLES() != nullptr;
+    }
+    ~VideoDisplay()
+    {
+        SetCurrentEAGLContext(nullptr);
+        DisplayManager::Destroy();
+        m_View.reset();
+        m_Window.reset();
+        s_Context.reset();
+        ResetPlatformLayerHooks();
+        iOS::Application::Shutdown();
+    }
+
+private:
+    iOS::ApplicationDelegate m_Delegate;
+    std::unique_ptr<iOS::Window> m_Window;
+    std::unique_ptr<iOS::View> m_View;
+};
+
+// A movie of distinct flat frames, written once per run.
+const std::string& MoviePath()
+{
+    static const std::string path = [] {
+        std::string file =
+            (std::filesystem::temp_directory_path() / ("vexil-video-benchmark-" + std::to_string(::getpid()) + ".avi"))
+                .string();
+        iOS::Testing::TestMovie movie;
+        movie.width = kWidth;
+        movie.height = kHeight;
+        movie.codec = iOS::Testing::MovieCodec::MJPEG;
+        for (int i = 0; i < kFrames; ++i)
+            movie.frames.push_back({uint8_t(i * 10), uint8_t(255 - i * 10), 128});
+        std::string why;
+        return iOS::Testing::WriteTestMovie(file, movie, why) ? file : std::string();
+    }();
+    static const struct Remover {
+        ~Remover() { std::filesystem::remove(path); }
+    } remover;
+    return path;
+}
+
+// The reader's video output, opened again at the movie's end.
+class FrameSource {
+public:
+    bool Open()
+    {
+        m_Asset = iOS::AVURLAsset::URLAssetWithURL(iOS::URL::FileURLWithPath(MoviePath()), nullptr);
+        if (m_Asset == nullptr)
+            return false;
+        m_Asset->LoadValuesAsynchronouslyForKeys({"tracks"}, nullptr);
+        while (m_Asset->StatusOfValueForKey("tracks", nullptr) == iOS::AVKeyValueStatusLoading) {}
+        std::vector<iOS::AVAssetTrack> video = m_Asset->TracksWithMediaType(iOS::AVMediaTypeVideo);
+        if (video.empty())
+            return false;
+        m_Reader = iOS::AVAssetReader::AssetReaderWithAsset(m_Asset, nullptr);
+        m_Output =
+            iOS::AVAssetReaderTrackOutput::AssetReaderTrackOutputWithTrack(video[0], iOS::kCVPixelFormatType_32BGRA);
+        if (m_Reader == nullptr || !m_Reader->CanAddOutput(*m_Output))
+            return false;
+        m_Reader->AddOutput(m_Output);
+        return m_Reader->StartReading();
+    }
+    // Opening the movie again at its end is not part of a frame's cost.
+    iOS::CMSampleBuffer* Next(benchmark::State& state)
+    {
+        iOS::CMSampleBuffer* sample = m_Output->CopyNextSampleBuffer();
+        if (sample == nullptr) {
+            state.PauseTiming();
+            if (Open())
+                sample = m_Output->CopyNextSampleBuffer();
+            state.ResumeTiming();
+        }
+        return sample;
+    }
+
+private:
+    std::shared_ptr<iOS::AVURLAsset> m_Asset;
+    std::shared_ptr<iOS::AVAssetReader> m_Reader;
+    std::shared_ptr<iOS::AVAssetReaderTrackOutput> m_Output;
+};
+
+void BM_VideoFrameToTexture(benchmark::State& state)
+{
+    VideoDisplay display;
+    FrameSource source;
+    if (MoviePath().empty() || !display.Start() || !source.Open()) {
+        state.SkipWithError("no headless OpenGL ES 3 display or no movie");
+        return;
+    }
+    CMVideoSampling sampling;
+    VideoSamplingInit(&sampling);
+    for (auto _ : state) {
+        iOS::CMSampleBuffer* sample = source.Next(state);
+        int width = 0, height = 0;
+        intptr_t texture = VideoSamplingTakeFrame(&sampling, sample, &width, &height);
+        iOS::CFRelease(sample);
+        glFinish();
+        if (texture == 0 || width != kWidth) {
+            state.SkipWithError("a frame did not become a texture");
+            break;
+        }
+        benchmark::DoNotOptimize(texture);
+    }
+    VideoSamplingRelease(&sampling);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_VideoFrameToTexture)->Name("BM_VideoFrameToTexture/640x360")->Unit(benchmark::kMicrosecond);
+
+void BM_TexImage2D(benchmark::State& state)
+{
+    VideoDisplay display;
+    if (!display.Start()) {
+        state.SkipWithError("no headless OpenGL ES 3 display");
+        return;
+    }
+    std::vector<uint8_t> bgra(size_t(kWidth) * kHeight * 4, 0x80);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (auto _ : state) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kWidth, kHeight, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, bgra.data());
+        glFinish();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TexImage2D)->Name("BM_TexImage2D/640x360")->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_VideoFrameToTexture/640x360", "BM_TexImage2D/640x360", 4.0);
+
+}  // namespace
