@@ -1,26 +1,20 @@
 // One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of a Motion JPEG
 // movie into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the
 // video player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each
-// iteration waits for the GPU. Goal: within 4x of the baseline.
+// iteration waits for the GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is
+// printed beside it, as most of a frame's cost here is the software decoder's.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Shell/HeadlessDisplay.h"
 #include "Classes/Vexil/CVTextureCache.h"
-#include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
 #include "Platform/iOS/AVFoundation.h"
-#include "Platform/iOS/Application.h"
-#include "Platform/iOS/GLESContext.h"
-#include "Platform/iOS/Screen.h"
 #include "Platform/iOS/TestSupport/MovieWriter.h"
-#include "Platform/iOS/View.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -28,56 +22,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 constexpr int kFrames = 24;
-
-std::shared_ptr<iOS::GLESContext> s_Context;
-
-// A headless application whose main display's context the texture cache works in.
-class VideoDisplay {
-public:
-    bool Start()
-    {
-        iOS::ApplicationConfig config;
-        config.display = iOS::DisplayMode::Headless;
-        config.screenWidth = 64;
-        config.screenHeight = 64;
-        config.screenScale = 1;
-        if (!iOS::Application::Launch(m_Delegate, config))
-            return false;
-        s_Context = iOS::GLESContext::Create(iOS::kGLESAPI3);
-        if (s_Context == nullptr)
-            return false;
-        SetPlatformRenderingHooks({
-            .getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); },
-            .getStartupEAGLContext = [] { return s_Context.get(); },
-        });
-        InstallDisplayManagerHooks();
-        InitRenderingGLES();
-        m_Window = std::make_unique<iOS::Window>(iOS::Screen::Main()->Bounds());
-        m_View = std::make_unique<iOS::View>(iOS::Screen::Main()->Bounds(), iOS::LayerKind::GLES);
-        m_Window->AddSubview(m_View.get());
-        DisplayManager::Initialize();
-        DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-        main->CreateWithWindowAndView(m_Window.get(), m_View.get());
-        main->RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 0});
-        SetCurrentEAGLContext(GetMainDisplayContextGLES());
-        return GetMainDisplayContextGLES() != nullptr;
-    }
-    ~VideoDisplay()
-    {
-        SetCurrentEAGLContext(nullptr);
-        DisplayManager::Destroy();
-        m_View.reset();
-        m_Window.reset();
-        s_Context.reset();
-        ResetPlatformLayerHooks();
-        iOS::Application::Shutdown();
-    }
-
-private:
-    iOS::ApplicationDelegate m_Delegate;
-    std::unique_ptr<iOS::Window> m_Window;
-    std::unique_ptr<iOS::View> m_View;
-};
 
 // A movie of distinct flat frames, written once per run.
 const std::string& MoviePath()
@@ -143,9 +87,9 @@ private:
 
 void BM_VideoFrameToTexture(benchmark::State& state)
 {
-    VideoDisplay display;
+    HeadlessDisplay display;
     FrameSource source;
-    if (MoviePath().empty() || !display.Start() || !source.Open()) {
+    if (MoviePath().empty() || !display.Start(64, 64) || !source.Open()) {
         state.SkipWithError("no headless OpenGL ES 3 display or no movie");
         return;
     }
@@ -168,10 +112,34 @@ void BM_VideoFrameToTexture(benchmark::State& state)
 }
 BENCHMARK(BM_VideoFrameToTexture)->Name("BM_VideoFrameToTexture/640x360")->Unit(benchmark::kMicrosecond);
 
+// The upload alone: one decoded frame taken again and again through the sampling record (its texture made,
+// the previous one flushed), to tell the decoder's share of the frame's cost from the texture cache's.
+void BM_VideoSamplingTakeFrame(benchmark::State& state)
+{
+    HeadlessDisplay display;
+    FrameSource source;
+    if (MoviePath().empty() || !display.Start(64, 64) || !source.Open()) {
+        state.SkipWithError("no headless OpenGL ES 3 display or no movie");
+        return;
+    }
+    iOS::CMSampleBuffer* sample = source.Next(state);
+    CMVideoSampling sampling;
+    VideoSamplingInit(&sampling);
+    for (auto _ : state) {
+        int width = 0, height = 0;
+        benchmark::DoNotOptimize(VideoSamplingTakeFrame(&sampling, sample, &width, &height));
+        glFinish();
+    }
+    VideoSamplingRelease(&sampling);
+    iOS::CFRelease(sample);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_VideoSamplingTakeFrame)->Name("BM_VideoSamplingTakeFrame/640x360")->Unit(benchmark::kMicrosecond);
+
 void BM_TexImage2D(benchmark::State& state)
 {
-    VideoDisplay display;
-    if (!display.Start()) {
+    HeadlessDisplay display;
+    if (!display.Start(64, 64)) {
         state.SkipWithError("no headless OpenGL ES 3 display");
         return;
     }
@@ -189,5 +157,6 @@ void BM_TexImage2D(benchmark::State& state)
 }
 BENCHMARK(BM_TexImage2D)->Name("BM_TexImage2D/640x360")->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_VideoFrameToTexture/640x360", "BM_TexImage2D/640x360", 4.0);
+VEXIL_BENCHMARK_RATIO_ONLY("BM_VideoSamplingTakeFrame/640x360", "BM_TexImage2D/640x360");
 
 }  // namespace
