@@ -1,11 +1,13 @@
 #include "Classes/ShellEarlyInit.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/ExceptionLogging.h"
 #include "Classes/Vexil/FullScreenMovie.h"
+#include "Classes/Vexil/Sensors.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <cctype>
@@ -69,5 +71,8 @@ void ShellEarlyInit()
     InstallViewHandlingHooks();
     InstallVexilViewHooks();
     InstallDisplayManagerHooks();
+    InstallKeyboardHooks();
+    InstallSensorHooks();
+    LoadGameControllerFramework();
     RegisterMovieInterfaceAtLoad();
 }

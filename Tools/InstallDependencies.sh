@@ -14,6 +14,8 @@ packages=(
   xvfb xauth libx11-dev
   rapidjson-dev
   libssl-dev
+  libcurl4-openssl-dev
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev
 )
 

@@ -3,8 +3,9 @@
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
-#                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer or
-#                                              TextureKitFuzzer or MovieDecodeFuzzer;
+#                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
+#                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
+#                                              MovieDecodeFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -51,6 +52,14 @@ case "$target" in
     executable="$build/Platform/TextureKit/TextureKitFuzzer"
     helpers=()
     ;;
+  URLResponseFuzzer)
+    executable="$build/Platform/iOS/URLResponseFuzzer"
+    helpers=()
+    ;;
+  FontFaceFuzzer)
+    executable="$build/Platform/iOS/FontFaceFuzzer"
+    helpers=()
+    ;;
   MovieDecodeFuzzer)
     executable="$build/Platform/iOS/MovieDecodeFuzzer"
     helpers=()
@@ -58,7 +67,7 @@ case "$target" in
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, MovieDecodeFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, MovieDecodeFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -136,6 +145,9 @@ case "$target" in
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+  URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
+  # The installed fonts (the inputs are cut to their first 64 KiB, which damages them usefully).
+  FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
 esac
 

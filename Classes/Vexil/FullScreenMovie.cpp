@@ -225,7 +225,7 @@ void PlayFullScreenMovie(const char* pathOrURL, float red, float green, float bl
     }
     iOS::URL url;
     if (std::strstr(pathOrURL, "://") != nullptr) {
-        url = iOS::URL::URLWithString(pathOrURL);
+        url = iOS::URL::WithString(pathOrURL);
     } else {
         std::string relative = pathOrURL[0] == '/' ? std::string(pathOrURL) : "/Data/Raw/" + std::string(pathOrURL);
         url = iOS::URL::FileURLWithPath(iOS::Bundle::Main().BundlePath() + relative);

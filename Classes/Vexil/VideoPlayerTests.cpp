@@ -203,7 +203,7 @@ TEST_F(VideoPlayerTest, FailuresArePrintedUnderTheirCategoryAndLeaveNoPlayerOrTe
 {
     ConsoleCapture console;
     EXPECT_TRUE(VideoPlayer::CanPlayToTexture(iOS::URL::FileURLWithPath("/a.mov")));
-    EXPECT_FALSE(VideoPlayer::CanPlayToTexture(iOS::URL::URLWithString("http://127.0.0.1:9/a.mov")));
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture(iOS::URL::WithString("http://127.0.0.1:9/a.mov")));
     EXPECT_FALSE(m_Player.LoadVideo(iOS::URL()));
 
     // A damaged file: its keys fail to load.

@@ -30,26 +30,6 @@ NSError MakeError(int64_t code, const std::string& description, const std::strin
 
 }  // namespace
 
-// ---- URL ----
-
-URL URL::FileURLWithPath(const std::string& path)
-{
-    URL url;
-    url.m_Text = "file://" + path;
-    url.m_Path = path;
-    url.m_File = !path.empty();
-    return url;
-}
-
-URL URL::URLWithString(const std::string& text)
-{
-    if (text.rfind("file://", 0) == 0)
-        return FileURLWithPath(text.substr(7));
-    URL url;
-    url.m_Text = text;
-    return url;
-}
-
 // ---- Key-value observation ----
 
 void KeyValueObservable::AddObserver(KeyValueObserver* observer, const std::string& keyPath, unsigned options,
@@ -82,7 +62,7 @@ void KeyValueObservable::DidChange(const std::string& keyPath)
 
 std::shared_ptr<AVURLAsset> AVURLAsset::URLAssetWithURL(const URL& url, const void*)
 {
-    if (url.Empty())
+    if (!url.IsValid())
         return nullptr;
     std::shared_ptr<AVURLAsset> asset(new AVURLAsset());
     asset->m_URL = url;
@@ -133,10 +113,10 @@ void AVURLAsset::Load()
                           "Only local movie files play here; \"" + m_URL.AbsoluteString() + "\" is not one.");
     } else {
         std::string why;
-        std::unique_ptr<MovieDecoder> decoder = MovieDecoder::OpenFile(m_URL.Path(), why);
+        std::unique_ptr<MovieDecoder> decoder = MovieDecoder::OpenFile(m_URL.FileSystemPath(), why);
         if (decoder == nullptr) {
             error = MakeError(kErrorFileFormatNotRecognized, "Cannot Open",
-                              "The movie \"" + m_URL.Path() + "\" cannot be read: " + why + ".");
+                              "The movie \"" + m_URL.FileSystemPath() + "\" cannot be read: " + why + ".");
         } else {
             loaded = true;
             for (const MovieTrack& track : decoder->Tracks())
@@ -367,9 +347,9 @@ std::shared_ptr<AVAssetReader> AVAssetReader::AssetReaderWithAsset(const std::sh
     if (!asset->GetURL().IsFileURL())
         return refuse("Only local movie files can be read.");
     std::string why;
-    std::unique_ptr<MovieDecoder> decoder = MovieDecoder::OpenFile(asset->GetURL().Path(), why);
+    std::unique_ptr<MovieDecoder> decoder = MovieDecoder::OpenFile(asset->GetURL().FileSystemPath(), why);
     if (decoder == nullptr)
-        return refuse("The movie \"" + asset->GetURL().Path() + "\" cannot be read: " + why + ".");
+        return refuse("The movie \"" + asset->GetURL().FileSystemPath() + "\" cannot be read: " + why + ".");
     std::shared_ptr<AVAssetReader> reader(new AVAssetReader());
     reader->m_Asset = asset;
     reader->m_Decoder = std::move(decoder);
@@ -444,7 +424,7 @@ CMSampleBuffer* AVAssetReader::NextSample()
             return nullptr;
         }
         if (result == MovieDecoder::Result::Error) {
-            Fail("The movie \"" + m_Asset->GetURL().Path() + "\" cannot be decoded: " + why + ".");
+            Fail("The movie \"" + m_Asset->GetURL().FileSystemPath() + "\" cannot be decoded: " + why + ".");
             return nullptr;
         }
         CMTime time = CMTimeMake(frame.ptsValue, frame.ptsTimescale);

@@ -10,6 +10,7 @@
 // "AVPlayerItemDidPlayToEndTimeNotification" from the item.
 #include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/Geometry.h"
+#include "Platform/iOS/URL.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,24 +29,6 @@ struct NSError {
     int64_t code = 0;
     std::string localizedDescription;
     std::string localizedFailureReason;  // may be empty
-};
-
-// A URL; file URLs carry their path.
-class URL {
-public:
-    URL() = default;
-    static URL FileURLWithPath(const std::string& path);
-    // "file://" URLs become file URLs; other text is kept as it is.
-    static URL URLWithString(const std::string& text);
-    bool IsFileURL() const { return m_File; }
-    const std::string& Path() const { return m_Path; }  // file URLs only
-    const std::string& AbsoluteString() const { return m_Text; }
-    bool Empty() const { return m_Text.empty(); }
-
-private:
-    std::string m_Text;
-    std::string m_Path;
-    bool m_File = false;
 };
 
 extern const char* const AVMediaTypeVideo;  // "vide"
@@ -112,7 +95,7 @@ enum AVKeyValueStatus : int {
 
 class AVURLAsset {
 public:
-    // Null for an empty URL.
+    // Null for an invalid URL.
     static std::shared_ptr<AVURLAsset> URLAssetWithURL(const URL& url, const void* options);
     ~AVURLAsset();  // waits for its loading thread
     AVURLAsset(const AVURLAsset&) = delete;

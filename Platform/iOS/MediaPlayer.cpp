@@ -66,9 +66,9 @@ void MPMoviePlayerController::Play()
             return;
         }
         std::string why;
-        m_Decoder = MovieDecoder::OpenFile(m_URL.Path(), why);
+        m_Decoder = MovieDecoder::OpenFile(m_URL.FileSystemPath(), why);
         if (m_Decoder == nullptr) {
-            Finish(MPMovieFinishReasonPlaybackError, "the movie \"" + m_URL.Path() + "\" cannot be played: " + why);
+            Finish(MPMovieFinishReasonPlaybackError, "the movie \"" + m_URL.FileSystemPath() + "\" cannot be played: " + why);
             return;
         }
         m_Duration = m_Decoder->DurationTimescale() > 0
@@ -136,7 +136,7 @@ void MPMoviePlayerController::Tick()
                 break;
             case MovieDecoder::Result::Error:
                 Finish(MPMovieFinishReasonPlaybackError,
-                       "the movie \"" + m_URL.Path() + "\" cannot be decoded: " + why);
+                       "the movie \"" + m_URL.FileSystemPath() + "\" cannot be decoded: " + why);
                 return;
             }
         }
@@ -180,7 +180,7 @@ void MPMoviePlayerController::Finish(MPMovieFinishReason reason, const std::stri
 
 MPMoviePlayerViewController::MPMoviePlayerViewController(const URL& url)
 {
-    if (url.Empty())
+    if (!url.IsValid())
         return;
     m_Player = std::make_unique<MPMoviePlayerController>(url);
     m_Player->BackgroundView().m_Controller = this;

@@ -200,7 +200,7 @@ TEST_F(MovieAssetTest, DamagedMoviesFailTheirKeysTheItemAndTheReaderWithAReason)
 
     // A movie whose frames are scrambled after its header: the reader fails part way, logging why.
     URL good = Write("scrambled.avi", Colours(8));
-    std::fstream file(good.Path(), std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file(good.FileSystemPath(), std::ios::in | std::ios::out | std::ios::binary);
     file.seekg(0, std::ios::end);
     std::streamoff size = file.tellg();
     std::vector<char> bytes(static_cast<size_t>(size), 0);
@@ -234,7 +234,7 @@ TEST_F(MovieAssetTest, DamagedMoviesFailTheirKeysTheItemAndTheReaderWithAReason)
     }
 
     // Only local files play here.
-    auto remote = AVURLAsset::URLAssetWithURL(URL::URLWithString("http://127.0.0.1:9/clip.mp4"), nullptr);
+    auto remote = AVURLAsset::URLAssetWithURL(URL::WithString("http://127.0.0.1:9/clip.mp4"), nullptr);
     Load(remote);
     EXPECT_EQ(remote->StatusOfValueForKey("playable", &error), AVKeyValueStatusFailed);
     EXPECT_EQ(AVURLAsset::URLAssetWithURL(URL(), nullptr), nullptr);

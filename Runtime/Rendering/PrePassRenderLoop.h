@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class MaterialPropertyBlock;
-class RenderSurfaceBase;
+struct RenderSurfaceBase;
 class RenderTexture;
 
 // What a pre-pass or deferred run hands back: the depth texture of the scene, the depth-normals texture (null
