@@ -68,7 +68,8 @@ void MPMoviePlayerController::Play()
         std::string why;
         m_Decoder = MovieDecoder::OpenFile(m_URL.FileSystemPath(), why);
         if (m_Decoder == nullptr) {
-            Finish(MPMovieFinishReasonPlaybackError, "the movie \"" + m_URL.FileSystemPath() + "\" cannot be played: " + why);
+            Finish(MPMovieFinishReasonPlaybackError,
+                   "the movie \"" + m_URL.FileSystemPath() + "\" cannot be played: " + why);
             return;
         }
         m_Duration = m_Decoder->DurationTimescale() > 0
