@@ -130,7 +130,7 @@ void VexilVideoViewController::ViewDidDisappear(bool animated)
 
 MPVideoContext::~MPVideoContext() { Finish(); }
 
-void MPVideoContext::InitAndPlay(const iOS::URL& url, const iOS::RGBAColor& color, iOS::MPMovieControlStyle control,
+void MPVideoContext::InitAndPlay(const iOS::URL& url, const iOS::Color& color, iOS::MPMovieControlStyle control,
                                  iOS::MPMovieScalingMode scaling, bool cancelOnTouch)
 {
     VexilSetPaused(true);
@@ -237,7 +237,7 @@ void PlayFullScreenMovie(const char* pathOrURL, float red, float green, float bl
     controlMode = TableIndex(controlMode, "control mode");
     scalingMode = TableIndex(scalingMode, "scaling mode");
     s_CurrentPlayback = std::make_shared<MPVideoContext>();
-    s_CurrentPlayback->InitAndPlay(url, iOS::RGBAColor{red, green, blue, alpha}, kControlStyles[controlMode],
+    s_CurrentPlayback->InitAndPlay(url, iOS::Color{red, green, blue, alpha}, kControlStyles[controlMode],
                                    kScalingModes[scalingMode], controlMode == kCancelOnTouchControlMode);
 }
 

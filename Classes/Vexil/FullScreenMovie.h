@@ -41,7 +41,7 @@ public:
     MPVideoContext& operator=(const MPVideoContext&) = delete;
 
     // Pauses the player and starts the movie in the next pass of the main run loop.
-    void InitAndPlay(const iOS::URL& url, const iOS::RGBAColor& color, iOS::MPMovieControlStyle control,
+    void InitAndPlay(const iOS::URL& url, const iOS::Color& color, iOS::MPMovieControlStyle control,
                      iOS::MPMovieScalingMode scaling, bool cancelOnTouch);
     void ActuallyStartTheMovie(const iOS::URL& url);
     void MoviePlayBackDidFinish();
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<CancelMovieView> m_OverlayView;
     iOS::MPMovieControlStyle m_ControlMode = iOS::MPMovieControlStyleFullscreen;
     iOS::MPMovieScalingMode m_ScalingMode = iOS::MPMovieScalingModeNone;
-    iOS::RGBAColor m_BgColor;
+    iOS::Color m_BgColor;
     bool m_CancelOnTouch = false;
 };
 

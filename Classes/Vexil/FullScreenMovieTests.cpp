@@ -140,7 +140,7 @@ TEST_F(FullScreenMovieTest, PathsResolveInTheBundleAndTheMoviePlaysOverTheGameWh
         EXPECT_EQ(playback->MoviePlayer()->ContentURL().AbsoluteString(), c.url);
         EXPECT_EQ(playback->MoviePlayer()->ControlStyle(), iOS::MPMovieControlStyleFullscreen);
         EXPECT_EQ(playback->MoviePlayer()->ScalingMode(), iOS::MPMovieScalingModeAspectFill);
-        EXPECT_EQ(playback->MoviePlayer()->BackgroundView().backgroundColor, (iOS::RGBAColor{0.1f, 0.2f, 0.3f, 1.0f}));
+        EXPECT_EQ(playback->MoviePlayer()->BackgroundView().backgroundColor, (iOS::Color{0.1f, 0.2f, 0.3f, 1.0f}));
         EXPECT_EQ(Presented(), playback->MovieController());
         EXPECT_EQ(playback->OverlayView(), nullptr);
         FinishFullScreenMovie();

@@ -8,6 +8,7 @@
 // "MPMoviePlayerPlaybackDidFinishNotification" (reason MPMovieFinishReasonPlaybackError), in a later pass of the
 // main run loop. Main thread only.
 #include "Platform/iOS/AVFoundation.h"
+#include "Platform/iOS/Color.h"
 #include "Platform/iOS/Touch.h"
 #include "Platform/iOS/View.h"
 #include "Platform/iOS/ViewController.h"
@@ -52,14 +53,6 @@ enum MPMoviePlaybackState : int {
     MPMoviePlaybackStatePaused = 2,
 };
 
-struct RGBAColor {
-    float red = 0, green = 0, blue = 0, alpha = 0;
-};
-inline bool operator==(const RGBAColor& a, const RGBAColor& b)
-{
-    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-
 // A gesture recognizer attached to a view, known by its class name ("UIPinchGestureRecognizer", ...).
 struct GestureRecognizer {
     std::string className;
@@ -70,7 +63,7 @@ struct GestureRecognizer {
 class MoviePlayerView : public View {
 public:
     explicit MoviePlayerView(const Rect& frame = Rect()) : View(frame) {}
-    RGBAColor backgroundColor;
+    Color backgroundColor;
     std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers;
     void TouchesBegan(const TouchSet& touches, const TouchEvent& event) override;
 
