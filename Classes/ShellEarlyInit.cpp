@@ -6,6 +6,7 @@
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/ExceptionLogging.h"
+#include "Classes/Vexil/FullScreenMovie.h"
 #include "Classes/Vexil/Sensors.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
@@ -73,4 +74,5 @@ void ShellEarlyInit()
     InstallKeyboardHooks();
     InstallSensorHooks();
     LoadGameControllerFramework();
+    RegisterMovieInterfaceAtLoad();
 }

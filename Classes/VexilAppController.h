@@ -12,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DisplayConnection;
+class RenderPluginDelegate;
 class VexilView;
 struct RenderingSurfaceParams;
 struct VexilDisplaySurfaceBase;
@@ -38,15 +40,6 @@ extern bool appReady;         // the first activation has started the game; neve
 extern bool suppressPresent;  // frames run outside the display link are not presented
 extern bool resignedActive;   // between resigning and becoming active: ticks run no frame, presents are dropped
 extern bool startScheduled;   // the first activation has been scheduled; never cleared
-
-// What a render plug-in hears about the main display (every method optional).
-class RenderPluginDelegate {
-public:
-    virtual ~RenderPluginDelegate() = default;
-    virtual void MainDisplayInited(VexilDisplaySurfaceBase* surface) {}
-    virtual void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) {}
-    virtual void OnAfterMainDisplaySurfaceRecreate() {}
-};
 
 // The userInfo of "kVexilOnOpenURL": "url" and "sourceApplication" point at UTF-8 texts, "annotation" at the
 // annotation object; a key is present only when its value is not null.
@@ -185,6 +178,51 @@ public:
     virtual void DidEnterBackground(const void* notification) {}
     virtual void WillEnterForeground(const void* notification) {}
     virtual void WillTerminate(const void* notification) {}
+};
+
+// What a render plug-in hears: the main display's surface once graphics are up, every re-creation of that
+// surface (whose parameters it may change before), every resolved frame, and the application's life cycle.
+// The optional methods do nothing unless overridden.
+class RenderPluginDelegate : public LifeCycleListener {
+public:
+    ~RenderPluginDelegate() override;  // stops listening to the life cycle
+    // Keeps the surface and listens to the life cycle (an override that wants both calls this one).
+    virtual void MainDisplayInited(VexilDisplaySurfaceBase* surface);
+    virtual void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) {}
+    virtual void OnAfterMainDisplaySurfaceRecreate() {}
+    virtual void OnFrameResolved() {}
+
+    VexilDisplaySurfaceBase* mainDisplaySurface = nullptr;  // not owned
+
+private:
+    bool m_Listening = false;
+};
+
+// Passes every call on to each delegate of its list, in order, so several plug-ins can be attached at once.
+// The launch notification is not passed on. The list can't change while a call is being passed on.
+class RenderPluginArrayDelegate : public RenderPluginDelegate {
+public:
+    using DelegateArray = std::vector<std::shared_ptr<RenderPluginDelegate>>;
+    const DelegateArray& GetDelegateArray() const { return m_DelegateArray; }
+    // Refused (an assertion) while a call is being passed on.
+    void SetDelegateArray(DelegateArray delegates);
+
+    void MainDisplayInited(VexilDisplaySurfaceBase* surface) override;
+    void OnBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* params) override;
+    void OnAfterMainDisplaySurfaceRecreate() override;
+    void OnFrameResolved() override;
+    void DidBecomeActive(const void* notification) override;
+    void WillResignActive(const void* notification) override;
+    void DidEnterBackground(const void* notification) override;
+    void WillEnterForeground(const void* notification) override;
+    void WillTerminate(const void* notification) override;
+
+private:
+    template <class Call>
+    void Forward(const Call& call);
+
+    DelegateArray m_DelegateArray;
+    int m_Forwarding = 0;
 };
 
 // Posts the name with the application delegate as object.

@@ -754,9 +754,11 @@ public:
         }
     }
     void OnAfterMainDisplaySurfaceRecreate() override { ++after; }
+    void OnFrameResolved() override { ++resolved; }
     std::vector<VexilDisplaySurfaceBase*> inited;
     int before = 0;
     int after = 0;
+    int resolved = 0;
     bool halve = false;
 };
 
@@ -792,7 +794,9 @@ TEST_F(AppControllerTest, TheMainSurfaceIsRebuiltOnlyWhenSizeOrSettingsChange)
     // Nothing changed: repaints and a layout of the same bounds rebuild nothing.
     delegate->halve = false;
     const int rebuilt = delegate->before;
+    const int resolved = delegate->resolved;
     Pass(6);
+    EXPECT_GT(delegate->resolved, resolved) << "every presented frame is resolved for the plug-in first";
     m_Controller->GetVexilView()->LayoutSubviews();
     m_Controller->Repaint();
     EXPECT_EQ(delegate->before, rebuilt + 1);  // the halved size no longer matches the request: once

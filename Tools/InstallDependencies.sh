@@ -17,6 +17,7 @@ packages=(
   libcurl4-openssl-dev
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   lzma-dev liblzma-dev nettle-dev
+  libavformat-dev libavcodec-dev libswscale-dev
 )
 
 missing=()

@@ -5,7 +5,7 @@
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
-#                                              WebArchiveFuzzer;
+#                                              WebArchiveFuzzer or MovieDecodeFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -64,10 +64,14 @@ case "$target" in
     executable="$build/Runtime/Serialization/Persistence/WebArchiveFuzzer"
     helpers=()
     ;;
+  MovieDecodeFuzzer)
+    executable="$build/Platform/iOS/MovieDecodeFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -150,6 +154,7 @@ case "$target" in
   FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
   WebArchiveFuzzer) cp "$root"/Runtime/Serialization/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
+  MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

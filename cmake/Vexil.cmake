@@ -22,6 +22,11 @@ elseif(VEXIL_SANITIZE STREQUAL "thread")
   target_link_options(vexil_options INTERFACE -fsanitize=thread)
 endif()
 
+# $<LINK_LIBRARY:vexil_as_needed,libs...>: shared libraries a program records as needed only when its code
+# calls into them (set here, as a link feature is looked up in the folder of each program that links).
+set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
+
 # vexil_add_library(<name> [DEPS ...])
 # One static library per folder: every .cpp in the folder and its Internal/ sub-folder except *Tests.cpp.
 # FOLDERS spreads one library over several folders (each with its Internal/); the default is the current one.

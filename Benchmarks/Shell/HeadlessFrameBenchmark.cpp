@@ -5,79 +5,19 @@
 // drawn, not frames queued. Goal: at least 300 frames per second. Baseline: the same clear and wait on a bare
 // framebuffer object.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Shell/HeadlessDisplay.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
-#include "Platform/iOS/Application.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
-#include "Platform/iOS/View.h"
-#include "Runtime/Platform/iOS/PlatformLayerHooks.h"
-#include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-std::shared_ptr<iOS::GLESContext> s_Startup;
-
-class HeadlessDisplay {
-public:
-    bool Start()
-    {
-        iOS::ApplicationConfig config;
-        config.display = iOS::DisplayMode::Headless;
-        config.screenWidth = kWidth;
-        config.screenHeight = kHeight;
-        config.screenScale = 1;
-        if (!iOS::Application::Launch(m_Delegate, config))
-            return false;
-        s_Startup = iOS::GLESContext::Create(iOS::kGLESAPI3);
-        if (s_Startup == nullptr)
-            return false;
-        SetPlatformRenderingHooks({
-            .getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES3); },
-            .getStartupEAGLContext = [] { return s_Startup.get(); },
-        });
-        InstallDisplayManagerHooks();
-        InitRenderingGLES();
-
-        iOS::Screen* screen = iOS::Screen::Main();
-        m_Window = std::make_unique<iOS::Window>(screen->Bounds());
-        m_View = std::make_unique<iOS::View>(screen->Bounds(), iOS::LayerKind::GLES);
-        m_Window->AddSubview(m_View.get());
-        m_Window->MakeKeyAndVisible();
-        DisplayManager::Initialize();
-        DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-        main->CreateWithWindowAndView(m_Window.get(), m_View.get());
-        main->RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 0});
-        SetCurrentEAGLContext(GetMainDisplayContextGLES());
-        m_Surface = main->SurfaceGLES();
-        return m_Surface != nullptr && m_Surface->systemW == kWidth && m_Surface->systemFB != 0;
-    }
-    ~HeadlessDisplay()
-    {
-        SetCurrentEAGLContext(nullptr);
-        DisplayManager::Destroy();
-        m_View.reset();
-        m_Window.reset();
-        s_Startup.reset();
-        ResetPlatformLayerHooks();
-        iOS::Application::Shutdown();
-    }
-    VexilDisplaySurfaceGLES& Surface() { return *m_Surface; }
-
-private:
-    iOS::ApplicationDelegate m_Delegate;
-    std::unique_ptr<iOS::Window> m_Window;
-    std::unique_ptr<iOS::View> m_View;
-    VexilDisplaySurfaceGLES* m_Surface = nullptr;
-};
 
 void ClearFrame(GLuint framebuffer, int frame)
 {
@@ -91,7 +31,7 @@ void ClearFrame(GLuint framebuffer, int frame)
 void BM_HeadlessFrame(benchmark::State& state)
 {
     HeadlessDisplay display;
-    if (!display.Start()) {
+    if (!display.Start(kWidth, kHeight)) {
         state.SkipWithError("no headless OpenGL ES 3 display");
         return;
     }

@@ -1,6 +1,6 @@
 #include "Classes/Vexil/CameraCapture.h"
 
-#include "Classes/Vexil/Internal/CVTextureCache.h"
+#include "Classes/Vexil/CVTextureCache.h"
 #include "Classes/VexilAppController.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformWebCamHooks.h"

@@ -2,6 +2,7 @@
 
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
 #include "Classes/Vexil/DisplaySurfaceMTL.h"
+#include "Classes/VexilAppController.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/Screen.h"
@@ -206,11 +207,20 @@ void DisplayConnection::Present()
     VexilDisplaySurfaceBase* surface = m_Surface.get();
     if (surface == nullptr)
         return;
+    // Resolved (and captured, when a screenshot is due) or blitted to the drawable: render plug-ins may read
+    // the frame now.
+    auto frameResolved = [] {
+        if (VexilAppController* controller = GetAppController())
+            if (RenderPluginDelegate* delegate = controller->RenderDelegate())
+                delegate->OnFrameResolved();
+    };
     if (VexilDisplaySurfaceMTL* metal = SurfaceMTL()) {
         PreparePresentMTL(metal);
+        frameResolved();
         PresentMTL(metal);
     } else {
         PreparePresentGLES(SurfaceGLES());
+        frameResolved();
         PresentGLES(SurfaceGLES());
     }
     if (!m_NeedRecreateSurface)

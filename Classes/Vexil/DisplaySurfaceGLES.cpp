@@ -1,7 +1,8 @@
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
 
 #include "Classes/Vexil/DisplayManager.h"
-#include "Classes/Vexil/Internal/CVTextureCache.h"
+#include "Classes/Vexil/CVTextureCache.h"
+#include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/Foundation/LogAssert.h"
@@ -169,15 +170,22 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
     if (scaled || surface->useCVTextureCache) {
         if (surface->useCVTextureCache)
             surface->cvTextureCache = CreateCVTextureCache();
-        // No video texture cache here: the target is a plain texture (a cache would give the texture's name).
-        GLES_CHK(glGenTextures(1, &surface->targetColorRT));
+        // The target lives in a pixel buffer when a cache is there; a failed cache falls back to a plain texture.
+        if (surface->cvTextureCache != nullptr)
+            surface->cvTextureCacheTexture = CreateCVTargetTexture(surface->cvTextureCache, surface->targetW,
+                                                                   surface->targetH, &surface->cvPixelBuffer);
+        if (surface->cvTextureCacheTexture != nullptr)
+            surface->targetColorRT = GetGLTextureFromCVTextureCache(surface->cvTextureCacheTexture);
+        else
+            GLES_CHK(glGenTextures(1, &surface->targetColorRT));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, surface->targetColorRT));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-        GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(surface->targetW), GLsizei(surface->targetH), 0,
-                              GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        if (surface->cvTextureCacheTexture == nullptr)
+            GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(surface->targetW), GLsizei(surface->targetH), 0,
+                                  GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
         GLES_CHK(glGenFramebuffers(1, &surface->targetFB));
         GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB));
         GLES_CHK(
@@ -200,13 +208,14 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
 void ReleaseTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
 {
     EAGLCurrentContextScope scope(surface->context.get());
-    // A target from a video texture cache would be the cache's to free; here every target is our texture.
+    // A target from the video texture cache is the cache's to free.
     if (surface->targetColorRT != 0 && surface->cvTextureCacheTexture == nullptr)
         GLES_CHK(glDeleteTextures(1, &surface->targetColorRT));
     surface->targetColorRT = 0;
-    surface->cvTextureCacheTexture = nullptr;
-    surface->cvPixelBuffer = nullptr;
-    surface->cvTextureCache = nullptr;
+    for (void** field : {&surface->cvTextureCacheTexture, &surface->cvPixelBuffer, &surface->cvTextureCache}) {
+        iOS::CFRelease(*field);
+        *field = nullptr;
+    }
     DeleteFramebuffer(surface->targetFB);
     DeleteRenderbuffer(surface->msaaColorRB);
     DeleteFramebuffer(surface->msaaFB);

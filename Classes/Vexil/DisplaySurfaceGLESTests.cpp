@@ -2,6 +2,7 @@
 
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/TestSupport/DisplayTestSupport.h"
+#include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
@@ -224,15 +225,32 @@ TEST_F(SurfaceGLESTest, CapabilityFlagsFollowTheSelectedAPI)
     EXPECT_FALSE(supportsDiscard || supportsMSAA || supportsPackedDepthStencil);
 }
 
-TEST_F(SurfaceGLESTest, ATextureCacheTargetFallsBackToAPlainTexture)
+TEST_F(SurfaceGLESTest, ATextureCacheTargetLivesInAPixelBufferAndIsDrawnOverTheDrawable)
 {
     Main().RecreateSurface(RenderingSurfaceParams{0, -1, -1, 0, 0, 1});
-    EXPECT_EQ(Surface().cvTextureCache, nullptr);
-    EXPECT_NE(Surface().targetColorRT, 0u) << "a pixel-buffer target is a target even at the system size";
-    EXPECT_NE(Surface().systemColorBuffer, nullptr);
-    ReleaseTargetBuffersGLES(&Surface());
-    EXPECT_EQ(Surface().targetColorRT, 0u);
-    EXPECT_EQ(Surface().targetFB, 0u);
+    VexilDisplaySurfaceGLES& s = Surface();
+    ASSERT_NE(s.cvTextureCache, nullptr);
+    ASSERT_NE(s.cvPixelBuffer, nullptr);
+    ASSERT_NE(s.cvTextureCacheTexture, nullptr);
+    EXPECT_EQ(iOS::CVPixelBufferGetWidth(static_cast<iOS::CVPixelBuffer*>(s.cvPixelBuffer)), 64u);
+    EXPECT_EQ(s.targetColorRT,
+              iOS::CVOpenGLESTextureGetName(static_cast<iOS::CVOpenGLESTexture*>(s.cvTextureCacheTexture)));
+    EXPECT_NE(s.targetFB, 0u) << "a pixel-buffer target is a target even at the system size";
+    EXPECT_NE(s.systemColorBuffer, nullptr);
+
+    SetCurrentEAGLContext(GetMainDisplayContextGLES());
+    ClearEngineTarget(0.2f, 0.4f, 0.6f);
+    DisplayManager::Instance().Present();
+    EXPECT_EQ(m_Device->Count("blit"), 1u);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 47}})
+        EXPECT_EQ(PixelOf(s.systemFB, x, y), (Pixel{51, 102, 153, 255})) << x << "," << y;
+
+    ReleaseTargetBuffersGLES(&s);
+    EXPECT_EQ(s.targetColorRT, 0u);
+    EXPECT_EQ(s.targetFB, 0u);
+    EXPECT_EQ(s.cvTextureCache, nullptr);
+    EXPECT_EQ(s.cvPixelBuffer, nullptr);
+    EXPECT_EQ(s.cvTextureCacheTexture, nullptr);
 }
 
 }  // namespace

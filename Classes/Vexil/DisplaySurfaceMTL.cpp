@@ -1,6 +1,6 @@
 #include "Classes/Vexil/DisplaySurfaceMTL.h"
 
-#include "Classes/Vexil/Internal/CVTextureCache.h"
+#include "Classes/Vexil/CVTextureCache.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"

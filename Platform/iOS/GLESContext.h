@@ -19,6 +19,7 @@ constexpr int kGLESAPI3 = 3;  // OpenGL ES 3.0
 class ShareGroup {
 public:
     size_t ContextCount() const { return m_Contexts.size(); }
+    const std::vector<GLESContext*>& Contexts() const { return m_Contexts; }  // in the order they were made
 
 private:
     friend class GLESContext;

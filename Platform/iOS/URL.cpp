@@ -1,6 +1,7 @@
 #include "Platform/iOS/URL.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace iOS {
 namespace {
@@ -110,5 +111,25 @@ URL URL::WithString(const std::string& text)
     url.m_Valid = true;
     return url;
 }
+
+URL URL::FileURLWithPath(const std::string& path)
+{
+    if (path.empty())
+        return URL();
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~!$&'()*+,;=:@", c) != nullptr) {
+            text += char(c);
+        } else {
+            text += '%';
+            text += kHex[c >> 4];
+            text += kHex[c & 15];
+        }
+    }
+    return WithString(text);
+}
+
+std::string URL::FileSystemPath() const { return IsFileURL() ? PercentDecode(m_Path) : std::string(); }
 
 }  // namespace iOS

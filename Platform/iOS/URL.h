@@ -12,6 +12,9 @@ public:
     URL() = default;
     // Invalid (IsValid false) when the text is not a URL.
     static URL WithString(const std::string& text);
+    // The "file://" URL of a path (made absolute against nothing: give an absolute one); bytes a URL can't hold
+    // are percent-escaped. Invalid for an empty path.
+    static URL FileURLWithPath(const std::string& path);
 
     bool IsValid() const { return m_Valid; }
     const std::string& Scheme() const { return m_Scheme; }  // lower case
@@ -26,6 +29,10 @@ public:
 
     // The whole URL as text (the text it was made from).
     const std::string& AbsoluteString() const { return m_Text; }
+
+    bool IsFileURL() const { return m_Valid && m_Scheme == "file"; }
+    // A file URL's path with its escapes decoded, as the file system names it; "" for any other URL.
+    std::string FileSystemPath() const;
 
 private:
     std::string m_Text;

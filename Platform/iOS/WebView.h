@@ -3,6 +3,7 @@
 // was asked to load and tells its delegate that loading started; tests (standing in for the network) finish
 // or fail the load. A button sends its actions to its targets for the control events it is tapped with.
 // Main thread.
+#include "Platform/iOS/Color.h"
 #include "Platform/iOS/View.h"
 
 #include <cstdint>
@@ -22,16 +23,6 @@ public:
     // description: the error's localized description.
     virtual void WebViewDidFailLoad(WebView& webView, const std::string& description) {}
 };
-
-struct Color {
-    double red = 0, green = 0, blue = 0, alpha = 0;
-};
-inline bool operator==(const Color& a, const Color& b)
-{
-    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-inline constexpr Color kWhiteColor{1, 1, 1, 1};
-inline constexpr Color kClearColor{0, 0, 0, 0};
 
 class WebView : public View {
 public:

@@ -19,7 +19,7 @@
 #include "Runtime/Platform/iOS/Internal/TouchScreenKeyboardState.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
-#include "Runtime/Platform/iOS/Internal/VexilMovieInterface.h"
+#include "Runtime/Platform/iOS/VexilMovieInterface.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"

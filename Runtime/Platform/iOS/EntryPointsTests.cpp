@@ -23,7 +23,7 @@
 #include "Runtime/Platform/iOS/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
-#include "Runtime/Platform/iOS/Internal/VexilMovieInterface.h"
+#include "Runtime/Platform/iOS/VexilMovieInterface.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/LevelLoading.h"

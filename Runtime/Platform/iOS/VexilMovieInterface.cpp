@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/Internal/VexilMovieInterface.h"
+#include "Runtime/Platform/iOS/VexilMovieInterface.h"
 
 namespace {
 VexilMovieInterface s_MovieInterface = {nullptr, nullptr};

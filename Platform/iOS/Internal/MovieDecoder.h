@@ -1,0 +1,85 @@
+#pragma once
+// A movie file's demuxer and video decoder over FFmpeg: opens a file (or bytes in memory), lists its tracks and
+// decodes the first video track frame by frame into BGRA, rows top first. Movie files come from outside, so
+// every failure (not a movie, a damaged header, a truncated or corrupt stream, a size beyond the limits) is a
+// returned reason, never a crash. Only the containers and codecs the platform's player plays are opened
+// (QuickTime/MPEG-4 and AVI; H.264, HEVC, MPEG-4 part 2, Motion JPEG), and only local files. One decoder belongs
+// to one thread at a time; decoding runs on the caller's thread with one decoding thread of FFmpeg's.
+#include "Platform/iOS/CoreVideo.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iOS {
+
+struct MovieTrack {
+    int32_t trackID = 0;  // 1-based, in the file's stream order
+    bool video = false;   // else audio (other kinds are not listed)
+    int32_t width = 0;    // video only
+    int32_t height = 0;
+};
+
+struct DecodedFrame {
+    DecodedFrame() = default;
+    ~DecodedFrame();  // releases the image it still holds
+    DecodedFrame(const DecodedFrame&) = delete;
+    DecodedFrame& operator=(const DecodedFrame&) = delete;
+    // Hands the image over (the caller releases it); the frame holds none after.
+    CVPixelBuffer* Take();
+    const uint8_t* Bytes() const;
+
+    CVPixelBuffer* image = nullptr;  // BGRA, rows top first, width * 4 bytes a row; owned
+    int32_t width = 0;
+    int32_t height = 0;
+    int64_t ptsValue = 0;  // presentation time in ptsTimescale units
+    int32_t ptsTimescale = 1;
+};
+
+class MovieDecoder {
+public:
+    // The largest frame side decoded; larger videos are refused when opened.
+    static constexpr int32_t kMaxSide = 4096;
+
+    // Null, with the reason in why, when the file cannot be opened as a movie.
+    static std::unique_ptr<MovieDecoder> OpenFile(const std::string& path, std::string& why);
+    // The bytes must outlive the decoder.
+    static std::unique_ptr<MovieDecoder> OpenMemory(const uint8_t* data, size_t size, std::string& why);
+    ~MovieDecoder();
+    MovieDecoder(const MovieDecoder&) = delete;
+    MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+    const std::vector<MovieTrack>& Tracks() const { return m_Tracks; }
+    bool HasVideo() const { return m_VideoStream >= 0; }
+    // Whether the first video track has a decoder here (false without a video track).
+    bool CanDecodeVideo() const;
+    // The movie's duration as a value in a time scale; 0 when the file does not say.
+    int64_t DurationValue() const { return m_DurationValue; }
+    int32_t DurationTimescale() const { return m_DurationTimescale; }
+
+    enum class Result { Frame, End, Error };
+    // The next frame of the first video track in presentation order. End after the last one (and for a movie
+    // without video); Error, with the reason, for a stream that cannot be decoded, after which every call
+    // answers Error again.
+    Result NextFrame(DecodedFrame& frame, std::string& why);
+
+private:
+    struct State;
+    MovieDecoder();
+    static std::unique_ptr<MovieDecoder> Open(std::unique_ptr<MovieDecoder> decoder, const char* path,
+                                              std::string& why);
+    bool OpenVideoDecoder(std::string& why);
+    bool ConvertFrame(DecodedFrame& frame, std::string& why);
+
+    std::unique_ptr<State> m_State;
+    std::vector<MovieTrack> m_Tracks;
+    int m_VideoStream = -1;
+    int64_t m_DurationValue = 0;
+    int32_t m_DurationTimescale = 1;
+    bool m_Failed = false;
+    bool m_Drained = false;  // the demuxer has ended and the decoder was flushed
+};
+
+}  // namespace iOS

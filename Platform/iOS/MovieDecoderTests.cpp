@@ -1,0 +1,199 @@
+#include "Platform/iOS/Internal/MovieDecoder.h"
+#include "Platform/iOS/TestSupport/MovieWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace iOS {
+namespace {
+
+namespace fs = std::filesystem;
+using Testing::MovieCodec;
+using Testing::TestMovie;
+
+// Flat colours through a 4:2:0 codec at its finest quantiser come back within a few levels.
+constexpr int kCodecTolerance = 6;
+
+class MovieDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Folder = fs::temp_directory_path() / ("vexil-movie-decoder-" + std::to_string(::getpid()));
+        fs::create_directories(m_Folder);
+    }
+    void TearDown() override { fs::remove_all(m_Folder); }
+
+    std::string Write(const std::string& name, const TestMovie& movie)
+    {
+        std::string path = (m_Folder / name).string(), why;
+        EXPECT_TRUE(Testing::WriteTestMovie(path, movie, why)) << why;
+        return path;
+    }
+    std::vector<uint8_t> Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::string path = (m_Folder / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    fs::path m_Folder;
+};
+
+void ExpectFlatColour(const DecodedFrame& frame, std::array<uint8_t, 3> rgb)
+{
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{frame.width - 1, frame.height - 1}, std::pair{20, 30}}) {
+        const uint8_t* pixel = &frame.Bytes()[(size_t(y) * frame.width + x) * 4];
+        SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+        EXPECT_NEAR(pixel[2], rgb[0], kCodecTolerance);
+        EXPECT_NEAR(pixel[1], rgb[1], kCodecTolerance);
+        EXPECT_NEAR(pixel[0], rgb[2], kCodecTolerance);
+        EXPECT_EQ(pixel[3], 255);
+    }
+}
+
+TEST_F(MovieDecoderTest, DecodesEveryFrameOfEachCodecAndContainerAsBGRAInPresentationOrder)
+{
+    const std::vector<std::array<uint8_t, 3>> colours = {{200, 30, 40}, {20, 180, 60}, {40, 50, 210}, {250, 250, 250}};
+    struct Case {
+        const char* name;
+        MovieCodec codec;
+    };
+    for (const Case& c : {Case{"movie.mp4", MovieCodec::MPEG4}, Case{"movie.mov", MovieCodec::MJPEG},
+                          Case{"movie.avi", MovieCodec::MPEG4}, Case{"movie2.avi", MovieCodec::MJPEG}}) {
+        SCOPED_TRACE(c.name);
+        TestMovie movie;
+        movie.frames = colours;
+        movie.codec = c.codec;
+        movie.silentSoundTrack = true;
+        std::string why;
+        std::unique_ptr<MovieDecoder> decoder = MovieDecoder::OpenFile(Write(c.name, movie), why);
+        ASSERT_NE(decoder, nullptr) << why;
+        ASSERT_TRUE(decoder->HasVideo());
+        EXPECT_TRUE(decoder->CanDecodeVideo());
+        ASSERT_EQ(decoder->Tracks().size(), 2u);
+        EXPECT_TRUE(decoder->Tracks()[0].video);
+        EXPECT_EQ(decoder->Tracks()[0].width, 64);
+        EXPECT_EQ(decoder->Tracks()[0].height, 48);
+        EXPECT_FALSE(decoder->Tracks()[1].video);
+        EXPECT_NEAR(double(decoder->DurationValue()) / decoder->DurationTimescale(), 0.4, 0.01);
+
+        DecodedFrame frame;
+        for (size_t i = 0; i < colours.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::Frame) << why;
+            EXPECT_EQ(frame.width, 64);
+            EXPECT_EQ(frame.height, 48);
+            EXPECT_NEAR(double(frame.ptsValue) / frame.ptsTimescale, 0.1 * double(i), 1e-6);
+            ExpectFlatColour(frame, colours[i]);
+        }
+        EXPECT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::End);
+        EXPECT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::End);
+    }
+}
+
+TEST_F(MovieDecoderTest, RowsComeTopFirst)
+{
+    TestMovie movie;
+    movie.frames = {{255, 255, 255}};
+    movie.splitLeftRight = true;
+    movie.leftColour = {0, 0, 0};
+    std::string why;
+    auto decoder = MovieDecoder::OpenFile(Write("split.mp4", movie), why);
+    ASSERT_NE(decoder, nullptr) << why;
+    DecodedFrame frame;
+    ASSERT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::Frame) << why;
+    EXPECT_NEAR(frame.Bytes()[(10 * 64 + 4) * 4], 0, kCodecTolerance);
+    EXPECT_NEAR(frame.Bytes()[(10 * 64 + 60) * 4], 255, kCodecTolerance);
+}
+
+TEST_F(MovieDecoderTest, AMovieWithoutVideoListsItsSoundTrackAndDecodesNothing)
+{
+    TestMovie movie;
+    movie.silentSoundTrack = true;
+    std::string why;
+    auto decoder = MovieDecoder::OpenFile(Write("sound.mov", movie), why);
+    ASSERT_NE(decoder, nullptr) << why;
+    EXPECT_FALSE(decoder->HasVideo());
+    EXPECT_FALSE(decoder->CanDecodeVideo());
+    ASSERT_EQ(decoder->Tracks().size(), 1u);
+    EXPECT_FALSE(decoder->Tracks()[0].video);
+    DecodedFrame frame;
+    EXPECT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::End);
+}
+
+TEST_F(MovieDecoderTest, DamagedFilesAreRefusedOrEndInAnErrorWithAReason)
+{
+    TestMovie movie;
+    movie.frames.assign(6, {120, 60, 30});
+    const std::vector<uint8_t> good = Bytes(Write("good.avi", movie));
+    ASSERT_GT(good.size(), 1000u);
+    movie.codec = MovieCodec::MJPEG;
+    const std::vector<uint8_t> goodMp4 = Bytes(Write("good.mp4", movie));
+
+    std::vector<uint8_t> noise(4096);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise)
+        byte = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    std::vector<uint8_t> scrambled = good;
+    for (size_t i = good.size() / 3; i < good.size(); i += 7)
+        scrambled[i] ^= 0x5A;
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"noise", noise},
+        {"avi cut in half", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        {"avi cut after its header", std::vector<uint8_t>(good.begin(), good.begin() + 300)},
+        {"avi with scrambled frames", scrambled},
+        {"mp4 cut before its index", std::vector<uint8_t>(goodMp4.begin(), goodMp4.begin() + goodMp4.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool inMemory : {false, true}) {
+            std::string why;
+            std::unique_ptr<MovieDecoder> decoder =
+                inMemory ? MovieDecoder::OpenMemory(c.bytes.data(), c.bytes.size(), why)
+                         : MovieDecoder::OpenFile(WriteBytes("damaged.avi", c.bytes), why);
+            if (decoder == nullptr) {
+                EXPECT_FALSE(why.empty());
+                continue;
+            }
+            DecodedFrame frame;
+            int frames = 0;
+            MovieDecoder::Result result;
+            while ((result = decoder->NextFrame(frame, why)) == MovieDecoder::Result::Frame)
+                ++frames;
+            EXPECT_LE(frames, 6);
+            if (result == MovieDecoder::Result::Error) {
+                EXPECT_FALSE(why.empty());
+                EXPECT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::Error);
+            }
+        }
+    }
+}
+
+TEST_F(MovieDecoderTest, RefusesWhatIsNotAMovieAndPathsThatAreNotFiles)
+{
+    std::string why;
+    EXPECT_EQ(MovieDecoder::OpenFile((m_Folder / "missing.mp4").string(), why), nullptr);
+    EXPECT_NE(why.find("not a movie file"), std::string::npos) << why;
+    EXPECT_EQ(MovieDecoder::OpenFile("", why), nullptr);
+    // A PNG is an image, not a movie, though FFmpeg has a demuxer for it.
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    EXPECT_EQ(MovieDecoder::OpenFile(WriteBytes("image.png", png), why), nullptr);
+    EXPECT_EQ(MovieDecoder::OpenFile("http://127.0.0.1:9/movie.mp4", why), nullptr);
+}
+
+}  // namespace
+}  // namespace iOS

@@ -1,0 +1,29 @@
+#pragma once
+// Writes short movies for the tests with FFmpeg's encoders: one flat colour per frame (so decoded texels can
+// be checked within the codec's tolerance), an optional silent sound track, or no video at all.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace iOS::Testing {
+
+enum class MovieCodec { MPEG4, MJPEG };
+
+struct TestMovie {
+    int width = 64;
+    int height = 48;
+    int framesPerSecond = 10;
+    // One RGB colour per frame; an empty list writes no video track.
+    std::vector<std::array<uint8_t, 3>> frames;
+    MovieCodec codec = MovieCodec::MPEG4;
+    bool silentSoundTrack = false;
+    // Frames whose left half has this colour instead (the right half keeps the frame's): shows orientation.
+    bool splitLeftRight = false;
+    std::array<uint8_t, 3> leftColour = {0, 0, 0};
+};
+
+// The container follows the file's extension (".mp4", ".mov", ".avi"). False, with the reason, on failure.
+bool WriteTestMovie(const std::string& path, const TestMovie& movie, std::string& why);
+
+}  // namespace iOS::Testing
