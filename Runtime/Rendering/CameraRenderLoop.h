@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
 
+#include <bit>
 #include <cstdint>
 #include <map>
 
@@ -131,7 +132,7 @@ private:
 int ReplacementSubShaderIndex(Shader& materialShader, Shader* replacement, int32_t tagID);
 
 // The bits of a float, as the sort keys use them.
-uint32_t FloatBits(float value);
+inline uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
 // An entry's LOD fade for the next draws: its magnitude on the device, the crossfade keyword for a positive
 // fade, the percentage keyword for a negative one, neither for 0 (in the global keywords).
 void ApplyLODFade(GfxDevice& device, float fade);

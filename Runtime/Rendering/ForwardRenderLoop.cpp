@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -159,8 +160,9 @@ struct TransparentKey {
     }
 };
 
-// Beyond this many varying bytes the comparison sort is cheaper than the byte passes.
-constexpr int kMostRadixPasses = 10;
+// Up to this many bytes vary across the keys, they fit one 64-bit word and the items sort by its bytes;
+// beyond it the comparison sort of the whole keys is cheaper.
+constexpr int kMostPackedBytes = 8;
 
 void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item, uint64_t* words)
 {
@@ -174,8 +176,14 @@ void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item,
     words[5] = (uint64_t(ForwardItemRecord(item)) << 32) | PassWord(item);
 }
 
-// Sorts the items by their keys: least significant byte first, one stable counting pass per byte that is not
-// the same in every key, moving item positions only.
+// An item with the bytes of its key that differ between items, most significant highest.
+struct PackedItem {
+    uint64_t key;
+    ForwardPassItem item;
+};
+
+// Sorts the items by their keys. The bytes that are the same in every key cannot decide, so only the others
+// are gathered into one word per item, which a stable counting pass per byte (least significant first) sorts.
 void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
 {
     const size_t count = items.size();
@@ -183,64 +191,72 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
         return;
     dynamic_array<TransparentKey> keys;
     keys.resize_uninitialized(count);
-    uint64_t allSet[kTransparentKeyWords], anySet[kTransparentKeyWords];
-    for (int w = 0; w < kTransparentKeyWords; ++w) {
+    // The items come in record order, and two items of one record differ before the last word: the stable
+    // passes never need the last word's bytes.
+    constexpr int kDecidingWords = kTransparentKeyWords - 1;
+    uint64_t allSet[kDecidingWords], anySet[kDecidingWords];
+    for (int w = 0; w < kDecidingWords; ++w) {
         allSet[w] = ~uint64_t(0);
         anySet[w] = 0;
     }
-    for (size_t i = 0; i < count; ++i)
-        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], keys[i].words);
     for (size_t i = 0; i < count; ++i) {
-        const uint64_t* words = keys[i].words;
-        for (int w = 0; w < kTransparentKeyWords; ++w) {
-            allSet[w] &= words[w];
-            anySet[w] |= words[w];
-        }
+        uint64_t* words = keys[i].words;
+        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], words);
+        static_assert(kDecidingWords == 5);
+        allSet[0] &= words[0], anySet[0] |= words[0];
+        allSet[1] &= words[1], anySet[1] |= words[1];
+        allSet[2] &= words[2], anySet[2] |= words[2];
+        allSet[3] &= words[3], anySet[3] |= words[3];
+        allSet[4] &= words[4], anySet[4] |= words[4];
     }
-    // The items come in record order, and two items of one record differ before the last word: the stable
-    // passes never need the last word's bytes.
-    int digits[kTransparentKeyWords * 8];
+    // The varying bytes, least significant first, as (word, shift) pairs.
+    int digitWords[kDecidingWords * 8], digitShifts[kDecidingWords * 8];
     int digitCount = 0;
-    for (int w = kTransparentKeyWords - 2; w >= 0; --w)
+    for (int w = kDecidingWords - 1; w >= 0; --w)
         for (int b = 0; b < 8; ++b)
-            if (((allSet[w] ^ anySet[w]) >> (8 * b) & 0xFF) != 0)
-                digits[digitCount++] = w * 8 + b;
-    if (digitCount > kMostRadixPasses) {
+            if (((allSet[w] ^ anySet[w]) >> (8 * b) & 0xFF) != 0) {
+                digitWords[digitCount] = w;
+                digitShifts[digitCount++] = 8 * b;
+            }
+    if (digitCount > kMostPackedBytes) {
         std::sort(keys.begin(), keys.end());
         for (size_t i = 0; i < count; ++i)
             items[i] = (keys[i].words[5] << 32) | (keys[i].words[5] >> 32);
         return;
     }
-    // Every pass's counts in one sweep (they do not depend on the order).
-    uint32_t offsets[kMostRadixPasses][256] = {};
-    for (size_t i = 0; i < count; ++i)
-        for (int d = 0; d < digitCount; ++d)
-            ++offsets[d][(keys[i].words[digits[d] / 8] >> (8 * (digits[d] % 8))) & 0xFF];
-    dynamic_array<uint32_t> order, other;
-    order.resize_uninitialized(count);
+    if (digitCount == 0)
+        return;  // every key alike up to the item: the record order stands
+    dynamic_array<PackedItem> packed, other;
+    packed.resize_uninitialized(count);
     other.resize_uninitialized(count);
-    uint32_t* from = order.data();
-    uint32_t* to = other.data();
-    for (size_t i = 0; i < count; ++i)
-        from[i] = uint32_t(i);
+    // Every pass's counts in the same sweep (they do not depend on the order).
+    uint32_t offsets[kMostPackedBytes][256];
+    std::memset(offsets, 0, sizeof(offsets[0]) * size_t(digitCount));
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t* words = keys[i].words;
+        uint64_t key = 0;
+        for (int d = digitCount - 1; d >= 0; --d)
+            key = key << 8 | ((words[digitWords[d]] >> digitShifts[d]) & 0xFF);
+        packed[i] = PackedItem{key, items[i]};
+        for (int d = 0; d < digitCount; ++d)
+            ++offsets[d][(key >> (8 * d)) & 0xFF];
+    }
+    PackedItem* from = packed.data();
+    PackedItem* to = other.data();
     for (int d = 0; d < digitCount; ++d) {
-        const int word = digits[d] / 8, shift = 8 * (digits[d] % 8);
         uint32_t total = 0;
         for (uint32_t& offset : offsets[d]) {
             const uint32_t n = offset;
             offset = total;
             total += n;
         }
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t at = from[i];
-            to[offsets[d][(keys[at].words[word] >> shift) & 0xFF]++] = at;
-        }
+        const int shift = 8 * d;
+        for (size_t i = 0; i < count; ++i)
+            to[offsets[d][(from[i].key >> shift) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
-    for (size_t i = 0; i < count; ++i) {
-        const uint64_t last = keys[from[i]].words[5];
-        items[i] = (last << 32) | (last >> 32);
-    }
+    for (size_t i = 0; i < count; ++i)
+        items[i] = from[i].item;
 }
 
 }  // namespace
