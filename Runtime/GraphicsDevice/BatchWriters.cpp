@@ -27,6 +27,23 @@ UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 coun
     return UInt32(out - destination);
 }
 
+UInt32 CopyIndexInstancesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
+                                 UInt32 vertexBase, UInt32 vertexCount, size_t instances, bool strip, bool firstObject)
+{
+    UInt16* out = destination;
+    for (size_t i = 0; i < instances; ++i, vertexBase += vertexCount) {
+        if (strip) {
+            out += CopyIndicesRebased(out, source, count, firstVertex, vertexBase, true, firstObject && i == 0);
+            continue;
+        }
+        const UInt16 shift = UInt16(vertexBase - firstVertex);
+        for (UInt32 k = 0; k < count; ++k)
+            out[k] = UInt16(source[k] + shift);
+        out += count;
+    }
+    return UInt32(out - destination);
+}
+
 namespace {
 
 Vector3f ReadVector3(const UInt8* at)
@@ -121,8 +138,15 @@ UInt32 GetBatchMeshStride(const BatchMeshVertexData& mesh, UInt32 channelMask)
 UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
                                UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags)
 {
+    return AppendBatchMeshInstanceVertices(destination, 0, &matrix, 0, 1, mesh, firstVertex, count, channelMask, flags);
+}
+
+UInt32 AppendBatchMeshInstanceVertices(UInt8* destination, size_t destinationStride, const Matrix4x4f* firstMatrix,
+                                       size_t matrixStride, size_t instances, const BatchMeshVertexData& mesh,
+                                       UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags)
+{
     const ChannelInfo& position = mesh.channels[kShaderChannelVertex];
-    if (!IsFloat3(position) || count == 0)
+    if (!IsFloat3(position) || count == 0 || instances == 0)
         return 0;
     const UInt8* vertex = mesh.vertices + size_t(firstVertex) * mesh.stride;
     const SInt32 normalOffset = Wants(mesh, channelMask, kShaderChannelNormal)
@@ -133,9 +157,10 @@ UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, con
                                      : -1;
     const CopiedBlock block = FindCopiedBlock(mesh, channelMask);
     const UInt8* copy = block.offset >= 0 ? vertex + block.offset : nullptr;
-    TransformVerticesForBatching(destination, matrix, count, vertex + position.offset, normalOffset, tangentOffset,
-                                 mesh.stride, copy, block.bytes, mesh.stride, flags);
-    return count;
+    TransformVertexInstancesForBatching(destination, destinationStride, firstMatrix, matrixStride, instances, count,
+                                        vertex + position.offset, normalOffset, tangentOffset, mesh.stride, copy,
+                                        block.bytes, mesh.stride, flags);
+    return UInt32(count * instances);
 }
 
 UInt32 GetSpriteBatchStride(bool withNormal, bool withTangent)
