@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Rendering/Renderers/BatchGroup.h"
 
 #include <bit>
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
     dynamic_array<RenderObjectRecord>& GetTransparentRecords() { return m_Transparent; }
     // The forward path's pass items, kept from frame to frame.
     dynamic_array<uint64_t>& GetItemScratch() { return m_Items; }
+    // The forward path's batch entries, kept from frame to frame.
+    dynamic_array<BatchEntry>& GetBatchScratch() { return m_BatchEntries; }
 
     // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
     void BuildRecords(CameraCullResults& results);
@@ -105,6 +108,7 @@ private:
     dynamic_array<RenderObjectRecord> m_Opaque;
     dynamic_array<RenderObjectRecord> m_Transparent;
     dynamic_array<uint64_t> m_Items;
+    dynamic_array<BatchEntry> m_BatchEntries;
     dynamic_array<RenderObjectRecord> m_Leftovers;
     RenderTexture* m_BuiltinTextures[kBuiltinTextureSlots] = {};
 };

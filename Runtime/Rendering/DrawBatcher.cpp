@@ -4,7 +4,11 @@
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
-DrawBatcher::DrawBatcher() { m_Entries.reserve(128); }
+DrawBatcher::DrawBatcher(dynamic_array<BatchEntry>* storage) : m_Entries(storage != nullptr ? *storage : m_OwnEntries)
+{
+    m_Entries.clear();
+    m_Entries.reserve(128);
+}
 
 DrawBatcher::~DrawBatcher() { Flush(); }
 

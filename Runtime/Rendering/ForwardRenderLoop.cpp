@@ -182,12 +182,77 @@ struct PackedItem {
     ForwardPassItem item;
 };
 
+// Sorts the items by the bytes of their keys at the given shifts (least significant first), one stable
+// counting pass per byte, and writes them back in that order.
+void SortPackedItems(dynamic_array<PackedItem>& packed, const int* shifts, int digitCount,
+                     dynamic_array<ForwardPassItem>& items)
+{
+    const size_t count = packed.size();
+    uint32_t offsets[kMostPackedBytes][256];
+    std::memset(offsets, 0, sizeof(offsets[0]) * size_t(digitCount));
+    // Every pass's counts in one sweep (they do not depend on the order).
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < digitCount; ++d)
+            ++offsets[d][(packed[i].key >> shifts[d]) & 0xFF];
+    dynamic_array<PackedItem> other;
+    other.resize_uninitialized(count);
+    PackedItem* from = packed.data();
+    PackedItem* to = other.data();
+    for (int d = 0; d < digitCount; ++d) {
+        uint32_t total = 0;
+        for (uint32_t& offset : offsets[d]) {
+            const uint32_t n = offset;
+            offset = total;
+            total += n;
+        }
+        const int shift = shifts[d];
+        for (size_t i = 0; i < count; ++i)
+            to[offsets[d][(from[i].key >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    for (size_t i = 0; i < count; ++i)
+        items[i] = from[i].item;
+}
+
+// The usual transparent list (particles, sprites of one material): every key alike but the distance, which then
+// decides alone, ties in item order. Answers false, sorting nothing, when another key differs.
+bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    const size_t count = items.size();
+    const RenderObjectRecord& head = records[ForwardItemRecord(items[0])];
+    constexpr uint32_t kKeyedPassBits = kForwardItemFirstPass | 0xFF;  // first-pass flag and pass index
+    const uint32_t headPass = PassWord(items[0]) & kKeyedPassBits;
+    dynamic_array<PackedItem> packed;
+    packed.resize_uninitialized(count);
+    uint32_t allSet = ~0u, anySet = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const RenderObjectRecord& r = records[ForwardItemRecord(items[i])];
+        if (r.rendererSortKey != head.rendererSortKey || r.queue != head.queue ||
+            r.sortingGroupKey != head.sortingGroupKey || r.materialIndex != head.materialIndex ||
+            r.lightmapIndices != head.lightmapIndices || r.staticBatchKey != head.staticBatchKey ||
+            r.shader != head.shader || r.material != head.material || (PassWord(items[i]) & kKeyedPassBits) != headPass)
+            return false;
+        const uint32_t bits = OrderedFloatBits(r.sortDistance);
+        allSet &= bits;
+        anySet |= bits;
+        packed[i] = PackedItem{bits, items[i]};
+    }
+    int shifts[4];
+    int digitCount = 0;
+    for (int b = 0; b < 4; ++b)
+        if (((allSet ^ anySet) >> (8 * b) & 0xFF) != 0)
+            shifts[digitCount++] = 8 * b;
+    if (digitCount != 0)
+        SortPackedItems(packed, shifts, digitCount, items);
+    return true;
+}
+
 // Sorts the items by their keys. The bytes that are the same in every key cannot decide, so only the others
 // are gathered into one word per item, which a stable counting pass per byte (least significant first) sorts.
 void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
 {
     const size_t count = items.size();
-    if (count < 2)
+    if (count < 2 || SortByDistanceAlone(records, items))
         return;
     dynamic_array<TransparentKey> keys;
     keys.resize_uninitialized(count);
@@ -226,37 +291,17 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
     }
     if (digitCount == 0)
         return;  // every key alike up to the item: the record order stands
-    dynamic_array<PackedItem> packed, other;
+    dynamic_array<PackedItem> packed;
     packed.resize_uninitialized(count);
-    other.resize_uninitialized(count);
-    // Every pass's counts in the same sweep (they do not depend on the order).
-    uint32_t offsets[kMostPackedBytes][256];
-    std::memset(offsets, 0, sizeof(offsets[0]) * size_t(digitCount));
     for (size_t i = 0; i < count; ++i) {
         const uint64_t* words = keys[i].words;
         uint64_t key = 0;
         for (int d = digitCount - 1; d >= 0; --d)
             key = key << 8 | ((words[digitWords[d]] >> digitShifts[d]) & 0xFF);
         packed[i] = PackedItem{key, items[i]};
-        for (int d = 0; d < digitCount; ++d)
-            ++offsets[d][(key >> (8 * d)) & 0xFF];
     }
-    PackedItem* from = packed.data();
-    PackedItem* to = other.data();
-    for (int d = 0; d < digitCount; ++d) {
-        uint32_t total = 0;
-        for (uint32_t& offset : offsets[d]) {
-            const uint32_t n = offset;
-            offset = total;
-            total += n;
-        }
-        const int shift = 8 * d;
-        for (size_t i = 0; i < count; ++i)
-            to[offsets[d][(from[i].key >> shift) & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    for (size_t i = 0; i < count; ++i)
-        items[i] = from[i].item;
+    static constexpr int kPackedShifts[kMostPackedBytes] = {0, 8, 16, 24, 32, 40, 48, 56};
+    SortPackedItems(packed, kPackedShifts, digitCount, items);
 }
 
 }  // namespace
@@ -337,7 +382,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     if (globals == nullptr)
         return;
 
-    DrawBatcher batcher;
+    DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
     Matrix4x4f identity;

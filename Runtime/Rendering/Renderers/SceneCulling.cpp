@@ -36,6 +36,8 @@ void CullRendererRange(const RendererCullingJob& job, JobRange& range)
     int32_t* out = job.visible->indices + range.startIndex;
     const size_t end = range.startIndex + range.itemCount;
     int32_t count = 0;
+    // Without per-layer distances every node passes that test: it is left out of the loop.
+    const bool layerDistances = parameters.layerCullMode != kLayerCullNone;
     for (size_t i = range.startIndex; i < end; ++i) {
         const SceneNode& node = nodes[i];
         if (!IsNodeCullable(node, parameters))
@@ -43,7 +45,7 @@ void CullRendererRange(const RendererCullingJob& job, JobRange& range)
         const AABB& box = bounds[i];
         if (!IntersectAABBPlaneGroups(box, parameters.planeGroups, parameters.planeGroupCount))
             continue;
-        if (!IsWithinLayerCullDistance(box, node.layer, parameters))
+        if (layerDistances && !IsWithinLayerCullDistance(box, node.layer, parameters))
             continue;
         out[count++] = int32_t(i);
     }
