@@ -36,8 +36,19 @@ UInt32 CopyIndexInstancesRebased(UInt16* destination, const UInt16* source, UInt
             out += CopyIndicesRebased(out, source, count, firstVertex, vertexBase, true, firstObject && i == 0);
             continue;
         }
+        // Four indices at a time in one 64-bit word, each 16-bit lane added on its own (wrapping as one index
+        // would): the lanes' low 15 bits are added, their top bits combined without a carry.
         const UInt16 shift = UInt16(vertexBase - firstVertex);
-        for (UInt32 k = 0; k < count; ++k)
+        const UInt64 shifts = UInt64(shift) * 0x0001000100010001ull;
+        constexpr UInt64 kTopBits = 0x8000800080008000ull;
+        UInt32 k = 0;
+        for (; k + 4 <= count; k += 4) {
+            UInt64 four;
+            std::memcpy(&four, source + k, sizeof(four));
+            four = ((four & ~kTopBits) + (shifts & ~kTopBits)) ^ ((four ^ shifts) & kTopBits);
+            std::memcpy(out + k, &four, sizeof(four));
+        }
+        for (; k < count; ++k)
             out[k] = UInt16(source[k] + shift);
         out += count;
     }

@@ -169,24 +169,30 @@ TEST(DynamicBatching, MeshInstancesWriteWhatOneCallEachWrites)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // One batch at a time: the batch state is the process's.
+        // The run first (its range starts past the batch's first vertex, so its indices move down), then one
+        // after a mesh added the usual way.
         RecordingGfxDevice one;
-        one.BeginDynamicBatching(ShaderChannelAssignment(), mask, stride, nullptr, 30, 60, c.topology);
-        one.DynamicBatchMesh(instances[0].matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
-        for (const Instance& instance : instances)
-            one.DynamicBatchMesh(instance.matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+        one.BeginDynamicBatching(ShaderChannelAssignment(), mask, stride, nullptr, 60, 120, c.topology);
+        for (int twice = 0; twice < 2; ++twice) {
+            for (const Instance& instance : instances)
+                one.DynamicBatchMesh(instance.matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+            one.DynamicBatchMesh(instances[0].matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+        }
         one.EndDynamicBatching(0);
         RecordingGfxDevice run;
-        run.BeginDynamicBatching(ShaderChannelAssignment(), mask, stride, nullptr, 30, 60, c.topology);
-        run.DynamicBatchMesh(instances[0].matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
-        run.DynamicBatchMeshInstances(&instances[0].matrix, sizeof(Instance), instances.size(), mesh, 1, 5, c.indices,
-                                      c.indexCount, c.flags);
+        run.BeginDynamicBatching(ShaderChannelAssignment(), mask, stride, nullptr, 60, 120, c.topology);
+        for (int twice = 0; twice < 2; ++twice) {
+            run.DynamicBatchMeshInstances(&instances[0].matrix, sizeof(Instance), instances.size(), mesh, 1, 5,
+                                          c.indices, c.indexCount, c.flags);
+            run.DynamicBatchMesh(instances[0].matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+        }
         run.EndDynamicBatching(0);
         ASSERT_EQ(one.draws.size(), 1u);
         ASSERT_EQ(run.draws.size(), 1u);
         EXPECT_EQ(run.draws[0].indices, one.draws[0].indices);
-        ASSERT_EQ(run.draws[0].ranges[0].vertexCount, 30u);
-        ASSERT_EQ(one.draws[0].ranges[0].vertexCount, 30u);
-        const size_t bytes = size_t(30) * stride;
+        ASSERT_EQ(run.draws[0].ranges[0].vertexCount, 60u);
+        ASSERT_EQ(one.draws[0].ranges[0].vertexCount, 60u);
+        const size_t bytes = size_t(60) * stride;
         ASSERT_GE(run.draws[0].vertices.size(), bytes);
         EXPECT_EQ(std::memcmp(run.draws[0].vertices.data(), one.draws[0].vertices.data(), bytes), 0);
         const GfxBatchStats& a = one.GetFrameStats().dynamicBatching;
