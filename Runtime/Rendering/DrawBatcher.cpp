@@ -23,6 +23,20 @@ void DrawBatcher::SendPendingProperties()
 void DrawBatcher::Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
                       const ShaderChannelAssignment& pass)
 {
+    // The usual draw: one more of the collected kind.
+    if (&pass == m_CurrentPass && renderer.GetRendererType() == m_CurrentRendererType &&
+        m_Properties.GetProperties().empty() && (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 &&
+        renderer.CanRenderBatch()) {
+        m_Entries.push_back(BatchEntry{entry.transformInfo.worldMatrix, &renderer, subMeshIndex,
+                                       int32_t(entry.transformInfo.transformType)});
+        return;
+    }
+    AddOther(renderer, entry, subMeshIndex, pass);
+}
+
+void DrawBatcher::AddOther(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                           const ShaderChannelAssignment& pass)
+{
     SendPendingProperties();
     const bool batchable = (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 && renderer.CanRenderBatch();
     if (&pass != m_CurrentPass || renderer.GetRendererType() != m_CurrentRendererType || !batchable) {

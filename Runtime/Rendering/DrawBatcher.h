@@ -34,6 +34,9 @@ public:
 
 private:
     void SendPendingProperties();
+    // Add for a draw that is not one more of the collected kind.
+    void AddOther(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                  const ShaderChannelAssignment& pass);
 
     MaterialPropertyBlock m_Properties;
     dynamic_array<BatchEntry> m_OwnEntries;
