@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
                           UInt32 vertexBase, bool strip, bool firstObject)
 {
@@ -31,27 +33,20 @@ UInt32 CopyIndexInstancesRebased(UInt16* destination, const UInt16* source, UInt
                                  UInt32 vertexBase, UInt32 vertexCount, size_t instances, bool strip, bool firstObject)
 {
     UInt16* out = destination;
-    for (size_t i = 0; i < instances; ++i, vertexBase += vertexCount) {
-        if (strip) {
-            out += CopyIndicesRebased(out, source, count, firstVertex, vertexBase, true, firstObject && i == 0);
-            continue;
+    size_t i = 0;
+    if (!strip && count >= 4 && count <= 8) {
+        // A short list (a quad's two triangles) rebased eight lanes at a time, each lane wrapping as one index
+        // would; every copy but the last is stored 16 bytes wide, into what the next copy writes over.
+        alignas(16) UInt16 lanes[8] = {};
+        std::memcpy(lanes, source, count * sizeof(UInt16));
+        const __m128i indices = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        for (; i + 1 < instances; ++i, vertexBase += vertexCount, out += count) {
+            const __m128i shift = _mm_set1_epi16(SInt16(UInt16(vertexBase - firstVertex)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(indices, shift));
         }
-        // Four indices at a time in one 64-bit word, each 16-bit lane added on its own (wrapping as one index
-        // would): the lanes' low 15 bits are added, their top bits combined without a carry.
-        const UInt16 shift = UInt16(vertexBase - firstVertex);
-        const UInt64 shifts = UInt64(shift) * 0x0001000100010001ull;
-        constexpr UInt64 kTopBits = 0x8000800080008000ull;
-        UInt32 k = 0;
-        for (; k + 4 <= count; k += 4) {
-            UInt64 four;
-            std::memcpy(&four, source + k, sizeof(four));
-            four = ((four & ~kTopBits) + (shifts & ~kTopBits)) ^ ((four ^ shifts) & kTopBits);
-            std::memcpy(out + k, &four, sizeof(four));
-        }
-        for (; k < count; ++k)
-            out[k] = UInt16(source[k] + shift);
-        out += count;
     }
+    for (; i < instances; ++i, vertexBase += vertexCount)
+        out += CopyIndicesRebased(out, source, count, firstVertex, vertexBase, strip, firstObject && i == 0);
     return UInt32(out - destination);
 }
 
