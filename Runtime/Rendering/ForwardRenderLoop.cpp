@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -237,13 +238,16 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
         anySet |= bits;
         packed[i] = PackedItem{bits, items[i]};
     }
+    // Bytes from the lowest varying bit up cover every varying bit with the fewest passes.
+    const uint32_t varying = allSet ^ anySet;
+    if (varying == 0)
+        return true;
+    const int low = std::countr_zero(varying), high = 31 - std::countl_zero(varying);
     int shifts[4];
     int digitCount = 0;
-    for (int b = 0; b < 4; ++b)
-        if (((allSet ^ anySet) >> (8 * b) & 0xFF) != 0)
-            shifts[digitCount++] = 8 * b;
-    if (digitCount != 0)
-        SortPackedItems(packed, shifts, digitCount, items);
+    for (int shift = low; shift <= high; shift += 8)
+        shifts[digitCount++] = shift;
+    SortPackedItems(packed, shifts, digitCount, items);
     return true;
 }
 
