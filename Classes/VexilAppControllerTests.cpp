@@ -38,6 +38,7 @@
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
+#include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
@@ -805,6 +806,34 @@ TEST_F(AppControllerTest, TheMainSurfaceIsRebuiltOnlyWhenSizeOrSettingsChange)
     Pass(4);
     EXPECT_EQ(delegate->before, rebuilt + 2);
     EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetW, 800u);
+}
+
+// Scripts see the main screen through Display.main: rendering and system sizes alike are those of the surface
+// the shell made for it, and a rendering resolution it asks for is what the next frames build. The default
+// display, which names no screen, is the main screen too.
+TEST_F(AppControllerTest, DisplayMainReportsTheMainScreensSurfaceToScripts)
+{
+    LaunchAndStart();
+    VexilEngine::Display* main = VexilEngine::Display::get_main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->nativeDisplay, iOS::Screen::Main());
+    auto* defaultDisplay = static_cast<VexilEngine::Display*>(Transil::NewObject(VexilEngine::Display::StaticClass()));
+    defaultDisplay->Ctor();
+    for (VexilEngine::Display* display : {main, defaultDisplay}) {
+        SCOPED_TRACE(display == main ? "main" : "default");
+        EXPECT_EQ(display->get_renderingWidth(), 1136);
+        EXPECT_EQ(display->get_renderingHeight(), 640);
+        EXPECT_EQ(display->get_systemWidth(), 1136);
+        EXPECT_EQ(display->get_systemHeight(), 640);
+    }
+
+    main->SetRenderingResolution(800, 450);
+    Pass(4);
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetW, 800u);
+    EXPECT_EQ(m_Controller->MainDisplay()->Surface()->targetH, 450u);
+    // The sizes stay the system's: both queries answer the screen's surface.
+    EXPECT_EQ(main->get_renderingWidth(), 1136);
+    EXPECT_TRUE(s_Assertions.empty()) << s_Assertions.front();
 }
 
 TEST_F(AppControllerTest, BeforeGraphicsTheSurfaceIsNotBuilt)

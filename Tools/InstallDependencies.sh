@@ -14,6 +14,7 @@ packages=(
   xvfb xauth libx11-dev
   rapidjson-dev
   libssl-dev
+  libcurl4-openssl-dev
 )
 
 missing=()

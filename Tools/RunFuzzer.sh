@@ -3,8 +3,8 @@
 # runs it for the given number of seconds.
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
-#                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer or
-#                                              TextureKitFuzzer;
+#                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
+#                                              TextureKitFuzzer or URLResponseFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -51,10 +51,14 @@ case "$target" in
     executable="$build/Platform/TextureKit/TextureKitFuzzer"
     helpers=()
     ;;
+  URLResponseFuzzer)
+    executable="$build/Platform/iOS/URLResponseFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -132,6 +136,7 @@ case "$target" in
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
+  URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

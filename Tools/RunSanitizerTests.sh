@@ -16,7 +16,7 @@ for preset in "${presets[@]}"; do
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
-              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests)
+              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
@@ -33,4 +33,10 @@ for preset in "${presets[@]}"; do
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"
   ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L "$labels" -E "$exclude"
+  # Of the platform stand-in, the URL loading: its transfer thread, the responses it parses and the loopback
+  # server of its tests (its window and context tests stay out).
+  if grep -q "^PlatformiOSTests:" <<<"$known"; then
+    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L '^PlatformiOS$' \
+      -R '^(URL[A-Za-z]*|VexilWWWConnection)\.'
+  fi
 done

@@ -380,7 +380,38 @@ iOS::GLESContext* GetMainDisplayContextGLES()
 
 void StartFrameRenderingOnMainDisplay() { DisplayManager::Instance().StartFrameRendering(); }
 
+namespace {
+// The scripts' default display, before the engine first hands them the list of screens, names none: the main
+// screen.
+void* ScreenOrMain(void* nativeDisplay) { return nativeDisplay != nullptr ? nativeDisplay : iOS::Screen::Main(); }
+
+void EngineDisplaySize(void* nativeDisplay, SInt32* width, SInt32* height)
+{
+    int w = 0, h = 0;
+    DisplayManagerGetSystemExtents(ScreenOrMain(nativeDisplay), &w, &h);
+    *width = w;
+    *height = h;
+}
+
+void EngineDisplayBuffers(void* nativeDisplay, void** color, void** depth)
+{
+    RenderSurfaceBase* colorSurface = nullptr;
+    RenderSurfaceBase* depthSurface = nullptr;
+    DisplayManagerGetRenderBuffers(ScreenOrMain(nativeDisplay), &colorSurface, &depthSurface);
+    *color = colorSurface;
+    *depth = depthSurface;
+}
+
+void EngineDisplayRenderingResolution(void* nativeDisplay, SInt32 width, SInt32 height)
+{
+    DisplayManagerSetRenderingResolution(ScreenOrMain(nativeDisplay), width, height);
+}
+}  // namespace
+
 void InstallDisplayManagerHooks()
 {
-    SetPlatformDisplayHooks({.getMainDisplayContextGLES = &GetMainDisplayContextGLES});
+    SetPlatformDisplayHooks({.getMainDisplayContextGLES = &GetMainDisplayContextGLES,
+                             .getDisplaySize = &EngineDisplaySize,
+                             .getDisplayBuffers = &EngineDisplayBuffers,
+                             .setDisplayRenderingResolution = &EngineDisplayRenderingResolution});
 }

@@ -125,5 +125,6 @@ void EnsureDisplayReady(DisplayConnection* connection);
 iOS::GLESContext* GetMainDisplayContextGLES();
 void StartFrameRenderingOnMainDisplay();
 
-// Fills the platform layer's getMainDisplayContextGLES.
+// Fills the platform layer's display hooks: the main display's context, and each display's size, buffers and
+// rendering resolution for the scripts' Display class.
 void InstallDisplayManagerHooks();

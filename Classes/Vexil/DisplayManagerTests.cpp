@@ -48,6 +48,37 @@ TEST_F(DisplayManagerTest, TheMainDisplayIsTheMainScreensConnectionWithTheViewsP
     EXPECT_EQ(&Main(), main);
 }
 
+// What the scripts' Display class reaches through the platform layer: a screen's surface size and buffers, the
+// default display (no screen) standing for the main one; a screen without a connection has neither.
+TEST_F(DisplayManagerTest, TheEngineDisplayHooksAnswerFromTheScreensSurface)
+{
+    Recreate(-1, -1);
+    const PlatformDisplayHooks& hooks = GetPlatformDisplayHooks();
+    for (void* native : {static_cast<void*>(nullptr), static_cast<void*>(iOS::Screen::Main())}) {
+        SCOPED_TRACE(native == nullptr ? "default" : "main");
+        SInt32 width = 0, height = 0;
+        hooks.getDisplaySize(native, &width, &height);
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 48);
+        void* color = nullptr;
+        void* depth = nullptr;
+        hooks.getDisplayBuffers(native, &color, &depth);
+        ASSERT_NE(color, nullptr);
+        EXPECT_EQ(color, Surface().renderColorBuffer);
+        EXPECT_EQ(depth, Surface().renderDepthBuffer);
+    }
+    int unknownScreen = 0;
+    SInt32 width = -1, height = -1;
+    hooks.getDisplaySize(&unknownScreen, &width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    void* color = &unknownScreen;
+    void* depth = &unknownScreen;
+    hooks.getDisplayBuffers(&unknownScreen, &color, &depth);
+    EXPECT_EQ(color, nullptr);
+    EXPECT_EQ(depth, nullptr);
+}
+
 TEST_F(DisplayManagerTest, AResizeRecreatesTheSurfaceOnceAndAnUnchangedOneNotAtAll)
 {
     Recreate(-1, -1);

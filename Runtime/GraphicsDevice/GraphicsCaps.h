@@ -103,6 +103,7 @@ struct GraphicsCaps {
     SInt32 npotRenderTextures = 0;  // the same
     bool hasSRGBReadWrite = false;  // ES2 GL_EXT_sRGB and GL_NV_sRGB_formats, ES3 false; Metal true
     bool hasComputeShaders = false;
+    bool hasIndirectDraw = false;             // draws whose counts come from a compute buffer: false on every device
     bool hasRenderToTexture = false;          // true
     bool hasRenderToCubeMap = false;          // true
     bool hasRenderTargetStencil = false;      // ES2 GL_OES_packed_depth_stencil, ES3 true

@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         ObjectSystemTest::SetUp();
-        SetClassLifecycleCallbacks(DelayedCallManager::GetClassIDStatic(), &DelayedCallManager::RegisterClass, nullptr,
-                                   nullptr, nullptr);
-        ObjectTest::RegisterTestClasses();
-        g_Manager = static_cast<DelayedCallManager*>(
-            CreateObjectFromClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
+        g_Manager = ObjectTest::CreateTestDelayedCallManager();
         ASSERT_EQ(GetDelayedCallManager(), g_Manager);
         m_Thing = MakeThing();
         g_Calls.clear();

@@ -378,6 +378,7 @@ void Camera::CopyFrom(const Camera& other)
     m_ReplacementShader = other.m_ReplacementShader;
     m_ReplacementTag = other.m_ReplacementTag;
     m_DepthTextureMode = other.m_DepthTextureMode;
+    m_ClearStencilAfterLighting = other.m_ClearStencilAfterLighting;
     m_StereoSeparation = other.m_StereoSeparation;
     m_StereoConvergence = other.m_StereoConvergence;
     m_TargetDisplay = other.m_TargetDisplay;

@@ -146,6 +146,10 @@ public:
     void SetTransparencySortMode(SInt32 mode) { m_TransparencySortMode = mode; }
     SInt32 GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(SInt32 mode) { m_DepthTextureMode = mode; }
+    // Whether the light pre-pass and deferred paths clear the stencil after their lighting stage, so that the
+    // passes after them find it 0 rather than the paths' object marks.
+    bool GetClearStencilAfterLighting() const { return m_ClearStencilAfterLighting; }
+    void SetClearStencilAfterLighting(bool clear) { m_ClearStencilAfterLighting = clear; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     void SetLayerCullDistances(const float distances[32]);
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
@@ -330,6 +334,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     bool m_UsesImageFilters = false;
+    bool m_ClearStencilAfterLighting = false;
     RenderTexture* m_DepthTexture = nullptr;            // a pool temporary, held for one render
     RenderTexture* m_DepthNormalsTexture = nullptr;     // the same
     ImageFilters* m_ImageFilters;                       // owned

@@ -334,51 +334,44 @@ void ApplyLODFade(GfxDevice& device, float fade)
     globals->globalKeywords[1] = keywords.words[1];
 }
 
-void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
-                     int32_t replacementTag)
+namespace {
+
+// The slot's item of a depth pass at that depth (view z), unless its material is missing or transparent or the
+// chosen subshader has no shadow-caster pass.
+void AddDepthItem(std::vector<DepthItem>& items, Vexil::Material* material, const VisibleRendererEntry& entry,
+                  int32_t slot, float depth, Shader* replacement, int32_t replacementTag)
+{
+    if (material == nullptr)
+        return;
+    Shader* materialShader = material->GetShaderOrError();
+    if (materialShader == nullptr)
+        return;
+    const int queue = material->GetCustomRenderQueue() >= 0        ? material->GetCustomRenderQueue()
+                      : materialShader->GetParsedForm() != nullptr ? materialShader->GetParsedForm()->renderQueue
+                                                                   : 2000;
+    if (queue > kOpaqueQueueLimit)
+        return;
+    const int subShader = ReplacementSubShaderIndex(*materialShader, replacement, replacementTag);
+    if (subShader < 0)
+        return;
+    Shader* shader = replacement != nullptr ? replacement : materialShader;
+    int passIndex = 0;
+    if (shader->GetShadowCasterPass(subShader, passIndex) == nullptr)
+        return;
+    const uint32_t staticKey = uint32_t(entry.renderer->GetStaticBatchIndex());
+    const uint32_t key = (uint32_t(subShader) << 27) | ((staticKey & 0xFF) << 19) | ((FloatBits(depth) >> 22) << 9) |
+                         (((uint32_t(material->GetInstanceID()) >> 1) & 0x1F) << 4);
+    items.push_back(DepthItem{key, subShader, material, &entry, shader, slot});
+}
+
+// Sorts the items and draws their shadow-caster passes, batching equal states. With staticBatchingOnly a renderer
+// outside the static batches is drawn on its own, so that only statically batched renderers are grouped.
+void DrawDepthItems(const Matrix4x4f& worldToCamera, std::vector<DepthItem>& items, bool staticBatchingOnly)
 {
     GfxDevice* device = GetUncheckedGfxDevice();
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     if (device == nullptr || globals == nullptr)
         return;
-    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
-    std::vector<DepthItem> items;
-    items.reserve(visible.size() / 2);
-    for (const VisibleRendererEntry& entry : visible) {
-        BaseRenderer& renderer = *entry.renderer;
-        if (renderer.GetCastShadows() == 3)
-            continue;
-        const Vector3f c = entry.transformInfo.worldAABB.m_Center;
-        const float viewZ = worldToCamera.Get(2, 0) * c.x + worldToCamera.Get(2, 1) * c.y +
-                            worldToCamera.Get(2, 2) * c.z + worldToCamera.Get(2, 3);
-        const uint32_t staticKey = uint32_t(renderer.GetStaticBatchIndex());
-        for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot) {
-            Vexil::Material* material =
-                PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID());
-            if (material == nullptr)
-                continue;
-            Shader* materialShader = material->GetShaderOrError();
-            if (materialShader == nullptr)
-                continue;
-            const int queue = material->GetCustomRenderQueue() >= 0 ? material->GetCustomRenderQueue()
-                              : materialShader->GetParsedForm() != nullptr
-                                  ? materialShader->GetParsedForm()->renderQueue
-                                  : 2000;
-            if (queue > kOpaqueQueueLimit)
-                continue;
-            const int subShader = ReplacementSubShaderIndex(*materialShader, replacement, replacementTag);
-            if (subShader < 0)
-                continue;
-            Shader* shader = replacement != nullptr ? replacement : materialShader;
-            int passIndex = 0;
-            if (shader->GetShadowCasterPass(subShader, passIndex) == nullptr)
-                continue;
-            const uint32_t key = (uint32_t(subShader) << 27) | ((staticKey & 0xFF) << 19) |
-                                 ((FloatBits(viewZ) >> 22) << 9) |
-                                 (((uint32_t(material->GetInstanceID()) >> 1) & 0x1F) << 4);
-            items.push_back(DepthItem{key, subShader, material, &entry, shader, slot});
-        }
-    }
     std::stable_sort(items.begin(), items.end(), [](const DepthItem& a, const DepthItem& b) { return a.key < b.key; });
     device->SetViewMatrix(worldToCamera);
     DrawBatcher batcher;
@@ -396,11 +389,46 @@ void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEn
             havePrevious = true;
             ApplyLODFade(*device, item.entry->lodFade);
             applied = item.material->SetShadowCasterPass(item.shader, *globals, item.subShader);
+        } else if (staticBatchingOnly && renderer.GetStaticBatchIndex() == 0) {
+            batcher.Flush();
         }
         if (applied != nullptr)
             batcher.Add(renderer, *item.entry, renderer.GetSubsetIndex(item.materialIndex), *applied);
     }
     batcher.Flush();
+}
+
+}  // namespace
+
+void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
+                     int32_t replacementTag)
+{
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    std::vector<DepthItem> items;
+    items.reserve(visible.size() / 2);
+    for (const VisibleRendererEntry& entry : visible) {
+        BaseRenderer& renderer = *entry.renderer;
+        if (renderer.GetCastShadows() == 3)
+            continue;
+        const Vector3f c = entry.transformInfo.worldAABB.m_Center;
+        const float viewZ = worldToCamera.Get(2, 0) * c.x + worldToCamera.Get(2, 1) * c.y +
+                            worldToCamera.Get(2, 2) * c.z + worldToCamera.Get(2, 3);
+        for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+            AddDepthItem(items, PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID()),
+                         entry, slot, viewZ, replacement, replacementTag);
+    }
+    DrawDepthItems(worldToCamera, items, false);
+}
+
+void RenderDepthPassForRecords(const Camera& camera, const dynamic_array<RenderObjectRecord>& records,
+                               Shader* replacement, int32_t replacementTag, bool staticBatchingOnly)
+{
+    std::vector<DepthItem> items;
+    items.reserve(records.size() / 2);
+    for (const RenderObjectRecord& record : records)
+        AddDepthItem(items, record.material, *record.visibleEntry, record.materialIndex, record.sortDistance,
+                     replacement, replacementTag);
+    DrawDepthItems(camera.GetWorldToCameraMatrix(), items, staticBatchingOnly);
 }
 
 namespace {

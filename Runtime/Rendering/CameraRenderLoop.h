@@ -154,6 +154,10 @@ void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterO
 // equal states batch. A replacement shader (null: none) picks the subshaders by the tag.
 void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEntry>& visible, Shader* replacement,
                      int32_t replacementTag);
+// The same over a record list (each record's material slot, at its sort distance). With staticBatchingOnly only
+// statically batched renderers share a batch.
+void RenderDepthPassForRecords(const Camera& camera, const dynamic_array<RenderObjectRecord>& records,
+                               Shader* replacement, int32_t replacementTag, bool staticBatchingOnly);
 
 // Draws every visible renderer's material slots (shadows-only ones too; empty slots with the default material)
 // with the subshader of `replacement` whose tag `tagName` matches the material shader's, every pass of it, one

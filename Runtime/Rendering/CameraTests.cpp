@@ -198,6 +198,7 @@ TEST_F(CameraTest_, CopyFromLeavesHDRAndTheEnabledStateAlone)
 {
     Camera& source = MakeCamera("source", 3);
     SetEveryField(source);
+    source.SetClearStencilAfterLighting(true);
     source.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(1, 2, 3));
     Camera& copy = MakeCamera("copy");
     copy.SetHDR(false);
@@ -207,6 +208,7 @@ TEST_F(CameraTest_, CopyFromLeavesHDRAndTheEnabledStateAlone)
     EXPECT_FALSE(copy.GetEnabled());
     EXPECT_EQ(copy.GetDepth(), -2.0f);
     EXPECT_EQ(copy.GetFieldOfView(), 42.0f);
+    EXPECT_TRUE(copy.GetClearStencilAfterLighting());
     EXPECT_EQ(copy.GetPosition(), Vector3f(1, 2, 3));
 }
 

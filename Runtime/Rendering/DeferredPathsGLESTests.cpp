@@ -25,6 +25,7 @@
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/DeferredRenderLoop.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "TestSupport/LogCapture.h"
@@ -61,80 +62,129 @@ namespace {
 
 using CameraSceneTest::Pixel;
 
-const char* const kClipVertex = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }";
+// The shaders are written once for both OpenGL ES versions: the macros stand for what GLSL ES 1.00 and 3.00
+// spell differently (vertex inputs, varyings, texture reads, the fragment output).
+const char* const kClipVertex = "ATTRIBUTE highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }";
 
-std::string Program(const std::string& fragment, const char* vertex = kClipVertex,
+std::string Program(int api, const std::string& fragment, const char* vertex = kClipVertex,
                     const char* binds = "Bind \"vertex\" Vertex")
 {
-    return std::string("Program \"vp\" { SubProgram \"gles \" { ") + binds +
-           " \"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex + "\n#endif\n#ifdef FRAGMENT\n" + fragment +
-           "\n#endif\n\" } }";
+    const char* header = api == 2 ? "!!GLES\n" : "!!GLES3#version 300 es\n";
+    const char* vertexMacros = api == 2 ? "#define ATTRIBUTE attribute\n#define VARYING varying\n"
+                                        : "#define ATTRIBUTE in\n#define VARYING out\n";
+    const char* fragmentMacros =
+        api == 2
+            ? "#define VARYING varying\n#define TEXTURE texture2D\n#define FRAG_COLOR gl_FragColor\n"
+            : "#define VARYING in\n#define TEXTURE texture\nout lowp vec4 fragColor;\n#define FRAG_COLOR fragColor\n";
+    return std::string("Program \"vp\" { SubProgram \"gles \" { ") + binds + " \"" + header + "#ifdef VERTEX\n" +
+           vertexMacros + vertex + "\n#endif\n#ifdef FRAGMENT\n" + fragmentMacros + fragment + "\n#endif\n\" } }";
 }
 
 std::string FlatFragment(const char* factor)
 {
-    return std::string("uniform lowp vec4 _Color; out lowp vec4 fragColor;\nvoid main() { fragColor = _Color * ") +
-           factor + "; }";
+    return std::string("uniform lowp vec4 _Color;\nvoid main() { FRAG_COLOR = _Color * ") + factor + "; }";
 }
 
 // An opaque object of the path (its forward pass draws it at half its colour).
-std::string PrePassObjectShader()
+std::string PrePassObjectShader(int api)
 {
-    const std::string base = "out lowp vec4 fragColor;\nvoid main() { fragColor = vec4(0.5, 0.5, 1.0, 1.0); }";
+    const std::string base = "void main() { FRAG_COLOR = vec4(0.5, 0.5, 1.0, 1.0); }";
     const std::string final =
-        "uniform lowp vec4 _Color; uniform sampler2D _LightBuffer; out lowp vec4 fragColor;\n"
-        "void main() { fragColor = _Color * texture(_LightBuffer, gl_FragCoord.xy / 256.0); }";
+        "uniform lowp vec4 _Color; uniform sampler2D _LightBuffer;\n"
+        "void main() { FRAG_COLOR = _Color * TEXTURE(_LightBuffer, gl_FragCoord.xy / 256.0); }";
     return "Shader \"Test/PrePassObject\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { Tags { "
            "\"Queue\"=\"Geometry\" } Pass { Tags { \"LightMode\"=\"PrePassBase\" } ZTest LEqual ZWrite On Cull Off " +
-           Program(base) + " } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } ZTest LEqual ZWrite Off Cull Off " +
-           Program(final) + " } Pass { ZTest LEqual ZWrite On Cull Off " + Program(FlatFragment("0.5")) + " } } }";
+           Program(api, base) + " } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } ZTest LEqual ZWrite Off Cull Off " +
+           Program(api, final) + " } Pass { ZTest LEqual ZWrite On Cull Off " + Program(api, FlatFragment("0.5")) +
+           " } } }";
 }
 
-std::string DeferredObjectShader()
+// Four targets at once on OpenGL ES 3; OpenGL ES 2 has a single target and never runs the deferred path.
+std::string DeferredObjectShader(int api)
 {
     const std::string gbuffer =
-        "uniform lowp vec4 _Color; layout(location = 0) out lowp vec4 g0; layout(location = 1) out lowp vec4 g1;\n"
-        "layout(location = 2) out lowp vec4 g2; layout(location = 3) out lowp vec4 g3;\n"
-        "void main() { g0 = vec4(1.0); g1 = vec4(0.0); g2 = vec4(0.5, 0.5, 1.0, 1.0); g3 = _Color; }";
+        api == 2 ? FlatFragment("1.0")
+                 : "uniform lowp vec4 _Color; layout(location = 0) out lowp vec4 g0; layout(location = 1) out lowp "
+                   "vec4 g1;\nlayout(location = 2) out lowp vec4 g2; layout(location = 3) out lowp vec4 g3;\n"
+                   "void main() { g0 = vec4(1.0); g1 = vec4(0.0); g2 = vec4(0.5, 0.5, 1.0, 1.0); g3 = _Color; }";
+    // The 3.0 program declares its own outputs: the fragment macros' single output would clash with them.
+    const std::string program =
+        api == 2 ? Program(api, gbuffer)
+                 : std::string(
+                       "Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version 300 "
+                       "es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = "
+                       "_glesVertex; }\n#endif\n#ifdef FRAGMENT\n") +
+                       gbuffer + "\n#endif\n\" } }";
     return "Shader \"Test/DeferredObject\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { Tags { "
            "\"Queue\"=\"Geometry\" } Pass { Tags { \"LightMode\"=\"Deferred\" } ZTest LEqual ZWrite On Cull Off " +
-           Program(gbuffer) + " } Pass { ZTest LEqual ZWrite On Cull Off " + Program(FlatFragment("0.5")) + " } } }";
+           program + " } Pass { ZTest LEqual ZWrite On Cull Off " + Program(api, FlatFragment("0.5")) + " } } }";
 }
 
 // Lighting shaders: pass 0 for a light; the deferred one's pass 1 copies _LightBuffer where objects were. With no
 // passes asked for, the blitter's copy of _MainTex.
-std::string LightingShader(const char* name, int passes)
+std::string LightingShader(int api, const char* name, int passes)
 {
-    const std::string light = "out lowp vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }";
+    const std::string light = "void main() { FRAG_COLOR = vec4(1.0); }";
     const char* blitVertex =
-        "in highp vec4 _glesVertex; in highp vec4 _glesMultiTexCoord0; out highp vec2 uv;\n"
+        "ATTRIBUTE highp vec4 _glesVertex; ATTRIBUTE highp vec4 _glesMultiTexCoord0; VARYING highp vec2 uv;\n"
         "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = "
         "_glesMultiTexCoord0.xy; }";
     const std::string copy =
-        "uniform sampler2D _LightBuffer; in highp vec2 uv; out lowp vec4 fragColor;\n"
-        "void main() { fragColor = texture(_LightBuffer, uv); }";
+        "uniform sampler2D _LightBuffer; VARYING highp vec2 uv;\n"
+        "void main() { FRAG_COLOR = TEXTURE(_LightBuffer, uv); }";
     if (passes == 0)
         return std::string("Shader \"") + name +
                "\" { Properties { _MainTex (\"Tex\", 2D) = \"white\" {} } SubShader { " +
                "Pass { ZTest Always ZWrite Off Cull Off " +
-               Program(
-                   "uniform sampler2D _MainTex; in highp vec2 uv; out lowp vec4 fragColor;\nvoid main() { "
-                   "fragColor = texture(_MainTex, uv); }",
-                   blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") +
+               Program(api,
+                       "uniform sampler2D _MainTex; VARYING highp vec2 uv;\nvoid main() { "
+                       "FRAG_COLOR = TEXTURE(_MainTex, uv); }",
+                       blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") +
                " } } }";
     std::string source = std::string("Shader \"") + name + "\" { SubShader { Pass { ZTest Always ZWrite Off Cull Off " +
-                         Program(light) + " }";
+                         Program(api, light) + " }";
     if (passes > 1)
         source += " Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 Comp Equal } " +
-                  Program(copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " }";
+                  Program(api, copy, blitVertex, "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0") + " }";
     return source + " } }";
 }
 
-std::string ForwardShader(const char* name, bool blended)
+std::string ForwardShader(int api, const char* name, bool blended)
 {
     return std::string("Shader \"") + name + "\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { " +
            "Tags { \"Queue\"=\"" + (blended ? "Transparent" : "Geometry") + "\" } Pass { ZTest LEqual ZWrite Off " +
-           "Cull Off " + (blended ? "Blend SrcAlpha OneMinusSrcAlpha " : "") + Program(FlatFragment("1.0")) + " } } }";
+           "Cull Off " + (blended ? "Blend SrcAlpha OneMinusSrcAlpha " : "") + Program(api, FlatFragment("1.0")) +
+           " } } }";
+}
+
+// A forward object whose shadow-caster pass writes its depth.
+std::string DepthCasterShader(int api)
+{
+    return std::string("Shader \"Test/DepthCaster\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } ") +
+           "SubShader { Tags { \"Queue\"=\"Geometry\" } Pass { ZTest LEqual ZWrite On Cull Off " +
+           Program(api, FlatFragment("1.0")) +
+           " } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } ZTest LEqual ZWrite On Cull Off " +
+           Program(api, FlatFragment("1.0")) + " } } }";
+}
+
+// Transparent: the camera depth texture under the fragment as grey.
+std::string DepthShowingShader(int api)
+{
+    return "Shader \"Test/DepthShowing\" { SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { ZTest Always "
+           "ZWrite Off Cull Off " +
+           Program(api,
+                   "uniform highp sampler2D _CameraDepthTexture;\nvoid main() { highp float d = "
+                   "TEXTURE(_CameraDepthTexture, gl_FragCoord.xy / 256.0).r; FRAG_COLOR = vec4(d, d, d, 1.0); }") +
+           " } } }";
+}
+
+// Transparent: its colour only where the stencil has the paths' object bit (128).
+std::string StencilShowingShader(int api)
+{
+    return "Shader \"Test/StencilShowing\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { Tags "
+           "{ \"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off Stencil { Ref 128 ReadMask 128 "
+           "Comp Equal } " +
+           Program(api, FlatFragment("1.0")) + " } } }";
 }
 
 // A quad in clip space (the shader ignores the matrices) whose bounds say where it sorts: `depth` in front of
@@ -153,6 +203,7 @@ struct PathRun {
     int lightBufferHeight = 0;
     Pixel lightBufferPixel{};
     std::vector<SInt32> leftoverMaterials;
+    std::string slotNames[CameraRenderLoop::kBuiltinTextureSlots];  // "" for an empty slot
 };
 PathRun* s_Inspect = nullptr;
 std::function<Pixel()> s_ReadPixel;
@@ -186,12 +237,16 @@ void RunPathAndInspect(Camera& camera, CameraCullResults& results)
     }
     for (const RenderObjectRecord& record : leftovers)
         s_Inspect->leftoverMaterials.push_back(record.material->GetInstanceID());
+    for (int slot = 0; slot < CameraRenderLoop::kBuiltinTextureSlots; ++slot)
+        if (RenderTexture* texture = loop.GetBuiltinTexture(slot))
+            s_Inspect->slotNames[slot] = texture->GetName();
     loop.ReleaseBuiltinTextures();
     RenderTexture::SetActive(nullptr);
 }
 
 class DeferredPathsGLESTest : public CameraSceneTest::GLESTest {
 protected:
+    explicit DeferredPathsGLESTest(int api = 3) : GLESTest(api) {}
     void SetUp() override
     {
         GLESTest::SetUp();
@@ -200,17 +255,21 @@ protected:
         s_ReadPixel = [this] { return ReadPixel(0, 0); };
         m_Settings = Make<GraphicsSettings>(GraphicsSettings::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, m_Settings);
-        m_Settings->m_LegacyDeferred.shader = MakeMappedShader(LightingShader("Test/PrePassLighting", 2));
-        m_Settings->m_Deferred.shader = MakeMappedShader(LightingShader("Test/DeferredLighting", 2));
+        m_Settings->m_LegacyDeferred.shader = MakeMappedShader(LightingShader(m_API, "Test/PrePassLighting", 2));
+        m_Settings->m_Deferred.shader = MakeMappedShader(LightingShader(m_API, "Test/DeferredLighting", 2));
         InitializeBuiltinTextures();
-        MakeMappedShader(LightingShader("Hidden/BlitCopy", 0));
-        m_PrePassObject = MaterialTest::MakeShader(PrePassObjectShader());
-        m_DeferredObject = MaterialTest::MakeShader(DeferredObjectShader());
-        m_Flat = MaterialTest::MakeShader(ForwardShader("Test/Flat", false));
-        m_Blended = MaterialTest::MakeShader(ForwardShader("Test/Blended", true));
+        MakeMappedShader(LightingShader(m_API, "Hidden/BlitCopy", 0));
+        m_PrePassObject = MaterialTest::MakeShader(PrePassObjectShader(m_API));
+        m_DeferredObject = MaterialTest::MakeShader(DeferredObjectShader(m_API));
+        m_Flat = MaterialTest::MakeShader(ForwardShader(m_API, "Test/Flat", false));
+        m_Blended = MaterialTest::MakeShader(ForwardShader(m_API, "Test/Blended", true));
+        m_DepthCaster = MaterialTest::MakeShader(DepthCasterShader(m_API));
+        m_DepthShowing = MaterialTest::MakeShader(DepthShowingShader(m_API));
+        m_StencilShowing = MaterialTest::MakeShader(StencilShowingShader(m_API));
     }
     void TearDown() override
     {
+        SetDeferredLightingHooks(DeferredLightingHooks());
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;
@@ -223,6 +282,9 @@ protected:
     Shader* m_DeferredObject = nullptr;
     Shader* m_Flat = nullptr;
     Shader* m_Blended = nullptr;
+    Shader* m_DepthCaster = nullptr;
+    Shader* m_DepthShowing = nullptr;
+    Shader* m_StencilShowing = nullptr;
 
     // A perspective camera on the path over a solid clear, drawing the fixture's quads.
     Camera& MakePathCamera(SInt32 path, const ColorRGBAf& background)
@@ -242,6 +304,99 @@ protected:
     {
         GetCameraManager().RenderOffscreenCameras();
         GetCameraManager().RenderCameras();
+    }
+    // The flat scene of the golden image: an object of the path in the lower left quarter (colour (0.8, 0, 0.4)),
+    // a forward leftover beside it, the background on the right and a transparent band over the top half. The
+    // camera asks for the path and draws through the one it gets; `object` is what the path's object shows.
+    void ExpectFlatScene(SInt32 path, SInt32 drawnPath, std::array<float, 3> object)
+    {
+        const ColorRGBAf background(0.2f, 0.4f, 0.6f, 1);
+        Camera& camera = MakePathCamera(path, background);
+        EXPECT_EQ(camera.GetRenderingPath(), drawnPath);
+        const ColorRGBAf colour(0.8f, 0.0f, 0.4f, 1), leftover(0.0f, 0.6f, 0.2f, 1), band(1.0f, 1.0f, 0.0f, 0.5f);
+        AddQuad(MakeQuad(-1, -1, 0, 0.5f), PathObject(path), colour);
+        AddQuad(MakeQuad(0, -1, 0.5f, 0.5f), m_Flat, leftover);
+        AddQuad(MakeQuad(-1, 0, 1, 1), m_Blended, band, 0.5f);
+
+        Render();
+
+        ExpectPixel(ReadPixel(64, 64), ToPixel(object[0], object[1], object[2]), 0);
+        ExpectPixel(ReadPixel(160, 64), ToPixel(0.0f, 0.6f, 0.2f), 0);
+        ExpectPixel(ReadPixel(224, 64), ToPixel(0.2f, 0.4f, 0.6f), 0);
+        ExpectPixel(ReadPixel(64, 160), Blend(object, {{1, 1, 0, 0.5f}}), 1);
+        ExpectPixel(ReadPixel(160, 160), Blend({0.0f, 0.6f, 0.2f}, {{1, 1, 0, 0.5f}}), 1);
+        ExpectPixel(ReadPixel(224, 224), Blend({0.2f, 0.4f, 0.6f}, {{1, 1, 0, 0.5f}}), 1);
+
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+
+    // The pre-pass alone (RunPathAndInspect) over one object of the path covering the screen.
+    void InspectPrePassOfOneObject(PathRun& run)
+    {
+        SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+        MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
+        AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+        s_Inspect = &run;
+        Render();
+    }
+
+    // What the path's depth texture holds, read back by a transparent quad: the path's object on the left at
+    // window depth 0.4, a forward leftover in the middle at 0.6 (through its shadow-caster pass), nothing on the
+    // right. The leftover's depth joins the texture when the camera asks for a depth texture, or when the main light
+    // casts directional shadows and the leftover receives shadows.
+    struct DepthCase {
+        const char* name;
+        SInt32 depthTextureMode;
+        bool mainLightShadows;
+        bool leftoverReceivesShadows;
+        bool leftoverInDepth;
+    };
+    void ExpectPathDepthTexture(SInt32 path, const DepthCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        SetDeferredLightingHooks(
+            {.mainLightHasDirectionalShadows = c.mainLightShadows ? [](const CameraCullResults&) { return true; }
+                                                                  : [](const CameraCullResults&) { return false; }});
+        Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+        camera.SetDepthTextureMode(c.depthTextureMode);
+        AddQuad(MakeQuad(-1, -1, -0.33f, 1, -0.2f), PathObject(path), ColorRGBAf(1, 0, 0, 1));
+        AddQuad(MakeQuad(-0.33f, -1, 0.33f, 1, 0.2f), m_DepthCaster, ColorRGBAf(0, 1, 0, 1));
+        m_Quads.back()->SetReceiveShadows(c.leftoverReceivesShadows);
+        AddQuad(MakeQuad(-1, -1, 1, 1), m_DepthShowing, ColorRGBAf(1, 1, 1, 1), 0.5f);
+        Render();
+        ExpectPixel(ReadPixel(40, 128), Pixel{102, 102, 102, 255}, 1);
+        ExpectPixel(ReadPixel(128, 128), c.leftoverInDepth ? Pixel{153, 153, 153, 255} : Pixel{255, 255, 255, 255}, 1);
+        ExpectPixel(ReadPixel(216, 128), Pixel{255, 255, 255, 255}, 0);
+        m_Quads.clear();
+        camera.SetEnabled(false);
+    }
+    static constexpr DepthCase kDepthCases[] = {
+        {"the camera wants depth", 1, false, true, true},
+        {"the camera wants depth, the leftover receives no shadows", 1, false, false, true},
+        {"directional main light shadows", 0, true, true, true},
+        {"directional main light shadows, the leftover receives none", 0, true, false, false},
+        {"no depth asked and no main light shadows", 0, false, true, false},
+    };
+
+    // The path's objects are marked in the stencil (bit 7 at 128): a transparent quad drawn where that bit is set
+    // covers the path's object on the left and not the forward leftover on the right, unless the camera asks for
+    // the stencil cleared after lighting.
+    void ExpectStencilMarks(SInt32 path)
+    {
+        for (bool clear : {false, true}) {
+            SCOPED_TRACE(clear ? "cleared after lighting" : "kept");
+            Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
+            camera.SetClearStencilAfterLighting(clear);
+            AddQuad(MakeQuad(-1, -1, 0, 1), PathObject(path), ColorRGBAf(0.8f, 0.0f, 0.4f, 1));
+            AddQuad(MakeQuad(0, -1, 1, 1), m_Flat, ColorRGBAf(0.0f, 0.6f, 0.2f, 1));
+            AddQuad(MakeQuad(-1, -1, 1, 1), m_StencilShowing, ColorRGBAf(1, 1, 0, 1), 0.5f);
+            Render();
+            ExpectPixel(ReadPixel(64, 128), clear ? ToPixel(0.8f, 0.0f, 0.4f) : ToPixel(1, 1, 0), 0);
+            ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.6f, 0.2f), 0);
+            m_Quads.clear();
+            camera.SetEnabled(false);
+        }
     }
 };
 
@@ -294,25 +449,24 @@ TEST_F(DeferredPathsGLESTest, AFlatSceneDrawsThroughThePathWithLeftoversAndTrans
     ASSERT_TRUE(GetGraphicsCaps().renderPath3Usable);
     for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
         SCOPED_TRACE(path);
-        const ColorRGBAf background(0.2f, 0.4f, 0.6f, 1);
-        Camera& camera = MakePathCamera(path, background);
-        EXPECT_EQ(camera.GetRenderingPath(), path);
-        const ColorRGBAf object(0.8f, 0.2f, 0.4f, 1), leftover(0.0f, 0.6f, 0.2f, 1), band(1.0f, 1.0f, 0.0f, 0.5f);
-        AddQuad(MakeQuad(-1, -1, 0, 0.5f), PathObject(path), object);
-        AddQuad(MakeQuad(0, -1, 0.5f, 0.5f), m_Flat, leftover);
-        AddQuad(MakeQuad(-1, 0, 1, 1), m_Blended, band, 0.5f);
+        ExpectFlatScene(path, path, {0.8f, 0.0f, 0.4f});
+    }
+}
 
-        Render();
+TEST_F(DeferredPathsGLESTest, TheDepthTextureHoldsTheLeftoversWhenTheCameraOrTheMainLightsShadowsNeedThem)
+{
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        for (const DepthCase& c : kDepthCases)
+            ExpectPathDepthTexture(path, c);
+    }
+}
 
-        ExpectPixel(ReadPixel(64, 64), ToPixel(0.8f, 0.2f, 0.4f), 0);
-        ExpectPixel(ReadPixel(160, 64), ToPixel(0.0f, 0.6f, 0.2f), 0);
-        ExpectPixel(ReadPixel(224, 64), ToPixel(0.2f, 0.4f, 0.6f), 0);
-        ExpectPixel(ReadPixel(64, 160), Blend({0.8f, 0.2f, 0.4f}, {{1, 1, 0, 0.5f}}), 1);
-        ExpectPixel(ReadPixel(160, 160), Blend({0.0f, 0.6f, 0.2f}, {{1, 1, 0, 0.5f}}), 1);
-        ExpectPixel(ReadPixel(224, 224), Blend({0.2f, 0.4f, 0.6f}, {{1, 1, 0, 0.5f}}), 1);
-
-        m_Quads.clear();
-        camera.SetEnabled(false);
+TEST_F(DeferredPathsGLESTest, TheCameraCanHaveThePathsStencilMarksClearedAfterLighting)
+{
+    for (SInt32 path : {kRenderPathPrePass, kRenderPathDeferred}) {
+        SCOPED_TRACE(path);
+        ExpectStencilMarks(path);
     }
 }
 
@@ -398,18 +552,65 @@ TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHands
 // no light buffer, and its objects still draw over the built-in white.
 TEST_F(DeferredPathsGLESTest, AOnePassLightingShaderIsRefusedAndNoLightBufferExists)
 {
-    m_Settings->m_LegacyDeferred.shader = MaterialTest::MakeShader(LightingShader("Test/OnePass", 1));
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
-    MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
-    AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    m_Settings->m_LegacyDeferred.shader = MaterialTest::MakeShader(LightingShader(m_API, "Test/OnePass", 1));
     PathRun run;
-    s_Inspect = &run;
-    LogCapture log;
-    Render();
-    const std::string text = log.Stop();
-    EXPECT_EQ(LogCapture::CountOccurrences(text, "This custom render path shader needs to have at least 2 passes."), 1)
-        << text;
+    ConsoleCapture console;
+    InspectPrePassOfOneObject(run);
+    EXPECT_EQ(console.Count("This custom render path shader needs to have at least 2 passes."), 1) << console.Text();
     EXPECT_TRUE(run.lightBufferName.empty());
+}
+
+// ---- OpenGL ES 2 ----
+
+class DeferredPathsGLES2Test : public DeferredPathsGLESTest {
+protected:
+    DeferredPathsGLES2Test() : DeferredPathsGLESTest(2) {}
+};
+
+// OpenGL ES 2 has the light pre-pass but not deferred shading: the pre-pass draws the golden flat scene, and a
+// deferred camera draws forward, its deferred object through the forward pass at half its colour.
+TEST_F(DeferredPathsGLES2Test, ThePrePassDrawsTheFlatSceneAndDeferredShadingFallsBackToForward)
+{
+    ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
+    ASSERT_TRUE(GetGraphicsCaps().renderPath2Usable);
+    EXPECT_FALSE(GetGraphicsCaps().renderPath3Usable);
+    {
+        SCOPED_TRACE("light pre-pass");
+        ExpectFlatScene(kRenderPathPrePass, kRenderPathPrePass, {0.8f, 0.0f, 0.4f});
+    }
+    {
+        SCOPED_TRACE("deferred shading");
+        ExpectFlatScene(kRenderPathDeferred, kRenderPathForward, {0.4f, 0.0f, 0.2f});
+    }
+}
+
+// The pre-pass's depth texture on OpenGL ES 2 is the second geometry pass's "Deferred BasePassDepth" (slot 6),
+// a separate depth texture with a 24-bit depth buffer, made without complaint; nothing is copied into "Deferred
+// Depth".
+TEST_F(DeferredPathsGLES2Test, ThePrePassDepthTextureIsTheBasePassDepth)
+{
+    PathRun run;
+    ConsoleCapture console;
+    InspectPrePassOfOneObject(run);
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    ASSERT_TRUE(run.run);
+    EXPECT_EQ(run.depthName, "Deferred BasePassDepth");
+    EXPECT_TRUE(run.outputs.separateDepth);
+    EXPECT_EQ(run.slotNames[kSlotBasePassDepth], "Deferred BasePassDepth");
+    EXPECT_EQ(run.slotNames[kSlotDeferredDepth], "");
+    EXPECT_EQ(run.lightBufferName, "Fake Light Buffer");
+}
+
+// On OpenGL ES 2 the leftovers' depth goes into the separate base-pass depth texture.
+TEST_F(DeferredPathsGLES2Test, ThePrePassDepthTextureHoldsTheLeftoversWhenTheCameraOrTheMainLightsShadowsNeedThem)
+{
+    for (const DepthCase& c : kDepthCases)
+        ExpectPathDepthTexture(kRenderPathPrePass, c);
+}
+
+TEST_F(DeferredPathsGLES2Test, TheCameraCanHaveThePrePassStencilMarksClearedAfterLighting)
+{
+    ExpectStencilMarks(kRenderPathPrePass);
 }
 
 }  // namespace

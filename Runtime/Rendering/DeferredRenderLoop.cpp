@@ -143,6 +143,10 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     RenderTexture* targets[4] = {};
     RenderGBufferPass(loop, opaque, leftovers, *cameraTarget, hdr, linear, targets);
     outputs.depth = targets[0];
+    if (targets[0] != nullptr && WantsShadowReceiverDepth(loop))
+        RenderShadowReceiverDepth(loop, *targets[0], leftovers, targets[0]->GetColorSurface(),
+                                  cameraTarget->GetDepthSurface());
+    // The resolve reads the camera target's depth (an HDR camera's colour is the target itself): bind it again.
     RenderTexture::SetActive(cameraTarget);
     ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);
     RenderDeferredLighting(loop, targets, outputs.separateDepth ? outputs.depth : cameraTarget);
@@ -156,6 +160,7 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     if ((camera.GetDepthTextureMode() & 2) != 0)
         outputs.depthNormals = RenderDepthNormalsTexture(loop);
     RenderTexture::SetActive(cameraTarget);
+    ClearStencilAfterLighting(camera, *cameraTarget);
     device.SetViewMatrix(loop.GetWorldToCamera());
     device.SetOddNegativeScale(false);
 }

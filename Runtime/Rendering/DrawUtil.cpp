@@ -1,9 +1,12 @@
 #include "Runtime/Rendering/DrawUtil.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 
 #include <algorithm>
 
@@ -49,4 +52,15 @@ void DrawMeshNowTRS(const ShaderChannelAssignment& channels, Mesh& mesh, const V
 void DrawMeshFirstSubMesh(const ShaderChannelAssignment& channels, Mesh& mesh)
 {
     DrawMeshRaw(channels, mesh, 0, nullptr);
+}
+
+void DrawProceduralIndirect(GfxPrimitiveType topology, const ComputeBuffer* argsBuffer, UInt32 argsOffset)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    VEXIL_FAIL_IF(!caps.hasComputeShaders || !caps.hasIndirectDraw, "Can't do indirect Graphics.DrawProcedural");
+    VEXIL_FAIL_IF(argsBuffer == nullptr || argsBuffer->GetBufferID() == 0,
+                  "Graphics.DrawProcedural with invalid buffer");
+    GfxDevice& device = GetGfxDevice();
+    device.DrawProceduralIndirect(topology, argsBuffer->GetBufferID(), argsOffset);
+    ++device.GetFrameStats().drawCalls;
 }

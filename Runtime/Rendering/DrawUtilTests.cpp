@@ -8,7 +8,9 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
+#include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/ShaderChannels.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +18,19 @@
 
 namespace {
 
-// Keeps the view matrix each draw saw.
-class ViewCapturingDevice : public RecordingGfxDevice {
+// Keeps the indirect draws it was handed.
+class IndirectRecordingDevice : public RecordingGfxDevice {
 public:
-    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
-                     const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
-                     const ShaderChannelAssignment& channels) override
+    void DrawProceduralIndirect(GfxPrimitiveType topology, ComputeBufferID argsBuffer, UInt32 argsOffset) override
     {
-        views.push_back(GetViewMatrix());
-        RecordingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, channels);
+        indirectDraws.push_back({topology, argsBuffer, argsOffset});
     }
-    std::vector<Matrix4x4f> views;
+    struct IndirectDraw {
+        GfxPrimitiveType topology;
+        ComputeBufferID buffer;
+        UInt32 offset;
+    };
+    std::vector<IndirectDraw> indirectDraws;
 };
 
 class DrawUtilTest : public CameraTest::CameraFixture {
@@ -34,13 +38,14 @@ protected:
     void RegisterClasses() override { RegisterMeshClassLifecycles(); }
     void SetUp() override
     {
-        m_Device = std::make_unique<ViewCapturingDevice>();
+        m_Device = std::make_unique<IndirectRecordingDevice>();
         SetGfxDevice(m_Device.get());
         CameraFixture::SetUp();
         m_Channels.Bind(kShaderChannelVertex, 0);
     }
     void TearDown() override
     {
+        GetGraphicsCaps() = m_SavedCaps;
         for (Mesh* mesh : m_Meshes)
             DeleteObject(mesh);
         CameraFixture::TearDown();
@@ -68,7 +73,8 @@ protected:
             firsts.push_back(draw.indices.empty() ? UInt16(0xFFFF) : draw.indices.front());
         return firsts;
     }
-    std::unique_ptr<ViewCapturingDevice> m_Device;
+    std::unique_ptr<IndirectRecordingDevice> m_Device;
+    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     ShaderChannelAssignment m_Channels;
     std::vector<Mesh*> m_Meshes;
 };
@@ -96,8 +102,8 @@ TEST_F(DrawUtilTest, AllSubMeshesDrawInOrderAndTheMatricesComeBack)
     DrawMeshNow(m_Channels, mesh, object, -1, 0);
     EXPECT_EQ(DrawnFirstIndices(), (std::vector<UInt16>{0, 1, 2}));
     // No camera renders: the device's own view is drawn with.
-    ASSERT_EQ(m_Device->views.size(), 3u);
-    EXPECT_TRUE(CompareApproximately(m_Device->views[0], view, 0));
+    ASSERT_EQ(m_Device->draws.size(), 3u);
+    EXPECT_TRUE(CompareApproximately(m_Device->draws[0].view, view, 0));
     EXPECT_TRUE(CompareApproximately(m_Device->GetViewMatrix(), view, 0));
     EXPECT_TRUE(CompareApproximately(m_Device->GetWorldMatrix(), world, 0));
 }
@@ -119,8 +125,54 @@ TEST_F(DrawUtilTest, ARenderingCameraLendsItsViewToTheDrawAndGetsTheDevicesBack)
         EXPECT_TRUE(CompareApproximately(GetGfxDevice().GetViewMatrix(), identity, 0));
     }});
     RenderFrame();
-    ASSERT_EQ(m_Device->views.size(), 1u);
-    EXPECT_TRUE(CompareApproximately(m_Device->views[0], camera.GetWorldToCameraMatrix(), 0));
+    ASSERT_EQ(m_Device->draws.size(), 1u);
+    EXPECT_TRUE(CompareApproximately(m_Device->draws[0].view, camera.GetWorldToCameraMatrix(), 0));
+}
+
+// Only a device with both compute buffers and indirect drawing draws, and only from a live buffer; each refusal
+// is logged and reaches nothing.
+TEST_F(DrawUtilTest, IndirectDrawsNeedBothCapabilitiesAndALiveBuffer)
+{
+    ComputeBuffer live(4, 4, 0);
+    ComputeBuffer released(4, 4, 0);
+    released.Release();
+    ASSERT_NE(live.GetBufferID(), 0);
+    struct Case {
+        const char* name;
+        bool compute, indirect;
+        const ComputeBuffer* buffer;
+        const char* message;  // null: drawn
+    };
+    const Case kCases[] = {
+        {"no compute buffers", false, true, &live, "Can't do indirect Graphics.DrawProcedural"},
+        {"no indirect drawing", true, false, &live, "Can't do indirect Graphics.DrawProcedural"},
+        {"neither, no buffer", false, false, nullptr, "Can't do indirect Graphics.DrawProcedural"},
+        {"no buffer", true, true, nullptr, "Graphics.DrawProcedural with invalid buffer"},
+        {"released buffer", true, true, &released, "Graphics.DrawProcedural with invalid buffer"},
+        {"live buffer", true, true, &live, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GetGraphicsCaps().hasComputeShaders = c.compute;
+        GetGraphicsCaps().hasIndirectDraw = c.indirect;
+        m_Device->indirectDraws.clear();
+        const SInt32 drawCalls = m_Device->GetFrameStats().drawCalls;
+        LogCapture log;
+        DrawProceduralIndirect(kPrimitiveLines, c.buffer, 16);
+        const std::string text = log.Stop();
+        if (c.message != nullptr) {
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+            EXPECT_TRUE(m_Device->indirectDraws.empty());
+            EXPECT_EQ(m_Device->GetFrameStats().drawCalls, drawCalls);
+        } else {
+            EXPECT_EQ(text, "");
+            ASSERT_EQ(m_Device->indirectDraws.size(), 1u);
+            EXPECT_EQ(m_Device->indirectDraws[0].topology, kPrimitiveLines);
+            EXPECT_EQ(m_Device->indirectDraws[0].buffer, live.GetBufferID());
+            EXPECT_EQ(m_Device->indirectDraws[0].offset, 16u);
+            EXPECT_EQ(m_Device->GetFrameStats().drawCalls, drawCalls + 1);
+        }
+    }
 }
 
 }  // namespace

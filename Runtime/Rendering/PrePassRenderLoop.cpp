@@ -1,10 +1,13 @@
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/Renderers/BaseRenderer.h"
@@ -30,9 +33,13 @@
 namespace {
 
 constexpr UInt32 kClearColorMask = 1;
+constexpr UInt32 kClearStencilMask = 4;
 constexpr UInt32 kClearAllMask = 7;
+constexpr SInt32 kDepthTextureModeDepth = 1;
 const float kClearBlack[4] = {0, 0, 0, 0};
 const float kClearWhite[4] = {1, 1, 1, 1};
+
+DeferredLightingHooks s_LightingHooks;
 
 // Keys 1 to 7 of both orders; 0 when equal in all of them.
 int CompareCommonKeys(const RenderObjectRecord& a, const RenderObjectRecord& b)
@@ -221,6 +228,53 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
     batcher.Flush();
 }
 
+const DeferredLightingHooks& GetDeferredLightingHooks() { return s_LightingHooks; }
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks) { InstallSeamTable(s_LightingHooks, hooks); }
+
+bool WantsShadowReceiverDepth(const CameraRenderLoop& loop)
+{
+    if (!GetGraphicsCaps().hasDepthTexture)
+        return false;
+    if ((loop.GetCamera().GetDepthTextureMode() & kDepthTextureModeDepth) != 0)
+        return true;
+    const CameraCullResults* results = loop.GetCullResults();
+    return results != nullptr && s_LightingHooks.mainLightHasDirectionalShadows(*results);
+}
+
+void RenderShadowReceiverDepth(CameraRenderLoop& loop, RenderTexture& owner,
+                               const dynamic_array<RenderObjectRecord>& records, RenderSurfaceBase* color,
+                               RenderSurfaceBase* depth)
+{
+    if (records.empty())
+        return;
+    const dynamic_array<RenderObjectRecord>* drawn = &records;
+    dynamic_array<RenderObjectRecord> receivers;
+    if ((loop.GetCamera().GetDepthTextureMode() & kDepthTextureModeDepth) == 0) {
+        // Only the main light's screen-space shadows need them: the receivers that can draw a depth.
+        for (const RenderObjectRecord& record : records) {
+            if (!record.visibleEntry->renderer->GetReceiveShadows() || record.shader == nullptr)
+                continue;
+            int passIndex = 0;
+            if (record.shader->GetShadowCasterPass(ReplacementSubShaderIndex(*record.shader, nullptr, -1), passIndex) !=
+                nullptr)
+                receivers.push_back(record);
+        }
+        if (receivers.empty())
+            return;
+        drawn = &receivers;
+    }
+    RenderTexture::SetRenderTargets(1, &color, depth, &owner, 0, -1, 0);
+    RenderDepthPassForRecords(loop.GetCamera(), *drawn, nullptr, -1, true);
+}
+
+void ClearStencilAfterLighting(Camera& camera, RenderTexture& cameraTarget)
+{
+    if (!camera.GetClearStencilAfterLighting())
+        return;
+    RenderTexture::SetActive(&cameraTarget);
+    GetGfxDevice().Clear(kClearStencilMask, kClearBlack, 1.0f, 0);
+}
+
 RenderTexture* GetPathTemporary(const char* name, const RenderTexture& cameraTarget, int32_t depthFormat,
                                 RenderTextureFormat format, int32_t readWrite, uint32_t options, int32_t width,
                                 int32_t height)
@@ -310,8 +364,8 @@ RenderTexture* RenderNormalsSpecPass(CameraRenderLoop& loop, dynamic_array<Rende
 RenderTexture* RenderBasePassDepth(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records,
                                    const RenderTexture& cameraTarget)
 {
-    RenderTexture* depth =
-        GetPathTemporary("Deferred BasePassDepth", cameraTarget, 24, kRTFormatDepth, RenderTexture::kReadWriteLinear);
+    RenderTexture* depth = GetPathTemporary("Deferred BasePassDepth", cameraTarget, kDepthFormat24, kRTFormatDepth,
+                                            RenderTexture::kReadWriteLinear);
     if (depth == nullptr)
         return nullptr;
     RenderTexture::SetActive(depth);
@@ -417,12 +471,19 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     Tessary::SetPassStencilEnabled(false);
     RenderTexture* normals = RenderNormalsSpecPass(loop, opaque, leftovers, *cameraTarget);
     outputs.depth = normals;
-    if (device.GetRenderer() == kGfxRendererOpenGLES20) {
+    const bool es2 = device.GetRenderer() == kGfxRendererOpenGLES20;
+    if (es2) {
         if (RenderTexture* depth = RenderBasePassDepth(loop, opaque, *cameraTarget)) {
             outputs.depth = depth;
             outputs.separateDepth = true;
         }
-    } else {
+    }
+    // The leftovers' depth goes where the depth texture comes from: the separate depth texture on OpenGL ES 2,
+    // else the camera target's depth (with the normals as the colour surface), which the resolve then copies.
+    if (outputs.depth != nullptr && WantsShadowReceiverDepth(loop))
+        RenderShadowReceiverDepth(loop, *outputs.depth, leftovers, outputs.depth->GetColorSurface(),
+                                  es2 ? outputs.depth->GetDepthSurface() : cameraTarget->GetDepthSurface());
+    if (!es2) {
         // The resolve reads the camera target's depth: bind it again.
         RenderTexture::SetActive(cameraTarget);
         ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);
@@ -430,6 +491,9 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     if (normals != nullptr)
         RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
     Tessary::SetPassStencilEnabled(true);
+    // The camera target itself is bound for the clear: without a light the lighting stage leaves its 16 x 16
+    // stand-in light buffer active, which has no stencil, and the camera's marks would stay.
+    ClearStencilAfterLighting(camera, *cameraTarget);
     RenderPrePassFinal(loop, opaque, *cameraTarget, hdr, linear);
     if ((camera.GetDepthTextureMode() & 2) != 0) {
         outputs.depthNormals = RenderDepthNormalsTexture(loop);

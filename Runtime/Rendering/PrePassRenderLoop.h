@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class MaterialPropertyBlock;
+struct RenderSurfaceBase;
 class RenderTexture;
 
 // What a pre-pass or deferred run hands back: the depth texture of the scene, the depth-normals texture (null
@@ -60,6 +61,19 @@ int32_t PathSubShaderIndex(const RenderObjectRecord& record, int32_t pathSlot);
 // reference (objects 128, unlightmapped 64, beyond the shadow distance 32).
 void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, int32_t pathSlot,
                       int32_t lightMode, dynamic_array<RenderObjectRecord>* leftovers, bool stencil);
+
+// Whether the forward leftovers' depth joins the path's depth texture: the device samples depth textures and the
+// camera wants a depth texture, or the main light is directional with shadows (the lighting library says).
+bool WantsShadowReceiverDepth(const CameraRenderLoop& loop);
+// The depth of the records (the path's leftovers) through their shadow-caster passes into the colour surface with
+// the depth surface (of owner), only statically batched renderers batched. Unless the camera wants a depth
+// texture, only the shadow receivers among them are drawn.
+void RenderShadowReceiverDepth(CameraRenderLoop& loop, RenderTexture& owner,
+                               const dynamic_array<RenderObjectRecord>& records, RenderSurfaceBase* color,
+                               RenderSurfaceBase* depth);
+// When the camera asks for it, the stencil of the camera target (the paths' object marks) is cleared to 0 after
+// the lighting stage; the camera target is then active.
+void ClearStencilAfterLighting(Camera& camera, RenderTexture& cameraTarget);
 
 // OpenGL ES 3 only: copies the camera target's depth into "Deferred Depth" (slot 5), which becomes the
 // separate depth texture of the outputs.

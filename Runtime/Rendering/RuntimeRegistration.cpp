@@ -39,7 +39,7 @@ SInt32 InstantiateRendererMaterial(Renderer& renderer, SInt32 materialID)
 void RegisterRuntimeClassLifecycles()
 {
     RegisterTextureObjectClassLifecycles();
-    RegisterRendererClassLifecycles();
+    // The renderer class's lifecycle, with its animation bindings made and freed beside the class's own set-up.
     RegisterRendererAnimationBindingLifecycle();
     RegisterMeshClassLifecycles();
     RegisterMeshRendererClassLifecycles();

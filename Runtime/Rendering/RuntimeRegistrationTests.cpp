@@ -2,6 +2,7 @@
 // level's managers include the halo manager, which joins the camera manager's renderables.
 #include "Runtime/Rendering/RuntimeRegistration.h"
 
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
@@ -12,7 +13,16 @@
 
 namespace {
 
-using PlayerStartupTest::PlayerEngineTest;
+// The player with the real settings classes (the graphics device's quality settings, the cameras' graphics
+// settings) and every rendering class, registered the way the programs do.
+class RuntimeRegistrationTest : public PlayerStartupTest::PlayerEngineTest {
+protected:
+    void RegisterEngineClasses() override
+    {
+        RegisterQualitySettingsClassLifecycle();
+        RegisterRuntimeClassLifecycles();
+    }
+};
 
 bool IsRenderable(Renderable& renderable, int queue)
 {
@@ -25,18 +35,18 @@ bool IsRenderable(Renderable& renderable, int queue)
     return false;
 }
 
-// Off until the start-up fixture's stand-in settings classes (30, 47) stop clashing with the rendering classes
-// registered beside them: the engine registers those IDs twice and the start-up crashes.
-TEST_F(PlayerEngineTest, DISABLED_TheFirstLevelHasAHaloManagerInSlotTwentyAmongTheRenderables)
+TEST_F(RuntimeRegistrationTest, TheFirstLevelHasAHaloManagerInSlotTwentyAmongTheRenderables)
 {
     PlayerStartupTest::MainDataContents contents;
     contents.scene = {{"Root", -1}};
     contents.levels = {"Assets/Main.scene"};
     WriteMainData(contents);
-    RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
+    ConsoleCapture console;
     ASSERT_TRUE(StartEngine(true));
     LoadFirstLevel();
+    // Each class registers its lifecycle once: the renderer's is the one that also sets up its animation bindings.
+    EXPECT_EQ(console.Count("is already registered"), 0) << console.Text();
 
     Object* slot = GetManagerContext().GetManager(ManagerContext::kHaloManager);
     HaloManager* halos = GetHaloManagerPtr();

@@ -26,6 +26,7 @@ TRANSIL_DEFINE_CLASS(GL, "VexilEngine", "GL", "VexilEngine", Transil::Object)
     TRANSIL_OVERLOAD(Clear, void (*)(bool, bool, Color));
     TRANSIL_OVERLOAD(Clear, void (*)(bool, bool, Color, float));
     TRANSIL_METHOD(Internal_Clear);
+    TRANSIL_METHOD(ClearWithSkybox);
 }
 
 void GL::Begin(int32_t mode) { VEXIL_INTERNAL_CALL(GL_Begin)(mode); }
@@ -47,6 +48,11 @@ void GL::Internal_Clear(bool clearDepth, bool clearColor, Color backgroundColor,
     VEXIL_INTERNAL_CALL(GL_INTERNAL_CALL_Internal_Clear)(clearDepth, clearColor, &backgroundColor, depth);
 }
 
+void GL::ClearWithSkybox(bool clearDepth, Camera* camera)
+{
+    VEXIL_INTERNAL_CALL(GL_ClearWithSkybox)(clearDepth, camera);
+}
+
 TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil::Object)
 {
     TRANSIL_METHOD(DrawMeshNow);
@@ -54,6 +60,7 @@ TRANSIL_DEFINE_CLASS(Graphics, "VexilEngine", "Graphics", "VexilEngine", Transil
     TRANSIL_METHOD(INTERNAL_CALL_Internal_DrawMeshNow2);
     TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, Material*, int32_t));
     TRANSIL_OVERLOAD(DrawMesh, void (*)(Mesh*, Matrix4x4, Material*, int32_t, int32_t));
+    TRANSIL_METHOD(DrawProceduralIndirect);
     TRANSIL_METHOD(SetRenderTarget);
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderTexture*, int32_t, int32_t));
     TRANSIL_OVERLOAD(SetRenderTargetImpl, void (*)(RenderBuffer, RenderBuffer, int32_t, int32_t));
@@ -111,6 +118,11 @@ void Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(Mesh* mesh, Matrix4x4* matrix
 void Graphics::DrawMesh(Mesh* mesh, Matrix4x4 matrix, Material* material, int32_t layer, int32_t submeshIndex)
 {
     VEXIL_INTERNAL_CALL(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix)(mesh, &matrix, material, layer, submeshIndex);
+}
+
+void Graphics::DrawProceduralIndirect(MeshTopology topology, ComputeBuffer* bufferWithArgs, int32_t argsOffset)
+{
+    VEXIL_INTERNAL_CALL(Graphics_DrawProceduralIndirect)(int32_t(topology), bufferWithArgs, argsOffset);
 }
 
 TRANSIL_DEFINE_CLASS(Screen, "VexilEngine", "Screen", "VexilEngine", Transil::Object)
@@ -187,3 +199,12 @@ void Gizmos::set_color(Color value) { VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_set_co
 void Gizmos::set_matrix(Matrix4x4 value) { VEXIL_INTERNAL_CALL(Gizmos_INTERNAL_set_matrix)(&value); }
 
 }  // namespace VexilEngine
+
+TRANSIL_DEFINE_ENUM(VexilEngine::MeshTopology, "VexilEngine", "MeshTopology", "VexilEngine")
+{
+    b.Value("Triangles", 0);
+    b.Value("Quads", 2);
+    b.Value("Lines", 3);
+    b.Value("LineStrip", 4);
+    b.Value("Points", 5);
+}

@@ -14,6 +14,7 @@
 namespace VexilEngine {
 
 struct Object;
+struct Camera;
 struct Material;
 struct Mesh;
 struct Resolution;
@@ -22,6 +23,9 @@ struct RenderBuffer;
 struct Texture;
 struct ComputeBuffer;
 struct Vector2;
+
+// The device's primitive numbers, which these values reach unchanged.
+enum class MeshTopology : int32_t { Triangles = 0, Quads = 2, Lines = 3, LineStrip = 4, Points = 5 };
 
 struct GL : Transil::Object {
     TRANSIL_CLASS(GL);
@@ -49,6 +53,9 @@ struct GL : Transil::Object {
         Internal_Clear(clearDepth, clearColor, backgroundColor, depth);
     }
     static void Internal_Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth);
+    // Depth and stencil cleared to 1 and 0 when asked; the camera (null allowed) has no skybox to draw, since no
+    // skybox material exists in the player, so the colour stays.
+    static void ClearWithSkybox(bool clearDepth, Camera* camera);
 };
 
 struct Graphics : Transil::Object {
@@ -66,6 +73,10 @@ struct Graphics : Transil::Object {
         DrawMesh(mesh, matrix, material, layer, 0);
     }
     static void DrawMesh(Mesh* mesh, Matrix4x4 matrix, Material* material, int32_t layer, int32_t submeshIndex);
+    // The counts read from the buffer at the byte offset, with the device state of the last SetPass, on devices
+    // that draw indirectly; the others log that they can't (every device here). A null or released buffer is
+    // logged. Nothing is drawn then.
+    static void DrawProceduralIndirect(MeshTopology topology, ComputeBuffer* bufferWithArgs, int32_t argsOffset);
 
     // A destroyed or null texture makes the screen the target.
     static void SetRenderTarget(RenderTexture* rt) { SetRenderTargetImpl(rt, 0, -1); }
@@ -132,3 +143,5 @@ struct Gizmos : Transil::Object {
 };
 
 }  // namespace VexilEngine
+
+TRANSIL_DECLARE_ENUM(VexilEngine::MeshTopology);

@@ -623,11 +623,14 @@ struct SphericalHarmonicsL2;
       "VexilEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix(VexilEngine.Matrix4x4&,System.Boolean)") \
     X(GL_INTERNAL_CALL_Internal_Clear, void(int32_t, int32_t, Color*, float), \
       "VexilEngine.GL::INTERNAL_CALL_Internal_Clear(System.Boolean,System.Boolean,VexilEngine.Color&,System.Single)") \
+    X(GL_ClearWithSkybox, void(int32_t, Camera*), "VexilEngine.GL::ClearWithSkybox(System.Boolean,VexilEngine.Camera)") \
     X(Graphics_INTERNAL_CALL_Internal_DrawMeshNow2, void(Mesh*, Matrix4x4*, int32_t), \
       "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine.Mesh,VexilEngine.Matrix4x4&,System.Int32)") \
     X(Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix, void(Mesh*, Matrix4x4*, Material*, int32_t, int32_t), \
       "VexilEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine.Mesh,VexilEngine.Matrix4x4&," \
       "VexilEngine.Material,System.Int32,System.Int32)") \
+    X(Graphics_DrawProceduralIndirect, void(int32_t, ComputeBuffer*, int32_t), \
+      "VexilEngine.Graphics::DrawProceduralIndirect(VexilEngine.MeshTopology,VexilEngine.ComputeBuffer,System.Int32)") \
     X(Graphics_Internal_SetNullRT, void(), "VexilEngine.Graphics::Internal_SetNullRT()") \
     X(Graphics_Blit, void(Texture*, RenderTexture*), \
       "VexilEngine.Graphics::Blit(VexilEngine.Texture,VexilEngine.RenderTexture)") \

@@ -248,6 +248,7 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indexBuffer, const VertexStrea
     draw.ranges.assign(ranges, ranges + rangeCount);
     draw.declaration = declaration;
     draw.channels = channels;
+    draw.view = GetViewMatrix();
     if (indexBuffer != nullptr) {
         const std::vector<UInt8>& bytes = Storage(indexBuffer);
         for (SInt32 r = 0; r < rangeCount; ++r)

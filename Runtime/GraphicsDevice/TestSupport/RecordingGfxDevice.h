@@ -26,6 +26,7 @@ struct RecordedDraw {
     ShaderChannelAssignment channels;
     std::vector<UInt16> indices;  // the bytes of the index buffer the ranges use, as indices
     std::vector<UInt8> vertices;  // a copy of the first stream's buffer
+    Matrix4x4f view;              // the device's view matrix when it drew
 };
 
 class RecordingGfxDevice : public GfxThreadableDevice {

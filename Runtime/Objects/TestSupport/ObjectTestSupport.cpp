@@ -1,5 +1,6 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
@@ -53,6 +54,15 @@ void RegisterTestClasses()
     SetClassLifecycleCallbacks(kTestDerivedThingClassID, &TestDerivedThing::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(kTestAbstractThingClassID, &TestAbstractThing::RegisterClass, nullptr, nullptr, nullptr);
     InitializeClassRegistry();
+}
+
+DelayedCallManager* CreateTestDelayedCallManager()
+{
+    SetClassLifecycleCallbacks(DelayedCallManager::GetClassIDStatic(), &DelayedCallManager::RegisterClass, nullptr,
+                               nullptr, nullptr);
+    RegisterTestClasses();
+    return static_cast<DelayedCallManager*>(
+        CreateObjectFromClassID(DelayedCallManager::GetClassIDStatic(), 0, kMemManager, kCreateObjectDefault));
 }
 
 void ObjectSystemTest::SetUp()

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TypeTree;
+class DelayedCallManager;
 
 namespace ObjectTest {
 
@@ -67,6 +68,9 @@ public:
 
 // Registers the test classes through lifecycle callbacks and builds the registry.
 void RegisterTestClasses();
+// Registers the delayed-call manager's class with the test classes and makes the manager the running engine's
+// (delete it with DeleteObject).
+DelayedCallManager* CreateTestDelayedCallManager();
 
 // A fresh object system per test: registry, map, event pool, default seams; everything torn down after.
 class ObjectSystemTest : public ::testing::Test {

@@ -15,6 +15,8 @@
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Platform/iOS/iPhoneWWW.h"
+#include "Runtime/Objects/WebRequestHooks.h"
 
 #include <atomic>
 #include <string>
@@ -128,4 +130,5 @@ void InstallPlatformPlayerHooks()
         .drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); },
         .frameRateChanged = [](int rate) { GetPlatformRenderingHooks().callbackFramerateChange(rate); },
     });
+    SetWebRequestHooks({.createPlatformWWW = &iPhoneWWW::Create, .timeSinceStartup = &::GetTimeSinceStartup});
 }

@@ -47,5 +47,6 @@ void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length);
 void HandleRemoteNotificationRegistrationError(const char* localizedDescription);
 
 // Installs the player's clock (PlatformClock) and platform hooks: input shutdown, the preferences' sync, the
-// platform events and script messages of each frame, and the shell's frame-rate callback.
+// platform events and script messages of each frame, and the shell's frame-rate callback; and the platform's
+// web requests (iPhoneWWW) behind CreateWWW.
 void InstallPlatformPlayerHooks();

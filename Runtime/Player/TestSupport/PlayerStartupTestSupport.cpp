@@ -31,6 +31,7 @@ namespace PlayerStartupTest {
 
 // QualitySettings (class 47) is the graphics device's and GraphicsSettings (class 30) the cameras', which the
 // player's tests do not link: field-less managers stand in for them, so that start-up finds their classes.
+namespace {
 class QualitySettings : public GlobalGameManager {
     VEXIL_DECLARE_OBJECT_CLASS(QualitySettings, GlobalGameManager)
 public:
@@ -63,8 +64,6 @@ void RegisterGraphicsManagerStandIns()
                                nullptr);
 }
 
-namespace {
-
 Object* Create(const char* className)
 {
     const int classID = ClassNameToID(className);
@@ -73,23 +72,32 @@ Object* Create(const char* className)
     return CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
 }
 
-// The engine's classes, registered only for writing the fixture files before the engine starts (the
-// start-up registers them again itself).
-void RegisterClassesForWriting()
+// The player's classes, registered only for writing the fixture files before the engine starts (the start-up
+// registers them again itself).
+void RegisterPlayerClassesForWriting()
 {
     RegisterObjectModelClassLifecycles();
     RegisterPersistenceClassLifecycles();
     RegisterTransilEngineClassLifecycles();
     RegisterPlayerClassLifecycles();
-    RegisterGraphicsManagerStandIns();
-    InitializeClassRegistry();
 }
 
 }  // namespace
 
+void PlayerEngineTest::RegisterEngineClasses() { RegisterGraphicsManagerStandIns(); }
+
+void PlayerEngineTest::RegisterClassesForWriting()
+{
+    RegisterPlayerClassesForWriting();
+    if (!m_EngineClassesRegistered)
+        RegisterEngineClasses();
+    InitializeClassRegistry();
+}
+
 void PlayerEngineTest::SetUp()
 {
-    RegisterGraphicsManagerStandIns();
+    RegisterEngineClasses();
+    m_EngineClassesRegistered = true;
     SetInternalCallRegistrationList(&RegisterScriptingBindings);
     EnginePreInit();
     // Other fixtures of this executable may have torn the object system down after the start-up hooks made it.
@@ -171,6 +179,7 @@ void PlayerEngineTest::WriteDataFile(const std::string& name, const MainDataCont
         DeleteObject(object);
     // Drops the callbacks again, so the start-up's registration finds none.
     RunClassCleanupCallbacks();
+    m_EngineClassesRegistered = false;
 }
 
 void PlayerEngineTest::WriteRawDataFile(const std::string& name, const std::vector<UInt8>& bytes)
@@ -187,6 +196,9 @@ std::vector<UInt8> PlayerEngineTest::ReadDataFile(const std::string& name)
 
 bool PlayerEngineTest::StartEngine(bool graphics)
 {
+    if (!m_EngineClassesRegistered)
+        RegisterEngineClasses();
+    m_EngineClassesRegistered = true;
     if (!ScriptingRuntimeInitialize())
         return false;
     m_Running = true;
@@ -200,6 +212,8 @@ void PlayerEngineTest::StopEngine()
     if (!m_Running)
         return;
     m_Running = false;
+    // The clean-up drops every class's callbacks, as writing a file does.
+    m_EngineClassesRegistered = false;
     // Without a persistent manager the start stopped at the data check: only the script runtime runs.
     if (GetPersistentManagerPtr() != nullptr)
         EXPECT_TRUE(PlayerCleanup(true));
@@ -220,12 +234,7 @@ Object* PlayerEngineTest::FindGameObject(const char* name)
 
 void PlayerEngineTest::WriteMainDataWithSettings(void (*customize)(PlayerSettings& settings))
 {
-    RegisterObjectModelClassLifecycles();
-    RegisterPersistenceClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
-    RegisterPlayerClassLifecycles();
-    RegisterGraphicsManagerStandIns();
-    InitializeClassRegistry();
+    RegisterClassesForWriting();
     const char* const kManagers[] = {"PlayerSettings",   "InputManager",    "BuildSettings",
                                      "GraphicsSettings", "QualitySettings", "RuntimeInitializeOnLoadManager",
                                      "TagManager",       "TransilManager",  "TimeManager"};
@@ -249,6 +258,7 @@ void PlayerEngineTest::WriteMainDataWithSettings(void (*customize)(PlayerSetting
     for (Object* object : made)
         DeleteObject(object);
     RunClassCleanupCallbacks();
+    m_EngineClassesRegistered = false;
 }
 
 }  // namespace PlayerStartupTest

@@ -50,10 +50,22 @@ protected:
     // The live game object of that name, or null.
     static Object* FindGameObject(const char* name);
 
+    // The classes beside the player's own that the fixture files are written with and start-up finds,
+    // registered at set-up, for each file written and again by StartEngine after a file was written (writing
+    // drops every class's callbacks). By default field-less stand-ins of the graphics and quality settings,
+    // which the player's tests do not link; a fixture that links the real classes registers those here instead,
+    // since a stand-in registered first would keep their class IDs.
+    virtual void RegisterEngineClasses();
+
     std::string m_Root;
     std::string m_Bundle;
     std::string m_Data;
     bool m_Running = false;
+    bool m_EngineClassesRegistered = false;  // their callbacks are in the registry's table
+
+private:
+    // The player's classes and, unless still registered, the engine classes; then the registry is built.
+    void RegisterClassesForWriting();
 };
 
 }  // namespace PlayerStartupTest

@@ -101,10 +101,12 @@ inline void RenderWithOverlay(Camera& camera, CameraCullResults& results)
     RenderCameraLoop(camera, results);
 }
 
-// Cameras over the object system on the OpenGL ES device, each drawing through the real camera loop; the
+// Cameras over the object system on the OpenGL ES device (3, or 2 when the fixture asks), each drawing through the real camera loop; the
 // overlay camera sees the fixture's quads and listed renderers in place of a scene cull.
 class GLESTest : public GLESRenderTest {
 protected:
+    // api: the OpenGL ES version of the context (2 or 3).
+    explicit GLESTest(int api = 3) : GLESRenderTest(api) {}
     void SetUp() override
     {
         GLESRenderTest::SetUp();

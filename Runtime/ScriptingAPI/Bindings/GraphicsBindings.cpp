@@ -11,12 +11,12 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/MatrixStack.h"
 #include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Blit.h"
+#include "Runtime/Rendering/DrawUtil.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
@@ -121,6 +121,13 @@ void GL_INTERNAL_CALL_Internal_Clear(int32_t clearDepth, int32_t clearColor, Col
     GraphicsHelper::Clear(clearDepth != 0, clearColor != 0, ColorRGBAf(color->r, color->g, color->b, color->a), depth);
 }
 
+// The skybox draw would follow the depth clear: no skybox material exists in the player.
+void GL_ClearWithSkybox(int32_t clearDepth, Camera*)
+{
+    if (clearDepth != 0)
+        GraphicsHelper::Clear(true, false, ColorRGBAf(0, 0, 0, 0), 1.0f);
+}
+
 // ---- Graphics ----
 
 void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matrix4x4* matrix, int32_t materialIndex)
@@ -131,16 +138,8 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matri
         VEXIL_ERROR("DrawMesh requires material.SetPass before!");
         return;
     }
-    GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    device.SetWorldMatrix(ToNative(*matrix));
-    if (materialIndex >= 0) {
-        DrawMeshRaw(*channels, native, materialIndex);
-    } else {
-        for (UInt32 i = 0; i < native.GetSubMeshCount(); ++i)
-            DrawMeshRaw(*channels, native, int(i));
-    }
-    device.SetWorldMatrix(savedWorld);
+    // In the view of the camera being rendered, when one is (an image effect's draw); -1 draws every sub-mesh.
+    DrawMeshWithMatrix(*channels, native, ToNative(*matrix), materialIndex);
 }
 
 void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Matrix4x4* matrix,
@@ -153,6 +152,13 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Mat
     const SInt32 materialID = materialObject != nullptr ? materialObject->GetInstanceID() : 0;
     CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer, 1,
                                    true, submeshIndex, nullptr);
+}
+
+void Graphics_DrawProceduralIndirect(int32_t topology, VexilEngine::ComputeBuffer* bufferWithArgs, int32_t argsOffset)
+{
+    ::DrawProceduralIndirect(GfxPrimitiveType(topology),
+                             bufferWithArgs != nullptr ? static_cast<::ComputeBuffer*>(bufferWithArgs->m_Ptr) : nullptr,
+                             UInt32(argsOffset));
 }
 
 void Graphics_Internal_SetNullRT() { ::RenderTexture::SetActive(nullptr, 0, -1, 0); }

@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingAPI/Bindings/TestSupport/RaisedText.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRenderer.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/TestSupport/TagManagerTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/Camera.h"
@@ -24,7 +26,10 @@
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/ScriptingAPI/Bindings/Internal/ImmediatePass.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -199,6 +204,40 @@ TEST_F(RenderingBindingsTest, CameraCallbacksRunInCombinedOrderAndAThrowingHandl
     EXPECT_TRUE(TakeCalls().empty());
 }
 
+// Inside a camera's render (a post-render handler's or an image effect's draw) Graphics.DrawMeshNow draws in that
+// camera's view, whatever view earlier immediate drawing left on the device, and gives that view back.
+TEST_F(RenderingBindingsTest, DrawMeshNowDuringACameraRenderDrawsInTheCamerasView)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Camera* camera = MakeCamera("Eye", 0.0f);
+    Native<::Camera>(camera).GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(0, 0, -4));
+    static Mesh* s_Mesh;
+    s_Mesh = Transil::New<Mesh>();
+    s_Mesh->set_vertices(Transil::Array<Vector3>::New(3));
+    auto* triangle = Transil::Array<int32_t>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        triangle->Data()[i] = i;
+    s_Mesh->set_triangles(triangle);
+    ShaderChannelAssignment channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    Bindings::CurrentImmediatePass() =
+        Bindings::ImmediatePass{Native<::Shader>(PropertiesShader()).GetInstanceID(), 0, &channels};
+    Camera::onPostRender = Transil::NewDelegateFromLambda<CameraCallback>([](Camera*) {
+        GL::LoadIdentity();
+        Graphics::DrawMeshNow(s_Mesh, Matrix4x4::get_identity());
+        g_Calls.push_back(GetGfxDevice().GetViewMatrix().IsIdentity(0) ? "identity view kept" : "view changed");
+    });
+    GetCameraManager().RenderCameras();
+    const Matrix4x4f cameraView = Native<::Camera>(camera).GetWorldToCameraMatrix();
+    Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
+    SetGfxDevice(nullptr);
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_TRUE(CompareApproximately(device.draws[0].view, cameraView, 0));
+    EXPECT_FALSE(cameraView.IsIdentity(1e-3f));
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"identity view kept"});
+}
+
 TEST_F(RenderingBindingsTest, GetAllCamerasListsScreenCamerasByDepthThenOffscreenOnesAndRefusesAShortArray)
 {
     Camera* late = MakeCamera("Late", 2.0f);
@@ -290,6 +329,50 @@ TEST_F(RenderingBindingsTest, SortingOrderIsStoredInSixteenBits)
         EXPECT_EQ(renderer->get_sortingOrder(), c.read);
         EXPECT_EQ(Native<::Renderer>(renderer).GetSortingOrder(), c.read);
     }
+}
+
+// The tag manager's layers as stored data gives them, "Back" drawn before "Default": a name gives its layer's
+// unique ID (an unsigned one past 2^31 reads as the same 32 bits) and its place from "Default" for the sort; an
+// unknown name, a different case or "" gives the default layer.
+TEST_F(RenderingBindingsTest, SortingLayerNamesGiveTheirLayersIDAndUnknownNamesTheDefaultLayer)
+{
+    ObjectTest::ReadStoredSortingLayers(*m_Tags, {{"Back", 7}, {"Default", 0}, {"Front", 3000000000u}});
+    MeshRenderer* renderer = MakeWith<MeshRenderer>("Sprite", ::MeshRenderer::GetClassIDStatic());
+    EXPECT_EQ(renderer->get_sortingLayerID(), 0);
+    struct Case {
+        const char* name;
+        int32_t id;
+        SInt16 place;
+    };
+    const Case kCases[] = {
+        {"Front", int32_t(3000000000u), 1},
+        {"Back", 7, -1},
+        {"Default", 0, 0},
+        {"Back", 7, -1},
+        {"Nowhere", 0, 0},
+        {"Back", 7, -1},
+        {"back", 0, 0},
+        {"Back", 7, -1},
+        {"", 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        renderer->set_sortingLayerName(Text(c.name));
+        EXPECT_EQ(renderer->get_sortingLayerID(), c.id);
+        EXPECT_EQ(Native<::Renderer>(renderer).GetSortingLayerValue(), c.place);
+    }
+    // The ID a name gave sets the same layer back.
+    renderer->set_sortingLayerID(int32_t(3000000000u));
+    EXPECT_EQ(Native<::Renderer>(renderer).GetSortingLayerValue(), 1);
+    renderer->set_sortingLayerName(Text("Front"));
+    EXPECT_EQ(renderer->get_sortingLayerID(), int32_t(3000000000u));
+
+    // Stored layers without "Default" gain it in front: every named layer then sorts after it.
+    ObjectTest::ReadStoredSortingLayers(*m_Tags, {{"Back", 7}});
+    renderer->set_sortingLayerName(Text("Default"));
+    EXPECT_EQ(renderer->get_sortingLayerID(), 0);
+    renderer->set_sortingLayerName(Text("Back"));
+    EXPECT_EQ(Native<::Renderer>(renderer).GetSortingLayerValue(), 1);
 }
 
 TEST_F(RenderingBindingsTest, RendererBoundsAreInWorldSpaceAndEnabledReachesTheComponent)

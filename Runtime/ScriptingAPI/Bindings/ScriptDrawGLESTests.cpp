@@ -4,10 +4,13 @@
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/MatrixStack.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -17,10 +20,12 @@
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -53,10 +58,11 @@ constexpr Pixel kGreen{0, 255, 0, 255};
 constexpr Pixel kBlue{0, 0, 255, 255};
 constexpr Pixel kGrey{40, 80, 120, 255};
 
-// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`.
+// One pass drawing every triangle, positions straight through, around a fragment body that sets `color`; no depth
+// test unless the state says otherwise.
 std::string ShaderSource(const char* name, const std::string& properties, const std::string& binds,
                          const std::string& vertexDecl, const std::string& vertexBody, const std::string& fragmentDecl,
-                         const std::string& fragmentBody)
+                         const std::string& fragmentBody, const std::string& state = "ZTest Always")
 {
     const std::string program = "SubProgram \"gles \" { Bind \"vertex\" Vertex " + binds +
                                 " \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; " + vertexDecl +
@@ -64,8 +70,8 @@ std::string ShaderSource(const char* name, const std::string& properties, const 
                                 " }\n#endif\n#ifdef FRAGMENT\nout lowp vec4 fragColor; " + fragmentDecl +
                                 "\nvoid main() { lowp vec4 color; " + fragmentBody +
                                 " fragColor = color; }\n#endif\n\" }\n";
-    return std::string("Shader \"") + name + "\" { Properties { " + properties +
-           " } SubShader { Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
+    return std::string("Shader \"") + name + "\" { Properties { " + properties + " } SubShader { Pass { " + state +
+           " ZWrite Off Cull Off Program \"vp\" { " + program + " } } } }";
 }
 
 // Vertex colour times the texel.
@@ -90,6 +96,7 @@ Transil::Array<T>* ArrayOf(const std::vector<T>& values)
 
 class ScriptDrawGLESTest : public GLESRenderTest {
 protected:
+    explicit ScriptDrawGLESTest(int api = 3) : GLESRenderTest(api) {}
     void SetUp() override
     {
         GLESRenderTest::SetUp();
@@ -108,15 +115,22 @@ protected:
     }
     void TearDown() override
     {
+        GetGraphicsCaps() = m_SavedCaps;
         if (m_Ready) {
             Bindings::CurrentImmediatePass() = Bindings::ImmediatePass{};
+            ::RenderTexture::SetActive(nullptr, 0, -1, 0);
             // What the tests made, materials first; the scripts' managers go with the scripts.
-            for (int classID : {Vexil::Material::GetClassIDStatic(), Shader::GetClassIDStatic(),
-                                ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()}) {
+            for (int classID :
+                 {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(), ::Mesh::GetClassIDStatic(),
+                  ::Texture2D::GetClassIDStatic(), ::RenderTexture::GetClassIDStatic()}) {
                 std::vector<::Object*> made;
                 FindObjectsOfType(classID, &made, false);
                 for (::Object* object : made)
                     DeleteObject(object);
+            }
+            if (m_Mapper != nullptr) {
+                GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+                DeleteObject(m_Mapper);
             }
             Tessary::DestroyGlobalProperties();
             m_Scripts.TearDown();
@@ -158,14 +172,70 @@ protected:
         return *material;
     }
 
+    // With a live argument buffer, as a script would call it.
+    void ExpectIndirectDrawRefused()
+    {
+        EXPECT_FALSE(GetGraphicsCaps().hasComputeShaders);
+        auto* arguments = Transil::New<ComputeBuffer>(4, 4, 0);
+        arguments->SetData(ArrayOf<int32_t>({3, 1, 0, 0}));
+        ClearToBlack();
+        const SInt32 drawCalls = Device().GetFrameStats().drawCalls;
+        LogCapture log;
+        Graphics::DrawProceduralIndirect(MeshTopology::Triangles, arguments, 0);
+        EXPECT_NE(log.Stop().find("Can't do indirect Graphics.DrawProcedural"), std::string::npos);
+        EXPECT_EQ(Device().GetFrameStats().drawCalls, drawCalls);
+        EXPECT_EQ(At(0.0f, 0.0f), kBlack);
+        arguments->Dispose();
+    }
+    // The pixel of the active render texture, y from the bottom.
+    Pixel TexelOf(RenderTexture* target, int x, int y)
+    {
+        RenderTexture::set_active(target);
+        return ReadPixel(x, y);
+    }
+    // "Hidden/BlitCopy", the default blit material's shader, found by name as in the player.
+    void MapBlitCopyShader()
+    {
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        ::Shader* copy = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-BlitCopy.shader"));
+        m_Mapper->AddShader(copy, copy->GetDeclaredName());
+    }
+
     struct Scripts : LifecycleTest::ScriptBehaviourTest {
         void TestBody() override {}
         using ScriptBehaviourTest::SetUp;
         using ScriptBehaviourTest::TearDown;
     };
     Scripts m_Scripts;
+    ScriptMapper* m_Mapper = nullptr;
+    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     bool m_Ready = false;
 };
+
+class ScriptDrawGLES2Test : public ScriptDrawGLESTest {
+protected:
+    ScriptDrawGLES2Test() : ScriptDrawGLESTest(2) {}
+};
+
+// A blit material of passes over the source texture: each pass's state, then its fragment body setting `color`
+// from `texel`. Positions are the blit's unit quad under its orthographic projection.
+std::string BlitShader(const char* name, const std::vector<std::pair<std::string, std::string>>& passes)
+{
+    std::string shader =
+        std::string("Shader \"") + name + "\" { Properties { _MainTex (\"Tex\", 2D) = \"white\" {} } SubShader { ";
+    for (const auto& [state, body] : passes)
+        shader += "Pass { ZTest Always ZWrite Off Cull Off " + state +
+                  " Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0 "
+                  "\"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; in highp vec4 "
+                  "_glesMultiTexCoord0; uniform highp mat4 glstate_matrix_mvp; out highp vec2 uv;\nvoid main() { "
+                  "gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n#endif\n#ifdef "
+                  "FRAGMENT\nuniform sampler2D _MainTex; in highp vec2 uv; out lowp vec4 fragColor;\nvoid main() { "
+                  "lowp vec4 texel = texture(_MainTex, uv); lowp vec4 color; " +
+                  body + " fragColor = color; }\n#endif\n\" } } } ";
+    return shader + "} }";
+}
 
 // A full-screen quad over the red | green texture: the UVs pick the texels and the vertex colours tint them.
 TEST_F(ScriptDrawGLESTest, ScriptMeshWithVertexColoursAndAScriptTextureDrawsExactly)
@@ -248,6 +318,47 @@ TEST_F(ScriptDrawGLESTest, GLQuadsDrawWithThePassSetBeforeBegin)
     Device().SetViewport(0, 0, Device().GetCurrentTargetWidth(), Device().GetCurrentTargetHeight());
     GL::Clear(false, true, Color{0, 0, 1, 1});
     EXPECT_EQ(At(-0.5f, 0.0f), kBlue);
+}
+
+// Clears from script touch only what they are asked to: GL.Clear's colour and depth (to the depth given), and
+// the skybox clear's depth, which keeps the colour since no skybox material exists to draw. Each starts from red
+// at depth 0; a depth-tested green quad at depth 0.5 (0.75 in the buffer) then shows the depth left behind.
+TEST_F(ScriptDrawGLESTest, ScriptClearsTouchOnlyTheBuffersAsked)
+{
+    Vexil::Material* material = Vexil::Material::CreateWithShader(
+        MaterialTest::MakeShader(ShaderSource("Test/DepthTestedGreen", "", "", "", "", "",
+                                              "color = vec4(0.0, 1.0, 0.0, 1.0);", "ZTest LEqual")),
+        0);
+    Mesh* quad = Transil::New<Mesh>();
+    quad->set_vertices(ArrayOf<Vector3>({{-1, -1, 0.5f}, {1, -1, 0.5f}, {1, 1, 0.5f}, {-1, 1, 0.5f}}));
+    quad->set_triangles(ArrayOf<int32_t>({0, 1, 2, 0, 2, 3}));
+    // Clears cover the viewport: the whole target here.
+    Device().SetViewport(0, 0, Device().GetCurrentTargetWidth(), Device().GetCurrentTargetHeight());
+    const Color blue{0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        void (*clear)(const Color&);
+        Pixel afterClear;
+        bool quadDrawn;
+    };
+    const Case kCases[] = {
+        {"GL.Clear depth", [](const Color& c) { GL::Clear(true, false, c); }, kRed, true},
+        {"GL.Clear colour", [](const Color& c) { GL::Clear(false, true, c); }, kBlue, false},
+        {"GL.Clear both to depth 0.8", [](const Color& c) { GL::Clear(true, true, c, 0.8f); }, kBlue, true},
+        {"GL.Clear both to depth 0.7", [](const Color& c) { GL::Clear(true, true, c, 0.7f); }, kBlue, false},
+        {"skybox, depth", [](const Color&) { GL::ClearWithSkybox(true, nullptr); }, kRed, true},
+        {"skybox, no depth", [](const Color&) { GL::ClearWithSkybox(false, nullptr); }, kRed, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const float red[4] = {1, 0, 0, 1};
+        Device().Clear(kGfxClearColor | kGfxClearDepth, red, 0.0f, 0);  // nothing passes a depth of 0
+        c.clear(blue);
+        EXPECT_EQ(At(0.0f, 0.0f), c.afterClear);
+        SetPass(*material);
+        Graphics::DrawMeshNow(quad, Matrix4x4::get_identity());
+        EXPECT_EQ(At(0.0f, 0.0f), c.quadDrawn ? kGreen : c.afterClear);
+    }
 }
 
 // The stacks hold 16 levels, the bottom one included: pushes past that and pops below it are logged and change
@@ -352,6 +463,90 @@ TEST_F(ScriptDrawGLESTest, ComputeBuffersOwnTheirRecordUntilDisposed)
     buffer->Release();  // a second disposal does nothing
     EXPECT_EQ(raised([&] { buffer->SetData(Transil::Array<float>::New(16)); }),
               "System.NullReferenceException: GetRef");
+}
+
+// Graphics.Blit from script into a script-made render texture: the default copy material keeps every texel, a
+// material runs all its passes in order, and a pass number only that pass. The 2 x 1 source is point-sampled
+// over the 16 x 8 target, so each half holds one texel's colour, exactly.
+TEST_F(ScriptDrawGLESTest, BlitCopiesIntoARenderTextureWithTheCopyMaterialOrAMaterialsPasses)
+{
+    MapBlitCopyShader();
+    Texture2D* source = RedGreenTexture();
+    auto* target = Transil::New<RenderTexture>(16, 8, 0);
+    // Pass 0 swaps red and blue; pass 1 writes only red, at full.
+    auto* material = static_cast<Material*>(Transil::NewObject(Material::StaticClass()));
+    material->CtorShader(static_cast<Shader*>(GetOrCreateScriptingObject(MaterialTest::MakeShader(
+        BlitShader("Test/BlitPasses", {{"", "color = texel.bgra;"}, {"ColorMask R", "color = vec4(1.0);"}})))));
+    struct Case {
+        const char* name;
+        Material* material;
+        int32_t pass;
+        Pixel left, right;
+    };
+    constexpr Pixel kMagenta{255, 0, 255, 255}, kYellow{255, 255, 0, 255};
+    const Case kCases[] = {
+        {"the copy material", nullptr, 0, kRed, kGreen},
+        {"every pass", material, -1, kMagenta, kYellow},
+        {"pass 0", material, 0, kBlue, kGreen},
+        {"pass 1 over black", material, 1, kRed, kRed},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Graphics::SetRenderTarget(target);
+        GL::Clear(false, true, Color{0, 0, 0, 1});
+        LogCapture log;
+        if (c.material == nullptr)
+            Graphics::Blit(source, target);
+        else if (c.pass < 0)
+            Graphics::Blit(source, target, c.material);
+        else
+            Graphics::Blit(source, target, c.material, c.pass);
+        EXPECT_EQ(log.Stop(), "");
+        for (int y : {0, 4, 7}) {
+            EXPECT_EQ(TexelOf(target, 0, y), c.left);
+            EXPECT_EQ(TexelOf(target, 7, y), c.left);
+            EXPECT_EQ(TexelOf(target, 8, y), c.right);
+            EXPECT_EQ(TexelOf(target, 15, y), c.right);
+        }
+    }
+
+    // A null material is refused and leaves the target as it was.
+    Graphics::SetRenderTarget(target);
+    GL::Clear(false, true, Color{0, 0, 0, 1});
+    LogCapture log;
+    Graphics::Blit(source, target, nullptr);
+    EXPECT_NE(log.Stop().find("Graphics.Blit: material is null"), std::string::npos);
+    EXPECT_EQ(TexelOf(target, 4, 4), kBlack);
+}
+
+// Neither OpenGL ES device draws indirectly: the call says so and leaves the target and the draw count as they
+// were.
+TEST_F(ScriptDrawGLESTest, IndirectProceduralDrawsAreRefusedOnOpenGLES3) { ExpectIndirectDrawRefused(); }
+
+TEST_F(ScriptDrawGLES2Test, IndirectProceduralDrawsAreRefusedOnOpenGLES2) { ExpectIndirectDrawRefused(); }
+
+// A device that could draw indirectly is handed only a live buffer, and counts the draw.
+TEST_F(ScriptDrawGLESTest, AnIndirectDrawNeedsALiveArgumentBuffer)
+{
+    GetGraphicsCaps().hasComputeShaders = GetGraphicsCaps().hasIndirectDraw = true;
+    auto* live = Transil::New<ComputeBuffer>(4, 4, 0);
+    auto* disposed = Transil::New<ComputeBuffer>(4, 4, 0);
+    disposed->Dispose();
+    struct Case {
+        const char* name;
+        ComputeBuffer* buffer;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"null", nullptr, false}, Case{"disposed", disposed, false}, Case{"live", live, true}}) {
+        SCOPED_TRACE(c.name);
+        const SInt32 drawCalls = Device().GetFrameStats().drawCalls;
+        LogCapture log;
+        Graphics::DrawProceduralIndirect(MeshTopology::Triangles, c.buffer, 0);
+        const std::string text = log.Stop();
+        EXPECT_EQ(text.find("Graphics.DrawProcedural with invalid buffer") != std::string::npos, !c.drawn) << text;
+        EXPECT_EQ(Device().GetFrameStats().drawCalls, drawCalls + (c.drawn ? 1 : 0));
+    }
+    live->Dispose();
 }
 
 }  // namespace
