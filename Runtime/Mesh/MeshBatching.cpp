@@ -24,7 +24,8 @@ struct BatchSource {
     bool additionalStreams = false;
 };
 
-BatchSource SourceOf(BaseRenderer& renderer)
+// Asked of every entry of a batch: kept inline in its loops.
+__attribute__((always_inline)) inline BatchSource SourceOf(BaseRenderer& renderer)
 {
     BatchSource source;
     if (renderer.GetRendererType() == kRendererMesh) {
