@@ -1,10 +1,12 @@
 #include "Classes/ShellEarlyInit.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/ExceptionLogging.h"
+#include "Classes/Vexil/Sensors.h"
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <cctype>
@@ -68,4 +70,7 @@ void ShellEarlyInit()
     InstallViewHandlingHooks();
     InstallVexilViewHooks();
     InstallDisplayManagerHooks();
+    InstallKeyboardHooks();
+    InstallSensorHooks();
+    LoadGameControllerFramework();
 }

@@ -2,10 +2,12 @@
 // activation, one repaint per tick, and the engine's three callbacks into the shell.
 #include "Classes/VexilAppController.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/Vexil/DeviceSettings.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Classes/Vexil/DisplaySurfaceMTL.h"
 #include "Platform/iOS/AssertionHandler.h"
 #include "Platform/iOS/DisplayLink.h"
 #include "Platform/iOS/GLESContext.h"
@@ -25,14 +27,31 @@ bool s_APISelected = false;  // SelectRenderingAPI ran, whatever it found
 int32_t s_SelectedAPI = 0;
 std::string s_SelectionFailure;
 std::shared_ptr<iOS::GLESContext> s_StartupEAGLContext;
+// The Metal framework as the process found it: nothing at run time on this machine; tests put the stand-in's
+// bundle and device here (SetMetalFrameworkForTests).
+MTL::Ref<MTL::Bundle> s_MetalBundle;
+MTL::Ref<MTL::Device> s_MetalDevice;
+MTL::Ref<MTL::Bundle> s_AvailableMetalBundle;
+MTL::Ref<MTL::Device> s_AvailableMetalDevice;
 
 }  // namespace
 
 int32_t VexilSelectedRenderingAPI() { return s_SelectedAPI; }
 const char* VexilRenderingAPIFailure() { return s_SelectionFailure.c_str(); }
 
-// There is no Metal framework bundle here, so Metal is never chosen.
-bool TryCreateMetalDevice() { return false; }
+// The framework is looked up at run time; there is none on this machine, so Metal is never chosen there.
+bool TryCreateMetalDevice()
+{
+    s_MetalBundle = s_AvailableMetalBundle;
+    s_MetalDevice = s_MetalBundle ? s_AvailableMetalDevice : nullptr;
+    return s_MetalDevice != nullptr;
+}
+
+void SetMetalFrameworkForTests(MTL::Bundle* bundle, MTL::Device* device)
+{
+    s_AvailableMetalBundle = MTL::Ref<MTL::Bundle>::Retained(bundle);
+    s_AvailableMetalDevice = MTL::Ref<MTL::Device>::Retained(device);
+}
 
 bool TryCreateEAGLContext(int32_t api)
 {
@@ -42,8 +61,9 @@ bool TryCreateEAGLContext(int32_t api)
 }
 
 iOS::GLESContext* GetStartupEAGLContext() { return s_StartupEAGLContext.get(); }
-void* GetMetalBundle() { return nullptr; }
-void* GetMetalDevice() { return nullptr; }
+MTL::Bundle* GetMetalBundle() { return s_MetalBundle.get(); }
+MTL::Device* GetMetalDevice() { return s_MetalDevice.get(); }
+MTL::CommandQueue* GetMetalCommandQueue() { return GetMainDisplayCommandQueue(); }
 
 void VexilAppController::SelectRenderingAPI()
 {
@@ -122,8 +142,10 @@ void VexilAppController::Repaint()
 
 void VexilAppController::CallbackGfxInited()
 {
-    // Metal is never selected here, so the OpenGL ES capabilities are the only ones.
-    InitRenderingGLES();
+    if (s_SelectedAPI == apiMetal)
+        InitRenderingMTL();
+    else
+        InitRenderingGLES();
     renderingReady = true;
     ShouldAttachRenderDelegate();
     if (m_RenderDelegate != nullptr && m_MainDisplay != nullptr)
@@ -208,6 +230,10 @@ void InstallRenderingHooks()
                 if (height != nullptr)
                     *height = h;
             },
+        .getMetalDevice = GetMetalDevice,
+        .getMetalBundle = GetMetalBundle,
+        .getMetalCommandQueue = GetMetalCommandQueue,
+        .displayManagerStartFrameRendering = StartFrameRenderingOnMainDisplay,
     });
 }
 
@@ -219,4 +245,9 @@ void ResetShellState()
     s_SelectedAPI = 0;
     s_SelectionFailure.clear();
     s_StartupEAGLContext.reset();
+    ResetKeyboardForTests();
+    s_MetalBundle = nullptr;
+    s_MetalDevice = nullptr;
+    s_AvailableMetalBundle = nullptr;
+    s_AvailableMetalDevice = nullptr;
 }

@@ -1,8 +1,10 @@
 #include "Classes/VexilAppController.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/Vexil/DisplayManager.h"
 #include "Classes/Vexil/FrameLimit.h"
+#include "Classes/Vexil/Sensors.h"
 #include "Platform/iOS/AssertionHandler.h"
 #include "Platform/iOS/Bundle.h"
 #include "Platform/iOS/Device.h"
@@ -103,6 +105,7 @@ bool VexilAppController::DidFinishLaunching(iOS::Application& app)
         m_MainDisplay->CreateWithWindowAndView(m_Window.get(), m_VexilView.get());
     CreateUI();
     PreStartVexil();
+    KeyboardDelegate::Initialize();
     return true;
 }
 
@@ -156,6 +159,7 @@ void VexilAppController::WillEnterForeground(iOS::Application& app)
 void VexilAppController::WillTerminate(iOS::Application& app)
 {
     ConsolePrintf("-> applicationWillTerminate()\n");
+    StopMotionSensors();
     VexilShutdownEngine();
 }
 

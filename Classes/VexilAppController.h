@@ -18,6 +18,11 @@ class VexilView;
 struct RenderingSurfaceParams;
 struct VexilDisplaySurfaceBase;
 struct VexilFrameStats;
+namespace MTL {
+class Bundle;
+class CommandQueue;
+class Device;
+}  // namespace MTL
 namespace iOS {
 class DisplayLink;
 class GLESContext;
@@ -150,9 +155,13 @@ void RenderOneFrame();
 // The main display's rendering started; its default rendering size in pixels.
 void InitMainDisplayRendering(int32_t* width, int32_t* height);
 iOS::GLESContext* GetStartupEAGLContext();
-void* GetMetalBundle();  // Metal is not on this platform: always null
-void* GetMetalDevice();
+// The Metal framework's bundle and the device made from it when Metal was selected; null at run time (the
+// framework is not on this platform). Tests make the stand-in's available first.
+MTL::Bundle* GetMetalBundle();
+MTL::Device* GetMetalDevice();
+MTL::CommandQueue* GetMetalCommandQueue();  // the main display's surface's
 bool TryCreateMetalDevice();
+void SetMetalFrameworkForTests(MTL::Bundle* bundle, MTL::Device* device);
 bool TryCreateEAGLContext(int32_t api);
 
 // The view controllers' notifications, for objects that want them; every method optional.

@@ -14,6 +14,7 @@
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     RegisterGraphicsDeviceModule();
     RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
+    NotificationStaticInit();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

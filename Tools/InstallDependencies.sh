@@ -15,6 +15,8 @@ packages=(
   rapidjson-dev
   libssl-dev
   libcurl4-openssl-dev
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  lzma-dev liblzma-dev nettle-dev
 )
 
 missing=()

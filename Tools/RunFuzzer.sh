@@ -4,7 +4,8 @@
 #   Tools/RunFuzzer.sh [target] [seconds]      target: SerializedFileFuzzer (the default), MainDataFuzzer,
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
-#                                              TextureKitFuzzer or URLResponseFuzzer;
+#                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
+#                                              WebArchiveFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -55,10 +56,18 @@ case "$target" in
     executable="$build/Platform/iOS/URLResponseFuzzer"
     helpers=()
     ;;
+  FontFaceFuzzer)
+    executable="$build/Platform/iOS/FontFaceFuzzer"
+    helpers=()
+    ;;
+  WebArchiveFuzzer)
+    executable="$build/Runtime/Serialization/Persistence/WebArchiveFuzzer"
+    helpers=()
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -137,6 +146,10 @@ case "$target" in
   ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
+  # The installed fonts (the inputs are cut to their first 64 KiB, which damages them usefully).
+  FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
+  # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
+  WebArchiveFuzzer) cp "$root"/Runtime/Serialization/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.

@@ -8,6 +8,8 @@ cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # The leak checker's list of system-library leaks (children the tests start inherit it).
 export LSAN_OPTIONS="suppressions=$root/Tools/LeakSuppressions.txt:print_suppressions=0"
+# The thread sanitizer's reports inside the GL driver (Mesa's own threads), and only those.
+export TSAN_OPTIONS="suppressions=$root/Tools/ThreadSuppressions.txt"
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(asan tsan)
 for preset in "${presets[@]}"; do
@@ -15,13 +17,17 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
-              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests ShadersTests TessaryTests
-              RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit)$"
+              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests
+              TessaryTests RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
+              PlatformMetalTests SerializedFileToolTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
     candidates+=(VexilPlayer BuiltinData)
+    # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
+    # then can't name (or suppress) them.
+    exclude='^WindowTest\.'
   else
     exclude='^VexilPlayer\.'
   fi
@@ -33,10 +39,4 @@ for preset in "${presets[@]}"; do
   done
   cmake --build "build/$preset" -j "$(nproc)" --target "${targets[@]}"
   ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L "$labels" -E "$exclude"
-  # Of the platform stand-in, the URL loading: its transfer thread, the responses it parses and the loopback
-  # server of its tests (its window and context tests stay out).
-  if grep -q "^PlatformiOSTests:" <<<"$known"; then
-    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure -L '^PlatformiOS$' \
-      -R '^(URL[A-Za-z]*|VexilWWWConnection)\.'
-  fi
 done

@@ -10,9 +10,11 @@
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
+#include "Runtime/Shaders/Tessary/Program.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
 #include <GLES3/gl3.h>
@@ -232,8 +234,108 @@ void BM_BareGLDraw(benchmark::State& state)
 }
 BENCHMARK(BM_BareGLDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same draws written by the threaded client and replayed by its worker thread on the rig's device. The
+// client stays for the process: between runs it lends the context back to this thread and the rig's device is
+// the installed one again.
+struct ThreadedRig {
+    GfxDeviceClient* client = nullptr;
+    GfxDevice* real = nullptr;
+    std::unique_ptr<Tessary::SubProgram> program;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    std::vector<std::unique_ptr<Tessary::PropertySheet>> sheets;
+    bool ok = false;
+
+    static GfxDevice* s_Real;
+
+    ThreadedRig()
+    {
+        if (!Rig().ok)
+            return;
+        s_Real = real = GetGfxDeviceGLES();
+        client = static_cast<GfxDeviceClient*>(
+            CreateClientGfxDevice(kGfxRendererOpenGLES30, kGfxClientThreaded, [](SInt32, bool) { return s_Real; }));
+        if (client == nullptr)
+            return;
+        const float quad[] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, -0.1f, 0.1f, 0, 0.1f, 0.1f, 0};
+        const UInt16 triangles[] = {0, 2, 1, 2, 3, 1};
+        vertices = client->CreateVertexBuffer();
+        indices = client->CreateIndexBuffer();
+        client->UpdateVertexBuffer(vertices, 0, 1, sizeof(quad), quad, 0);
+        client->UpdateIndexBuffer(indices, 0, 1, sizeof(triangles), triangles, 0);
+        ChannelInfoArray layout{};
+        layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        declaration = client->GetVertexDeclaration(layout);
+        program =
+            std::make_unique<Tessary::SubProgram>(ShaderKeywordSet(), kTwoColorProgramSource, "TwoColor", nullptr);
+        program->EnsureGpuProgram();
+        for (int i = 0; i < 256; ++i) {
+            const float shade = float(i) / 255.0f;
+            sheets.push_back(std::make_unique<Tessary::PropertySheet>());
+            sheets.back()->SetVector(FastPropertyName::FromString("_ColorA"), Vector4f(shade, 0, 0, 0.5f));
+            sheets.back()->SetVector(FastPropertyName::FromString("_ColorB"), Vector4f(0, 1.0f - shade, 0, 0.5f));
+        }
+        client->FinishRendering();
+        ok = program->GetGpuProgram() != nullptr;
+        Lend();
+    }
+    // The context back to this thread and the rig's device installed, for the other benchmarks.
+    void Lend()
+    {
+        client->AcquireContext();
+        SetGfxDevice(real);
+        PublishBuiltinShaderParamValues(&real->GetBuiltinParamValues());
+    }
+    void Take()
+    {
+        SetGfxDevice(client);
+        PublishBuiltinShaderParamValues(&client->GetBuiltinParamValues());
+        client->ReleaseContext();
+    }
+};
+GfxDevice* ThreadedRig::s_Real = nullptr;
+
+void BM_ThreadedFrontDraw(benchmark::State& state)
+{
+    if (!RigReady(state))
+        return;
+    static ThreadedRig* rig = new ThreadedRig();
+    if (!rig->ok) {
+        state.SkipWithError("no threaded front");
+        return;
+    }
+    GfxDeviceClient& client = *rig->client;
+    rig->Take();
+    const DeviceBlendState* blend = client.CreateBlendState(GfxBlendStateDesc());
+    const DeviceDepthState* depthState = client.CreateDepthState(GfxDepthStateDesc());
+    const DeviceRasterState* raster = client.CreateRasterState(GfxRasterStateDesc());
+    ShaderChannelAssignment channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    Tessary::SubProgram* programs[kShaderTypeCount] = {};
+    programs[kShaderVertex] = rig->program.get();
+    RunDraws(
+        state,
+        [&](int i) {
+            client.SetBlendState(blend, 0.0f);
+            client.SetDepthState(depthState);
+            client.SetRasterState(raster);
+            client.SetShadersMainThread(programs, rig->sheets[size_t(i % 256)].get());
+            const VertexStreamSource stream{rig->vertices, 12};
+            DrawBuffersRange range;
+            range.indexCount = 6;
+            range.vertexCount = 4;
+            client.DrawBuffers(rig->indices, &stream, 1, &range, 1, rig->declaration, channels);
+        },
+        [&] { client.FinishRendering(); });
+    rig->Lend();
+}
+BENCHMARK(BM_ThreadedFrontDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // At least a third of the bare draws per second: at most three times the time.
 VEXIL_BENCHMARK_RATIO("BM_DeviceDraw/1000", "BM_BareGLDraw/1000", 3.0);
 VEXIL_BENCHMARK_RATIO("BM_DeviceDrawFixedFunction/1000", "BM_BareGLDraw/1000", 3.0);
+// Behind the front the same draws cost at most half as much again: the stream and the thread hand-off.
+VEXIL_BENCHMARK_RATIO("BM_ThreadedFrontDraw/1000", "BM_DeviceDraw/1000", 1.5);
 
 }  // namespace

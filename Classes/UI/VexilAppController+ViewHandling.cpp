@@ -3,6 +3,7 @@
 #include "Classes/VexilAppController.h"
 
 #include "Classes/UI/Internal/OrientationSupport.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VexilView.h"
 #include "Classes/UI/VexilViewControllerBase.h"
@@ -185,6 +186,7 @@ void VexilAppController::OrientInterface(int64_t orientation)
         return;
     if (appReady)
         VexilFinishRendering();
+    KeyboardDelegate::StartReorientation();
     iOS::Transaction::Begin();
     const int64_t old = m_CurOrientation;
     InterfaceWillChangeOrientationTo(orientation);
@@ -193,6 +195,7 @@ void VexilAppController::OrientInterface(int64_t orientation)
     if (iOS::Application* app = iOS::Application::Shared())
         app->SetStatusBarOrientation(orientation);
     iOS::Transaction::Commit();
+    KeyboardDelegate::FinishReorientation();
 }
 
 void VexilAppController::OrientVexil(int32_t screenOrientation)

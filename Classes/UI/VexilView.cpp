@@ -220,11 +220,13 @@ void VexilView::TouchesMoved(const iOS::TouchSet& touches, const iOS::TouchEvent
     VexilTouchesMoved(WrapAll(touches), WrapAll(event.AllTouches()));
 }
 
-Vector2f VexilView::GetBoundsSize() const
+Vector2f TouchBoundsSize(const iOS::View& view)
 {
-    const iOS::Size size = Bounds().size;
+    const iOS::Size size = view.Bounds().size;
     return Vector2f(static_cast<float>(size.width), static_cast<float>(size.height));
 }
+
+Vector2f VexilView::GetBoundsSize() const { return TouchBoundsSize(*this); }
 
 void InstallVexilViewHooks()
 {

@@ -50,5 +50,8 @@ private:
     bool m_RecreateView = false;
 };
 
+// A view's bounds size as the touch table measures views (points); the shell's other touch views use it too.
+Vector2f TouchBoundsSize(const iOS::View& view);
+
 // Fills the platform layer's getMainView with the controller's game view.
 void InstallVexilViewHooks();

@@ -1,6 +1,7 @@
 #include "Classes/Vexil/DisplayManager.h"
 
 #include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Classes/Vexil/DisplaySurfaceMTL.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/Screen.h"
@@ -43,14 +44,20 @@ DisplayConnection::DisplayConnection(iOS::Screen* screen) : m_Screen(screen)
 
 DisplayConnection::~DisplayConnection()
 {
-    if (VexilDisplaySurfaceGLES* surface = m_Surface.get()) {
+    if (VexilDisplaySurfaceMTL* surface = SurfaceMTL()) {
+        ReleaseSystemBuffersMTL(surface);
+        ReleaseTargetBuffersMTL(surface);
+        ReleaseDepthBufferMTL(surface);
+        ReleaseEngineSurfacesMTL(surface);
+        surface->layer = nullptr;
+    } else if (VexilDisplaySurfaceGLES* surface = SurfaceGLES()) {
         ReleaseSystemBuffersGLES(surface);
         ReleaseTargetBuffersGLES(surface);
         ReleaseDepthBufferGLES(surface);
         ReleaseEngineSurfacesGLES(surface);
         surface->layer = nullptr;
-        m_Surface.reset();
     }
+    m_Surface.reset();
     m_View = nullptr;
     m_Window = nullptr;
     m_OwnedView.reset();
@@ -108,8 +115,20 @@ void DisplayConnection::InitRendering()
     if (m_Surface != nullptr)
         return;
     SInt32 api = SelectedAPI();
-    if (api == apiMetal)
-        return;  // no Metal on this machine: no Metal surface record either
+    if (api == apiMetal) {
+        // Selected only when the shell has a Metal device (never at run time here). The layer stands for the
+        // view's Metal layer; the queue is the display's, the device takes its command buffers from the main one.
+        MTL::Device* device = GetPlatformRenderingHooks().getMetalDevice();
+        if (device == nullptr)
+            return;
+        auto surface = std::make_unique<VexilDisplaySurfaceMTL>();
+        surface->layer = MTL::Ref<MTL::MetalLayer>::Adopt(new MTL::MetalLayer);
+        surface->device = MTL::Ref<MTL::Device>::Retained(device);
+        surface->commandQueue = device->newCommandQueue();
+        surface->api = api;
+        m_Surface = std::move(surface);
+        return;
+    }
     auto surface = std::make_unique<VexilDisplaySurfaceGLES>();
     surface->layer = m_View != nullptr ? &m_View->GetLayer() : nullptr;
     surface->context = CreateSharedEAGLContext(GetPlatformRenderingHooks().getStartupEAGLContext(), 0);
@@ -120,7 +139,7 @@ void DisplayConnection::InitRendering()
 void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
 {
     InitRendering();
-    VexilDisplaySurfaceGLES* surface = m_Surface.get();
+    VexilDisplaySurfaceBase* surface = m_Surface.get();
     if (surface == nullptr)
         return;
 
@@ -150,17 +169,30 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     surface->useCVTextureCache = params.useCVTextureCache;
     surface->srgb = params.srgb;
 
-    bool systemRecreated = sizeChanged || surface->systemFB == 0;
+    if (VexilDisplaySurfaceMTL* metal = SurfaceMTL()) {
+        // Between frames there is no drawable texture: every re-creation sets the layer up and binds again.
+        const bool systemRecreated = sizeChanged || !metal->systemColorRB;
+        if (systemRecreated)
+            SetUpSystemBuffersMTL(metal);
+        if (colorChanged || !metal->depthRB)
+            SetUpTargetBuffersMTL(metal);
+        if (depthChanged || !metal->depthRB)
+            SetUpDepthBufferMTL(metal);
+        BindEngineSurfacesMTL(metal);
+        return;
+    }
+    VexilDisplaySurfaceGLES* gles = SurfaceGLES();
+    bool systemRecreated = sizeChanged || gles->systemFB == 0;
     if (systemRecreated)
-        SetUpSystemBuffersGLES(surface);
+        SetUpSystemBuffersGLES(gles);
     if (colorChanged)
-        SetUpTargetBuffersGLES(surface);
+        SetUpTargetBuffersGLES(gles);
     if (depthChanged)
-        SetUpDepthBufferGLES(surface);
+        SetUpDepthBufferGLES(gles);
     // A new depth buffer needs new handles too: the old depth handle names a deleted renderbuffer (or is the
     // placeholder of none), and the device's framebuffer record would keep it.
     if (systemRecreated || colorChanged || depthChanged)
-        BindEngineSurfacesGLES(surface);
+        BindEngineSurfacesGLES(gles);
 }
 
 void DisplayConnection::RequestRenderingResolution(iOS::Size size)
@@ -171,11 +203,16 @@ void DisplayConnection::RequestRenderingResolution(iOS::Size size)
 
 void DisplayConnection::Present()
 {
-    VexilDisplaySurfaceGLES* surface = m_Surface.get();
+    VexilDisplaySurfaceBase* surface = m_Surface.get();
     if (surface == nullptr)
         return;
-    PreparePresentGLES(surface);
-    PresentGLES(surface);
+    if (VexilDisplaySurfaceMTL* metal = SurfaceMTL()) {
+        PreparePresentMTL(metal);
+        PresentMTL(metal);
+    } else {
+        PreparePresentGLES(SurfaceGLES());
+        PresentGLES(SurfaceGLES());
+    }
     if (!m_NeedRecreateSurface)
         return;
     RenderingSurfaceParams params = {
@@ -194,7 +231,13 @@ VexilDisplaySurfaceGLES* DisplayConnection::SurfaceGLES() const
         RaiseAssertion("_surface->api != apiMetal", __LINE__);
         std::abort();
     }
-    return m_Surface.get();
+    return static_cast<VexilDisplaySurfaceGLES*>(m_Surface.get());
+}
+
+VexilDisplaySurfaceMTL* DisplayConnection::SurfaceMTL() const
+{
+    return m_Surface != nullptr && m_Surface->api == apiMetal ? static_cast<VexilDisplaySurfaceMTL*>(m_Surface.get())
+                                                              : nullptr;
 }
 
 // ---- DisplayManager ----
@@ -286,14 +329,33 @@ void DisplayManager::PrepareFrameRendering()
 {
     if (m_MainDisplay == nullptr)
         return;
-    if (VexilDisplaySurfaceGLES* surface = m_MainDisplay->SurfaceGLES())
+    if (VexilDisplaySurfaceMTL* metal = m_MainDisplay->SurfaceMTL())
+        PrepareFrameMTL(metal);
+    else if (VexilDisplaySurfaceGLES* surface = m_MainDisplay->SurfaceGLES())
         PrepareFrameGLES(surface);
 }
 
 // The begin-frame, end-frame and teardown steps are Metal's; OpenGL ES has nothing to do in them.
-void DisplayManager::StartFrameRendering() {}
+void DisplayManager::StartFrameRendering()
+{
+    EnumerateDisplaysWithBlock([](DisplayConnection& connection) {
+        if (VexilDisplaySurfaceMTL* metal = connection.SurfaceMTL())
+            BeginDisplayFrameMTL(metal);
+    });
+}
 
-void DisplayManager::TeardownRendering() {}
+void DisplayManager::TeardownRendering()
+{
+    bool metal = false;
+    EnumerateDisplaysWithBlock([&metal](DisplayConnection& connection) {
+        if (VexilDisplaySurfaceMTL* surface = connection.SurfaceMTL()) {
+            EndDisplayFrameMTL(surface);
+            metal = true;
+        }
+    });
+    if (metal)
+        TeardownFrameMTL();
+}
 
 void DisplayManager::Present()
 {
@@ -363,7 +425,9 @@ void EnsureDisplayReady(DisplayConnection* connection)
         return;
     if (connection->View() == nullptr)
         connection->CreateView(true);
-    VexilDisplaySurfaceGLES* surface = connection->SurfaceGLES();
+    if (VexilDisplaySurfaceMTL* metal = connection->SurfaceMTL(); metal != nullptr && metal->renderDepthBuffer)
+        return;
+    VexilDisplaySurfaceGLES* surface = connection->SurfaceMTL() ? nullptr : connection->SurfaceGLES();
     if (surface != nullptr && surface->systemFB != 0)
         return;
     RenderingSurfaceParams params = {0, -1, -1, 0, VexilDepthAndStencilDisabled() ? 1 : 0, 0};
@@ -374,8 +438,17 @@ void EnsureDisplayReady(DisplayConnection* connection)
 iOS::GLESContext* GetMainDisplayContextGLES()
 {
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-    VexilDisplaySurfaceGLES* surface = main != nullptr ? main->SurfaceGLES() : nullptr;
+    if (main == nullptr || main->SurfaceMTL() != nullptr)
+        return nullptr;
+    VexilDisplaySurfaceGLES* surface = main->SurfaceGLES();
     return surface != nullptr ? surface->context.get() : nullptr;
+}
+
+MTL::CommandQueue* GetMainDisplayCommandQueue()
+{
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    VexilDisplaySurfaceMTL* surface = main != nullptr ? main->SurfaceMTL() : nullptr;
+    return surface != nullptr ? surface->commandQueue.get() : nullptr;
 }
 
 void StartFrameRenderingOnMainDisplay() { DisplayManager::Instance().StartFrameRendering(); }

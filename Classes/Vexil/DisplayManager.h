@@ -15,6 +15,7 @@
 struct RenderSurfaceBase;
 struct VexilDisplaySurfaceBase;
 struct VexilDisplaySurfaceGLES;
+struct VexilDisplaySurfaceMTL;
 namespace iOS {
 class GLESContext;
 class Screen;
@@ -63,6 +64,7 @@ public:
     iOS::Size ScreenSize() const { return m_ScreenSize; }
     VexilDisplaySurfaceBase* Surface() const;
     VexilDisplaySurfaceGLES* SurfaceGLES() const;  // asserts the record is not Metal's
+    VexilDisplaySurfaceMTL* SurfaceMTL() const;    // null unless the record is Metal's
     bool NeedRecreateSurface() const { return m_NeedRecreateSurface; }
     iOS::Size RequestedRenderingSize() const { return m_RequestedRenderingSize; }
 
@@ -73,7 +75,7 @@ private:
     iOS::Window* m_Window = nullptr;
     iOS::View* m_View = nullptr;
     iOS::Size m_ScreenSize;
-    std::unique_ptr<VexilDisplaySurfaceGLES> m_Surface;
+    std::unique_ptr<VexilDisplaySurfaceBase> m_Surface;
     std::unique_ptr<iOS::Window> m_OwnedWindow;  // made by CreateView
     std::unique_ptr<iOS::View> m_OwnedView;
 };
@@ -122,7 +124,11 @@ void DisplayManagerGetRenderBuffers(void* screen, RenderSurfaceBase** color, Ren
 void DisplayManagerSetRenderingResolution(void* screen, int width, int height);
 // Gives the connection a rendering view and a surface of its screen's size when it has none set up.
 void EnsureDisplayReady(DisplayConnection* connection);
-iOS::GLESContext* GetMainDisplayContextGLES();
+iOS::GLESContext* GetMainDisplayContextGLES();  // null under Metal
+namespace MTL {
+class CommandQueue;
+}
+MTL::CommandQueue* GetMainDisplayCommandQueue();  // null unless Metal is selected
 void StartFrameRenderingOnMainDisplay();
 
 // Fills the platform layer's display hooks: the main display's context, and each display's size, buffers and

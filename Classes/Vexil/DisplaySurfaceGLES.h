@@ -22,6 +22,7 @@ enum : int32_t { apiOpenGLES2 = 2, apiOpenGLES3 = 3, apiMetal = 4 };
 
 // Fields shared by the OpenGL ES and Metal forms, zero-filled when made.
 struct VexilDisplaySurfaceBase {
+    virtual ~VexilDisplaySurfaceBase() = default;
     RenderSurfaceBase* renderColorBuffer = nullptr;  // what the engine draws frames into
     RenderSurfaceBase* renderDepthBuffer = nullptr;  // a placeholder when there is no depth buffer
     RenderSurfaceBase* systemColorBuffer = nullptr;  // on-screen colour, only while frames go through a target

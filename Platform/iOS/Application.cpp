@@ -6,6 +6,7 @@
 #include "Platform/iOS/Internal/Video.h"
 #include "Platform/iOS/Log.h"
 #include "Platform/iOS/NotificationCenter.h"
+#include "Platform/iOS/TextInput.h"
 #include "Platform/iOS/View.h"
 
 #include <cstdlib>
@@ -218,10 +219,27 @@ void Application::HandleEvent(const PlatformEvent& event)
         break;
     case EventType::KeyDown:
     case EventType::KeyUp:
+        // A text input being edited takes the keys; the game hears none of them meanwhile.
+        if (DeliverKeyToFirstResponder(event.keyCode, event.type == EventType::KeyDown))
+            break;
         if (m_KeyHandler && event.keyCode != 0)
             m_KeyHandler(event.keyCode, event.type == EventType::KeyDown);
         break;
+    case EventType::TextInput:
+        DeliverTypedText(event.text);
+        break;
+    case EventType::TextEditing:
+        DeliverComposition(event.text);
+        break;
     }
+}
+
+Rect Application::StatusBarFrame() const
+{
+    if (m_StatusBarHidden)
+        return Rect();
+    Screen* main = Screen::Main();
+    return MakeRect(0, 0, main != nullptr ? main->Bounds().size.width : 0, 20);
 }
 
 void Application::DeliverLocalNotification(const void* notification)

@@ -2,6 +2,7 @@
 // The application object and its process entry: ApplicationMain sets up the display (a window when one exists,
 // else a virtual screen), launches the delegate, makes the application active and runs the main run loop until
 // the process is asked to exit. Life-cycle changes reach the delegate and then the notification centre.
+#include "Platform/iOS/Geometry.h"
 #include "Platform/iOS/RunLoop.h"
 
 #include <cstddef>
@@ -114,6 +115,10 @@ public:
     // The interface orientation of the status bar (1 portrait until set).
     void SetStatusBarOrientation(int64_t orientation) { m_StatusBarOrientation = orientation; }
     int64_t StatusBarOrientation() const { return m_StatusBarOrientation; }
+    // The status bar: 20 points across the top of the main screen while shown, an empty frame while hidden.
+    void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    bool IsStatusBarHidden() const { return m_StatusBarHidden; }
+    Rect StatusBarFrame() const;
 
     // What the system hands the application, straight to the delegate (tests and the event pump drive them).
     void DeliverLocalNotification(const void* notification);
@@ -145,6 +150,7 @@ private:
     bool m_Exiting = false;
     int m_ExitStatus = 0;
     int64_t m_StatusBarOrientation = 1;
+    bool m_StatusBarHidden = false;
 };
 
 // Launch, run the main run loop until ExitProcess, shut down; answers the exit status (1 when launching failed).

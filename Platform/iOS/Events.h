@@ -4,6 +4,7 @@
 #include "Platform/iOS/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace iOS {
 
@@ -20,6 +21,8 @@ enum class EventType {
     FingerCancel,  // the platform took the finger away (the touch is cancelled, not ended)
     KeyDown,
     KeyUp,
+    TextInput,    // text typed into the first responder (TextInput.h)
+    TextEditing,  // the text an input method is composing
 };
 
 // The finger id the left mouse button uses; SDL finger ids are non-negative.
@@ -31,6 +34,7 @@ struct PlatformEvent {
     Point location;         // finger events: in the main screen's points, origin top left
     double timestamp = -1;  // seconds of the run-loop clock; negative: the time it is dispatched
     int keyCode = 0;        // key events: the engine's key code
+    std::string text;       // text events: UTF-8
 };
 
 // Queues an event for the next run-loop pass of the running application (dropped when none runs). Main thread.

@@ -3,6 +3,7 @@
 #include "Platform/iOS/Events.h"
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
+#include "Platform/iOS/TextInput.h"
 #include "Platform/iOS/TestSupport/PlatformTestSupport.h"
 #include "Platform/iOS/TestSupport/Xvfb.h"
 #include "Platform/iOS/View.h"
@@ -141,6 +142,24 @@ TEST_F(WindowTest, TheEventPumpTurnsSDLsEventsIntoTheLifeCycle)
     RunLoop::Main().Run();  // returns once the quit has ended the process through the hook
     EXPECT_EQ(m_Delegate.calls, (std::vector<std::string>{"WillResignActive", "WillTerminate"}));
     EXPECT_EQ(Testing::ExitStatuses(), (std::vector<int>{0}));
+}
+
+TEST_F(WindowTest, TypedTextReachesTheFirstResponderThroughSDLsTextInput)
+{
+    LaunchWindowed(200, 100, 1);
+    TextField field(MakeRect(0, 0, 100, 30));
+    const int starts = SoftwareKeyboard::TextInputStarts();
+    field.BecomeFirstResponder();
+    EXPECT_EQ(SoftwareKeyboard::TextInputStarts(), starts + 1);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof(event.text.text), "%s", "typed");
+    SDL_PushEvent(&event);
+    RunLoop::Main().RunOnePass();
+    EXPECT_EQ(field.Text(), "typed");
+    field.ResignFirstResponder();
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

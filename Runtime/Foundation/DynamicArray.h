@@ -114,6 +114,8 @@ public:
     void pop_back() { --m_Core.m_Size; }
 
     bool reserve(size_t count) { return m_Core.Reserve(count, sizeof(T), alignof(T)); }
+    // As reserve, with a stricter alignment for the buffer (kept while later growth stays within the capacity).
+    bool reserve_aligned(size_t count, size_t alignment) { return m_Core.Reserve(count, sizeof(T), alignment); }
     // Size 0, storage kept.
     void clear() { m_Core.m_Size = 0; }
     // Frees owned storage; size and capacity 0.

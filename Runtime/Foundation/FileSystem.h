@@ -218,6 +218,10 @@ private:
     MountTable* m_Mounts;
 };
 
+// Makes path a file of that memory file system, empty, with size bytes of room reserved for its writer; false
+// when refused (no file system, a path too long).
+bool CreateMemoryFileWithCapacity(MemoryFileSystem* fileSystem, const char* path, uint64_t size);
+
 void CreateFileSystemRegistry();
 void DestroyFileSystemRegistry();
 // The registry; null before CreateFileSystemRegistry and after DestroyFileSystemRegistry.

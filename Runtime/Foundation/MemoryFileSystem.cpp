@@ -368,3 +368,8 @@ bool MemoryFileSystem::SetFileData(const char* path, void* memory, uint64_t size
     node.data = data;
     return true;
 }
+
+bool CreateMemoryFileWithCapacity(MemoryFileSystem* fileSystem, const char* path, uint64_t size)
+{
+    return fileSystem != nullptr && fileSystem->SetFileData(path, nullptr, size, false);
+}

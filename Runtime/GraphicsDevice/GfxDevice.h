@@ -409,6 +409,8 @@ public:
     }
 
 protected:
+    // The threaded front copies the record of the device behind it.
+    friend class GfxDeviceClient;
     // For the concrete devices: list a buffer they made (and unlist it before deleting it), record its
     // usage, mode and size, release the allocator, and finish the asynchronous writes and free what the base made
     // through the device's own operations (each concrete destructor calls these two first: the base destructor

@@ -4,6 +4,8 @@
 #include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceFrontHooks.h"
+#include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
@@ -68,8 +70,10 @@ GfxDevice* CreateRealGfxDevice(SInt32 type, bool)
         return CreateGfxDeviceGLES20();
     case kGfxRendererOpenGLES30:
         return CreateGfxDeviceGLES30();
+    case kGfxRendererMetal:
+        return CreateGfxDeviceMetal();  // null without the shell's Metal device: none at run time here
     default:
-        return nullptr;  // Metal: the shell never selects it without a Metal device, and this machine has none
+        return nullptr;
     }
 }
 
@@ -95,9 +99,10 @@ bool CreateGfxDevice()
     UInt32 flags = threaded ? UInt32(kCreateThreaded) : 0u;
     if (type == kGfxRendererMetal || s_RequestedThreadingMode == 0 || !MayRunBehindFront(type))
         flags |= kCreateDirectly;
-    // With the automatic mode every device is created directly: the threaded front is never built.
-    GfxDevice* device = (flags & kCreateDirectly) != 0 ? CreateRealGfxDevice(type, (flags & 2) != 0) : nullptr;
-    if (device != nullptr)
+    // With the automatic mode every device is created directly: the threaded front is never built here.
+    GfxDevice* device = (flags & kCreateDirectly) != 0 ? CreateRealGfxDevice(type, (flags & 2) != 0)
+                                                       : GetGfxDeviceFrontHooks().createClientGfxDevice(type, flags);
+    if (device != nullptr && (flags & kCreateDirectly) != 0)
         SetGfxRenderThread();
     SetGfxDevice(device);
     if (device != nullptr)

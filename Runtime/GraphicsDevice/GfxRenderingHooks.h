@@ -31,6 +31,10 @@ struct GfxRenderingHooks {
     // Its local box and local-to-world matrix (refreshed when its transform changed); false without one.
     bool (*rendererLocalAABB)(Vexil::GameObject& gameObject, AABB& local,
                               Matrix4x4f& localToWorld) = [](Vexil::GameObject&, AABB&, Matrix4x4f&) { return false; };
+    // Clears the current viewport by drawing a quad through the device's draw path (flags: 1 colour, 2 depth,
+    // 4 stencil); until the clear-quad code is installed nothing is drawn.
+    void (*clearViewportWithQuad)(uint32_t flags, const float color[4], float depth,
+                                  int32_t stencil) = [](uint32_t, const float[4], float, int32_t) {};
 };
 
 // SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep their defaults.

@@ -5,6 +5,9 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Platform/Metal/Metal.h"
+#include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GraphicsDevice/Metal/Internal/DeviceMetal.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
@@ -102,6 +105,82 @@ void BlitTexture(SInt32 textureID)
     device->BlitTexture(textureID, GetGfxTextureHooks().isFlippedLowerResBlitTexture(textureID));
 }
 
+// ---- Metal surfaces and frames ----
+
+RenderSurfaceBase* InitRenderSurfaceMetal(RenderSurfaceBase* handle, bool color, SInt32 textureID,
+                                          MTL::Texture* texture, MTL::Texture* second, const RenderSurfaceDesc& desc)
+{
+    const SInt32 size[4] = {desc.width, desc.height, desc.samples, desc.backBuffer};
+    handle =
+        MetalInitSurface(handle, color, textureID, texture != nullptr ? UInt32(texture->pixelFormat()) : 0, 0, size);
+    MetalSetSurfaceTextures(handle, texture, second);
+    return handle;
+}
+
+RenderSurfaceBase* NewPlaceholderSurfaceMetal(bool color, const RenderSurfaceDesc& desc)
+{
+    const SInt32 size[4] = {desc.width, desc.height, 1, desc.backBuffer};
+    return MetalCreatePlaceholderSurface(color, size);
+}
+
+// The handle keeps its texture ID (materials and cameras know it by it); its textures are let go.
+void ResetToPlaceholderMetal(RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc)
+{
+    const SInt32 size[4] = {desc.width, desc.height, 1, desc.backBuffer};
+    MetalInitSurface(handle, color, handle->textureID, 0, kRenderSurfacePlaceholder, size);
+}
+
+void RegisterTextureMetal(SInt32 textureID, MTL::Texture* texture)
+{
+    if (GfxDevice* device = GetGfxDeviceMetal(); device != nullptr && textureID != 0)
+        device->RegisterNativeTexture(textureID, reinterpret_cast<intptr_t>(texture));
+}
+
+void SetTextureParams(SInt32 textureID, SInt32 filter, SInt32 wrap, SInt32 anisotropy)
+{
+    if (IsGfxDevice())
+        GetGfxDevice().SetTextureParams(textureID, kTexDim2D, TextureFilterMode(filter), TextureWrapMode(wrap),
+                                        anisotropy, false, kTexColorSpaceLinear);
+}
+
+}  // namespace
+
+void AddMetalDeviceBridges(PlatformGfxDeviceHooks& hooks)
+{
+    hooks.registerSurfaceTextureMetal = MetalSurfaceTextureID;
+    hooks.initRenderSurfaceMetal = InitRenderSurfaceMetal;
+    hooks.newPlaceholderSurfaceMetal = NewPlaceholderSurfaceMetal;
+    hooks.resetToPlaceholderMetal = ResetToPlaceholderMetal;
+    hooks.freeRenderSurfaceMetal = MetalFreeSurface;
+    hooks.setBackBufferSurfacesMetal = MetalSetBackBufferSurfaces;
+    hooks.setRenderTargetMetal = MetalSetActiveColorDepth;
+    hooks.beginFrameMetal = [](RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 frame) {
+        MetalStartFrameRendering(color, depth, SInt32(frame));
+    };
+    hooks.takeCommandBufferMetal = MetalTakeCommandBuffer;
+    hooks.currentCommandBufferMetal = MetalCurrentCommandBuffer;
+    hooks.frameCompletedMetal = [](UInt32 frame) { MetalSetCompletedFrame(SInt32(frame)); };
+    hooks.registerTextureMetal = RegisterTextureMetal;
+    hooks.setTextureParams = SetTextureParams;
+    hooks.endRenderPassMetal = MetalEndRenderPass;
+}
+
+namespace {
+
+GraphicsDeviceFacts DescribeGraphicsDevice()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    GraphicsDeviceFacts facts;
+    facts.renderer = caps.renderer.c_str();
+    facts.vendor = caps.vendor.c_str();
+    facts.version = caps.version.c_str();
+    facts.driver = caps.driverVersion.c_str();
+    facts.videoMemoryMB = caps.videoMemoryMB;
+    facts.depthTextures = caps.hasDepthTexture;
+    facts.shadowSamplers = caps.hasNativeShadowMap;
+    return facts;
+}
+
 }  // namespace
 
 void RegisterGraphicsDeviceModule()
@@ -130,7 +209,7 @@ void RegisterGraphicsDeviceModule()
     RegisterQualitySettingsModule();
 
     // The camera entries stay as they are: the camera code installs them.
-    SetPlatformGfxDeviceHooks({
+    PlatformGfxDeviceHooks platform = {
         .initRenderSurfaceGLES = InitRenderSurfaceGLES,
         .registerSurfaceTextureGLES = RegisterSurfaceTextureGLES,
         .surfaceTextureID = SurfaceTextureID,
@@ -148,7 +227,10 @@ void RegisterGraphicsDeviceModule()
         .setDepthState = SetDepthState,
         .blitTexture = BlitTexture,
         .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
-    });
+    };
+    AddMetalDeviceBridges(platform);
+    platform.graphicsDeviceFacts = DescribeGraphicsDevice;
+    SetPlatformGfxDeviceHooks(platform);
 
     // Texture environments reach the texture base through their table until a texture module installs it.
     RegisterTextureTexEnvHooks();

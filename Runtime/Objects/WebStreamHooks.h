@@ -1,6 +1,7 @@
 #pragma once
-// Installed by the web archive streams at start-up (the module that builds WebStream installs it); until then
-// the defaults run: no download is taken for a web archive, so every request keeps its bytes as plain data.
+// Installed by the player's start-up (InitializeEngine) with InstallWebStreamHooks of the web archive streams;
+// until then the defaults run: no download is taken for a web archive, so every request keeps its bytes as
+// plain data.
 // The seam through which a web request (WWW.h) hands a downloading web archive to its stream. A stream is
 // made by createWebStream with reference count 0 and its decompression thread started; the request retains it
 // at once and releases it when it goes. Main thread, except feedData, which runs where the request receives

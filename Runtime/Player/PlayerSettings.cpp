@@ -143,7 +143,7 @@ PlayerSettings::PlayerSettings(MemoryLabel label, ObjectCreationMode mode)
       overrideIPodMusic(false),
       prepareIOSForRecording(false),
       targetDevice(2),
-      submitAnalytics(true),
+      submitAnalytics(false),  // the hardware report is opt-in
       usePlayerLog(true),
       bakeCollisionMeshes(false),
       AndroidProfiler(false),

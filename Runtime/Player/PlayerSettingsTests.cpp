@@ -254,7 +254,8 @@ TEST_F(PlayerSettingsTest, DefaultsOfAFreshObject)
     EXPECT_EQ(s.targetDevice, 2);
     EXPECT_EQ(s.m_RenderingPath, 1);
     EXPECT_EQ(s.m_MobileRenderingPath, 1);
-    EXPECT_TRUE(s.submitAnalytics && s.usePlayerLog && s.psp2AcquireBGM && s.m_MTRendering && s.m_UseDX11);
+    EXPECT_FALSE(s.submitAnalytics);  // the hardware report is opt-in
+    EXPECT_TRUE(s.usePlayerLog && s.psp2AcquireBGM && s.m_MTRendering && s.m_UseDX11);
     EXPECT_TRUE(s.m_SupportedAspectRatios.aspect4by3 && s.m_SupportedAspectRatios.others);
     EXPECT_TRUE(s.useOSAutorotation && s.allowedAutorotateToLandscapeLeft);
     EXPECT_FALSE(s.gpuSkinning || s.overrideIPodMusic || s.prepareIOSForRecording || s.AndroidProfiler);
@@ -459,6 +460,7 @@ TEST_F(PlayerSettingsTest, CheckedReadWithoutRenamesLeavesRenamedFieldsAlone)
     TypeTree tree;
     WriteRecord(old, "PlayerSettings", bytes, tree);
     PlayerSettings& s = *Make<PlayerSettings>();
+    s.submitAnalytics = true;  // unlike the stored old field
     ReadObjectChecked(s, bytes, tree);
     EXPECT_EQ(s.defaultScreenWidthWeb, 960);
     EXPECT_EQ(s.bundleIdentifier, "com.Company.ProductName");

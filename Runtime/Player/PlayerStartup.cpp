@@ -28,9 +28,11 @@
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Player/PlayerWebStreamHooks.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/WebStream.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 namespace {
@@ -129,6 +131,9 @@ bool InitializeEngine()
     RegisterPlayerClassLifecycles();
     InitializeClassRegistry();
     InstallLevelLoadHooks();
+    // Downloading web archives note their completed levels once a frame.
+    SetPlayerWebStreamHooks({.updateWebArchiveStreams = &WebStream::UpdateAll});
+    InstallWebStreamHooks();
 
     AsyncReadManager::Create();
     InitializeMessageHandlers();

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the web stream module at start-up; until that module is built the default runs.
+// Installed by the player's start-up (InitializeEngine) with the web stream registry's update.
 // Web archive streams, per frame. The default: no streams, nothing to hand on. Main thread.
 
 struct PlayerWebStreamHooks {

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/Rendering/Internal/GameCenterTextureHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/VegetationRegistration.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
@@ -57,6 +58,7 @@ void InstallRuntimeHooks()
     InstallProceduralHooks();
     InstallCameraHooks();
     InstallRenderLoopHooks();
+    InstallGameCenterTextureHooks();
     PlayerRenderHooks player = GetPlayerRenderHooks();
     player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     SetPlayerRenderHooks(player);

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
+#include "Runtime/ScriptingAPI/GameCenterRecords.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
@@ -46,6 +47,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::SliderState::StaticClass();
     VexilEngine::Camera::StaticClass();
     VexilEngine::LinkPlaceholderClasses();
+    VexilEngine::GcScoreData::StaticClass();
     VexilEngine::Events::VexilEventBase::StaticClass();
     VexilEngine::SendMouseEvents::StaticClass();
     VexilEngine::Application::StaticClass();

@@ -11,10 +11,12 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
+#include "Runtime/Serialization/Persistence/WebArchive.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/DataBuilder/TextureImage.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -54,6 +56,10 @@ struct SourceFile {
     std::string sourcePath;
     std::string output;        // the file name written in the output folder
     std::string referencedAs;  // the path other files store to reach it
+    // With "archive": the serialized file is written inside a web archive under this entry name.
+    std::string archiveName;
+    bool archiveCompressed = true;
+    UInt32 archiveVersion = 3;
     rapidjson::Document document;
     std::vector<SourceObject> objects;
     std::map<std::string, size_t> byName;
@@ -75,6 +81,8 @@ private:
     // The fields of the class's layout, through its own read; false (logged) when one is wrong.
     bool ApplyLayoutFields(Object& object, const rapidjson::Value& fields);
     bool Write(const SourceFile& file, std::vector<UInt8>& bytes);
+    // The "archive" key: the entry name (a plain relative path), the kind and the stream version.
+    bool ReadArchiveOptions(SourceFile& file, const rapidjson::Value& archive);
     bool WriteAll(const std::string& outputFolder);
 
     // Field application; path is the field path for messages.
@@ -227,7 +235,7 @@ bool Build::ReadObjectList(SourceFile& file)
     bool ok = true;
     for (auto member = root.MemberBegin(); member != root.MemberEnd(); ++member) {
         const std::string key = member->name.GetString();
-        if (key != "output" && key != "referencedAs" && key != "objects") {
+        if (key != "output" && key != "referencedAs" && key != "objects" && key != "archive") {
             Error(FormatString("%s: unknown top-level key '%s'", source, key.c_str()));
             ok = false;
         }
@@ -250,6 +258,9 @@ bool Build::ReadObjectList(SourceFile& file)
         }
         file.referencedAs = referencedAs->value.GetString();
     }
+    const auto archive = root.FindMember("archive");
+    if (archive != root.MemberEnd() && !ReadArchiveOptions(file, archive->value))
+        return false;
     const auto objects = root.FindMember("objects");
     if (objects == root.MemberEnd() || !objects->value.IsArray()) {
         Error(FormatString("%s: 'objects' must be an array", source));
@@ -671,6 +682,50 @@ bool Build::Write(const SourceFile& file, std::vector<UInt8>& bytes)
     if (!builder.WriteToMemory(bytes)) {
         Error(FormatString("%s: the serialized file \"%s\" could not be made", file.sourcePath.c_str(),
                            file.output.c_str()));
+        return false;
+    }
+    if (!file.archiveName.empty()) {
+        WebArchiveWriteOptions options;
+        options.compressed = file.archiveCompressed;
+        options.streamVersion = file.archiveVersion;
+        std::vector<WebArchiveFileData> files(1);
+        files[0].name = file.archiveName;
+        files[0].bytes = std::move(bytes);
+        std::string reason;
+        if (!WriteWebArchive(files, options, bytes, &reason)) {
+            Error(FormatString("%s: the archive \"%s\" could not be made: %s", file.sourcePath.c_str(),
+                               file.output.c_str(), reason.c_str()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Build::ReadArchiveOptions(SourceFile& file, const rapidjson::Value& archive)
+{
+    const char* source = file.sourcePath.c_str();
+    const char* kShape =
+        "%s: 'archive' must be {\"name\": <entry name>, \"compressed\": <bool>, \"streamVersion\": 1 to 3}";
+    if (!archive.IsObject()) {
+        Error(FormatString(kShape, source));
+        return false;
+    }
+    for (auto member = archive.MemberBegin(); member != archive.MemberEnd(); ++member) {
+        const std::string key = member->name.GetString();
+        const rapidjson::Value& value = member->value;
+        if (key == "name" && value.IsString() && !HasNul(value) && IsSafeArchiveEntryName(value.GetString())) {
+            file.archiveName = value.GetString();
+        } else if (key == "compressed" && value.IsBool()) {
+            file.archiveCompressed = value.GetBool();
+        } else if (key == "streamVersion" && value.IsInt() && value.GetInt() >= 1 && value.GetInt() <= 3) {
+            file.archiveVersion = UInt32(value.GetInt());
+        } else {
+            Error(FormatString(kShape, source));
+            return false;
+        }
+    }
+    if (file.archiveName.empty()) {
+        Error(FormatString(kShape, source));
         return false;
     }
     return true;

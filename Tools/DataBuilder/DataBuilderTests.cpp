@@ -1,5 +1,7 @@
 // The data builder: sources built into serialized files and read back through the persistent manager, the
 // source errors it refuses, and the project's own built-in data.
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
+#include "Runtime/Serialization/Persistence/WebStream.h"
 #include "TestSupport/LogCapture.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/Vector3.h"
@@ -750,6 +752,52 @@ TEST_F(DataBuilderTest, AStringFieldTakesTheBytesOfASourcesFile)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::string(text->GetScript().c_str(), text->GetScript().size()), std::string("two\0lines\n", 10));
         DeleteObject(text);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataBuilderTest, ASourceWithAnArchiveBecomesAnAssetBundleDownload)
+{
+    WriteSource("bundle.json", R"({"output": "bundle.vexil", "archive": {"name": "CAB-built", "streamVersion": 2},
+      "objects": [
+        {"class": "AssetBundle", "name": "Bundle", "fields": {"m_AssetBundleName": "built",
+          "m_PreloadTable": [{"ref": "Text"}],
+          "m_Container": [{"first": "assets/notes.txt", "second": {"preloadIndex": 0, "preloadSize": 1,
+                           "asset": {"ref": "Text"}}}]}},
+        {"class": "TextAsset", "name": "Text", "fields": {"m_Name": "notes", "m_Script": "bundled text"}}]})");
+    LogCapture log;
+    const bool built = BuildDataFolder(m_Sources, m_Output);
+    const std::string buildLog = log.Stop();
+    ASSERT_TRUE(built) << buildLog;
+
+    std::ifstream in(OutputPath("bundle.vexil"), std::ios::binary);
+    const std::vector<UInt8> archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WebStream* stream = new WebStream(nullptr, 0, 0, 0);
+    stream->Retain();
+    stream->FeedData(archive.data(), archive.size(), true);
+    stream->WaitForDecompression();
+    ASSERT_FALSE(stream->IsFailed()) << stream->GetError();
+    EXPECT_EQ(2u, stream->GetHeader().streamVersion);
+    EXPECT_TRUE(stream->GetHeader().compressed);
+    AssetBundle* bundle = CreateAssetBundleFromStream(*stream);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_STREQ(bundle->GetAssetBundleName(), "built");
+    auto* text = dynamic_cast<TextAsset*>(bundle->LoadAsset("Notes.txt", AssetBundle::TypeFilter()));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetScript().c_str()), "bundled text");
+    stream->Release();
+
+    for (const char* archiveKey : {R"("CAB")", R"({"name": "../escape"})", R"({"name": "a", "streamVersion": 4})",
+                                   R"({"compressed": true})", R"({"name": "a", "other": 1})"}) {
+        SCOPED_TRACE(archiveKey);
+        WriteSource("bundle.json", std::string(R"({"output": "bad.vexil", "archive": )") + archiveKey +
+                                       R"(, "objects": [{"class": "GameObject", "name": "G"}]})");
+        LogCapture refused;
+        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+        EXPECT_NE(refused.Stop().find("bundle.json: 'archive' must be"), std::string::npos);
     }
 }
 

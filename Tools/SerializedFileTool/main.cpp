@@ -2,6 +2,9 @@
 // serialized file holds.
 //   SerializedFileTool write <out> [--version N] [--big-endian] [--no-type-trees] [--objects N]
 //   SerializedFileTool dump <file>
+//   SerializedFileTool archive write <out> [--raw] [--version N] <file>...
+//   SerializedFileTool archive list <file>
+//   SerializedFileTool archive extract <file> <folder>
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Tools/SerializedFileTool/ArchiveCommands.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <cstdlib>
@@ -30,7 +34,10 @@ int Usage()
 {
     ConsolePrintf(
         "usage: SerializedFileTool write <out> [--version N] [--big-endian] [--no-type-trees] [--objects N]\n"
-        "       SerializedFileTool dump <file>\n");
+        "       SerializedFileTool dump <file>\n"
+        "       SerializedFileTool archive write <out> [--raw] [--version N] <file>...\n"
+        "       SerializedFileTool archive list <file>\n"
+        "       SerializedFileTool archive extract <file> <folder>\n");
     return 2;
 }
 
@@ -102,6 +109,8 @@ int Run(int argc, char** argv)
     if (argc < 3)
         return Usage();
     const std::string command = argv[1];
+    if (command == "archive")
+        return RunArchiveCommand(argc - 2, argv + 2);
     const std::string path = argv[2];
     if (command == "dump")
         return argc == 3 ? Dump(path) : Usage();

@@ -288,15 +288,20 @@ void DisplayFixture::SetUp()
     InstallDisplayManagerHooks();
     InitRenderingGLES();
 
+    ShowMainDisplay(m_Window, m_View);
+}
+
+void ShowMainDisplay(std::unique_ptr<iOS::Window>& window, std::unique_ptr<iOS::View>& view)
+{
     iOS::Screen* screen = iOS::Screen::Main();
-    m_Window = std::make_unique<iOS::Window>(screen->Bounds());
-    m_View = std::make_unique<iOS::View>(screen->Bounds(), iOS::LayerKind::GLES);
-    m_View->SetContentScaleFactor(screen->Scale());
-    m_Window->AddSubview(m_View.get());
-    m_Window->MakeKeyAndVisible();
+    window = std::make_unique<iOS::Window>(screen->Bounds());
+    view = std::make_unique<iOS::View>(screen->Bounds(), iOS::LayerKind::GLES);
+    view->SetContentScaleFactor(screen->Scale());
+    window->AddSubview(view.get());
+    window->MakeKeyAndVisible();
     DisplayManager::Initialize();
-    Main().CreateWithWindowAndView(m_Window.get(), m_View.get());
-    Main().InitRendering();
+    DisplayManager::Instance().MainDisplay()->CreateWithWindowAndView(window.get(), view.get());
+    DisplayManager::Instance().MainDisplay()->InitRendering();
 }
 
 void DisplayFixture::TearDown()

@@ -74,4 +74,8 @@ protected:
     std::unique_ptr<iOS::View> m_View;
 };
 
+// The main screen's window with a view over all of it, the display manager made over them and the main
+// display's surface record made for the selected API.
+void ShowMainDisplay(std::unique_ptr<iOS::Window>& window, std::unique_ptr<iOS::View>& view);
+
 }  // namespace DisplayTest

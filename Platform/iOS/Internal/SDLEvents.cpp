@@ -66,6 +66,14 @@ bool TranslateSDLEvent(const SDL_Event& event, Size screenPoints, double scale, 
         out.keyCode = code;
         return true;
     }
+    case SDL_TEXTINPUT:
+        out.type = EventType::TextInput;
+        out.text = event.text.text;
+        return true;
+    case SDL_TEXTEDITING:
+        out.type = EventType::TextEditing;
+        out.text = event.edit.text;
+        return true;
     default:
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Platform/iOS/TestSupport/LoopbackHTTPServer.h"
 
+#include "Platform/iOS/Internal/URLConnectionTesting.h"
 #include "Platform/iOS/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,13 @@ TemporaryFile::TemporaryFile(const std::string& contents, const char* prefix)
         ADD_FAILURE() << "the temporary file was not written";
     close(fd);
 }
+
+ScopedTrustedIdentity::ScopedTrustedIdentity(const TLSIdentity& identity)
+{
+    SetTrustedCertificateAuthorityFile(identity.CertificateFile());
+}
+
+ScopedTrustedIdentity::~ScopedTrustedIdentity() { SetTrustedCertificateAuthorityFile(""); }
 
 const std::string& TLSIdentity::CertificateFile() const { return m_CertificateFile->Path(); }
 

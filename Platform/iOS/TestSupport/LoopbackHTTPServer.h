@@ -54,6 +54,16 @@ private:
     void* m_Key = nullptr;
 };
 
+// While it lives, HTTPS connections trust the identity's authority alone (tests of HTTPS clients outside this
+// library); the system's store again afterwards.
+class ScopedTrustedIdentity {
+public:
+    explicit ScopedTrustedIdentity(const TLSIdentity& identity);
+    ~ScopedTrustedIdentity();
+    ScopedTrustedIdentity(const ScopedTrustedIdentity&) = delete;
+    ScopedTrustedIdentity& operator=(const ScopedTrustedIdentity&) = delete;
+};
+
 class LoopbackHTTPServer {
 public:
     using Handler = std::function<Reply(const ServedRequest&)>;

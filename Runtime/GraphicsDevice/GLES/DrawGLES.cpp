@@ -11,6 +11,7 @@
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TextureCombinerInputs.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -63,11 +64,6 @@ bool Assign(T& target, const T& value)
 }
 
 Vector4f ToVector(const float v[4]) { return Vector4f(v[0], v[1], v[2], v[3]); }
-
-struct CombinerSet {
-    SInt32 count;
-    const Tessary::TextureStage* stages;
-};
 
 // Built-in vectors the emulation reads.
 enum : SInt32 {
@@ -226,65 +222,21 @@ TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(SInt32 count, const
 {
     if (count < 0 || count + 3 >= GetGraphicsCaps().gles.maxAttributes)
         return nullptr;
-    return new CombinerSet{count, stages};
+    return new TextureCombinerSet{count, stages};
 }
 
-void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle& combiners)
-{
-    delete static_cast<CombinerSet*>(combiners);
-    combiners = nullptr;
-}
+void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle& combiners) { DeleteTextureCombinerSet(combiners); }
 
 // Each stage's texture, placement and constant colour from the properties (then the global ones).
 void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle combiners, const Tessary::PropertySheet* props)
 {
-    const CombinerSet* set = static_cast<const CombinerSet*>(combiners);
-    if (set == nullptr)
-        return;
-    const Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    const Tessary::PropertySheet* fallback = globals != nullptr ? &globals->sheet : nullptr;
-    GfxTextureBinding textures[4] = {};
-    Vector4f scales[4];
-    Vector4f colors[4];
-    const SInt32 count = std::min(set->count, SInt32(4));
-    for (SInt32 stage = 0; stage < count; ++stage) {
-        const Tessary::TextureStage& source = set->stages[stage];
-        textures[stage] = GfxTextureBinding{0, 0.0f, kTexDim2D, 0};
-        scales[stage] = Vector4f(1, 1, 0, 0);
-        int32_t where = 0;
-        if (source.texture != -1) {
-            if (Tessary::TexEnv* env =
-                    Tessary::PropertySheet::FindForProgram(props, fallback, source.texture, kTexDimAny, where)) {
-                Tessary::TextureBinding binding{};
-                env->PrepareBinding(binding);
-                textures[stage] = GfxTextureBinding{binding.textureID, binding.mipBias, binding.flags & 15, 0};
-                scales[stage] = Vector4f(env->GetScaleX(), env->GetScaleY(), env->GetOffsetX(), env->GetOffsetY());
-            }
-        }
-        const Tessary::VectorVal& constant = source.constantColor;
-        if (constant.nameIndex != -1) {
-            const Vector4f* value =
-                Tessary::PropertySheet::FindVectorForProgram(props, fallback, constant.nameIndex, where);
-            colors[stage] = value != nullptr ? *value : Vector4f(0, 0, 0, 0);
-        } else {
-            float components[4];
-            for (int c = 0; c < 4; ++c) {
-                const Tessary::FloatVal& component = constant.val[c];
-                const float* value = component.nameIndex == -1 ? &component.val
-                                                               : Tessary::PropertySheet::FindFloatForProgram(
-                                                                     props, fallback, component.nameIndex, where);
-                components[c] = value != nullptr ? *value : 0.0f;
-            }
-            colors[stage] = ToVector(components);
-        }
-    }
-    SetTextureCombinersThreadable(combiners, textures, scales, colors);
+    SetTextureCombinersFromProperties(*this, combiners, props);
 }
 
 void GfxDeviceGLES::SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
                                                   const Vector4f* textureScales, const Vector4f* colors)
 {
-    const CombinerSet* set = static_cast<const CombinerSet*>(combiners);
+    const auto* set = static_cast<const TextureCombinerSet*>(combiners);
     if (set == nullptr)
         return;
     const SInt32 count = std::min({set->count, GetGraphicsCaps().maxTextureUnits, SInt32(4)});

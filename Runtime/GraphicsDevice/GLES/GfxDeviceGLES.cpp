@@ -149,13 +149,15 @@ GfxDeviceGLES30* CreateGfxDeviceGLES30()
 
 GfxDeviceGLES* GetGfxDeviceGLES()
 {
-    GfxDevice* device = GetUncheckedGfxDevice();
-    if (device == nullptr)
+    if (GetUncheckedGfxDevice() == nullptr)
         return nullptr;
+    // Behind a threaded front the installed device is the front, which shares the renderer but is no OpenGL
+    // ES device: the one that owns the GL objects is the real device.
+    GfxDevice* device = &GetRealGfxDevice();
     const SInt32 renderer = device->GetRenderer();
     if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES30)
         return nullptr;
-    return static_cast<GfxDeviceGLES*>(device);
+    return dynamic_cast<GfxDeviceGLES*>(device);  // a front whose real device has gone is none
 }
 
 // ---- State ----

@@ -433,6 +433,14 @@ TEST_F(GraphicsDeviceTest, CapabilitiesComeFromTheContext)
     EXPECT_STREQ(GetPlayerGfxDeviceHooks().gpuCapabilityErrorText(), "");
     EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported("GL_NOT_AN_EXTENSION"));
     EXPECT_FALSE(GetPlayerGfxDeviceHooks().isGLExtensionSupported(nullptr));
+    // The hardware report reads the same capabilities.
+    const GraphicsDeviceFacts facts = GetPlatformGfxDeviceHooks().graphicsDeviceFacts();
+    EXPECT_EQ(facts.renderer, caps.renderer);
+    EXPECT_EQ(facts.vendor, caps.vendor);
+    EXPECT_EQ(facts.version, caps.version);
+    EXPECT_EQ(facts.driver, caps.driverVersion);
+    EXPECT_EQ(facts.videoMemoryMB, caps.videoMemoryMB);
+    EXPECT_TRUE(facts.depthTextures && facts.shadowSamplers);
 }
 
 TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)

@@ -8,7 +8,7 @@
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
-#include "Runtime/Platform/iOS/Internal/SensorValues.h"
+#include "Runtime/Platform/iOS/SensorValues.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 
@@ -99,6 +99,18 @@ void VexilSetAttitude(float x, float y, float z, float w) { GetMotionValues().at
 void VexilAddAccelerationSample(float x, float y, float z, double timestamp)
 {
     AddAccelerationSample(Vector3f(x, y, z), timestamp);
+}
+
+void VexilSetLocationValues(double timestamp, float latitude, float longitude, float altitude, float horizontalAccuracy,
+                            float verticalAccuracy)
+{
+    SetLocationValues(timestamp, latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy);
+}
+
+void VexilSetHeadingValues(float magneticHeading, float trueHeading, float rawX, float rawY, float rawZ,
+                           double timestamp)
+{
+    SetHeadingValues(magneticHeading, trueHeading, rawX, rawY, rawZ, timestamp);
 }
 
 // The four phases differ only on the shell's side: the touches carry their own phase.

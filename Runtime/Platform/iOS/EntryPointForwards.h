@@ -44,6 +44,11 @@ void VexilSetUserAcceleration(float x, float y, float z);
 void VexilSetAttitude(float x, float y, float z, float w);
 // Timestamp in seconds of the platform's event clock.
 void VexilAddAccelerationSample(float x, float y, float z, double timestamp);
+// The location service's readings, each stored whole; timestamps in seconds since 1970.
+void VexilSetLocationValues(double timestamp, float latitude, float longitude, float altitude, float horizontalAccuracy,
+                            float verticalAccuracy);
+void VexilSetHeadingValues(float magneticHeading, float trueHeading, float rawX, float rawY, float rawZ,
+                           double timestamp);
 
 // The game view's touch handlers: the touches the handler received and every touch of the event.
 void VexilTouchesBegan(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches);

@@ -1,6 +1,6 @@
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
 
-#include "Runtime/Platform/iOS/Internal/SensorValues.h"
+#include "Runtime/Platform/iOS/SensorValues.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformNotificationHooks.h"
 #include "Runtime/Player/TestSupport/InputTestSupport.h"

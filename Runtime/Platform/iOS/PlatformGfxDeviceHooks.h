@@ -6,6 +6,10 @@
 #include "Runtime/Serialization/SerializationTypes.h"
 
 struct RenderSurfaceBase;  // the device's render-surface handle; the bridges only pass it on
+namespace MTL {
+class CommandBuffer;
+class Texture;
+}  // namespace MTL
 
 // What the shell knows of a buffer it hands to the engine. A back-buffer surface's storage belongs to the shell:
 // the device never frees it.
@@ -24,6 +28,17 @@ enum GfxClearFlags : UInt32 {
     kGfxClearColor = 1,
     kGfxClearDepth = 2,
     kGfxClearStencil = 4,
+};
+
+// What the hardware statistics report tells of the device; the texts stay valid until the capabilities change.
+struct GraphicsDeviceFacts {
+    const char* renderer = "";
+    const char* vendor = "";
+    const char* version = "";
+    const char* driver = "";
+    float videoMemoryMB = 0.0f;
+    bool depthTextures = false;
+    bool shadowSamplers = false;  // shadow-comparison samplers
 };
 
 struct PlatformGfxDeviceHooks {
@@ -74,6 +89,42 @@ struct PlatformGfxDeviceHooks {
     // Draws the texture over the whole current target with the default blit material.
     void (*blitTexture)(SInt32 textureID) = [](SInt32) {};
     void (*finishRendering)() = [] {};  // waits until the GPU has finished everything queued
+
+    // Metal surfaces over the shell's textures (the handle may be null: a new one is made). The handle's own
+    // texture ID, else a new one when a texture is given, registered for the texture.
+    SInt32 (*registerSurfaceTextureMetal)(RenderSurfaceBase* handle, MTL::Texture* texture) =
+        [](RenderSurfaceBase*, MTL::Texture*) { return SInt32(0); };
+    // The handle filled from the description (samples 1..4) with the two textures, held strongly.
+    RenderSurfaceBase* (*initRenderSurfaceMetal)(RenderSurfaceBase* handle, bool color, SInt32 textureID,
+                                                 MTL::Texture* texture, MTL::Texture* second,
+                                                 const RenderSurfaceDesc& desc) =
+        [](RenderSurfaceBase* handle, bool, SInt32, MTL::Texture*, MTL::Texture*, const RenderSurfaceDesc&) {
+            return handle;
+        };
+    RenderSurfaceBase* (*newPlaceholderSurfaceMetal)(bool color, const RenderSurfaceDesc& desc) =
+        [](bool, const RenderSurfaceDesc&) -> RenderSurfaceBase* { return nullptr; };
+    void (*resetToPlaceholderMetal)(RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc) =
+        [](RenderSurfaceBase*, bool, const RenderSurfaceDesc&) {};
+    void (*freeRenderSurfaceMetal)(RenderSurfaceBase* handle) = [](RenderSurfaceBase*) {};
+    void (*setBackBufferSurfacesMetal)(RenderSurfaceBase* color, RenderSurfaceBase* depth) = [](RenderSurfaceBase*,
+                                                                                                RenderSurfaceBase*) {};
+    // Ends the current render pass, then the pair becomes the target.
+    void (*setRenderTargetMetal)(RenderSurfaceBase* color, RenderSurfaceBase* depth) = [](RenderSurfaceBase*,
+                                                                                          RenderSurfaceBase*) {};
+    void (*beginFrameMetal)(RenderSurfaceBase* color, RenderSurfaceBase* depth,
+                            UInt32 frameNumber) = [](RenderSurfaceBase*, RenderSurfaceBase*, UInt32) {};
+    // The device's command buffer: handed over (the caller owns the reference), or only looked at.
+    MTL::CommandBuffer* (*takeCommandBufferMetal)() = []() -> MTL::CommandBuffer* { return nullptr; };
+    MTL::CommandBuffer* (*currentCommandBufferMetal)() = []() -> MTL::CommandBuffer* { return nullptr; };
+    // From the command buffer's completion thread.
+    void (*frameCompletedMetal)(UInt32 frameNumber) = [](UInt32) {};
+    void (*registerTextureMetal)(SInt32 textureID, MTL::Texture* texture) = [](SInt32, MTL::Texture*) {};
+    void (*setTextureParams)(SInt32 textureID, SInt32 filter, SInt32 wrap, SInt32 anisotropy) = [](SInt32, SInt32,
+                                                                                                   SInt32, SInt32) {};
+    void (*endRenderPassMetal)() = [] {};
+
+    // The device's capabilities as the hardware report sends them (the default: empty texts, nothing supported).
+    GraphicsDeviceFacts (*graphicsDeviceFacts)() = [] { return GraphicsDeviceFacts(); };
 };
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks();

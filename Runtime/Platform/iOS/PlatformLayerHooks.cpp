@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformDisplayHooks.h"
+#include "Runtime/Platform/iOS/PlatformGameCenterHooks.h"
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
 #include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Platform/iOS/PlatformWebCamHooks.h"
 
 #include <string>
 
@@ -32,6 +34,7 @@ PlatformNotificationHooks s_Notification;
 PlatformOrientationHooks s_Orientation;
 PlatformPreInitHooks s_PreInit;
 PlatformRenderingHooks s_Rendering;
+PlatformWebCamHooks s_WebCam;
 
 bool s_IdleTimerDisabled = false;
 }  // namespace
@@ -79,6 +82,8 @@ const PlatformPreInitHooks& GetPlatformPreInitHooks() { return s_PreInit; }
 void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks) { InstallSeamTable(s_PreInit, hooks); }
 const PlatformRenderingHooks& GetPlatformRenderingHooks() { return s_Rendering; }
 void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks) { InstallSeamTable(s_Rendering, hooks); }
+const PlatformWebCamHooks& GetPlatformWebCamHooks() { return s_WebCam; }
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks) { InstallSeamTable(s_WebCam, hooks); }
 
 void ResetPlatformLayerHooks()
 {
@@ -95,5 +100,7 @@ void ResetPlatformLayerHooks()
     s_Orientation = {};
     s_PreInit = {};
     s_Rendering = {};
+    s_WebCam = {};
     s_IdleTimerDisabled = false;
+    SetPlatformGameCenterHooks({});
 }

@@ -8,6 +8,11 @@ struct VexilFrameStats;
 namespace iOS {
 class GLESContext;
 }
+namespace MTL {
+class Bundle;
+class CommandQueue;
+class Device;
+}  // namespace MTL
 
 struct PlatformRenderingHooks {
     // The three rendering callbacks: the graphics device exists (before engine graphics start); a frame is
@@ -24,6 +29,13 @@ struct PlatformRenderingHooks {
         *width = 0;
         *height = 0;
     };
+    // For the Metal device: the device the shell made when Metal was selected, the framework bundle it found the
+    // classes in, and the main display's command queue (all null: no Metal); a frame's rendering starts (every
+    // display takes its drawable).
+    MTL::Device* (*getMetalDevice)() = []() -> MTL::Device* { return nullptr; };
+    MTL::Bundle* (*getMetalBundle)() = []() -> MTL::Bundle* { return nullptr; };
+    MTL::CommandQueue* (*getMetalCommandQueue)() = []() -> MTL::CommandQueue* { return nullptr; };
+    void (*displayManagerStartFrameRendering)() = [] {};
 };
 
 const PlatformRenderingHooks& GetPlatformRenderingHooks();

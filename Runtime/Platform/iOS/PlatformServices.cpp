@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Platform/iOS/GameCenter.h"
+#include "Runtime/Platform/iOS/HardwareStats.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
 #include "Runtime/Platform/iOS/PlatformEvents.h"
 #include "Runtime/Platform/iOS/PlatformIdleTimerHooks.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Objects/WebRequestHooks.h"
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 const char* GetLaunchStoryboardName()
@@ -54,6 +57,21 @@ bool IsIdleSleepAllowed() { return !GetPlatformIdleTimerHooks().isIdleTimerDisab
 void SetIdleSleepAllowed(bool allowed) { GetPlatformIdleTimerHooks().setIdleTimerDisabled(!allowed); }
 
 SInt32 GetDeviceGeneration() { return GetPlatformDeviceInfoHooks().getDeviceGeneration(); }
+
+int CompareSystemVersion(const char* version, int major, int minor)
+{
+    int ownMajor = 0, ownMinor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &ownMajor, &ownMinor) < 1)
+        return 1;
+    if (ownMajor != major)
+        return ownMajor < major ? -1 : 1;
+    return ownMinor < minor ? -1 : ownMinor > minor ? 1 : 0;
+}
+
+int CompareRunningSystemVersion(int major, int minor)
+{
+    return CompareSystemVersion(GetPlatformDeviceInfoHooks().getSystemVersion(), major, minor);
+}
 
 namespace PlatformClock {
 namespace {
@@ -120,14 +138,22 @@ void HandleRemoteNotificationRegistrationError(const char* localizedDescription)
                                                                                         : "unknown error");
 }
 
+namespace {
+// The hardware report's request, from graphics initialisation to player clean-up.
+WWW* s_HardwareStatsRequest = nullptr;
+}  // namespace
+
 void InstallPlatformPlayerHooks()
 {
     SetPlayerClockHooks({.getTimeSinceStartup = &PlatformClock::GetTimeSinceStartup});
     SetPlayerPlatformHooks({
         .shutdownInput = &ShutdownInput,
         .syncPreferences = [] { PlayerPrefs::Sync(); },
+        .sendHardwareStatsReport = [] { SendHardwareStatsReport(s_HardwareStatsRequest); },
+        .releaseHardwareStatsReport = [] { ReleaseWWWRequest(s_HardwareStatsRequest); },
         .processPlatformEvents = &ProcessPlatformEvents,
         .drainScriptMessages = [] { ScriptMessageQueue::Get().Drain(); },
+        .processGameCenterCallbacks = &ProcessGameCenterCallbacks,
         .frameRateChanged = [](int rate) { GetPlatformRenderingHooks().callbackFramerateChange(rate); },
     });
     SetWebRequestHooks({.createPlatformWWW = &iPhoneWWW::Create, .timeSinceStartup = &::GetTimeSinceStartup});

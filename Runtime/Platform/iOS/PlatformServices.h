@@ -26,6 +26,12 @@ void SetIdleSleepAllowed(bool allowed);
 // The device table's generation code, for the scripting API.
 SInt32 GetDeviceGeneration();
 
+// The system version (as "8.2" or "7.1.2") against major.minor, numerically: -1 below, 0 equal (in those two
+// parts), 1 above. A version that does not read as one counts as the newest.
+int CompareSystemVersion(const char* version, int major, int minor);
+// The running system's version (the device's) against major.minor.
+int CompareRunningSystemVersion(int major, int minor);
+
 namespace PlatformClock {
 // Seconds since the first call, from the monotonic tick clock and its time base (seconds per tick =
 // numer * 1e-9 / denom). Any thread.
@@ -47,6 +53,6 @@ void HandleRemoteNotificationDeviceToken(const void* bytes, size_t length);
 void HandleRemoteNotificationRegistrationError(const char* localizedDescription);
 
 // Installs the player's clock (PlatformClock) and platform hooks: input shutdown, the preferences' sync, the
-// platform events and script messages of each frame, and the shell's frame-rate callback; and the platform's
+// hardware statistics report and its release, the platform events and script messages of each frame, and the shell's frame-rate callback; and the platform's
 // web requests (iPhoneWWW) behind CreateWWW.
 void InstallPlatformPlayerHooks();

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/iOS/Internal/SensorValues.h"
+#include "Runtime/Platform/iOS/SensorValues.h"
 
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Platform/iOS/TouchTable.h"

@@ -21,22 +21,32 @@ RenderSurfaceBase* SurfaceFromGLBuffer(RenderSurfaceBase* handle, bool color, UI
     return device.initRenderSurfaceGLES(handle, color, kDimension2D, textureID, glRenderbuffer, glFormat, 0, desc);
 }
 
-RenderSurfaceBase* SurfaceFromMetalTexture(RenderSurfaceBase* handle, bool color, void* texture,
+namespace {
+RenderSurfaceBase* MetalSurface(RenderSurfaceBase* handle, bool color, MTL::Texture* texture, MTL::Texture* second,
+                                const RenderSurfaceDesc& desc)
+{
+    const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
+    const SInt32 textureID = device.registerSurfaceTextureMetal(handle, texture);
+    return device.initRenderSurfaceMetal(handle, color, textureID, texture, second, desc);
+}
+}  // namespace
+
+RenderSurfaceBase* SurfaceFromMetalTexture(RenderSurfaceBase* handle, bool color, MTL::Texture* texture,
                                            const RenderSurfaceDesc& desc)
 {
-    return handle;  // no Metal device: nothing to register the texture with
+    return MetalSurface(handle, color, texture, nullptr, desc);
 }
 
-RenderSurfaceBase* ColorSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* texture, void* resolveTexture,
-                                                 const RenderSurfaceDesc& desc)
+RenderSurfaceBase* ColorSurfaceFromMetalTextures(RenderSurfaceBase* handle, MTL::Texture* texture,
+                                                 MTL::Texture* resolveTexture, const RenderSurfaceDesc& desc)
 {
-    return SurfaceFromMetalTexture(handle, true, texture, desc);
+    return MetalSurface(handle, true, texture, resolveTexture, desc);
 }
 
-RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, void* depthTexture, void* stencilTexture,
-                                                 const RenderSurfaceDesc& desc)
+RenderSurfaceBase* DepthSurfaceFromMetalTextures(RenderSurfaceBase* handle, MTL::Texture* depthTexture,
+                                                 MTL::Texture* stencilTexture, const RenderSurfaceDesc& desc)
 {
-    return SurfaceFromMetalTexture(handle, false, depthTexture, desc);
+    return MetalSurface(handle, false, depthTexture, stencilTexture, desc);
 }
 
 RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, bool color, const RenderSurfaceDesc& desc)
@@ -45,17 +55,23 @@ RenderSurfaceBase* PlaceholderSurface(SInt32 api, RenderSurfaceBase* handle, boo
     if (handle != nullptr) {
         if (IsGLESAPI(api))
             device.resetToPlaceholderGLES(handle, color, desc);
+        else if (IsMetalAPI(api))
+            device.resetToPlaceholderMetal(handle, color, desc);
         return handle;
     }
     if (IsGLESAPI(api))
         return device.newPlaceholderSurfaceGLES(color, desc);
-    return nullptr;  // Metal (no device here) and unknown APIs
+    if (IsMetalAPI(api))
+        return device.newPlaceholderSurfaceMetal(color, desc);
+    return nullptr;
 }
 
 void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle)
 {
     if (IsGLESAPI(api))
         GetPlatformGfxDeviceHooks().freeRenderSurfaceGLES(handle);
+    else if (IsMetalAPI(api) && handle != nullptr)
+        GetPlatformGfxDeviceHooks().freeRenderSurfaceMetal(handle);
 }
 
 void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -74,24 +90,34 @@ void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     if (IsMetalAPI(GetPlatformRenderingHooks().getSelectedRenderingAPI()))
-        return;
-    GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(color, depth);
+        GetPlatformGfxDeviceHooks().setBackBufferSurfacesMetal(color, depth);
+    else
+        GetPlatformGfxDeviceHooks().setBackBufferSurfacesGLES(color, depth);
 }
 
 void SetRenderTargetForPresent(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     if (IsMetalAPI(GetPlatformRenderingHooks().getSelectedRenderingAPI()))
-        return;
-    GetPlatformGfxDeviceHooks().setRenderTargetsGLES(color, depth);
+        GetPlatformGfxDeviceHooks().setRenderTargetMetal(color, depth);
+    else
+        GetPlatformGfxDeviceHooks().setRenderTargetsGLES(color, depth);
 }
 
-void BeginFrameMTL(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 frameNumber) {}
+void BeginFrameMTL(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 frameNumber)
+{
+    GetPlatformGfxDeviceHooks().beginFrameMetal(color, depth, frameNumber);
+}
 
-void* CurrentCommandBufferMTL() { return nullptr; }
+MTL::CommandBuffer* CurrentCommandBufferMTL() { return GetPlatformGfxDeviceHooks().takeCommandBufferMetal(); }
 
-void FrameCompletedMTL(UInt32 frameNumber) {}
+void FrameCompletedMTL(UInt32 frameNumber) { GetPlatformGfxDeviceHooks().frameCompletedMetal(frameNumber); }
 
-void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
+namespace {
+// The target texture drawn over the whole current target with the blit texture of the screen manager, under the
+// camera window of the system size. Metal's first texture row is the top one: its blit texture is flipped,
+// filtered linearly and clamped, and the pass ends after the blit.
+void DrawTargetOverSystem(UInt32 glTexture, MTL::Texture* texture, bool metal, UInt32 targetW, UInt32 targetH,
+                          UInt32 systemW, UInt32 systemH)
 {
     const PlatformGfxDeviceHooks& device = GetPlatformGfxDeviceHooks();
     const PlatformCameraHooks& cameras = GetPlatformCameraHooks();
@@ -100,17 +126,33 @@ void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, U
     const float system[4] = {0, 0, float(systemW), float(systemH)};
     cameras.setCameraWindowRect(system);
 
-    SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, false);
-    device.registerTextureGLES(textureID, glTexture);
+    SInt32 textureID = device.prepareScreenBlitTexture(targetW, targetH, metal);
+    if (metal) {
+        device.registerTextureMetal(textureID, texture);
+        device.setTextureParams(textureID, 2, 1, 1);
+    } else {
+        device.registerTextureGLES(textureID, glTexture);
+    }
     const float transparent[4] = {0, 0, 0, 0};
     device.clear(kGfxClearColor, transparent, 1.0f, 0);
     device.setDepthState(false, 0);
     device.blitTexture(textureID);
+    if (metal)
+        device.endRenderPassMetal();
 
     cameras.setCameraWindowRect(kept);
 }
+}  // namespace
 
-void BlitToSystemBuffersMTL(void* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH) {}
+void BlitToSystemBuffersGLES(UInt32 glTexture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
+{
+    DrawTargetOverSystem(glTexture, nullptr, false, targetW, targetH, systemW, systemH);
+}
+
+void BlitToSystemBuffersMTL(MTL::Texture* texture, UInt32 targetW, UInt32 targetH, UInt32 systemW, UInt32 systemH)
+{
+    DrawTargetOverSystem(0, texture, true, targetW, targetH, systemW, systemH);
+}
 
 void RequestRenderingResolution(UInt32 width, UInt32 height)
 {

@@ -242,15 +242,43 @@ TEST_F(BridgeTest, ScreenBridgesReachThePlatformsScreenManager)
     EXPECT_FALSE(IsOrientationEnabled(1));
 }
 
-TEST_F(BridgeTest, MetalBridgesAnswerNothing)
+TEST_F(BridgeTest, MetalBridgesReachTheMetalEntriesOnly)
 {
+    // Without the Metal device's entries they answer nothing and reach no OpenGL ES entry.
     EXPECT_EQ(CurrentCommandBufferMTL(), nullptr);
     EXPECT_EQ(SurfaceFromMetalTexture(nullptr, true, nullptr, RenderSurfaceDesc{1, 1, 1, 1}), nullptr);
     EXPECT_FALSE(IsScreenshotPending());
     SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return SInt32(4); }});
     SetBackBufferSurfaces(nullptr, nullptr);
-    BlitToSystemBuffersMTL(nullptr, 1, 1, 2, 2);
+    SetRenderTargetForPresent(nullptr, nullptr);
+    EXPECT_EQ(PlaceholderSurface(4, nullptr, true, RenderSurfaceDesc{1, 1, 1, 1}), nullptr);
     EXPECT_TRUE(m_Rec.calls.empty()) << "nothing reaches the OpenGL ES device under Metal";
+
+    // The scaled target's blit is the OpenGL ES one's, with a flipped blit texture, filtering set before the
+    // clear, and the pass ended after the blit.
+    PlatformGfxDeviceHooks hooks = GetPlatformGfxDeviceHooks();
+    hooks.registerTextureMetal = [](SInt32 id, MTL::Texture*) { s_Rec->calls.push_back("register metal"); };
+    hooks.setTextureParams = [](SInt32, SInt32 filter, SInt32 wrap, SInt32 aniso) {
+        s_Rec->calls.push_back("params " + std::to_string(filter) + std::to_string(wrap) + std::to_string(aniso));
+    };
+    hooks.prepareScreenBlitTexture = [](UInt32 w, UInt32 h, bool flipped) {
+        s_Rec->calls.push_back(flipped ? "flipped blittexture" : "blittexture");
+        return SInt32(77);
+    };
+    hooks.endRenderPassMetal = [] { s_Rec->calls.push_back("end pass"); };
+    hooks.beginFrameMetal = [](RenderSurfaceBase*, RenderSurfaceBase*, UInt32 frame) {
+        s_Rec->calls.push_back("begin frame " + std::to_string(frame));
+    };
+    hooks.frameCompletedMetal = [](UInt32 frame) { s_Rec->calls.push_back("completed " + std::to_string(frame)); };
+    SetPlatformGfxDeviceHooks(hooks);
+    BlitToSystemBuffersMTL(nullptr, 1, 1, 2, 2);
+    BeginFrameMTL(nullptr, nullptr, 9);
+    FrameCompletedMTL(9);
+    const std::vector<std::string> expected = {
+        "windowrect",        "flipped blittexture", "register metal", "params 211",
+        "clear transparent", "depth off",           "blit 77",        "end pass",
+        "windowrect",        "begin frame 9",       "completed 9"};
+    EXPECT_EQ(m_Rec.calls, expected);
 }
 
 }  // namespace

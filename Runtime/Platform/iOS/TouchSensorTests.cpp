@@ -1,6 +1,6 @@
 // The sensor store: the accelerometer samples of one input frame, their time deltas, the clear, the records
 // the shell stores whole, and samples arriving on a second thread while the main thread closes frames.
-#include "Runtime/Platform/iOS/Internal/SensorValues.h"
+#include "Runtime/Platform/iOS/SensorValues.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,12 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformMotionHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
-#include "Runtime/Platform/iOS/Internal/SensorValues.h"
+#include "Runtime/Platform/iOS/SensorValues.h"
 
 #include <algorithm>
 #include <atomic>
@@ -317,6 +318,8 @@ void InitializeInput()
 
 void ShutdownInput()
 {
+    // The accelerometer's thread stops before its samples are cleared, so none arrives after.
+    GetPlatformMotionHooks().stopMotionSensors();
     ResetTouchTable();
     ClearAccelerationSamples();
     GetPlatformOrientationHooks().endOrientationNotifications();

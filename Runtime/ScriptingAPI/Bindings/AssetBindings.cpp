@@ -1,8 +1,9 @@
-// Assets by path from the resource manager, their unloading, script assets, text assets' data, and asset bundles (none is ever loaded here: a
-// bundle wrapper is never bound, so its loads raise NullReferenceException).
+// Assets by path from the resource manager, their unloading, script assets, text assets' data, and the assets of
+// loaded asset bundles by path and type (an unbound bundle wrapper raises NullReferenceException).
 #include "Runtime/ScriptingAPI/Bindings/Internal/BindingSupport.h"
 
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/ComponentQueriesByScriptType.h"
 #include "Runtime/Transil/ObjectServicesForScripts.h"
@@ -74,17 +75,34 @@ Transil::ArrayBase* TextAsset_get_bytes(TextAsset* self)
     return bytes;
 }
 
-Object* AssetBundle_LoadAsset_Internal(AssetBundle* self, Transil::String*, Transil::TypeObject*)
+// A bundle's asset passes when its script wrapper is of the type or derives from it.
+::AssetBundle::TypeFilter ScriptTypeFilter(Transil::TypeObject* type)
 {
-    GetNativeObject(self);
-    return nullptr;
+    return [type](::Object& asset) {
+        auto* wrapper = WrapperOf<Object>(&asset);
+        return wrapper != nullptr && type != nullptr &&
+               (wrapper->m_Class == type->m_ClassRecord || wrapper->m_Class->IsSubclassOf(type->m_ClassRecord));
+    };
 }
 
-Transil::ArrayBase* AssetBundle_LoadAssetWithSubAssets_Internal(AssetBundle* self, Transil::String*,
-                                                                Transil::TypeObject*)
+Object* AssetBundle_LoadAsset_Internal(AssetBundle* self, Transil::String* name, Transil::TypeObject* type)
 {
-    GetNativeObject(self);
-    return Transil::Array<Object*>::New(0);
+    ::AssetBundle& bundle = GetNative<::AssetBundle>(self);
+    ScriptingCheckNotNull(type);
+    return WrapperOf<Object>(bundle.LoadAsset(ToUtf8(name), ScriptTypeFilter(type)));
+}
+
+Transil::ArrayBase* AssetBundle_LoadAssetWithSubAssets_Internal(AssetBundle* self, Transil::String* name,
+                                                                Transil::TypeObject* type)
+{
+    ::AssetBundle& bundle = GetNative<::AssetBundle>(self);
+    ScriptingCheckNotNull(type);
+    std::vector<::Object*> assets;
+    bundle.LoadAssetWithSubAssets(name != nullptr ? ToUtf8(name) : std::string(), ScriptTypeFilter(type), assets);
+    auto* result = Transil::Array<Object*>::New(int32_t(assets.size()));
+    for (size_t i = 0; i < assets.size(); ++i)
+        result->Data()[i] = WrapperOf<Object>(assets[i]);
+    return result;
 }
 
 }  // namespace VexilEngine::Bindings

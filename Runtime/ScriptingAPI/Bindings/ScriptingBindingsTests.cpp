@@ -23,6 +23,7 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Serialization/Persistence/AsyncOperation.h"
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 #include "Runtime/Transil/TextAsset.h"
 #include "Runtime/Transil/TransilScript.h"
@@ -962,6 +963,8 @@ protected:
     {
         SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
                                    nullptr, nullptr);
+        SetClassLifecycleCallbacks(::AssetBundle::GetClassIDStatic(), &::AssetBundle::RegisterClass, nullptr, nullptr,
+                                   nullptr);
         ScriptingBindingsTest::SetUp();
         m_Resources = Make<ResourceManager>();
         GetManagerContext().SetManager(ManagerContext::kResourceManager, m_Resources);
@@ -1049,7 +1052,7 @@ TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
         {nullptr, nullptr, "System.NullReferenceException: The input asset name cannot be null."},
         {Text(""), nullptr, "System.ArgumentException: The input asset name cannot be empty."},
         {Text("hero"), nullptr, "System.NullReferenceException: The input type cannot be null."},
-        // No bundle is ever loaded: a bundle wrapper has no engine object.
+        // An unbound bundle wrapper has no engine object.
         {Text("hero"), Transil::TypeObjectOf<Object>(), "System.NullReferenceException: "},
     };
     auto* bundle = UnboundWrapper<AssetBundle>();
@@ -1064,6 +1067,30 @@ TEST_F(AssetBindingsTest, AssetBundleLoadsCheckTheNameBeforeTheType)
     // The sub-asset form goes to the engine unchecked.
     EXPECT_EQ(Raised([&] { bundle->LoadAssetWithSubAssets_Internal(nullptr, nullptr); }),
               "System.NullReferenceException: ");
+}
+
+TEST_F(AssetBindingsTest, ALoadedBundlesAssetsLoadByPathAndScriptType)
+{
+    auto* native = Make<::AssetBundle>();
+    m_Assets.push_back(native);
+    ::TextAsset& notes = MakeText("unused", "bundled");
+    Vexil::GameObject& prefab = MakeGameObject("Prefab");
+    for (std::pair<const char*, ::Object*> entry :
+         {std::pair<const char*, ::Object*>{"assets/notes.txt", &notes}, {"assets/prefab.prefab", &prefab}}) {
+        ::AssetInfo info;
+        info.asset = PPtr<::Object>(entry.second);
+        native->GetContainer().emplace(entry.first, info);
+    }
+    auto* bundle = static_cast<AssetBundle*>(GetOrCreateScriptingObject(native));
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->LoadAsset(Text("Notes"), Transil::TypeObjectOf<TextAsset>()), GetOrCreateScriptingObject(&notes));
+    EXPECT_EQ(bundle->LoadAsset(Text("assets/notes.txt"), Transil::TypeObjectOf<Object>()),
+              GetOrCreateScriptingObject(&notes));
+    // The type filters: the text is no game object.
+    EXPECT_EQ(bundle->LoadAsset(Text("notes"), Transil::TypeObjectOf<GameObject>()), nullptr);
+    EXPECT_EQ(bundle->LoadAsset(Text("missing"), Transil::TypeObjectOf<Object>()), nullptr);
+    EXPECT_EQ(bundle->LoadAssetWithSubAssets_Internal(Text(""), Transil::TypeObjectOf<Object>())->Length(), 2);
+    EXPECT_EQ(bundle->LoadAssetWithSubAssets_Internal(nullptr, Transil::TypeObjectOf<GameObject>())->Length(), 1);
 }
 
 }  // namespace VexilEngine

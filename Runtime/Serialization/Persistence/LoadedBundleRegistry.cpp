@@ -1,5 +1,7 @@
 #include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
 
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
+
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LabeledString.h"
 #include "Runtime/Foundation/MemoryLabel.h"
@@ -14,8 +16,6 @@
 #include <set>
 #include <utility>
 
-class AssetBundle;
-
 // Loaded bundles by name (sorted, byte-wise C-string order) and the bundle that supplies each scene path.
 class LoadedBundleRegistry {
 public:
@@ -26,6 +26,24 @@ public:
             std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name,
                              [](const Entry& entry, const char* key) { return strcmp(entry.first, key) < 0; });
         return found != m_Bundles.end() && strcmp(found->first, name) == 0 ? found->second : nullptr;
+    }
+
+    // The name is the bundle's own (it lives as long as the bundle); a second bundle of a name replaces the first.
+    void AddBundle(const char* name, AssetBundle* bundle)
+    {
+        const auto at =
+            std::lower_bound(m_Bundles.begin(), m_Bundles.end(), name,
+                             [](const Entry& entry, const char* key) { return strcmp(entry.first, key) < 0; });
+        if (at != m_Bundles.end() && strcmp(at->first, name) == 0)
+            *at = Entry(name, bundle);
+        else
+            m_Bundles.insert(at, Entry(name, bundle));
+    }
+    void RemoveBundle(AssetBundle* bundle)
+    {
+        m_Bundles.erase(std::remove_if(m_Bundles.begin(), m_Bundles.end(),
+                                       [bundle](const Entry& entry) { return entry.second == bundle; }),
+                        m_Bundles.end());
     }
 
     // The path of a loaded bundle's scene whose name (the path without folder and extension) or whole path is
@@ -65,19 +83,37 @@ struct PreloadRecord {
     SInt32 scriptFlag;  // -1 for scripts, so they sort first
 };
 
-// Every ID of the list joins the set once. An ID that a named, loaded bundle lists in its container would
-// bring that entry's preload range along, walked with that bundle's own dependencies; no bundle can be
-// loaded by this player yet, so the set holds exactly the list's IDs.
+// Every ID of the list joins the set once. An ID that a named, loaded bundle lists in its container brings the
+// preload ranges of those entries along, walked with that bundle's own dependencies; IDs already in the set end
+// the walk, so dependency cycles in the data stop.
 void CollectWithDependencies(const LoadedBundleRegistry& registry, const std::vector<ConstantString>& dependencies,
                              const SInt32* instanceIDs, size_t count, std::set<SInt32>& collected)
 {
     for (size_t i = 0; i < count; ++i) {
-        if (!collected.insert(instanceIDs[i]).second)
+        const SInt32 id = instanceIDs[i];
+        if (!collected.insert(id).second)
             continue;
+        std::vector<SInt32> more;
+        AssetBundle* supplier = nullptr;
         for (const ConstantString& name : dependencies) {
-            if (name.c_str() != nullptr && registry.FindBundle(name.c_str()) != nullptr)
+            AssetBundle* bundle = name.c_str() != nullptr ? registry.FindBundle(name.c_str()) : nullptr;
+            if (bundle == nullptr)
+                continue;
+            const dynamic_array<SInt32>& table = bundle->GetPreloadTable();
+            for (const auto& entry : bundle->GetContainer()) {
+                if (entry.second.asset.GetInstanceID() != id)
+                    continue;
+                supplier = bundle;
+                const SInt64 begin = entry.second.preloadIndex, size = entry.second.preloadSize;
+                // A range outside the bundle's table (damaged data) adds nothing.
+                if (size > 0 && begin >= 0 && begin + size <= SInt64(table.size()))
+                    more.insert(more.end(), table.data() + begin, table.data() + begin + size);
+            }
+            if (supplier != nullptr)
                 break;
         }
+        if (supplier != nullptr)
+            CollectWithDependencies(registry, supplier->GetDependencies(), more.data(), more.size(), collected);
     }
 }
 
@@ -162,6 +198,26 @@ void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<Co
 {
     const PreloadOrderQueries queries = {StoredClassID, StoredPlace};
     SortPreloadInstanceIDs(registry, dependencies, instanceIDs, scriptsOnly, queries);
+}
+
+void RegisterLoadedBundle(AssetBundle& bundle)
+{
+    const char* name = bundle.GetAssetBundleName();
+    if (name == nullptr || name[0] == '\0')
+        return;
+    InitializeLoadedBundleRegistry();
+    s_LoadedBundleRegistry->AddBundle(name, &bundle);
+}
+
+void UnregisterLoadedBundle(AssetBundle& bundle)
+{
+    if (s_LoadedBundleRegistry != nullptr)
+        s_LoadedBundleRegistry->RemoveBundle(&bundle);
+}
+
+AssetBundle* FindLoadedBundle(const char* name)
+{
+    return s_LoadedBundleRegistry != nullptr && name != nullptr ? s_LoadedBundleRegistry->FindBundle(name) : nullptr;
 }
 
 std::string FindLoadedBundleScenePath(const std::string& name)

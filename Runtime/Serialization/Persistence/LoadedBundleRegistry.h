@@ -1,6 +1,6 @@
 #pragma once
-// The registry of loaded asset bundles, and the ordering of preload lists. Bundles are not loaded by this
-// player yet, so the registry stays empty; the ordering works on the persistent manager's file positions.
+// The registry of loaded asset bundles, and the ordering of preload lists. Bundles made from downloads join it
+// under their names while they live; the ordering works on the persistent manager's file positions.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Objects/ConstantString.h"
 #include "Runtime/Serialization/SerializationTypes.h"
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class AssetBundle;
 class LoadedBundleRegistry;
 struct FileObjectID;
 
@@ -16,6 +17,10 @@ void InitializeLoadedBundleRegistry();
 void CleanupLoadedBundleRegistry();
 // The caller knows the registry exists (between the two calls above).
 LoadedBundleRegistry& GetLoadedBundleRegistry();
+// A bundle with a name joins the registry (made first when there is none); the bundle leaves it as it goes.
+void RegisterLoadedBundle(AssetBundle& bundle);
+void UnregisterLoadedBundle(AssetBundle& bundle);
+AssetBundle* FindLoadedBundle(const char* name);
 // The path of a scene of that name in a loaded bundle, else empty (also while there is no registry).
 std::string FindLoadedBundleScenePath(const std::string& name);
 

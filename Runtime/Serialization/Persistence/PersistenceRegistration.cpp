@@ -1,11 +1,13 @@
 #include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
 #include "Runtime/Serialization/Persistence/Internal/PreloadData.h"
 #include "Runtime/Serialization/Persistence/ResourceManager.h"
 
 void RegisterPersistenceClassLifecycles()
 {
+    SetClassLifecycleCallbacks(AssetBundle::GetClassIDStatic(), &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(PreloadData::GetClassIDStatic(), &PreloadData::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr, nullptr,
                                nullptr);

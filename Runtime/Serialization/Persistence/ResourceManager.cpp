@@ -4,6 +4,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Serialization/Persistence/Internal/StoredPathMap.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <algorithm>
@@ -15,48 +16,9 @@ namespace {
 constexpr int kTransilScriptClassID = 115;
 
 template <class TransferFunction>
-inline constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, TypeTreeTransfer>;
-template <class TransferFunction>
 inline constexpr bool kIsCheckedRead = std::is_same_v<TransferFunction, CheckedReadTransfer>;
 template <class TransferFunction>
 inline constexpr bool kIsRemap = std::is_same_v<TransferFunction, PPtrRemapTransfer>;
-
-// One stored container entry: "first" the path, "second" the asset.
-struct ContainerEntry {
-    std::string first;
-    PPtr<Object> second;
-
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
-
-// The stored "map": an array node like a vector's, the entries in container order. The array walks refuse
-// a stored count the remaining bytes cannot hold before anything grows.
-struct ContainerMap {
-    std::vector<ContainerEntry> entries;
-
-    static const char* GetTypeString() { return "map"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        if constexpr (kIsTypeTree<TransferFunction>) {
-            transfer.EnterArray(CommonString(kCommonStringArray), CommonString(kCommonStringArray), nullptr, 0);
-            ContainerEntry entry;
-            transfer.Transfer(entry, CommonString(kCommonStringData));
-            transfer.LeaveArray();
-        } else if constexpr (kIsRemap<TransferFunction>) {
-            for (ContainerEntry& entry : entries)
-                transfer.Transfer(entry.second, CommonString(kCommonStringData));
-        } else {
-            transfer.TransferSTLArray(entries);
-        }
-    }
-};
 
 }  // namespace
 
@@ -78,7 +40,7 @@ void ResourceManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
 
-    ContainerMap container;
+    StoredPathMap<PPtr<Object>> container;
     if constexpr (!TransferFunction::kIsReading || kIsCheckedRead<TransferFunction>) {
         // Written, visited, or kept when the stored data lacks the field.
         container.entries.reserve(m_Container.size());
@@ -88,7 +50,7 @@ void ResourceManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(container, "m_Container");
     if constexpr (TransferFunction::kIsReading || kIsRemap<TransferFunction>) {
         m_Container.clear();
-        for (ContainerEntry& entry : container.entries)
+        for (StoredPathPair<PPtr<Object>>& entry : container.entries)
             m_Container.emplace_hint(m_Container.end(), std::move(entry.first), entry.second);
     }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
 #include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistence/AssetBundle.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
@@ -101,6 +102,8 @@ void PersistentManagerTest::SetUp()
     InitializeObjectEventPool();
     SetClassLifecycleCallbacks(kLoadThingClassID, &LoadThing::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(kLateThingClassID, &LateThing::RegisterClass, nullptr, nullptr, nullptr);
+    // Bundles hold test things in the bundle tests.
+    SetClassLifecycleCallbacks(AssetBundle::GetClassIDStatic(), &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
     InitializeClassRegistry();
     LoadThing::s_ReferenceMode = ReferenceReadMode::kKeepIDs;
     LoadThing::s_Trace.clear();

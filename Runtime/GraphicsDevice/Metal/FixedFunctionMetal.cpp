@@ -1,0 +1,663 @@
+// Fixed-function emulation on Metal: the state the device keeps, the key that describes it, the generated
+// Metal shading language programs (compiled once per key part and cached for the process) and their constants.
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
+#include "Runtime/GraphicsDevice/Metal/Internal/DeviceMetal.h"
+#include "Runtime/GraphicsDevice/TextureCombinerInputs.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TextureCombiner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+using Tessary::TextureCombiner;
+
+SInt32 BuiltinVector(const char* name)
+{
+    int32_t index = -1;
+    FindBuiltinVector(name, index);
+    return index;
+}
+
+void SetBuiltin(BuiltinShaderParamValues& values, const std::string& name, const Vector4f& value)
+{
+    const SInt32 index = BuiltinVector(name.c_str());
+    if (index >= 0)
+        values.SetVectorParam(index, value);
+}
+
+std::string Num(long value) { return std::to_string(value); }
+
+bool Cube(const MetalFixedFunctionKey& key, int unit) { return (key.cubeUnits & (1u << unit)) != 0; }
+const char* TexcoordType(const MetalFixedFunctionKey& key, int unit) { return Cube(key, unit) ? "float3" : "float2"; }
+bool Lighting(const MetalFixedFunctionKey& key) { return (key.flags & kFFLighting) != 0; }
+bool ColorMaterial(const MetalFixedFunctionKey& key)
+{
+    return (key.flags & (kFFColorMaterialAmbientDiffuse | kFFColorMaterialEmission)) != 0;
+}
+// Lighting on without a colour-material mode reads no vertex colour at all.
+bool ReadsVertexColor(const MetalFixedFunctionKey& key) { return !(Lighting(key) && !ColorMaterial(key)); }
+
+// ---- Combiner expressions ----
+
+std::string Argument(int source, int modifier, int unit, const std::string& target)
+{
+    std::string text = "(";
+    if (modifier == 2 || modifier == 3)
+        text += "float4(1.0) - ";
+    switch (source) {
+    case TextureCombiner::kSourcePrevious:
+        text += "prev";
+        break;
+    case TextureCombiner::kSourceTexture:
+        text += "texture";
+        break;
+    case TextureCombiner::kSourceConstant:
+        text += "mtl_u.textureEnvColor" + Num(unit);
+        break;
+    case TextureCombiner::kSourcePrimary:
+        text += "mtl_i.v_color";
+        break;
+    default:
+        ConsolePrintf("Error: Unsupported combiner source %d\n", source);
+        text += "float4(1.0)";
+        break;
+    }
+    text += ")";
+    if (modifier >= 0 && modifier <= 3) {
+        const bool alpha = modifier == 1 || modifier == 3;
+        if (target.empty())
+            text += alpha ? ".aaaa" : ".rgba";
+        else if (target == ".rgb")
+            text += alpha ? ".aaa" : ".rgb";
+        else
+            text += ".a";
+    }
+    return text;
+}
+
+std::string CombinerLine(UInt32 word, int unit, const std::string& target)
+{
+    const TextureCombiner::Decoded d = TextureCombiner::Decode(word);
+    auto arg = [&](int i, const std::string& t) { return Argument(d.sources[i], d.modifiers[i], unit, t); };
+    std::string text = "        color" + target + " = ";
+    switch (d.operation) {
+    case TextureCombiner::kOpReplace:
+        text += arg(0, target);
+        break;
+    case TextureCombiner::kOpModulate:
+        text += arg(0, target) + " * " + arg(1, target);
+        break;
+    case TextureCombiner::kOpAdd:
+        text += "(" + arg(0, target) + " + " + arg(1, target) + ")";
+        break;
+    case TextureCombiner::kOpSubtract:
+        text += "(" + arg(0, target) + " - " + arg(1, target) + ")";
+        break;
+    case TextureCombiner::kOpLerp:
+        text += "mix(" + arg(1, target) + ", " + arg(0, target) + ", " + arg(2, ".a") + ")";
+        break;
+    case TextureCombiner::kOpMultiplyAdd:
+        text += "(" + arg(0, target) + " * " + arg(2, target) + " + " + arg(1, target) + ")";
+        break;
+    default:
+        ConsolePrintf("Error: Unknown combiner operation %d\n", d.operation);
+        text += std::string(target.empty() ? "float4" : target == ".rgb" ? "float3" : "float") + "(1.0)";
+        break;
+    }
+    if (d.scale != 1)
+        text += " * float(" + Num(d.scale) + ".0)";
+    return text + ";\n";
+}
+
+// ---- The uniform layouts ----
+
+const char* const kVertexVectors[13] = {
+    "_glesTextureST0",
+    "_glesTextureST1",
+    "_glesTextureST2",
+    "_glesTextureST3",
+    "_glesFogColor",
+    "_glesFogParams",
+    "glstate_lightmodel_ambient",
+    "_glesFFColor",
+    "_glesFrontMaterial.ambient",
+    "_glesFrontMaterial.diffuse",
+    "_glesFrontMaterial.specular",
+    "_glesFrontMaterial.shininess",
+    "_glesFrontMaterial.emission",
+};
+// Then for each of these, lights 0-7 (the name followed by the light's number).
+const char* const kVertexLightVectors[4] = {"_glesLightColor", "vexil_LightPosition", "vexil_SpotDirection",
+                                            "vexil_LightAtten"};
+
+std::string VertexUniformMembers()
+{
+    std::string text = "\tfloat4x4\tmvp;\n\tfloat4x4\tmv;\n\tfloat4x4\tnormalMatrix;\n";
+    for (int i = 0; i < 4; ++i)
+        text += "\tfloat4\ttextureST" + Num(i) + ";\n";
+    for (const char* name : {"fogColor", "fogParams", "lightmodel_ambient", "ff_color", "mat_ambient", "mat_diffuse",
+                             "mat_specular", "mat_shininess", "mat_emission"})
+        text += std::string("\tfloat4\t") + name + ";\n";
+    for (const char* part : {"Diffuse", "Position", "SpotDirection", "Atten"})
+        for (int i = 0; i < 8; ++i)
+            text += "\tfloat4\tlight" + Num(i) + part + ";\n";
+    return text;
+}
+
+struct ProgramCaches {
+    std::map<std::vector<UInt32>, GpuProgramMetal*> vertex;
+    std::map<std::vector<UInt32>, GpuProgramMetal*> fragment;
+    GpuProgramParameterSet* vertexLayout = nullptr;
+    GpuProgramParameterSet* fragmentLayout = nullptr;
+};
+ProgramCaches& Caches()
+{
+    static ProgramCaches caches;
+    return caches;
+}
+
+std::vector<UInt32> VertexCacheKey(const MetalFixedFunctionKey& k)
+{
+    std::vector<UInt32> key = {k.lightTypes, k.cubeUnits, k.unitCount, k.lightCount, k.fogMode, k.flags};
+    for (int i = 0; i < k.unitCount; ++i) {
+        key.push_back(k.colorCombiners[i]);
+        key.push_back(k.alphaCombiners[i]);
+    }
+    return key;
+}
+
+std::vector<UInt32> FragmentCacheKey(const MetalFixedFunctionKey& k)
+{
+    std::vector<UInt32> key = {k.cubeUnits, k.unitCount, k.fogMode, k.alphaTest};
+    for (int i = 0; i < k.unitCount; ++i) {
+        key.push_back(k.colorCombiners[i]);
+        key.push_back(k.alphaCombiners[i]);
+    }
+    return key;
+}
+
+}  // namespace
+
+// ---- Generation ----
+
+bool TexcoordUsedByUnit(const MetalFixedFunctionKey& key, int unit)
+{
+    for (UInt32 word : {key.colorCombiners[unit], key.alphaCombiners[unit]}) {
+        const TextureCombiner::Decoded d = TextureCombiner::Decode(word);
+        const int op = d.operation;
+        if (op != 0 && op != 1 && op != 2 && op != 4 && op != 5 && op != 8)
+            continue;
+        for (int source : d.sources)
+            if (source == TextureCombiner::kSourceTexture)
+                return true;
+    }
+    return false;
+}
+
+std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
+{
+    const bool lighting = Lighting(key);
+    const bool normals = (key.flags & kFFHasNormals) != 0;
+    std::string s = "struct ffpMtlVProgInput\n{\n\tfloat4\tpos [[attribute(0)]];\n";
+    int next = 1;
+    if ((key.flags & kFFNoVertexColor) == 0 && ReadsVertexColor(key)) {
+        s += "\tfloat4 color [[attribute(" + Num(next) + ")]];\n";
+        next = 2;
+    }
+    if (normals) {
+        s += "\tfloat3 normal [[attribute(" + Num(next) + ")]];\n";
+        ++next;
+    }
+    for (int i = 0; i < key.unitCount; ++i)
+        if (TexcoordUsedByUnit(key, i))
+            s += std::string("\t") + TexcoordType(key, i) + " texcoord" + Num(i) + " [[attribute(" + Num(next++) +
+                 ")]];\n";
+    s += "};\n";
+
+    s += "struct ffpMtlVProgOutput\n{\n\tfloat4\tscreen_pos [[position]];\n\tfloat4\tv_color;\n";
+    for (int i = 0; i < key.unitCount; ++i)
+        if (TexcoordUsedByUnit(key, i))
+            s += std::string("\t") + TexcoordType(key, i) + " texcoord" + Num(i) + ";\n";
+    if (key.fogMode > 0)
+        s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
+    s += "\tfloat\tpoint_sz [[point_size]];\n};\n\n";
+
+    s += "struct LightSourceParameters\n{\n\tfloat4\tdiffuse;\n\tfloat4\tposition;\n\tfloat4\tatten;\n"
+         "\tfloat3\tspotDirection;\n};\n";
+    s += "struct MaterialParameters\n{\n\tfloat4\tdiffuse;\n\tfloat4\tspecular;\n\tfloat\tshininess;\n};\n\n";
+
+    if (lighting) {
+        s += "float3 direction(float4 from, float4 to);\n"
+             "float3 computeLighting(LightSourceParameters light, float3 dirToLight, float3 eyeNormal, "
+             "MaterialParameters mat);\n"
+             "float3 computeDirLight(LightSourceParameters light, float3 eyeNormal, MaterialParameters mat);\n"
+             "float3 computePointLight(LightSourceParameters light, float4 eyePosition, float3 eyeNormal, "
+             "MaterialParameters mat);\n"
+             "float3 computeSpotLight(LightSourceParameters light, float4 eyePosition, float3 eyeNormal, "
+             "MaterialParameters mat);\n";
+        s += "float3 direction(float4 from, float4 to)\n{\n\treturn (to.xyz * from.w - from.xyz * to.w);\n}\n\n";
+        s += "float3 computeLighting(LightSourceParameters light, float3 dirToLight, float3 eyeNormal, "
+             "MaterialParameters mat)\n{\n"
+             "\tfloat NdotL = max(dot(eyeNormal, dirToLight), 0.0);\n"
+             "\tfloat3 color = NdotL * mat.diffuse.rgb * light.diffuse.rgb;\n";
+        if ((key.flags & kFFSeparateSpecular) != 0)
+            s += "\tif (NdotL > 0.0)\n\t{\n"
+                 "\t\tfloat3 h = normalize(dirToLight + float3(0.0, 0.0, 1.0));\n"
+                 "\t\tfloat HdotN = max(dot(eyeNormal, h), 0.0);\n"
+                 "\t\tcolor += pow(HdotN, mat.shininess) * mat.specular.rgb * light.diffuse.rgb;\n"
+                 "    }\n";
+        s += "\treturn color;\n}\n\n";
+        s += "float3 computeDirLight(LightSourceParameters light, float3 eyeNormal, MaterialParameters mat)\n{\n"
+             "    float3 dirToLight = light.position.xyz;\n"
+             "    return clamp(computeLighting(light, dirToLight, eyeNormal, mat), 0.0, 1.0);\n}\n\n";
+        const char* attenuated =
+            "    float3 dirToLight = direction(eyePosition, light.position);\n"
+            "    float distSqr = dot(dirToLight, dirToLight);\n"
+            "    float att = 1.0 / (1.0 + light.atten.z * distSqr);\n"
+            "    dirToLight *= rsqrt(distSqr);\n";
+        s += std::string(
+                 "float3 computePointLight(LightSourceParameters light, float4 eyePosition, float3 eyeNormal, "
+                 "MaterialParameters mat)\n{\n") +
+             attenuated +
+             "    return clamp(att * computeLighting(light, dirToLight, eyeNormal, mat), 0.0, 1.0);\n}\n\n";
+        s += std::string(
+                 "float3 computeSpotLight(LightSourceParameters light, float4 eyePosition, float3 eyeNormal, "
+                 "MaterialParameters mat)\n{\n") +
+             attenuated +
+             "    float rho = max(dot(dirToLight, light.spotDirection), 0.0);\n"
+             "    float spotAtt = (rho - light.atten.x) * light.atten.y;\n"
+             "    spotAtt = clamp(spotAtt, 0.0, 1.0);\n"
+             "    return clamp(att * spotAtt * computeLighting(light, dirToLight, eyeNormal, mat), 0.0, 1.0);\n}\n";
+    }
+
+    s += "struct ffpMtlVProgUniform\n{\n" + VertexUniformMembers() + "};\n";
+    s += "vertex ffpMtlVProgOutput ffpMtlVProgMain(ffpMtlVProgInput mtl_i [[stage_in]], constant ffpMtlVProgUniform& "
+         "mtl_u [[buffer(0)]])\n{\n"
+         "\tffpMtlVProgOutput mtl_o;\n"
+         "\tmtl_o.screen_pos = mtl_u.mvp * mtl_i.pos;\n"
+         "\tmtl_o.point_sz = 1.0f;\n";
+    for (int i = 0; i < key.unitCount; ++i) {
+        if (!TexcoordUsedByUnit(key, i))
+            continue;
+        s += "\tmtl_o.texcoord" + Num(i) + " = mtl_i.texcoord" + Num(i);
+        s += Cube(key, i) ? std::string(";\n")
+                          : " * mtl_u.textureST" + Num(i) + ".xy + mtl_u.textureST" + Num(i) + ".zw;\n";
+    }
+    if (ReadsVertexColor(key))
+        s += (key.flags & kFFNoVertexColor) != 0 ? "\tfloat4 vertexColor = mtl_u.ff_color;\n"
+                                                 : "\tfloat4 vertexColor = mtl_i.color;\n";
+    if (lighting) {
+        const std::string e = (key.flags & kFFColorMaterialEmission) != 0 ? "vertexColor" : "mtl_u.mat_emission";
+        const std::string a = (key.flags & kFFColorMaterialAmbientDiffuse) != 0 ? "vertexColor" : "mtl_u.mat_ambient";
+        const std::string d = (key.flags & kFFColorMaterialAmbientDiffuse) != 0 ? "vertexColor" : "mtl_u.mat_diffuse";
+        s += "\tfloat3 color = " + e + ".rgb + " + a + ".rgb * mtl_u.lightmodel_ambient.rgb;\n";
+        if (key.lightCount > 0 && normals) {
+            s += "\tMaterialParameters mat;\n\tmat.diffuse = " + d +
+                 ";\n\tmat.specular = mtl_u.mat_specular;\n\tmat.shininess = mtl_u.mat_shininess.x;\n"
+                 "\tfloat3 eyeNormal = normalize(mtl_u.normalMatrix * float4(mtl_i.normal, 0.0f)).xyz;\n";
+            if ((key.flags & kFFAllDirectional) == 0)
+                s += "    float4 eyePosition  = mtl_u.mv * mtl_i.pos;\n";
+            for (int i = 0; i < key.lightCount; ++i) {
+                const std::string l = "light" + Num(i);
+                s += "\tLightSourceParameters " + l + ";\n";
+                s += "\t" + l + ".diffuse = mtl_u." + l + "Diffuse;\n";
+                s += "\t" + l + ".position = mtl_u." + l + "Position;\n";
+                s += "\t" + l + ".spotDirection = mtl_u." + l + "SpotDirection.xyz;\n";
+                s += "\t" + l + ".atten = mtl_u." + l + "Atten;\n";
+                const UInt32 type = (key.lightTypes >> (4 * i)) & 15;
+                if (type == 1)
+                    s += "\tcolor += computeDirLight(" + l + ", eyeNormal, mat);\n";
+                else if (type == 0)
+                    s += "\tcolor += computeSpotLight(" + l + ", eyePosition, eyeNormal, mat);\n";
+                else
+                    s += "\tcolor += computePointLight(" + l + ", eyePosition, eyeNormal, mat);\n";
+            }
+        }
+        s += "    float alpha = " + d + ".a;\n    mtl_o.v_color = float4(color, alpha);\n";
+    } else {
+        s += "    mtl_o.v_color = vertexColor;\n";
+    }
+    if (key.fogMode == 3)
+        s += "\tfloat _patchFog = mtl_u.fogParams.x * mtl_o.screen_pos.z;\n\t_patchFog = _patchFog * _patchFog;\n"
+             "\tmtl_o.fogVar = float4(clamp (exp2(-_patchFog), 0.0, 1.0));\n";
+    else if (key.fogMode == 2)
+        s += "\tfloat _patchFog = mtl_u.fogParams.y * mtl_o.screen_pos.z;\n"
+             "\tmtl_o.fogVar = float4(clamp (exp2(-_patchFog), 0.0, 1.0));\n";
+    else if (key.fogMode == 1)
+        s += "\tmtl_o.fogVar = float4(clamp (mtl_u.fogParams.z * mtl_o.screen_pos.z + mtl_u.fogParams.w, 0.0, "
+             "1.0));\n";
+    if (key.fogMode >= 1 && key.fogMode <= 3)
+        s += "\tmtl_o.fogVar.a = 1.0;\n\tmtl_o.fogColorPreMul = mtl_u.fogColor * (float4(1.0)-mtl_o.fogVar);\n";
+    s += "\treturn mtl_o;\n};\n";
+    return s;
+}
+
+std::string GenerateFixedFunctionFragmentSource(const MetalFixedFunctionKey& key)
+{
+    std::string s = "struct ffpMtlFShaderInput\n{\n\tfloat4 v_color;\n";
+    for (int i = 0; i < key.unitCount; ++i)
+        if (TexcoordUsedByUnit(key, i))
+            s += std::string("\t") + TexcoordType(key, i) + " texcoord" + Num(i) + ";\n";
+    if (key.fogMode > 0)
+        s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
+    s += "};\n";
+    s += "struct ffpMtlFShaderOutput\n{\n\tfloat4 fragData0 [[color(0)]];\n};\n";
+    s += "struct ffpMtlFShaderUniform\n{\n";
+    for (int i = 0; i < 4; ++i)
+        s += "\tfloat4\ttextureEnvColor" + Num(i) + ";\n";
+    s += "\tfloat4\talphaTestReference;\n};\n";
+    s += "fragment ffpMtlFShaderOutput ffpMtlFShaderMain(\n\tffpMtlFShaderInput mtl_i [[stage_in]],\n";
+    for (int i = 0; i < key.unitCount; ++i)
+        s += std::string("\t") + (Cube(key, i) ? "texturecube<float>" : "texture2d<float>") + " tex" + Num(i) +
+             " [[texture(" + Num(i) + ")]], sampler smp" + Num(i) + " [[sampler(" + Num(i) + ")]],\n";
+    s += "\tconstant ffpMtlFShaderUniform& mtl_u [[buffer(0)]]\n)\n{\n\tffpMtlFShaderOutput mtl_o;\n"
+         "    float4 color = mtl_i.v_color;\n";
+    for (int i = 0; i < key.unitCount; ++i) {
+        s += "    {\n        /* Combiner " + Num(i) + " */\n";
+        if (TexcoordUsedByUnit(key, i))
+            s += "\t\tfloat4 texture = tex" + Num(i) + ".sample(smp" + Num(i) + ", mtl_i.texcoord" + Num(i) + ");\n";
+        s += std::string("\t\tfloat4 prev = ") + (i == 0 ? "mtl_i.v_color" : "color") + ";\n\t\t(void)prev;\n";
+        if (key.colorCombiners[i] != key.alphaCombiners[i])
+            s += CombinerLine(key.colorCombiners[i], i, ".rgb") + CombinerLine(key.alphaCombiners[i], i, ".a");
+        else
+            s += CombinerLine(key.colorCombiners[i], i, "");
+        s += "    }\n";
+    }
+    if (key.fogMode > 0)
+        s += "\tcolor = color * mtl_i.fogVar + mtl_i.fogColorPreMul;\n";
+    static const char* const kNegated[8] = {"", "", " >= ", " != ", " > ", " <= ", " == ", " < "};
+    if (key.alphaTest == 1)
+        s += "        discard_fragment();\n";
+    else if (key.alphaTest >= 2 && key.alphaTest <= 7)
+        s += std::string("    if(color.a") + kNegated[key.alphaTest] +
+             "mtl_u.alphaTestReference.a)\n        discard_fragment();\n";
+    s += "\tmtl_o.fragData0 = color;\n\treturn mtl_o;\n};\n";
+    return s;
+}
+
+std::string WithMetalHeader(const std::string& program)
+{
+    return "#include <metal_stdlib>\nusing namespace metal;\n" + program;
+}
+
+std::string GenerateFixedFunctionSource(const MetalFixedFunctionKey& key)
+{
+    return "#include <metal_stdlib>\nusing namespace metal;\n\n\n/* Vertex Program */\n\n" +
+           GenerateFixedFunctionVertexSource(key) + "\n\n/* Fragment Shader */\n\n" +
+           GenerateFixedFunctionFragmentSource(key);
+}
+
+const GpuProgramParameterSet& FixedFunctionVertexLayout()
+{
+    ProgramCaches& caches = Caches();
+    if (caches.vertexLayout == nullptr) {
+        auto* set = new GpuProgramParameterSet;
+        const SInt32 buffer = set->AddConstantBuffer("ffpMtlVProgUniform", 192 + 45 * 16, 0);
+        set->AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, buffer);
+        set->AddMatrixParam(64, 0, "glstate_matrix_modelview0", 4, 4, buffer);
+        set->AddMatrixParam(128, 0, "_glesNormalMatrix", 4, 4, buffer);
+        SInt32 offset = 192;
+        for (const char* name : kVertexVectors)
+            set->AddVectorParam(std::exchange(offset, offset + 16), 0, 4, name, buffer);
+        for (const char* name : kVertexLightVectors)
+            for (int i = 0; i < 8; ++i)
+                set->AddVectorParam(std::exchange(offset, offset + 16), 0, 4, (name + Num(i)).c_str(), buffer);
+        set->MakeReady();
+        caches.vertexLayout = set;
+    }
+    return *caches.vertexLayout;
+}
+
+const GpuProgramParameterSet& FixedFunctionFragmentLayout()
+{
+    ProgramCaches& caches = Caches();
+    if (caches.fragmentLayout == nullptr) {
+        auto* set = new GpuProgramParameterSet;
+        const SInt32 buffer = set->AddConstantBuffer("ffpMtlFShaderUniform", 80, 0);
+        for (int i = 0; i < 4; ++i)
+            set->AddVectorParam(16 * i, 0, 4, ("_glesTextureEnvColor" + Num(i)).c_str(), buffer);
+        set->AddVectorParam(64, 0, 4, "_glesAlphaTestReference", buffer);
+        set->MakeReady();
+        caches.fragmentLayout = set;
+    }
+    return *caches.fragmentLayout;
+}
+
+size_t FixedFunctionProgramCountMetal() { return Caches().vertex.size() + Caches().fragment.size(); }
+
+void DestroyFixedFunctionProgramsMetal()
+{
+    ProgramCaches& caches = Caches();
+    for (auto& entry : caches.vertex)
+        delete entry.second;
+    for (auto& entry : caches.fragment)
+        delete entry.second;
+    caches.vertex.clear();
+    caches.fragment.clear();
+    delete caches.vertexLayout;
+    delete caches.fragmentLayout;
+    caches.vertexLayout = caches.fragmentLayout = nullptr;
+}
+
+// ---- The device's state ----
+
+MetalFixedFunctionKey GfxDeviceMetal::BuildFixedFunctionKey(const ShaderChannelAssignment& channels) const
+{
+    MetalFixedFunctionKey key;
+    const SInt32 units = std::clamp(m_FF.unitCount, 0, 4);
+    key.unitCount = UInt8(units);
+    for (SInt32 i = 0; i < units; ++i) {
+        key.colorCombiners[i] = m_FF.units[i].colorCombiner;
+        key.alphaCombiners[i] = m_FF.units[i].alphaCombiner;
+        if (m_FF.units[i].dimension == kTexDimCUBE)
+            key.cubeUnits |= UInt8(1u << i);
+    }
+    const bool lighting = m_FF.lighting;
+    if (lighting) {
+        key.lightCount = UInt8(std::clamp(m_FF.lightCount, 0, 8));
+        bool allDirectional = true;
+        for (int i = 0; i < key.lightCount; ++i) {
+            key.lightTypes |= (UInt32(m_FF.lightTypes[i]) & 15u) << (4 * i);
+            allDirectional = allDirectional && m_FF.lightTypes[i] == kLightDirectional;
+        }
+        key.flags |= kFFLighting;
+        if (m_FF.separateSpecular)
+            key.flags |= kFFSeparateSpecular;
+        if (allDirectional)
+            key.flags |= kFFAllDirectional;
+        if (m_FF.colorMaterial == 2)
+            key.flags |= kFFColorMaterialAmbientDiffuse;
+        else if (m_FF.colorMaterial == 1)
+            key.flags |= kFFColorMaterialEmission;
+        else if (m_FF.colorMaterial != 0)
+            VEXIL_ERROR("Unsupported color material mode");
+    }
+    key.fogMode = UInt8(std::max(m_FF.fog.mode, 0));
+    const UInt8 alphaTest = m_Blend != nullptr ? m_Blend->sourceState.alphaTest : 0;
+    key.alphaTest = (alphaTest >= 1 && alphaTest <= 7) || (alphaTest >= 9 && alphaTest <= 254) ? alphaTest : 0;
+    if (!m_FF.vertexColor)
+        key.flags |= kFFNoVertexColor;
+    for (int slot = 0; slot < 12; ++slot)
+        if (channels.channels[slot] == kShaderChannelNormal)
+            key.flags |= kFFHasNormals;
+    return key;
+}
+
+bool GfxDeviceMetal::ApplyFixedFunction(const ShaderChannelAssignment& channels)
+{
+    const MetalFixedFunctionKey key = BuildFixedFunctionKey(channels);
+    ProgramCaches& caches = Caches();
+    const std::vector<UInt32> vertexKey = VertexCacheKey(key), fragmentKey = FragmentCacheKey(key);
+    auto vertex = caches.vertex.find(vertexKey);
+    auto fragment = caches.fragment.find(fragmentKey);
+    if (vertex == caches.vertex.end() && fragment == caches.fragment.end()) {
+        MTL::Ref<MTL::Library> library = CompileMetalLibrary(GenerateFixedFunctionSource(key).c_str());
+        vertex = caches.vertex
+                     .emplace(vertexKey, library ? CreateGpuProgramMetalFromLibrary(kShaderVertex, library.get(),
+                                                                                    "ffpMtlVProgMain")
+                                                 : nullptr)
+                     .first;
+        fragment = caches.fragment
+                       .emplace(fragmentKey, library ? CreateGpuProgramMetalFromLibrary(kShaderFragment, library.get(),
+                                                                                        "ffpMtlFShaderMain")
+                                                     : nullptr)
+                       .first;
+    } else if (fragment == caches.fragment.end()) {
+        fragment = caches.fragment
+                       .emplace(fragmentKey,
+                                CreateGpuProgramMetalFromSource(
+                                    kShaderFragment, WithMetalHeader(GenerateFixedFunctionFragmentSource(key)).c_str(),
+                                    "ffpMtlFShaderMain"))
+                       .first;
+    } else if (vertex == caches.vertex.end()) {
+        vertex =
+            caches.vertex
+                .emplace(vertexKey, CreateGpuProgramMetalFromSource(
+                                        kShaderVertex, WithMetalHeader(GenerateFixedFunctionVertexSource(key)).c_str(),
+                                        "ffpMtlVProgMain"))
+                .first;
+    }
+    const GpuProgramParameterSet& vertexLayout = FixedFunctionVertexLayout();
+    const GpuProgramParameterSet& fragmentLayout = FixedFunctionFragmentLayout();
+    for (SInt32 stage = 0; stage < kShaderTypeCount; ++stage) {
+        m_Programs[stage] = nullptr;
+        m_ProgramParams[stage] = nullptr;
+    }
+    m_FixedFunctionBound = true;
+    if (vertex->second == nullptr || fragment->second == nullptr)
+        return false;
+    m_Programs[kShaderVertex] = vertex->second;
+    m_Programs[kShaderFragment] = fragment->second;
+    m_ProgramParams[kShaderVertex] = &vertexLayout;
+    m_ProgramParams[kShaderFragment] = &fragmentLayout;
+    m_Ring.BeginBlock();
+    m_Ring.Reserve(kShaderVertex, vertexLayout.GetConstantBuffers()[0].size);
+    m_Ring.Reserve(kShaderFragment, fragmentLayout.GetConstantBuffers()[0].size);
+    m_Ring.AlignBlock();
+
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    for (SInt32 i = 0; i < m_FF.unitCount && i < 4; ++i) {
+        SetBuiltin(values, "_glesTextureEnvColor" + Num(i), m_FF.units[i].color);
+        SetBuiltin(values, "_glesTextureST" + Num(i),
+                   m_FF.units[i].lightmap ? values.GetVectorParam(kShaderVecLightmapST) : m_FF.units[i].scaleOffset);
+    }
+    if (m_FF.lighting) {
+        SetBuiltin(values, "_glesFrontMaterial.emission", m_FF.emission);
+        SetBuiltin(values, "_glesFrontMaterial.ambient", m_FF.ambient);
+        SetBuiltin(values, "_glesFrontMaterial.diffuse", m_FF.diffuse);
+        SetBuiltin(values, "_glesFrontMaterial.specular", m_FF.specular);
+        SetBuiltin(values, "_glesFrontMaterial.shininess",
+                   Vector4f(m_FF.shininess, m_FF.shininess, m_FF.shininess, m_FF.shininess));
+        for (SInt32 j = 0; j < m_FF.lightCount && j < 8; ++j) {
+            const Vector4f& c = values.GetVectorParam(kShaderVecLightColor0 + j);
+            SetBuiltin(values, "_glesLightColor" + Num(j), Vector4f(c.x * 0.5f, c.y * 0.5f, c.z * 0.5f, c.w * 0.5f));
+        }
+    }
+    if (m_FF.fog.mode > 0) {
+        const GfxFogParams& fog = m_FF.fog;
+        SetBuiltin(values, "_glesFogColor", Vector4f(fog.color[0], fog.color[1], fog.color[2], fog.color[3]));
+        Vector4f params(fog.density * 1.2011224f, fog.density * 1.442695f, 0.0f, 0.0f);
+        if (fog.mode == 1) {
+            const float range = fog.end - fog.start;
+            const float inverse = std::fabs(range) <= 1e-4f ? 0.0f : 1.0f / range;
+            params.z = -inverse;
+            params.w = fog.end * inverse;
+        }
+        SetBuiltin(values, "_glesFogParams", params);
+    }
+    WriteStageValues(kShaderVertex, vertexLayout, nullptr, true);
+    WriteStageValues(kShaderFragment, fragmentLayout, nullptr, true);
+    return true;
+}
+
+void GfxDeviceMetal::SetFixedFunctionLighting(const GfxFixedFunctionLighting& lighting)
+{
+    m_FF.lighting = lighting.lighting != 0;
+    m_FF.separateSpecular = lighting.separateSpecular != 0;
+    m_FF.colorMaterial = lighting.colorMaterial;
+}
+
+void GfxDeviceMetal::SetLight(SInt32 light, const GfxVertexLight& data)
+{
+    if (light < 0 || light >= GetGraphicsCaps().maxLights || light >= kMaxSupportedVertexLights)
+        return;
+    m_FF.lightTypes[light] = data.type;
+    SetBuiltinLight(light, data);
+}
+
+void GfxDeviceMetal::DisableLights(SInt32 startLight)
+{
+    const SInt32 maximum = std::min(GetGraphicsCaps().maxLights, SInt32(kMaxSupportedVertexLights));
+    m_FF.lightCount = std::clamp(startLight, 0, maximum);
+    for (SInt32 j = m_FF.lightCount; j < maximum; ++j) {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightPosition0 + j, Vector4f(0, 0, 1, 0));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightColor0 + j, Vector4f(0, 0, 0, 0));
+    }
+}
+
+void GfxDeviceMetal::SetAmbient(const float ambient[4])
+{
+    SetBuiltin(m_BuiltinParamValues, "glstate_lightmodel_ambient",
+               Vector4f(ambient[0], ambient[1], ambient[2], ambient[3]));
+}
+
+void GfxDeviceMetal::SetMaterial(const GfxMaterialParams& m)
+{
+    m_FF.ambient = Vector4f(m.ambient[0], m.ambient[1], m.ambient[2], 1.0f);
+    m_FF.diffuse = Vector4f(m.diffuse[0], m.diffuse[1], m.diffuse[2], m.diffuse[3]);
+    m_FF.specular = Vector4f(m.specular[0], m.specular[1], m.specular[2], 1.0f);
+    m_FF.emission = Vector4f(m.emissive[0], m.emissive[1], m.emissive[2], 1.0f);
+    m_FF.shininess = std::clamp(m.shininess, 0.0f, 1.0f) * 128.0f;
+}
+
+void GfxDeviceMetal::SetColor(const float color[4])
+{
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, Vector4f(color[0], color[1], color[2], color[3]));
+}
+
+void GfxDeviceMetal::EnableFog(const GfxFogParams& fog) { m_FF.fog = fog; }
+
+void GfxDeviceMetal::DisableFog()
+{
+    m_FF.fog.mode = 0;
+    m_FF.fog.density = 0;
+}
+
+TextureCombinersHandle GfxDeviceMetal::CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,
+                                                              const Tessary::PropertySheet*, bool, bool)
+{
+    return new TextureCombinerSet{count, stages};
+}
+
+void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle& combiners) { DeleteTextureCombinerSet(combiners); }
+
+void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle combiners, const Tessary::PropertySheet* props)
+{
+    SetTextureCombinersFromProperties(*this, combiners, props);
+}
+
+void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombinersHandle combiners, const GfxTextureBinding* textures,
+                                                   const Vector4f* textureScales, const Vector4f* colors)
+{
+    const auto* set = static_cast<const TextureCombinerSet*>(combiners);
+    if (set == nullptr)
+        return;
+    m_FF.unitCount = std::clamp(set->count, SInt32(0), SInt32(4));
+    for (SInt32 i = 0; i < m_FF.unitCount; ++i) {
+        SetTexture(kShaderFragment, i, i, textures[i].textureID, TextureDimension(textures[i].dimension & 15),
+                   textures[i].mipBias);
+        FixedFunctionState::Unit& unit = m_FF.units[i];
+        unit.color = colors[i];
+        unit.scaleOffset = textureScales[i];
+        unit.colorCombiner = set->stages[i].colorCombiner;
+        unit.alphaCombiner = set->stages[i].alphaCombiner;
+        unit.dimension = UInt8(textures[i].dimension & 15);
+        unit.lightmap = set->stages[i].usesLightmapMatrix ? 1 : 0;
+    }
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Fills the texture entries of the platform layer's Game Center seam (PlatformGameCenterHooks.h).
+void InstallGameCenterTextureHooks();
