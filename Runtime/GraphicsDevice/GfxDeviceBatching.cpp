@@ -98,7 +98,10 @@ void GfxDevice::DynamicBatchMeshInstances(const Matrix4x4f* firstMatrix, size_t 
                                           const UInt16* indices, UInt32 indexCount, UInt32 transformFlags)
 {
     DynamicBatchState& batch = s_Batch;
-    if (batch.topology == kPrimitiveQuads || instances < 2) {
+    // The batch state is the concrete devices' own; a device in front of another (the threaded client) takes the
+    // meshes one call each, as it passes them on.
+    const bool concrete = dynamic_cast<GfxThreadableDevice*>(this) != nullptr;
+    if (!concrete || batch.topology == kPrimitiveQuads || instances < 2) {
         const UInt8* matrices = reinterpret_cast<const UInt8*>(firstMatrix);
         for (size_t i = 0; i < instances; ++i)
             DynamicBatchMesh(*reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride), vertices, firstVertex,
