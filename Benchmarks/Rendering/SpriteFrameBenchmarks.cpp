@@ -200,6 +200,10 @@ void BM_BareGLSprites(benchmark::State& state)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
+    // The clear below clears depth only while depth writes are on; the engine's frames leave them off (the
+    // sprites do not write depth), so without this the bare frame would skip the depth clear the camera makes.
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (auto _ : state) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

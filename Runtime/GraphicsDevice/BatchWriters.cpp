@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
                           UInt32 vertexBase, bool strip, bool firstObject)
 {
@@ -24,6 +26,27 @@ UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 coun
         *out++ = UInt16(source[i] + shift);
     if (strip && (count & 1) != 0)
         *out++ = UInt16(source[count - 1] + shift);
+    return UInt32(out - destination);
+}
+
+UInt32 CopyIndexInstancesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
+                                 UInt32 vertexBase, UInt32 vertexCount, size_t instances, bool strip, bool firstObject)
+{
+    UInt16* out = destination;
+    size_t i = 0;
+    if (!strip && count >= 4 && count <= 8) {
+        // A short list (a quad's two triangles) rebased eight lanes at a time, each lane wrapping as one index
+        // would; every copy but the last is stored 16 bytes wide, into what the next copy writes over.
+        alignas(16) UInt16 lanes[8] = {};
+        std::memcpy(lanes, source, count * sizeof(UInt16));
+        const __m128i indices = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        for (; i + 1 < instances; ++i, vertexBase += vertexCount, out += count) {
+            const __m128i shift = _mm_set1_epi16(SInt16(UInt16(vertexBase - firstVertex)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(indices, shift));
+        }
+    }
+    for (; i < instances; ++i, vertexBase += vertexCount)
+        out += CopyIndicesRebased(out, source, count, firstVertex, vertexBase, strip, firstObject && i == 0);
     return UInt32(out - destination);
 }
 
@@ -121,8 +144,15 @@ UInt32 GetBatchMeshStride(const BatchMeshVertexData& mesh, UInt32 channelMask)
 UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
                                UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags)
 {
+    return AppendBatchMeshInstanceVertices(destination, 0, &matrix, 0, 1, mesh, firstVertex, count, channelMask, flags);
+}
+
+UInt32 AppendBatchMeshInstanceVertices(UInt8* destination, size_t destinationStride, const Matrix4x4f* firstMatrix,
+                                       size_t matrixStride, size_t instances, const BatchMeshVertexData& mesh,
+                                       UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags)
+{
     const ChannelInfo& position = mesh.channels[kShaderChannelVertex];
-    if (!IsFloat3(position) || count == 0)
+    if (!IsFloat3(position) || count == 0 || instances == 0)
         return 0;
     const UInt8* vertex = mesh.vertices + size_t(firstVertex) * mesh.stride;
     const SInt32 normalOffset = Wants(mesh, channelMask, kShaderChannelNormal)
@@ -133,9 +163,10 @@ UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, con
                                      : -1;
     const CopiedBlock block = FindCopiedBlock(mesh, channelMask);
     const UInt8* copy = block.offset >= 0 ? vertex + block.offset : nullptr;
-    TransformVerticesForBatching(destination, matrix, count, vertex + position.offset, normalOffset, tangentOffset,
-                                 mesh.stride, copy, block.bytes, mesh.stride, flags);
-    return count;
+    TransformVertexInstancesForBatching(destination, destinationStride, firstMatrix, matrixStride, instances, count,
+                                        vertex + position.offset, normalOffset, tangentOffset, mesh.stride, copy,
+                                        block.bytes, mesh.stride, flags);
+    return UInt32(count * instances);
 }
 
 UInt32 GetSpriteBatchStride(bool withNormal, bool withTangent)

@@ -26,6 +26,10 @@ enum : UInt32 { kSpriteVertexSize = 20 };
 // that the next strip keeps the winding. Answers the indices written.
 UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
                           UInt32 vertexBase, bool strip, bool firstObject);
+// The same indices `instances` times, as for as many objects of vertexCount vertices each, the first of them at
+// vertexBase. Answers the indices written.
+UInt32 CopyIndexInstancesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
+                                 UInt32 vertexBase, UInt32 vertexCount, size_t instances, bool strip, bool firstObject);
 
 enum : UInt32 { kBatchNormalizeNormals = 0x10 };  // non-uniform scale: normals are renormalised
 
@@ -40,6 +44,11 @@ size_t TransformMeshIntoBatch(UInt8* destination, const Matrix4x4f& matrix, cons
 // normals for a non-uniform scale. Answers the vertices written.
 UInt32 AppendBatchMeshVertices(UInt8* destination, const Matrix4x4f& matrix, const BatchMeshVertexData& mesh,
                                UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags);
+// The same vertices `instances` times: copy i under the matrix `matrixStride` x i bytes after firstMatrix, written
+// `destinationStride` x i bytes after destination. Answers the vertices written.
+UInt32 AppendBatchMeshInstanceVertices(UInt8* destination, size_t destinationStride, const Matrix4x4f* firstMatrix,
+                                       size_t matrixStride, size_t instances, const BatchMeshVertexData& mesh,
+                                       UInt32 firstVertex, UInt32 count, UInt32 channelMask, UInt32 flags);
 // The packed vertex size AppendBatchMeshVertices writes for the mesh and mask.
 UInt32 GetBatchMeshStride(const BatchMeshVertexData& mesh, UInt32 channelMask);
 

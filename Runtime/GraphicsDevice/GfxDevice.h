@@ -193,6 +193,12 @@ public:
                                       GfxPrimitiveType topology);
     virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchMeshVertexData& vertices, UInt32 firstVertex,
                                   UInt32 vertexCount, const UInt16* indices, UInt32 indexCount, UInt32 transformFlags);
+    // One mesh range `instances` times, instance i under the matrix `matrixStride` x i bytes after firstMatrix: what
+    // as many DynamicBatchMesh calls write, without the per-call set-up (runs of sprites and particles of one mesh).
+    // A device that is not a GfxThreadableDevice gets the DynamicBatchMesh calls.
+    void DynamicBatchMeshInstances(const Matrix4x4f* firstMatrix, size_t matrixStride, size_t instances,
+                                   const BatchMeshVertexData& vertices, UInt32 firstVertex, UInt32 vertexCount,
+                                   const UInt16* indices, UInt32 indexCount, UInt32 transformFlags);
     virtual void EndDynamicBatching(UInt32 transformType);
     virtual void DynamicBatchBillboards(const void* billboards, SInt32 count);
     virtual void DynamicBatchSprite(const Matrix4x4f& matrix, const BatchSpriteData& sprite, UInt32 color);

@@ -93,6 +93,35 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchMeshVertex
     ++batch.objectCount;
 }
 
+void GfxDevice::DynamicBatchMeshInstances(const Matrix4x4f* firstMatrix, size_t matrixStride, size_t instances,
+                                          const BatchMeshVertexData& vertices, UInt32 firstVertex, UInt32 vertexCount,
+                                          const UInt16* indices, UInt32 indexCount, UInt32 transformFlags)
+{
+    DynamicBatchState& batch = s_Batch;
+    // The batch state is the concrete devices' own; a device in front of another (the threaded client) takes the
+    // meshes one call each, as it passes them on.
+    const bool concrete = dynamic_cast<GfxThreadableDevice*>(this) != nullptr;
+    if (!concrete || batch.topology == kPrimitiveQuads || instances < 2) {
+        const UInt8* matrices = reinterpret_cast<const UInt8*>(firstMatrix);
+        for (size_t i = 0; i < instances; ++i)
+            DynamicBatchMesh(*reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride), vertices, firstVertex,
+                             vertexCount, indices, indexCount, transformFlags);
+        return;
+    }
+    if (!batch.open || !batch.chunkGranted)
+        return;
+    const UInt32 written =
+        CopyIndexInstancesRebased(batch.indexWrite, indices, indexCount, firstVertex, batch.vertexCount, vertexCount,
+                                  instances, batch.topology == kPrimitiveTriangleStrip, batch.objectCount == 0);
+    AppendBatchMeshInstanceVertices(batch.vertexWrite, size_t(vertexCount) * batch.stride, firstMatrix, matrixStride,
+                                    instances, vertices, firstVertex, vertexCount, batch.channelMask, transformFlags);
+    batch.indexWrite += written;
+    batch.indexCount += written;
+    batch.vertexWrite += size_t(vertexCount) * instances * batch.stride;
+    batch.vertexCount += UInt32(vertexCount * instances);
+    batch.objectCount += UInt32(instances);
+}
+
 void GfxDevice::DynamicBatchBillboards(const void* billboards, SInt32 count)
 {
     DynamicBatchState& batch = s_Batch;

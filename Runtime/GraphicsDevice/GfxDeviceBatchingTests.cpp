@@ -3,6 +3,7 @@
 #include "Runtime/GraphicsDevice/BatchWriters.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Foundation/Quaternion.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,89 @@ TEST(DynamicBatching, SpritesAreWrittenWithTheirColour)
     EXPECT_EQ(color, 0xFF00FF00u);
     EXPECT_EQ(uv[0], 1.0f);
     EXPECT_EQ(device.GetFrameStats().dynamicBatching.objects, 2);
+}
+
+// A run of one mesh range under many matrices in one call writes what one call per instance writes: the same
+// indices (strips joined, odd strips padded, quads split), the same vertices (normals renormalised on request,
+// the colour block copied) and the same statistics, also after a mesh added the usual way.
+TEST(DynamicBatching, MeshInstancesWriteWhatOneCallEachWrites)
+{
+    struct Vertex {
+        float position[3];
+        float normal[3];
+        UInt32 color;
+    };
+    std::vector<Vertex> vertices;
+    for (int i = 0; i < 6; ++i)
+        vertices.push_back(Vertex{{float(i), float(i * i), 1.0f}, {0.0f, 1.0f, float(i)}, 0x01020304u * UInt32(i)});
+    BatchMeshVertexData mesh;
+    mesh.vertices = reinterpret_cast<const UInt8*>(vertices.data());
+    mesh.stride = sizeof(Vertex);
+    mesh.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    mesh.channels[kShaderChannelNormal] = ChannelInfo{0, 12, kChannelFormatFloat, 3};
+    mesh.channels[kShaderChannelColor] = ChannelInfo{0, 24, kChannelFormatColor, 4};
+    const UInt32 mask = kMask | (1u << kShaderChannelNormal);
+    const UInt32 stride = GetBatchMeshStride(mesh, mask);
+    // Each instance's matrix inside a larger record, as batch entries hold them.
+    struct Instance {
+        Matrix4x4f matrix;
+        void* renderer;
+    };
+    std::vector<Instance> instances(5);
+    for (size_t i = 0; i < instances.size(); ++i) {
+        instances[i].matrix.SetTRS(Vector3f(float(i), 2.0f, -float(i)), Quaternionf::identity(),
+                                   Vector3f(1.0f + float(i), 1.0f, 0.5f));
+        instances[i].renderer = nullptr;
+    }
+    const UInt16 triangles[6] = {1, 2, 3, 1, 3, 4}, strip[5] = {1, 2, 3, 4, 5}, quad[4] = {1, 2, 3, 4};
+    struct Case {
+        const char* name;
+        GfxPrimitiveType topology;
+        const UInt16* indices;
+        UInt32 indexCount;
+        UInt32 flags;
+    };
+    const Case cases[] = {
+        {"triangles", kPrimitiveTriangles, triangles, 6, 0},
+        {"renormalised normals", kPrimitiveTriangles, triangles, 6, kBatchNormalizeNormals},
+        {"odd strip", kPrimitiveTriangleStrip, strip, 5, 0},
+        {"quads", kPrimitiveQuads, quad, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One batch at a time: the batch state is the process's.
+        // The run first (its range starts past the batch's first vertex, so its indices move down), then one
+        // after a mesh added the usual way.
+        RecordingGfxDevice one;
+        one.BeginDynamicBatching(ShaderChannelAssignment(), mask, stride, nullptr, 60, 120, c.topology);
+        for (int twice = 0; twice < 2; ++twice) {
+            for (const Instance& instance : instances)
+                one.DynamicBatchMesh(instance.matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+            one.DynamicBatchMesh(instances[0].matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+        }
+        one.EndDynamicBatching(0);
+        RecordingGfxDevice run;
+        run.BeginDynamicBatching(ShaderChannelAssignment(), mask, stride, nullptr, 60, 120, c.topology);
+        for (int twice = 0; twice < 2; ++twice) {
+            run.DynamicBatchMeshInstances(&instances[0].matrix, sizeof(Instance), instances.size(), mesh, 1, 5,
+                                          c.indices, c.indexCount, c.flags);
+            run.DynamicBatchMesh(instances[0].matrix, mesh, 1, 5, c.indices, c.indexCount, c.flags);
+        }
+        run.EndDynamicBatching(0);
+        ASSERT_EQ(one.draws.size(), 1u);
+        ASSERT_EQ(run.draws.size(), 1u);
+        EXPECT_EQ(run.draws[0].indices, one.draws[0].indices);
+        ASSERT_EQ(run.draws[0].ranges[0].vertexCount, 60u);
+        ASSERT_EQ(one.draws[0].ranges[0].vertexCount, 60u);
+        const size_t bytes = size_t(60) * stride;
+        ASSERT_GE(run.draws[0].vertices.size(), bytes);
+        EXPECT_EQ(std::memcmp(run.draws[0].vertices.data(), one.draws[0].vertices.data(), bytes), 0);
+        const GfxBatchStats& a = one.GetFrameStats().dynamicBatching;
+        const GfxBatchStats& b = run.GetFrameStats().dynamicBatching;
+        EXPECT_EQ(b.objects, a.objects);
+        EXPECT_EQ(b.primitives, a.primitives);
+        EXPECT_EQ(b.vertices, a.vertices);
+    }
 }
 
 TEST(DynamicBatching, AFailedChunkRequestBatchesNothing)

@@ -116,21 +116,37 @@ void TransformVerticesForBatching(void* dst, const Matrix4x4f& matrix, UInt32 ve
                                   SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
                                   UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
 {
+    TransformVertexInstancesForBatching(dst, 0, &matrix, 0, 1, vertexCount, src, normalOffset, tangentOffset, stride,
+                                        copySrc, copyBytes, copyStride, flags);
+}
+
+void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, const Matrix4x4f* firstMatrix,
+                                         size_t matrixStride, size_t instances, UInt32 vertexCount, const void* src,
+                                         SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
+                                         UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
+{
+    const UInt8* matrices = reinterpret_cast<const UInt8*>(firstMatrix);
+    UInt8* out = static_cast<UInt8*>(dst);
+    const size_t instanceBytes = dstInstanceStride;
     const bool tabled = copyBytes <= 23 && (copySrc == nullptr || copyStride == stride) && flags == 0 &&
                         (tangentOffset < 0 || normalOffset >= 0);
     if (!tabled) {
-        TransformVerticesForBatchingScalar(dst, matrix, vertexCount, src, normalOffset, tangentOffset, stride, copySrc,
-                                           copyBytes, copyStride, flags);
+        for (size_t i = 0; i < instances; ++i, out += instanceBytes)
+            TransformVerticesForBatchingScalar(out, *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride),
+                                               vertexCount, src, normalOffset, tangentOffset, stride, copySrc,
+                                               copyBytes, copyStride, flags);
         return;
     }
     if (vertexCount == 0)
         return;
     const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;
     const UInt8* source = static_cast<const UInt8*>(src);
+    const UInt8* end = source + size_t(stride) * vertexCount;
     const UInt8* tangent = group == kGroupTangent ? source + tangentOffset : nullptr;
-    kBatchTransformKernelTable[group * 6 + int(copyBytes / 4)](source, source + size_t(stride) * vertexCount,
-                                                               static_cast<const UInt8*>(copySrc), matrix,
-                                                               static_cast<UInt8*>(dst), stride, tangent);
+    const TransformKernelFunc kernel = kBatchTransformKernelTable[group * 6 + int(copyBytes / 4)];
+    for (size_t i = 0; i < instances; ++i, out += instanceBytes)
+        kernel(source, end, static_cast<const UInt8*>(copySrc),
+               *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride), out, stride, tangent);
 }
 
 void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,

@@ -18,7 +18,13 @@ enum : UInt32 { kBatchTransformInverseTransposeNormals = 0x10 };
 void TransformVerticesForBatching(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
                                   SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
                                   UInt32 copyBytes, UInt32 copyStride, UInt32 flags);
-// The general routine behind it, for any of those layouts.
+// The same for `instances` copies of the vertices: copy i moved by the matrix `matrixStride` x i bytes after
+// firstMatrix, written `dstInstanceStride` x i bytes after dst.
+void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, const Matrix4x4f* firstMatrix,
+                                         size_t matrixStride, size_t instances, UInt32 vertexCount, const void* src,
+                                         SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
+                                         UInt32 copyBytes, UInt32 copyStride, UInt32 flags);
+// The general routine behind them, for any of those layouts.
 void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
                                         SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
                                         UInt32 copyBytes, UInt32 copyStride, UInt32 flags);

@@ -24,7 +24,8 @@ struct BatchSource {
     bool additionalStreams = false;
 };
 
-BatchSource SourceOf(BaseRenderer& renderer)
+// Asked of every entry of a batch: kept inline in its loops.
+__attribute__((always_inline)) inline BatchSource SourceOf(BaseRenderer& renderer)
 {
     BatchSource source;
     if (renderer.GetRendererType() == kRendererMesh) {
@@ -328,7 +329,10 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
         SInt32 lastSubMeshIndex = 0;
         const SubMesh* range = nullptr;
         const UInt16* rangeIndices = nullptr;
-        for (size_t i = at; i < end; ++i) {
+        auto flagsOf = [&](const BatchEntry& entry) {
+            return (entry.transformType & 2) != 0 && readsNormals ? kRenormalizeNormals : 0;
+        };
+        for (size_t i = at; i < end;) {
             const BatchEntry& entry = group.entries[i];
             Mesh& mesh = oneMesh ? *source.mesh : *SourceOf(*entry.renderer).mesh;
             if (&mesh != lastMesh) {
@@ -345,9 +349,16 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                 rangeIndices = mesh.GetSubMeshIndexData(index);
                 lastSubMeshIndex = entry.subMeshIndex;
             }
-            const UInt32 flags = (entry.transformType & 2) != 0 && readsNormals ? kRenormalizeNormals : 0;
-            device.DynamicBatchMesh(entry.worldMatrix, vertexData, range->firstVertex, range->vertexCount, rangeIndices,
-                                    range->indexCount, flags);
+            const UInt32 flags = flagsOf(entry);
+            // The entries after it that draw the same range the same way go in the same call.
+            size_t next = i + 1;
+            while (oneMesh && next < end && group.entries[next].subMeshIndex == entry.subMeshIndex &&
+                   flagsOf(group.entries[next]) == flags)
+                ++next;
+            device.DynamicBatchMeshInstances(&entry.worldMatrix, sizeof(BatchEntry), next - i, vertexData,
+                                             range->firstVertex, range->vertexCount, rangeIndices, range->indexCount,
+                                             flags);
+            i = next;
         }
         if (shared != nullptr)
             device.ReleaseSharedMeshData(shared);

@@ -319,13 +319,6 @@ struct DepthState {
 
 }  // namespace
 
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 void ApplyLODFade(GfxDevice& device, float fade)
 {
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();

@@ -9,7 +9,9 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Rendering/Renderers/BatchGroup.h"
 
+#include <bit>
 #include <cstdint>
 #include <map>
 
@@ -81,6 +83,8 @@ public:
     dynamic_array<RenderObjectRecord>& GetTransparentRecords() { return m_Transparent; }
     // The forward path's pass items, kept from frame to frame.
     dynamic_array<uint64_t>& GetItemScratch() { return m_Items; }
+    // The forward path's batch entries, kept from frame to frame.
+    dynamic_array<BatchEntry>& GetBatchScratch() { return m_BatchEntries; }
 
     // Takes the camera's matrices and fills both record lists from the results (the first half of Render).
     void BuildRecords(CameraCullResults& results);
@@ -104,6 +108,7 @@ private:
     dynamic_array<RenderObjectRecord> m_Opaque;
     dynamic_array<RenderObjectRecord> m_Transparent;
     dynamic_array<uint64_t> m_Items;
+    dynamic_array<BatchEntry> m_BatchEntries;
     dynamic_array<RenderObjectRecord> m_Leftovers;
     RenderTexture* m_BuiltinTextures[kBuiltinTextureSlots] = {};
 };
@@ -131,7 +136,7 @@ private:
 int ReplacementSubShaderIndex(Shader& materialShader, Shader* replacement, int32_t tagID);
 
 // The bits of a float, as the sort keys use them.
-uint32_t FloatBits(float value);
+inline uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
 // An entry's LOD fade for the next draws: its magnitude on the device, the crossfade keyword for a positive
 // fade, the percentage keyword for a negative one, neither for 0 (in the global keywords).
 void ApplyLODFade(GfxDevice& device, float fade);

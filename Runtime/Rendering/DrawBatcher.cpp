@@ -4,7 +4,11 @@
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
-DrawBatcher::DrawBatcher() { m_Entries.reserve(128); }
+DrawBatcher::DrawBatcher(dynamic_array<BatchEntry>* storage) : m_Entries(storage != nullptr ? *storage : m_OwnEntries)
+{
+    m_Entries.clear();
+    m_Entries.reserve(128);
+}
 
 DrawBatcher::~DrawBatcher() { Flush(); }
 
@@ -18,6 +22,20 @@ void DrawBatcher::SendPendingProperties()
 
 void DrawBatcher::Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
                       const ShaderChannelAssignment& pass)
+{
+    // The usual draw: one more of the collected kind.
+    if (&pass == m_CurrentPass && renderer.GetRendererType() == m_CurrentRendererType &&
+        m_Properties.GetProperties().empty() && (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 &&
+        renderer.CanRenderBatch()) {
+        m_Entries.push_back(BatchEntry{entry.transformInfo.worldMatrix, &renderer, subMeshIndex,
+                                       int32_t(entry.transformInfo.transformType)});
+        return;
+    }
+    AddOther(renderer, entry, subMeshIndex, pass);
+}
+
+void DrawBatcher::AddOther(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                           const ShaderChannelAssignment& pass)
 {
     SendPendingProperties();
     const bool batchable = (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 && renderer.CanRenderBatch();

@@ -13,7 +13,9 @@ struct VisibleRendererEntry;
 
 class DrawBatcher : public PerObjectPropertyTarget {
 public:
-    DrawBatcher();
+    // storage: where the entries are kept (emptied first), so that a caller drawing every frame keeps its capacity;
+    // null: the batcher's own.
+    explicit DrawBatcher(dynamic_array<BatchEntry>* storage = nullptr);
     ~DrawBatcher() override;
     DrawBatcher(const DrawBatcher&) = delete;
     DrawBatcher& operator=(const DrawBatcher&) = delete;
@@ -32,9 +34,13 @@ public:
 
 private:
     void SendPendingProperties();
+    // Add for a draw that is not one more of the collected kind.
+    void AddOther(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                  const ShaderChannelAssignment& pass);
 
     MaterialPropertyBlock m_Properties;
-    dynamic_array<BatchEntry> m_Entries;
+    dynamic_array<BatchEntry> m_OwnEntries;
+    dynamic_array<BatchEntry>& m_Entries;
     const ShaderChannelAssignment* m_CurrentPass = nullptr;
     uint8_t m_CurrentRendererType = 0;
 };

@@ -16,6 +16,8 @@
 #include "Runtime/Shaders/Tessary/SubShader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -159,8 +161,9 @@ struct TransparentKey {
     }
 };
 
-// Beyond this many varying bytes the comparison sort is cheaper than the byte passes.
-constexpr int kMostRadixPasses = 10;
+// Up to this many bytes vary across the keys, they fit one 64-bit word and the items sort by its bytes;
+// beyond it the comparison sort of the whole keys is cheaper.
+constexpr int kMostPackedBytes = 8;
 
 void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item, uint64_t* words)
 {
@@ -174,73 +177,135 @@ void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item,
     words[5] = (uint64_t(ForwardItemRecord(item)) << 32) | PassWord(item);
 }
 
-// Sorts the items by their keys: least significant byte first, one stable counting pass per byte that is not
-// the same in every key, moving item positions only.
-void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+// An item with the bytes of its key that differ between items, most significant highest.
+struct PackedItem {
+    uint64_t key;
+    ForwardPassItem item;
+};
+
+// Sorts the items by the bytes of their keys at the given shifts (least significant first), one stable
+// counting pass per byte, and writes them back in that order.
+void SortPackedItems(dynamic_array<PackedItem>& packed, const int* shifts, int digitCount,
+                     dynamic_array<ForwardPassItem>& items)
 {
-    const size_t count = items.size();
-    if (count < 2)
-        return;
-    dynamic_array<TransparentKey> keys;
-    keys.resize_uninitialized(count);
-    uint64_t allSet[kTransparentKeyWords], anySet[kTransparentKeyWords];
-    for (int w = 0; w < kTransparentKeyWords; ++w) {
-        allSet[w] = ~uint64_t(0);
-        anySet[w] = 0;
-    }
-    for (size_t i = 0; i < count; ++i)
-        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], keys[i].words);
-    for (size_t i = 0; i < count; ++i) {
-        const uint64_t* words = keys[i].words;
-        for (int w = 0; w < kTransparentKeyWords; ++w) {
-            allSet[w] &= words[w];
-            anySet[w] |= words[w];
-        }
-    }
-    // The items come in record order, and two items of one record differ before the last word: the stable
-    // passes never need the last word's bytes.
-    int digits[kTransparentKeyWords * 8];
-    int digitCount = 0;
-    for (int w = kTransparentKeyWords - 2; w >= 0; --w)
-        for (int b = 0; b < 8; ++b)
-            if (((allSet[w] ^ anySet[w]) >> (8 * b) & 0xFF) != 0)
-                digits[digitCount++] = w * 8 + b;
-    if (digitCount > kMostRadixPasses) {
-        std::sort(keys.begin(), keys.end());
-        for (size_t i = 0; i < count; ++i)
-            items[i] = (keys[i].words[5] << 32) | (keys[i].words[5] >> 32);
-        return;
-    }
+    const size_t count = packed.size();
+    uint32_t offsets[kMostPackedBytes][256];
+    std::memset(offsets, 0, sizeof(offsets[0]) * size_t(digitCount));
     // Every pass's counts in one sweep (they do not depend on the order).
-    uint32_t offsets[kMostRadixPasses][256] = {};
     for (size_t i = 0; i < count; ++i)
         for (int d = 0; d < digitCount; ++d)
-            ++offsets[d][(keys[i].words[digits[d] / 8] >> (8 * (digits[d] % 8))) & 0xFF];
-    dynamic_array<uint32_t> order, other;
-    order.resize_uninitialized(count);
+            ++offsets[d][(packed[i].key >> shifts[d]) & 0xFF];
+    dynamic_array<PackedItem> other;
     other.resize_uninitialized(count);
-    uint32_t* from = order.data();
-    uint32_t* to = other.data();
-    for (size_t i = 0; i < count; ++i)
-        from[i] = uint32_t(i);
+    PackedItem* from = packed.data();
+    PackedItem* to = other.data();
     for (int d = 0; d < digitCount; ++d) {
-        const int word = digits[d] / 8, shift = 8 * (digits[d] % 8);
         uint32_t total = 0;
         for (uint32_t& offset : offsets[d]) {
             const uint32_t n = offset;
             offset = total;
             total += n;
         }
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t at = from[i];
-            to[offsets[d][(keys[at].words[word] >> shift) & 0xFF]++] = at;
-        }
+        const int shift = shifts[d];
+        for (size_t i = 0; i < count; ++i)
+            to[offsets[d][(from[i].key >> shift) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
+    for (size_t i = 0; i < count; ++i)
+        items[i] = from[i].item;
+}
+
+// The usual transparent list (particles, sprites of one material): every key alike but the distance, which then
+// decides alone, ties in item order. Answers false, sorting nothing, when another key differs.
+bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    const size_t count = items.size();
+    const RenderObjectRecord& head = records[ForwardItemRecord(items[0])];
+    constexpr uint32_t kKeyedPassBits = kForwardItemFirstPass | 0xFF;  // first-pass flag and pass index
+    const uint32_t headPass = PassWord(items[0]) & kKeyedPassBits;
+    dynamic_array<PackedItem> packed;
+    packed.resize_uninitialized(count);
+    uint32_t allSet = ~0u, anySet = 0;
     for (size_t i = 0; i < count; ++i) {
-        const uint64_t last = keys[from[i]].words[5];
-        items[i] = (last << 32) | (last >> 32);
+        const RenderObjectRecord& r = records[ForwardItemRecord(items[i])];
+        if (r.rendererSortKey != head.rendererSortKey || r.queue != head.queue ||
+            r.sortingGroupKey != head.sortingGroupKey || r.materialIndex != head.materialIndex ||
+            r.lightmapIndices != head.lightmapIndices || r.staticBatchKey != head.staticBatchKey ||
+            r.shader != head.shader || r.material != head.material || (PassWord(items[i]) & kKeyedPassBits) != headPass)
+            return false;
+        const uint32_t bits = OrderedFloatBits(r.sortDistance);
+        allSet &= bits;
+        anySet |= bits;
+        packed[i] = PackedItem{bits, items[i]};
     }
+    // Bytes from the lowest varying bit up cover every varying bit with the fewest passes.
+    const uint32_t varying = allSet ^ anySet;
+    if (varying == 0)
+        return true;
+    const int low = std::countr_zero(varying), high = 31 - std::countl_zero(varying);
+    int shifts[4];
+    int digitCount = 0;
+    for (int shift = low; shift <= high; shift += 8)
+        shifts[digitCount++] = shift;
+    SortPackedItems(packed, shifts, digitCount, items);
+    return true;
+}
+
+// Sorts the items by their keys. The bytes that are the same in every key cannot decide, so only the others
+// are gathered into one word per item, which a stable counting pass per byte (least significant first) sorts.
+void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    const size_t count = items.size();
+    if (count < 2 || SortByDistanceAlone(records, items))
+        return;
+    dynamic_array<TransparentKey> keys;
+    keys.resize_uninitialized(count);
+    // The items come in record order, and two items of one record differ before the last word: the stable
+    // passes never need the last word's bytes.
+    constexpr int kDecidingWords = kTransparentKeyWords - 1;
+    uint64_t allSet[kDecidingWords], anySet[kDecidingWords];
+    for (int w = 0; w < kDecidingWords; ++w) {
+        allSet[w] = ~uint64_t(0);
+        anySet[w] = 0;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t* words = keys[i].words;
+        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], words);
+        static_assert(kDecidingWords == 5);
+        allSet[0] &= words[0], anySet[0] |= words[0];
+        allSet[1] &= words[1], anySet[1] |= words[1];
+        allSet[2] &= words[2], anySet[2] |= words[2];
+        allSet[3] &= words[3], anySet[3] |= words[3];
+        allSet[4] &= words[4], anySet[4] |= words[4];
+    }
+    // The varying bytes, least significant first, as (word, shift) pairs.
+    int digitWords[kDecidingWords * 8], digitShifts[kDecidingWords * 8];
+    int digitCount = 0;
+    for (int w = kDecidingWords - 1; w >= 0; --w)
+        for (int b = 0; b < 8; ++b)
+            if (((allSet[w] ^ anySet[w]) >> (8 * b) & 0xFF) != 0) {
+                digitWords[digitCount] = w;
+                digitShifts[digitCount++] = 8 * b;
+            }
+    if (digitCount > kMostPackedBytes) {
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < count; ++i)
+            items[i] = (keys[i].words[5] << 32) | (keys[i].words[5] >> 32);
+        return;
+    }
+    if (digitCount == 0)
+        return;  // every key alike up to the item: the record order stands
+    dynamic_array<PackedItem> packed;
+    packed.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t* words = keys[i].words;
+        uint64_t key = 0;
+        for (int d = digitCount - 1; d >= 0; --d)
+            key = key << 8 | ((words[digitWords[d]] >> digitShifts[d]) & 0xFF);
+        packed[i] = PackedItem{key, items[i]};
+    }
+    static constexpr int kPackedShifts[kMostPackedBytes] = {0, 8, 16, 24, 32, 40, 48, 56};
+    SortPackedItems(packed, kPackedShifts, digitCount, items);
 }
 
 }  // namespace
@@ -321,7 +386,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     if (globals == nullptr)
         return;
 
-    DrawBatcher batcher;
+    DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
     Matrix4x4f identity;

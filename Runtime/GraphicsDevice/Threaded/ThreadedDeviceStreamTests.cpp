@@ -604,6 +604,12 @@ TEST_F(ThreadedStreamTest, DynamicBatchesAndSpritesDrawWhatTheDeviceDrawsDirectl
         device.DynamicBatchMesh(identity, mesh, 0, 4, strip, 4, 0);
         device.DynamicBatchMesh(moved, mesh, 0, 4, strip, 4, 0);
         device.EndDynamicBatching(0);
+        // A run of one mesh under several matrices, passed on one mesh a call.
+        const Matrix4x4f run[2] = {moved, identity};
+        device.BeginDynamicBatching(ShaderChannelAssignment(), mask, sizeof(Vertex), nullptr, 8, 16,
+                                    kPrimitiveTriangleStrip);
+        device.DynamicBatchMeshInstances(run, sizeof(Matrix4x4f), 2, mesh, 0, 4, strip, 4, 0);
+        device.EndDynamicBatching(0);
         BatchSpriteData sprite;
         sprite.vertices = reinterpret_cast<const UInt8*>(spriteVertices);
         sprite.vertexCount = 4;

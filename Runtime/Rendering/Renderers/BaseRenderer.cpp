@@ -44,12 +44,6 @@ const AABB& BaseRenderer::GetWorldAABB()
     return m_TransformInfo.worldAABB;
 }
 
-int BaseRenderer::GetLightmapIndexInt(int which) const
-{
-    const uint16_t index = which == 0 ? m_LightmapIndex : m_LightmapIndexDynamic;
-    return index == kNoLightmapIndex ? -1 : int(index);
-}
-
 void BaseRenderer::SetLightmapIndexInt(int value, int which)
 {
     uint16_t stored = kNoLightmapIndex;

@@ -105,7 +105,11 @@ public:
     PPtr<Transform> GetProbeAnchor() const { return m_ProbeAnchor; }
 
     // which: 0 static, 1 dynamic. -1 for "not lightmapped".
-    int GetLightmapIndexInt(int which = 0) const;
+    int GetLightmapIndexInt(int which = 0) const
+    {
+        const uint16_t index = which == 0 ? m_LightmapIndex : m_LightmapIndexDynamic;
+        return index == kNoLightmapIndex ? -1 : int(index);
+    }
     // -1 and out-of-range values store "not lightmapped"; out-of-range values other than -1 are logged.
     void SetLightmapIndexInt(int value, int which = 0);
     const Vector4f& GetLightmapST(int which = 0) const { return which == 0 ? m_LightmapST : m_LightmapSTDynamic; }

@@ -4,9 +4,12 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -114,17 +117,20 @@ void LODGroup::RemoveCachedRenderer(BaseRenderer* renderer)
 
 // ---- LODGroupManager ----
 
+namespace {
+
+constexpr size_t kLanes = 4;
+constexpr float kNeverSelected = -std::numeric_limits<float>::infinity();
+
+size_t BlockOf(size_t recordIndex) { return (recordIndex - 1) / kLanes; }
+size_t LaneOf(size_t recordIndex) { return (recordIndex - 1) % kLanes; }
+
+}  // namespace
+
 LODGroupManager::LODGroupManager(MemoryLabel label)
-    : m_Index(TakeManagerSlot(this)),
-      m_Records(label),
-      m_Selections(label),
-      m_SquaredSwitchDistances(label),
-      m_LevelFades(label)
+    : m_Index(TakeManagerSlot(this)), m_Records(label), m_Blocks(label), m_LevelBlocks(label)
 {
     m_Records.push_back(LODGroupRecord());
-    m_Selections.push_back(Selection());
-    m_SquaredSwitchDistances.resize_initialized(m_LevelStride, 0.0f);
-    m_LevelFades.resize_initialized(m_LevelStride, LevelFade());
 }
 
 LODGroupManager::~LODGroupManager() { s_ManagerSlots[size_t(m_Index)] = nullptr; }
@@ -133,11 +139,28 @@ int32_t LODGroupManager::AddLODGroup(LODGroup& group, const Vector3f& referenceP
 {
     const int32_t index = int32_t(m_Records.size());
     m_Records.push_back(LODGroupRecord());
-    m_Selections.push_back(Selection());
-    m_SquaredSwitchDistances.resize_initialized(m_Records.size() * m_LevelStride, 0.0f, true);
-    m_LevelFades.resize_initialized(m_Records.size() * m_LevelStride, LevelFade(), true);
+    ReserveBlockOf(size_t(index));
     SetLODGroupRecord(index, group, referencePoint, worldSize);
     return index;
+}
+
+void LODGroupManager::ReserveBlockOf(size_t recordIndex)
+{
+    const size_t block = BlockOf(recordIndex);
+    if (block < m_Blocks.size())
+        return;
+    SelectionBlock empty;
+    LevelBlock emptyLevel;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+        empty.x[lane] = empty.y[lane] = empty.z[lane] = 0.0f;
+        empty.squaredCullDistance[lane] = kNeverSelected;
+        empty.forcedMask[lane] = 0;
+        emptyLevel.squaredDistance[lane] = kNeverSelected;
+        emptyLevel.distance[lane] = 0.0f;
+        emptyLevel.fade[lane] = 0.0f;
+    }
+    m_Blocks.resize_initialized(block + 1, empty, true);
+    m_LevelBlocks.resize_initialized((block + 1) * m_LevelStride, emptyLevel, true);
 }
 
 void LODGroupManager::SetLODGroupRecord(int32_t recordIndex, LODGroup& group, const Vector3f& referencePoint,
@@ -179,7 +202,11 @@ void LODGroupManager::SetReferencePoint(int32_t recordIndex, const Vector3f& ref
 {
     VEXIL_FAIL_IF(recordIndex <= 0 || size_t(recordIndex) >= m_Records.size(), "LOD group record out of range");
     m_Records[size_t(recordIndex)].referencePoint = referencePoint;
-    m_Selections[size_t(recordIndex)].referencePoint = referencePoint;
+    SelectionBlock& block = m_Blocks[BlockOf(size_t(recordIndex))];
+    const size_t lane = LaneOf(size_t(recordIndex));
+    block.x[lane] = referencePoint.x;
+    block.y[lane] = referencePoint.y;
+    block.z[lane] = referencePoint.z;
 }
 
 void LODGroupManager::SetForcedMask(int32_t recordIndex, int32_t forcedMask)
@@ -192,35 +219,34 @@ void LODGroupManager::SetForcedMask(int32_t recordIndex, int32_t forcedMask)
 void LODGroupManager::Reserve(size_t count)
 {
     m_Records.reserve(count);
-    m_Selections.reserve(count);
-    m_SquaredSwitchDistances.reserve(count * m_LevelStride);
-    m_LevelFades.reserve(count * m_LevelStride);
+    const size_t blocks = count > 1 ? BlockOf(count - 1) + 1 : 0;
+    m_Blocks.reserve(blocks);
+    m_LevelBlocks.reserve(blocks * m_LevelStride);
 }
 
 void LODGroupManager::Clear()
 {
     m_Records.resize_initialized(1, LODGroupRecord());
-    m_Selections.resize_initialized(1, Selection());
-    m_SquaredSwitchDistances.resize_initialized(m_LevelStride, 0.0f);
-    m_LevelFades.resize_initialized(m_LevelStride, LevelFade());
+    m_Blocks.clear();
+    m_LevelBlocks.clear();
 }
 
-// Widens every group's level slots to `stride`; the new slots are never read (past the level count).
+// Widens every block's level slots to `stride`; the new slots select nothing.
 void LODGroupManager::SetLevelStride(size_t stride)
 {
-    const size_t count = m_Records.size();
-    dynamic_array<float> distances(m_SquaredSwitchDistances.get_memory_label());
-    dynamic_array<LevelFade> fades(m_LevelFades.get_memory_label());
-    distances.resize_initialized(count * stride, 0.0f);
-    fades.resize_initialized(count * stride, LevelFade());
-    for (size_t r = 0; r < count; ++r) {
-        for (size_t i = 0; i < m_LevelStride; ++i) {
-            distances[r * stride + i] = m_SquaredSwitchDistances[r * m_LevelStride + i];
-            fades[r * stride + i] = m_LevelFades[r * m_LevelStride + i];
-        }
+    const size_t blocks = m_Blocks.size();
+    LevelBlock empty;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+        empty.squaredDistance[lane] = kNeverSelected;
+        empty.distance[lane] = 0.0f;
+        empty.fade[lane] = 0.0f;
     }
-    m_SquaredSwitchDistances = std::move(distances);
-    m_LevelFades = std::move(fades);
+    dynamic_array<LevelBlock> levels(m_LevelBlocks.get_memory_label());
+    levels.resize_initialized(blocks * stride, empty);
+    for (size_t b = 0; b < blocks; ++b)
+        for (size_t i = 0; i < m_LevelStride; ++i)
+            levels[b * stride + i] = m_LevelBlocks[b * m_LevelStride + i];
+    m_LevelBlocks = std::move(levels);
     m_LevelStride = stride;
 }
 
@@ -229,27 +255,21 @@ void LODGroupManager::UpdateSelection(size_t recordIndex)
     const LODGroupRecord& record = m_Records[recordIndex];
     if (size_t(record.levelCount) > m_LevelStride)
         SetLevelStride(size_t(record.levelCount));
-    Selection& selection = m_Selections[recordIndex];
-    selection.referencePoint = record.referencePoint;
-    selection.squaredCullDistance = record.squaredCullDistance;
-    selection.levelCount = uint8_t(record.levelCount);
-    selection.forcedMask = uint8_t(record.forcedMask);
-    // A forced mask without level bits shows nothing, whatever the distance.
-    if (record.forcedMask != 0 && selection.forcedMask == 0)
-        selection.squaredCullDistance = -std::numeric_limits<float>::infinity();
-    selection.crossFadeLevels = 0;
-    selection.percentageLevels = 0;
-    float* squared = &m_SquaredSwitchDistances[recordIndex * m_LevelStride];
-    LevelFade* fades = &m_LevelFades[recordIndex * m_LevelStride];
-    for (int i = 0; i < record.levelCount; ++i) {
-        const float d = record.switchDistances[i];
-        const float f = record.fadeValues[i];
-        squared[i] = d * d;
-        fades[i] = LevelFade{d, f};
-        if (f > 0.0f)
-            selection.crossFadeLevels |= uint8_t(1u << i);
-        else if (f < 0.0f)
-            selection.percentageLevels |= uint8_t(1u << i);
+    const size_t block = BlockOf(recordIndex);
+    const size_t lane = LaneOf(recordIndex);
+    SelectionBlock& selection = m_Blocks[block];
+    selection.x[lane] = record.referencePoint.x;
+    selection.y[lane] = record.referencePoint.y;
+    selection.z[lane] = record.referencePoint.z;
+    selection.squaredCullDistance[lane] = record.squaredCullDistance;
+    selection.forcedMask[lane] = record.forcedMask;
+    LevelBlock* levels = &m_LevelBlocks[block * m_LevelStride];
+    for (size_t i = 0; i < m_LevelStride; ++i) {
+        const bool used = int(i) < record.levelCount;
+        const float d = used ? record.switchDistances[i] : 0.0f;
+        levels[i].squaredDistance[lane] = used ? d * d : kNeverSelected;
+        levels[i].distance[lane] = d;
+        levels[i].fade[lane] = used ? record.fadeValues[i] : 0.0f;
     }
 }
 
@@ -272,49 +292,91 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters
         }
         return;
     }
+    // Four groups at a time. Per lane, in the order of the per-group rule: D = squared distance x k²; no level
+    // beyond the cull distance; else the first level from `first` whose squared switch distance is above D; a
+    // cross-fade level within its band also shows the next level, with the fade through the band; a
+    // percentage level fades from the previous switch distance (the group's world size for level 0) to its
+    // own. Every lane computes every step, and the selects keep each lane's answer.
     const float scaleSquared = scale * scale;
-    const Vector3f view = parameters.viewPosition;
+    const __m128 viewX = _mm_set1_ps(parameters.viewPosition.x);
+    const __m128 viewY = _mm_set1_ps(parameters.viewPosition.y);
+    const __m128 viewZ = _mm_set1_ps(parameters.viewPosition.z);
+    const __m128 factor = _mm_set1_ps(scaleSquared);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i lowByte = _mm_set1_epi32(0xFF);
     const size_t stride = m_LevelStride;
-    const Selection* selections = m_Selections.data();
-    const float* squaredDistances = m_SquaredSwitchDistances.data();
-    const LevelFade* levelFades = m_LevelFades.data();
-    for (size_t r = 1; r < count; ++r) {
-        const Selection& selection = selections[r];
-        if (selection.forcedMask != 0) {
-            masks[r] = selection.forcedMask;
-            fades[r] = 0.0f;
-            continue;
+    const size_t blockCount = m_Blocks.size();
+    const SelectionBlock* blocks = m_Blocks.data();
+    const LevelBlock* levelBlocks = m_LevelBlocks.data();
+    for (size_t b = 0; b < blockCount; ++b) {
+        const SelectionBlock& block = blocks[b];
+        const LevelBlock* levels = levelBlocks + b * stride;
+        const __m128 dx = _mm_sub_ps(_mm_load_ps(block.x), viewX);
+        const __m128 dy = _mm_sub_ps(_mm_load_ps(block.y), viewY);
+        const __m128 dz = _mm_sub_ps(_mm_load_ps(block.z), viewZ);
+        const __m128 distanceSquared =
+            _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)), factor);
+        // Lanes that have their answer: those beyond the cull distance have "no level" (NaN too).
+        __m128 done = _mm_cmpnle_ps(distanceSquared, _mm_load_ps(block.squaredCullDistance));
+        __m128i bit = _mm_setzero_si128();
+        __m128 distance = zero, fade = zero, start = zero;
+        __m128 previous = first > 0 && size_t(first) <= stride ? _mm_load_ps(levels[first - 1].distance) : zero;
+        for (size_t i = size_t(first); i < stride; ++i) {
+            const LevelBlock& level = levels[i];
+            const __m128 d = _mm_load_ps(level.distance);
+            const __m128 hit = _mm_andnot_ps(done, _mm_cmplt_ps(distanceSquared, _mm_load_ps(level.squaredDistance)));
+            bit = _mm_or_si128(bit, _mm_and_si128(_mm_castps_si128(hit), _mm_set1_epi32(int32_t(1u << i))));
+            distance = _mm_or_ps(distance, _mm_and_ps(hit, d));
+            fade = _mm_or_ps(fade, _mm_and_ps(hit, _mm_load_ps(level.fade)));
+            start = _mm_or_ps(start, _mm_and_ps(hit, previous));
+            done = _mm_or_ps(done, hit);
+            previous = d;
         }
-        const Vector3f offset = selection.referencePoint - view;
-        const float distanceSquared = Dot(offset, offset) * scaleSquared;
-        uint32_t mask = 0;
-        float fade = 0.0f;
-        if (distanceSquared <= selection.squaredCullDistance) {
-            const float* squared = squaredDistances + r * stride;
-            int i = first;
-            while (i < selection.levelCount && !(distanceSquared < squared[i]))
-                ++i;
-            if (i < selection.levelCount) {
-                const uint32_t bit = 1u << uint32_t(i);
-                mask = bit;
-                if ((selection.crossFadeLevels & bit) != 0) {
-                    const LevelFade& level = levelFades[r * stride + size_t(i)];
-                    const float remaining = level.distance - std::sqrt(distanceSquared);
-                    if (remaining < level.fade) {
-                        mask = bit | (bit << 1);
-                        fade = remaining / level.fade;
-                    }
-                } else if ((selection.percentageLevels & bit) != 0) {
-                    const LevelFade* level = levelFades + r * stride;
-                    const LODGroup* group = records[r].group;
-                    const float start =
-                        i == 0 ? (group != nullptr ? group->GetWorldSize() : 0.0f) : level[i - 1].distance;
-                    fade = (std::sqrt(distanceSquared) - start) / (level[i].distance - start);
-                }
+        const __m128 root = _mm_sqrt_ps(distanceSquared);
+        const __m128 remaining = _mm_sub_ps(distance, root);
+        const __m128 band = _mm_and_ps(_mm_cmpgt_ps(fade, zero), _mm_cmplt_ps(remaining, fade));
+        __m128 outFade = _mm_and_ps(band, _mm_div_ps(remaining, fade));
+        __m128i outMask = _mm_or_si128(bit, _mm_and_si128(_mm_castps_si128(band), _mm_slli_epi32(bit, 1)));
+        const __m128 percentage = _mm_cmplt_ps(fade, zero);
+        const int percentageLanes = _mm_movemask_ps(percentage);
+        if (percentageLanes != 0) {
+            const __m128 through = _mm_div_ps(_mm_sub_ps(root, start), _mm_sub_ps(distance, start));
+            outFade = _mm_or_ps(outFade, _mm_and_ps(percentage, through));
+        }
+        const __m128i forced = _mm_load_si128(reinterpret_cast<const __m128i*>(block.forcedMask));
+        const __m128i isForced = _mm_xor_si128(_mm_cmpeq_epi32(forced, _mm_setzero_si128()), _mm_set1_epi32(-1));
+        outMask = _mm_or_si128(_mm_andnot_si128(isForced, outMask), _mm_and_si128(isForced, forced));
+        outFade = _mm_andnot_ps(_mm_castsi128_ps(isForced), outFade);
+
+        alignas(16) float laneFades[kLanes];
+        _mm_store_ps(laneFades, outFade);
+        const __m128i bytes16 = _mm_packs_epi32(_mm_and_si128(outMask, lowByte), _mm_setzero_si128());
+        const uint32_t laneMasks = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(bytes16, _mm_setzero_si128())));
+        // Level 0 fades by percentage from the group's world size, asked of the group now.
+        if (percentageLanes != 0 && first == 0) {
+            alignas(16) float roots[kLanes], distances[kLanes];
+            _mm_store_ps(roots, root);
+            _mm_store_ps(distances, distance);
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                const size_t r = 1 + b * kLanes + lane;
+                if ((percentageLanes & (1 << lane)) == 0 || ((laneMasks >> (8 * lane)) & 0xFF) != 1u || r >= count ||
+                    block.forcedMask[lane] != 0)
+                    continue;
+                const LODGroup* group = records[r].group;
+                const float levelZeroStart = group != nullptr ? group->GetWorldSize() : 0.0f;
+                laneFades[lane] = (roots[lane] - levelZeroStart) / (distances[lane] - levelZeroStart);
             }
         }
-        masks[r] = uint8_t(mask);
-        fades[r] = fade;
+        const size_t base = 1 + b * kLanes;
+        if (base + kLanes <= count) {
+            std::memcpy(masks + base, &laneMasks, kLanes);
+            std::memcpy(fades + base, laneFades, sizeof(laneFades));
+        } else {
+            for (size_t lane = 0; base + lane < count; ++lane) {
+                masks[base + lane] = uint8_t(laneMasks >> (8 * lane));
+                fades[base + lane] = laneFades[lane];
+            }
+        }
     }
 }
 

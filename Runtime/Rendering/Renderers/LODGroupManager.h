@@ -47,7 +47,8 @@ public:
     void RemoveCachedRenderer(BaseRenderer* renderer);
 };
 
-// A group's full selection data; 96 bytes. The perspective pass reads a compact copy (see LODGroupManager).
+// A group's full selection data; 96 bytes. The perspective pass reads a copy laid out four groups side by side
+// (see LODGroupManager).
 struct LODGroupRecord {
     Vector3f referencePoint;
     float squaredCullDistance = 0.0f;  // farther groups show no level
@@ -88,30 +89,29 @@ public:
     void CalculateLODMasks(const SceneCullingParameters& parameters, uint8_t* masks, float* fades) const;
 
 private:
-    // What the perspective pass reads per group, kept in step with the records: 20 bytes, then the squared
-    // switch distances and the (distance, fade) pairs, m_LevelStride per group. The level masks tell the fade
-    // kind without reading the fade.
-    struct Selection {
-        Vector3f referencePoint;
-        float squaredCullDistance = 0.0f;
-        uint8_t levelCount = 0;
-        uint8_t forcedMask = 0;
-        uint8_t crossFadeLevels = 0;   // fade value > 0
-        uint8_t percentageLevels = 0;  // fade value < 0
+    // What the perspective pass reads, kept in step with the records: four groups side by side (records 1-4 in
+    // block 0, 5-8 in block 1, ...) so that one pass selects four groups at a time without a branch per group.
+    // Each block is followed in m_LevelBlocks by m_LevelStride level blocks, level i of its four groups.
+    struct alignas(16) SelectionBlock {
+        float x[4], y[4], z[4];
+        float squaredCullDistance[4];
+        int32_t forcedMask[4];  // 0: automatic
     };
-    struct LevelFade {
-        float distance = 0.0f;
-        float fade = 0.0f;
+    struct alignas(16) LevelBlock {
+        float squaredDistance[4];  // -infinity past a group's level count: never selected
+        float distance[4];
+        float fade[4];  // the record's fade value: > 0 cross-fade band, < 0 percentage
     };
 
     void UpdateSelection(size_t recordIndex);
     void SetLevelStride(size_t stride);
+    // Makes room for the block of the given record, its lanes empty.
+    void ReserveBlockOf(size_t recordIndex);
 
     int32_t m_Index;
     dynamic_array<LODGroupRecord> m_Records;
-    dynamic_array<Selection> m_Selections;
-    dynamic_array<float> m_SquaredSwitchDistances;
-    dynamic_array<LevelFade> m_LevelFades;
+    dynamic_array<SelectionBlock> m_Blocks;
+    dynamic_array<LevelBlock> m_LevelBlocks;
     size_t m_LevelStride = 1;
     float m_LODBias = 1.0f;
     int32_t m_MaximumLODLevel = 0;  // levels below it are never selected

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -149,6 +151,103 @@ TEST(LODGroupManager, SelectionFollowsEveryRecordChange)
     const int32_t again = manager.AddLODGroup(two, Vector3f(0, 0, 0.2f), 1.0f);
     EXPECT_EQ(again, 1);
     EXPECT_EQ(Select(manager, PerspectiveCamera(), again).mask, 0b001);
+}
+
+namespace {
+
+// The perspective rule applied to one record on its own, straight from its fields.
+Selection SelectOne(const LODGroupRecord& record, float scaleSquared, int first, const Vector3f& view)
+{
+    if (record.forcedMask != 0 && uint8_t(record.forcedMask) != 0)
+        return {uint8_t(record.forcedMask), 0.0f};
+    const Vector3f offset = record.referencePoint - view;
+    const float distanceSquared = Dot(offset, offset) * scaleSquared;
+    if (record.forcedMask != 0 || !(distanceSquared <= record.squaredCullDistance))
+        return {0, 0.0f};
+    for (int i = first; i < record.levelCount; ++i) {
+        const float d = record.switchDistances[i];
+        if (!(distanceSquared < d * d))
+            continue;
+        const uint32_t bit = 1u << i;
+        const float f = record.fadeValues[i];
+        if (f > 0.0f) {
+            const float remaining = d - std::sqrt(distanceSquared);
+            if (remaining < f)
+                return {uint8_t(bit | bit << 1), remaining / f};
+        } else if (f < 0.0f) {
+            const float start = i == 0 ? record.group->GetWorldSize() : record.switchDistances[i - 1];
+            return {uint8_t(bit), (std::sqrt(distanceSquared) - start) / (d - start)};
+        }
+        return {uint8_t(bit), 0.0f};
+    }
+    return {0, 0.0f};
+}
+
+}  // namespace
+
+// The manager selects four groups at a time; every group, whatever its neighbours in the block and however many
+// groups there are, must get exactly what the rule gives it alone: level counts 1 to 8, every fade mode, forced
+// masks (one without level bits), a maximum level, a bias, and level-0 percentage fades that start at the
+// group's current world size.
+TEST(LODGroupManager, SelectionOfEachGroupMatchesTheRuleAlone)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<LODGroup> groups(24);
+    for (LODGroup& group : groups) {
+        const int levels = 1 + int(random() % 8);
+        float height = 0.3f + 0.6f * unit(random);
+        for (int i = 0; i < levels; ++i) {
+            LODLevel level;
+            level.screenRelativeHeight = height;
+            level.fadeMode = int32_t(random() % 3);
+            level.fadeTransitionWidth = unit(random);
+            group.levels.push_back(level);
+            height *= 0.3f + 0.6f * unit(random);
+        }
+        group.size = 0.5f + unit(random);  // differs from the size the record was made with
+    }
+    const float kFieldsOfView[] = {60.0f, 90.0f};
+    for (size_t count : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 61u}) {
+        for (int maximumLevel : {0, 2, 9}) {
+            SCOPED_TRACE(::testing::Message() << count << " groups, maximum level " << maximumLevel);
+            LODGroupManager manager(kMemRenderer);
+            manager.SetMaximumLODLevel(maximumLevel);
+            manager.SetLODBias(0.8f);
+            const Vector3f view(1.0f, -2.0f, 3.0f);
+            for (size_t i = 0; i < count; ++i) {
+                const int32_t index = manager.AddLODGroup(groups[(i * 5 + count) % groups.size()], view, 1.0f);
+                // Near one of the group's switch distances (the 90-degree camera's scale is 2 / 0.8), inside its
+                // band or just past it, or beyond the cull distance.
+                const LODGroupRecord& record = manager.GetRecord(index);
+                const float near = record.switchDistances[random() % uint32_t(record.levelCount)];
+                const float distance = near * (0.6f + 0.5f * unit(random)) / 2.5f;
+                const Vector3f direction = Normalize(Vector3f(unit(random) - 0.5f, unit(random) - 0.5f, 0.5f));
+                manager.SetReferencePoint(index, view + direction * distance);
+                if (i % 11 == 3)
+                    manager.SetForcedMask(index, 0b0110);
+                else if (i % 13 == 5)
+                    manager.SetForcedMask(index, 0x100);  // no level bit: nothing shows
+            }
+            for (float fieldOfView : kFieldsOfView) {
+                SceneCullingParameters camera = PerspectiveCamera();
+                camera.fieldOfView = fieldOfView;
+                camera.viewPosition = view;
+                const float k = 2.0f * std::tan(fieldOfView / 360.0f * 2.0f * 3.14159265358979f * 0.5f) / 0.8f;
+                std::vector<uint8_t> masks(manager.GetRecordCount(), 0xEE);
+                std::vector<float> fades(manager.GetRecordCount(), -7.0f);
+                manager.CalculateLODMasks(camera, masks.data(), fades.data());
+                EXPECT_EQ(masks[0], 0xEE);
+                EXPECT_EQ(fades[0], 0.0f);
+                for (size_t r = 1; r < manager.GetRecordCount(); ++r) {
+                    const Selection expected =
+                        SelectOne(manager.GetRecord(int32_t(r)), k * k, std::min(maximumLevel, 7), camera.viewPosition);
+                    EXPECT_EQ(masks[r], expected.mask) << "record " << r;
+                    EXPECT_EQ(fades[r], expected.fade) << "record " << r;
+                }
+            }
+        }
+    }
 }
 
 TEST(LODGroupManager, OrthographicSelectionIgnoresPosition)

@@ -9,12 +9,16 @@
 #include "Runtime/Rendering/Renderers/LODGroupManager.h"
 #include "Runtime/Rendering/Renderers/SceneLightingHooks.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
 SceneLightingHooks s_LightingHooks;
+
+// The far plane among a camera's culling planes; planar layer distances test against its normal.
+constexpr int kFarPlane = 5;
 
 // A range holds at least this many candidates, so small lists run as one job.
 constexpr size_t kMinimumRenderersPerJob = 256;
@@ -27,6 +31,26 @@ bool IsOutsidePlane(const AABB& box, const Vector3f& normal, float distance)
     return centre + distance + reach < 0.0f;
 }
 
+// The layers whose distance test can drop a node that passed the frustum: none without per-layer distances; with
+// spherical distances those not 0; with planar ones those whose plane is not the far culling plane itself (the
+// frustum test already kept the node inside that plane, by the same sums).
+uint32_t LayersWithDistanceTest(const CullingParameters& parameters)
+{
+    uint32_t layers = 0;
+    for (int layer = 0; layer < 32; ++layer) {
+        const float distance = parameters.layerCullDistances[layer];
+        bool tested = false;
+        if (parameters.layerCullMode == kLayerCullSpherical)
+            tested = distance != 0.0f;
+        else if (parameters.layerCullMode == kLayerCullPlanar)
+            tested = parameters.cullingPlaneCount <= kFarPlane ||
+                     std::bit_cast<uint32_t>(distance) !=
+                         std::bit_cast<uint32_t>(parameters.cullingPlanes[kFarPlane].distance);
+        layers |= tested ? 1u << layer : 0u;
+    }
+    return layers;
+}
+
 // The tests of one range, survivors written from the range's own start.
 void CullRendererRange(const RendererCullingJob& job, JobRange& range)
 {
@@ -36,6 +60,7 @@ void CullRendererRange(const RendererCullingJob& job, JobRange& range)
     int32_t* out = job.visible->indices + range.startIndex;
     const size_t end = range.startIndex + range.itemCount;
     int32_t count = 0;
+    const uint32_t distanceTested = LayersWithDistanceTest(parameters);
     for (size_t i = range.startIndex; i < end; ++i) {
         const SceneNode& node = nodes[i];
         if (!IsNodeCullable(node, parameters))
@@ -43,7 +68,8 @@ void CullRendererRange(const RendererCullingJob& job, JobRange& range)
         const AABB& box = bounds[i];
         if (!IntersectAABBPlaneGroups(box, parameters.planeGroups, parameters.planeGroupCount))
             continue;
-        if (!IsWithinLayerCullDistance(box, node.layer, parameters))
+        if ((distanceTested & (1u << uint32_t(node.layer))) != 0 &&
+            !IsWithinLayerCullDistance(box, node.layer, parameters))
             continue;
         out[count++] = int32_t(i);
     }
@@ -190,7 +216,7 @@ bool IsWithinLayerCullDistance(const AABB& bounds, int layer, const CullingParam
         return d.x * d.x + d.y * d.y + d.z * d.z <= distance * distance;
     }
     case kLayerCullPlanar:
-        return !IsOutsidePlane(bounds, parameters.cullingPlanes[5].normal, distance);
+        return !IsOutsidePlane(bounds, parameters.cullingPlanes[kFarPlane].normal, distance);
     default:
         return true;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -114,6 +115,46 @@ TEST(SceneCulling, PlanarLayerDistanceUsesTheFarPlaneNormal)
     results.parameters.layerCullDistances[0] = 40;  // the far plane's distance term for layer 0
     Cull(results, scene);
     EXPECT_EQ(VisibleIndices(results, kRendererListScene), (std::vector<int32_t>{0}));
+}
+
+// A planar layer distance equal to the far plane's own term adds nothing to the frustum test (cameras without
+// per-layer distances give every layer that term); a nearer or slightly farther one still drops nodes. Each
+// node must come out as the frustum and the layer test together say, around the far plane.
+TEST(SceneCulling, PlanarLayerDistancesAtTheFarPlaneKeepWhatBothTestsKeep)
+{
+    const float kZ[] = {50.0f, 60.5f, 61.0f, 99.0f, 100.0f, 101.0f, 101.00001f, 101.5f};
+    const float kLayerDistances[] = {100.0f, 40.0f, 100.00001f, -0.0f};
+    const int kLayers = int(std::size(kLayerDistances));
+    Candidates scene(std::size(kZ) * size_t(kLayers));
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+        scene.bounds[i] = Box(0, 0, kZ[i / size_t(kLayers)]);
+        scene.nodes[i].layer = int(i % size_t(kLayers));
+    }
+    for (int planes : {6, 5}) {
+        SCOPED_TRACE(::testing::Message() << planes << " planes");
+        CullResults results;
+        SetBoxFrustum(results.parameters);
+        if (planes == 5) {
+            Plane five[5];
+            for (int p = 0; p < 5; ++p)
+                five[p] = results.parameters.cullingPlanes[p];
+            SetCullingPlanes(results.parameters, five, 5);
+            results.parameters.cullingPlanes[5] = Plane{Vector3f(0, 0, -1), 100};  // still read by the layer test
+        }
+        results.parameters.layerCullMode = kLayerCullPlanar;
+        for (int layer = 0; layer < kLayers; ++layer)
+            results.parameters.layerCullDistances[layer] = kLayerDistances[layer];
+        std::vector<int32_t> expected;
+        for (size_t i = 0; i < scene.nodes.size(); ++i)
+            if (IntersectAABBPlaneGroups(scene.bounds[i], results.parameters.planeGroups,
+                                         results.parameters.planeGroupCount) &&
+                IsWithinLayerCullDistance(scene.bounds[i], scene.nodes[i].layer, results.parameters))
+                expected.push_back(int32_t(i));
+        Cull(results, scene);
+        EXPECT_EQ(VisibleIndices(results, kRendererListScene), expected);
+        EXPECT_GT(expected.size(), 4u);
+        EXPECT_LT(expected.size(), scene.nodes.size() - 4);
+    }
 }
 
 TEST(SceneCulling, CustomCullingShrinksEachRange)
