@@ -83,7 +83,7 @@ const char* const kMemoryLabelNames[kMemLabelCount] = {
     "AssetServerCache",
     "TypeTree",
     "ScriptManager",
-    "Substance",
+    "TextureKit",
     "Sprites",
     "GI",
     "NetworkTransport",

@@ -80,7 +80,7 @@ enum MemoryLabel : int32_t {
     kMemAssetServerCache = 67,
     kMemTypeTree = 68,
     kMemScriptManager = 69,
-    kMemSubstance = 70,
+    kMemTextureKit = 70,
     kMemSprites = 71,
     kMemGI = 72,
     kMemNetworkTransport = 73,

@@ -6,7 +6,7 @@
 namespace {
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
 IAnimation* s_KinetraAnimation = nullptr;
-IEnlighten* s_Enlighten = nullptr;
+IGIKit* s_GIKit = nullptr;
 IPhysics2D* s_Physics2D = nullptr;
 PhysicsModule* s_PhysicsModule = nullptr;
 TextRenderingModule* s_TextRendering = nullptr;
@@ -23,16 +23,16 @@ void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
 }
 IAnimation* GetKinetraAnimationInterface() { return s_KinetraAnimation; }
 void SetKinetraAnimationInterface(IAnimation* animation) { s_KinetraAnimation = animation; }
-IEnlighten* GetEnlightenInterface() { return s_Enlighten; }
-void SetEnlightenInterface(IEnlighten* enlighten) { s_Enlighten = enlighten; }
+IGIKit* GetGIKitInterface() { return s_GIKit; }
+void SetGIKitInterface(IGIKit* giKit) { s_GIKit = giKit; }
 IPhysics2D* GetPhysics2DInterface() { return s_Physics2D; }
 void SetPhysics2DInterface(IPhysics2D* physics) { s_Physics2D = physics; }
 PhysicsModule* GetPhysicsModuleInterface() { return s_PhysicsModule; }
 void SetPhysicsModuleInterface(PhysicsModule* physics) { s_PhysicsModule = physics; }
 TextRenderingModule* GetTextRenderingInterface() { return s_TextRendering; }
 void SetTextRenderingInterface(TextRenderingModule* textRendering) { s_TextRendering = textRendering; }
-IRaycast* GetPhysXRaycastInterface() { return s_Raycast; }
-void SetPhysXRaycastInterface(IRaycast* raycast) { s_Raycast = raycast; }
+IRaycast* GetPhysicsKitRaycastInterface() { return s_Raycast; }
+void SetPhysicsKitRaycastInterface(IRaycast* raycast) { s_Raycast = raycast; }
 ITerrainManager* GetTerrainManagerInterface() { return s_TerrainManager; }
 void SetTerrainManagerInterface(ITerrainManager* terrain) { s_TerrainManager = terrain; }
 AudioModule* GetAudioModuleInterface() { return s_AudioModule; }
