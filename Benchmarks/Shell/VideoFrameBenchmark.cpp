@@ -28,14 +28,16 @@ const std::string& MoviePath()
 {
     static const std::string path = [] {
         std::string file =
-            (std::filesystem::temp_directory_path() / ("vexil-video-benchmark-" + std::to_string(::getpid()) + ".avi"))
+            (std::filesystem::temp_directory_path() / ("vexil-video-benchmark-" + std::to_string(::getpid()) + ".mp4"))
                 .string();
         iOS::Testing::TestMovie movie;
         movie.width = kWidth;
         movie.height = kHeight;
-        movie.codec = iOS::Testing::MovieCodec::MJPEG;
+        movie.codec = iOS::Testing::MovieCodec::MPEG4;
+        movie.keyFrameInterval = 12;
+        movie.quantiser = 4;
         for (int i = 0; i < kFrames; ++i)
-            movie.frames.push_back({uint8_t(i * 10), uint8_t(255 - i * 10), 128});
+            movie.frames.push_back({uint8_t(100 + i), uint8_t(150 - i), 128});
         std::string why;
         return iOS::Testing::WriteTestMovie(file, movie, why) ? file : std::string();
     }();
