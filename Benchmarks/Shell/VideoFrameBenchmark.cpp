@@ -1,8 +1,9 @@
-// One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of a Motion JPEG
-// movie into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the
-// video player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each
-// iteration waits for the GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is
-// printed beside it, as most of a frame's cost here is the software decoder's.
+// One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of an MPEG-4 movie
+// (a slow fade, a key frame every 12 frames and the frames between as differences, at an everyday quantiser)
+// into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the video
+// player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each iteration waits
+// for the GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is printed beside
+// it, as most of a frame's cost here is the software decoder's and the colour conversion's.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Shell/HeadlessDisplay.h"
 #include "Classes/Vexil/CVTextureCache.h"

@@ -58,10 +58,7 @@ bool Drain(Writer& writer, AVCodecContext* codec, AVStream* stream)
 bool OpenVideo(Writer& writer, const TestMovie& movie, std::string& why)
 {
     bool mjpeg = movie.codec == MovieCodec::MJPEG;
-    bool h264 = movie.codec == MovieCodec::H264;
-    const AVCodec* codec = avcodec_find_encoder(mjpeg  ? AV_CODEC_ID_MJPEG
-                                                : h264 ? AV_CODEC_ID_H264
-                                                       : AV_CODEC_ID_MPEG4);
+    const AVCodec* codec = avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
     if (codec == nullptr) {
         why = "no encoder";
         return false;
@@ -78,11 +75,6 @@ bool OpenVideo(Writer& writer, const TestMovie& movie, std::string& why)
     writer.video->flags |= AV_CODEC_FLAG_QSCALE;
     writer.video->global_quality = FF_QP2LAMBDA * quantiser;
     writer.video->qmin = writer.video->qmax = quantiser;
-    if (h264) {
-        // The H.264 encoder takes its quantiser as an option of its own.
-        av_opt_set_int(writer.video->priv_data, "qp", quantiser, 0);
-        writer.video->thread_count = 1;
-    }
     if (writer.format->oformat->flags & AVFMT_GLOBALHEADER)
         writer.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(writer.video, codec, nullptr) < 0 ||

@@ -8,7 +8,7 @@
 
 namespace iOS::Testing {
 
-enum class MovieCodec { MPEG4, MJPEG, H264 };
+enum class MovieCodec { MPEG4, MJPEG };
 
 struct TestMovie {
     int width = 64;
