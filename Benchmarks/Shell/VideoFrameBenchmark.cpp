@@ -1,8 +1,9 @@
-// One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of a Motion JPEG
-// movie into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the
-// video player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each
-// iteration waits for the GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is
-// printed beside it, as most of a frame's cost here is the software decoder's.
+// One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of an MPEG-4 movie
+// (a slow fade, a key frame every 12 frames and the frames between as differences, at an everyday quantiser)
+// into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the video
+// player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each iteration waits
+// for the GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is printed beside
+// it, as most of a frame's cost here is the software decoder's and the colour conversion's.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Shell/HeadlessDisplay.h"
 #include "Classes/Vexil/CVTextureCache.h"
@@ -28,14 +29,16 @@ const std::string& MoviePath()
 {
     static const std::string path = [] {
         std::string file =
-            (std::filesystem::temp_directory_path() / ("vexil-video-benchmark-" + std::to_string(::getpid()) + ".avi"))
+            (std::filesystem::temp_directory_path() / ("vexil-video-benchmark-" + std::to_string(::getpid()) + ".mp4"))
                 .string();
         iOS::Testing::TestMovie movie;
         movie.width = kWidth;
         movie.height = kHeight;
-        movie.codec = iOS::Testing::MovieCodec::MJPEG;
+        movie.codec = iOS::Testing::MovieCodec::MPEG4;
+        movie.keyFrameInterval = 12;
+        movie.quantiser = 4;
         for (int i = 0; i < kFrames; ++i)
-            movie.frames.push_back({uint8_t(i * 10), uint8_t(255 - i * 10), 128});
+            movie.frames.push_back({uint8_t(100 + i), uint8_t(150 - i), 128});
         std::string why;
         return iOS::Testing::WriteTestMovie(file, movie, why) ? file : std::string();
     }();

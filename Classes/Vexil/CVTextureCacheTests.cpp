@@ -105,6 +105,66 @@ TEST_F(VideoSamplingTest, AFrameBecomesATextureThatDrawsItsTexelsAndTheNextFrame
     EXPECT_FALSE(glIsTexture(GLuint(second)));
 }
 
+TEST_F(VideoSamplingTest, FramesOfChangingSizesEachDrawTheirOwnTexelsAndOnlyTheLatestTextureLives)
+{
+    CMVideoSampling sampling;
+    VideoSamplingInit(&sampling);
+    struct Step {
+        int width, height;
+        Pixel colour;
+    };
+    intptr_t previous = 0;
+    for (const Step& step : {Step{4, 2, {200, 10, 20, 255}}, Step{2, 2, {10, 200, 20, 255}},
+                             Step{2, 2, {10, 20, 200, 255}}, Step{4, 2, {90, 90, 90, 255}}}) {
+        SCOPED_TRACE(testing::Message() << step.width << "x" << step.height);
+        iOS::CMSampleBuffer* sample =
+            MakeSample(step.width, step.height, std::vector<Pixel>(size_t(step.width * step.height), step.colour));
+        int width = 0, height = 0;
+        intptr_t texture = VideoSamplingTakeFrame(&sampling, sample, &width, &height);
+        iOS::CFRelease(sample);
+        ASSERT_NE(texture, 0);
+        EXPECT_EQ(width, step.width);
+        // The replaced frame's texture either carries this frame now or is gone.
+        if (previous != 0 && previous != texture) {
+            EXPECT_FALSE(glIsTexture(GLuint(previous)));
+        }
+        for (const Pixel& pixel : TextureDraw::DrawTexture(GLuint(texture), step.width, step.height))
+            EXPECT_EQ(pixel, step.colour);
+        previous = texture;
+    }
+    VideoSamplingRelease(&sampling);
+    EXPECT_FALSE(glIsTexture(GLuint(previous)));
+}
+
+TEST_F(VideoSamplingTest, ATextureMadeAgainInAReplacedOnesPlaceStartsWithAFreshTexturesSampling)
+{
+    void* cache = CreateCVTextureCache();
+    ASSERT_NE(cache, nullptr);
+    iOS::CMSampleBuffer* sample = MakeSample(2, 2, std::vector<Pixel>(4, Pixel{1, 2, 3, 255}));
+    iOS::CVPixelBuffer* image = iOS::CMSampleBufferGetImageBuffer(sample);
+    void* first = CreateTextureFromCVTextureCache(cache, image, 2, 2);
+    ASSERT_NE(first, nullptr);
+    glBindTexture(GL_TEXTURE_2D, GLuint(GetGLTextureFromCVTextureCache(first)));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    iOS::CFRelease(first);
+    FlushCVTextureCache(cache);
+
+    void* second = CreateTextureFromCVTextureCache(cache, image, 2, 2);
+    ASSERT_NE(second, nullptr);
+    GLint minFilter = 0, wrapS = 0;
+    glBindTexture(GL_TEXTURE_2D, GLuint(GetGLTextureFromCVTextureCache(second)));
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(minFilter, GL_NEAREST_MIPMAP_LINEAR);
+    EXPECT_EQ(wrapS, GL_REPEAT);
+    iOS::CFRelease(second);
+    iOS::CFRelease(sample);
+    iOS::CFRelease(cache);
+}
+
 TEST_F(VideoSamplingTest, AOneByOneFrameIsTakenLikeAnyOther)
 {
     CMVideoSampling sampling;

@@ -191,12 +191,22 @@ CVOpenGLESTexture::~CVOpenGLESTexture()
 {
     if (m_Cache != nullptr) {
         if (m_Name != 0)
-            m_Cache->m_Released.push_back(m_Name);
+            m_Cache->m_Released.push_back({m_Name, m_Width, m_Height, m_Storage});
         CFRelease(m_Cache);
     }
 }
 
-CVOpenGLESTextureCache::~CVOpenGLESTextureCache() { DeleteReleased(); }
+CVOpenGLESTextureCache::~CVOpenGLESTextureCache()
+{
+    std::vector<uint32_t> names;
+    for (const Storage& released : m_Released)
+        names.push_back(released.name);
+    if (m_Spare.name != 0)
+        names.push_back(m_Spare.name);
+    m_Released.clear();
+    m_Spare = {};
+    DeleteNames(names);
+}
 
 GLESContext* CVOpenGLESTextureCache::LiveContext() const
 {
@@ -207,16 +217,30 @@ GLESContext* CVOpenGLESTextureCache::LiveContext() const
     return std::find(contexts.begin(), contexts.end(), m_Context) != contexts.end() ? m_Context : contexts.front();
 }
 
-void CVOpenGLESTextureCache::DeleteReleased()
+void CVOpenGLESTextureCache::DeleteNames(const std::vector<uint32_t>& names)
 {
-    if (m_Released.empty())
+    if (names.empty())
         return;
     // With no context of the group left, its textures went with it.
     if (GLESContext* context = LiveContext()) {
         CurrentContextScope scope(context);
-        glDeleteTextures(GLsizei(m_Released.size()), m_Released.data());
+        glDeleteTextures(GLsizei(names.size()), names.data());
     }
+}
+
+void CVOpenGLESTextureCache::DeleteReleased()
+{
+    if (m_Released.empty())
+        return;
+    std::vector<uint32_t> names;
+    if (m_Spare.name != 0)
+        names.push_back(m_Spare.name);
+    m_Spare = m_Released.back();
+    m_Released.pop_back();
+    for (const Storage& released : m_Released)
+        names.push_back(released.name);
     m_Released.clear();
+    DeleteNames(names);
 }
 
 CVReturn CVOpenGLESTextureCacheCreate(void*, void*, GLESContext* context, void*, CVOpenGLESTextureCache** out)
@@ -256,9 +280,6 @@ CVReturn CVOpenGLESTextureCacheCreateTextureFromImage(void*, CVOpenGLESTextureCa
     }
 
     CurrentContextScope scope(context);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
     const uint8_t* pixels = image->Bytes();
     std::vector<uint8_t> swizzled;
     // The pixel buffer's bytes are BGRA. The texture keeps them so (BGRA_EXT storage, which samples as RGBA)
@@ -274,8 +295,28 @@ CVReturn CVOpenGLESTextureCacheCreateTextureFromImage(void*, CVOpenGLESTextureCa
         pixels = swizzled.data();
         storage = GL_RGBA;
     }
+    GLuint name = 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(storage), width, height, 0, storage, GL_UNSIGNED_BYTE, pixels);
+    if (cache->m_Spare.name != 0 && cache->m_Spare.width == width && cache->m_Spare.height == height &&
+        cache->m_Spare.format == storage) {
+        // The spare's storage fits: overwritten in place, with the sampling state a new texture has.
+        name = cache->m_Spare.name;
+        cache->m_Spare = {};
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, storage, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        if (cache->m_Spare.name != 0) {
+            glDeleteTextures(1, &cache->m_Spare.name);
+            cache->m_Spare = {};
+        }
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(storage), width, height, 0, storage, GL_UNSIGNED_BYTE, pixels);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         LogError("CVOpenGLESTextureCacheCreateTextureFromImage: GL error 0x%04X", error);
@@ -287,6 +328,9 @@ CVReturn CVOpenGLESTextureCacheCreateTextureFromImage(void*, CVOpenGLESTextureCa
     texture->m_Cache = static_cast<CVOpenGLESTextureCache*>(CFRetain(cache));
     texture->m_Name = name;
     texture->m_Target = target;
+    texture->m_Width = width;
+    texture->m_Height = height;
+    texture->m_Storage = storage;
     *out = texture;
     return kCVReturnSuccess;
 }

@@ -157,6 +157,9 @@ private:
     CVOpenGLESTextureCache* m_Cache = nullptr;  // retained
     uint32_t m_Name = 0;
     uint32_t m_Target = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    uint32_t m_Storage = 0;  // the texture's internal format
 };
 
 class CVOpenGLESTextureCache : public CFObject {
@@ -175,10 +178,21 @@ private:
     // A live context of the cache's share group (its own when it is still alive), or null when none is left.
     GLESContext* LiveContext() const;
     void DeleteReleased();
+    void DeleteNames(const std::vector<uint32_t>& names);
 
+    struct Storage {
+        uint32_t name = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t format = 0;
+    };
     GLESContext* m_Context = nullptr;
     std::weak_ptr<ShareGroup> m_Group;
-    std::vector<uint32_t> m_Released;  // names of released textures, deleted at the next flush
+    std::vector<Storage> m_Released;  // released textures, deleted at the next flush
+    // The latest texture a flush let go of, kept for the next texture of its size and format: a stream's
+    // frames then overwrite one texture's storage instead of the driver allocating and clearing a new one for
+    // every frame. Deleted with the cache, or when a texture of another size is made.
+    Storage m_Spare;
 };
 
 // The context must be non-null; the cache works in its share group.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,45 @@ TEST_F(MovieDecoderTest, DecodesEveryFrameOfEachCodecAndContainerAsBGRAInPresent
         EXPECT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::End);
         EXPECT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::End);
     }
+}
+
+TEST_F(MovieDecoderTest, AFrameStillHeldIsNeverOverwrittenAndReleasedOnesAreReused)
+{
+    TestMovie movie;
+    for (int i = 0; i < 8; ++i)
+        movie.frames.push_back({uint8_t(30 * i), uint8_t(240 - 30 * i), 100});
+    movie.keyFrameInterval = 4;  // later frames as differences from earlier ones
+    std::string path = Write("held.mp4", movie), why;
+
+    // Every frame held: each has its own buffer, and none changes while the later ones decode.
+    auto decoder = MovieDecoder::OpenFile(path, why);
+    ASSERT_NE(decoder, nullptr) << why;
+    std::vector<std::unique_ptr<DecodedFrame>> held;
+    for (size_t i = 0; i < movie.frames.size(); ++i) {
+        held.push_back(std::make_unique<DecodedFrame>());
+        ASSERT_EQ(decoder->NextFrame(*held.back(), why), MovieDecoder::Result::Frame) << why;
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(held[i]->image, held[j]->image);
+        ExpectFlatColour(*held[i], movie.frames[i]);
+    }
+    held.clear();
+    decoder.reset();  // its buffers go with it (ASan sees a leak or a use after free here)
+
+    // Each frame let go of before the next: a few buffers serve the whole movie.
+    decoder = MovieDecoder::OpenFile(path, why);
+    ASSERT_NE(decoder, nullptr) << why;
+    std::vector<const CVPixelBuffer*> seen;
+    DecodedFrame frame;
+    for (size_t i = 0; i < movie.frames.size(); ++i) {
+        ASSERT_EQ(decoder->NextFrame(frame, why), MovieDecoder::Result::Frame) << why;
+        ExpectFlatColour(frame, movie.frames[i]);
+        if (std::find(seen.begin(), seen.end(), frame.image) == seen.end())
+            seen.push_back(frame.image);
+    }
+    EXPECT_LE(seen.size(), 2u);
 }
 
 TEST_F(MovieDecoderTest, RowsComeTopFirst)

@@ -113,9 +113,14 @@ struct MovieDecoder::State {
     int64_t startTime = 0;  // of the video stream, in its time base
     int64_t nextPts = 0;    // for frames without a time stamp
     int64_t frameDuration = 1;
+    // The pixel buffers of the latest frames, retained once more here: a buffer whose only holder is this list
+    // again takes the next frame, so a stream reuses a few buffers instead of allocating one for every frame.
+    std::vector<CVPixelBuffer*> recycled;
 
     ~State()
     {
+        for (CVPixelBuffer* buffer : recycled)
+            CFRelease(buffer);
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -304,6 +309,26 @@ MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& w
     }
 }
 
+CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
+{
+    // Enough for the frame being decoded, the one on screen and the one the caller holds between the two.
+    constexpr size_t kRecycled = 3;
+    std::vector<CVPixelBuffer*>& recycled = m_State->recycled;
+    for (CVPixelBuffer* buffer : recycled)
+        if (CFGetRetainCount(buffer) == 1 && buffer->Width() == size_t(width) && buffer->Height() == size_t(height))
+            return static_cast<CVPixelBuffer*>(CFRetain(buffer));
+    CVPixelBuffer* buffer = nullptr;
+    if (CVPixelBufferCreateForOverwrite(size_t(width), size_t(height), &buffer) != kCVReturnSuccess)
+        return nullptr;
+    // A full list gives up its oldest buffer (its other holders keep it alive).
+    if (recycled.size() == kRecycled) {
+        CFRelease(recycled.front());
+        recycled.erase(recycled.begin());
+    }
+    recycled.push_back(static_cast<CVPixelBuffer*>(CFRetain(buffer)));
+    return buffer;
+}
+
 bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
 {
     State& state = *m_State;
@@ -313,8 +338,10 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         why = "a video frame's size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range";
         return false;
     }
+    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
+    // library's SIMD path, which the exact filters leave for a generic one.
     state.scaler = sws_getCachedContext(state.scaler, width, height, AVPixelFormat(source->format), width, height,
-                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                        AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (state.scaler == nullptr) {
         why = "a video frame's pixel format cannot be converted";
         return false;
@@ -322,7 +349,8 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
     // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
     // conversion writes anyway.
     CFRelease(frame.Take());
-    if (CVPixelBufferCreateForOverwrite(size_t(width), size_t(height), &frame.image) != kCVReturnSuccess) {
+    frame.image = RecycledPixelBuffer(width, height);
+    if (frame.image == nullptr) {
         why = "a video frame has no pixel buffer";
         return false;
     }

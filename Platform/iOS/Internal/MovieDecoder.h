@@ -72,6 +72,8 @@ private:
                                               std::string& why);
     bool OpenVideoDecoder(std::string& why);
     bool ConvertFrame(DecodedFrame& frame, std::string& why);
+    // A pixel buffer of the size that no one but the decoder holds, or a new one; null when none can be made.
+    CVPixelBuffer* RecycledPixelBuffer(int32_t width, int32_t height);
 
     std::unique_ptr<State> m_State;
     std::vector<MovieTrack> m_Tracks;

@@ -70,11 +70,11 @@ bool OpenVideo(Writer& writer, const TestMovie& movie, std::string& why)
     writer.video->time_base = AVRational{1, movie.framesPerSecond};
     writer.video->framerate = AVRational{movie.framesPerSecond, 1};
     writer.video->pix_fmt = mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-    writer.video->gop_size = 1;
-    // The finest quantiser: flat colours come back within a few levels.
+    writer.video->gop_size = mjpeg ? 1 : std::max(1, movie.keyFrameInterval);
+    int quantiser = std::clamp(movie.quantiser, 1, 31);
     writer.video->flags |= AV_CODEC_FLAG_QSCALE;
-    writer.video->global_quality = FF_QP2LAMBDA * 1;
-    writer.video->qmin = writer.video->qmax = 1;
+    writer.video->global_quality = FF_QP2LAMBDA * quantiser;
+    writer.video->qmin = writer.video->qmax = quantiser;
     if (writer.format->oformat->flags & AVFMT_GLOBALHEADER)
         writer.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(writer.video, codec, nullptr) < 0 ||

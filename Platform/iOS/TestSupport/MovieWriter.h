@@ -17,6 +17,11 @@ struct TestMovie {
     // One RGB colour per frame; an empty list writes no video track.
     std::vector<std::array<uint8_t, 3>> frames;
     MovieCodec codec = MovieCodec::MPEG4;
+    // Frames from one key frame to the next; 1 writes every frame whole. Longer groups carry the later frames
+    // as differences from the earlier ones, as a real movie does (not Motion JPEG).
+    int keyFrameInterval = 1;
+    // The encoder's quantiser, 1 (finest: flat colours come back within a few levels) to 31.
+    int quantiser = 1;
     bool silentSoundTrack = false;
     // Frames whose left half has this colour instead (the right half keeps the frame's): shows orientation.
     bool splitLeftRight = false;
