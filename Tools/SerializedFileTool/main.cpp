@@ -22,6 +22,7 @@
 #include "Tools/SerializedFileTool/ArchiveCommands.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,6 +88,20 @@ int WriteScene(const std::string& path, const SerializedFileWriteOptions& option
     return 0;
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<UInt8>& contents)
+{
+    FILE* in = fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return false;
+    UInt8 buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), in)) > 0)
+        contents.insert(contents.end(), buffer, buffer + got);
+    const bool ok = ferror(in) == 0;
+    fclose(in);
+    return ok;
+}
+
 int Dump(const std::string& path)
 {
     SerializedObjectFile* file = new SerializedObjectFile();
@@ -95,6 +110,19 @@ int Dump(const std::string& path)
     int status = 0;
     if (accepted) {
         ConsolePrintf("%s", DumpSerializedFile(*file).c_str());
+        std::vector<UInt8> contents;
+        if (!ReadWholeFile(path, contents)) {
+            ConsolePrintf("SerializedFileTool: could not read \"%s\"\n", path.c_str());
+            status = 1;
+        } else {
+            bool complete = true;
+            ConsolePrintf("%s", DumpSerializedFileFields(*file, contents, complete).c_str());
+            if (!complete) {
+                ConsolePrintf("SerializedFileTool: \"%s\" holds objects whose data does not match their layout\n",
+                              path.c_str());
+                status = 1;
+            }
+        }
     } else {
         ConsolePrintf("SerializedFileTool: \"%s\" is not a serialized file this reader accepts: %s\n", path.c_str(),
                       file->GetRefusalReason().c_str());
