@@ -76,8 +76,8 @@ private:
     }
     bool Fail(TypeTreeCursor node, const char* what)
     {
-        m_Error = FormatString("field \"%s\" (%s) at byte %d: %s", node.GetName(), node.GetTypeName(),
-                               int(m_Position), what);
+        m_Error =
+            FormatString("field \"%s\" (%s) at byte %d: %s", node.GetName(), node.GetTypeName(), int(m_Position), what);
         return false;
     }
     bool Fits(size_t bytes) const { return bytes <= m_Size - m_Position; }
@@ -96,8 +96,8 @@ private:
     }
     static bool IsSigned(const char* type)
     {
-        static const char* const kSigned[] = {"int", "SInt32", "SInt16", "short", "SInt8", "char", "SInt64",
-                                              "long long", "long"};
+        static const char* const kSigned[] = {"int",  "SInt32", "SInt16",    "short", "SInt8",
+                                              "char", "SInt64", "long long", "long"};
         for (const char* name : kSigned) {
             if (strcmp(type, name) == 0)
                 return true;
@@ -143,6 +143,7 @@ private:
             m_Position = std::min(m_Size, (m_Position + 3) & ~size_t(3));
         return true;
     }
+    // Errors name the array's start.
     bool ReadCount(TypeTreeCursor node, SInt32& count)
     {
         if (!Fits(4))
@@ -150,10 +151,12 @@ private:
         count = SInt32(UInt32(ReadValue(4)));
         // Every element takes at least a byte unless it is an empty record; a count past the remaining
         // bytes is damage, not data.
-        if (count < 0 || size_t(count) > m_Size - m_Position)
-            return Fail(node, FormatString("array size %d does not fit the %d bytes left", int(count),
-                                           int(m_Size - m_Position))
-                                  .c_str());
+        if (count < 0 || size_t(count) > m_Size - m_Position) {
+            const size_t left = m_Size - m_Position;
+            m_Position -= 4;
+            return Fail(node,
+                        FormatString("array size %d does not fit the %d bytes left", int(count), int(left)).c_str());
+        }
         return true;
     }
 
@@ -168,8 +171,11 @@ private:
         const TypeTreeNode& e = element.GetNode();
         if (element.FirstChild().IsNull() && !e.m_IsArray) {
             // Elements of one simple type: a line of the first ones.
-            if (e.m_ByteSize < 0 || (e.m_ByteSize > 0 && size_t(count) > (m_Size - m_Position) / size_t(e.m_ByteSize)))
+            if (e.m_ByteSize < 0 ||
+                (e.m_ByteSize > 0 && size_t(count) > (m_Size - m_Position) / size_t(e.m_ByteSize))) {
+                m_Position -= 4;
                 return Fail(node, "the array's elements do not fit the object's data");
+            }
             std::string text = FormatString("%s (%s) size %d:", label.c_str(), element.GetTypeName(), int(count));
             for (SInt32 i = 0; i < count; ++i) {
                 if (i < kShownElements)
@@ -321,9 +327,9 @@ std::string DumpSerializedFile(const SerializedObjectFile& file)
     out += FormatString("Script references: %d\n", int(file.GetScriptReferences().size()));
     for (size_t i = 0; i < file.GetScriptReferences().size(); ++i) {
         const LocalSerializedObjectIdentifier& reference = file.GetScriptReferences()[i];
-        out += FormatString("  %d: file %d path %lld%s\n", int(i), int(reference.m_FileID),
-                            (long long)reference.m_PathID,
-                            RefusedFileIndex(reference.m_FileID, file.GetExternals().size()).c_str());
+        out +=
+            FormatString("  %d: file %d path %lld%s\n", int(i), int(reference.m_FileID), (long long)reference.m_PathID,
+                         RefusedFileIndex(reference.m_FileID, file.GetExternals().size()).c_str());
     }
 
     out += FormatString("Externals: %d\n", int(file.GetExternals().size()));
