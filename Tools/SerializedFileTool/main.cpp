@@ -5,21 +5,15 @@
 //   SerializedFileTool archive write <out> [--raw] [--version N] <file>...
 //   SerializedFileTool archive list <file>
 //   SerializedFileTool archive extract <file> <folder>
-#include "Runtime/Foundation/AsyncReadManager.h"
-#include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileTool/ArchiveCommands.h"
+#include "Tools/SerializedFileTool/ToolEngine.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <cstdio>
@@ -176,26 +170,10 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
-    CreateFileSystemRegistry();
-    RunRegisteredInitFunctions();
-    RegisterObjectModelClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    const bool reader = AsyncReadManager::Create();
-
+    const bool reader = StartToolEngine();
     const int status = reader ? Run(argc, argv) : 1;
     if (!reader)
         ConsolePrintf("SerializedFileTool: the file reader could not start\n");
-
-    AsyncReadManager::Destroy();
-    RunClassCleanupCallbacks();
-    RunRegisteredCleanupFunctions();
-    DestroyFileSystemRegistry();
-    MemorySystem::Get().ReleaseThreadTempAllocator();
+    StopToolEngine();
     return status;
 }

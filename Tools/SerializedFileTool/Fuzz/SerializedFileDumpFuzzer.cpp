@@ -1,17 +1,10 @@
 // libFuzzer entry: each input the reader accepts is dumped as text, header and fields, through the file's type
 // trees or this build's layouts. The dump must print or report any input without a crash, a hang or a read
 // outside the input.
-#include "Runtime/Foundation/AsyncReadManager.h"
-#include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Tools/SerializedFileTool/ToolEngine.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <cstdarg>
@@ -28,17 +21,7 @@ void InitializeOnce()
     if (initialized)
         return;
     initialized = true;
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
-    CreateFileSystemRegistry();
-    RunRegisteredInitFunctions();
-    RegisterObjectModelClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    AsyncReadManager::Create();
+    StartToolEngine();
     SetConsoleOutputHook(&QuietConsole);
 }
 }  // namespace
