@@ -94,6 +94,15 @@ private:
         memcpy(&value, raw, sizeof(value));  // this machine is little-endian, as the reader assumes
         return value;
     }
+    // An array of one-byte leaves: a string's characters.
+    static bool IsByteArray(TypeTreeCursor array)
+    {
+        if (!array.GetNode().m_IsArray || array.FirstChild().IsNull())
+            return false;
+        const TypeTreeCursor element = array.FirstChild().NextSibling();
+        return !element.IsNull() && element.FirstChild().IsNull() && !element.GetNode().m_IsArray &&
+               element.GetNode().m_ByteSize == 1;
+    }
     static bool IsSigned(const char* type)
     {
         static const char* const kSigned[] = {"int",  "SInt32", "SInt16",    "short", "SInt8",
@@ -219,7 +228,7 @@ private:
             return Align(node);
         }
         // Text: a string is an array of chars.
-        if (strcmp(type, "string") == 0 && first.GetNode().m_IsArray && first.NextSibling().IsNull()) {
+        if (strcmp(type, "string") == 0 && first.NextSibling().IsNull() && IsByteArray(first)) {
             SInt32 count = 0;
             if (!ReadCount(node, count))
                 return false;
