@@ -5,7 +5,8 @@
 #                                              LevelFileFuzzer, ShaderParserFuzzer, ShaderBuildFuzzer,
 #                                              JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer,
 #                                              TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer or
-#                                              WebArchiveFuzzer or MovieDecodeFuzzer;
+#                                              WebArchiveFuzzer, MovieDecodeFuzzer or
+#                                              SerializedFileDumpFuzzer;
 #                                              seconds: 300
 # Crashing or hanging inputs land in build/fuzz/artifacts/<target>/, the corpus in build/fuzz/corpus/<target>/.
 # A new target adds its build target and executable path, and its seeds, to the case below.
@@ -68,10 +69,15 @@ case "$target" in
     executable="$build/Platform/iOS/MovieDecodeFuzzer"
     helpers=()
     ;;
+  SerializedFileDumpFuzzer)
+    executable="$build/Tools/SerializedFileTool/SerializedFileDumpFuzzer"
+    helpers=(SerializedFileTool)
+    ;;
   *)
     echo "RunFuzzer.sh: no fuzz target \"$target\" (known: SerializedFileFuzzer, MainDataFuzzer, LevelFileFuzzer," \
       "ShaderParserFuzzer, ShaderBuildFuzzer, JsonReaderFuzzer, TextureDecompressFuzzer, ImageDecodeFuzzer," \
-      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer)" >&2
+      "TextureKitFuzzer, URLResponseFuzzer, FontFaceFuzzer, WebArchiveFuzzer, MovieDecodeFuzzer," \
+      "SerializedFileDumpFuzzer)" >&2
     echo "usage: Tools/RunFuzzer.sh [target] [seconds]" >&2
     exit 2
     ;;
@@ -140,7 +146,7 @@ seed_player_data() {
 }
 
 case "$target" in
-  SerializedFileFuzzer) seed_serialized_files ;;
+  SerializedFileFuzzer | SerializedFileDumpFuzzer) seed_serialized_files ;;
   MainDataFuzzer) seed_player_data mainData ;;
   LevelFileFuzzer) seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;

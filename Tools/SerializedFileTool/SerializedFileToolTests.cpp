@@ -1,12 +1,16 @@
-// The file tool's archive commands as a child process: write, list and extract round trips for both kinds and
-// every stream version, refused archives with their stored errors, and an extraction that never writes outside
-// its folder.
+// The file tool as a child process: archive write, list and extract round trips for both kinds and every
+// stream version, refused archives with their stored errors, an extraction that never writes outside its
+// folder; and the dump of a serialized file's fields, its refused references and its damaged objects.
+#include "Runtime/Serialization/TransferFlags.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "TestSupport/ChildProcess.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -170,3 +174,185 @@ TEST_F(SerializedFileToolTest, RefusedCommandLines)
 }
 
 }  // namespace
+
+// ---- dump: the fields of each object ----
+
+// A scene written by the tool itself, in both byte orders, with and without type trees: the dump shows the
+// same fields and values each time, through the file's trees or this build's layouts.
+TEST_F(SerializedFileToolTest, DumpPrintsEveryObjectsFields)
+{
+    for (const std::vector<std::string>& flags : std::vector<std::vector<std::string>>{
+             {}, {"--big-endian"}, {"--no-type-trees"}, {"--big-endian", "--no-type-trees"}}) {
+        std::string label;
+        for (const std::string& flag : flags)
+            label += flag + " ";
+        SCOPED_TRACE(label);
+        std::vector<std::string> write = {"write", Path("scene.vxs"), "--objects", "13"};
+        write.insert(write.end(), flags.begin(), flags.end());
+        ChildProcessResult run = Run(write);
+        ASSERT_EQ(0, run.status) << run.output;
+        run = Run({"dump", Path("scene.vxs")});
+        ASSERT_EQ(0, run.status) << run.output;
+        const bool trees = flags.empty() || flags.back() != "--no-type-trees";
+        const std::string& out = run.output;
+        EXPECT_NE(out.find(trees ? "    by the file's type tree\n" : "    by this build's layout\n"),
+                  std::string::npos);
+        for (const char* expected :
+             {// Game object 11 (path 23) with its transform (path 24); its position is (11, 4, -1).
+              "  object path 23\n", "      m_Name (string) = \"Node11\"\n", "      m_Layer (unsigned int) = 11\n",
+              "            second (PPtr<Component>) = file 0 path 24\n",
+              "      m_GameObject (PPtr<GameObject>) = file 0 path 23\n",
+              "      m_LocalPosition (Vector3f)\n        x (float) = 11\n        y (float) = 4\n"
+              "        z (float) = -1\n",
+              // Transform 5 (path 12) has children 11 and 12 (paths 24 and 26) and father 2 (path 6).
+              "        Array (PPtr<Transform>) size 2\n          [0] (PPtr<Transform>) = file 0 path 24\n"
+              "          [1] (PPtr<Transform>) = file 0 path 26\n      m_Father (PPtr<Transform>) = file 0 path 6\n"}) {
+            EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+        }
+        EXPECT_EQ(out.find("refused"), std::string::npos);
+        EXPECT_EQ(out.find("error"), std::string::npos);
+    }
+}
+
+// Objects given as bytes under a hand-made layout: two references, a string and a long array.
+class SerializedFileToolCrafted : public SerializedFileToolTest {
+protected:
+    static TypeTree Layout()
+    {
+        TypeTree tree;
+        tree.SetTypeName(tree.Root(), "MyType");
+        tree.SetFieldName(tree.Root(), "Base");
+        auto leaf = [&tree](TypeTreeCursor parent, const char* type, const char* name, SInt32 size) {
+            TypeTreeCursor node = tree.AddChild(parent);
+            tree.SetTypeName(node, type);
+            tree.SetFieldName(node, name);
+            tree.GetNode(node).m_ByteSize = size;
+            return node;
+        };
+        for (const char* name : {"m_Script", "m_Other"}) {
+            TypeTreeCursor reference = leaf(tree.Root(), "PPtr<Object>", name, 12);
+            leaf(reference, "int", "m_FileID", 4);
+            leaf(reference, "SInt64", "m_PathID", 8);
+        }
+        const struct {
+            const char* type;
+            const char* name;
+            const char* element;
+            SInt32 size;
+        } arrays[] = {{"string", "m_Name", "char", 1}, {"vector", "m_Values", "float", 4}};
+        for (const auto& a : arrays) {
+            TypeTreeCursor holder = leaf(tree.Root(), a.type, a.name, -1);
+            TypeTreeCursor array = leaf(holder, "Array", "Array", -1);
+            tree.GetNode(array).m_IsArray = 1;
+            leaf(array, "int", "size", 4);
+            leaf(array, a.element, "data", a.size);
+            tree.GetNode(holder).m_MetaFlag = kAlignBytesMetaFlag;
+        }
+        return tree;
+    }
+    // The layout's bytes in the chosen order: references (0, 5) and (other, 9), "abc", floats 0 to 9.
+    static std::vector<UInt8> Bytes(bool bigEndian, SInt32 other, SInt32 valueCount = 10)
+    {
+        std::vector<UInt8> bytes;
+        auto put = [&](UInt64 value, int size) {
+            for (int i = 0; i < size; ++i)
+                bytes.push_back(UInt8(value >> (8 * (bigEndian ? size - 1 - i : i))));
+        };
+        put(0, 4);
+        put(5, 8);
+        put(UInt32(other), 4);
+        put(9, 8);
+        put(3, 4);
+        bytes.insert(bytes.end(), {'a', 'b', 'c', 0});
+        put(UInt32(valueCount), 4);
+        for (int i = 0; i < 10; ++i) {
+            float f = float(i);
+            UInt32 v;
+            memcpy(&v, &f, 4);
+            put(v, 4);
+        }
+        return bytes;
+    }
+    std::string WriteFile(const std::string& name, bool bigEndian, const std::vector<UInt8>& bytes, bool trees = true,
+                          SInt16 classID = 4)
+    {
+        SerializedFileWriteOptions options;
+        options.bigEndian = bigEndian;
+        options.typeTrees = trees;
+        SerializedFileBuilder builder(options);
+        const TypeTree tree = Layout();
+        builder.AddExternal("library/other.vxs");
+        builder.AddRawObject(1, classID, classID, bytes, trees ? &tree : nullptr);
+        builder.AddScriptReference(1, 7);
+        builder.AddScriptReference(4, 11);
+        EXPECT_TRUE(builder.WriteToFile(Path(name)));
+        return Path(name);
+    }
+};
+
+TEST_F(SerializedFileToolCrafted, ReferencesOutsideTheExternalsAreReportedRefused)
+{
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const ChildProcessResult run = Run({"dump", WriteFile("crafted.vxs", bigEndian, Bytes(bigEndian, 3))});
+        ASSERT_EQ(0, run.status) << run.output;
+        for (const char* expected :
+             {"  0: file 1 path 7\n", "  1: file 4 path 11 refused: file index 4 is outside the 1 externals\n",
+              "    Base (MyType)\n      m_Script (PPtr<Object>) = file 0 path 5\n"
+              "      m_Other (PPtr<Object>) = file 3 path 9 refused: file index 3 is outside the 1 externals\n"
+              "      m_Name (string) = \"abc\"\n"
+              "      m_Values (vector)\n        Array (float) size 10: 0 1 2 3 4 5 6 7 ...\n"}) {
+            EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+        }
+    }
+    // The first external and this file itself are followed; a negative index is not.
+    for (SInt32 other : {0, 1, -1}) {
+        const ChildProcessResult run = Run({"dump", WriteFile("crafted.vxs", false, Bytes(false, other))});
+        ASSERT_EQ(0, run.status) << run.output;
+        const std::string line = "m_Other (PPtr<Object>) = file " + std::to_string(other) + " path 9" +
+                                 (other < 0 ? " refused: file index -1 is outside the 1 externals\n" : "\n");
+        EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+    }
+}
+
+// Data that does not match its layout ends that object's fields with an error naming the place, and the
+// dump fails; nothing is read outside the object.
+TEST_F(SerializedFileToolCrafted, DamagedObjectsGiveAClearError)
+{
+    const std::vector<UInt8> good = Bytes(false, 1);
+    std::vector<UInt8> trailing = good;
+    trailing.insert(trailing.end(), 8, 0);
+    const struct {
+        const char* what;
+        std::vector<UInt8> bytes;
+        bool trees;
+        const char* error;
+    } cases[] = {
+        {"cut inside a reference", std::vector<UInt8>(good.begin(), good.begin() + 18), true,
+         "error: field \"m_Other\" (PPtr<Object>) at byte 12: the data ends inside the reference\n"},
+        {"cut inside the array", std::vector<UInt8>(good.begin(), good.end() - 6), true,
+         "error: field \"Array\" (Array) at byte 32: the array's elements do not fit the object's data\n"},
+        {"huge array size", Bytes(false, 1, 0x7FFFFFFF), true,
+         "error: field \"Array\" (Array) at byte 32: array size 2147483647 does not fit the 40 bytes left\n"},
+        {"negative array size", Bytes(false, 1, -2), true,
+         "error: field \"Array\" (Array) at byte 32: array size -2 does not fit the 40 bytes left\n"},
+        {"bytes after the fields", trailing, true, "error: 8 bytes of the object's data follow its last field\n"},
+        {"no tree, a transform too short",
+         {1, 2, 3},
+         false,
+         "error: field \"m_GameObject\" (PPtr<GameObject>) at byte 0: the data ends inside the reference\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChildProcessResult run = Run({"dump", WriteFile("damaged.vxs", false, c.bytes, c.trees)});
+        EXPECT_EQ(1, run.status) << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("holds objects whose data does not match their layout"), std::string::npos);
+    }
+    // A class this build does not know, in a file without trees, has no layout to read by.
+    const ChildProcessResult run = Run({"dump", WriteFile("unknown.vxs", false, good, false, 30000)});
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(run.output.find("error: no type tree in the file and no layout in this build for class 30000"),
+              std::string::npos)
+        << run.output;
+}

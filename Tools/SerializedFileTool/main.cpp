@@ -5,23 +5,18 @@
 //   SerializedFileTool archive write <out> [--raw] [--version N] <file>...
 //   SerializedFileTool archive list <file>
 //   SerializedFileTool archive extract <file> <folder>
-#include "Runtime/Foundation/AsyncReadManager.h"
-#include "Runtime/Foundation/FileSystem.h"
-#include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/MemorySystem.h"
-#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileTool/ArchiveCommands.h"
+#include "Tools/SerializedFileTool/ToolEngine.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,6 +82,20 @@ int WriteScene(const std::string& path, const SerializedFileWriteOptions& option
     return 0;
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<UInt8>& contents)
+{
+    FILE* in = fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return false;
+    UInt8 buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), in)) > 0)
+        contents.insert(contents.end(), buffer, buffer + got);
+    const bool ok = ferror(in) == 0;
+    fclose(in);
+    return ok;
+}
+
 int Dump(const std::string& path)
 {
     SerializedObjectFile* file = new SerializedObjectFile();
@@ -95,6 +104,19 @@ int Dump(const std::string& path)
     int status = 0;
     if (accepted) {
         ConsolePrintf("%s", DumpSerializedFile(*file).c_str());
+        std::vector<UInt8> contents;
+        if (!ReadWholeFile(path, contents)) {
+            ConsolePrintf("SerializedFileTool: could not read \"%s\"\n", path.c_str());
+            status = 1;
+        } else {
+            bool complete = true;
+            ConsolePrintf("%s", DumpSerializedFileFields(*file, contents, complete).c_str());
+            if (!complete) {
+                ConsolePrintf("SerializedFileTool: \"%s\" holds objects whose data does not match their layout\n",
+                              path.c_str());
+                status = 1;
+            }
+        }
     } else {
         ConsolePrintf("SerializedFileTool: \"%s\" is not a serialized file this reader accepts: %s\n", path.c_str(),
                       file->GetRefusalReason().c_str());
@@ -148,26 +170,10 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    SetMainThreadID(CurrentThreadID());
-    MemorySystem::Get().InitializeThreadTempAllocator(0);
-    CreateFileSystemRegistry();
-    RunRegisteredInitFunctions();
-    RegisterObjectModelClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    const bool reader = AsyncReadManager::Create();
-
+    const bool reader = StartToolEngine();
     const int status = reader ? Run(argc, argv) : 1;
     if (!reader)
         ConsolePrintf("SerializedFileTool: the file reader could not start\n");
-
-    AsyncReadManager::Destroy();
-    RunClassCleanupCallbacks();
-    RunRegisteredCleanupFunctions();
-    DestroyFileSystemRegistry();
-    MemorySystem::Get().ReleaseThreadTempAllocator();
+    StopToolEngine();
     return status;
 }

@@ -56,3 +56,8 @@ private:
 
 // The file as text: header, types (with trees), objects, script references and externals.
 std::string DumpSerializedFile(const SerializedObjectFile& file);
+// Each object's fields by its type tree, or by this build's layout of its class when the file stores none,
+// read from the file's bytes with every read bounds-checked. complete is false when an object's data does not
+// match its layout (the text says where).
+std::string DumpSerializedFileFields(const SerializedObjectFile& file, const std::vector<UInt8>& contents,
+                                     bool& complete);

@@ -1,0 +1,34 @@
+#include "Tools/SerializedFileTool/ToolEngine.h"
+
+#include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/MemorySystem.h"
+#include "Runtime/Foundation/Thread.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+
+bool StartToolEngine()
+{
+    SetMainThreadID(CurrentThreadID());
+    MemorySystem::Get().InitializeThreadTempAllocator(0);
+    CreateFileSystemRegistry();
+    RunRegisteredInitFunctions();
+    RegisterObjectModelClassLifecycles();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+    return AsyncReadManager::Create();
+}
+
+void StopToolEngine()
+{
+    AsyncReadManager::Destroy();
+    RunClassCleanupCallbacks();
+    RunRegisteredCleanupFunctions();
+    DestroyFileSystemRegistry();
+    MemorySystem::Get().ReleaseThreadTempAllocator();
+}
