@@ -67,6 +67,28 @@ void TlsfPair(benchmark::State& state, int liveBlocks)
     for (void* p : live)
         heap.Deallocate(p);
 }
+
+// Objects made after as many were destroyed, in the fallback heap's shape: a wave of node-sized blocks fills
+// part of a pool, all of them are freed, and the next wave comes. The emptied pool is kept, so a wave does not
+// take a fresh pool from the system and fault its pages in. (Glibc's own heap hides the cost by keeping freed
+// pools once its mapping threshold has risen; run with MALLOC_MMAP_THRESHOLD_=131072 to see a system heap that
+// gives pool-sized blocks back.)
+void CreateAfterDestroy(benchmark::State& state)
+{
+    DynamicHeapAllocator heap(1024 * 1024, 0, true, nullptr, "bench");
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<void*> blocks(count);
+    for (auto _ : state) {
+        for (void*& p : blocks) {
+            p = heap.Allocate(96, 16);
+            static_cast<char*>(p)[0] = 1;
+        }
+        benchmark::DoNotOptimize(blocks.data());
+        for (void* p : blocks)
+            heap.Deallocate(p);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
 }  // namespace
 
 // Raw malloc and free, whatever the engine's allocation routing: the baseline of the allocator benchmarks.
@@ -97,6 +119,9 @@ static void BM_TLSF_Pair(benchmark::State& state) { TlsfPair(state, 1); }
 BENCHMARK(BM_TLSF_Pair)->Arg(64);
 static void BM_TLSF_Pair_Filled(benchmark::State& state) { TlsfPair(state, 100000); }
 BENCHMARK(BM_TLSF_Pair_Filled)->Arg(64);
+
+static void BM_CreateAfterDestroy(benchmark::State& state) { CreateAfterDestroy(state); }
+BENCHMARK(BM_CreateAfterDestroy)->Arg(1000);
 
 VEXIL_BENCHMARK_RATIO("BM_TempAlloc_Pair/64", "BM_Malloc_Pair/64", 0.25);
 VEXIL_BENCHMARK_RATIO("BM_TempAlloc_Pair/64/threads:8", "BM_Malloc_Pair/64/threads:8", 0.25);

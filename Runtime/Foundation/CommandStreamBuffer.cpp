@@ -1,10 +1,13 @@
 #include "Runtime/Foundation/CommandStreamBuffer.h"
 
+#include "Runtime/Foundation/Internal/CommandStreamGrowth.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Foundation/Semaphore.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -35,6 +38,14 @@ inline uint32_t ClampToSize(uint32_t difference, uint32_t size)
     return static_cast<uint32_t>(std::min<int64_t>(signedDifference, size));
 }
 
+void* ReallocateUtility(void* buffer, size_t newSize)
+{
+    return ReallocWithLabel(buffer, newSize, 16, kMemUtility, kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
+                            __LINE__);
+}
+
+std::atomic<CommandStreamReallocateFunction> s_Reallocate{&ReallocateUtility};
+
 // Blocks below 4-byte alignment are laid out on 4-byte multiples without aligning their start.
 inline void BlockChunkLayout(uint32_t length, uint32_t alignment, uint32_t& paddedLength, uint32_t& placement)
 {
@@ -44,7 +55,13 @@ inline void BlockChunkLayout(uint32_t length, uint32_t alignment, uint32_t& padd
 }
 }  // namespace
 
-CommandStreamBuffer::CommandStreamBuffer() : m_PublishedRead(0), m_PublishedWrite(0), m_Reader{}, m_Writer{}
+void SetCommandStreamReallocateFunction(CommandStreamReallocateFunction function)
+{
+    s_Reallocate.store(function != nullptr ? function : &ReallocateUtility, std::memory_order_relaxed);
+}
+
+CommandStreamBuffer::CommandStreamBuffer()
+    : m_PublishedRead(0), m_PublishedWrite(0), m_Reader{}, m_Writer{}, m_WriteRefused(false)
 {
     ResetConfiguration();
 }
@@ -76,9 +93,15 @@ void CommandStreamBuffer::ResetConfiguration()
 void CommandStreamBuffer::Create(CommandStreamMode mode, uint32_t size)
 {
     m_Mode = mode;
-    if (size != 0)
-        m_Buffer = static_cast<uint8_t*>(MallocWithLabel(size, 64, kMemUtility, 0, __FILE__, __LINE__));
+    if (size != 0) {
+        // A recording stream without its first block starts empty and grows, or refuses, on the first write.
+        const int32_t options = mode == CommandStreamMode::Growable ? kAllocateOptionReturnNullIfOutOfMemory : 0;
+        m_Buffer = static_cast<uint8_t*>(MallocWithLabel(size, 64, kMemUtility, options, __FILE__, __LINE__));
+        if (m_Buffer == nullptr && mode == CommandStreamMode::Growable)
+            size = 0;
+    }
     m_Size = size;
+    m_WriteRefused = false;
     m_PublishedRead.store(0, std::memory_order_relaxed);
     m_PublishedWrite.store(0, std::memory_order_relaxed);
     m_Reader = SideState{0, 0, 0};
@@ -91,6 +114,7 @@ void CommandStreamBuffer::Create(CommandStreamMode mode, uint32_t size)
 
 void CommandStreamBuffer::Destroy()
 {
+    m_WriteRefused = false;
     if (m_Buffer == nullptr && m_WriterSemaphore == nullptr)
         return;
     if (m_Mode != CommandStreamMode::SingleThreaded && m_Buffer != nullptr)
@@ -112,12 +136,14 @@ void CommandStreamBuffer::InitReadOnly(const void* memory, uint32_t size)
     m_PublishedWrite.store(size, std::memory_order_relaxed);
     m_Reader = SideState{0, size, 0};
     m_Writer = SideState{0, 0, 0};
+    m_WriteRefused = false;
 }
 
 void CommandStreamBuffer::ResetPositions()
 {
     m_Reader = SideState{0, 0, 0};
     m_Writer = SideState{0, m_Size, 0};
+    m_WriteRefused = false;
 }
 
 uint32_t CommandStreamBuffer::GetDataSize() const
@@ -164,20 +190,42 @@ void CommandStreamBuffer::WakeWriter()
         m_WriterSemaphore->Signal();
 }
 
-void CommandStreamBuffer::WriteReserve(uint32_t& start, uint32_t& end)
+bool CommandStreamBuffer::Grow(uint32_t start, uint32_t end)
 {
-    if (m_Mode == CommandStreamMode::Growable) {
-        // Grow instead of waiting; items never move here. The aligned start may lie past the old size, so one
-        // step of max(item, grow step) is not always enough: grow until the item's end fits.
-        uint32_t step = std::max(end - start, m_GrowStep);
-        uint32_t newSize = m_Size + step;
-        while (newSize < end)
-            newSize += step;
-        m_Buffer = static_cast<uint8_t*>(ReallocWithLabel(m_Buffer, newSize, 16, kMemUtility, 0, __FILE__, __LINE__));
-        m_Size = newSize;
-        m_Writer.limit = newSize;
-        return;
+    // Once a write is refused every later one is too, until the stream records again from the start: a
+    // recording with an item missing in the middle would be read back out of step.
+    if (m_WriteRefused)
+        return false;
+    // Items never move here. The aligned start may lie past the old size, so one step of max(item, grow
+    // step) is not always enough: grow until the item's end fits. An end below the start wrapped around.
+    const uint64_t step = std::max(uint64_t(end) - start, uint64_t(m_GrowStep));
+    uint64_t newSize = uint64_t(m_Size) + step;
+    while (newSize < end)
+        newSize += step;
+    void* moved = nullptr;
+    if (end >= start && newSize <= UINT32_MAX)
+        moved = s_Reallocate.load(std::memory_order_relaxed)(m_Buffer, size_t(newSize));
+    if (moved == nullptr) {
+        // The old buffer and what it holds stay; nothing past the writer's position may be written now.
+        m_WriteRefused = true;
+        m_Writer.limit = m_Writer.position;
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "Command stream could not grow from %u to %llu bytes: out of memory; the write is refused",
+                      m_Size, static_cast<unsigned long long>(newSize));
+        VEXIL_ERROR(message);
+        return false;
     }
+    m_Buffer = static_cast<uint8_t*>(moved);
+    m_Size = uint32_t(newSize);
+    m_Writer.limit = m_Size;
+    return true;
+}
+
+bool CommandStreamBuffer::WriteReserve(uint32_t& start, uint32_t& end)
+{
+    if (m_Mode == CommandStreamMode::Growable)
+        return Grow(start, end);
     VEXIL_ASSERT(end - start <= m_Size);
 
     if (end > m_Size) {
@@ -189,7 +237,7 @@ void CommandStreamBuffer::WriteReserve(uint32_t& start, uint32_t& end)
     uint32_t seenRead = m_PublishedRead.load(std::memory_order_acquire);
     m_Writer.limit = ComputeWriterLimit(seenRead);
     if (end <= m_Writer.limit)
-        return;
+        return true;
     VEXIL_ASSERT(m_Mode == CommandStreamMode::Threaded);
 
     for (int32_t spin = 0; spin < m_SpinCount; ++spin) {
@@ -197,7 +245,7 @@ void CommandStreamBuffer::WriteReserve(uint32_t& start, uint32_t& end)
         seenRead = m_PublishedRead.load(std::memory_order_acquire);
         m_Writer.limit = ComputeWriterLimit(seenRead);
         if (end <= m_Writer.limit)
-            return;
+            return true;
     }
 
     for (;;) {
@@ -219,7 +267,7 @@ void CommandStreamBuffer::WriteReserve(uint32_t& start, uint32_t& end)
         seenRead = m_PublishedRead.load(std::memory_order_acquire);
         m_Writer.limit = ComputeWriterLimit(seenRead);
         if (end <= m_Writer.limit)
-            return;
+            return true;
     }
 }
 
@@ -268,20 +316,26 @@ void CommandStreamBuffer::ReadWait(uint32_t& start, uint32_t& end)
     }
 }
 
-void CommandStreamBuffer::WriteBlock(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize)
+bool CommandStreamBuffer::WriteBlock(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize)
 {
-    WriteValueType<uint32_t>(size);
+    if (!WriteValueType<uint32_t>(size))
+        return false;
     const uint8_t* source = static_cast<const uint8_t*>(data);
     for (uint32_t done = 0; done < size;) {
         uint32_t length = std::min(size - done, chunkSize);
         uint32_t paddedLength, placement;
         BlockChunkLayout(length, alignment, paddedLength, placement);
-        std::memcpy(GetWriteDataPointer(paddedLength, placement), source + done, length);
-        WriteValueType<uint32_t>(kBlockMarker);
+        void* chunk = GetWriteDataPointer(paddedLength, placement);
+        if (chunk == nullptr)
+            return false;
+        std::memcpy(chunk, source + done, length);
+        if (!WriteValueType<uint32_t>(kBlockMarker))
+            return false;
         WriteSubmit();
         done += length;
     }
     WriteSubmit();
+    return true;
 }
 
 void CommandStreamBuffer::ReadBlock(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize)

@@ -40,16 +40,23 @@ public:
     uint32_t HalfSize() const { return m_Size / 2; }  // the largest chunk users write at once
     CommandStreamMode GetMode() const { return m_Mode; }
 
-    // Writer side. The pointer is valid until the next write.
+    // Writer side. The pointer is valid until the next write. Null when a growable stream cannot grow (out of
+    // memory, or past 4 GiB): the write is refused and logged, what was recorded stays as it was, and every
+    // later write is refused too until ResetPositions, Create or Destroy. The other modes never refuse.
     inline void* GetWriteDataPointer(uint32_t size, uint32_t alignment);
     template <class T>
-    void WriteValueType(const T& value)
+    bool WriteValueType(const T& value)
     {
-        std::memcpy(GetWriteDataPointer(sizeof(T), alignof(T)), &value, sizeof(T));
+        void* destination = GetWriteDataPointer(sizeof(T), alignof(T));
+        if (destination == nullptr)
+            return false;
+        std::memcpy(destination, &value, sizeof(T));
+        return true;
     }
     void WriteSubmit();  // publishes everything written so far and wakes the reader
-    // Sends a block of any size in chunks of at most chunkSize bytes, submitting after each chunk.
-    void WriteBlock(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+    // Sends a block of any size in chunks of at most chunkSize bytes, submitting after each chunk; false when
+    // a growable stream refused a write (the block is then incomplete).
+    bool WriteBlock(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize);
 
     // Reader side. The pointer is valid until the data is released.
     inline const void* GetReadDataPointer(uint32_t size, uint32_t alignment);
@@ -80,7 +87,8 @@ private:
     };
 
     static uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
-    void WriteReserve(uint32_t& start, uint32_t& end);
+    bool WriteReserve(uint32_t& start, uint32_t& end);  // false: the write is refused
+    bool Grow(uint32_t start, uint32_t end);
     void ReadWait(uint32_t& start, uint32_t& end);
     uint32_t ComputeWriterLimit(uint32_t publishedRead) const;
     uint32_t ComputeReaderLimit(uint32_t publishedWrite) const;
@@ -106,6 +114,7 @@ private:
 
     alignas(64) SideState m_Reader;
     alignas(64) SideState m_Writer;
+    bool m_WriteRefused;  // a growable stream could not grow
 
     alignas(64) WaitHook m_ReaderWaitHook;
     WaitHook m_WriterWaitHook;
@@ -117,8 +126,8 @@ inline void* CommandStreamBuffer::GetWriteDataPointer(uint32_t size, uint32_t al
 {
     uint32_t start = AlignUp(m_Writer.position, alignment);
     uint32_t end = start + size;
-    if (end > m_Writer.limit)
-        WriteReserve(start, end);
+    if (end > m_Writer.limit && !WriteReserve(start, end))
+        return nullptr;
     m_Writer.position = end;
     return m_Buffer + start;
 }

@@ -1,5 +1,9 @@
 #include "Runtime/Foundation/CommandStreamBuffer.h"
 
+#include "Runtime/Foundation/Internal/CommandStreamGrowth.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -228,6 +232,87 @@ TEST(CommandStreamBuffer, RecordingGrowsToHoldEveryItem)
         EXPECT_EQ(data[0], 0xAB);
         EXPECT_EQ(data[c.firstItem - 1], 0xAB);
     }
+}
+
+namespace {
+// Grows as the stream normally does while allowed, and refuses when not, as an exhausted heap does.
+std::atomic<bool> s_GrowthAllowed{true};
+void* ReallocateWhenAllowed(void* buffer, size_t newSize)
+{
+    if (!s_GrowthAllowed.load())
+        return nullptr;
+    return ReallocWithLabel(buffer, newSize, 16, kMemUtility, kAllocateOptionReturnNullIfOutOfMemory);
+}
+
+class RefusedGrowth : public ::testing::Test {
+protected:
+    RefusedGrowth() { SetCommandStreamReallocateFunction(&ReallocateWhenAllowed); }
+    ~RefusedGrowth() override
+    {
+        s_GrowthAllowed = true;
+        SetCommandStreamReallocateFunction(nullptr);
+    }
+};
+}  // namespace
+
+// A recording that cannot grow refuses the write that needed the room, and every write after it, with one
+// logged error; what it had recorded stays readable, and recording from the start works again.
+TEST_F(RefusedGrowth, FailsTheWriteAndKeepsTheRecording)
+{
+    CommandStreamBuffer stream(CommandStreamMode::Growable, 0);
+    for (uint32_t i = 0; i < 2048; ++i)  // exactly the first step of 8192 bytes
+        ASSERT_TRUE(stream.WriteValueType<uint32_t>(i));
+    EXPECT_EQ(stream.HalfSize(), 4096u);
+    void* buffer = stream.GetBuffer();
+
+    s_GrowthAllowed = false;
+    ConsoleCapture console;
+    EXPECT_FALSE(stream.WriteValueType<uint32_t>(2048));
+    EXPECT_EQ(stream.GetWriteDataPointer(1, 1), nullptr);
+    const uint32_t block[3] = {1, 2, 3};
+    EXPECT_FALSE(stream.WriteBlock(block, sizeof block, 4, 1024));
+    s_GrowthAllowed = true;
+    // Still refused, though memory is back: an item missing in the middle would put the rest out of step.
+    EXPECT_FALSE(stream.WriteValueType<uint32_t>(2048));
+    EXPECT_EQ(console.Count("Command stream could not grow from 8192 to 16384 bytes"), 1);
+
+    EXPECT_EQ(stream.GetBuffer(), buffer);
+    EXPECT_EQ(stream.GetDataSize(), 8192u);
+    CommandStreamBuffer view;
+    view.InitReadOnly(stream.GetBuffer(), stream.GetDataSize());
+    uint32_t wrong = 0;
+    for (uint32_t i = 0; i < 2048; ++i)
+        wrong += view.ReadValueType<uint32_t>() != i;
+    EXPECT_EQ(wrong, 0u);
+
+    stream.ResetPositions();
+    EXPECT_TRUE(stream.WriteBlock(block, sizeof block, 4, 1024));
+    EXPECT_EQ(stream.GetDataSize(), 4u + sizeof block + 4u);
+}
+
+// A first buffer that cannot be had, or a size past what the stream can count, is refused the same way.
+TEST_F(RefusedGrowth, RefusesWhatCannotBeHeldAtAll)
+{
+    {
+        s_GrowthAllowed = false;
+        ConsoleCapture console;
+        CommandStreamBuffer stream(CommandStreamMode::Growable, 0);
+        EXPECT_FALSE(stream.WriteValueType<uint64_t>(1));
+        EXPECT_EQ(stream.GetBuffer(), nullptr);
+        EXPECT_EQ(stream.GetDataSize(), 0u);
+        EXPECT_EQ(console.Count("out of memory; the write is refused"), 1);
+        s_GrowthAllowed = true;
+        stream.Destroy();
+        stream.Create(CommandStreamMode::Growable, 0);
+        EXPECT_TRUE(stream.WriteValueType<uint64_t>(1));
+    }
+    ConsoleCapture console;
+    CommandStreamBuffer stream(CommandStreamMode::Growable, 64);
+    ASSERT_TRUE(stream.WriteValueType<uint32_t>(5));
+    EXPECT_EQ(stream.GetWriteDataPointer(UINT32_MAX - 40, 4), nullptr);  // the buffer would pass 4 GiB
+    EXPECT_EQ(console.Count("out of memory; the write is refused"), 1);
+    EXPECT_EQ(stream.GetDataSize(), 4u);
+    EXPECT_EQ(*static_cast<const uint32_t*>(stream.GetBuffer()), 5u);
 }
 
 TEST(CommandStreamBuffer, RecordedStreamPlaysBackThroughAReadOnlyView)

@@ -149,8 +149,9 @@ DynamicHeapAllocator::~DynamicHeapAllocator()
         m_ThreadCaches = nullptr;
     }
     AutoLock lock(m_Mutex);
-    ReleaseAllPools(m_SmallPools);
+    ReleaseAllPools(m_SmallPools);  // the reserve with the others: it stays linked in its list
     ReleaseAllPools(m_LargePools);
+    m_EmptyPool = nullptr;
     while (m_SpareRecords != nullptr) {
         PoolRecord* record = m_SpareRecords;
         m_SpareRecords = record->next;
@@ -308,6 +309,8 @@ void* DynamicHeapAllocator::AllocateFromPools(PoolRecord*& list, size_t size, si
     }
     if (pointer == nullptr)
         return nullptr;
+    if (pool == m_EmptyPool)
+        m_EmptyPool = nullptr;  // the reserve is in use again
     SetLiveBlocks(pool, pool->liveBlocks + 1);
     m_TotalAllocatedBytes += tlsf_block_size(pointer);
     *usedPool = pool;
@@ -377,7 +380,10 @@ void* DynamicHeapAllocator::Allocate(size_t size, size_t alignment)
 
 void DynamicHeapAllocator::Deallocate(void* pointer) { DeallocateIfOwned(pointer); }
 
-// Returns the pool when this was its last block; the record is kept for reuse with a new generation.
+// The first pool to empty is kept as the heap's reserve, so that the next allocations after a wave of frees
+// do not take fresh memory from the system (and fault its pages in again). A pool that empties while the
+// reserve is held is returned, and the true result says so; the record is kept for reuse with a new
+// generation.
 bool DynamicHeapAllocator::FreeInPool(PoolRecord* pool, bool inSmallList, void* pointer)
 {
     m_TotalAllocatedBytes -= tlsf_block_size(pointer);
@@ -386,6 +392,10 @@ bool DynamicHeapAllocator::FreeInPool(PoolRecord* pool, bool inSmallList, void* 
     SetLiveBlocks(pool, pool->liveBlocks - 1);
     if (pool->liveBlocks != 0)
         return false;
+    if (m_EmptyPool == nullptr) {
+        m_EmptyPool = pool;
+        return false;
+    }
     Unlink(inSmallList ? m_SmallPools : m_LargePools, pool);
     tlsf_destroy(pool->control);
     __atomic_store_n(&pool->generation, pool->generation + 1, __ATOMIC_RELEASE);

@@ -4,6 +4,8 @@
 // Each thread keeps a few freed small blocks of one pool per size class in front of the pools, so that an
 // allocate-free pair takes no lock; a cached block counts as free in every figure, and the cache goes back to
 // the pools when it is full, when the thread moves to another pool, at thread exit and on ThreadCleanup.
+// One emptied pool is kept as a reserve, so that allocating after freeing does not take fresh system memory;
+// further emptied pools go back to the system, and the reserve goes with the heap.
 #include "Runtime/Foundation/BaseAllocator.h"
 #include "Runtime/Foundation/Mutex.h"
 
@@ -69,5 +71,7 @@ public:
     // Records of returned pools, kept for reuse until the heap goes: a thread cache may still read a
     // record's generation to learn that its pool is gone.
     PoolRecord* m_SpareRecords = nullptr;
+    // The one pool kept, empty and still in its list, when its last block went; null when none is.
+    PoolRecord* m_EmptyPool = nullptr;
     ThreadCache* m_ThreadCaches = nullptr;  // under the thread-cache registry's lock
 };

@@ -14,6 +14,26 @@
 namespace {
 constexpr size_t kPoolSize = 1024 * 1024;
 
+// Below a quarter of the pool size, so pool blocks; five fill a pool and a sixth needs another.
+constexpr size_t kFifthOfAPool = 200 * 1024;
+
+// Every block is free and the heap holds exactly one pool, empty: made to fill it and one more pool, then
+// freed again, the heap keeps one pool. A pool still held by some block (a cached one) would stay beside
+// the reserve.
+void ExpectOnlyTheReservePool(DynamicHeapAllocator& heap)
+{
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetReservedMemorySize(), kPoolSize);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 6; ++i)
+        blocks.push_back(heap.Allocate(kFifthOfAPool, 16));
+    EXPECT_EQ(heap.GetReservedMemorySize(), 2 * kPoolSize);
+    for (void* p : blocks)
+        EXPECT_TRUE(heap.DeallocateIfOwned(p));
+    EXPECT_EQ(heap.GetReservedMemorySize(), kPoolSize);
+}
+
 // Shaped like the fallback allocator: 1 MiB pools, every request on the large-pool list, locking on.
 class DynamicHeap : public ::testing::Test {
 protected:
@@ -47,19 +67,41 @@ TEST_F(DynamicHeap, ARequestAboveAQuarterPoolThatMissesTheFirstPoolIsALargeBlock
     EXPECT_EQ(m_Heap.GetPtrSize(second), 600u * 1024);
     for (void* p : {small, first, second})
         EXPECT_TRUE(m_Heap.DeallocateIfOwned(p));
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
 }
 
-TEST_F(DynamicHeap, FreeingTheLastBlockOfAPoolReturnsIt)
+// The first pool to empty stays as the reserve and serves the next requests; a second pool that empties
+// while the reserve is held goes back to the system, whichever of the two empties first. The heap's
+// destruction returns the reserve (the sanitizer's leak check sees it otherwise).
+TEST_F(DynamicHeap, OneEmptiedPoolIsKeptAndFurtherOnesAreReturned)
 {
     void* p = m_Heap.Allocate(100, 16);
     EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
     m_Heap.Deallocate(p);
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
-    EXPECT_FALSE(m_Heap.Contains(p));
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_TRUE(m_Heap.Contains(p));  // still the reserve's memory
     void* q = m_Heap.Allocate(100, 16);
     EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
+    EXPECT_EQ(q, p);  // from the reserve, not a new pool
     m_Heap.Deallocate(q);
+
+    for (bool firstPoolEmptiesFirst : {true, false}) {
+        SCOPED_TRACE(firstPoolEmptiesFirst);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 6; ++i)
+            blocks.push_back(m_Heap.Allocate(kFifthOfAPool, 16));
+        EXPECT_EQ(m_Heap.GetReservedMemorySize(), 2 * kPoolSize);
+        if (!firstPoolEmptiesFirst)
+            std::swap(blocks.front(), blocks.back());
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            m_Heap.Deallocate(blocks[i]);
+            // Emptying either pool keeps it; emptying the other returns that one.
+            EXPECT_EQ(m_Heap.GetReservedMemorySize(), i + 1 < blocks.size() ? 2 * kPoolSize : kPoolSize) << i;
+        }
+        EXPECT_TRUE(m_Heap.CheckIntegrity());
+    }
+    ExpectOnlyTheReservePool(m_Heap);
 }
 
 TEST_F(DynamicHeap, SmallRequestsFillPoolsAndNewPoolsAreMade)
@@ -72,7 +114,7 @@ TEST_F(DynamicHeap, SmallRequestsFillPoolsAndNewPoolsAreMade)
     EXPECT_TRUE(m_Heap.CheckIntegrity());
     for (void* p : blocks)
         EXPECT_TRUE(m_Heap.DeallocateIfOwned(p));
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
     EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
 }
 
@@ -122,7 +164,7 @@ TEST_F(DynamicHeap, ReallocateMovesBetweenPoolsAndLargeBlocks)
         ASSERT_EQ(back[i], i);
     EXPECT_EQ(m_Heap.Reallocate(back, 0, 16), nullptr);
     EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), kPoolSize);
 }
 
 TEST_F(DynamicHeap, ThreadsShareTheLockedHeap)
@@ -149,8 +191,7 @@ TEST_F(DynamicHeap, ThreadsShareTheLockedHeap)
     }
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    ExpectOnlyTheReservePool(m_Heap);
 }
 
 // Freed small blocks wait in the freeing thread's cache; they count as free, and a pool that only cached
@@ -168,9 +209,7 @@ TEST_F(DynamicHeap, CachedBlocksCountAsFreeAndDoNotKeepAPool)
         EXPECT_TRUE(m_Heap.Contains(blocks[order[0]]));  // still pool memory, as any freed pool block
         m_Heap.Deallocate(blocks[order[1]]);
         m_Heap.Deallocate(blocks[order[2]]);
-        EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
-        EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
-        EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+        ExpectOnlyTheReservePool(m_Heap);
     }
 }
 
@@ -187,7 +226,7 @@ TEST_F(DynamicHeap, ACachedBlockServesItsSizeClass)
     EXPECT_TRUE(m_Heap.CheckIntegrity());
     m_Heap.Deallocate(q);
     m_Heap.Deallocate(anchor);
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    ExpectOnlyTheReservePool(m_Heap);
 }
 
 // Blocks cached by a thread go back to the pool when the thread exits or cleans up, so that the pool can be
@@ -217,7 +256,7 @@ TEST_F(DynamicHeap, AThreadsCachedBlocksGoBackAtItsExitAndCleanUp)
         }
         EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 1);
         m_Heap.Deallocate(held);
-        EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+        ExpectOnlyTheReservePool(m_Heap);
         if (cleanUp) {
             release = true;
             thread.join();
@@ -240,7 +279,7 @@ TEST(DynamicHeapCache, ACacheDoesNotOutliveItsHeap)
     EXPECT_TRUE(second->Contains(p));
     EXPECT_EQ(second->GetNumberOfAllocations(), 1);
     second->Deallocate(p);
-    EXPECT_EQ(second->GetReservedMemorySize(), 0u);
+    ExpectOnlyTheReservePool(*second);
     second->~DynamicHeapAllocator();
 }
 
@@ -264,7 +303,5 @@ TEST_F(DynamicHeap, BlocksFreedIntoOtherThreadsCachesAllComeBack)
         EXPECT_LE(m_Heap.GetAllocatedMemorySize(), m_Heap.GetReservedMemorySize() + 4u * kPoolSize);
     };
     RunCrossThreadFrees(run);
-    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0);
-    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
-    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 0u);
+    ExpectOnlyTheReservePool(m_Heap);
 }

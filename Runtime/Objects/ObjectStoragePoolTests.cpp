@@ -82,6 +82,38 @@ TEST(ObjectStoragePool, EmptiedChunksGoBackButOne)
     EXPECT_TRUE(pool.Free(again));
 }
 
+// The first chunk to empty is kept, whichever it is; the second to empty goes back, and the kept one serves
+// the next objects instead of a new chunk. The pool's destruction frees the kept chunk (the sanitizer's leak
+// check sees it otherwise).
+TEST(ObjectStoragePool, TheFirstEmptiedChunkIsKeptAndTheSecondReleased)
+{
+    const size_t perChunk = ObjectStoragePool::kChunkBytes / 64;
+    for (bool laterChunkFirst : {false, true}) {
+        SCOPED_TRACE(laterChunkFirst);
+        ObjectStoragePool pool(64);
+        std::vector<char*> chunks[2];
+        for (size_t i = 0; i < 2 * perChunk; ++i)
+            chunks[i / perChunk].push_back(static_cast<char*>(pool.Allocate()));
+        ASSERT_EQ(pool.GetChunkCount(), 2u);
+        std::vector<char*>& first = chunks[laterChunkFirst ? 1 : 0];
+        std::vector<char*>& second = chunks[laterChunkFirst ? 0 : 1];
+        for (char* block : first)
+            ASSERT_TRUE(pool.Free(block));
+        EXPECT_EQ(pool.GetChunkCount(), 2u);
+        for (char* block : second)
+            ASSERT_TRUE(pool.Free(block));
+        EXPECT_EQ(pool.GetChunkCount(), 1u);
+        EXPECT_EQ(pool.GetLiveCount(), 0u);
+        char* again = static_cast<char*>(pool.Allocate());
+        EXPECT_EQ(pool.GetChunkCount(), 1u);
+        const auto inFirst = [&](const char* block) {
+            return std::find(first.begin(), first.end(), block) != first.end();
+        };
+        EXPECT_TRUE(inFirst(again));  // the kept chunk's memory
+        EXPECT_TRUE(pool.Free(again));
+    }
+}
+
 // Made on some threads, freed on others, while a thread reads the counts.
 TEST(ObjectStoragePool, ThreadsShareOnePool)
 {
