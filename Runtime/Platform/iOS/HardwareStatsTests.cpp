@@ -308,8 +308,9 @@ protected:
     void Start()
     {
         SendHardwareStatsReport(m_Holder);
-        if (m_Holder != nullptr)
+        if (m_Holder != nullptr) {
             ASSERT_TRUE(RunMainLoopUntil([&] { return m_Holder->IsDone(); }));
+        }
     }
     static std::string StatsDone() { return PlayerPrefs::GetString("StatsDone", "<unset>"); }
 
