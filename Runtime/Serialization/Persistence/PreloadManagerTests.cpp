@@ -157,6 +157,56 @@ TEST_F(PreloadManagerTest, AnOperationThatMustFinishNowMakesUpdateCompleteBothQu
     }
 }
 
+namespace {
+// Opens once the main thread has gone to sleep waiting for the loading thread, so only the loading thread's
+// signal can wake it.
+std::atomic<PreloadManager*> gWaitingManager{nullptr};
+std::atomic<uint64_t> gWaitsBefore{0};
+bool MainThreadWaitsForTheLoadingThread()
+{
+    return gWaitingManager.load()->GetWaitCounts().signalled > gWaitsBefore.load();
+}
+}  // namespace
+
+TEST_F(PreloadManagerTest, CompleteAllAndStopSleepOnTheLoadingThreadsSignalNotOnAClock)
+{
+    gWaitingManager.store(m_Manager);
+    // An operation that parks the loading thread until it is finished, then one the thread runs only while
+    // the main thread waits on it.
+    RecordingOperation* unload = Queue("unload");
+    unload->m_CanContinue = false;
+    RecordingOperation* level = Queue("level");
+    level->m_RunGate = &MainThreadWaitsForTheLoadingThread;
+    m_Manager->UpdateStep(false);
+    ASSERT_TRUE(WaitFor(&IsLoaded, unload));
+    gWaitsBefore.store(m_Manager->GetWaitCounts().signalled);
+
+    m_Manager->CompleteAll();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_TRUE(level->IsDone());
+    EXPECT_EQ(m_Journal.Entries(), (Entries{"run unload", "finish unload", "run level", "finish level"}));
+    EXPECT_EQ(m_Manager->GetWaitCounts().slept, 0u);
+
+    // Stopping while the thread is inside an operation waits for that operation, then for the thread to leave.
+    RecordingOperation* taken = Queue("taken");
+    gWaitsBefore.store(m_Manager->GetWaitCounts().signalled);
+    taken->m_RunGate = &MainThreadWaitsForTheLoadingThread;
+    struct Probe {
+        static bool Taken(void* manager)
+        {
+            return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1;
+        }
+    };
+    ASSERT_TRUE(WaitFor(&Probe::Taken, m_Manager));
+    m_Manager->Stop();
+    EXPECT_TRUE(taken->IsDone());
+    EXPECT_FALSE(m_Manager->GetLoadingThread().IsRunning());
+    EXPECT_EQ(m_Manager->GetWaitCounts().slept, 0u);
+    unload->Release();
+    level->Release();
+    taken->Release();
+}
+
 TEST_F(PreloadManagerTest, BudgetFollowsTheLoadingThreadsPriority)
 {
     struct Case {
