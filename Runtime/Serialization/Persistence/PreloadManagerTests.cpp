@@ -46,6 +46,7 @@ protected:
     {
         return static_cast<PreloadManagerOperation*>(operation)->GetStatus() == PreloadManagerOperation::kStatusLoaded;
     }
+    static bool OneTaken(void* manager) { return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1; }
     // For operations no step finishes yet: the first step starts the thread, which then runs their part.
     void StartAndWaitUntilLoaded(PreloadManagerOperation* operation)
     {
@@ -188,16 +189,12 @@ TEST_F(PreloadManagerTest, CompleteAllAndStopSleepOnTheLoadingThreadsSignalNotOn
     EXPECT_EQ(m_Manager->GetWaitCounts().slept, 0u);
 
     // Stopping while the thread is inside an operation waits for that operation, then for the thread to leave.
-    RecordingOperation* taken = Queue("taken");
+    // The thread is running, so the gate is set before the operation is queued.
     gWaitsBefore.store(m_Manager->GetWaitCounts().signalled);
+    RecordingOperation* taken = new RecordingOperation("taken", m_Journal);
     taken->m_RunGate = &MainThreadWaitsForTheLoadingThread;
-    struct Probe {
-        static bool Taken(void* manager)
-        {
-            return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1;
-        }
-    };
-    ASSERT_TRUE(WaitFor(&Probe::Taken, m_Manager));
+    m_Manager->AddToQueue(taken);
+    ASSERT_TRUE(WaitFor(&OneTaken, m_Manager));
     m_Manager->Stop();
     EXPECT_TRUE(taken->IsDone());
     EXPECT_FALSE(m_Manager->GetLoadingThread().IsRunning());
@@ -260,13 +257,7 @@ TEST_F(PreloadManagerTest, StopFinishesTakenOperationsAndOnlyCleansUpQueuedOnes)
         operation->Release();  // the manager holds the last reference
     }
     m_Manager->UpdateStep(false);
-    struct Probe {
-        static bool Taken(void* manager)
-        {
-            return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1;
-        }
-    };
-    ASSERT_TRUE(WaitFor(&Probe::Taken, m_Manager));
+    ASSERT_TRUE(WaitFor(&OneTaken, m_Manager));
 
     m_Manager->Stop();
     EXPECT_TRUE(taken->IsDone());
