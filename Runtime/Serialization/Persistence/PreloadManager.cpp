@@ -288,8 +288,8 @@ void PreloadManager::Stop()
             AutoLock lock(m_QueueMutex);
             inProgress = !m_InProgressQueue.empty();
         }
-        // The thread's own flag turns false only after its last progress signal, so waiting on that signal
-        // cannot miss the thread leaving.
+        // The thread clears its flag just before its last progress signal, so a wait begun while the flag
+        // was still set is woken by that signal.
         if (!m_ThreadLooping.load(std::memory_order_acquire) && !inProgress)
             break;
         WaitAfterStep(Step(true), kStopPollSeconds);
