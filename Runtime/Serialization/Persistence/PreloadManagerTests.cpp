@@ -163,6 +163,8 @@ namespace {
 // signal can wake it.
 std::atomic<PreloadManager*> gWaitingManager{nullptr};
 std::atomic<uint64_t> gWaitsBefore{0};
+std::atomic<bool> gFirstStepOver{false};
+bool FirstStepOver() { return gFirstStepOver.load(); }
 bool MainThreadWaitsForTheLoadingThread()
 {
     return gWaitingManager.load()->GetWaitCounts().signalled > gWaitsBefore.load();
@@ -176,9 +178,13 @@ TEST_F(PreloadManagerTest, CompleteAllAndStopSleepOnTheLoadingThreadsSignalNotOn
     // the main thread waits on it.
     RecordingOperation* unload = Queue("unload");
     unload->m_CanContinue = false;
+    // Held until the step that starts the thread is over, so that step cannot finish it.
+    gFirstStepOver.store(false);
+    unload->m_RunGate = &FirstStepOver;
     RecordingOperation* level = Queue("level");
     level->m_RunGate = &MainThreadWaitsForTheLoadingThread;
     m_Manager->UpdateStep(false);
+    gFirstStepOver.store(true);
     ASSERT_TRUE(WaitFor(&IsLoaded, unload));
     gWaitsBefore.store(m_Manager->GetWaitCounts().signalled);
 
