@@ -15,6 +15,9 @@ constexpr size_t kLoadingThreadStackSize = 0x20000;
 constexpr int kLoadingThreadProcessorMask = 1;
 constexpr int kCompleteAllThreadPriority = 4;
 constexpr int kDefaultBudgetMilliseconds = 4;
+// Only for waits no signal of the loading thread can end (an operation held back from activating).
+constexpr double kCompleteAllPollSeconds = 0.011;
+constexpr double kStopPollSeconds = 0.01;
 
 }  // namespace
 
@@ -86,6 +89,14 @@ PreloadManagerOperation* PreloadManager::GetQueuedOperation(size_t index)
     return index < m_LoadQueue.size() ? m_LoadQueue[index] : nullptr;
 }
 
+PreloadManager::WaitCounts PreloadManager::GetWaitCounts() const
+{
+    WaitCounts counts;
+    counts.signalled = m_SignalledWaits.load(std::memory_order_relaxed);
+    counts.slept = m_SleptWaits.load(std::memory_order_relaxed);
+    return counts;
+}
+
 void* PreloadManager::Run(void* userData)
 {
     PreloadManager& manager = *static_cast<PreloadManager*>(userData);
@@ -99,6 +110,9 @@ void* PreloadManager::Run(void* userData)
         if (manager.m_Thread.IsQuitSignaled()) {
             if (scriptThread != nullptr)
                 RuntimeApi::DetachThread(scriptThread);
+            // Stop waits for the flag; the signal wakes it should it be waiting already.
+            manager.m_ThreadLooping.store(false, std::memory_order_release);
+            manager.m_ProgressSemaphore.Signal();
             return nullptr;
         }
         manager.ProcessSingleOperation();
@@ -109,11 +123,15 @@ void* PreloadManager::Run(void* userData)
 void PreloadManager::ProcessSingleOperation()
 {
     PreloadManagerOperation* operation = TakeNextOperation();
-    if (operation == nullptr)
+    if (operation == nullptr) {
+        m_ProgressSemaphore.Signal();
         return;
+    }
     operation->RunOnLoadingThread();
     const bool canContinue = operation->CanContinueBeforeFinish();
     operation->SetStatus(PreloadManagerOperation::kStatusLoaded);
+    // After the status, so that a main thread woken by it finds the operation loaded.
+    m_ProgressSemaphore.Signal();
     if (!canContinue)
         m_FinishSemaphore.WaitForSignal();
 }
@@ -154,25 +172,37 @@ void PreloadManager::StartThreadIfNeeded(bool stopping)
     if (m_Thread.HasHandle())
         m_Thread.WaitForExit(0);
     m_ScriptDomain.store(RuntimeApi::IsInitialized() ? RuntimeApi::GetRootDomain() : nullptr);
-    m_Thread.Run(&PreloadManager::Run, this, kLoadingThreadStackSize, kLoadingThreadProcessorMask);
+    m_ThreadLooping.store(true, std::memory_order_release);
+    if (!m_Thread.Run(&PreloadManager::Run, this, kLoadingThreadStackSize, kLoadingThreadProcessorMask))
+        m_ThreadLooping.store(false, std::memory_order_release);
 }
 
-void PreloadManager::UpdateStep(bool stopping)
+void PreloadManager::UpdateStep(bool stopping) { Step(stopping); }
+
+PreloadManager::StepResult PreloadManager::Step(bool stopping)
 {
     StartThreadIfNeeded(stopping);
 
     const TextureLoadHooks& textures = GetTextureLoadHooks();
     textures.uploadPendingTextures();
+    bool materialsBusy = false;
     if (ProceduralMaterialQueue* materials = textures.getProceduralMaterialQueue()) {
-        if (!textures.isBatchFinished(materials))
+        if (!textures.isBatchFinished(materials)) {
             textures.updateProceduralMaterialQueue(materials, stopping);
+            materialsBusy = true;
+        }
     }
+    // The procedural materials advance only in steps, so while they have work the wait must not block.
+    const StepResult waitForThread = materialsBusy ? kStepBlocked : kStepNeedsLoadingThread;
 
     PreloadManagerOperation* operation;
     {
         AutoLock lock(m_QueueMutex);
-        if (m_InProgressQueue.empty())
-            return;
+        if (m_InProgressQueue.empty()) {
+            // Something queued and a thread to take it: its signal comes once it has run the operation.
+            const bool threadWillTake = !m_LoadQueue.empty() && m_ThreadLooping.load(std::memory_order_acquire);
+            return threadWillTake || stopping ? waitForThread : kStepBlocked;
+        }
         operation = m_InProgressQueue[0];
     }
     // Finished only in a step that began after the loading-thread part was complete, although integration
@@ -184,12 +214,12 @@ void PreloadManager::UpdateStep(bool stopping)
     const bool integrated = operation->IntegrateWithBudget(budget);
     operation->AddIntegrationTicks(GetProcessorTicks() - start);
     if (!integrated)
-        return;
+        return kStepMoreWork;
     const bool allowActivation = operation->GetAllowSceneActivation();
     if (statusBefore != PreloadManagerOperation::kStatusLoaded)
-        return;
+        return operation->GetStatus() == PreloadManagerOperation::kStatusQueued ? waitForThread : kStepMoreWork;
     if (!allowActivation && !stopping)
-        return;
+        return kStepBlocked;
 
     {
         AutoLock lock(m_QueueMutex);
@@ -203,6 +233,20 @@ void PreloadManager::UpdateStep(bool stopping)
     operation->SetStatus(PreloadManagerOperation::kStatusDone);
     operation->InvokeCompletionCallback();
     operation->Release();
+    return kStepMoreWork;
+}
+
+void PreloadManager::WaitAfterStep(StepResult result, double pollSeconds)
+{
+    if (result == kStepMoreWork)
+        return;
+    if (result == kStepNeedsLoadingThread) {
+        m_SignalledWaits.fetch_add(1, std::memory_order_relaxed);
+        m_ProgressSemaphore.WaitForSignal();
+        return;
+    }
+    m_SleptWaits.fetch_add(1, std::memory_order_relaxed);
+    SleepSeconds(pollSeconds);
 }
 
 void PreloadManager::Update()
@@ -225,16 +269,17 @@ void PreloadManager::CompleteAll()
 {
     const int priority = m_Thread.GetPriority();
     m_Thread.SetPriority(kCompleteAllThreadPriority);
-    while (IsLoadingOrQueued()) {
-        UpdateStep(false);
-        SleepSeconds(0.01);
-        SleepSeconds(0.001);
-    }
+    // Signals from before this call are reflected in what the first step sees; a later one may wake a wait
+    // early, which costs one more step and never a missed wake.
+    m_ProgressSemaphore.Reset();
+    while (IsLoadingOrQueued())
+        WaitAfterStep(Step(false), kCompleteAllPollSeconds);
     m_Thread.SetPriority(priority);
 }
 
 void PreloadManager::Stop()
 {
+    m_ProgressSemaphore.Reset();
     m_Thread.SignalQuit();
     m_WorkSemaphore.Signal();
     for (;;) {
@@ -243,10 +288,11 @@ void PreloadManager::Stop()
             AutoLock lock(m_QueueMutex);
             inProgress = !m_InProgressQueue.empty();
         }
-        if (!m_Thread.IsRunning() && !inProgress)
+        // The thread clears its flag just before its last progress signal, so a wait begun while the flag
+        // was still set is woken by that signal.
+        if (!m_ThreadLooping.load(std::memory_order_acquire) && !inProgress)
             break;
-        UpdateStep(true);
-        SleepSeconds(0.01);
+        WaitAfterStep(Step(true), kStopPollSeconds);
     }
     m_Thread.WaitForExit(1);
     m_WorkSemaphore.Reset();

@@ -10,6 +10,7 @@
 #include "Runtime/Foundation/Thread.h"
 
 #include <atomic>
+#include <cstdint>
 
 class PreloadManagerOperation;
 
@@ -54,8 +55,25 @@ public:
     // The queued operation at the index, in queueing order (null past the end).
     PreloadManagerOperation* GetQueuedOperation(size_t index);
 
+    // How CompleteAll and Stop have waited so far: woken by the loading thread, or by sleeping a fixed time
+    // (only while nothing the loading thread does can end the wait, e.g. a level that may not activate yet).
+    struct WaitCounts {
+        uint64_t signalled = 0;
+        uint64_t slept = 0;
+    };
+    WaitCounts GetWaitCounts() const;
+
 private:
+    // What a step leaves for the main thread to do next.
+    enum StepResult {
+        kStepMoreWork,            // an operation was finished or its integration ran out of budget: step again
+        kStepNeedsLoadingThread,  // nothing to do until the loading thread finishes an operation or leaves
+        kStepBlocked,             // waiting on something else (scene activation, the procedural materials)
+    };
     static void* Run(void* userData);
+    StepResult Step(bool stopping);
+    // Waits for the loading thread's next progress signal, or sleeps the poll interval when it cannot come.
+    void WaitAfterStep(StepResult result, double pollSeconds);
     void ProcessSingleOperation();
     PreloadManagerOperation* TakeNextOperation();
     void StartThreadIfNeeded(bool stopping);
@@ -63,7 +81,13 @@ private:
     Thread m_Thread;
     Semaphore m_WorkSemaphore;    // once per queued operation and once when stopping
     Semaphore m_FinishSemaphore;  // an operation that may not continue before its finish was finished
-    Mutex m_QueueMutex;           // both queues
+    // Signalled by the loading thread when an operation's loading part is done, when it finds nothing queued
+    // and when it leaves; the main thread sleeps on it in CompleteAll and Stop.
+    Semaphore m_ProgressSemaphore;
+    std::atomic<bool> m_ThreadLooping{false};  // started and not yet past its last progress signal
+    std::atomic<uint64_t> m_SignalledWaits{0};
+    std::atomic<uint64_t> m_SleptWaits{0};
+    Mutex m_QueueMutex;                                         // both queues
     dynamic_array<PreloadManagerOperation*> m_LoadQueue;        // not taken yet, in queueing order
     dynamic_array<PreloadManagerOperation*> m_InProgressQueue;  // taken, in the order taken
     std::atomic<RuntimeApi::Domain*> m_ScriptDomain;            // for the thread to attach to

@@ -46,6 +46,7 @@ protected:
     {
         return static_cast<PreloadManagerOperation*>(operation)->GetStatus() == PreloadManagerOperation::kStatusLoaded;
     }
+    static bool OneTaken(void* manager) { return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1; }
     // For operations no step finishes yet: the first step starts the thread, which then runs their part.
     void StartAndWaitUntilLoaded(PreloadManagerOperation* operation)
     {
@@ -157,6 +158,58 @@ TEST_F(PreloadManagerTest, AnOperationThatMustFinishNowMakesUpdateCompleteBothQu
     }
 }
 
+namespace {
+// Opens once the main thread has gone to sleep waiting for the loading thread, so only the loading thread's
+// signal can wake it.
+std::atomic<PreloadManager*> gWaitingManager{nullptr};
+std::atomic<uint64_t> gWaitsBefore{0};
+std::atomic<bool> gFirstStepOver{false};
+bool FirstStepOver() { return gFirstStepOver.load(); }
+bool MainThreadWaitsForTheLoadingThread()
+{
+    return gWaitingManager.load()->GetWaitCounts().signalled > gWaitsBefore.load();
+}
+}  // namespace
+
+TEST_F(PreloadManagerTest, CompleteAllAndStopSleepOnTheLoadingThreadsSignalNotOnAClock)
+{
+    gWaitingManager.store(m_Manager);
+    // An operation that parks the loading thread until it is finished, then one the thread runs only while
+    // the main thread waits on it.
+    RecordingOperation* unload = Queue("unload");
+    unload->m_CanContinue = false;
+    // Held until the step that starts the thread is over, so that step cannot finish it.
+    gFirstStepOver.store(false);
+    unload->m_RunGate = &FirstStepOver;
+    RecordingOperation* level = Queue("level");
+    level->m_RunGate = &MainThreadWaitsForTheLoadingThread;
+    m_Manager->UpdateStep(false);
+    gFirstStepOver.store(true);
+    ASSERT_TRUE(WaitFor(&IsLoaded, unload));
+    gWaitsBefore.store(m_Manager->GetWaitCounts().signalled);
+
+    m_Manager->CompleteAll();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_TRUE(level->IsDone());
+    EXPECT_EQ(m_Journal.Entries(), (Entries{"run unload", "finish unload", "run level", "finish level"}));
+    EXPECT_EQ(m_Manager->GetWaitCounts().slept, 0u);
+
+    // Stopping while the thread is inside an operation waits for that operation, then for the thread to leave.
+    // The thread is running, so the gate is set before the operation is queued.
+    gWaitsBefore.store(m_Manager->GetWaitCounts().signalled);
+    RecordingOperation* taken = new RecordingOperation("taken", m_Journal);
+    taken->m_RunGate = &MainThreadWaitsForTheLoadingThread;
+    m_Manager->AddToQueue(taken);
+    ASSERT_TRUE(WaitFor(&OneTaken, m_Manager));
+    m_Manager->Stop();
+    EXPECT_TRUE(taken->IsDone());
+    EXPECT_FALSE(m_Manager->GetLoadingThread().IsRunning());
+    EXPECT_EQ(m_Manager->GetWaitCounts().slept, 0u);
+    unload->Release();
+    level->Release();
+    taken->Release();
+}
+
 TEST_F(PreloadManagerTest, BudgetFollowsTheLoadingThreadsPriority)
 {
     struct Case {
@@ -210,13 +263,7 @@ TEST_F(PreloadManagerTest, StopFinishesTakenOperationsAndOnlyCleansUpQueuedOnes)
         operation->Release();  // the manager holds the last reference
     }
     m_Manager->UpdateStep(false);
-    struct Probe {
-        static bool Taken(void* manager)
-        {
-            return static_cast<PreloadManager*>(manager)->GetInProgressQueueSize() == 1;
-        }
-    };
-    ASSERT_TRUE(WaitFor(&Probe::Taken, m_Manager));
+    ASSERT_TRUE(WaitFor(&OneTaken, m_Manager));
 
     m_Manager->Stop();
     EXPECT_TRUE(taken->IsDone());
