@@ -24,6 +24,7 @@ public:
 
     // The blob is the caller's; flags bit 9 (0x200) asks for the other byte order.
     OffsetBlobWriter(dynamic_array<UInt8>& blob, UInt32 flags, SInt32 targetPlatform);
+    UInt32 GetFlags() const { return m_Flags; }
 
     // Opens a block of size bytes at the blob's end rounded up to alignment; the gap and the block are zero.
     void Reserve(size_t size, const void* data, size_t alignment);

@@ -67,8 +67,6 @@ void InitializeOnce()
         abort();
     }
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualTimeSinceStartup});
-    RegisterQualitySettingsClassLifecycle();
-    RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
     EnginePreInit();
     RegisterHeadlessKeyboardInternalCalls();
@@ -90,6 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InitializeOnce();
     WriteInput(data, size);
     s_VirtualTime = 0.0;
+    // Shutting down clears the class registry, so the classes without a library of the player's own go in again
+    // for every input; else the second input's cameras would find no camera manager.
+    RegisterQualitySettingsClassLifecycle();
+    RegisterRuntimeClassLifecycles();
     if (!ScriptingRuntimeInitialize())
         abort();
     const std::string folder = JoinPath(s_Bundle, "Data");
