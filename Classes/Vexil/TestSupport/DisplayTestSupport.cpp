@@ -266,7 +266,7 @@ std::array<uint8_t, 4> PixelOf(UInt32 framebuffer, int x, int y)
     return pixel;
 }
 
-void DisplayFixture::SetUp()
+bool LaunchDisplayTestApplication()
 {
     iOS::SetExitHook([](int) {});
     iOS::NotificationCenter::Default().RemoveAllObservers();
@@ -275,7 +275,12 @@ void DisplayFixture::SetUp()
     config.screenWidth = 64;
     config.screenHeight = 48;
     config.screenScale = 2;
-    ASSERT_TRUE(iOS::Application::Launch(s_Delegate, config));
+    return iOS::Application::Launch(s_Delegate, config);
+}
+
+void DisplayFixture::SetUp()
+{
+    ASSERT_TRUE(LaunchDisplayTestApplication());
 
     m_Device = std::make_unique<FakeGfxDevice>();
     m_Startup = iOS::GLESContext::Create(iOS::kGLESAPI3);

@@ -74,6 +74,10 @@ protected:
     std::unique_ptr<iOS::View> m_View;
 };
 
+// Launches the headless application both display fixtures run on (a 64 x 48 point screen at scale 2), with
+// exits ignored and no observers left from an earlier test.
+bool LaunchDisplayTestApplication();
+
 // The main screen's window with a view over all of it, the display manager made over them and the main
 // display's surface record made for the selected API.
 void ShowMainDisplay(std::unique_ptr<iOS::Window>& window, std::unique_ptr<iOS::View>& view);

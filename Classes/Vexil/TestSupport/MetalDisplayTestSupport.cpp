@@ -5,7 +5,6 @@
 #include "Classes/Vexil/TestSupport/DisplayTestSupport.h"
 #include "Classes/VexilAppController.h"
 #include "Platform/iOS/Application.h"
-#include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -17,25 +16,13 @@
 
 namespace MetalDisplayTest {
 
-namespace {
-class NoDelegate : public iOS::ApplicationDelegate {};
-NoDelegate s_Delegate;
-}  // namespace
-
 std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> MetalDisplayFixture::s_Detached;
 
 void MetalDisplayFixture::SetUp()
 {
     MTL::ResetCallLog();
     s_Detached.clear();
-    iOS::SetExitHook([](int) {});
-    iOS::NotificationCenter::Default().RemoveAllObservers();
-    iOS::ApplicationConfig config;
-    config.display = iOS::DisplayMode::Headless;
-    config.screenWidth = 64;
-    config.screenHeight = 48;
-    config.screenScale = 2;
-    ASSERT_TRUE(iOS::Application::Launch(s_Delegate, config));
+    ASSERT_TRUE(DisplayTest::LaunchDisplayTestApplication());
 
     ResetShellState();
     m_MetalDevice = MTL::Device::CreateSystemDefaultDevice();
