@@ -164,7 +164,7 @@ case "$target" in
 esac
 
 # Undefined behaviour stops the run like a crash, so its input is kept as well.
-ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=$leaks:allocator_may_return_null=0:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/Tools/LeakSuppressions.txt UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$executable" \
   -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$artifacts/" "$corpus"

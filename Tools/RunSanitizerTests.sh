@@ -8,6 +8,10 @@ cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # The leak checker's list of system-library leaks (children the tests start inherit it).
 export LSAN_OPTIONS="suppressions=$root/Tools/LeakSuppressions.txt:print_suppressions=0"
+# The leak checker's own record of dynamic TLS blocks, taken from __tls_get_addr, misreads this glibc's blocks of
+# the GL driver's TLS and crashes its tracer at exit (often enough to fail a run); glibc's thread vectors are
+# plain heap blocks reached from each thread's static TLS, which it still scans, so nothing goes unseen.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
 # The thread sanitizer's reports inside the GL driver (Mesa's own threads), and only those.
 export TSAN_OPTIONS="suppressions=$root/Tools/ThreadSuppressions.txt"
 presets=("$@")
@@ -17,7 +21,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
   targets=()
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
-              TexturesTests TextureObjectsTests MeshTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests
+              TexturesTests TextureObjectsTests MeshTests RenderingTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests
               TessaryTests RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
               PlatformMetalTests SerializedFileToolTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal)$"

@@ -58,6 +58,15 @@ protected:
         m_Manager.reset();
         s_Assets.clear();
         SetBillboardAssetHooks({});
+        // The fixture deletes what it made one object at a time; a camera's game object goes with its components.
+        for (Vexil::GameObject* gameObject : m_CameraObjects) {
+            while (gameObject->GetComponentCount() > 0) {
+                Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+                gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
+                DeleteObject(component);
+            }
+            DeleteObject(gameObject);
+        }
         Fixture::TearDown();
     }
 
@@ -94,7 +103,7 @@ protected:
         Camera* camera = static_cast<Camera*>(
             CreateObjectFromClassID(Camera::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         gameObject->AddComponentInternal(camera);  // left inactive: no camera manager here
-        m_Made.push_back(gameObject);
+        m_CameraObjects.push_back(gameObject);
         return *camera;
     }
     ColorRGBAf Saved(Vexil::Material& material, const char* name)
@@ -104,6 +113,7 @@ protected:
 
     Vexil::Material* m_Material = nullptr;
     std::optional<BillboardBatchManager> m_Manager;
+    std::vector<Vexil::GameObject*> m_CameraObjects;
 };
 
 TEST_F(BillboardBatchTest, AssetsShareBatchesUpToFourAssetsAndThirtyTwoImages)
