@@ -23,6 +23,7 @@
 namespace iOS {
 
 class MovieDecoder;
+class ThreadedMovieDecoder;
 
 struct NSError {
     std::string domain;
@@ -216,7 +217,9 @@ enum AVAssetReaderStatus : int {
 
 class AVAssetReader;
 
-// Decoded samples of one video track as BGRA pixel buffers (the output settings' pixel format).
+// Decoded samples of one video track as BGRA pixel buffers (the output settings' pixel format). From the start
+// of reading, the reader's decoding thread decodes a few samples ahead of the caller, on every core, and
+// CopyNextSampleBuffer takes the next ready one, waiting only when none is.
 class AVAssetReaderTrackOutput {
 public:
     // pixelFormat: the output settings' kCVPixelBufferPixelFormatTypeKey; only 'BGRA' is offered.
@@ -225,7 +228,8 @@ public:
     void SetAlwaysCopiesSampleData(bool copies) { m_AlwaysCopiesSampleData = copies; }
     bool AlwaysCopiesSampleData() const { return m_AlwaysCopiesSampleData; }
     // The next sample, retained (the caller releases it); null when the reader has ended, failed or is not
-    // reading.
+    // reading. The reader's status changes only here (or by a cancel): samples decoded before a damaged one
+    // all come first, and the failure with them.
     CMSampleBuffer* CopyNextSampleBuffer();
 
 private:
@@ -242,12 +246,14 @@ public:
     // Null, with the error, when the asset's movie cannot be opened (a file URL is needed).
     static std::shared_ptr<AVAssetReader> AssetReaderWithAsset(const std::shared_ptr<AVURLAsset>& asset,
                                                                NSError* error);
-    ~AVAssetReader();
+    ~AVAssetReader();  // stops the decoding thread, as a cancel does
     void SetTimeRange(CMTime start, CMTime duration);
     // A video track of the asset whose pixel format is offered, before reading starts, one output only.
     bool CanAddOutput(const AVAssetReaderTrackOutput& output) const;
     void AddOutput(const std::shared_ptr<AVAssetReaderTrackOutput>& output);
+    // Starts the decoding thread.
     bool StartReading();
+    // Stops the decoding thread and waits for it; the samples it had ready are dropped.
     void CancelReading();
     AVAssetReaderStatus Status() const { return m_Status; }
     const NSError* Error() const { return m_Status == AVAssetReaderStatusFailed ? &m_Error : nullptr; }
@@ -257,9 +263,12 @@ private:
     AVAssetReader();
     CMSampleBuffer* NextSample();
     void Fail(const std::string& reason);
+    // Any status after reading: the decoding thread is stopped and joined.
+    void Finish(AVAssetReaderStatus status);
 
     std::shared_ptr<AVURLAsset> m_Asset;
-    std::unique_ptr<MovieDecoder> m_Decoder;
+    std::unique_ptr<MovieDecoder> m_Decoder;           // until reading starts
+    std::unique_ptr<ThreadedMovieDecoder> m_Decoding;  // while reading
     std::shared_ptr<AVAssetReaderTrackOutput> m_Output;
     CMTime m_Start = kCMTimeZero;
     CMTime m_Duration = kCMTimeInvalid;  // invalid: to the end

@@ -4,12 +4,14 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace iOS {
 
@@ -20,6 +22,9 @@ constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,avi";
 constexpr AVCodecID kVideoCodecs[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_MPEG4, AV_CODEC_ID_MJPEG};
 constexpr const char* kCodecNames = "h264,hevc,mpeg4,mjpeg";
 constexpr int kIOBufferSize = 1 << 15;
+// Frames this large or larger are converted in slices on the scaler's threads when the decoder is threaded:
+// handing out the slices costs some tens of microseconds, about what a small frame's whole conversion takes.
+constexpr int kSlicedConversionPixels = 320 * 240;
 
 std::string AVErrorText(int code)
 {
@@ -89,6 +94,29 @@ void ToMediaTime(int64_t value, AVRational base, int64_t& outValue, int32_t& out
     }
 }
 
+void ReleaseWrappedPixelBuffer(void* image, uint8_t*) { CFRelease(image); }
+
+// Converts the frame straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes
+// the conversion writes anyway. The scaler takes references to both frames (its slice threads read and write
+// them), so the pixel buffer's bytes go in as a buffer reference that holds the pixel buffer.
+bool ScaleInto(SwsContext* scaler, AVFrame* destination, CVPixelBuffer& image, const AVFrame& source)
+{
+    const size_t size = image.BytesPerRow() * image.Height();
+    destination->buf[0] = av_buffer_create(image.Bytes(), size, &ReleaseWrappedPixelBuffer, CFRetain(&image), 0);
+    if (destination->buf[0] == nullptr) {
+        CFRelease(&image);
+        return false;
+    }
+    destination->data[0] = image.Bytes();
+    destination->linesize[0] = int(image.BytesPerRow());
+    destination->width = int(image.Width());
+    destination->height = int(image.Height());
+    destination->format = AV_PIX_FMT_BGRA;
+    bool scaled = sws_scale_frame(scaler, destination, &source) >= 0;
+    av_frame_unref(destination);
+    return scaled;
+}
+
 }  // namespace
 
 DecodedFrame::~DecodedFrame() { CFRelease(image); }
@@ -108,10 +136,14 @@ struct MovieDecoder::State {
     MemoryReader memory;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
+    int scalerWidth = 0;  // what the scaler was made for
+    int scalerHeight = 0;
+    int scalerFormat = AV_PIX_FMT_NONE;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
-    int64_t startTime = 0;  // of the video stream, in its time base
-    int64_t nextPts = 0;    // for frames without a time stamp
+    AVFrame* converted = nullptr;  // the pixel buffer being converted into, as the scaler's frame
+    int64_t startTime = 0;         // of the video stream, in its time base
+    int64_t nextPts = 0;           // for frames without a time stamp
     int64_t frameDuration = 1;
     // The pixel buffers of the latest frames, retained once more here: a buffer whose only holder is this list
     // again takes the next frame, so a stream reuses a few buffers instead of allocating one for every frame.
@@ -123,6 +155,7 @@ struct MovieDecoder::State {
             CFRelease(buffer);
         sws_freeContext(scaler);
         av_frame_free(&frame);
+        av_frame_free(&converted);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
@@ -133,21 +166,25 @@ struct MovieDecoder::State {
     }
 };
 
-MovieDecoder::MovieDecoder() : m_State(std::make_unique<State>()) {}
+MovieDecoder::MovieDecoder(const MovieDecoderOptions& options) : m_State(std::make_unique<State>()), m_Options(options)
+{
+}
 MovieDecoder::~MovieDecoder() = default;
 
-std::unique_ptr<MovieDecoder> MovieDecoder::OpenFile(const std::string& path, std::string& why)
+std::unique_ptr<MovieDecoder> MovieDecoder::OpenFile(const std::string& path, std::string& why,
+                                                     const MovieDecoderOptions& options)
 {
     if (path.empty()) {
         why = "no file path";
         return nullptr;
     }
-    return Open(std::unique_ptr<MovieDecoder>(new MovieDecoder()), path.c_str(), why);
+    return Open(std::unique_ptr<MovieDecoder>(new MovieDecoder(options)), path.c_str(), why);
 }
 
-std::unique_ptr<MovieDecoder> MovieDecoder::OpenMemory(const uint8_t* data, size_t size, std::string& why)
+std::unique_ptr<MovieDecoder> MovieDecoder::OpenMemory(const uint8_t* data, size_t size, std::string& why,
+                                                       const MovieDecoderOptions& options)
 {
-    std::unique_ptr<MovieDecoder> decoder(new MovieDecoder());
+    std::unique_ptr<MovieDecoder> decoder(new MovieDecoder(options));
     State& state = *decoder->m_State;
     state.memory = MemoryReader{data, data == nullptr ? 0 : size, 0};
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIOBufferSize));
@@ -243,7 +280,8 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
     state.codec = avcodec_alloc_context3(codec);
     state.packet = av_packet_alloc();
     state.frame = av_frame_alloc();
-    if (state.codec == nullptr || state.packet == nullptr || state.frame == nullptr) {
+    state.converted = av_frame_alloc();
+    if (state.codec == nullptr || state.packet == nullptr || state.frame == nullptr || state.converted == nullptr) {
         why = "out of memory";
         return false;
     }
@@ -251,8 +289,11 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
         why = "the video track's parameters are damaged (" + AVErrorText(result) + ")";
         return false;
     }
-    // One thread: decoding stays on the caller's thread and its results do not depend on the machine.
-    state.codec->thread_count = 1;
+    // Unthreaded, decoding stays on the caller's thread and its results do not depend on the machine. Threaded,
+    // 0 lets FFmpeg count the cores the process may run on (its affinity), as a decoder of frames ahead of
+    // their use wants; frame threads hold back a frame per thread, which the caller does not see.
+    state.codec->thread_count = m_Options.threaded ? 0 : 1;
+    state.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     state.codec->pkt_timebase = stream->time_base;
     if (int result = avcodec_open2(state.codec, codec, nullptr); result < 0) {
         why = "the video track cannot be decoded (" + AVErrorText(result) + ")";
@@ -311,8 +352,9 @@ MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& w
 
 CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
 {
-    // Enough for the frame being decoded, the one on screen and the one the caller holds between the two.
-    constexpr size_t kRecycled = 3;
+    // Enough for the frame being decoded and those the caller holds (by default the one on screen and the one
+    // it holds between the two).
+    const size_t kRecycled = m_Options.heldFrames + 1;
     std::vector<CVPixelBuffer*>& recycled = m_State->recycled;
     for (CVPixelBuffer* buffer : recycled)
         if (CFGetRetainCount(buffer) == 1 && buffer->Width() == size_t(width) && buffer->Height() == size_t(height))
@@ -329,6 +371,44 @@ CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
     return buffer;
 }
 
+bool MovieDecoder::MakeScaler(int width, int height, int format)
+{
+    State& state = *m_State;
+    if (state.scaler != nullptr && state.scalerWidth == width && state.scalerHeight == height &&
+        state.scalerFormat == format)
+        return true;
+    sws_freeContext(state.scaler);
+    state.scaler = sws_alloc_context();
+    if (state.scaler == nullptr)
+        return false;
+    // 0 threads: as many slices as the cores the process may run on.
+    int threads = m_Options.threaded && width * height >= kSlicedConversionPixels ? 0 : 1;
+    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
+    // library's SIMD path, which the exact filters leave for a generic one.
+    const std::pair<const char*, int64_t> settings[] = {
+        {"srcw", width},
+        {"srch", height},
+        {"src_format", format},
+        {"dstw", width},
+        {"dsth", height},
+        {"dst_format", AV_PIX_FMT_BGRA},
+        {"sws_flags", SWS_FAST_BILINEAR},
+        {"threads", threads},
+    };
+    bool made = true;
+    for (const auto& [name, value] : settings)
+        made = made && av_opt_set_int(state.scaler, name, value, 0) >= 0;
+    if (!made || sws_init_context(state.scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(state.scaler);
+        state.scaler = nullptr;
+        return false;
+    }
+    state.scalerWidth = width;
+    state.scalerHeight = height;
+    state.scalerFormat = format;
+    return true;
+}
+
 bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
 {
     State& state = *m_State;
@@ -338,16 +418,10 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         why = "a video frame's size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range";
         return false;
     }
-    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
-    // library's SIMD path, which the exact filters leave for a generic one.
-    state.scaler = sws_getCachedContext(state.scaler, width, height, AVPixelFormat(source->format), width, height,
-                                        AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (state.scaler == nullptr) {
+    if (!MakeScaler(width, height, source->format)) {
         why = "a video frame's pixel format cannot be converted";
         return false;
     }
-    // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
-    // conversion writes anyway.
     CFRelease(frame.Take());
     frame.image = RecycledPixelBuffer(width, height);
     if (frame.image == nullptr) {
@@ -356,9 +430,7 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
     }
     frame.width = width;
     frame.height = height;
-    uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    if (sws_scale(state.scaler, source->data, source->linesize, 0, height, planes, strides) != height) {
+    if (!ScaleInto(state.scaler, state.converted, *frame.image, *source)) {
         why = "a video frame could not be converted to BGRA";
         return false;
     }

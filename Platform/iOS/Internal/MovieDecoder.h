@@ -4,7 +4,7 @@
 // every failure (not a movie, a damaged header, a truncated or corrupt stream, a size beyond the limits) is a
 // returned reason, never a crash. Only the containers and codecs the platform's player plays are opened
 // (QuickTime/MPEG-4 and AVI; H.264, HEVC, MPEG-4 part 2, Motion JPEG), and only local files. One decoder belongs
-// to one thread at a time; decoding runs on the caller's thread with one decoding thread of FFmpeg's.
+// to one thread at a time; decoding runs on that thread alone unless it is opened threaded.
 #include "Platform/iOS/CoreVideo.h"
 
 #include <cstddef>
@@ -38,15 +38,27 @@ struct DecodedFrame {
     int32_t ptsTimescale = 1;
 };
 
+// How a decoder is opened; the defaults keep everything on the caller's thread.
+struct MovieDecoderOptions {
+    // FFmpeg's frame and slice threads decode and the scaler's slice threads convert on every core the process
+    // may run on. Off, a damaged stream ends after the same frames on any machine, as the fuzzer needs.
+    bool threaded = false;
+    // The most decoded frames the caller holds at once: the decoder keeps one pixel buffer more than that for
+    // reuse, so a steady stream allocates none.
+    size_t heldFrames = 2;
+};
+
 class MovieDecoder {
 public:
     // The largest frame side decoded; larger videos are refused when opened.
     static constexpr int32_t kMaxSide = 4096;
 
     // Null, with the reason in why, when the file cannot be opened as a movie.
-    static std::unique_ptr<MovieDecoder> OpenFile(const std::string& path, std::string& why);
+    static std::unique_ptr<MovieDecoder> OpenFile(const std::string& path, std::string& why,
+                                                  const MovieDecoderOptions& options = {});
     // The bytes must outlive the decoder.
-    static std::unique_ptr<MovieDecoder> OpenMemory(const uint8_t* data, size_t size, std::string& why);
+    static std::unique_ptr<MovieDecoder> OpenMemory(const uint8_t* data, size_t size, std::string& why,
+                                                    const MovieDecoderOptions& options = {});
     ~MovieDecoder();
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
@@ -67,15 +79,18 @@ public:
 
 private:
     struct State;
-    MovieDecoder();
+    explicit MovieDecoder(const MovieDecoderOptions& options);
     static std::unique_ptr<MovieDecoder> Open(std::unique_ptr<MovieDecoder> decoder, const char* path,
                                               std::string& why);
     bool OpenVideoDecoder(std::string& why);
     bool ConvertFrame(DecodedFrame& frame, std::string& why);
+    // The scaler from the frame's size and pixel format to BGRA of the same size, made again when they change.
+    bool MakeScaler(int width, int height, int format);
     // A pixel buffer of the size that no one but the decoder holds, or a new one; null when none can be made.
     CVPixelBuffer* RecycledPixelBuffer(int32_t width, int32_t height);
 
     std::unique_ptr<State> m_State;
+    MovieDecoderOptions m_Options;
     std::vector<MovieTrack> m_Tracks;
     int m_VideoStream = -1;
     int64_t m_DurationValue = 0;
