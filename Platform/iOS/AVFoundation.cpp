@@ -411,7 +411,12 @@ void AVAssetReader::CancelReading()
 void AVAssetReader::Finish(AVAssetReaderStatus status)
 {
     m_Status = status;
-    m_Decoding.reset();
+    // At the end the decoding thread is done or nearly (freeing its decoder, or a frame past the time range):
+    // the caller does not wait for it; the reader's end does.
+    if (status == AVAssetReaderStatusCancelled)
+        m_Decoding.reset();
+    else if (m_Decoding != nullptr)
+        m_Decoding->Stop();
 }
 
 void AVAssetReader::Fail(const std::string& reason)

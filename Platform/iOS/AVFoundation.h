@@ -251,9 +251,9 @@ public:
     // A video track of the asset whose pixel format is offered, before reading starts, one output only.
     bool CanAddOutput(const AVAssetReaderTrackOutput& output) const;
     void AddOutput(const std::shared_ptr<AVAssetReaderTrackOutput>& output);
-    // Starts the decoding thread.
+    // Starts the decoding thread. It ends by itself once the movie, its time range or its decoding has ended.
     bool StartReading();
-    // Stops the decoding thread and waits for it; the samples it had ready are dropped.
+    // Stops the decoding thread and waits for its end; the samples it had ready are dropped.
     void CancelReading();
     AVAssetReaderStatus Status() const { return m_Status; }
     const NSError* Error() const { return m_Status == AVAssetReaderStatusFailed ? &m_Error : nullptr; }
@@ -263,7 +263,7 @@ private:
     AVAssetReader();
     CMSampleBuffer* NextSample();
     void Fail(const std::string& reason);
-    // Any status after reading: the decoding thread is stopped and joined.
+    // Any status after reading: the decoding thread is told to stop (and waited for when cancelled).
     void Finish(AVAssetReaderStatus status);
 
     std::shared_ptr<AVURLAsset> m_Asset;

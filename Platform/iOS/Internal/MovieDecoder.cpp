@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -25,6 +26,10 @@ constexpr int kIOBufferSize = 1 << 15;
 // Frames this large or larger are converted in slices on the scaler's threads when the decoder is threaded:
 // handing out the slices costs some tens of microseconds, about what a small frame's whole conversion takes.
 constexpr int kSlicedConversionPixels = 320 * 240;
+// The most slices. Each wakes a thread of the scaler's and the conversion waits for the slowest, so beyond a
+// few the waking costs more than the rows save: a 640 x 360 frame takes some 75 us on one thread, 50 to 60 on
+// two to four, and 120 on one a core (eight here), which also leaves no core to the decoder's frame threads.
+constexpr int kMostConversionSlices = 3;
 
 std::string AVErrorText(int code)
 {
@@ -381,8 +386,10 @@ bool MovieDecoder::MakeScaler(int width, int height, int format)
     state.scaler = sws_alloc_context();
     if (state.scaler == nullptr)
         return false;
-    // 0 threads: as many slices as the cores the process may run on.
-    int threads = m_Options.threaded && width * height >= kSlicedConversionPixels ? 0 : 1;
+    // Half the cores the process may run on (its affinity), the decoder's frame threads having the others.
+    int threads = 1;
+    if (m_Options.threaded && width * height >= kSlicedConversionPixels)
+        threads = std::clamp(av_cpu_count() / 2, 1, kMostConversionSlices);
     // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
     // library's SIMD path, which the exact filters leave for a generic one.
     const std::pair<const char*, int64_t> settings[] = {

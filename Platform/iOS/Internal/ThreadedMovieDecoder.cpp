@@ -4,7 +4,9 @@
 // slot m_Head + m_ReadyCount is the decoding thread's. Taking a result moves the head on and counts one less, so
 // the decoding thread's slot stays where it was while it fills it without the lock; only adding the result to
 // the count is done under the lock. The decoding thread ends after adding the decoder's last result (End or
-// Error), or when told to stop; a result decoded after the stop is never added and goes with its slot.
+// Error), or when told to stop; a result decoded after the stop is never added and goes with its slot. Freeing
+// the decoder takes a millisecond or so (FFmpeg joins its threads), which is why the decoding thread does it,
+// after its last result is out.
 
 namespace iOS {
 
@@ -23,34 +25,39 @@ ThreadedMovieDecoder::ThreadedMovieDecoder(std::unique_ptr<MovieDecoder> decoder
 
 ThreadedMovieDecoder::~ThreadedMovieDecoder()
 {
+    Stop();
+    m_Thread.join();
+}
+
+void ThreadedMovieDecoder::Stop()
+{
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Stop = true;
     }
     m_Room.notify_one();
-    m_Thread.join();
 }
 
 void ThreadedMovieDecoder::Decode()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    for (;;) {
+    while (!m_Finished) {
         m_Room.wait(lock, [this] { return m_Stop || m_ReadyCount < kDepth; });
         if (m_Stop)
-            return;
+            break;
         Slot& slot = m_Slots[(m_Head + m_ReadyCount) % kDepth];
         lock.unlock();
         MovieDecoder::Result result = m_Decoder->NextFrame(slot.frame, slot.why);
         slot.result = result;
         lock.lock();
         if (m_Stop)
-            return;
+            break;
         ++m_ReadyCount;
         m_Finished = result != MovieDecoder::Result::Frame;
         m_Ready.notify_one();
-        if (m_Finished)
-            return;
     }
+    lock.unlock();
+    m_Decoder.reset();
 }
 
 MovieDecoder::Result ThreadedMovieDecoder::NextFrame(DecodedFrame& frame, std::string& why)

@@ -2,8 +2,10 @@
 // A movie decoder that decodes ahead of its caller, as the platform's asset reader does: a decoding thread of
 // its own takes the decoder's results (frames, then the end or the error) one by one into a small ring of
 // slots, and the caller takes them from there in the same order, waiting only while none is ready. A full ring
-// holds the decoding thread until the caller takes a result, so at most kDepth decoded frames wait. The
-// caller's side belongs to one thread; destruction stops and joins the decoding thread.
+// holds the decoding thread until the caller takes a result, so at most kDepth decoded frames wait. After the
+// decoder's last result, or when stopped, the decoding thread frees the decoder (and FFmpeg's threads with it)
+// itself, so that no caller waits for that, and ends. The caller's side belongs to one thread; destruction
+// stops the decoding thread and waits for its end.
 #include "Platform/iOS/Internal/MovieDecoder.h"
 
 #include <condition_variable>
@@ -27,8 +29,8 @@ public:
 
     // Takes the decoder over; its decoding thread starts at once.
     explicit ThreadedMovieDecoder(std::unique_ptr<MovieDecoder> decoder);
-    // Waits for the frame being decoded, if any, then for the decoding thread's end; frames not taken are
-    // released (their holders, if any, keep them).
+    // Stops, then waits for the decoding thread's end (after the frame it is decoding, if any); frames not
+    // taken are released (their other holders keep them).
     ~ThreadedMovieDecoder();
     ThreadedMovieDecoder(const ThreadedMovieDecoder&) = delete;
     ThreadedMovieDecoder& operator=(const ThreadedMovieDecoder&) = delete;
@@ -36,6 +38,9 @@ public:
     // The decoder's next result, as MovieDecoder::NextFrame gives it: the frames in presentation order, then End,
     // or Error with the reason; the last result again on every call after it.
     MovieDecoder::Result NextFrame(DecodedFrame& frame, std::string& why);
+    // Tells the decoding thread to decode no more and end, without waiting for it; NextFrame is not called
+    // after.
+    void Stop();
 
     // Tests: waits until the decoding thread has nothing to do for now (the ring is full, or the decoder has
     // given its last result).
@@ -50,7 +55,7 @@ private:
     };
     void Decode();
 
-    std::unique_ptr<MovieDecoder> m_Decoder;  // the decoding thread's
+    std::unique_ptr<MovieDecoder> m_Decoder;  // the decoding thread's, which frees it when it ends
     Slot m_Slots[kDepth];
     std::mutex m_Mutex;               // guards the fields below
     std::condition_variable m_Ready;  // a result was added, or the last one
