@@ -1,12 +1,14 @@
 #pragma once
 // AVFoundation's movie playback: URL assets whose keys load on a thread of their own, player items, the player
-// with its clock, the asset reader that decodes a video track into BGRA sample buffers, audio mixes and the
-// audio session. Movies are decoded with FFmpeg (local files only: there is no network playback here); the sound
-// track is listed but stays silent. Key-value observation is a small observer interface.
+// with its clock, the asset reader that decodes a video track into BGRA sample buffers ahead of its caller,
+// audio mixes and the audio session. Movies are decoded with FFmpeg (local files only: there is no network
+// playback here); the sound track is listed but stays silent. Key-value observation is a small observer
+// interface.
 //
-// Threads: LoadValuesAsynchronouslyForKeys runs its completion on the asset's loading thread; everything else
-// belongs to the main thread. The player's clock is the main run loop's (virtual in headless tests): a playing
-// player's time advances with RunLoop::Now() and, at the item's end, it stops and posts
+// Threads: LoadValuesAsynchronouslyForKeys runs its completion on the asset's loading thread, and a reading
+// asset reader decodes on a decoding thread of its own; everything else (the reader's calls too) belongs to the
+// main thread. The player's clock is the main run loop's (virtual in headless tests): a playing player's time
+// advances with RunLoop::Now() and, at the item's end, it stops and posts
 // "AVPlayerItemDidPlayToEndTimeNotification" from the item.
 #include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/Geometry.h"
@@ -218,8 +220,8 @@ enum AVAssetReaderStatus : int {
 class AVAssetReader;
 
 // Decoded samples of one video track as BGRA pixel buffers (the output settings' pixel format). From the start
-// of reading, the reader's decoding thread decodes a few samples ahead of the caller, on every core, and
-// CopyNextSampleBuffer takes the next ready one, waiting only when none is.
+// of reading, the reader's decoding thread decodes a few samples ahead of the caller, FFmpeg's threads under it
+// on every core, and CopyNextSampleBuffer takes the next ready one, waiting only when none is.
 class AVAssetReaderTrackOutput {
 public:
     // pixelFormat: the output settings' kCVPixelBufferPixelFormatTypeKey; only 'BGRA' is offered.

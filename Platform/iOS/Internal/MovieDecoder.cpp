@@ -359,7 +359,7 @@ CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
 {
     // Enough for the frame being decoded and those the caller holds (by default the one on screen and the one
     // it holds between the two).
-    const size_t kRecycled = m_Options.heldFrames + 1;
+    const size_t kept = m_Options.heldFrames + 1;
     std::vector<CVPixelBuffer*>& recycled = m_State->recycled;
     for (CVPixelBuffer* buffer : recycled)
         if (CFGetRetainCount(buffer) == 1 && buffer->Width() == size_t(width) && buffer->Height() == size_t(height))
@@ -368,7 +368,7 @@ CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
     if (CVPixelBufferCreateForOverwrite(size_t(width), size_t(height), &buffer) != kCVReturnSuccess)
         return nullptr;
     // A full list gives up its oldest buffer (its other holders keep it alive).
-    if (recycled.size() == kRecycled) {
+    if (recycled.size() == kept) {
         CFRelease(recycled.front());
         recycled.erase(recycled.begin());
     }

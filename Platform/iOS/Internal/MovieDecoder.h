@@ -40,8 +40,9 @@ struct DecodedFrame {
 
 // How a decoder is opened; the defaults keep everything on the caller's thread.
 struct MovieDecoderOptions {
-    // FFmpeg's frame and slice threads decode and the scaler's slice threads convert on every core the process
-    // may run on. Off, a damaged stream ends after the same frames on any machine, as the fuzzer needs.
+    // FFmpeg's frame and slice threads decode on every core the process may run on, and large frames are
+    // converted in a few slices on the scaler's threads. Off, a damaged stream ends after the same frames on
+    // any machine, as the fuzzer needs.
     bool threaded = false;
     // The most decoded frames the caller holds at once: the decoder keeps one pixel buffer more than that for
     // reuse, so a steady stream allocates none.
