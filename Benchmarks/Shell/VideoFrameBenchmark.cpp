@@ -2,9 +2,9 @@
 // of an MPEG-4 movie (a slow fade, a key frame every 12 frames and the frames between as differences, at an
 // everyday quantiser) and the video sampling record uploads it through the texture cache, as the video player's
 // texture pull does. The reader decodes ahead of its caller on a decoding thread of its own (FFmpeg's frame
-// threads under it, the colour conversion in slices), so a frame's cost to the caller is the wait for a ready
-// frame, if any, and the upload: every benchmark here is timed on the wall clock, as the work is not all on
-// the calling thread. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each iteration waits for the
+// threads under it, the colour conversion on its helper threads), so a frame's cost to the caller is the wait
+// for a ready frame, if any, and the upload: every benchmark here is timed on the wall clock, as the work is not
+// all on the calling thread. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each iteration waits for the
 // GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is printed beside it.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Shell/HeadlessDisplay.h"

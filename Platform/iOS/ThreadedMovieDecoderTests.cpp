@@ -1,6 +1,7 @@
-// The decoder that decodes ahead on a thread of its own: the order and times of its results whatever the
-// caller's pace, the pixel buffers it reuses while the caller holds others, its stop while it decodes or waits
-// on a full ring, and a damaged frame's error behind the good frames. Run under both sanitizers.
+// The decoder that decodes ahead on a thread of its own and converts on helper threads: the order and times of
+// its results whatever the caller's pace and whichever helper finishes first, the pixel buffers it reuses while
+// the caller holds others, its stop while it decodes or waits on a full ring, and a damaged frame's error
+// behind the good frames. Run under both sanitizers.
 #include "Platform/iOS/Internal/ThreadedMovieDecoder.h"
 #include "Platform/iOS/TestSupport/MovieWriter.h"
 #include "Platform/iOS/TestSupport/PlatformTestSupport.h"
@@ -73,7 +74,7 @@ protected:
 TEST_F(ThreadedMovieDecoderTest, GivesEveryFrameInOrderWithItsTimeThenTheEndAtAnyPace)
 {
     // A caller that takes each frame as soon as it is ready meets an empty ring; one that lets the ring fill
-    // before each take goes round it many times. The larger frames are converted in slices.
+    // before each take goes round it many times. The larger frames keep both helpers converting at once.
     struct Case {
         const char* name;
         int width, height;
@@ -81,8 +82,8 @@ TEST_F(ThreadedMovieDecoderTest, GivesEveryFrameInOrderWithItsTimeThenTheEndAtAn
     };
     const Case cases[] = {{"eager", 64, 48, false},
                           {"ring full before each take", 64, 48, true},
-                          {"sliced conversion, eager", 640, 360, false},
-                          {"sliced conversion, ring full before each take", 640, 360, true}};
+                          {"large frames, eager", 640, 360, false},
+                          {"large frames, ring full before each take", 640, 360, true}};
     constexpr size_t kFrames = 5 * ThreadedMovieDecoder::kDepth + 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +146,8 @@ TEST_F(ThreadedMovieDecoderTest, FramesTheCallerHoldsAreNeverOverwrittenAndRelea
 
 TEST_F(ThreadedMovieDecoderTest, StopsWhileDecodingOrWaitingOnAFullRingAndLeavesNoThreadBehind)
 {
-    // Large frames, so the decoding thread (and FFmpeg's under it) is mid-frame when stopped early.
+    // Large frames, so the decoding thread (and FFmpeg's under it) and the helpers are mid-frame when stopped
+    // early.
     struct Case {
         const char* name;
         size_t taken;   // frames taken before the stop

@@ -3,16 +3,13 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/cpu.h>
 #include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <utility>
 
 namespace iOS {
 
@@ -23,13 +20,6 @@ constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,avi";
 constexpr AVCodecID kVideoCodecs[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_MPEG4, AV_CODEC_ID_MJPEG};
 constexpr const char* kCodecNames = "h264,hevc,mpeg4,mjpeg";
 constexpr int kIOBufferSize = 1 << 15;
-// Frames this large or larger are converted in slices on the scaler's threads when the decoder is threaded:
-// handing out the slices costs some tens of microseconds, about what a small frame's whole conversion takes.
-constexpr int kSlicedConversionPixels = 320 * 240;
-// The most slices. Each wakes a thread of the scaler's and the conversion waits for the slowest, so beyond a
-// few the waking costs more than the rows save: a 640 x 360 frame takes some 75 us on one thread, 50 to 60 on
-// two to four, and 120 on one a core (eight here), which also leaves no core to the decoder's frame threads.
-constexpr int kMostConversionSlices = 3;
 
 std::string AVErrorText(int code)
 {
@@ -99,29 +89,6 @@ void ToMediaTime(int64_t value, AVRational base, int64_t& outValue, int32_t& out
     }
 }
 
-void ReleaseWrappedPixelBuffer(void* image, uint8_t*) { CFRelease(image); }
-
-// Converts the frame straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes
-// the conversion writes anyway. The scaler takes references to both frames (its slice threads read and write
-// them), so the pixel buffer's bytes go in as a buffer reference that holds the pixel buffer.
-bool ScaleInto(SwsContext* scaler, AVFrame* destination, CVPixelBuffer& image, const AVFrame& source)
-{
-    const size_t size = image.BytesPerRow() * image.Height();
-    destination->buf[0] = av_buffer_create(image.Bytes(), size, &ReleaseWrappedPixelBuffer, CFRetain(&image), 0);
-    if (destination->buf[0] == nullptr) {
-        CFRelease(&image);
-        return false;
-    }
-    destination->data[0] = image.Bytes();
-    destination->linesize[0] = int(image.BytesPerRow());
-    destination->width = int(image.Width());
-    destination->height = int(image.Height());
-    destination->format = AV_PIX_FMT_BGRA;
-    bool scaled = sws_scale_frame(scaler, destination, &source) >= 0;
-    av_frame_unref(destination);
-    return scaled;
-}
-
 }  // namespace
 
 DecodedFrame::~DecodedFrame() { CFRelease(image); }
@@ -135,32 +102,55 @@ CVPixelBuffer* DecodedFrame::Take()
 
 const uint8_t* DecodedFrame::Bytes() const { return image != nullptr ? image->Bytes() : nullptr; }
 
+DecodedPicture::~DecodedPicture() { av_frame_free(&source); }
+
+FrameConverter::~FrameConverter() { sws_freeContext(m_Scaler); }
+
+bool FrameConverter::Convert(DecodedPicture& picture, DecodedFrame& frame, std::string& why)
+{
+    const AVFrame* source = picture.source;
+    int width = source->width, height = source->height;
+    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
+    // library's SIMD path, which the exact filters leave for a generic one.
+    m_Scaler = sws_getCachedContext(m_Scaler, width, height, AVPixelFormat(source->format), width, height,
+                                    AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    if (m_Scaler == nullptr) {
+        why = "a video frame's pixel format cannot be converted";
+        return false;
+    }
+    // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
+    // conversion writes anyway.
+    uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    bool converted = sws_scale(m_Scaler, source->data, source->linesize, 0, height, planes, strides) == height;
+    av_frame_unref(picture.source);
+    if (!converted)
+        why = "a video frame could not be converted to BGRA";
+    return converted;
+}
+
 struct MovieDecoder::State {
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;  // memory input only
     MemoryReader memory;
     AVCodecContext* codec = nullptr;
-    SwsContext* scaler = nullptr;
-    int scalerWidth = 0;  // what the scaler was made for
-    int scalerHeight = 0;
-    int scalerFormat = AV_PIX_FMT_NONE;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
-    AVFrame* converted = nullptr;  // the pixel buffer being converted into, as the scaler's frame
-    int64_t startTime = 0;         // of the video stream, in its time base
-    int64_t nextPts = 0;           // for frames without a time stamp
+    int64_t startTime = 0;  // of the video stream, in its time base
+    int64_t nextPts = 0;    // for frames without a time stamp
     int64_t frameDuration = 1;
     // The pixel buffers of the latest frames, retained once more here: a buffer whose only holder is this list
     // again takes the next frame, so a stream reuses a few buffers instead of allocating one for every frame.
     std::vector<CVPixelBuffer*> recycled;
+    // NextFrame's conversion, on the decoder's own thread.
+    DecodedPicture picture;
+    FrameConverter converter;
 
     ~State()
     {
         for (CVPixelBuffer* buffer : recycled)
             CFRelease(buffer);
-        sws_freeContext(scaler);
         av_frame_free(&frame);
-        av_frame_free(&converted);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
@@ -285,8 +275,7 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
     state.codec = avcodec_alloc_context3(codec);
     state.packet = av_packet_alloc();
     state.frame = av_frame_alloc();
-    state.converted = av_frame_alloc();
-    if (state.codec == nullptr || state.packet == nullptr || state.frame == nullptr || state.converted == nullptr) {
+    if (state.codec == nullptr || state.packet == nullptr || state.frame == nullptr) {
         why = "out of memory";
         return false;
     }
@@ -296,7 +285,7 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
     }
     // Unthreaded, decoding stays on the caller's thread and its results do not depend on the machine. Threaded,
     // 0 lets FFmpeg count the cores the process may run on (its affinity), as a decoder of frames ahead of
-    // their use wants; frame threads hold back a frame per thread, which the caller does not see.
+    // their use wants; frame threads hold back a frame per thread, which such a caller does not see.
     state.codec->thread_count = m_Options.threaded ? 0 : 1;
     state.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     state.codec->pkt_timebase = stream->time_base;
@@ -313,6 +302,16 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
 
 MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& why)
 {
+    Result result = NextPicture(frame, m_State->picture, why);
+    if (result == Result::Frame && !m_State->converter.Convert(m_State->picture, frame, why)) {
+        m_Failed = true;
+        return Result::Error;
+    }
+    return result;
+}
+
+MovieDecoder::Result MovieDecoder::NextPicture(DecodedFrame& frame, DecodedPicture& picture, std::string& why)
+{
     State& state = *m_State;
     auto fail = [&](std::string reason) {
         m_Failed = true;
@@ -327,9 +326,9 @@ MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& w
     for (;;) {
         int result = avcodec_receive_frame(state.codec, state.frame);
         if (result == 0) {
-            bool converted = ConvertFrame(frame, why);
+            bool taken = TakePicture(frame, picture, why);
             av_frame_unref(state.frame);
-            return converted ? Result::Frame : fail(why);
+            return taken ? Result::Frame : fail(why);
         }
         if (result == AVERROR_EOF)
             return Result::End;
@@ -376,47 +375,7 @@ CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
     return buffer;
 }
 
-bool MovieDecoder::MakeScaler(int width, int height, int format)
-{
-    State& state = *m_State;
-    if (state.scaler != nullptr && state.scalerWidth == width && state.scalerHeight == height &&
-        state.scalerFormat == format)
-        return true;
-    sws_freeContext(state.scaler);
-    state.scaler = sws_alloc_context();
-    if (state.scaler == nullptr)
-        return false;
-    // Half the cores the process may run on (its affinity), the decoder's frame threads having the others.
-    int threads = 1;
-    if (m_Options.threaded && width * height >= kSlicedConversionPixels)
-        threads = std::clamp(av_cpu_count() / 2, 1, kMostConversionSlices);
-    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
-    // library's SIMD path, which the exact filters leave for a generic one.
-    const std::pair<const char*, int64_t> settings[] = {
-        {"srcw", width},
-        {"srch", height},
-        {"src_format", format},
-        {"dstw", width},
-        {"dsth", height},
-        {"dst_format", AV_PIX_FMT_BGRA},
-        {"sws_flags", SWS_FAST_BILINEAR},
-        {"threads", threads},
-    };
-    bool made = true;
-    for (const auto& [name, value] : settings)
-        made = made && av_opt_set_int(state.scaler, name, value, 0) >= 0;
-    if (!made || sws_init_context(state.scaler, nullptr, nullptr) < 0) {
-        sws_freeContext(state.scaler);
-        state.scaler = nullptr;
-        return false;
-    }
-    state.scalerWidth = width;
-    state.scalerHeight = height;
-    state.scalerFormat = format;
-    return true;
-}
-
-bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
+bool MovieDecoder::TakePicture(DecodedFrame& frame, DecodedPicture& picture, std::string& why)
 {
     State& state = *m_State;
     const AVFrame* source = state.frame;
@@ -425,8 +384,8 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         why = "a video frame's size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range";
         return false;
     }
-    if (!MakeScaler(width, height, source->format)) {
-        why = "a video frame's pixel format cannot be converted";
+    if (picture.source == nullptr && (picture.source = av_frame_alloc()) == nullptr) {
+        why = "out of memory";
         return false;
     }
     CFRelease(frame.Take());
@@ -437,10 +396,6 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
     }
     frame.width = width;
     frame.height = height;
-    if (!ScaleInto(state.scaler, state.converted, *frame.image, *source)) {
-        why = "a video frame could not be converted to BGRA";
-        return false;
-    }
 
     const AVStream* stream = state.format->streams[m_VideoStream];
     int64_t pts = source->best_effort_timestamp;
@@ -450,6 +405,8 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         pts -= state.startTime;
     state.nextPts = pts + state.frameDuration;
     ToMediaTime(pts, stream->time_base, frame.ptsValue, frame.ptsTimescale);
+    av_frame_unref(picture.source);
+    av_frame_move_ref(picture.source, state.frame);
     return true;
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+struct AVFrame;  // FFmpeg's
+struct SwsContext;
+
 namespace iOS {
 
 struct MovieTrack {
@@ -38,11 +41,35 @@ struct DecodedFrame {
     int32_t ptsTimescale = 1;
 };
 
+// A decoded frame before its conversion to BGRA: FFmpeg's picture, held by reference until converted.
+struct DecodedPicture {
+    DecodedPicture() = default;
+    ~DecodedPicture();
+    DecodedPicture(const DecodedPicture&) = delete;
+    DecodedPicture& operator=(const DecodedPicture&) = delete;
+    AVFrame* source = nullptr;  // owned
+};
+
+// Converts decoded pictures to BGRA. The scaler it keeps (made again when the size or pixel format changes)
+// serves one thread at a time, so each thread that converts has a converter of its own.
+class FrameConverter {
+public:
+    FrameConverter() = default;
+    ~FrameConverter();
+    FrameConverter(const FrameConverter&) = delete;
+    FrameConverter& operator=(const FrameConverter&) = delete;
+    // Writes the picture into the frame's pixel buffer, then drops the picture. False, with the reason, when
+    // the picture cannot be converted.
+    bool Convert(DecodedPicture& picture, DecodedFrame& frame, std::string& why);
+
+private:
+    SwsContext* m_Scaler = nullptr;
+};
+
 // How a decoder is opened; the defaults keep everything on the caller's thread.
 struct MovieDecoderOptions {
-    // FFmpeg's frame and slice threads decode on every core the process may run on, and large frames are
-    // converted in a few slices on the scaler's threads. Off, a damaged stream ends after the same frames on
-    // any machine, as the fuzzer needs.
+    // FFmpeg's frame and slice threads decode on every core the process may run on. Off, a damaged stream ends
+    // after the same frames on any machine, as the fuzzer needs.
     bool threaded = false;
     // The most decoded frames the caller holds at once: the decoder keeps one pixel buffer more than that for
     // reuse, so a steady stream allocates none.
@@ -77,6 +104,9 @@ public:
     // without video); Error, with the reason, for a stream that cannot be decoded, after which every call
     // answers Error again.
     Result NextFrame(DecodedFrame& frame, std::string& why);
+    // NextFrame without the conversion, for a caller that converts on other threads: the frame gets its pixel
+    // buffer (not yet written), its size and its time, and the picture what FrameConverter writes into it.
+    Result NextPicture(DecodedFrame& frame, DecodedPicture& picture, std::string& why);
 
 private:
     struct State;
@@ -84,9 +114,8 @@ private:
     static std::unique_ptr<MovieDecoder> Open(std::unique_ptr<MovieDecoder> decoder, const char* path,
                                               std::string& why);
     bool OpenVideoDecoder(std::string& why);
-    bool ConvertFrame(DecodedFrame& frame, std::string& why);
-    // The scaler from the frame's size and pixel format to BGRA of the same size, made again when they change.
-    bool MakeScaler(int width, int height, int format);
+    // The decoded picture into the caller's hands, with a pixel buffer and the time for it.
+    bool TakePicture(DecodedFrame& frame, DecodedPicture& picture, std::string& why);
     // A pixel buffer of the size that no one but the decoder holds, or a new one; null when none can be made.
     CVPixelBuffer* RecycledPixelBuffer(int32_t width, int32_t height);
 
