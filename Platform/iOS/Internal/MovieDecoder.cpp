@@ -114,18 +114,19 @@ bool FrameConverter::Convert(DecodedPicture& picture, DecodedFrame& frame, std::
     // library's SIMD path, which the exact filters leave for a generic one.
     m_Scaler = sws_getCachedContext(m_Scaler, width, height, AVPixelFormat(source->format), width, height,
                                     AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    bool converted = false;
     if (m_Scaler == nullptr) {
         why = "a video frame's pixel format cannot be converted";
-        return false;
+    } else {
+        // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
+        // conversion writes anyway.
+        uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
+        int strides[4] = {width * 4, 0, 0, 0};
+        converted = sws_scale(m_Scaler, source->data, source->linesize, 0, height, planes, strides) == height;
+        if (!converted)
+            why = "a video frame could not be converted to BGRA";
     }
-    // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
-    // conversion writes anyway.
-    uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    bool converted = sws_scale(m_Scaler, source->data, source->linesize, 0, height, planes, strides) == height;
     av_frame_unref(picture.source);
-    if (!converted)
-        why = "a video frame could not be converted to BGRA";
     return converted;
 }
 
