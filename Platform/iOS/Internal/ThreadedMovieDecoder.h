@@ -23,9 +23,10 @@ public:
     // A few frames absorb the caller's uneven pace (a texture upload, a refresh missed) without holding much
     // memory: a 1920 x 1080 BGRA frame is 8 MB.
     static constexpr size_t kDepth = 3;
-    // Frames converted at once. One 640 x 360 frame's conversion takes about as long as FFmpeg's frame
-    // threads take to decode one or two frames, so two keep up; the scaler's own slice threads would each
-    // convert a few rows and make every frame wait for the slowest of them.
+    // Frames converted at once. A 640 x 360 frame's conversion takes some 75 us on a core of its own, less than
+    // FFmpeg's frame threads take to decode a frame here, but a helper can be kept off its core as long: two
+    // keep up. The scaler's own slice threads would make every frame wait for the slowest of its slices (two
+    // to four slices: some 50 us a frame; one a core: 120).
     static constexpr size_t kHelpers = 2;
 
     // What to open its decoder with: threaded, and a pixel buffer for each slot of the ring besides those
