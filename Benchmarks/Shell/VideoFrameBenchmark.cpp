@@ -1,9 +1,11 @@
-// One 640 x 360 video frame to an OpenGL ES texture: the asset reader decodes the next frame of an MPEG-4 movie
-// (a slow fade, a key frame every 12 frames and the frames between as differences, at an everyday quantiser)
-// into a BGRA pixel buffer and the video sampling record uploads it through the texture cache, as the video
-// player's texture pull does. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each iteration waits
-// for the GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is printed beside
-// it, as most of a frame's cost here is the software decoder's and the colour conversion's.
+// One 640 x 360 video frame to an OpenGL ES texture: the asset reader's track output gives the next BGRA frame
+// of an MPEG-4 movie (a slow fade, a key frame every 12 frames and the frames between as differences, at an
+// everyday quantiser) and the video sampling record uploads it through the texture cache, as the video player's
+// texture pull does. The reader decodes ahead of its caller on a decoding thread of its own (FFmpeg's frame
+// threads under it, the colour conversion on its helper threads), so a frame's cost to the caller is the wait
+// for a ready frame, if any, and the upload: every benchmark here is timed on the wall clock, as the work is not
+// all on the calling thread. Baseline: the same BGRA bytes uploaded with one glTexImage2D. Each iteration waits for the
+// GPU. Goal: within 4x of the baseline. The upload alone through the sampling record is printed beside it.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Shell/HeadlessDisplay.h"
 #include "Classes/Vexil/CVTextureCache.h"
@@ -113,7 +115,7 @@ void BM_VideoFrameToTexture(benchmark::State& state)
     VideoSamplingRelease(&sampling);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_VideoFrameToTexture)->Name("BM_VideoFrameToTexture/640x360")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoFrameToTexture)->Name("BM_VideoFrameToTexture/640x360")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The upload alone: one decoded frame taken again and again through the sampling record (its texture made,
 // the previous one flushed), to tell the decoder's share of the frame's cost from the texture cache's.
@@ -137,7 +139,10 @@ void BM_VideoSamplingTakeFrame(benchmark::State& state)
     iOS::CFRelease(sample);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_VideoSamplingTakeFrame)->Name("BM_VideoSamplingTakeFrame/640x360")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoSamplingTakeFrame)
+    ->Name("BM_VideoSamplingTakeFrame/640x360")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_TexImage2D(benchmark::State& state)
 {
@@ -158,8 +163,8 @@ void BM_TexImage2D(benchmark::State& state)
     glDeleteTextures(1, &texture);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TexImage2D)->Name("BM_TexImage2D/640x360")->Unit(benchmark::kMicrosecond);
-VEXIL_BENCHMARK_RATIO("BM_VideoFrameToTexture/640x360", "BM_TexImage2D/640x360", 4.0);
-VEXIL_BENCHMARK_RATIO_ONLY("BM_VideoSamplingTakeFrame/640x360", "BM_TexImage2D/640x360");
+BENCHMARK(BM_TexImage2D)->Name("BM_TexImage2D/640x360")->Unit(benchmark::kMicrosecond)->UseRealTime();
+VEXIL_BENCHMARK_RATIO("BM_VideoFrameToTexture/640x360/real_time", "BM_TexImage2D/640x360/real_time", 4.0);
+VEXIL_BENCHMARK_RATIO_ONLY("BM_VideoSamplingTakeFrame/640x360/real_time", "BM_TexImage2D/640x360/real_time");
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Platform/iOS/AVFoundation.h"
 
 #include "Platform/iOS/Internal/MovieDecoder.h"
+#include "Platform/iOS/Internal/ThreadedMovieDecoder.h"
 #include "Platform/iOS/Log.h"
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/RunLoop.h"
@@ -332,6 +333,7 @@ AVAssetReader::~AVAssetReader()
 {
     if (m_Output != nullptr)
         m_Output->m_Reader = nullptr;
+    m_Decoding.reset();
 }
 
 std::shared_ptr<AVAssetReader> AVAssetReader::AssetReaderWithAsset(const std::shared_ptr<AVURLAsset>& asset,
@@ -347,7 +349,8 @@ std::shared_ptr<AVAssetReader> AVAssetReader::AssetReaderWithAsset(const std::sh
     if (!asset->GetURL().IsFileURL())
         return refuse("Only local movie files can be read.");
     std::string why;
-    std::unique_ptr<MovieDecoder> decoder = MovieDecoder::OpenFile(asset->GetURL().FileSystemPath(), why);
+    std::unique_ptr<MovieDecoder> decoder =
+        MovieDecoder::OpenFile(asset->GetURL().FileSystemPath(), why, ThreadedMovieDecoder::DecoderOptions());
     if (decoder == nullptr)
         return refuse("The movie \"" + asset->GetURL().FileSystemPath() + "\" cannot be read: " + why + ".");
     std::shared_ptr<AVAssetReader> reader(new AVAssetReader());
@@ -395,18 +398,30 @@ bool AVAssetReader::StartReading()
         return false;
     }
     m_Status = AVAssetReaderStatusReading;
+    m_Decoding = std::make_unique<ThreadedMovieDecoder>(std::move(m_Decoder));
     return true;
 }
 
 void AVAssetReader::CancelReading()
 {
     if (m_Status == AVAssetReaderStatusUnknown || m_Status == AVAssetReaderStatusReading)
-        m_Status = AVAssetReaderStatusCancelled;
+        Finish(AVAssetReaderStatusCancelled);
+}
+
+void AVAssetReader::Finish(AVAssetReaderStatus status)
+{
+    m_Status = status;
+    // At the end the decoding thread is done or nearly (freeing its decoder, or a frame past the time range):
+    // the caller does not wait for it; the reader's end does.
+    if (status == AVAssetReaderStatusCancelled)
+        m_Decoding.reset();
+    else if (m_Decoding != nullptr)
+        m_Decoding->Stop();
 }
 
 void AVAssetReader::Fail(const std::string& reason)
 {
-    m_Status = AVAssetReaderStatusFailed;
+    Finish(AVAssetReaderStatusFailed);
     m_Error = MakeError(kErrorUnknown, "The operation could not be completed", reason);
     LogError("AVAssetReader: %s", reason.c_str());
 }
@@ -418,9 +433,9 @@ CMSampleBuffer* AVAssetReader::NextSample()
     DecodedFrame frame;
     std::string why;
     for (;;) {
-        MovieDecoder::Result result = m_Decoder->NextFrame(frame, why);
+        MovieDecoder::Result result = m_Decoding->NextFrame(frame, why);
         if (result == MovieDecoder::Result::End) {
-            m_Status = AVAssetReaderStatusCompleted;
+            Finish(AVAssetReaderStatusCompleted);
             return nullptr;
         }
         if (result == MovieDecoder::Result::Error) {
@@ -432,7 +447,7 @@ CMSampleBuffer* AVAssetReader::NextSample()
             continue;
         if (CMTIME_IS_VALID(m_Duration) &&
             CMTimeGetSeconds(time) >= CMTimeGetSeconds(m_Start) + CMTimeGetSeconds(m_Duration)) {
-            m_Status = AVAssetReaderStatusCompleted;
+            Finish(AVAssetReaderStatusCompleted);
             return nullptr;
         }
         CVPixelBuffer* image = frame.Take();

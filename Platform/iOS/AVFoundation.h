@@ -1,12 +1,14 @@
 #pragma once
 // AVFoundation's movie playback: URL assets whose keys load on a thread of their own, player items, the player
-// with its clock, the asset reader that decodes a video track into BGRA sample buffers, audio mixes and the
-// audio session. Movies are decoded with FFmpeg (local files only: there is no network playback here); the sound
-// track is listed but stays silent. Key-value observation is a small observer interface.
+// with its clock, the asset reader that decodes a video track into BGRA sample buffers ahead of its caller,
+// audio mixes and the audio session. Movies are decoded with FFmpeg (local files only: there is no network
+// playback here); the sound track is listed but stays silent. Key-value observation is a small observer
+// interface.
 //
-// Threads: LoadValuesAsynchronouslyForKeys runs its completion on the asset's loading thread; everything else
-// belongs to the main thread. The player's clock is the main run loop's (virtual in headless tests): a playing
-// player's time advances with RunLoop::Now() and, at the item's end, it stops and posts
+// Threads: LoadValuesAsynchronouslyForKeys runs its completion on the asset's loading thread, and a reading
+// asset reader decodes on a decoding thread of its own; everything else (the reader's calls too) belongs to the
+// main thread. The player's clock is the main run loop's (virtual in headless tests): a playing player's time
+// advances with RunLoop::Now() and, at the item's end, it stops and posts
 // "AVPlayerItemDidPlayToEndTimeNotification" from the item.
 #include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/Geometry.h"
@@ -23,6 +25,7 @@
 namespace iOS {
 
 class MovieDecoder;
+class ThreadedMovieDecoder;
 
 struct NSError {
     std::string domain;
@@ -216,7 +219,9 @@ enum AVAssetReaderStatus : int {
 
 class AVAssetReader;
 
-// Decoded samples of one video track as BGRA pixel buffers (the output settings' pixel format).
+// Decoded samples of one video track as BGRA pixel buffers (the output settings' pixel format). From the start
+// of reading, the reader's decoding thread decodes a few samples ahead of the caller, FFmpeg's threads under it
+// on every core, and CopyNextSampleBuffer takes the next ready one, waiting only when none is.
 class AVAssetReaderTrackOutput {
 public:
     // pixelFormat: the output settings' kCVPixelBufferPixelFormatTypeKey; only 'BGRA' is offered.
@@ -225,7 +230,8 @@ public:
     void SetAlwaysCopiesSampleData(bool copies) { m_AlwaysCopiesSampleData = copies; }
     bool AlwaysCopiesSampleData() const { return m_AlwaysCopiesSampleData; }
     // The next sample, retained (the caller releases it); null when the reader has ended, failed or is not
-    // reading.
+    // reading. The reader's status changes only here (or by a cancel): samples decoded before a damaged one
+    // all come first, and the failure with them.
     CMSampleBuffer* CopyNextSampleBuffer();
 
 private:
@@ -242,12 +248,14 @@ public:
     // Null, with the error, when the asset's movie cannot be opened (a file URL is needed).
     static std::shared_ptr<AVAssetReader> AssetReaderWithAsset(const std::shared_ptr<AVURLAsset>& asset,
                                                                NSError* error);
-    ~AVAssetReader();
+    ~AVAssetReader();  // stops the decoding thread, as a cancel does
     void SetTimeRange(CMTime start, CMTime duration);
     // A video track of the asset whose pixel format is offered, before reading starts, one output only.
     bool CanAddOutput(const AVAssetReaderTrackOutput& output) const;
     void AddOutput(const std::shared_ptr<AVAssetReaderTrackOutput>& output);
+    // Starts the decoding thread. It ends by itself once the movie, its time range or its decoding has ended.
     bool StartReading();
+    // Stops the decoding thread and waits for its end; the samples it had ready are dropped.
     void CancelReading();
     AVAssetReaderStatus Status() const { return m_Status; }
     const NSError* Error() const { return m_Status == AVAssetReaderStatusFailed ? &m_Error : nullptr; }
@@ -257,9 +265,12 @@ private:
     AVAssetReader();
     CMSampleBuffer* NextSample();
     void Fail(const std::string& reason);
+    // Any status after reading: the decoding thread is told to stop (and waited for when cancelled).
+    void Finish(AVAssetReaderStatus status);
 
     std::shared_ptr<AVURLAsset> m_Asset;
-    std::unique_ptr<MovieDecoder> m_Decoder;
+    std::unique_ptr<MovieDecoder> m_Decoder;           // until reading starts
+    std::unique_ptr<ThreadedMovieDecoder> m_Decoding;  // while reading
     std::shared_ptr<AVAssetReaderTrackOutput> m_Output;
     CMTime m_Start = kCMTimeZero;
     CMTime m_Duration = kCMTimeInvalid;  // invalid: to the end

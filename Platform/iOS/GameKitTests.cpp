@@ -1,10 +1,10 @@
 // The simulated social service: loading by path, where its handlers run, its delays, failures and
 // leaderboard scopes, and its thread's end.
 #include "Platform/iOS/GameKit.h"
+#include "Platform/iOS/TestSupport/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -12,17 +12,8 @@
 namespace {
 
 namespace Sim = iOS::GameKitSimulation;
+using iOS::Testing::ThreadCount;
 using Sim::Operation;
-
-int ThreadCount()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Threads:", 0) == 0)
-            return std::stoi(line.substr(8));
-    return -1;
-}
 
 class GameKitTest : public testing::Test {
 protected:

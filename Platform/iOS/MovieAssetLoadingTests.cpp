@@ -240,6 +240,136 @@ TEST_F(MovieAssetTest, DamagedMoviesFailTheirKeysTheItemAndTheReaderWithAReason)
     EXPECT_EQ(AVURLAsset::URLAssetWithURL(URL(), nullptr), nullptr);
 }
 
+// The reader decodes ahead of its caller; what the caller sees is as if it decoded on the caller's thread.
+class MovieReaderTest : public MovieAssetTest {
+protected:
+    // A movie of frames as differences from a key frame every six, red rising by ten a frame.
+    URL Long(const std::string& name, size_t frames, int damagedFrame = -1)
+    {
+        Testing::TestMovie movie;
+        for (size_t i = 0; i < frames; ++i)
+            movie.frames.push_back({uint8_t(10 * i), 100, 200});
+        movie.keyFrameInterval = 6;
+        if (damagedFrame >= 0) {
+            movie.codec = Testing::MovieCodec::MJPEG;
+            movie.damagedFrame = damagedFrame;
+        }
+        return Write(name, movie);
+    }
+    // A reading reader of the movie's video track.
+    void StartReading(const URL& url, CMTime start = kCMTimeZero, CMTime duration = kCMTimeInvalid)
+    {
+        m_Asset = AVURLAsset::URLAssetWithURL(url, nullptr);
+        Load(m_Asset);
+        NSError error;
+        m_Reader = AVAssetReader::AssetReaderWithAsset(m_Asset, &error);
+        ASSERT_NE(m_Reader, nullptr) << error.localizedFailureReason;
+        m_Output = AVAssetReaderTrackOutput::AssetReaderTrackOutputWithTrack(
+            m_Asset->TracksWithMediaType(AVMediaTypeVideo)[0], kCVPixelFormatType_32BGRA);
+        ASSERT_TRUE(m_Reader->CanAddOutput(*m_Output));
+        m_Reader->AddOutput(m_Output);
+        m_Reader->SetTimeRange(start, duration);
+        ASSERT_TRUE(m_Reader->StartReading());
+    }
+    static void ExpectSample(CMSampleBuffer* sample, size_t frame)
+    {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_NEAR(CMTimeGetSeconds(CMSampleBufferGetPresentationTimeStamp(sample)), 0.1 * double(frame), 1e-6);
+        const uint8_t* texel = CMSampleBufferGetImageBuffer(sample)->Bytes();
+        EXPECT_NEAR(texel[2], 10 * frame, 6);
+        EXPECT_NEAR(texel[0], 200, 6);
+    }
+
+    std::shared_ptr<AVURLAsset> m_Asset;
+    std::shared_ptr<AVAssetReader> m_Reader;
+    std::shared_ptr<AVAssetReaderTrackOutput> m_Output;
+};
+
+TEST_F(MovieReaderTest, EveryFrameOfTheTimeRangeComesInOrderWithItsTimeThenTheReaderCompletes)
+{
+    struct Case {
+        const char* name;
+        CMTime start, duration;
+        size_t first, end;  // the frames expected: first to end - 1
+    };
+    const Case cases[] = {{"the whole movie", kCMTimeZero, kCMTimeInvalid, 0, 20},
+                          {"from 0.5 s for 0.8 s", CMTimeMake(1, 2), CMTimeMake(8, 10), 5, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartReading(Long("long.mp4", 20), c.start, c.duration);
+        for (size_t i = c.first; i < c.end; ++i) {
+            CMSampleBuffer* sample = m_Output->CopyNextSampleBuffer();
+            ExpectSample(sample, i);
+            CFRelease(sample);
+            EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusReading);
+        }
+        EXPECT_EQ(m_Output->CopyNextSampleBuffer(), nullptr);
+        EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusCompleted);
+        EXPECT_EQ(m_Output->CopyNextSampleBuffer(), nullptr);
+    }
+}
+
+TEST_F(MovieReaderTest, ACancelOrTheReadersEndMidStreamStopsItsDecodingAndKeepsTheSamplesTaken)
+{
+    struct Case {
+        const char* name;
+        size_t taken;
+        bool dropReader;  // else cancelled
+    };
+    const Case cases[] = {{"cancelled at once", 0, false},
+                          {"cancelled part way", 3, false},
+                          {"dropped at once", 0, true},
+                          {"dropped part way", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int threadsBefore = Testing::ThreadCount();
+        StartReading(Long("long.mp4", 20));
+        std::vector<CMSampleBuffer*> taken;
+        for (size_t i = 0; i < c.taken; ++i)
+            taken.push_back(m_Output->CopyNextSampleBuffer());
+        if (c.dropReader) {
+            m_Reader = nullptr;
+        } else {
+            m_Reader->CancelReading();
+            EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusCancelled);
+            m_Reader->CancelReading();
+            EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusCancelled);
+        }
+        EXPECT_EQ(m_Output->CopyNextSampleBuffer(), nullptr);
+        m_Asset = nullptr;
+        EXPECT_LE(Testing::ThreadCount(), threadsBefore) << "no decoding thread is left";
+        for (size_t i = 0; i < taken.size(); ++i) {
+            ExpectSample(taken[i], i);
+            CFRelease(taken[i]);
+        }
+        m_Reader = nullptr;
+        m_Output = nullptr;
+    }
+}
+
+TEST_F(MovieReaderTest, AMovieDamagedPartWayFailsWithAReasonOnlyAfterItsGoodFrames)
+{
+    Testing::LogRecorder log;
+    StartReading(Long("damaged.avi", 10, 4));
+    for (size_t i = 0; i < 4; ++i) {
+        CMSampleBuffer* sample = m_Output->CopyNextSampleBuffer();
+        ExpectSample(sample, i);
+        CFRelease(sample);
+        EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusReading);
+        EXPECT_FALSE(log.Contains("cannot be decoded")) << "not before the damaged frame is reached";
+    }
+    EXPECT_EQ(m_Output->CopyNextSampleBuffer(), nullptr);
+    EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusFailed);
+    ASSERT_NE(m_Reader->Error(), nullptr);
+    EXPECT_NE(m_Reader->Error()->localizedFailureReason.find("damaged.avi\" cannot be decoded"), std::string::npos)
+        << m_Reader->Error()->localizedFailureReason;
+    EXPECT_TRUE(log.Contains("cannot be decoded"));
+    EXPECT_EQ(m_Output->CopyNextSampleBuffer(), nullptr);
+    m_Reader->CancelReading();
+    EXPECT_EQ(m_Reader->Status(), AVAssetReaderStatusFailed);
+}
+
 TEST_F(MovieAssetTest, AnAssetDroppedWhileLoadingWaitsForItsThread)
 {
     std::atomic<int> completions{0};

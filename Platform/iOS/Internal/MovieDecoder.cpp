@@ -102,12 +102,39 @@ CVPixelBuffer* DecodedFrame::Take()
 
 const uint8_t* DecodedFrame::Bytes() const { return image != nullptr ? image->Bytes() : nullptr; }
 
+DecodedPicture::~DecodedPicture() { av_frame_free(&source); }
+
+FrameConverter::~FrameConverter() { sws_freeContext(m_Scaler); }
+
+bool FrameConverter::Convert(DecodedPicture& picture, DecodedFrame& frame, std::string& why)
+{
+    const AVFrame* source = picture.source;
+    int width = source->width, height = source->height;
+    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
+    // library's SIMD path, which the exact filters leave for a generic one.
+    m_Scaler = sws_getCachedContext(m_Scaler, width, height, AVPixelFormat(source->format), width, height,
+                                    AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    bool converted = false;
+    if (m_Scaler == nullptr) {
+        why = "a video frame's pixel format cannot be converted";
+    } else {
+        // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
+        // conversion writes anyway.
+        uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
+        int strides[4] = {width * 4, 0, 0, 0};
+        converted = sws_scale(m_Scaler, source->data, source->linesize, 0, height, planes, strides) == height;
+        if (!converted)
+            why = "a video frame could not be converted to BGRA";
+    }
+    av_frame_unref(picture.source);
+    return converted;
+}
+
 struct MovieDecoder::State {
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;  // memory input only
     MemoryReader memory;
     AVCodecContext* codec = nullptr;
-    SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int64_t startTime = 0;  // of the video stream, in its time base
@@ -116,12 +143,14 @@ struct MovieDecoder::State {
     // The pixel buffers of the latest frames, retained once more here: a buffer whose only holder is this list
     // again takes the next frame, so a stream reuses a few buffers instead of allocating one for every frame.
     std::vector<CVPixelBuffer*> recycled;
+    // NextFrame's conversion, on the decoder's own thread.
+    DecodedPicture picture;
+    FrameConverter converter;
 
     ~State()
     {
         for (CVPixelBuffer* buffer : recycled)
             CFRelease(buffer);
-        sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
@@ -133,21 +162,25 @@ struct MovieDecoder::State {
     }
 };
 
-MovieDecoder::MovieDecoder() : m_State(std::make_unique<State>()) {}
+MovieDecoder::MovieDecoder(const MovieDecoderOptions& options) : m_State(std::make_unique<State>()), m_Options(options)
+{
+}
 MovieDecoder::~MovieDecoder() = default;
 
-std::unique_ptr<MovieDecoder> MovieDecoder::OpenFile(const std::string& path, std::string& why)
+std::unique_ptr<MovieDecoder> MovieDecoder::OpenFile(const std::string& path, std::string& why,
+                                                     const MovieDecoderOptions& options)
 {
     if (path.empty()) {
         why = "no file path";
         return nullptr;
     }
-    return Open(std::unique_ptr<MovieDecoder>(new MovieDecoder()), path.c_str(), why);
+    return Open(std::unique_ptr<MovieDecoder>(new MovieDecoder(options)), path.c_str(), why);
 }
 
-std::unique_ptr<MovieDecoder> MovieDecoder::OpenMemory(const uint8_t* data, size_t size, std::string& why)
+std::unique_ptr<MovieDecoder> MovieDecoder::OpenMemory(const uint8_t* data, size_t size, std::string& why,
+                                                       const MovieDecoderOptions& options)
 {
-    std::unique_ptr<MovieDecoder> decoder(new MovieDecoder());
+    std::unique_ptr<MovieDecoder> decoder(new MovieDecoder(options));
     State& state = *decoder->m_State;
     state.memory = MemoryReader{data, data == nullptr ? 0 : size, 0};
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIOBufferSize));
@@ -251,8 +284,11 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
         why = "the video track's parameters are damaged (" + AVErrorText(result) + ")";
         return false;
     }
-    // One thread: decoding stays on the caller's thread and its results do not depend on the machine.
-    state.codec->thread_count = 1;
+    // Unthreaded, decoding stays on the caller's thread and its results do not depend on the machine. Threaded,
+    // 0 lets FFmpeg count the cores the process may run on (its affinity), as a decoder of frames ahead of
+    // their use wants; frame threads hold back a frame per thread, which such a caller does not see.
+    state.codec->thread_count = m_Options.threaded ? 0 : 1;
+    state.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     state.codec->pkt_timebase = stream->time_base;
     if (int result = avcodec_open2(state.codec, codec, nullptr); result < 0) {
         why = "the video track cannot be decoded (" + AVErrorText(result) + ")";
@@ -266,6 +302,16 @@ bool MovieDecoder::OpenVideoDecoder(std::string& why)
 }
 
 MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& why)
+{
+    Result result = NextPicture(frame, m_State->picture, why);
+    if (result == Result::Frame && !m_State->converter.Convert(m_State->picture, frame, why)) {
+        m_Failed = true;
+        return Result::Error;
+    }
+    return result;
+}
+
+MovieDecoder::Result MovieDecoder::NextPicture(DecodedFrame& frame, DecodedPicture& picture, std::string& why)
 {
     State& state = *m_State;
     auto fail = [&](std::string reason) {
@@ -281,9 +327,9 @@ MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& w
     for (;;) {
         int result = avcodec_receive_frame(state.codec, state.frame);
         if (result == 0) {
-            bool converted = ConvertFrame(frame, why);
+            bool taken = TakePicture(frame, picture, why);
             av_frame_unref(state.frame);
-            return converted ? Result::Frame : fail(why);
+            return taken ? Result::Frame : fail(why);
         }
         if (result == AVERROR_EOF)
             return Result::End;
@@ -311,8 +357,9 @@ MovieDecoder::Result MovieDecoder::NextFrame(DecodedFrame& frame, std::string& w
 
 CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
 {
-    // Enough for the frame being decoded, the one on screen and the one the caller holds between the two.
-    constexpr size_t kRecycled = 3;
+    // Enough for the frame being decoded and those the caller holds (by default the one on screen and the one
+    // it holds between the two).
+    const size_t kept = m_Options.heldFrames + 1;
     std::vector<CVPixelBuffer*>& recycled = m_State->recycled;
     for (CVPixelBuffer* buffer : recycled)
         if (CFGetRetainCount(buffer) == 1 && buffer->Width() == size_t(width) && buffer->Height() == size_t(height))
@@ -321,7 +368,7 @@ CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
     if (CVPixelBufferCreateForOverwrite(size_t(width), size_t(height), &buffer) != kCVReturnSuccess)
         return nullptr;
     // A full list gives up its oldest buffer (its other holders keep it alive).
-    if (recycled.size() == kRecycled) {
+    if (recycled.size() == kept) {
         CFRelease(recycled.front());
         recycled.erase(recycled.begin());
     }
@@ -329,7 +376,7 @@ CVPixelBuffer* MovieDecoder::RecycledPixelBuffer(int32_t width, int32_t height)
     return buffer;
 }
 
-bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
+bool MovieDecoder::TakePicture(DecodedFrame& frame, DecodedPicture& picture, std::string& why)
 {
     State& state = *m_State;
     const AVFrame* source = state.frame;
@@ -338,16 +385,10 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         why = "a video frame's size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range";
         return false;
     }
-    // The size does not change, so no filter is wanted: the fast flag keeps full-range (JPEG) video on the
-    // library's SIMD path, which the exact filters leave for a generic one.
-    state.scaler = sws_getCachedContext(state.scaler, width, height, AVPixelFormat(source->format), width, height,
-                                        AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (state.scaler == nullptr) {
-        why = "a video frame's pixel format cannot be converted";
+    if (picture.source == nullptr && (picture.source = av_frame_alloc()) == nullptr) {
+        why = "out of memory";
         return false;
     }
-    // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
-    // conversion writes anyway.
     CFRelease(frame.Take());
     frame.image = RecycledPixelBuffer(width, height);
     if (frame.image == nullptr) {
@@ -356,12 +397,6 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
     }
     frame.width = width;
     frame.height = height;
-    uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    if (sws_scale(state.scaler, source->data, source->linesize, 0, height, planes, strides) != height) {
-        why = "a video frame could not be converted to BGRA";
-        return false;
-    }
 
     const AVStream* stream = state.format->streams[m_VideoStream];
     int64_t pts = source->best_effort_timestamp;
@@ -371,6 +406,8 @@ bool MovieDecoder::ConvertFrame(DecodedFrame& frame, std::string& why)
         pts -= state.startTime;
     state.nextPts = pts + state.frameDuration;
     ToMediaTime(pts, stream->time_base, frame.ptsValue, frame.ptsTimescale);
+    av_frame_unref(picture.source);
+    av_frame_move_ref(picture.source, state.frame);
     return true;
 }
 

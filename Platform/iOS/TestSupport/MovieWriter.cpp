@@ -37,7 +37,7 @@ struct Writer {
     }
 };
 
-bool Drain(Writer& writer, AVCodecContext* codec, AVStream* stream)
+bool Drain(Writer& writer, AVCodecContext* codec, AVStream* stream, int damagedFrame = -1)
 {
     for (;;) {
         int result = avcodec_receive_packet(codec, writer.packet);
@@ -48,6 +48,12 @@ bool Drain(Writer& writer, AVCodecContext* codec, AVStream* stream)
         // A sample without a duration would end the track's edit list before it, dropping the last frame.
         if (writer.packet->duration == 0 && codec == writer.video)
             writer.packet->duration = 1;
+        // Packet times are still the frame indices here.
+        if (codec == writer.video && writer.packet->pts == damagedFrame) {
+            if (av_packet_make_writable(writer.packet) < 0)
+                return false;
+            std::fill(writer.packet->data, writer.packet->data + writer.packet->size, uint8_t(0));
+        }
         av_packet_rescale_ts(writer.packet, codec->time_base, stream->time_base);
         writer.packet->stream_index = stream->index;
         if (av_interleaved_write_frame(writer.format, writer.packet) < 0)
@@ -136,7 +142,8 @@ bool WriteVideoFrame(Writer& writer, const TestMovie& movie, size_t index)
     int stride[1] = {movie.width * 4};
     sws_scale(writer.scaler, source, stride, 0, movie.height, frame->data, frame->linesize);
     frame->pts = int64_t(index);
-    return avcodec_send_frame(writer.video, frame) >= 0 && Drain(writer, writer.video, writer.videoStream);
+    return avcodec_send_frame(writer.video, frame) >= 0 &&
+           Drain(writer, writer.video, writer.videoStream, movie.damagedFrame);
 }
 
 bool WriteSilence(Writer& writer, double seconds)
@@ -195,7 +202,7 @@ bool WriteTestMovie(const std::string& path, const TestMovie& movie, std::string
         }
     if (writer.video != nullptr) {
         avcodec_send_frame(writer.video, nullptr);
-        Drain(writer, writer.video, writer.videoStream);
+        Drain(writer, writer.video, writer.videoStream, movie.damagedFrame);
     }
     if (writer.audio != nullptr) {
         double seconds = movie.frames.empty() ? 1.0 : double(movie.frames.size()) / movie.framesPerSecond;

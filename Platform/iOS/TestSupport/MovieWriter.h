@@ -26,6 +26,9 @@ struct TestMovie {
     // Frames whose left half has this colour instead (the right half keeps the frame's): shows orientation.
     bool splitLeftRight = false;
     std::array<uint8_t, 3> leftColour = {0, 0, 0};
+    // A frame whose coded bytes are written as zeros (the container around them stays whole), to damage a movie
+    // part way; Motion JPEG's decoder refuses such a frame. -1: none.
+    int damagedFrame = -1;
 };
 
 // The container follows the file's extension (".mp4", ".mov", ".avi"). False, with the reason, on failure.

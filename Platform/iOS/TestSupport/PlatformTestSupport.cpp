@@ -3,6 +3,8 @@
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/RunLoop.h"
 
+#include <fstream>
+
 namespace iOS::Testing {
 
 namespace {
@@ -25,6 +27,16 @@ bool LogRecorder::Contains(const std::string& text) const
     return false;
 }
 void LogRecorder::Clear() { g_Logged.clear(); }
+
+int ThreadCount()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return -1;
+}
 
 std::vector<int>& ExitStatuses()
 {

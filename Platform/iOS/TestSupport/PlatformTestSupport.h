@@ -19,6 +19,9 @@ public:
     void Clear();
 };
 
+// The threads the process has now (from /proc/self/status); -1 when it cannot be read.
+int ThreadCount();
+
 // The exit statuses ExitProcess was called with since the last reset.
 std::vector<int>& ExitStatuses();
 void RecordExit(int status);
