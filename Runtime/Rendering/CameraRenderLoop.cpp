@@ -95,8 +95,8 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
                               Shader* replacement, int32_t replacementTag, dynamic_array<RenderObjectRecord>& opaque,
                               dynamic_array<RenderObjectRecord>& transparent)
 {
-    opaque.resize_uninitialized(0);
-    transparent.resize_uninitialized(0);
+    opaque.clear();
+    transparent.clear();
     const int32_t tag = replacementTag;
     const Matrix4x4f& m = frame.worldToCamera;
     // Renderers in a row often share a material (sprites, particles, batches): its look-ups are made once per
@@ -160,21 +160,23 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
             }
             const int queue = resolved.queue;
             const int subShader = resolved.subShader;
-            RenderObjectRecord record;
-            record.material = resolved.material;
-            record.queue = int16_t(queue);
-            record.subsetIndex = uint16_t(renderer.GetSubsetIndex(slot));
-            record.subShaderIndexAndFlags = uint16_t((uint16_t(subShader) & kNoSubShaderChosen) | mirrored);
-            record.materialIndex = uint16_t(slot);
-            record.lightmapIndices = lightmaps;
-            record.staticBatchKey = staticKey;
-            record.sortDistance = sortDistance;
-            record.viewDepth = -viewZ;
-            record.visibleEntry = &entry;
-            record.shader = resolved.shader;
-            record.sortingGroupKey = renderer.GetSortingGroupKey();
-            record.rendererSortKey = renderer.GetSortKey();
-            (queue > kOpaqueQueueLimit ? transparent : opaque).push_back(record);
+            // Written once, in place.
+            RenderObjectRecord* record = (queue > kOpaqueQueueLimit ? transparent : opaque).push_back_uninitialized();
+            if (record == nullptr)
+                continue;
+            record->material = resolved.material;
+            record->queue = int16_t(queue);
+            record->subsetIndex = uint16_t(renderer.GetSubsetIndex(slot));
+            record->subShaderIndexAndFlags = uint16_t((uint16_t(subShader) & kNoSubShaderChosen) | mirrored);
+            record->materialIndex = uint16_t(slot);
+            record->lightmapIndices = lightmaps;
+            record->staticBatchKey = staticKey;
+            record->sortDistance = sortDistance;
+            record->viewDepth = -viewZ;
+            record->visibleEntry = &entry;
+            record->shader = resolved.shader;
+            record->sortingGroupKey = renderer.GetSortingGroupKey();
+            record->rendererSortKey = renderer.GetSortKey();
         }
     }
 }

@@ -4,22 +4,22 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 BaseRenderer::BaseRenderer(RendererType type)
-    : m_LightmapST(1.0f, 1.0f, 0.0f, 0.0f),
-      m_LightmapSTDynamic(1.0f, 1.0f, 0.0f, 0.0f),
-      m_LightmapIndex(kNoLightmapIndex),
+    : m_LightmapIndex(kNoLightmapIndex),
       m_LightmapIndexDynamic(kNoLightmapIndex),
       m_RendererType(type),
       m_CastShadows(1),
       m_ReceiveShadows(1),
       m_IsVisibleInScene(0),
-      m_ReflectionProbeUsage(0),
       m_TransformDirty(1),
       m_BoundsDirty(1),
-      m_TransformInfo{},
+      m_ReflectionProbeUsage(0),
       m_CustomProperties(nullptr),
       m_SortKey(kDefaultRendererSortKey),
       m_LightProbeUsage(0),
-      m_LightProbeSearchHint(-1)
+      m_LightProbeSearchHint(-1),
+      m_LightmapST(1.0f, 1.0f, 0.0f, 0.0f),
+      m_LightmapSTDynamic(1.0f, 1.0f, 0.0f, 0.0f),
+      m_TransformInfo{}
 {
 }
 
