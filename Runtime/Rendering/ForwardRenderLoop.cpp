@@ -411,7 +411,7 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
 // makes find them in the cache. Of the renderer: its leading part and the start of its subclass's own fields.
 void PrefetchAhead(const RenderObjectRecord* records, const ForwardPassItem* items, size_t k, size_t count)
 {
-    constexpr size_t kRecordAhead = 12, kEntryAhead = 8, kRendererAhead = 4;
+    constexpr size_t kRecordAhead = 24, kEntryAhead = 16, kRendererAhead = 8;
     if (k + kRecordAhead < count)
         __builtin_prefetch(&records[ForwardItemRecord(items[k + kRecordAhead])]);
     if (k + kEntryAhead < count) {

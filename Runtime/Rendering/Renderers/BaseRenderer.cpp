@@ -29,11 +29,7 @@ bool BaseRenderer::CanRenderBatch() { return false; }
 void BaseRenderer::RenderBatch(const BatchGroup&, const ShaderChannelAssignment&) {}
 void BaseRenderer::BecameVisible() { m_IsVisibleInScene = 1; }
 void BaseRenderer::BecameInvisible() { m_IsVisibleInScene = 0; }
-float BaseRenderer::GetSortingFudge() const { return 0.0f; }
-int BaseRenderer::GetSubsetIndex(int slot) const { return slot; }
-int BaseRenderer::GetStaticBatchIndex() const { return 0; }
 uint32_t BaseRenderer::GetMeshBatchKey() const { return 0; }
-uint16_t BaseRenderer::GetSortingGroupKey() const { return 0; }
 
 const AABB& BaseRenderer::GetWorldAABB()
 {

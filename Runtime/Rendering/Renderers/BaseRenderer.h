@@ -64,15 +64,15 @@ public:
     virtual void BecameInvisible();
     virtual int GetLayer() const = 0;
     // Subtracted from the sorting distance.
-    virtual float GetSortingFudge() const;
+    virtual float GetSortingFudge() const { return 0.0f; }
     virtual int GetMaterialCount() const = 0;
     virtual PPtr<Material> GetMaterial(int slot) const = 0;
     // Which sub-mesh a slot draws: the slot itself unless statically batched.
-    virtual int GetSubsetIndex(int slot) const;
+    virtual int GetSubsetIndex(int slot) const { return slot; }
     // The combined mesh's instance ID of a statically batched renderer; 0 otherwise.
-    virtual int GetStaticBatchIndex() const;
+    virtual int GetStaticBatchIndex() const { return 0; }
     virtual uint32_t GetMeshBatchKey() const;
-    virtual uint16_t GetSortingGroupKey() const;
+    virtual uint16_t GetSortingGroupKey() const { return 0; }
     // False while a terrain's tree component has marked the renderer as one of its trees.
     virtual bool IsNotTree() const { return true; }
     // Refreshes the transform information from the renderer's source; the caller clears the dirty bytes.
