@@ -111,6 +111,14 @@ public:
         data()[m_Core.m_Size++] = value;
         return true;
     }
+    // Appends an element left as it is in memory, for the caller to fill in place (no copy made first); growth as
+    // push_back's. Returns null (array unchanged) when memory ran out.
+    T* push_back_uninitialized()
+    {
+        if (m_Core.m_Size == m_Core.Capacity() && !m_Core.Grow(sizeof(T), alignof(T)))
+            return nullptr;
+        return data() + m_Core.m_Size++;
+    }
     void pop_back() { --m_Core.m_Size; }
 
     bool reserve(size_t count) { return m_Core.Reserve(count, sizeof(T), alignof(T)); }

@@ -21,6 +21,23 @@ TEST(dynamic_array, PushBackDoublesCapacityStartingAtOne)
         EXPECT_EQ(array[i], i);
 }
 
+TEST(dynamic_array, PushBackUninitializedGrowsAsPushBackAndKeepsWhatWasWritten)
+{
+    dynamic_array<int> array;
+    std::vector<size_t> capacities;
+    for (int i = 0; i < 9; ++i) {
+        int* at = array.push_back_uninitialized();
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at, array.data() + i);  // the new last element, in place
+        *at = 10 * i;
+        capacities.push_back(array.capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<size_t>{1, 2, 4, 4, 8, 8, 8, 8, 16}));
+    ASSERT_EQ(array.size(), 9u);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(array[i], 10 * i);
+}
+
 TEST(dynamic_array, PushBackOfOwnElementSurvivesGrowth)
 {
     dynamic_array<uint64_t> array;

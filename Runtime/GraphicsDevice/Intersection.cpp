@@ -312,6 +312,72 @@ bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int gro
     return true;
 }
 
+namespace {
+
+// One group's planes in registers, with the normals' magnitudes the extents project onto.
+struct LoadedPlaneGroup {
+    __m128 nx, ny, nz, d, ax, ay, az;
+};
+
+inline LoadedPlaneGroup LoadPlaneGroup(const PlaneGroup& group)
+{
+    const __m128 signMask = _mm_set1_ps(-0.0f);
+    LoadedPlaneGroup g;
+    g.nx = _mm_load_ps(group.nx);
+    g.ny = _mm_load_ps(group.ny);
+    g.nz = _mm_load_ps(group.nz);
+    g.d = _mm_load_ps(group.d);
+    g.ax = _mm_andnot_ps(signMask, g.nx);
+    g.ay = _mm_andnot_ps(signMask, g.ny);
+    g.az = _mm_andnot_ps(signMask, g.nz);
+    return g;
+}
+
+// The lanes whose plane has the whole box behind it, by the sums and in the order IntersectAABBPlaneGroups
+// makes them, so that both give the same answer for every box.
+inline __m128 BehindLanes(const LoadedPlaneGroup& g, __m128 cx, __m128 cy, __m128 cz, __m128 ex, __m128 ey, __m128 ez)
+{
+    __m128 distance = _mm_add_ps(_mm_mul_ps(g.nx, cx), _mm_mul_ps(g.ny, cy));
+    distance = _mm_add_ps(distance, _mm_mul_ps(g.nz, cz));
+    distance = _mm_add_ps(distance, g.d);
+    __m128 projected = _mm_mul_ps(g.ax, ex);
+    projected = _mm_add_ps(projected, _mm_mul_ps(g.ay, ey));
+    projected = _mm_add_ps(projected, _mm_mul_ps(g.az, ez));
+    return _mm_cmplt_ps(_mm_add_ps(distance, projected), _mm_setzero_ps());
+}
+
+}  // namespace
+
+int FilterAABBsByPlaneGroups(const AABB* boxes, const int32_t* indices, int count, const PlaneGroup* groups,
+                             int groupCount, int32_t* out)
+{
+    int kept = 0;
+    if (groupCount != 2) {
+        for (int i = 0; i < count; ++i) {
+            const int32_t index = indices[i];
+            if (IntersectAABBPlaneGroups(boxes[index], groups, groupCount))
+                out[kept++] = index;
+        }
+        return kept;
+    }
+    // A camera's six planes: both groups stay in registers for the whole list.
+    const LoadedPlaneGroup g0 = LoadPlaneGroup(groups[0]);
+    const LoadedPlaneGroup g1 = LoadPlaneGroup(groups[1]);
+    for (int i = 0; i < count; ++i) {
+        const int32_t index = indices[i];
+        const AABB& box = boxes[index];
+        const __m128 cx = _mm_set1_ps(box.m_Center.x), cy = _mm_set1_ps(box.m_Center.y);
+        const __m128 cz = _mm_set1_ps(box.m_Center.z);
+        const __m128 ex = _mm_set1_ps(box.m_Extent.x), ey = _mm_set1_ps(box.m_Extent.y);
+        const __m128 ez = _mm_set1_ps(box.m_Extent.z);
+        const __m128 behind =
+            _mm_or_ps(BehindLanes(g0, cx, cy, cz, ex, ey, ez), BehindLanes(g1, cx, cy, cz, ex, ey, ez));
+        out[kept] = index;
+        kept += _mm_movemask_ps(behind) == 0 ? 1 : 0;
+    }
+    return kept;
+}
+
 // ---- Rays and segments ----
 
 bool IntersectRayAABB(const Ray& ray, const AABB& box, float& tNear, float& tFar)

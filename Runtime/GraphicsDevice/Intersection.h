@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Vexil {
@@ -75,6 +76,10 @@ bool IntersectAABBFrustum(const AABB& box, const Plane planes[6]);
 bool IntersectAABBPlaneMask(const AABB& box, const Plane* planes, unsigned mask);
 // The same rule four planes at a time.
 bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int groupCount);
+// The candidates (indices into boxes) IntersectAABBPlaneGroups keeps, in their order, into out (which may be
+// indices itself); answers how many. The planes are loaded once for the whole list.
+int FilterAABBsByPlaneGroups(const AABB* boxes, const int32_t* indices, int count, const PlaneGroup* groups,
+                             int groupCount, int32_t* out);
 
 // ---- Rays and segments ----
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,47 @@ TEST(Bounds, BoxesAgainstPlanes)
     }
     EXPECT_GT(visible, 100);
     EXPECT_LT(visible, 900);
+}
+
+// The list filter against the one-box test: for no planes, one group, a camera's two groups (the filter's own
+// path) and three, on boxes inside, outside and straddling, with candidates out of order and some left out,
+// written to another list and in place.
+TEST(Bounds, FilteringBoxesKeepsWhatTheGroupTestKeepsInOrder)
+{
+    std::vector<AABB> boxes;
+    for (int i = 0; i < 600; ++i)
+        boxes.push_back(AABB(Vector3f(float(i % 23) - 11.0f, float(i % 19) - 9.0f, float(i % 31) - 15.0f),
+                             Vector3f(0.25f + float(i % 3), 0.5f, 0.25f * float(i % 5))));
+    boxes.push_back(AABB(Vector3f(6, 0, 0), Vector3f(1, 1, 1)));  // touching the plane x = 5 from behind: kept
+    std::vector<int32_t> candidates;
+    for (int32_t i = int32_t(boxes.size()) - 1; i >= 0; --i)
+        if (i % 7 != 3)
+            candidates.push_back(i);
+    const Plane planes[10] = {
+        {{-1, 0, 0}, 5}, {{1, 0, 0}, 6},        {{0, -1, 0}, 4},      {{0, 1, 0}, 7},          {{0, 0, 1}, 8},
+        {{0, 0, -1}, 9}, {{0.6f, 0.8f, 0}, 10}, {{0, 0.6f, 0.8f}, 9}, {{-0.8f, 0, -0.6f}, 11}, {{0.8f, -0.6f, 0}, 12}};
+    for (int planeCount : {0, 3, 6, 10}) {
+        SCOPED_TRACE(testing::Message() << planeCount << " planes");
+        PlaneGroup groups[3];
+        const int groupCount = PreparePlaneGroups(planes, planeCount, groups);
+        std::vector<int32_t> expected;
+        for (int32_t index : candidates)
+            if (IntersectAABBPlaneGroups(boxes[size_t(index)], groups, groupCount))
+                expected.push_back(index);
+        EXPECT_GT(expected.size(), planeCount == 0 ? candidates.size() - 1 : 50u);
+        EXPECT_LT(expected.size(), planeCount == 0 ? candidates.size() + 1 : candidates.size());
+
+        std::vector<int32_t> out(candidates.size(), -1);
+        const int kept = FilterAABBsByPlaneGroups(boxes.data(), candidates.data(), int(candidates.size()), groups,
+                                                  groupCount, out.data());
+        out.resize(size_t(kept));
+        EXPECT_EQ(out, expected);
+
+        std::vector<int32_t> inPlace = candidates;
+        inPlace.resize(size_t(FilterAABBsByPlaneGroups(boxes.data(), inPlace.data(), int(inPlace.size()), groups,
+                                                       groupCount, inPlace.data())));
+        EXPECT_EQ(inPlace, expected);
+    }
 }
 
 TEST(Bounds, SpheresAgainstTransformedBoxes)

@@ -101,6 +101,63 @@ const TransformKernelFunc kBatchTransformKernelTable[18] = {
     kGroup<2>[0], kGroup<2>[1], kGroup<2>[2], kGroup<2>[3], kGroup<2>[4], kGroup<2>[5],
 };
 
+// Up to this many vertices a mesh drawn under many matrices has its positions spread over the lanes once.
+constexpr UInt32 kMostSpreadVertices = 8;
+
+// One mesh under many matrices (sprites, particles), positions only: each vertex's components are spread over
+// four lanes once for all instances, so an instance costs its matrix loads and, per vertex, the sums Point makes
+// (in its order: the results are those of TransformKernel). The instances' outputs follow each other, so every
+// store but the very last is 16 bytes wide, into what the next vertex writes over. FixedVertices: the vertex
+// count when it is known here (quads: 4, the loop then unrolled), 0 when it is not.
+template <int CopyWords, UInt32 FixedVertices>
+void TransformPositionInstances(const UInt8* src, UInt32 vertexCount, UInt32 stride, const UInt8* copySrc,
+                                const UInt8* matrices, size_t matrixStride, size_t instances, UInt8* dst)
+{
+    const UInt32 count = FixedVertices != 0 ? FixedVertices : vertexCount;
+    __m128 spread[kMostSpreadVertices][3];
+    for (UInt32 v = 0; v < count; ++v) {
+        const float* in = reinterpret_cast<const float*>(src + size_t(v) * stride);
+        spread[v][0] = _mm_set1_ps(in[0]);
+        spread[v][1] = _mm_set1_ps(in[1]);
+        spread[v][2] = _mm_set1_ps(in[2]);
+    }
+    constexpr UInt32 copyBytes = CopyWords * 4;
+    constexpr UInt32 outStride = 12 + copyBytes;
+    UInt8* out = dst;
+    auto position = [&](const Columns& m, UInt32 v) {
+        const __m128 p = _mm_add_ps(m.c3, _mm_mul_ps(m.c0, spread[v][0]));
+        return _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(m.c1, spread[v][1])), _mm_mul_ps(m.c2, spread[v][2]));
+    };
+    auto copyWords = [&](UInt8* at, UInt32 v) {
+        if constexpr (CopyWords != 0)
+            std::memcpy(at + 12, copySrc + size_t(v) * stride, copyBytes);
+    };
+    for (size_t i = 0; i + 1 < instances; ++i, matrices += matrixStride) {
+        const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));
+#pragma GCC unroll 8
+        for (UInt32 v = 0; v < count; ++v, out += outStride) {
+            _mm_storeu_ps(reinterpret_cast<float*>(out), position(m, v));
+            copyWords(out, v);
+        }
+    }
+    const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));
+    for (UInt32 v = 0; v < count; ++v, out += outStride) {
+        if (copyBytes != 0 || v + 1 < count)
+            _mm_storeu_ps(reinterpret_cast<float*>(out), position(m, v));
+        else
+            Store3(out, position(m, v));
+        copyWords(out, v);
+    }
+}
+
+typedef void (*PositionInstancesFunc)(const UInt8*, UInt32, UInt32, const UInt8*, const UInt8*, size_t, size_t, UInt8*);
+template <UInt32 FixedVertices>
+constexpr PositionInstancesFunc kPositionInstances[6] = {
+    TransformPositionInstances<0, FixedVertices>, TransformPositionInstances<1, FixedVertices>,
+    TransformPositionInstances<2, FixedVertices>, TransformPositionInstances<3, FixedVertices>,
+    TransformPositionInstances<4, FixedVertices>, TransformPositionInstances<5, FixedVertices>,
+};
+
 inline Vector3f Read3(const UInt8* at)
 {
     Vector3f v;
@@ -141,6 +198,14 @@ void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, co
         return;
     const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;
     const UInt8* source = static_cast<const UInt8*>(src);
+    if (group == kGroupPosition && instances > 1 && vertexCount <= kMostSpreadVertices &&
+        instanceBytes == size_t(vertexCount) * (12 + copyBytes / 4 * 4)) {
+        const PositionInstancesFunc transform =
+            vertexCount == 4 ? kPositionInstances<4>[copyBytes / 4] : kPositionInstances<0>[copyBytes / 4];
+        transform(source, vertexCount, stride, static_cast<const UInt8*>(copySrc), matrices, matrixStride, instances,
+                  out);
+        return;
+    }
     const UInt8* end = source + size_t(stride) * vertexCount;
     const UInt8* tangent = group == kGroupTangent ? source + tangentOffset : nullptr;
     const TransformKernelFunc kernel = kBatchTransformKernelTable[group * 6 + int(copyBytes / 4)];

@@ -91,6 +91,43 @@ TEST(VertexTransforms, TableKernelsMatchTheGeneralRoutineAndStayInsideTheBatch)
         }
 }
 
+// Many matrices over one mesh, positions only (the sprites' batches), against one call per matrix: the same bytes,
+// for vertex counts around the unrolled quad and past the counts spread once, the copied words, and nothing
+// written past the last instance.
+TEST(VertexTransforms, InstancesOfOneMeshMatchOneCallPerMatrix)
+{
+    const std::vector<Source> source = MakeSource(9);
+    struct Placed {
+        Matrix4x4f matrix;
+        UInt32 padding[3];  // the matrices sit at a stride, as in the batch entries
+    };
+    std::vector<Placed> placed(5);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        placed[i].matrix = SomeMatrix();
+        placed[i].matrix.Get(0, 3) += float(i);
+        placed[i].matrix.Get(1, 1) *= 1.0f + 0.25f * float(i);
+    }
+    for (UInt32 vertices : {1u, 3u, 4u, 8u, 9u})
+        for (UInt32 copyBytes : {0u, 4u, 8u, 20u})
+            for (size_t instances : {size_t(2), size_t(5)}) {
+                SCOPED_TRACE(testing::Message() << vertices << " vertices, " << copyBytes << " copied bytes, "
+                                                << instances << " instances");
+                const size_t instanceBytes = size_t(vertices) * (12 + copyBytes);
+                const void* copy = copyBytes != 0 ? &source[0].words : nullptr;
+                std::vector<UInt8> together(instanceBytes * instances + 16, 0xCD), apart(together.size(), 0xCD);
+                TransformVertexInstancesForBatching(together.data(), instanceBytes, &placed[0].matrix, sizeof(Placed),
+                                                    instances, vertices, source.data(), -1, -1, sizeof(Source), copy,
+                                                    copyBytes, sizeof(Source), 0);
+                for (size_t i = 0; i < instances; ++i)
+                    TransformVerticesForBatching(apart.data() + i * instanceBytes, placed[i].matrix, vertices,
+                                                 source.data(), -1, -1, sizeof(Source), copy, copyBytes, sizeof(Source),
+                                                 0);
+                EXPECT_EQ(together, apart);
+                for (size_t i = instanceBytes * instances; i < together.size(); ++i)
+                    ASSERT_EQ(together[i], 0xCD) << "written past the last instance at " << i;
+            }
+}
+
 TEST(VertexTransforms, GeneralRoutineLayoutsAndInverseTransposeNormals)
 {
     // A non-uniform scale: normals by the inverse transpose stay perpendicular to the scaled surface, the

@@ -231,8 +231,10 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
                 const BatchSource other = SourceOf(*next.renderer);
                 if (other.staticKey != 0 || other.mesh == nullptr || other.additionalStreams)
                     break;
-                const UInt32 otherSubMesh = ClampSubMesh(*other.mesh, next.subMeshIndex);
-                // The head's own sub-mesh again (sprites and particles): its checks hold for this one too.
+                // The head's own sub-mesh again (sprites and particles): its checks hold for this one too. The
+                // same index of the same mesh clamps alike.
+                const bool headSubMesh = other.mesh == source.mesh && next.subMeshIndex == head.subMeshIndex;
+                const UInt32 otherSubMesh = headSubMesh ? subMesh : ClampSubMesh(*other.mesh, next.subMeshIndex);
                 if (other.mesh == source.mesh && otherSubMesh == subMesh) {
                     const UInt32 indices = headRange.indexCount + (strip ? 3 : 0);
                     if (vertexTotal + headVertices >= kDynamicBatchMaxVertices ||

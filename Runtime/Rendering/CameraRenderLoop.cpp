@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -91,91 +93,151 @@ bool SortsByViewDepth(int32_t transparencySortMode, bool orthographic)
     return transparencySortMode == 2 || (transparencySortMode == 0 && orthographic);
 }
 
+namespace {
+
+// Renderers in a row often share a material (sprites, particles, batches): its look-ups are made once per run.
+// Slots whose material or shader is missing are looked up (and reported) each time.
+struct ResolvedMaterial {
+    int instanceID = 0;
+    Vexil::Material* material = nullptr;
+    Shader* shader = nullptr;
+    int subShader = -1;
+    int queue = 0;
+    bool valid = false;
+};
+
+struct RecordLists {
+    dynamic_array<RenderObjectRecord>& opaque;
+    dynamic_array<RenderObjectRecord>& transparent;
+    Shader* replacement;
+    int32_t replacementTag;
+    ResolvedMaterial resolved;
+};
+
+// What the records ask of a renderer: virtual questions of any renderer.
+struct AnyRenderer {
+    using Type = BaseRenderer;
+    static float SortingFudge(const Type& r) { return r.GetSortingFudge(); }
+    static int MaterialCount(const Type& r) { return r.GetMaterialCount(); }
+    static int StaticBatchIndex(const Type& r) { return r.GetStaticBatchIndex(); }
+    static uint16_t SortingGroupKey(const Type& r) { return r.GetSortingGroupKey(); }
+    static int MaterialID(const Type& r, int slot) { return r.GetMaterial(slot).GetInstanceID(); }
+    static int SubsetIndex(const Type& r, int slot) { return r.GetSubsetIndex(slot); }
+};
+
+// The same of a renderer whose class is known to be exactly this one (what sprites and particles make): the
+// answers are its own class's, asked without a virtual call.
+struct ExactlyMeshIntermediateRenderer {
+    using Type = MeshIntermediateRenderer;
+    static float SortingFudge(const Type& r) { return r.Type::GetSortingFudge(); }
+    static int MaterialCount(const Type& r) { return r.Type::GetMaterialCount(); }
+    static int StaticBatchIndex(const Type& r) { return r.Type::GetStaticBatchIndex(); }
+    static uint16_t SortingGroupKey(const Type& r) { return r.Type::GetSortingGroupKey(); }
+    static int MaterialID(const Type& r, int slot) { return r.Type::GetMaterial(slot).GetInstanceID(); }
+    static int SubsetIndex(const Type& r, int slot) { return r.Type::GetSubsetIndex(slot); }
+};
+
+// The records of one renderer's material slots.
+template <class Ask>
+void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendererEntry& entry, float viewZ,
+                        float sortDistance, RecordLists& lists)
+{
+    sortDistance -= Ask::SortingFudge(renderer);
+    const int count = Ask::MaterialCount(renderer);
+    if (count <= 0)
+        return;
+    const uint32_t lightmaps = LightmapIndicesOf(renderer);
+    const int32_t staticKey = Ask::StaticBatchIndex(renderer);
+    const uint16_t sortingGroupKey = Ask::SortingGroupKey(renderer);
+    const uint32_t sortKey = renderer.GetSortKey();
+    const uint16_t mirrored =
+        (entry.transformInfo.transformType & kTransformOddNegativeScale) != 0 ? kRecordOddNegativeScale : 0;
+    ResolvedMaterial& resolved = lists.resolved;
+    for (int slot = 0; slot < count; ++slot) {
+        const int materialID = Ask::MaterialID(renderer, slot);
+        if (!resolved.valid || materialID != resolved.instanceID) {
+            resolved.valid = false;
+            Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
+            if (material == nullptr)
+                material = GetDefaultMaterial();
+            if (material == nullptr)
+                continue;
+            Shader* materialShader = material->GetShaderOrError();
+            if (materialShader == nullptr)
+                continue;
+            Shader* replacement = lists.replacement;
+            int subShader = -1;
+            if (replacement != nullptr) {
+                subShader = ReplacementSubShaderIndex(*materialShader, replacement, lists.replacementTag);
+                if (subShader < 0)
+                    continue;
+            }
+            resolved = ResolvedMaterial{materialID,
+                                        material,
+                                        replacement != nullptr ? replacement : materialShader,
+                                        subShader,
+                                        QueueOf(*material, *materialShader, replacement, subShader),
+                                        true};
+        }
+        const int queue = resolved.queue;
+        // Written once, in place.
+        RenderObjectRecord* record =
+            (queue > kOpaqueQueueLimit ? lists.transparent : lists.opaque).push_back_uninitialized();
+        if (record == nullptr)
+            continue;
+        record->material = resolved.material;
+        record->queue = int16_t(queue);
+        record->subsetIndex = uint16_t(Ask::SubsetIndex(renderer, slot));
+        record->subShaderIndexAndFlags = uint16_t((uint16_t(resolved.subShader) & kNoSubShaderChosen) | mirrored);
+        record->materialIndex = uint16_t(slot);
+        record->lightmapIndices = lightmaps;
+        record->staticBatchKey = staticKey;
+        record->sortDistance = sortDistance;
+        record->viewDepth = -viewZ;
+        record->visibleEntry = &entry;
+        record->shader = resolved.shader;
+        record->sortingGroupKey = sortingGroupKey;
+        record->rendererSortKey = sortKey;
+    }
+}
+
+}  // namespace
+
 void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<VisibleRendererEntry>& visible,
                               Shader* replacement, int32_t replacementTag, dynamic_array<RenderObjectRecord>& opaque,
                               dynamic_array<RenderObjectRecord>& transparent)
 {
-    opaque.resize_uninitialized(0);
-    transparent.resize_uninitialized(0);
-    const int32_t tag = replacementTag;
+    opaque.clear();
+    transparent.clear();
+    RecordLists lists{opaque, transparent, replacement, replacementTag, ResolvedMaterial()};
+    // In locals: the records' stores could otherwise be taken to change them.
     const Matrix4x4f& m = frame.worldToCamera;
-    // Renderers in a row often share a material (sprites, particles, batches): its look-ups are made once per
-    // run. Slots whose material or shader is missing are looked up (and reported) each time.
-    struct ResolvedMaterial {
-        int instanceID = 0;
-        Vexil::Material* material = nullptr;
-        Shader* shader = nullptr;
-        int subShader = -1;
-        int queue = 0;
-        bool valid = false;
-    } resolved;
+    const float m20 = m.Get(2, 0), m21 = m.Get(2, 1), m22 = m.Get(2, 2), m23 = m.Get(2, 3);
+    const Vector3f cameraPosition = frame.cameraPosition;
+    const bool byViewDepth = frame.sortByViewDepth;
+    const VisibleRendererEntry* const entries = visible.data();
+    const size_t entryCount = visible.size();
     constexpr size_t kPrefetchAhead = 4;
-    for (size_t i = 0; i < visible.size(); ++i) {
-        const VisibleRendererEntry& entry = visible[i];
-        // The loop reads each renderer for the first time this frame: ask for the ones ahead early.
-        if (i + kPrefetchAhead < visible.size()) {
-            const char* ahead = reinterpret_cast<const char*>(visible[i + kPrefetchAhead].renderer);
+    for (size_t i = 0; i < entryCount; ++i) {
+        const VisibleRendererEntry& entry = entries[i];
+        // Ask for the renderers ahead early: their leading part and the start of their subclass's fields.
+        if (i + kPrefetchAhead < entryCount) {
+            const char* ahead = reinterpret_cast<const char*>(entries[i + kPrefetchAhead].renderer);
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
             __builtin_prefetch(ahead + sizeof(BaseRenderer));
         }
-        BaseRenderer& renderer = *entry.renderer;
+        const BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
             continue;
         const Vector3f c = entry.transformInfo.worldAABB.m_Center;
-        const float viewZ = m.Get(2, 0) * c.x + m.Get(2, 1) * c.y + m.Get(2, 2) * c.z + m.Get(2, 3);
-        float sortDistance = frame.sortByViewDepth ? viewZ : -SqrMagnitude(c - frame.cameraPosition);
-        sortDistance -= renderer.GetSortingFudge();
-        const int count = renderer.GetMaterialCount();
-        if (count <= 0)
-            continue;
-        const uint32_t lightmaps = LightmapIndicesOf(renderer);
-        const int32_t staticKey = renderer.GetStaticBatchIndex();
-        const uint16_t mirrored =
-            (entry.transformInfo.transformType & kTransformOddNegativeScale) != 0 ? kRecordOddNegativeScale : 0;
-        for (int slot = 0; slot < count; ++slot) {
-            const int materialID = renderer.GetMaterial(slot).GetInstanceID();
-            if (!resolved.valid || materialID != resolved.instanceID) {
-                resolved.valid = false;
-                Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
-                if (material == nullptr)
-                    material = GetDefaultMaterial();
-                if (material == nullptr)
-                    continue;
-                Shader* materialShader = material->GetShaderOrError();
-                if (materialShader == nullptr)
-                    continue;
-                int subShader = -1;
-                if (replacement != nullptr) {
-                    subShader = ReplacementSubShaderIndex(*materialShader, replacement, tag);
-                    if (subShader < 0)
-                        continue;
-                }
-                resolved = ResolvedMaterial{materialID,
-                                            material,
-                                            replacement != nullptr ? replacement : materialShader,
-                                            subShader,
-                                            QueueOf(*material, *materialShader, replacement, subShader),
-                                            true};
-            }
-            const int queue = resolved.queue;
-            const int subShader = resolved.subShader;
-            RenderObjectRecord record;
-            record.material = resolved.material;
-            record.queue = int16_t(queue);
-            record.subsetIndex = uint16_t(renderer.GetSubsetIndex(slot));
-            record.subShaderIndexAndFlags = uint16_t((uint16_t(subShader) & kNoSubShaderChosen) | mirrored);
-            record.materialIndex = uint16_t(slot);
-            record.lightmapIndices = lightmaps;
-            record.staticBatchKey = staticKey;
-            record.sortDistance = sortDistance;
-            record.viewDepth = -viewZ;
-            record.visibleEntry = &entry;
-            record.shader = resolved.shader;
-            record.sortingGroupKey = renderer.GetSortingGroupKey();
-            record.rendererSortKey = renderer.GetSortKey();
-            (queue > kOpaqueQueueLimit ? transparent : opaque).push_back(record);
-        }
+        const float viewZ = m20 * c.x + m21 * c.y + m22 * c.z + m23;
+        const float sortDistance = byViewDepth ? viewZ : -SqrMagnitude(c - cameraPosition);
+        // The renderers sprites and particles make, asked without virtual calls: the class is known exactly.
+        if (typeid(renderer) == typeid(MeshIntermediateRenderer))
+            AddRendererRecords<ExactlyMeshIntermediateRenderer>(static_cast<const MeshIntermediateRenderer&>(renderer),
+                                                                entry, viewZ, sortDistance, lists);
+        else
+            AddRendererRecords<AnyRenderer>(renderer, entry, viewZ, sortDistance, lists);
     }
 }
 

@@ -20,25 +20,11 @@ void DrawBatcher::SendPendingProperties()
     m_Properties.Clear();
 }
 
-void DrawBatcher::Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
-                      const ShaderChannelAssignment& pass)
-{
-    // The usual draw: one more of the collected kind.
-    if (&pass == m_CurrentPass && renderer.GetRendererType() == m_CurrentRendererType &&
-        m_Properties.GetProperties().empty() && (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 &&
-        renderer.CanRenderBatch()) {
-        m_Entries.push_back(BatchEntry{entry.transformInfo.worldMatrix, &renderer, subMeshIndex,
-                                       int32_t(entry.transformInfo.transformType)});
-        return;
-    }
-    AddOther(renderer, entry, subMeshIndex, pass);
-}
-
 void DrawBatcher::AddOther(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
                            const ShaderChannelAssignment& pass)
 {
     SendPendingProperties();
-    const bool batchable = (pass.sourceMap & (1u << kShaderChannelVertex)) != 0 && renderer.CanRenderBatch();
+    const bool batchable = ReadsVertices(pass) && renderer.CanRenderBatch();
     if (&pass != m_CurrentPass || renderer.GetRendererType() != m_CurrentRendererType || !batchable) {
         Flush();
         m_CurrentPass = &pass;
@@ -49,8 +35,7 @@ void DrawBatcher::AddOther(BaseRenderer& renderer, const VisibleRendererEntry& e
         renderer.Render(subMeshIndex, pass);
         return;
     }
-    m_Entries.push_back(BatchEntry{entry.transformInfo.worldMatrix, &renderer, subMeshIndex,
-                                   int32_t(entry.transformInfo.transformType)});
+    Collect(renderer, entry, subMeshIndex);
 }
 
 void DrawBatcher::DrawNow(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,

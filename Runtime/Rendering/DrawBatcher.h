@@ -6,10 +6,9 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Rendering/Renderers/BatchGroup.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Rendering/Renderers/SceneCulling.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
-
-struct ShaderChannelAssignment;
-struct VisibleRendererEntry;
+#include "Runtime/Shaders/ShaderChannels.h"
 
 class DrawBatcher : public PerObjectPropertyTarget {
 public:
@@ -20,9 +19,18 @@ public:
     DrawBatcher(const DrawBatcher&) = delete;
     DrawBatcher& operator=(const DrawBatcher&) = delete;
 
-    // pass: the channels the applied pass returned (it names the pass).
+    // pass: the channels the applied pass returned (it names the pass). Inline: the loops add every draw, and the
+    // usual one is one more of the collected kind.
     void Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
-             const ShaderChannelAssignment& pass);
+             const ShaderChannelAssignment& pass)
+    {
+        if (&pass == m_CurrentPass && renderer.GetRendererType() == m_CurrentRendererType &&
+            m_Properties.GetProperties().empty() && ReadsVertices(pass) && renderer.CanRenderBatch()) {
+            Collect(renderer, entry, subMeshIndex);
+            return;
+        }
+        AddOther(renderer, entry, subMeshIndex, pass);
+    }
     // Draws at once, leaving the collected draws alone.
     void DrawNow(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
                  const ShaderChannelAssignment& pass);
@@ -33,6 +41,22 @@ public:
     MaterialPropertyBlock& GetPerObjectProperties() override { return m_Properties; }
 
 private:
+    // Only passes that read the vertex channel batch.
+    static bool ReadsVertices(const ShaderChannelAssignment& pass)
+    {
+        return (pass.sourceMap & (1u << kShaderChannelVertex)) != 0;
+    }
+    // Written in place: the entries are 80 bytes, and most draws are one of them.
+    void Collect(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex)
+    {
+        BatchEntry* collected = m_Entries.push_back_uninitialized();
+        if (collected == nullptr)
+            return;
+        collected->worldMatrix = entry.transformInfo.worldMatrix;
+        collected->renderer = &renderer;
+        collected->subMeshIndex = subMeshIndex;
+        collected->transformType = int32_t(entry.transformInfo.transformType);
+    }
     void SendPendingProperties();
     // Add for a draw that is not one more of the collected kind.
     void AddOther(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,

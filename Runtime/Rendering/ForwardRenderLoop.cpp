@@ -184,7 +184,7 @@ struct PackedItem {
 };
 
 // Sorts the items by the bytes of their keys at the given shifts (least significant first), one stable
-// counting pass per byte, and writes them back in that order.
+// counting pass per byte, and writes them back in that order (the last pass straight into the items).
 void SortPackedItems(dynamic_array<PackedItem>& packed, const int* shifts, int digitCount,
                      dynamic_array<ForwardPassItem>& items)
 {
@@ -192,13 +192,16 @@ void SortPackedItems(dynamic_array<PackedItem>& packed, const int* shifts, int d
     uint32_t offsets[kMostPackedBytes][256];
     std::memset(offsets, 0, sizeof(offsets[0]) * size_t(digitCount));
     // Every pass's counts in one sweep (they do not depend on the order).
-    for (size_t i = 0; i < count; ++i)
-        for (int d = 0; d < digitCount; ++d)
-            ++offsets[d][(packed[i].key >> shifts[d]) & 0xFF];
-    dynamic_array<PackedItem> other;
-    other.resize_uninitialized(count);
-    PackedItem* from = packed.data();
-    PackedItem* to = other.data();
+    const PackedItem* source = packed.data();
+    if (digitCount == 1) {
+        const int shift = shifts[0];
+        for (size_t i = 0; i < count; ++i)
+            ++offsets[0][(source[i].key >> shift) & 0xFF];
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            for (int d = 0; d < digitCount; ++d)
+                ++offsets[d][(source[i].key >> shifts[d]) & 0xFF];
+    }
     for (int d = 0; d < digitCount; ++d) {
         uint32_t total = 0;
         for (uint32_t& offset : offsets[d]) {
@@ -206,13 +209,24 @@ void SortPackedItems(dynamic_array<PackedItem>& packed, const int* shifts, int d
             offset = total;
             total += n;
         }
+    }
+    dynamic_array<PackedItem> other;
+    if (digitCount > 1)
+        other.resize_uninitialized(count);
+    PackedItem* from = packed.data();
+    PackedItem* to = other.data();
+    for (int d = 0; d + 1 < digitCount; ++d) {
         const int shift = shifts[d];
+        uint32_t* digitOffsets = offsets[d];
         for (size_t i = 0; i < count; ++i)
-            to[offsets[d][(from[i].key >> shift) & 0xFF]++] = from[i];
+            to[digitOffsets[(from[i].key >> shift) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
+    const int shift = shifts[digitCount - 1];
+    uint32_t* lastOffsets = offsets[digitCount - 1];
+    ForwardPassItem* out = items.data();
     for (size_t i = 0; i < count; ++i)
-        items[i] = from[i].item;
+        out[lastOffsets[(from[i].key >> shift) & 0xFF]++] = from[i].item;
 }
 
 // The usual transparent list (particles, sprites of one material): every key alike but the distance, which then
@@ -308,11 +322,24 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
     SortPackedItems(packed, kPackedShifts, digitCount, items);
 }
 
-}  // namespace
-
-void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items)
+// The items of the records in record order (subshaders chosen and written back into the records).
+void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
 {
-    items.resize_uninitialized(0);
+    // The items are 64-bit words, which the compiler must assume may be the array's own size: the count and the
+    // room are kept in locals, and the array sized once (room for a pass per record, grown as it runs out).
+    size_t count = items.size();
+    items.resize_uninitialized(count + records.size());
+    size_t room = items.size();
+    ForwardPassItem* out = items.data();
+    auto append = [&](ForwardPassItem item) {
+        if (count == room) {
+            if (!items.resize_uninitialized(room < 8 ? 16 : room * 2))
+                return;
+            room = items.size();
+            out = items.data();
+        }
+        out[count++] = item;
+    };
     const bool softVegetation = SoftVegetationOn();
     // Without lights the blocks never hold an additional per-pixel light, and no lightmaps are RGBM-encoded.
     const bool hasPixelLights = false;
@@ -323,20 +350,26 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
     bool lastLightmapped = false;
     uint16_t lastChosen = 0;
     dynamic_array<uint32_t> lastWords;
-    for (size_t r = 0; r < records.size(); ++r) {
-        RenderObjectRecord& record = records[r];
+    // Kept in locals for the same reason.
+    const uint32_t* words = nullptr;
+    size_t wordCount = 0;
+    RenderObjectRecord* const recordData = records.data();
+    const size_t recordCount = records.size();
+    for (size_t r = 0; r < recordCount; ++r) {
+        RenderObjectRecord& record = recordData[r];
         const bool lightmapped = (record.lightmapIndices & 0xFFFF) < 0xFFFE;
         const uint16_t choice = record.subShaderIndexAndFlags & kNoSubShaderChosen;
         if (lastShader != nullptr && record.shader == lastShader && choice == lastChoice &&
             lightmapped == lastLightmapped) {
             record.subShaderIndexAndFlags =
                 uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
-            for (uint32_t word : lastWords)
-                items.push_back((ForwardPassItem(word) << 32) | ForwardPassItem(r));
+            for (size_t w = 0; w < wordCount; ++w)
+                append((ForwardPassItem(words[w]) << 32) | ForwardPassItem(r));
             continue;
         }
         lastShader = nullptr;
         lastWords.resize_uninitialized(0);
+        wordCount = 0;
         const ChosenSubShader chosen = ChooseSubShader(record, lightmapped);
         if (chosen.subShader == nullptr)
             continue;
@@ -365,9 +398,43 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
                 word |= kForwardItemMultiPass;
             first = false;
             lastWords.push_back(word);
-            items.push_back((ForwardPassItem(word) << 32) | ForwardPassItem(r));
+            append((ForwardPassItem(word) << 32) | ForwardPassItem(r));
         }
+        words = lastWords.data();
+        wordCount = lastWords.size();
     }
+    items.resize_uninitialized(count);
+}
+
+// Sorted items visit their records, entries and renderers in an order the hardware cannot foresee: each is asked
+// for ahead of its item, a step further along that chain the nearer the item comes, so that the loads the draw
+// makes find them in the cache. Of the renderer: its leading part and the start of its subclass's own fields.
+void PrefetchAhead(const RenderObjectRecord* records, const ForwardPassItem* items, size_t k, size_t count)
+{
+    constexpr size_t kRecordAhead = 24, kEntryAhead = 16, kRendererAhead = 8;
+    if (k + kRecordAhead < count)
+        __builtin_prefetch(&records[ForwardItemRecord(items[k + kRecordAhead])]);
+    if (k + kEntryAhead < count) {
+        const char* entry =
+            reinterpret_cast<const char*>(records[ForwardItemRecord(items[k + kEntryAhead])].visibleEntry);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + 64);
+        __builtin_prefetch(entry + 128);
+    }
+    if (k + kRendererAhead < count) {
+        const char* renderer =
+            reinterpret_cast<const char*>(records[ForwardItemRecord(items[k + kRendererAhead])].visibleEntry->renderer);
+        __builtin_prefetch(renderer);
+        __builtin_prefetch(renderer + sizeof(BaseRenderer));
+    }
+}
+
+}  // namespace
+
+void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items)
+{
+    items.clear();
+    AppendForwardItems(records, items);
     if (opaque)
         std::sort(items.begin(), items.end(), OpaqueOrder{records.data()});
     else
@@ -397,7 +464,11 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     const ShaderChannelAssignment* applied = nullptr;
     RenderableQueueWalk renderables(loop);
     int currentQueue = loop.GetQueueMin();
-    for (ForwardPassItem item : items) {
+    const ForwardPassItem* const itemData = items.data();
+    const size_t itemCount = items.size();
+    for (size_t k = 0; k < itemCount; ++k) {
+        const ForwardPassItem item = itemData[k];
+        PrefetchAhead(records.data(), itemData, k, itemCount);
         RenderObjectRecord& record = records[ForwardItemRecord(item)];
         if (record.queue > currentQueue) {
             batcher.Flush();

@@ -4,22 +4,22 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 BaseRenderer::BaseRenderer(RendererType type)
-    : m_LightmapST(1.0f, 1.0f, 0.0f, 0.0f),
-      m_LightmapSTDynamic(1.0f, 1.0f, 0.0f, 0.0f),
-      m_LightmapIndex(kNoLightmapIndex),
+    : m_LightmapIndex(kNoLightmapIndex),
       m_LightmapIndexDynamic(kNoLightmapIndex),
       m_RendererType(type),
       m_CastShadows(1),
       m_ReceiveShadows(1),
       m_IsVisibleInScene(0),
-      m_ReflectionProbeUsage(0),
       m_TransformDirty(1),
       m_BoundsDirty(1),
-      m_TransformInfo{},
+      m_ReflectionProbeUsage(0),
       m_CustomProperties(nullptr),
       m_SortKey(kDefaultRendererSortKey),
       m_LightProbeUsage(0),
-      m_LightProbeSearchHint(-1)
+      m_LightProbeSearchHint(-1),
+      m_LightmapST(1.0f, 1.0f, 0.0f, 0.0f),
+      m_LightmapSTDynamic(1.0f, 1.0f, 0.0f, 0.0f),
+      m_TransformInfo{}
 {
 }
 
@@ -29,11 +29,7 @@ bool BaseRenderer::CanRenderBatch() { return false; }
 void BaseRenderer::RenderBatch(const BatchGroup&, const ShaderChannelAssignment&) {}
 void BaseRenderer::BecameVisible() { m_IsVisibleInScene = 1; }
 void BaseRenderer::BecameInvisible() { m_IsVisibleInScene = 0; }
-float BaseRenderer::GetSortingFudge() const { return 0.0f; }
-int BaseRenderer::GetSubsetIndex(int slot) const { return slot; }
-int BaseRenderer::GetStaticBatchIndex() const { return 0; }
 uint32_t BaseRenderer::GetMeshBatchKey() const { return 0; }
-uint16_t BaseRenderer::GetSortingGroupKey() const { return 0; }
 
 const AABB& BaseRenderer::GetWorldAABB()
 {

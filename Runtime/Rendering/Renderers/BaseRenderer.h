@@ -64,15 +64,15 @@ public:
     virtual void BecameInvisible();
     virtual int GetLayer() const = 0;
     // Subtracted from the sorting distance.
-    virtual float GetSortingFudge() const;
+    virtual float GetSortingFudge() const { return 0.0f; }
     virtual int GetMaterialCount() const = 0;
     virtual PPtr<Material> GetMaterial(int slot) const = 0;
     // Which sub-mesh a slot draws: the slot itself unless statically batched.
-    virtual int GetSubsetIndex(int slot) const;
+    virtual int GetSubsetIndex(int slot) const { return slot; }
     // The combined mesh's instance ID of a statically batched renderer; 0 otherwise.
-    virtual int GetStaticBatchIndex() const;
+    virtual int GetStaticBatchIndex() const { return 0; }
     virtual uint32_t GetMeshBatchKey() const;
-    virtual uint16_t GetSortingGroupKey() const;
+    virtual uint16_t GetSortingGroupKey() const { return 0; }
     // False while a terrain's tree component has marked the renderer as one of its trees.
     virtual bool IsNotTree() const { return true; }
     // Refreshes the transform information from the renderer's source; the caller clears the dirty bytes.
@@ -110,27 +110,32 @@ public:
         const uint16_t index = which == 0 ? m_LightmapIndex : m_LightmapIndexDynamic;
         return index == kNoLightmapIndex ? -1 : int(index);
     }
+    // Either index below 65534 (65534 and 65535 both mean not lightmapped).
+    bool HasAnyLightmap() const { return m_LightmapIndex < 0xFFFE || m_LightmapIndexDynamic < 0xFFFE; }
     // -1 and out-of-range values store "not lightmapped"; out-of-range values other than -1 are logged.
     void SetLightmapIndexInt(int value, int which = 0);
     const Vector4f& GetLightmapST(int which = 0) const { return which == 0 ? m_LightmapST : m_LightmapSTDynamic; }
     void SetLightmapST(const Vector4f& scaleOffset, int which = 0);
 
 protected:
-    Vector4f m_LightmapST;         // scale x, y, offset x, y
-    Vector4f m_LightmapSTDynamic;  // the same for the realtime lightmap
+    // What the render loops read of every renderer they draw comes first, in the 64 bytes the vtable pointer
+    // starts: a loop visiting renderers in sorted order then waits for one cache line of this part, not three.
+    // The transform information, which the cull copies once per frame, and the lightmap scale-offsets follow.
     uint16_t m_LightmapIndex;
     uint16_t m_LightmapIndexDynamic;
     uint8_t m_RendererType;
     uint8_t m_CastShadows;  // 0 none; 3 casts but the camera does not draw it
     uint8_t m_ReceiveShadows;
     uint8_t m_IsVisibleInScene;
-    int32_t m_ReflectionProbeUsage;
     uint8_t m_TransformDirty;
     uint8_t m_BoundsDirty;
-    TransformInfo m_TransformInfo;
+    int32_t m_ReflectionProbeUsage;
     MaterialPropertyBlock* m_CustomProperties;  // owned: freed with the renderer
     uint32_t m_SortKey;
     int32_t m_LightProbeUsage;  // 0 off, 1 on, 2 the second probe mode
     int32_t m_LightProbeSearchHint;
     PPtr<Transform> m_ProbeAnchor;
+    Vector4f m_LightmapST;         // scale x, y, offset x, y
+    Vector4f m_LightmapSTDynamic;  // the same for the realtime lightmap
+    TransformInfo m_TransformInfo;
 };

@@ -15,6 +15,10 @@ IntermediateRendererMeshHooks s_MeshHooks;
 
 // One pool per concrete class; each block holds one renderer. Bubbles of 64 KiB.
 constexpr uint32_t kPoolBubbleSize = 65536;
+// Blocks start on cache lines and span whole ones: a renderer's leading part, which the render loops read, is then
+// one line (a 248-byte block at any 8-byte offset would straddle five).
+constexpr uint32_t kCacheLine = 64;
+constexpr uint32_t BlockSizeOf(size_t size) { return uint32_t((size + kCacheLine - 1) / kCacheLine * kCacheLine); }
 FixedBlockPool* s_MeshPool = nullptr;
 FixedBlockPool* s_DistanceSortingPool = nullptr;
 
@@ -185,11 +189,11 @@ void CreateIntermediateRendererPools()
 {
     if (s_MeshPool != nullptr)
         return;
-    s_MeshPool = new FixedBlockPool(false, "MeshIntermediateRenderer", sizeof(MeshIntermediateRenderer),
-                                    kPoolBubbleSize, kMemRenderer, 16);
-    s_DistanceSortingPool =
-        new FixedBlockPool(false, "MeshIntermediateRendererWithDistanceSortingOrder",
-                           sizeof(MeshIntermediateRendererWithDistanceSortingOrder), kPoolBubbleSize, kMemRenderer, 16);
+    s_MeshPool = new FixedBlockPool(false, "MeshIntermediateRenderer", BlockSizeOf(sizeof(MeshIntermediateRenderer)),
+                                    kPoolBubbleSize, kMemRenderer, kCacheLine);
+    s_DistanceSortingPool = new FixedBlockPool(false, "MeshIntermediateRendererWithDistanceSortingOrder",
+                                               BlockSizeOf(sizeof(MeshIntermediateRendererWithDistanceSortingOrder)),
+                                               kPoolBubbleSize, kMemRenderer, kCacheLine);
 }
 
 void DestroyIntermediateRendererPools()

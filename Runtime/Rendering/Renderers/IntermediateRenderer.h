@@ -30,7 +30,9 @@ public:
     // The transform is fixed at creation.
     void UpdateTransformInfo() override {}
 
-    virtual Mesh* GetMesh() const { return nullptr; }
+    // The mesh drawn (null for renderers of other kinds, and once the mesh is destroyed). Not virtual: the batches
+    // ask it of every entry.
+    Mesh* GetMesh() const { return m_Mesh; }
     // The mesh drawn is being destroyed / its bounds changed; the mesh calls these through its user list.
     virtual void OnMeshDestroyed() {}
     virtual void OnMeshChanged() {}
@@ -46,6 +48,7 @@ protected:
     IntermediateRendererUserNode m_MeshUserNode;
     PPtr<Material> m_Material;
     int32_t m_Layer;
+    Mesh* m_Mesh = nullptr;
 };
 
 class MeshIntermediateRenderer : public IntermediateRenderer {
@@ -56,14 +59,12 @@ public:
     bool CanRenderBatch() override { return m_Mesh != nullptr; }
     void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels) override;
     int GetSubsetIndex(int) const override { return m_SubMeshIndex; }
-    Mesh* GetMesh() const override { return m_Mesh; }
     void OnMeshDestroyed() override { m_Mesh = nullptr; }
 
     // Links into the mesh's user list and takes its bounds; a sub-mesh index outside the mesh becomes 0.
     void SetMesh(Mesh* mesh, int subMeshIndex, AABB& localBounds);
 
 protected:
-    Mesh* m_Mesh = nullptr;  // null once destroyed
     int32_t m_SubMeshIndex = 0;
 };
 

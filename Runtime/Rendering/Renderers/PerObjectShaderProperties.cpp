@@ -68,13 +68,6 @@ void WriteCubemap(PerObjectPropertyTarget& target, FastPropertyName name, Textur
     target.GetPerObjectProperties().AppendTexture(name, kTexDimCUBE, uint64_t(uint32_t(cubemap)));
 }
 
-bool HasAnyLightmap(const BaseRenderer& renderer)
-{
-    // 65534 and 65535 (read as -1) both mean not lightmapped.
-    auto lightmapped = [](int index) { return index >= 0 && index < 65534; };
-    return lightmapped(renderer.GetLightmapIndexInt(0)) || lightmapped(renderer.GetLightmapIndexInt(1));
-}
-
 }  // namespace
 
 void LightProbeState::Init(PerObjectPropertyTarget& batchTarget, void* loopData)
@@ -166,9 +159,9 @@ void ResetLightmapScaleOffset(LightmapSTState& state)
     state.defaultsSet = true;
 }
 
-void SetupLightmapScaleOffset(LightmapSTState& state, const BaseRenderer& renderer, bool useDefaults)
+void WriteLightmapScaleOffset(LightmapSTState& state, const BaseRenderer& renderer, bool useDefaults)
 {
-    if (useDefaults || !HasAnyLightmap(renderer)) {
+    if (useDefaults || !renderer.HasAnyLightmap()) {
         if (!state.defaultsSet)
             ResetLightmapScaleOffset(state);
         return;
@@ -181,6 +174,6 @@ void SetupLightmapScaleOffset(LightmapSTState& state, const BaseRenderer& render
 
 void SetLightmapScaleOffsetOnDevice(GfxDevice& device, const BaseRenderer& renderer, bool useDefaults)
 {
-    const bool defaults = useDefaults || !HasAnyLightmap(renderer);
+    const bool defaults = useDefaults || !renderer.HasAnyLightmap();
     device.SetScaleOffsetVector(defaults ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST(0));
 }

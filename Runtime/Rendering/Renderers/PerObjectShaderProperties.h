@@ -5,9 +5,9 @@
 // (so that batched draws carry it), after flushing the loop's pending batch, which the change would break.
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Rendering/Renderers/BaseRenderer.h"
 #include "Runtime/Textures/TextureFormat.h"
 
-class BaseRenderer;
 class GfxDevice;
 class MaterialPropertyBlock;
 struct ShaderKeywordSet;
@@ -71,6 +71,13 @@ void SetupReflectionProbeProperties(PerObjectPropertyTarget& target, const Refle
 // Both scale-offsets to (1, 1, 0, 0).
 void ResetLightmapScaleOffset(LightmapSTState& state);
 // The renderer's scale-offsets, or the defaults (written once in a row) without any lightmap or when asked.
-void SetupLightmapScaleOffset(LightmapSTState& state, const BaseRenderer& renderer, bool useDefaults);
+void WriteLightmapScaleOffset(LightmapSTState& state, const BaseRenderer& renderer, bool useDefaults);
+// The same, inline: the render loops call it per draw, and most draws find the defaults written already.
+inline void SetupLightmapScaleOffset(LightmapSTState& state, const BaseRenderer& renderer, bool useDefaults)
+{
+    if (state.defaultsSet && (useDefaults || !renderer.HasAnyLightmap()))
+        return;
+    WriteLightmapScaleOffset(state, renderer, useDefaults);
+}
 // The fixed-function path's variant: the device's scale-offset vector only.
 void SetLightmapScaleOffsetOnDevice(GfxDevice& device, const BaseRenderer& renderer, bool useDefaults);

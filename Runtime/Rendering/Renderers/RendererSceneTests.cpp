@@ -216,3 +216,36 @@ TEST_F(RendererSceneTest, CameraCullReportsVisibilityAndAsksWillRenderObjectUnde
     EXPECT_FALSE(Scene().IsPreventingAddRemove());
     EXPECT_FALSE(other.IsVisibleInScene());
 }
+
+// A will-render handler may move any renderer, also one whose entry the cull had filled before the handlers ran:
+// every entry holds the transform its renderer has once they ran.
+TEST_F(RendererSceneTest, EntriesHoldTheTransformsTheWillRenderHandlersLeave)
+{
+    TestRenderer& moved = MakeRenderer("moved", Vector3f(0, 0, 5));
+    TestRenderer& mover = MakeRenderer("mover", Vector3f(0, 0, 6));
+    ListenerOf(mover).m_WantsWillRender = true;
+    mover.GetGameObject().UpdateMessageMask();
+    Renderer::UpdatePendingRenderers();
+    ListenerOf(mover).m_Action = [&](const std::string& message) {
+        if (message == "willrender mover")
+            moved.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(3, 0, 5));
+    };
+
+    CullResults results;
+    const Plane planes[6] = {{Vector3f(1, 0, 0), 10},  {Vector3f(-1, 0, 0), 10}, {Vector3f(0, 1, 0), 10},
+                             {Vector3f(0, -1, 0), 10}, {Vector3f(0, 0, 1), 0},   {Vector3f(0, 0, -1), 100}};
+    SetCullingPlanes(results.parameters, planes, 6);
+    Scene().RecalculateDirtyBounds();
+    ASSERT_FALSE(moved.IsTransformDirty());
+    SetSceneRendererLists(results.parameters, nullptr);
+    InitCullingOutput(results);
+    CullScene(results);
+
+    ASSERT_EQ(results.visibleRenderers.size(), 2u);
+    const VisibleRendererEntry& entry = results.visibleRenderers[0];
+    ASSERT_EQ(entry.renderer, static_cast<BaseRenderer*>(&moved));
+    EXPECT_EQ(entry.transformInfo.worldMatrix.Get(0, 3), 3.0f);
+    EXPECT_EQ(entry.transformInfo.worldAABB.m_Center.x, 3.0f);
+    EXPECT_FALSE(moved.IsTransformDirty());
+    EXPECT_EQ(results.visibleRenderers[1].transformInfo.worldAABB.m_Center.z, 6.0f);
+}

@@ -51,7 +51,23 @@ uint32_t LayersWithDistanceTest(const CullingParameters& parameters)
     return layers;
 }
 
-// The tests of one range, survivors written from the range's own start.
+// IsNodeCullable, kept inline for the culling loop.
+inline bool NodeCullable(const SceneNode& node, const CullingParameters& parameters)
+{
+    if ((uint32_t(parameters.cullingMask) & (1u << uint32_t(node.layer))) == 0 || node.renderer == nullptr ||
+        node.disabled != 0)
+        return false;
+    if (node.lodMask == 0)
+        return true;
+    if (parameters.lodDataSets == nullptr)
+        return false;
+    const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
+    return set.masks != nullptr && (node.lodMask & set.masks[node.lodGroup]) != 0;
+}
+
+// The tests of one range, survivors written from the range's own start. Each test is a pass over what the one
+// before kept (the tests do not depend on each other, so the survivors are the same as testing node by node):
+// the frustum pass then holds the planes in registers for the whole range.
 void CullRendererRange(const RendererCullingJob& job, JobRange& range)
 {
     const CullingParameters& parameters = *job.parameters;
@@ -60,18 +76,21 @@ void CullRendererRange(const RendererCullingJob& job, JobRange& range)
     int32_t* out = job.visible->indices + range.startIndex;
     const size_t end = range.startIndex + range.itemCount;
     int32_t count = 0;
-    const uint32_t distanceTested = LayersWithDistanceTest(parameters);
     for (size_t i = range.startIndex; i < end; ++i) {
-        const SceneNode& node = nodes[i];
-        if (!IsNodeCullable(node, parameters))
-            continue;
-        const AABB& box = bounds[i];
-        if (!IntersectAABBPlaneGroups(box, parameters.planeGroups, parameters.planeGroupCount))
-            continue;
-        if ((distanceTested & (1u << uint32_t(node.layer))) != 0 &&
-            !IsWithinLayerCullDistance(box, node.layer, parameters))
-            continue;
-        out[count++] = int32_t(i);
+        out[count] = int32_t(i);
+        count += NodeCullable(nodes[i], parameters) ? 1 : 0;
+    }
+    count = FilterAABBsByPlaneGroups(bounds, out, count, parameters.planeGroups, parameters.planeGroupCount, out);
+    if (const uint32_t distanceTested = LayersWithDistanceTest(parameters); distanceTested != 0) {
+        int32_t kept = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t i = out[k];
+            const int layer = nodes[i].layer;
+            if ((distanceTested & (1u << uint32_t(layer))) == 0 ||
+                IsWithinLayerCullDistance(bounds[i], layer, parameters))
+                out[kept++] = i;
+        }
+        count = kept;
     }
     if (job.parameters->customCull != nullptr) {
         IndexList slice;
@@ -105,21 +124,39 @@ void CombineRendererRangesJob(void* data)
     job.visible->size = int32_t(total);
 }
 
-void MergeVisibleRenderers(CullResults& results)
+// Answers whether some entry still needs its transform information (from a renderer with a dirty byte or a cull
+// callback, which may move it): the others have theirs copied here, in the same pass.
+bool MergeVisibleRenderers(CullResults& results)
 {
     const CullingParameters& parameters = results.parameters;
+    bool needsTransforms = false;
     for (int list = 0; list < kRendererListCount; ++list) {
         const IndexList& visible = results.output.visible[list];
         const SceneNode* nodes = parameters.renderers[list].nodes;
-        // Entries are written in place; their transform information is copied on the main thread afterwards.
+        // Entries are written in place.
         const size_t first = results.visibleRenderers.size();
         results.visibleRenderers.resize_uninitialized(first + size_t(visible.size));
         VisibleRendererEntry* entries = results.visibleRenderers.data() + first;
+        constexpr int32_t kPrefetchAhead = 4;
         for (int32_t i = 0; i < visible.size; ++i) {
+            // The renderers' transforms are read for the first time this frame: asked for ahead, the base part
+            // whole (its lines hold the dirty bytes and the transform information).
+            if (i + kPrefetchAhead < visible.size) {
+                const char* ahead = reinterpret_cast<const char*>(nodes[visible.indices[i + kPrefetchAhead]].renderer);
+                for (size_t line = 0; line < sizeof(BaseRenderer); line += 64)
+                    __builtin_prefetch(ahead + line);
+            }
             const SceneNode& node = nodes[visible.indices[i]];
-            if (node.needsCullCallback != 0)
-                results.cullCallbackRenderers.push_back(node.renderer);
             VisibleRendererEntry& entry = entries[i];
+            const BaseRenderer& renderer = *node.renderer;
+            if (node.needsCullCallback != 0) {
+                results.cullCallbackRenderers.push_back(node.renderer);
+                needsTransforms = true;
+            } else if (renderer.IsTransformDirty() || renderer.IsBoundsDirty()) {
+                needsTransforms = true;
+            } else {
+                entry.transformInfo = renderer.GetTransformInfo();
+            }
             entry.renderer = node.renderer;
             entry.lodFade = 0.0f;
             if (node.lodMask != 0 && parameters.lodDataSets != nullptr) {
@@ -130,6 +167,7 @@ void MergeVisibleRenderers(CullResults& results)
             entry.hasAdditionalLights = 0;
         }
     }
+    return needsTransforms;
 }
 
 // Returns whether any job was scheduled.
@@ -194,15 +232,7 @@ void SetSceneLightingHooks(const SceneLightingHooks& hooks) { InstallSeamTable(s
 
 bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
 {
-    if ((uint32_t(parameters.cullingMask) & (1u << uint32_t(node.layer))) == 0 || node.renderer == nullptr ||
-        node.disabled != 0)
-        return false;
-    if (node.lodMask == 0)
-        return true;
-    if (parameters.lodDataSets == nullptr)
-        return false;
-    const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
-    return set.masks != nullptr && (node.lodMask & set.masks[node.lodGroup]) != 0;
+    return NodeCullable(node, parameters);
 }
 
 bool IsWithinLayerCullDistance(const AABB& bounds, int layer, const CullingParameters& parameters)
@@ -295,15 +325,18 @@ void CullScene(CullResults& results)
     GetGlobalCallbacks().afterCulling.Invoke(static_cast<CullingParameters&>(parameters), results.output);
     // The merge runs here rather than as a job depending on the culling jobs: the hand-over to a worker cost
     // more than the merge itself (twice the plain loop's time against 1.3 times, 10,000 renderers).
-    MergeVisibleRenderers(results);
+    const bool needsTransforms = MergeVisibleRenderers(results);
     SendWillRenderObject(results);
-    for (VisibleRendererEntry& entry : results.visibleRenderers) {
-        BaseRenderer& renderer = *entry.renderer;
-        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty()) {
-            renderer.UpdateTransformInfo();
-            renderer.ClearDirtyBytes();
+    // After the callbacks, which may move renderers: every entry then takes its renderer's fresh transform.
+    if (needsTransforms) {
+        for (VisibleRendererEntry& entry : results.visibleRenderers) {
+            BaseRenderer& renderer = *entry.renderer;
+            if (renderer.IsTransformDirty() || renderer.IsBoundsDirty()) {
+                renderer.UpdateTransformInfo();
+                renderer.ClearDirtyBytes();
+            }
+            entry.transformInfo = renderer.GetTransformInfo();
         }
-        entry.transformInfo = renderer.GetTransformInfo();
     }
     if (parameters.cullLights && !results.visibleRenderers.empty() && results.activeLights.GetTotalCount() != 0)
         s_LightingHooks.scheduleObjectLights(results);
