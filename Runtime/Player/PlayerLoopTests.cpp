@@ -330,12 +330,7 @@ protected:
 
     static void DeleteGameObject(Vexil::GameObject* gameObject)
     {
-        while (gameObject->GetComponentCount() > 0) {
-            Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-            gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-            DeleteObject(component);
-        }
-        DeleteObject(gameObject);
+        ObjectTest::DeleteGameObjectWithComponents(*gameObject);
     }
 
     // Runs frames until the time manager's first-frame and restart steps are behind, then clears the trace.

@@ -59,14 +59,8 @@ protected:
         s_Assets.clear();
         SetBillboardAssetHooks({});
         // The fixture deletes what it made one object at a time; a camera's game object goes with its components.
-        for (Vexil::GameObject* gameObject : m_CameraObjects) {
-            while (gameObject->GetComponentCount() > 0) {
-                Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-                gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-                DeleteObject(component);
-            }
-            DeleteObject(gameObject);
-        }
+        for (Vexil::GameObject* gameObject : m_CameraObjects)
+            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
         Fixture::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
@@ -44,14 +45,8 @@ protected:
     }
     void TearDown() override
     {
-        for (Vexil::GameObject* gameObject : m_Made) {
-            while (gameObject->GetComponentCount() > 0) {
-                Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-                gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-                DeleteObject(component);
-            }
-            DeleteObject(gameObject);
-        }
+        for (Vexil::GameObject* gameObject : m_Made)
+            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
         RunClassCleanupCallbacks();
         CleanupObjectEventPool();
         CleanupObjectSystem();

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/Camera.h"
@@ -99,14 +100,8 @@ protected:
         if (m_Ready) {
             SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
             GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-            for (Vexil::GameObject* gameObject : m_Made) {
-                while (gameObject->GetComponentCount() > 0) {
-                    Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-                    gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-                    DeleteObject(component);
-                }
-                DeleteObject(gameObject);
-            }
+            for (Vexil::GameObject* gameObject : m_Made)
+                ObjectTest::DeleteGameObjectWithComponents(*gameObject);
             MaterialTest::DeleteAllObjects();
             RunClassCleanupCallbacks();
             CleanupObjectEventPool();

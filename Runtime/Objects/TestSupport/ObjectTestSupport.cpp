@@ -1,6 +1,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
@@ -54,6 +55,16 @@ void RegisterTestClasses()
     SetClassLifecycleCallbacks(kTestDerivedThingClassID, &TestDerivedThing::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(kTestAbstractThingClassID, &TestAbstractThing::RegisterClass, nullptr, nullptr, nullptr);
     InitializeClassRegistry();
+}
+
+void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject)
+{
+    while (gameObject.GetComponentCount() > 0) {
+        Vexil::Component* component = &gameObject.GetComponentAtIndex(gameObject.GetComponentCount() - 1);
+        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
+        DeleteObject(component);
+    }
+    DeleteObject(&gameObject);
 }
 
 DelayedCallManager* CreateTestDelayedCallManager()

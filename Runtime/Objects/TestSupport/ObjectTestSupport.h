@@ -14,6 +14,9 @@
 
 class TypeTree;
 class DelayedCallManager;
+namespace Vexil {
+class GameObject;
+}
 
 namespace ObjectTest {
 
@@ -71,6 +74,10 @@ void RegisterTestClasses();
 // Registers the delayed-call manager's class with the test classes and makes the manager the running engine's
 // (delete it with DeleteObject).
 DelayedCallManager* CreateTestDelayedCallManager();
+
+// Deletes a game object made by hand and its components, last first (each removed from it before it goes),
+// for tests that build objects without the destruction the scene graph does.
+void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject);
 
 // A fresh object system per test: registry, map, event pool, default seams; everything torn down after.
 class ObjectSystemTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
@@ -157,14 +158,8 @@ protected:
         m_Renderers.clear();
         s_OverlayCamera = nullptr;
         m_Quads.clear();
-        for (Vexil::GameObject* gameObject : m_Made) {
-            while (gameObject->GetComponentCount() > 0) {
-                Vexil::Component* component = &gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
-                gameObject->RemoveComponentAtIndex(gameObject->GetComponentCount() - 1);
-                DeleteObject(component);
-            }
-            DeleteObject(gameObject);
-        }
+        for (Vexil::GameObject* gameObject : m_Made)
+            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
         for (RenderingCommandBuffer* buffer : m_Buffers)
             buffer->Release();
         MaterialTest::DeleteAllObjects();
