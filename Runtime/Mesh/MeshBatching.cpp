@@ -223,6 +223,24 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
         UInt32 indexTotal = headRange.indexCount;
         bool oneMesh = true;  // every entry of the batch draws the head's mesh
         if (qualifies) {
+            // Intermediate renderers drawing the head's sub-mesh again (sprites, particles) join on what their
+            // entries say and their mesh alone: the checks below hold for them as for the head. The first other
+            // entry goes on to those checks.
+            if (head.renderer->GetRendererType() == kRendererIntermediate) {
+                const UInt32 indices = headRange.indexCount + (strip ? 3 : 0);
+                for (; end < group.count; ++end) {
+                    const BatchEntry& next = group.entries[end];
+                    if ((next.transformType & kTransformOddNegativeScale) != 0 ||
+                        next.subMeshIndex != head.subMeshIndex ||
+                        next.renderer->GetRendererType() != kRendererIntermediate ||
+                        static_cast<const IntermediateRenderer*>(next.renderer)->GetMesh() != source.mesh ||
+                        vertexTotal + headVertices >= kDynamicBatchMaxVertices ||
+                        indexTotal + indices > kDynamicBatchMaxIndices)
+                        break;
+                    vertexTotal += headVertices;
+                    indexTotal += indices;
+                }
+            }
             const VertexData& headData = source.mesh->GetVertexData();
             for (; end < group.count; ++end) {
                 const BatchEntry& next = group.entries[end];

@@ -406,29 +406,6 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
     items.resize_uninitialized(count);
 }
 
-// Sorted items visit their records, entries and renderers in an order the hardware cannot foresee: each is asked
-// for ahead of its item, a step further along that chain the nearer the item comes, so that the loads the draw
-// makes find them in the cache. Of the renderer: its leading part and the start of its subclass's own fields.
-void PrefetchAhead(const RenderObjectRecord* records, const ForwardPassItem* items, size_t k, size_t count)
-{
-    constexpr size_t kRecordAhead = 24, kEntryAhead = 16, kRendererAhead = 8;
-    if (k + kRecordAhead < count)
-        __builtin_prefetch(&records[ForwardItemRecord(items[k + kRecordAhead])]);
-    if (k + kEntryAhead < count) {
-        const char* entry =
-            reinterpret_cast<const char*>(records[ForwardItemRecord(items[k + kEntryAhead])].visibleEntry);
-        __builtin_prefetch(entry);
-        __builtin_prefetch(entry + 64);
-        __builtin_prefetch(entry + 128);
-    }
-    if (k + kRendererAhead < count) {
-        const char* renderer =
-            reinterpret_cast<const char*>(records[ForwardItemRecord(items[k + kRendererAhead])].visibleEntry->renderer);
-        __builtin_prefetch(renderer);
-        __builtin_prefetch(renderer + sizeof(BaseRenderer));
-    }
-}
-
 }  // namespace
 
 void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items)
@@ -468,7 +445,6 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     const size_t itemCount = items.size();
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
-        PrefetchAhead(records.data(), itemData, k, itemCount);
         RenderObjectRecord& record = records[ForwardItemRecord(item)];
         if (record.queue > currentQueue) {
             batcher.Flush();
@@ -480,21 +456,21 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         BaseRenderer& renderer = *entry.renderer;
         const uint32_t passType = ForwardItemPassType(item);
         const uint32_t passIndex = ForwardItemPassIndex(item);
-        const int subShader = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        const PassDrawState state = MakePassDrawState(record, passType, passIndex);
         const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
-        if (passType != Tessary::kLightModeForwardAdd && havePrevious && state == previous) {
+        if (passType != Tessary::kLightModeForwardAdd && havePrevious &&
+            HasPassDrawState(previous, record, passType, passIndex)) {
             if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
                 batcher.Flush();
         } else {
             batcher.Flush();
-            previous = state;
+            previous = MakePassDrawState(record, passType, passIndex);
             havePrevious = true;
             // Equal states share the shader and the fade, so the answer holds until the state changes.
             batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
             ApplyLODFade(device, entry.lodFade);
             device.SetWorldMatrixAndType(identity, 0);
-            applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShader);
+            applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals,
+                                                         record.subShaderIndexAndFlags & kNoSubShaderChosen);
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
         if (applied == nullptr)

@@ -361,14 +361,18 @@ TEST_F(ForwardRenderLoopTest, BatchesEqualDrawsIntoOneDynamicBatch)
     struct Case {
         const char* name;
         int count;
-        int bigAt;       // -1: none
-        int mirroredAt;  // -1: none
+        int bigAt;         // -1: none
+        int mirroredAt;    // -1: none
+        int subMeshOneAt;  // -1: none; the quad's one sub-mesh under another index (it clamps to the same)
         size_t draws;
+        UInt32 firstIndices;  // of the first draw
     };
     const Case cases[] = {
-        {"500 quads", 500, -1, -1, 1},
-        {"a 301-vertex mesh in the middle", 500, 250, -1, 3},
-        {"a mirrored quad in the middle", 500, -1, 250, 3},
+        {"500 quads", 500, -1, -1, -1, 1, 3000},
+        {"a 301-vertex mesh in the middle", 500, 250, -1, -1, 3, 1500},
+        {"a mirrored quad in the middle", 500, -1, 250, -1, 3, 1500},
+        {"sub-mesh index 1 in the middle", 500, -1, -1, 250, 1, 3000},
+        {"6000 quads, past the indices of one batch", 6000, -1, -1, -1, 2, 5333 * 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,14 +393,14 @@ TEST_F(ForwardRenderLoopTest, BatchesEqualDrawsIntoOneDynamicBatch)
         m_Device->ClearRecord();
         {
             DrawBatcher batcher;
-            for (VisibleRendererEntry& entry : entries)
-                batcher.Add(*entry.renderer, entry, 0, pass);
+            for (size_t i = 0; i < entries.size(); ++i)
+                batcher.Add(*entries[i].renderer, entries[i], int(i) == c.subMeshOneAt ? 1 : 0, pass);
             batcher.Flush();
         }
         ASSERT_EQ(m_Device->draws.size(), c.draws);
+        EXPECT_EQ(m_Device->draws[0].ranges[0].indexCount, c.firstIndices);
         if (c.draws == 1) {
             EXPECT_EQ(m_Device->draws[0].ranges[0].vertexCount, 2000u);
-            EXPECT_EQ(m_Device->draws[0].ranges[0].indexCount, 3000u);
         }
     }
 }

@@ -41,6 +41,20 @@ inline PassDrawState MakePassDrawState(const RenderObjectRecord& record, uint32_
     return state;
 }
 
+// MakePassDrawState(record, passType, passIndex) == state, without making the state: the loops ask it of every
+// draw, and make the state only when it differs.
+inline bool HasPassDrawState(const PassDrawState& state, const RenderObjectRecord& record, uint32_t passType,
+                             uint32_t passIndex)
+{
+    const VisibleRendererEntry& entry = *record.visibleEntry;
+    const MaterialPropertyBlock* custom = entry.renderer->GetCustomProperties();
+    return state.material == record.material && state.shader == record.shader &&
+           state.propertiesHash == (custom != nullptr ? custom->GetHash() : 0) &&
+           state.subShaderAndFlags == record.subShaderIndexAndFlags && state.lodFade == entry.lodFade &&
+           state.lightmapIndices == record.lightmapIndices && state.passType == passType &&
+           state.passIndex == passIndex;
+}
+
 // The opening of a pass over one list: the camera's view, the first geometry's target and clear, and the list's
 // opening command buffers (10 opaque, 16 transparent). Answers the global properties to draw with; without them it
 // runs the closing buffers (11, 17) and answers null, and the list draws nothing.

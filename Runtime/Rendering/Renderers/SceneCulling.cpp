@@ -137,15 +137,7 @@ bool MergeVisibleRenderers(CullResults& results)
         const size_t first = results.visibleRenderers.size();
         results.visibleRenderers.resize_uninitialized(first + size_t(visible.size));
         VisibleRendererEntry* entries = results.visibleRenderers.data() + first;
-        constexpr int32_t kPrefetchAhead = 4;
         for (int32_t i = 0; i < visible.size; ++i) {
-            // The renderers' transforms are read for the first time this frame: asked for ahead, the base part
-            // whole (its lines hold the dirty bytes and the transform information).
-            if (i + kPrefetchAhead < visible.size) {
-                const char* ahead = reinterpret_cast<const char*>(nodes[visible.indices[i + kPrefetchAhead]].renderer);
-                for (size_t line = 0; line < sizeof(BaseRenderer); line += 64)
-                    __builtin_prefetch(ahead + line);
-            }
             const SceneNode& node = nodes[visible.indices[i]];
             VisibleRendererEntry& entry = entries[i];
             const BaseRenderer& renderer = *node.renderer;
