@@ -363,13 +363,16 @@ int FilterAABBsByPlaneGroups(const AABB* boxes, const int32_t* indices, int coun
     // A camera's six planes: both groups stay in registers for the whole list.
     const LoadedPlaneGroup g0 = LoadPlaneGroup(groups[0]);
     const LoadedPlaneGroup g1 = LoadPlaneGroup(groups[1]);
+    static_assert(sizeof(AABB) == 24, "centre x, y, z, then extent x, y, z");
     for (int i = 0; i < count; ++i) {
         const int32_t index = indices[i];
-        const AABB& box = boxes[index];
-        const __m128 cx = _mm_set1_ps(box.m_Center.x), cy = _mm_set1_ps(box.m_Center.y);
-        const __m128 cz = _mm_set1_ps(box.m_Center.z);
-        const __m128 ex = _mm_set1_ps(box.m_Extent.x), ey = _mm_set1_ps(box.m_Extent.y);
-        const __m128 ez = _mm_set1_ps(box.m_Extent.z);
+        // The box in two loads, its six values then spread over the lanes.
+        const float* box = &boxes[index].m_Center.x;
+        const __m128 first = _mm_loadu_ps(box);  // centre x, y, z, extent x
+        const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));  // extent y, z
+        const __m128 cx = _mm_shuffle_ps(first, first, 0x00), cy = _mm_shuffle_ps(first, first, 0x55);
+        const __m128 cz = _mm_shuffle_ps(first, first, 0xAA), ex = _mm_shuffle_ps(first, first, 0xFF);
+        const __m128 ey = _mm_shuffle_ps(rest, rest, 0x00), ez = _mm_shuffle_ps(rest, rest, 0x55);
         const __m128 behind =
             _mm_or_ps(BehindLanes(g0, cx, cy, cz, ex, ey, ez), BehindLanes(g1, cx, cy, cz, ex, ey, ez));
         out[kept] = index;

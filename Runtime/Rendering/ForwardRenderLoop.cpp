@@ -134,11 +134,13 @@ bool IsForwardPassEnabled(bool softVegetation, bool requiresSoftVegetation, int 
 
 namespace {
 
-// A float's bits as an unsigned key of the same order (the two zeros alike).
+// A float's bits as an unsigned key of the same order (the two zeros alike): negative values have all their bits
+// flipped, others the sign bit set. Without branches, as the sorts ask it of every item.
 uint32_t OrderedFloatBits(float value)
 {
-    const uint32_t bits = value == 0.0f ? 0u : FloatBits(value);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    const uint32_t raw = FloatBits(value);
+    const uint32_t bits = (raw << 1) == 0 ? 0u : raw;  // +0 and -0
+    return bits ^ (uint32_t(int32_t(bits) >> 31) | 0x80000000u);
 }
 
 uint32_t OrderedInt(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
@@ -363,6 +365,10 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
             lightmapped == lastLightmapped) {
             record.subShaderIndexAndFlags =
                 uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
+            if (wordCount == 1) {  // one pass, the usual case
+                append((ForwardPassItem(words[0]) << 32) | ForwardPassItem(r));
+                continue;
+            }
             for (size_t w = 0; w < wordCount; ++w)
                 append((ForwardPassItem(words[w]) << 32) | ForwardPassItem(r));
             continue;
@@ -441,11 +447,13 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     const ShaderChannelAssignment* applied = nullptr;
     RenderableQueueWalk renderables(loop);
     int currentQueue = loop.GetQueueMin();
+    // In locals: the batch entries' stores could otherwise be taken to move the arrays.
     const ForwardPassItem* const itemData = items.data();
     const size_t itemCount = items.size();
+    RenderObjectRecord* const recordData = records.data();
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
-        RenderObjectRecord& record = records[ForwardItemRecord(item)];
+        RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
         if (record.queue > currentQueue) {
             batcher.Flush();
             if (renderables.CallUpTo(record.queue))
