@@ -154,7 +154,7 @@ TEST_F(GameKitTest, ShutdownRunsWhatIsDueAndLeavesNoThread)
     EXPECT_EQ(ThreadCount(), before + 1);
     Sim::Shutdown();
     EXPECT_TRUE(ran);
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(iOS::Testing::ThreadCountOnceAtMost(before), before);
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST_F(MovieReaderTest, ACancelOrTheReadersEndMidStreamStopsItsDecodingAndKeepsT
         }
         EXPECT_EQ(m_Output->CopyNextSampleBuffer(), nullptr);
         m_Asset = nullptr;
-        EXPECT_LE(Testing::ThreadCount(), threadsBefore) << "no decoding thread is left";
+        EXPECT_LE(Testing::ThreadCountOnceAtMost(threadsBefore), threadsBefore) << "no decoding thread is left";
         for (size_t i = 0; i < taken.size(); ++i) {
             ExpectSample(taken[i], i);
             CFRelease(taken[i]);

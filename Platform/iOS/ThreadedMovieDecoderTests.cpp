@@ -173,7 +173,8 @@ TEST_F(ThreadedMovieDecoderTest, StopsWhileDecodingOrWaitingOnAFullRingAndLeaves
         if (c.waitFull)
             decoder->WaitUntilAhead();
         decoder.reset();
-        EXPECT_LE(Testing::ThreadCount(), threadsBefore) << "the decoding thread and FFmpeg's are gone";
+        EXPECT_LE(Testing::ThreadCountOnceAtMost(threadsBefore), threadsBefore)
+            << "the decoding thread and FFmpeg's are gone";
         for (size_t i = 0; i < held.size() && i < movie.frames.size(); ++i)
             ExpectFrame(*held[i], i);
     }

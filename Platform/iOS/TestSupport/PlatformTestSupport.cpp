@@ -3,7 +3,9 @@
 #include "Platform/iOS/NotificationCenter.h"
 #include "Platform/iOS/RunLoop.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace iOS::Testing {
 
@@ -30,12 +32,28 @@ void LogRecorder::Clear() { g_Logged.clear(); }
 
 int ThreadCount()
 {
+    static const bool s_Started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)s_Started;
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("Threads:", 0) == 0)
             return std::stoi(line.substr(8));
     return -1;
+}
+
+int ThreadCountOnceAtMost(int atMost)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int count = ThreadCount();
+    while (count > atMost && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
 }
 
 std::vector<int>& ExitStatuses()

@@ -19,8 +19,13 @@ public:
     void Clear();
 };
 
-// The threads the process has now (from /proc/self/status); -1 when it cannot be read.
+// The threads the process has now (from /proc/self/status); -1 when it cannot be read. The first call starts and
+// joins a thread first, so that a sanitizer's own thread, which starts with the process's first thread, is on
+// both sides of a comparison.
 int ThreadCount();
+// The thread count once it is at most `atMost`, or as it stands after five seconds: a joined thread can still be
+// counted for a moment, since the kernel wakes its joiner before it takes the thread off the process's count.
+int ThreadCountOnceAtMost(int atMost);
 
 // The exit statuses ExitProcess was called with since the last reset.
 std::vector<int>& ExitStatuses();
