@@ -58,6 +58,19 @@ int QueueOf(const Vexil::Material& material, Shader& materialShader, Shader* rep
     return parsed != nullptr ? parsed->renderQueue : 2000;
 }
 
+// The material a slot draws with (the default one when the slot's is gone) and its shader; null when either is
+// missing, and the slot draws nothing.
+Vexil::Material* SlotMaterial(int instanceID, Shader*& shader)
+{
+    Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(instanceID);
+    if (material == nullptr)
+        material = GetDefaultMaterial();
+    if (material == nullptr)
+        return nullptr;
+    shader = material->GetShaderOrError();
+    return shader != nullptr ? material : nullptr;
+}
+
 uint32_t LightmapIndicesOf(const BaseRenderer& renderer)
 {
     auto half = [&](int which) {
@@ -157,13 +170,9 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
         const int materialID = Ask::MaterialID(renderer, slot);
         if (!resolved.valid || materialID != resolved.instanceID) {
             resolved.valid = false;
-            Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
+            Shader* materialShader = nullptr;
+            Vexil::Material* material = SlotMaterial(materialID, materialShader);
             if (material == nullptr)
-                material = GetDefaultMaterial();
-            if (material == nullptr)
-                continue;
-            Shader* materialShader = material->GetShaderOrError();
-            if (materialShader == nullptr)
                 continue;
             Shader* replacement = lists.replacement;
             int subShader = -1;
@@ -526,14 +535,9 @@ void RenderReplacementPass(const Camera& camera, const dynamic_array<VisibleRend
                             worldToCamera.Get(2, 2) * c.z + worldToCamera.Get(2, 3);
         const uint32_t staticKey = uint32_t(renderer.GetStaticBatchIndex());
         for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot) {
-            Vexil::Material* material =
-                PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(slot).GetInstanceID());
+            Shader* materialShader = nullptr;
+            Vexil::Material* material = SlotMaterial(renderer.GetMaterial(slot).GetInstanceID(), materialShader);
             if (material == nullptr)
-                material = GetDefaultMaterial();
-            if (material == nullptr)
-                continue;
-            Shader* materialShader = material->GetShaderOrError();
-            if (materialShader == nullptr)
                 continue;
             const int subShader = ReplacementSubShaderIndex(*materialShader, &replacement, tagID);
             if (subShader < 0)
