@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Renderers/BatchGroup.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -35,20 +36,24 @@ enum : uint16_t {
 };
 
 struct RenderObjectRecord {
+    // The keys the transparent sort compares before the distance come first, without a gap, so that a list
+    // alike in all of them is told by comparing these bytes (kRecordSortKeyBytes) alone.
     Vexil::Material* material;
-    int16_t queue;
-    uint16_t subsetIndex;
-    uint16_t subShaderIndexAndFlags;  // low 15 bits the subshader (0x7FFF: the shader's choice), bit 15 mirrored
-    uint16_t materialIndex;
+    Shader* shader;
+    uint32_t rendererSortKey;
     uint32_t lightmapIndices;  // baked in the low half, realtime in the high half
     int32_t staticBatchKey;
-    float sortDistance;  // larger is nearer
-    float viewDepth;     // in front of the camera, positive
-    const VisibleRendererEntry* visibleEntry;
-    Shader* shader;
+    int16_t queue;
     uint16_t sortingGroupKey;
-    uint32_t rendererSortKey;
+    uint16_t materialIndex;
+    uint16_t subsetIndex;
+    uint16_t subShaderIndexAndFlags;  // low 15 bits the subshader (0x7FFF: the shader's choice), bit 15 mirrored
+    float sortDistance;               // larger is nearer
+    float viewDepth;                  // in front of the camera, positive
+    const VisibleRendererEntry* visibleEntry;
 };
+constexpr size_t kRecordSortKeyBytes = offsetof(RenderObjectRecord, subsetIndex);
+static_assert(kRecordSortKeyBytes == 34, "material, shader, sort key, lightmaps, static batch, queue, group, slot");
 
 // What the records take from the camera.
 struct RecordFrame {

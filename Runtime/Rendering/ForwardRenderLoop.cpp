@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <utility>
 
 namespace {
@@ -242,12 +243,18 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
     dynamic_array<PackedItem> packed;
     packed.resize_uninitialized(count);
     uint32_t allSet = ~0u, anySet = 0;
+    const __m128i head0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head));
+    const __m128i head1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head) + 1);
+    static_assert(kRecordSortKeyBytes == 34);
     for (size_t i = 0; i < count; ++i) {
         const RenderObjectRecord& r = records[ForwardItemRecord(items[i])];
-        if (r.rendererSortKey != head.rendererSortKey || r.queue != head.queue ||
-            r.sortingGroupKey != head.sortingGroupKey || r.materialIndex != head.materialIndex ||
-            r.lightmapIndices != head.lightmapIndices || r.staticBatchKey != head.staticBatchKey ||
-            r.shader != head.shader || r.material != head.material || (PassWord(items[i]) & kKeyedPassBits) != headPass)
+        // The keys before the distance, compared as the record's leading bytes: 32 in two vector compares, then
+        // the material slot.
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r)), head0),
+                          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r) + 1), head1));
+        if (_mm_movemask_epi8(same) != 0xFFFF || r.materialIndex != head.materialIndex ||
+            (PassWord(items[i]) & kKeyedPassBits) != headPass)
             return false;
         const uint32_t bits = OrderedFloatBits(r.sortDistance);
         allSet &= bits;
