@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
 #include <utility>
@@ -245,7 +246,8 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
     uint32_t allSet = ~0u, anySet = 0;
     const __m128i head0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head));
     const __m128i head1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head) + 1);
-    static_assert(kRecordSortKeyBytes == 34);
+    static_assert(kRecordSortKeyBytes == 34 && offsetof(RenderObjectRecord, materialIndex) == 32,
+                  "two vectors of keys, then the material slot");
     for (size_t i = 0; i < count; ++i) {
         const RenderObjectRecord& r = records[ForwardItemRecord(items[i])];
         // The keys before the distance, compared as the record's leading bytes: 32 in two vector compares, then

@@ -137,15 +137,7 @@ bool MergeVisibleRenderers(CullResults& results)
         const size_t first = results.visibleRenderers.size();
         results.visibleRenderers.resize_uninitialized(first + size_t(visible.size));
         VisibleRendererEntry* entries = results.visibleRenderers.data() + first;
-        constexpr int32_t kPrefetchAhead = 8;
         for (int32_t i = 0; i < visible.size; ++i) {
-            // The renderers are mostly out of the cache: each one's dirty bytes and transform information (its
-            // first four lines) are asked for a few entries ahead.
-            if (i + kPrefetchAhead < visible.size) {
-                const char* ahead = reinterpret_cast<const char*>(nodes[visible.indices[i + kPrefetchAhead]].renderer);
-                for (int line = 0; line < 4; ++line)
-                    __builtin_prefetch(ahead + 64 * line);
-            }
             const SceneNode& node = nodes[visible.indices[i]];
             VisibleRendererEntry& entry = entries[i];
             const BaseRenderer& renderer = *node.renderer;
