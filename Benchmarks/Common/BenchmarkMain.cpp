@@ -99,6 +99,16 @@ int RegisterBenchmarkThroughput(const char* benchmark, double minimumItemsPerSec
 
 int main(int argc, char** argv)
 {
+    // A ratio compares two benchmarks of one run, but on a shared machine the load changes within a run: run one
+    // after the other, a candidate may meet a busy minute its baseline did not. Repetitions taken in a shuffled
+    // order spread both over the same minutes. Given first, so that the same flag on the command line decides.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleave);
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    argc = count;
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
