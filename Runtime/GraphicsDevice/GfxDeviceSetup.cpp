@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GfxDeviceFrontHooks.h"
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/VertexLayout.h"
 #include "Runtime/Platform/iOS/EntryPointQueries.h"
 
 #include <pthread.h>
@@ -44,7 +45,13 @@ bool IsGfxDevice() { return s_Device != nullptr; }
 GfxDevice& GetGfxDevice() { return *s_Device; }
 GfxDevice* GetUncheckedGfxDevice() { return s_Device; }
 GfxDevice& GetRealGfxDevice() { return s_RealDevice != nullptr ? *s_RealDevice : *s_Device; }
-void SetGfxDevice(GfxDevice* device) { s_Device = device; }
+void SetGfxDevice(GfxDevice* device)
+{
+    // The interned layouts keep the declarations the installed device made: another device makes its own.
+    if (device != s_Device)
+        ForgetVertexLayoutDeclarations();
+    s_Device = device;
+}
 
 void SetRealGfxDevice(GfxDevice* device)
 {
@@ -123,5 +130,5 @@ void DestroyGfxDevice()
     if (device == nullptr)
         return;
     delete device;  // its destructor still sees itself installed, then it is gone
-    s_Device = nullptr;
+    SetGfxDevice(nullptr);
 }

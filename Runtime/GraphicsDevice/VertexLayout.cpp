@@ -194,6 +194,18 @@ VertexLayout& VertexLayoutRegistry::Intern(const ChannelInfoArray& channels)
     return result;
 }
 
+void VertexLayoutRegistry::ForgetDeclarations()
+{
+    for (auto& entry : m_Layouts)
+        entry.second->m_Declarations.clear();
+}
+
+void ForgetVertexLayoutDeclarations()
+{
+    if (s_Registry != nullptr)
+        s_Registry->ForgetDeclarations();
+}
+
 VertexLayout& VertexLayoutRegistry::InternDefault(UInt32 channelMask)
 {
     ChannelInfoArray channels;

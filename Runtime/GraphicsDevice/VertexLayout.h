@@ -82,6 +82,8 @@ public:
     // The default formats of the mask's channels in one stream.
     VertexLayout& InternDefault(UInt32 channelMask);
     size_t GetLayoutCount() const { return m_Layouts.size(); }
+    // The declarations are the device's and go with it: a device made later makes its own.
+    void ForgetDeclarations();
     static VertexDeclaration* CreateDeclaration(const VertexLayout& layout, UInt32 reducedChannels,
                                                 const VertexLayout* second);
 
@@ -95,3 +97,5 @@ private:
 
 // Made by an initialisation hook at start-up (or at the first call before it) and destroyed by its clean-up.
 VertexLayoutRegistry& GetVertexLayoutRegistry();
+// ForgetDeclarations on the registry, if there is one: called whenever the installed device changes.
+void ForgetVertexLayoutDeclarations();

@@ -67,6 +67,28 @@ TEST_F(VertexLayoutTest, DeclarationsAreCachedPerReducedRequestAndSecondLayout)
     EXPECT_EQ(positions.GetCachedDeclarationCount(), 3u);
 }
 
+// The process's layouts outlive devices: a declaration cached from one would be another's freed object.
+TEST_F(VertexLayoutTest, ADeviceInstalledLaterMakesItsOwnDeclarations)
+{
+    VertexLayout& layout = GetVertexLayoutRegistry().InternDefault(kPosition | kUv0);
+    VertexDeclaration* first = layout.GetVertexDeclaration(kPosition);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(layout.GetVertexDeclaration(kPosition), first);
+
+    RecordingGfxDevice other;
+    SetGfxDevice(&other);
+    EXPECT_EQ(layout.GetCachedDeclarationCount(), 0u);
+    VertexDeclaration* second = layout.GetVertexDeclaration(kPosition);
+    EXPECT_NE(second, first);  // the first device still holds its own
+    EXPECT_EQ(layout.GetVertexDeclaration(kPosition), second);
+
+    SetGfxDevice(&other);  // the same device again keeps them
+    EXPECT_EQ(layout.GetCachedDeclarationCount(), 1u);
+    SetGfxDevice(nullptr);
+    EXPECT_EQ(layout.GetCachedDeclarationCount(), 0u);
+    SetGfxDevice(&m_Device);
+}
+
 TEST_F(VertexLayoutTest, DrawRecordsNumberExtraStreamsAfterTheLayoutsOwn)
 {
     ChannelInfoArray split;

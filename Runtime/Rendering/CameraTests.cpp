@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Camera.h"
 
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
@@ -187,11 +188,16 @@ TEST_F(CameraTest_, LoadedValuesOutOfRangeAreCorrected)
 
 TEST_F(CameraTest_, DeferredFallsBackToForwardWhereItCannotRun)
 {
+    // The capabilities outlive a device an earlier test of the process made: this one offers no deferred path.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.renderPath3Usable = false;
     Camera& camera = MakeCamera("a");
     camera.SetRenderingPathSetting(kRenderPathDeferred);
-    EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathForward));  // the device offers no deferred path
+    EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathForward));
     camera.SetRenderingPathSetting(kRenderPathVertexLit);
     EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathVertexLit));
+    caps = saved;
 }
 
 TEST_F(CameraTest_, CopyFromLeavesHDRAndTheEnabledStateAlone)

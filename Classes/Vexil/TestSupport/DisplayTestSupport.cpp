@@ -304,6 +304,8 @@ void ShowMainDisplay(std::unique_ptr<iOS::Window>& window, std::unique_ptr<iOS::
     view->SetContentScaleFactor(screen->Scale());
     window->AddSubview(view.get());
     window->MakeKeyAndVisible();
+    // A manager an earlier test of the process made on first use would have no main display here.
+    DisplayManager::Destroy();
     DisplayManager::Initialize();
     DisplayManager::Instance().MainDisplay()->CreateWithWindowAndView(window.get(), view.get());
     DisplayManager::Instance().MainDisplay()->InitRendering();

@@ -135,10 +135,12 @@ void GL_APIENTRY DisableAttribute(GLuint index) { SetEnabled(index, 0); }
 template <class Entry>
 void Wrap(Entry& entry, Entry& underlying, Entry wrapper)
 {
-    if (entry == nullptr || entry == wrapper)
+    if (entry == wrapper)
         return;
+    // A table without the entry (an earlier API level) leaves no underlying call from a table loaded before.
     underlying = entry;
-    entry = wrapper;
+    if (entry != nullptr)
+        entry = wrapper;
 }
 
 }  // namespace

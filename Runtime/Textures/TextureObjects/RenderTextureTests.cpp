@@ -354,6 +354,7 @@ TEST_F(RenderTextureTest, AwakeningSanitisesTheDescription)
     cube->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(cube->GetHeight(), 128);
 
+    Caps().hasHalfRenderTextureFiltering = false;  // whatever a device earlier in the process offered
     RenderTexture* odd = MakeRT(100, 64, false);
     odd->GetSettings().m_WrapMode = kTexWrapRepeat;
     odd->SetColorFormat(kRTFormatARGBHalf);
