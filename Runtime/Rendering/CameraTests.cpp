@@ -188,16 +188,12 @@ TEST_F(CameraTest_, LoadedValuesOutOfRangeAreCorrected)
 
 TEST_F(CameraTest_, DeferredFallsBackToForwardWhereItCannotRun)
 {
-    // The capabilities outlive a device an earlier test of the process made: this one offers no deferred path.
-    GraphicsCaps& caps = GetGraphicsCaps();
-    const GraphicsCaps saved = caps;
-    caps.renderPath3Usable = false;
+    GetGraphicsCaps().renderPath3Usable = false;  // a device that offers no deferred path
     Camera& camera = MakeCamera("a");
     camera.SetRenderingPathSetting(kRenderPathDeferred);
     EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathForward));
     camera.SetRenderingPathSetting(kRenderPathVertexLit);
     EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathVertexLit));
-    caps = saved;
 }
 
 TEST_F(CameraTest_, CopyFromLeavesHDRAndTheEnabledStateAlone)

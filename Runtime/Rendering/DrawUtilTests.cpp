@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        GetGraphicsCaps() = m_SavedCaps;
         for (Mesh* mesh : m_Meshes)
             DeleteObject(mesh);
         CameraFixture::TearDown();
@@ -74,7 +73,6 @@ protected:
         return firsts;
     }
     std::unique_ptr<IndirectRecordingDevice> m_Device;
-    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
     ShaderChannelAssignment m_Channels;
     std::vector<Mesh*> m_Meshes;
 };

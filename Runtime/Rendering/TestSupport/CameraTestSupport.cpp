@@ -56,6 +56,7 @@ VEXIL_INSTANTIATE_TRANSFERS(CameraProbe)
 void CameraFixture::SetUp()
 {
     ObjectTest::ObjectSystemTest::SetUp();
+    m_SavedCaps = GetGraphicsCaps();
     g_Trace.clear();
     RegisterSceneGraphClassLifecycles();
     RegisterBehaviourClassLifecycle();
@@ -80,6 +81,7 @@ void CameraFixture::TearDown()
 {
     GetGlobalCallbacks().afterCulling.Unregister(&RecordCull);
     SetCameraRenderHooks({});
+    GetGraphicsCaps() = m_SavedCaps;
     BehaviourFixture::TearDown();
 }
 

@@ -2,6 +2,7 @@
 // A fixture for camera tests: the scene-graph classes, Behaviour, Camera and a probe component that answers
 // the camera messages registered, camera render hooks that record each cull and render by the camera's game
 // object name, and a 1024 x 768 window.
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/TestSupport/BehaviourTestSupport.h"
 #include "Runtime/Rendering/Camera.h"
 
@@ -47,6 +48,11 @@ protected:
     // Both walks, as the player's render step runs them.
     static void RenderFrame();
     static std::vector<std::string> TakeTrace();
+
+private:
+    // The device capabilities as the test found them (a device an earlier test of the process made may have
+    // set them), put back at its end: tests set the ones they rely on.
+    GraphicsCaps m_SavedCaps;
 };
 
 }  // namespace CameraTest
