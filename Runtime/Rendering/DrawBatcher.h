@@ -24,13 +24,47 @@ public:
     void Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
              const ShaderChannelAssignment& pass)
     {
-        if (&pass == m_CurrentPass && renderer.GetRendererType() == m_CurrentRendererType &&
-            m_Properties.GetProperties().empty() && ReadsVertices(pass) && renderer.CanRenderBatch()) {
-            Collect(renderer, entry, subMeshIndex);
-            return;
-        }
-        AddOther(renderer, entry, subMeshIndex, pass);
+        if (!TryCollect(renderer, entry, subMeshIndex, pass))
+            AddOther(renderer, entry, subMeshIndex, pass);
     }
+    // Add when the draw is one more of the collected kind; otherwise answers false and leaves everything as it
+    // was, for Add to take the draw.
+    bool TryCollect(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
+                    const ShaderChannelAssignment& pass)
+    {
+        if (!IsCollecting(pass) || !JoinsCollected(renderer))
+            return false;
+        Collect(renderer, entry, subMeshIndex);
+        return true;
+    }
+    // The two halves of that test, for a run of draws of one pass: the pass's part, asked once for the run...
+    bool IsCollecting(const ShaderChannelAssignment& pass) const
+    {
+        return &pass == m_CurrentPass && m_Properties.GetProperties().empty() && ReadsVertices(pass);
+    }
+    // ...and each renderer's.
+    bool JoinsCollected(BaseRenderer& renderer) const
+    {
+        return renderer.GetRendererType() == m_CurrentRendererType && renderer.CanRenderBatch();
+    }
+    // A run of draws collected in place, for a pass IsCollecting answered true for: BeginRun makes room for up to
+    // `most` entries and answers where the first goes (null when out of memory); each WriteRunEntry writes one
+    // and answers where the next goes; EndRun takes the entries written up to `end`.
+    BatchEntry* BeginRun(size_t most)
+    {
+        const size_t size = m_Entries.size();
+        return m_Entries.reserve(size + most) ? m_Entries.data() + size : nullptr;
+    }
+    static BatchEntry* WriteRunEntry(BatchEntry* at, BaseRenderer& renderer, const VisibleRendererEntry& entry,
+                                     int subMeshIndex)
+    {
+        at->worldMatrix = entry.transformInfo.worldMatrix;
+        at->renderer = &renderer;
+        at->subMeshIndex = subMeshIndex;
+        at->transformType = int32_t(entry.transformInfo.transformType);
+        return at + 1;
+    }
+    void EndRun(BatchEntry* end) { m_Entries.resize_uninitialized(size_t(end - m_Entries.data())); }
     // Draws at once, leaving the collected draws alone.
     void DrawNow(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
                  const ShaderChannelAssignment& pass);

@@ -39,6 +39,7 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
@@ -565,6 +566,68 @@ TEST_F(ForwardRenderGLESTest, StaticallyBatchedRenderersDrawAsOneRunThroughTheFo
         ExpectPixel(ReadPixel(int((float(i) + 0.5f) * kSize / kColumns), 128), Pixel{0, 255, 0, 255}, 0);
     ExpectPixel(ReadPixel(int(4.5f * kSize / kColumns), 128), Pixel{255, 0, 0, 255}, 0);
     ExpectPixel(ReadPixel(128, 230), Pixel{0, 0, 0, 255}, 0);
+}
+
+// A flat colour drawn through the matrices (batched draws come pre-transformed, single ones through their
+// world matrix), blended.
+std::string SpriteColourShader()
+{
+    return "Shader \"Test/SpriteColour\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { Tags { "
+           "\"Queue\"=\"Transparent\" } Pass { ZTest Always ZWrite Off Cull Off Blend SrcAlpha OneMinusSrcAlpha "
+           "Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version 300 es\n#ifdef "
+           "VERTEX\nin highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = "
+           "glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color; out lowp vec4 "
+           "fragColor;\nvoid main() { fragColor = _Color; }\n#endif\n\" } } } } }";
+}
+
+// Eight sprite quads of one material in a row at one depth, the camera's own one-frame renderers: they draw as
+// one batch. A sprite with properties of its own in the middle of the run draws alone, with its own colour,
+// between a batch before it and one after it; a lightmapped one sorts ahead of the others at its depth and draws
+// alone before them.
+TEST_F(ForwardRenderGLESTest, SpritesOfOneMaterialBatchUntilOneDiffersInItsOwnProperties)
+{
+    struct Case {
+        const char* name;
+        int customAt;    // -1: none; this sprite's own _Color is red
+        int lightmapAt;  // -1: none
+        SInt32 draws;
+    };
+    const Case cases[] = {
+        {"all alike", -1, -1, 1}, {"own properties in the middle", 3, -1, 3}, {"a lightmap in the middle", -1, 5, 2},
+        {"both", 3, 5, 4},        {"own properties on the last", 7, -1, 2},
+    };
+    CreateIntermediateRendererPools();
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0, 0, 0, 1));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    Vexil::Material* green = MakeColour(MaterialTest::MakeShader(SpriteColourShader()), ColorRGBAf(0, 1, 0, 1));
+    Mesh* quad = MakeQuad(-0.1f, -0.1f, 0.1f, 0.1f);
+    auto column = [](int i) { return int((0.0625f + 0.125f * float(i)) * kSize); };  // a sprite's centre
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 8; ++i) {
+            Matrix4x4f matrix;
+            matrix.SetTranslate(Vector3f(-0.875f + 0.25f * float(i), 0, 5));
+            MeshIntermediateRenderer* sprite =
+                CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(green->GetInstanceID()),
+                                               0, 0, false, 0, &camera.GetIntermediateRenderers());
+            if (i == c.customAt) {
+                MaterialPropertyBlock& own = sprite->GetOrCreatePropertyBlock();
+                own.AddColor(FastPropertyName::FromString("_Color"), ColorRGBAf(1, 0, 0, 1));
+                own.ComputeHash();
+            }
+            if (i == c.lightmapAt)
+                sprite->SetLightmapIndexInt(0);
+        }
+        const GfxDeviceStats before = GetGfxDevice().GetFrameStats();
+        GetCameraManager().RenderCameras();
+        EXPECT_EQ(GetGfxDevice().GetFrameStats().drawCalls - before.drawCalls, c.draws);
+        for (int i = 0; i < 8; ++i)
+            ExpectPixel(ReadPixel(column(i), 128), i == c.customAt ? Pixel{255, 0, 0, 255} : Pixel{0, 255, 0, 255}, 0);
+        ExpectPixel(ReadPixel(column(0) + kSize / 16, 128), Pixel{0, 0, 0, 255}, 0);  // between two sprites
+        camera.GetIntermediateRenderers().Clear(0);
+    }
+    DestroyIntermediateRendererPools();
 }
 
 // A camera on the vertex-lit path draws the vertex-lit passes only: the flat quad exactly, the transparent band

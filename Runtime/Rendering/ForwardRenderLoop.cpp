@@ -375,7 +375,20 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
             record.subShaderIndexAndFlags =
                 uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
             if (wordCount == 1) {  // one pass, the usual case
-                append((ForwardPassItem(words[0]) << 32) | ForwardPassItem(r));
+                const ForwardPassItem word = ForwardPassItem(words[0]) << 32;
+                append(word | ForwardPassItem(r));
+                // The records after it alike in shader, choice and lightmap state (a run of sprites or
+                // particles): only that is asked of them.
+                while (r + 1 < recordCount && count < room) {
+                    RenderObjectRecord& next = recordData[r + 1];
+                    const bool nextLightmapped = (next.lightmapIndices & 0xFFFF) < 0xFFFE;
+                    if (next.shader != lastShader || (next.subShaderIndexAndFlags & kNoSubShaderChosen) != lastChoice ||
+                        nextLightmapped != lastLightmapped)
+                        break;
+                    next.subShaderIndexAndFlags =
+                        uint16_t((next.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
+                    out[count++] = word | ForwardPassItem(++r);
+                }
                 continue;
             }
             for (size_t w = 0; w < wordCount; ++w)
@@ -492,10 +505,36 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
         if (applied == nullptr)
             continue;
-        if (passType == Tessary::kLightModeForwardAdd)
+        if (passType == Tessary::kLightModeForwardAdd) {
             batcher.DrawNow(renderer, entry, record.subsetIndex, *applied);
-        else
-            batcher.Add(renderer, entry, record.subsetIndex, *applied);
+            continue;
+        }
+        batcher.Add(renderer, entry, record.subsetIndex, *applied);
+        if (multiPass || leftovers || batchingDisabled || !lightmapST.defaultsSet || previous.propertiesHash != 0 ||
+            k + 1 == itemCount || !batcher.IsCollecting(*applied))
+            continue;
+        // The items after it that repeat its pass on the same state (sprites and particles of one material) would
+        // each find the state kept, nothing to flush and the lightmap defaults written: they only join the batch,
+        // so they are asked only what can differ between them, and written in place. The first that differs goes
+        // through the above.
+        BatchEntry* write = batcher.BeginRun(itemCount - k - 1);
+        if (write == nullptr)
+            continue;
+        const uint32_t passWord = PassWord(item);
+        while (k + 1 < itemCount && PassWord(itemData[k + 1]) == passWord) {
+            const RenderObjectRecord& next = recordData[ForwardItemRecord(itemData[k + 1])];
+            const VisibleRendererEntry& nextEntry = *next.visibleEntry;
+            BaseRenderer& nextRenderer = *nextEntry.renderer;
+            if (next.queue > currentQueue || next.material != previous.material || next.shader != previous.shader ||
+                next.subShaderIndexAndFlags != previous.subShaderAndFlags ||
+                next.lightmapIndices != previous.lightmapIndices || nextEntry.lodFade != previous.lodFade ||
+                nextRenderer.GetCustomProperties() != nullptr ||
+                (next.staticBatchKey == 0 && nextRenderer.HasAnyLightmap()) || !batcher.JoinsCollected(nextRenderer))
+                break;
+            write = DrawBatcher::WriteRunEntry(write, nextRenderer, nextEntry, next.subsetIndex);
+            ++k;
+        }
+        batcher.EndRun(write);
     }
     batcher.Flush();
     renderables.CallRest();
