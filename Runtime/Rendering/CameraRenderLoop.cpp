@@ -150,6 +150,30 @@ struct ExactlyMeshIntermediateRenderer {
     static int SubsetIndex(const Type& r, int slot) { return r.Type::GetSubsetIndex(slot); }
 };
 
+inline void WriteRecord(RenderObjectRecord& record, const ResolvedMaterial& resolved, const VisibleRendererEntry& entry,
+                        int slot, uint16_t subsetIndex, uint16_t mirrored, uint32_t lightmaps, int32_t staticKey,
+                        uint16_t sortingGroupKey, uint32_t sortKey, float viewZ, float sortDistance)
+{
+    record.material = resolved.material;
+    record.queue = int16_t(resolved.queue);
+    record.subsetIndex = subsetIndex;
+    record.subShaderIndexAndFlags = uint16_t((uint16_t(resolved.subShader) & kNoSubShaderChosen) | mirrored);
+    record.materialIndex = uint16_t(slot);
+    record.lightmapIndices = lightmaps;
+    record.staticBatchKey = staticKey;
+    record.sortDistance = sortDistance;
+    record.viewDepth = -viewZ;
+    record.visibleEntry = &entry;
+    record.shader = resolved.shader;
+    record.sortingGroupKey = sortingGroupKey;
+    record.rendererSortKey = sortKey;
+}
+
+uint16_t MirroredFlag(const VisibleRendererEntry& entry)
+{
+    return (entry.transformInfo.transformType & kTransformOddNegativeScale) != 0 ? kRecordOddNegativeScale : 0;
+}
+
 // The records of one renderer's material slots.
 template <class Ask>
 void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendererEntry& entry, float viewZ,
@@ -163,8 +187,7 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
     const int32_t staticKey = Ask::StaticBatchIndex(renderer);
     const uint16_t sortingGroupKey = Ask::SortingGroupKey(renderer);
     const uint32_t sortKey = renderer.GetSortKey();
-    const uint16_t mirrored =
-        (entry.transformInfo.transformType & kTransformOddNegativeScale) != 0 ? kRecordOddNegativeScale : 0;
+    const uint16_t mirrored = MirroredFlag(entry);
     ResolvedMaterial& resolved = lists.resolved;
     for (int slot = 0; slot < count; ++slot) {
         const int materialID = Ask::MaterialID(renderer, slot);
@@ -188,26 +211,25 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
                                         QueueOf(*material, *materialShader, replacement, subShader),
                                         true};
         }
-        const int queue = resolved.queue;
         // Written once, in place.
         RenderObjectRecord* record =
-            (queue > kOpaqueQueueLimit ? lists.transparent : lists.opaque).push_back_uninitialized();
+            (resolved.queue > kOpaqueQueueLimit ? lists.transparent : lists.opaque).push_back_uninitialized();
         if (record == nullptr)
             continue;
-        record->material = resolved.material;
-        record->queue = int16_t(queue);
-        record->subsetIndex = uint16_t(Ask::SubsetIndex(renderer, slot));
-        record->subShaderIndexAndFlags = uint16_t((uint16_t(resolved.subShader) & kNoSubShaderChosen) | mirrored);
-        record->materialIndex = uint16_t(slot);
-        record->lightmapIndices = lightmaps;
-        record->staticBatchKey = staticKey;
-        record->sortDistance = sortDistance;
-        record->viewDepth = -viewZ;
-        record->visibleEntry = &entry;
-        record->shader = resolved.shader;
-        record->sortingGroupKey = sortingGroupKey;
-        record->rendererSortKey = sortKey;
+        WriteRecord(*record, resolved, entry, slot, uint16_t(Ask::SubsetIndex(renderer, slot)), mirrored, lightmaps,
+                    staticKey, sortingGroupKey, sortKey, viewZ, sortDistance);
     }
+}
+
+// A renderer a run of sprites or particles may go on with: exactly a mesh intermediate renderer, whose one slot
+// draws the material resolved last. Such a renderer's record differs from the one before only in what the
+// renderer and its entry give.
+inline const MeshIntermediateRenderer* RunSprite(const BaseRenderer& renderer, const ResolvedMaterial& resolved)
+{
+    if (typeid(renderer) != typeid(MeshIntermediateRenderer))
+        return nullptr;
+    const auto& sprite = static_cast<const MeshIntermediateRenderer&>(renderer);
+    return ExactlyMeshIntermediateRenderer::MaterialID(sprite, 0) == resolved.instanceID ? &sprite : nullptr;
 }
 
 }  // namespace
@@ -227,26 +249,59 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
     const VisibleRendererEntry* const entries = visible.data();
     const size_t entryCount = visible.size();
     constexpr size_t kPrefetchAhead = 4;
-    for (size_t i = 0; i < entryCount; ++i) {
-        const VisibleRendererEntry& entry = entries[i];
-        // Ask for the renderers ahead early: their leading part and the start of their subclass's fields.
+    // Ask for the renderers ahead early: their leading part and the start of their subclass's fields.
+    auto prefetch = [&](size_t i) {
         if (i + kPrefetchAhead < entryCount) {
             const char* ahead = reinterpret_cast<const char*>(entries[i + kPrefetchAhead].renderer);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + sizeof(BaseRenderer));
         }
+    };
+    auto depths = [&](const VisibleRendererEntry& entry, float& viewZ, float& sortDistance) {
+        const Vector3f c = entry.transformInfo.worldAABB.m_Center;
+        viewZ = m20 * c.x + m21 * c.y + m22 * c.z + m23;
+        sortDistance = byViewDepth ? viewZ : -SqrMagnitude(c - cameraPosition);
+    };
+    for (size_t i = 0; i < entryCount; ++i) {
+        const VisibleRendererEntry& entry = entries[i];
+        prefetch(i);
         const BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
             continue;
-        const Vector3f c = entry.transformInfo.worldAABB.m_Center;
-        const float viewZ = m20 * c.x + m21 * c.y + m22 * c.z + m23;
-        const float sortDistance = byViewDepth ? viewZ : -SqrMagnitude(c - cameraPosition);
+        float viewZ, sortDistance;
+        depths(entry, viewZ, sortDistance);
         // The renderers sprites and particles make, asked without virtual calls: the class is known exactly.
-        if (typeid(renderer) == typeid(MeshIntermediateRenderer))
-            AddRendererRecords<ExactlyMeshIntermediateRenderer>(static_cast<const MeshIntermediateRenderer&>(renderer),
-                                                                entry, viewZ, sortDistance, lists);
-        else
+        if (typeid(renderer) != typeid(MeshIntermediateRenderer)) {
             AddRendererRecords<AnyRenderer>(renderer, entry, viewZ, sortDistance, lists);
+            continue;
+        }
+        AddRendererRecords<ExactlyMeshIntermediateRenderer>(static_cast<const MeshIntermediateRenderer&>(renderer),
+                                                            entry, viewZ, sortDistance, lists);
+        // The sprites after it of the material it resolved go into the same list, written in place, each asked
+        // only what can differ between them.
+        const ResolvedMaterial& resolved = lists.resolved;
+        if (!resolved.valid || i + 1 == entryCount)
+            continue;
+        dynamic_array<RenderObjectRecord>& list = resolved.queue > kOpaqueQueueLimit ? transparent : opaque;
+        const size_t first = list.size();
+        if (!list.reserve(first + (entryCount - i - 1)))
+            continue;
+        RenderObjectRecord* out = list.data() + first;
+        while (i + 1 < entryCount) {
+            const VisibleRendererEntry& next = entries[i + 1];
+            const MeshIntermediateRenderer* sprite = RunSprite(*next.renderer, resolved);
+            if (sprite == nullptr)
+                break;
+            prefetch(++i);
+            if (sprite->GetCastShadows() == 3)
+                continue;
+            using Ask = ExactlyMeshIntermediateRenderer;
+            depths(next, viewZ, sortDistance);
+            WriteRecord(*out++, resolved, next, 0, uint16_t(Ask::SubsetIndex(*sprite, 0)), MirroredFlag(next),
+                        LightmapIndicesOf(*sprite), Ask::StaticBatchIndex(*sprite), Ask::SortingGroupKey(*sprite),
+                        sprite->GetSortKey(), viewZ, sortDistance - Ask::SortingFudge(*sprite));
+        }
+        list.resize_uninitialized(size_t(out - list.data()));
     }
 }
 

@@ -179,6 +179,68 @@ TEST_F(ForwardRenderLoopTest, SplitsRecordsByQueueAtTwoThousandFiveHundred)
     EXPECT_EQ(Names(m_Transparent), transparent);
 }
 
+// A run of sprites (mesh intermediate renderers) of one material: each record takes its own sprite's entry,
+// depth, distance, mirroring and lightmaps; a shadows-only sprite makes none; a sprite of another
+// material, and a renderer of another class, go to their own lists and the run goes on after them.
+TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
+{
+    Mesh* quad =
+        static_cast<Mesh*>(CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const SInt32 triangles[6] = {0, 1, 2, 0, 2, 3};
+    quad->SetVertices(corners, 4);
+    quad->SetIndexData(triangles, 6, 0, kPrimitiveTriangles, 0);
+    Vexil::Material* sprites = MakeMaterial(ShaderWith("Sprites", Pass("Always"), "Transparent"));
+    Vexil::Material* other = MakeMaterial(ShaderWith("Other", Pass("Always")));
+    enum Kind { kSprite, kMirrored, kShadowsOnly, kLightmapped, kOtherMaterial, kOtherClass };
+    const Kind kinds[] = {kSprite, kMirrored,      kShadowsOnly, kLightmapped, kSprite,
+                          kSprite, kOtherMaterial, kSprite,      kOtherClass,  kSprite};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const Vector3f centre(float(i), 0, -2.0f - float(i));
+        if (kinds[i] == kOtherClass) {
+            AddRenderer("named", sprites, centre);
+            continue;
+        }
+        Matrix4x4f matrix;
+        matrix.SetTranslate(centre);
+        Vexil::Material* material = kinds[i] == kOtherMaterial ? other : sprites;
+        MeshIntermediateRenderer* sprite =
+            CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0,
+                                           kinds[i] == kShadowsOnly ? 3 : 0, false, 0, &m_IntermediateRenderers);
+        if (kinds[i] == kLightmapped)
+            sprite->SetLightmapIndexInt(2);
+        VisibleRendererEntry entry{};
+        entry.transformInfo = sprite->GetTransformInfo();
+        entry.transformInfo.transformType = kinds[i] == kMirrored ? UInt32(kTransformOddNegativeScale) : 0u;
+        entry.renderer = sprite;
+        m_Visible.push_back(entry);
+    }
+    BuildRecords(false);
+
+    ASSERT_EQ(m_Opaque.size(), 1u);
+    EXPECT_EQ(m_Opaque[0].visibleEntry, &m_Visible[6]);
+    EXPECT_EQ(m_Opaque[0].material, other);
+    const size_t expected[] = {0, 1, 3, 4, 5, 7, 8, 9};
+    ASSERT_EQ(m_Transparent.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        const size_t i = expected[k];
+        SCOPED_TRACE(i);
+        const RenderObjectRecord& record = m_Transparent[k];
+        EXPECT_EQ(record.visibleEntry, &m_Visible[i]);
+        EXPECT_EQ(record.material, sprites);
+        EXPECT_EQ(record.shader, sprites->GetShader());
+        EXPECT_EQ(record.viewDepth, 2.0f + float(i));
+        EXPECT_EQ(record.sortDistance, -(float(i) * float(i) + (2.0f + float(i)) * (2.0f + float(i))));
+        EXPECT_EQ(record.subShaderIndexAndFlags & kRecordOddNegativeScale,
+                  kinds[i] == kMirrored ? kRecordOddNegativeScale : 0);
+        EXPECT_EQ(record.lightmapIndices, kinds[i] == kLightmapped ? 0xFFFF0002u : 0xFFFFFFFFu);
+        EXPECT_EQ(record.rendererSortKey, m_Visible[i].renderer->GetSortKey());
+        EXPECT_EQ(record.queue, 3000);
+        EXPECT_EQ(record.materialIndex, 0);
+        EXPECT_EQ(record.subsetIndex, 0);
+    }
+}
+
 TEST_F(ForwardRenderLoopTest, OnlyOrthographicCamerasSortByViewDepthByDefault)
 {
     struct Case {
