@@ -460,7 +460,9 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
 
     DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
-    lightmapST.Init(batcher, nullptr);
+    // The defaults are sent with the first draw: a list without items has none to send them with.
+    if (!items.empty())
+        lightmapST.Init(batcher, nullptr);
     Matrix4x4f identity;
     identity.SetIdentity();
     PassDrawState previous;

@@ -274,8 +274,8 @@ TEST_F(ForwardRenderLoopTest, OrdersTransparentItemsBySortKeyThenDepthThenGroupK
                                                                          "group 2", "front order 5", "top layer far"}));
 }
 
-// Many transparent items, behind and in front of the camera, with few or many differing keys (the last case
-// two materials of two queues, one drawing two passes): each item follows the previous one by sort key, queue,
+// Many transparent items, behind and in front of the camera, with few or many differing keys (one item's
+// alone, or the last case's two materials of two queues, one drawing two passes): each item follows the previous one by sort key, queue,
 // farther first, group key, first passes before the others, list order, then pass order.
 TEST_F(ForwardRenderLoopTest, OrdersManyTransparentItemsTotally)
 {
@@ -284,11 +284,14 @@ TEST_F(ForwardRenderLoopTest, OrdersManyTransparentItemsTotally)
         bool layers;
         bool groups;
         bool queues;
+        int oneGroupAt;  // -1: none; the one item of another group key
     };
-    const Case cases[] = {{"depths only", false, false, false},
-                          {"depths and groups", false, true, false},
-                          {"all keys", true, true, false},
-                          {"all keys, two queues, two passes", true, true, true}};
+    const Case cases[] = {{"depths only", false, false, false, -1},
+                          {"depths, one group key in the middle", false, false, false, 150},
+                          {"depths, one group key on the last", false, false, false, 299},
+                          {"depths and groups", false, true, false, -1},
+                          {"all keys", true, true, false, -1},
+                          {"all keys, two queues, two passes", true, true, true, -1}};
     Vexil::Material* material = MakeMaterial(ShaderWith("T", Pass("Always"), "Transparent"));
     Vexil::Material* twoPasses = MakeMaterial(ShaderWith("T2", Pass("Always") + Pass("Always"), "Transparent"), 3001);
     for (const Case& c : cases) {
@@ -304,6 +307,8 @@ TEST_F(ForwardRenderLoopTest, OrdersManyTransparentItemsTotally)
                 renderer.SetSortingLayer((i * 7) % 5 - 2, (i * 13) % 9 - 4);
             if (c.groups)
                 renderer.groupKey = uint16_t((i * 11) % 6);
+            if (i == c.oneGroupAt)
+                renderer.groupKey = 4;
         }
         BuildRecords(true);
         dynamic_array<ForwardPassItem> items;
