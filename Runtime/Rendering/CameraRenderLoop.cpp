@@ -150,6 +150,19 @@ struct ExactlyMeshIntermediateRenderer {
     static int SubsetIndex(const Type& r, int slot) { return r.Type::GetSubsetIndex(slot); }
 };
 
+// Asks for the renderer a few entries ahead early: its leading part and the start of its subclass's fields.
+// Inlined from the start: the compiler takes a call of nothing but prefetches for one without effect, and drops it.
+__attribute__((always_inline)) inline void PrefetchRendererAhead(const VisibleRendererEntry* entries, size_t i,
+                                                                 size_t count)
+{
+    constexpr size_t kPrefetchAhead = 4;
+    if (i + kPrefetchAhead < count) {
+        const char* ahead = reinterpret_cast<const char*>(entries[i + kPrefetchAhead].renderer);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + sizeof(BaseRenderer));
+    }
+}
+
 inline void WriteRecord(RenderObjectRecord& record, const ResolvedMaterial& resolved, const VisibleRendererEntry& entry,
                         int slot, uint16_t subsetIndex, uint16_t mirrored, uint32_t lightmaps, int32_t staticKey,
                         uint16_t sortingGroupKey, uint32_t sortKey, float viewZ, float sortDistance)
@@ -248,15 +261,6 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
     const bool byViewDepth = frame.sortByViewDepth;
     const VisibleRendererEntry* const entries = visible.data();
     const size_t entryCount = visible.size();
-    constexpr size_t kPrefetchAhead = 4;
-    // Ask for the renderers ahead early: their leading part and the start of their subclass's fields.
-    auto prefetch = [&](size_t i) {
-        if (i + kPrefetchAhead < entryCount) {
-            const char* ahead = reinterpret_cast<const char*>(entries[i + kPrefetchAhead].renderer);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(BaseRenderer));
-        }
-    };
     auto depths = [&](const VisibleRendererEntry& entry, float& viewZ, float& sortDistance) {
         const Vector3f c = entry.transformInfo.worldAABB.m_Center;
         viewZ = m20 * c.x + m21 * c.y + m22 * c.z + m23;
@@ -264,7 +268,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
     };
     for (size_t i = 0; i < entryCount; ++i) {
         const VisibleRendererEntry& entry = entries[i];
-        prefetch(i);
+        PrefetchRendererAhead(entries, i, entryCount);
         const BaseRenderer& renderer = *entry.renderer;
         if (renderer.GetCastShadows() == 3)
             continue;
@@ -292,7 +296,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
             const MeshIntermediateRenderer* sprite = RunSprite(*next.renderer, resolved);
             if (sprite == nullptr)
                 break;
-            prefetch(++i);
+            PrefetchRendererAhead(entries, ++i, entryCount);
             if (sprite->GetCastShadows() == 3)
                 continue;
             using Ask = ExactlyMeshIntermediateRenderer;

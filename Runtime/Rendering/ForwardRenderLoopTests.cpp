@@ -116,6 +116,32 @@ protected:
         m_Visible.push_back(entry);
         return renderer;
     }
+    static Mesh* MakeQuadMesh()
+    {
+        Mesh* quad = static_cast<Mesh*>(
+            CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        const SInt32 triangles[6] = {0, 1, 2, 0, 2, 3};
+        quad->SetVertices(corners, 4);
+        quad->SetIndexData(triangles, 6, 0, kPrimitiveTriangles, 0);
+        return quad;
+    }
+    // A sprite (a mesh intermediate renderer of the quad) centred at the point.
+    MeshIntermediateRenderer& AddSprite(Mesh* quad, Vexil::Material* material, const Vector3f& centre,
+                                        uint8_t castShadows = 0, bool mirrored = false)
+    {
+        Matrix4x4f matrix;
+        matrix.SetTranslate(centre);
+        MeshIntermediateRenderer* sprite =
+            CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0,
+                                           castShadows, false, 0, &m_IntermediateRenderers);
+        VisibleRendererEntry entry{};
+        entry.transformInfo = sprite->GetTransformInfo();
+        entry.transformInfo.transformType = mirrored ? UInt32(kTransformOddNegativeScale) : 0u;
+        entry.renderer = sprite;
+        m_Visible.push_back(entry);
+        return *sprite;
+    }
     // Records as an identity camera at the origin sees them (looking down -z), by view depth or by distance.
     void BuildRecords(bool byViewDepth)
     {
@@ -184,12 +210,7 @@ TEST_F(ForwardRenderLoopTest, SplitsRecordsByQueueAtTwoThousandFiveHundred)
 // material, and a renderer of another class, go to their own lists and the run goes on after them.
 TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
 {
-    Mesh* quad =
-        static_cast<Mesh*>(CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    const SInt32 triangles[6] = {0, 1, 2, 0, 2, 3};
-    quad->SetVertices(corners, 4);
-    quad->SetIndexData(triangles, 6, 0, kPrimitiveTriangles, 0);
+    Mesh* quad = MakeQuadMesh();
     Vexil::Material* sprites = MakeMaterial(ShaderWith("Sprites", Pass("Always"), "Transparent"));
     Vexil::Material* other = MakeMaterial(ShaderWith("Other", Pass("Always")));
     enum Kind { kSprite, kMirrored, kShadowsOnly, kLightmapped, kOtherMaterial, kOtherClass };
@@ -201,19 +222,10 @@ TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
             AddRenderer("named", sprites, centre);
             continue;
         }
-        Matrix4x4f matrix;
-        matrix.SetTranslate(centre);
-        Vexil::Material* material = kinds[i] == kOtherMaterial ? other : sprites;
-        MeshIntermediateRenderer* sprite =
-            CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0,
-                                           kinds[i] == kShadowsOnly ? 3 : 0, false, 0, &m_IntermediateRenderers);
+        MeshIntermediateRenderer& sprite = AddSprite(quad, kinds[i] == kOtherMaterial ? other : sprites, centre,
+                                                     kinds[i] == kShadowsOnly ? 3 : 0, kinds[i] == kMirrored);
         if (kinds[i] == kLightmapped)
-            sprite->SetLightmapIndexInt(2);
-        VisibleRendererEntry entry{};
-        entry.transformInfo = sprite->GetTransformInfo();
-        entry.transformInfo.transformType = kinds[i] == kMirrored ? UInt32(kTransformOddNegativeScale) : 0u;
-        entry.renderer = sprite;
-        m_Visible.push_back(entry);
+            sprite.SetLightmapIndexInt(2);
     }
     BuildRecords(false);
 
@@ -238,6 +250,33 @@ TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
         EXPECT_EQ(record.queue, 3000);
         EXPECT_EQ(record.materialIndex, 0);
         EXPECT_EQ(record.subsetIndex, 0);
+    }
+}
+
+// Sprites of one material at shuffled depths draw farthest first, ties in list order; a lightmapped one among
+// them is ordered by the full keys, first among its equals in depth.
+TEST_F(ForwardRenderLoopTest, SpritesAlikeButTheirDepthsSortByDepthAlone)
+{
+    Mesh* quad = MakeQuadMesh();
+    Vexil::Material* sprites = MakeMaterial(ShaderWith("Sprites", Pass("Always"), "Transparent"));
+    for (int lightmappedAt : {-1, 5}) {
+        SCOPED_TRACE(lightmappedAt);
+        m_Visible.clear();
+        const float depths[] = {3, 9, 1, 9, 4, 9, 2, 6, 9, 5};
+        for (int i = 0; i < 10; ++i) {
+            MeshIntermediateRenderer& sprite = AddSprite(quad, sprites, Vector3f(0, 0, -depths[i]));
+            if (i == lightmappedAt)
+                sprite.SetLightmapIndexInt(0);
+        }
+        BuildRecords(true);
+        dynamic_array<ForwardPassItem> items;
+        BuildForwardItems(m_Transparent, false, items);
+        std::vector<uint32_t> order;
+        for (ForwardPassItem item : items)
+            order.push_back(ForwardItemRecord(item));
+        const std::vector<uint32_t> byDepth = lightmappedAt < 0 ? std::vector<uint32_t>{1, 3, 5, 8, 7, 9, 4, 0, 6, 2}
+                                                                : std::vector<uint32_t>{5, 1, 3, 8, 7, 9, 4, 0, 6, 2};
+        EXPECT_EQ(order, byDepth);
     }
 }
 
