@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include <emmintrin.h>
 
@@ -29,21 +30,65 @@ UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 coun
     return UInt32(out - destination);
 }
 
+namespace {
+
+// Copies of a short list (a quad's two triangles) in blocks that end on whole 16-byte vectors: lcm(Count, 8)
+// indices, 8 / gcd(Count, 8) copies (six indices: four copies in three vectors). The block is rebased once; a
+// block after it is the same vectors advanced by the block's vertices, each 16-bit lane wrapping as one index
+// would. Answers the copies written, whole blocks only.
+template <UInt32 Count>
+size_t CopyIndexBlocks(UInt16* destination, const UInt16* source, UInt32 firstVertex, UInt32 vertexBase,
+                       UInt32 vertexCount, size_t instances)
+{
+    constexpr UInt32 kCopies = 8 / std::gcd(Count, 8u);
+    constexpr UInt32 kVectors = kCopies * Count / 8;
+    if (instances < kCopies)
+        return 0;
+    alignas(16) UInt16 lanes[kVectors * 8];
+    for (UInt32 c = 0; c < kCopies; ++c)
+        for (UInt32 k = 0; k < Count; ++k)
+            lanes[c * Count + k] = UInt16(source[k] + vertexBase + c * vertexCount - firstVertex);
+    __m128i block[kVectors];
+#pragma GCC unroll 8
+    for (UInt32 v = 0; v < kVectors; ++v)
+        block[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + v * 8));
+    const __m128i step = _mm_set1_epi16(SInt16(UInt16(kCopies * vertexCount)));
+    const size_t blocks = instances / kCopies;
+    __m128i* out = reinterpret_cast<__m128i*>(destination);
+    for (size_t b = 0; b < blocks; ++b, out += kVectors) {
+#pragma GCC unroll 8
+        for (UInt32 v = 0; v < kVectors; ++v) {
+            _mm_storeu_si128(out + v, block[v]);
+            block[v] = _mm_add_epi16(block[v], step);
+        }
+    }
+    return blocks * kCopies;
+}
+
+typedef size_t (*CopyIndexBlocksFunc)(UInt16*, const UInt16*, UInt32, UInt32, UInt32, size_t);
+constexpr CopyIndexBlocksFunc kCopyIndexBlocks[9] = {
+    nullptr,
+    CopyIndexBlocks<1>,
+    CopyIndexBlocks<2>,
+    CopyIndexBlocks<3>,
+    CopyIndexBlocks<4>,
+    CopyIndexBlocks<5>,
+    CopyIndexBlocks<6>,
+    CopyIndexBlocks<7>,
+    CopyIndexBlocks<8>,
+};
+
+}  // namespace
+
 UInt32 CopyIndexInstancesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
                                  UInt32 vertexBase, UInt32 vertexCount, size_t instances, bool strip, bool firstObject)
 {
     UInt16* out = destination;
     size_t i = 0;
-    if (!strip && count >= 4 && count <= 8) {
-        // A short list (a quad's two triangles) rebased eight lanes at a time, each lane wrapping as one index
-        // would; every copy but the last is stored 16 bytes wide, into what the next copy writes over.
-        alignas(16) UInt16 lanes[8] = {};
-        std::memcpy(lanes, source, count * sizeof(UInt16));
-        const __m128i indices = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-        for (; i + 1 < instances; ++i, vertexBase += vertexCount, out += count) {
-            const __m128i shift = _mm_set1_epi16(SInt16(UInt16(vertexBase - firstVertex)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(indices, shift));
-        }
+    if (!strip && count != 0 && count <= 8) {
+        i = kCopyIndexBlocks[count](out, source, firstVertex, vertexBase, vertexCount, instances);
+        out += i * count;
+        vertexBase += UInt32(i) * vertexCount;
     }
     for (; i < instances; ++i, vertexBase += vertexCount)
         out += CopyIndicesRebased(out, source, count, firstVertex, vertexBase, strip, firstObject && i == 0);

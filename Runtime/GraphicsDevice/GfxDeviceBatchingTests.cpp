@@ -231,6 +231,47 @@ TEST(BatchWriters, OddStripsRepeatTheirLastIndex)
     EXPECT_EQ(std::vector<UInt16>(out, out + 3), (std::vector<UInt16>{1, 2, 3}));
 }
 
+// A run of copies of one index list writes what one rebased copy each writes: every list length up to the
+// vectored blocks' eight and one past, runs shorter than a block, whole blocks and blocks with a rest, indices
+// wrapping past 65535, strips from and after the batch's first object; nothing after the last copy.
+TEST(BatchWriters, IndexInstancesWriteWhatOneCopyEachWrites)
+{
+    const UInt16 source[9] = {7, 3, 9, 4, 8, 5, 6, 3, 10};
+    struct Start {
+        const char* name;
+        UInt32 firstVertex;
+        UInt32 vertexBase;
+        bool strip;
+        bool firstObject;
+    };
+    const Start starts[] = {
+        {"moved down", 3, 0, false, true},
+        {"moved up past 65535", 0, 65530, false, false},
+        {"strips from the first object", 3, 0, true, true},
+        {"strips after another object", 3, 20, true, false},
+    };
+    const UInt32 vertexCount = 5;
+    for (const Start& start : starts)
+        for (UInt32 count = 1; count <= 9; ++count)
+            for (size_t instances : {1, 3, 4, 8, 9, 17}) {
+                SCOPED_TRACE(testing::Message()
+                             << start.name << ", " << count << " indices, " << instances << " copies");
+                // The first element stands for the index the previous object ended on.
+                std::vector<UInt16> run(1 + (count + 3) * instances + 8, 0xCDCD), apart(run.size(), 0xCDCD);
+                run[0] = apart[0] = 42;
+                const UInt32 written =
+                    CopyIndexInstancesRebased(run.data() + 1, source, count, start.firstVertex, start.vertexBase,
+                                              vertexCount, instances, start.strip, start.firstObject);
+                UInt32 expected = 0;
+                for (size_t i = 0; i < instances; ++i)
+                    expected += CopyIndicesRebased(apart.data() + 1 + expected, source, count, start.firstVertex,
+                                                   start.vertexBase + UInt32(i) * vertexCount, start.strip,
+                                                   start.firstObject && i == 0);
+                EXPECT_EQ(written, expected);
+                EXPECT_EQ(run, apart);
+            }
+}
+
 TEST(BatchWriters, MeshNormalsFollowTheRotationAndAreRenormalisedOnRequest)
 {
     struct Vertex {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -150,12 +151,57 @@ void TransformPositionInstances(const UInt8* src, UInt32 vertexCount, UInt32 str
     }
 }
 
+// A quad's positions under many matrices (sprites): an instance's 48 bytes are three whole vectors whose lanes
+// run over the components, (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3). The vertex side of each lane is set up once;
+// per instance the matrix columns are shuffled to the components of the lanes, and each lane makes the sums Point
+// makes for its component, in its order: the results are those of TransformKernel, with no lane wasted on w and
+// no store running past the instance.
+void TransformQuadPositionInstances(const UInt8* src, UInt32, UInt32 stride, const UInt8*, const UInt8* matrices,
+                                    size_t matrixStride, size_t instances, UInt8* dst)
+{
+    float corner[4][3];
+    for (UInt32 v = 0; v < 4; ++v)
+        std::memcpy(corner[v], src + size_t(v) * stride, sizeof corner[v]);
+    // Lane l of output vector k is component (4k + l) % 3 of vertex (4k + l) / 3; lanes(c, k) holds coordinate c
+    // of each lane's vertex.
+    auto lanes = [&](int c, int k) {
+        return _mm_setr_ps(corner[(4 * k) / 3][c], corner[(4 * k + 1) / 3][c], corner[(4 * k + 2) / 3][c],
+                           corner[(4 * k + 3) / 3][c]);
+    };
+    const __m128 x0 = lanes(0, 0), y0 = lanes(1, 0), z0 = lanes(2, 0);
+    const __m128 x1 = lanes(0, 1), y1 = lanes(1, 1), z1 = lanes(2, 1);
+    const __m128 x2 = lanes(0, 2), y2 = lanes(1, 2), z2 = lanes(2, 2);
+    // A column's rows in the component order of a vector's lanes; pshufd keeps the column for the next vector.
+    auto rows = [](__m128 column, auto order) {
+        return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(column), decltype(order)::value));
+    };
+    using Order0 = std::integral_constant<int, _MM_SHUFFLE(0, 2, 1, 0)>;  // components 0 1 2 0
+    using Order1 = std::integral_constant<int, _MM_SHUFFLE(1, 0, 2, 1)>;  // 1 2 0 1
+    using Order2 = std::integral_constant<int, _MM_SHUFFLE(2, 1, 0, 2)>;  // 2 0 1 2
+    auto sum = [&](const Columns& m, auto order, __m128 x, __m128 y, __m128 z) {
+        const __m128 p = _mm_add_ps(rows(m.c3, order), _mm_mul_ps(rows(m.c0, order), x));
+        return _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(rows(m.c1, order), y)), _mm_mul_ps(rows(m.c2, order), z));
+    };
+    float* out = reinterpret_cast<float*>(dst);
+    float* const end = out + 12 * instances;
+#pragma GCC unroll 2
+    for (; out != end; matrices += matrixStride, out += 12) {
+        const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));
+        _mm_storeu_ps(out, sum(m, Order0(), x0, y0, z0));
+        _mm_storeu_ps(out + 4, sum(m, Order1(), x1, y1, z1));
+        _mm_storeu_ps(out + 8, sum(m, Order2(), x2, y2, z2));
+    }
+}
+
 typedef void (*PositionInstancesFunc)(const UInt8*, UInt32, UInt32, const UInt8*, const UInt8*, size_t, size_t, UInt8*);
 template <UInt32 FixedVertices>
 constexpr PositionInstancesFunc kPositionInstances[6] = {
-    TransformPositionInstances<0, FixedVertices>, TransformPositionInstances<1, FixedVertices>,
-    TransformPositionInstances<2, FixedVertices>, TransformPositionInstances<3, FixedVertices>,
-    TransformPositionInstances<4, FixedVertices>, TransformPositionInstances<5, FixedVertices>,
+    FixedVertices == 4 ? TransformQuadPositionInstances : TransformPositionInstances<0, FixedVertices>,
+    TransformPositionInstances<1, FixedVertices>,
+    TransformPositionInstances<2, FixedVertices>,
+    TransformPositionInstances<3, FixedVertices>,
+    TransformPositionInstances<4, FixedVertices>,
+    TransformPositionInstances<5, FixedVertices>,
 };
 
 inline Vector3f Read3(const UInt8* at)

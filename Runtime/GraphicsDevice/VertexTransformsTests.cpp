@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -126,6 +127,33 @@ TEST(VertexTransforms, InstancesOfOneMeshMatchOneCallPerMatrix)
                 for (size_t i = instanceBytes * instances; i < together.size(); ++i)
                     ASSERT_EQ(together[i], 0xCD) << "written past the last instance at " << i;
             }
+}
+
+// Quads under many matrices make each product and sum that one call per matrix makes, in its order: zero
+// products keep their signs and infinities give the same NaNs, byte for byte.
+TEST(VertexTransforms, QuadInstancesKeepSignedZerosAndNonFiniteResults)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float corners[4][4] = {{0, -0.0f, 0, 0}, {-0.0f, 1, -0.0f, 0}, {1, -0.0f, 0, 0}, {inf, 0, 1, 0}};
+    struct Placed {
+        Matrix4x4f matrix;
+        UInt32 padding[4];
+    };
+    std::vector<Placed> placed(3);
+    placed[0].matrix.SetTranslate(Vector3f(-0.0f, -0.0f, -0.0f));
+    placed[1].matrix.SetScale(Vector3f(-0.0f, inf, -2.0f));
+    placed[1].matrix.Get(0, 3) = -0.0f;
+    placed[2].matrix = SomeMatrix();
+    placed[2].matrix.Get(2, 1) = -inf;
+    placed[2].matrix.Get(1, 2) = inf;  // times the zero z of three corners
+    const size_t instanceBytes = 4 * 12;
+    std::vector<UInt8> together(instanceBytes * placed.size(), 0xCD), apart(together.size(), 0xCD);
+    TransformVertexInstancesForBatching(together.data(), instanceBytes, &placed[0].matrix, sizeof(Placed),
+                                        placed.size(), 4, corners, -1, -1, sizeof corners[0], nullptr, 0, 0, 0);
+    for (size_t i = 0; i < placed.size(); ++i)
+        TransformVerticesForBatching(apart.data() + i * instanceBytes, placed[i].matrix, 4, corners, -1, -1,
+                                     sizeof corners[0], nullptr, 0, 0, 0);
+    EXPECT_EQ(together, apart);
 }
 
 TEST(VertexTransforms, GeneralRoutineLayoutsAndInverseTransposeNormals)

@@ -11,7 +11,10 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +40,37 @@ __attribute__((always_inline)) inline BatchSource SourceOf(BaseRenderer& rendere
         source.mesh = static_cast<IntermediateRenderer&>(renderer).GetMesh();
     }
     return source;
+}
+
+// An entry's sub-mesh index and transform type, neighbours in the entry, read as one word: the join of
+// intermediate renderers compares both at once.
+static_assert(offsetof(BatchEntry, transformType) == offsetof(BatchEntry, subMeshIndex) + sizeof(int32_t));
+struct EntryKey {
+    int32_t subMeshIndex;
+    int32_t transformType;
+};
+inline UInt64 KeyOf(const BatchEntry& entry)
+{
+    UInt64 key;
+    std::memcpy(&key, reinterpret_cast<const UInt8*>(&entry) + offsetof(BatchEntry, subMeshIndex), sizeof key);
+    return key;
+}
+
+// The entries of [first, last) that repeat the head as intermediate renderers of its mesh, its sub-mesh index and
+// its transform type bits of joinBits: answers the first entry that does not.
+const BatchEntry* RepeatsOfHead(const BatchEntry& head, const BatchEntry* first, const BatchEntry* last,
+                                const Mesh* mesh, int32_t joinBits)
+{
+    UInt64 keyMask;
+    const EntryKey maskFields = {-1, joinBits};
+    std::memcpy(&keyMask, &maskFields, sizeof keyMask);
+    const UInt64 key = KeyOf(head) & keyMask;
+    for (; first != last; ++first) {
+        if ((KeyOf(*first) & keyMask) != key || first->renderer->GetRendererType() != kRendererIntermediate ||
+            static_cast<const IntermediateRenderer*>(first->renderer)->GetMesh() != mesh)
+            break;
+    }
+    return first;
 }
 
 UInt32 ClampSubMesh(const Mesh& mesh, SInt32 index)
@@ -222,24 +256,31 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
         UInt32 vertexTotal = headVertices;
         UInt32 indexTotal = headRange.indexCount;
         bool oneMesh = true;  // every entry of the batch draws the head's mesh
+        const bool readsNormals = (mask & (1u << kShaderChannelNormal)) != 0;
+        // The transform type bits that decide whether an entry joins and how it is transformed: mirrored
+        // entries never join, and a non-uniform scale changes how the normals the pass reads are transformed.
+        const int32_t joinBits = int32_t(kTransformOddNegativeScale) | (readsNormals ? 2 : 0);
+        // Entries [at, sameRange) draw the head's range with its transform flags: they go to the device in one
+        // call without being looked at again.
+        size_t sameRange = end;
         if (qualifies) {
-            // Intermediate renderers drawing the head's sub-mesh again (sprites, particles) join on what their
-            // entries say and their mesh alone: the checks below hold for them as for the head. The first other
-            // entry goes on to those checks.
+            // Intermediate renderers drawing the head's sub-mesh again with its flags (sprites, particles) join on
+            // what their entries say and their mesh alone: the checks below hold for them as for the head. The
+            // first other entry goes on to those checks.
             if (head.renderer->GetRendererType() == kRendererIntermediate) {
                 const UInt32 indices = headRange.indexCount + (strip ? 3 : 0);
-                for (; end < group.count; ++end) {
-                    const BatchEntry& next = group.entries[end];
-                    if ((next.transformType & kTransformOddNegativeScale) != 0 ||
-                        next.subMeshIndex != head.subMeshIndex ||
-                        next.renderer->GetRendererType() != kRendererIntermediate ||
-                        static_cast<const IntermediateRenderer*>(next.renderer)->GetMesh() != source.mesh ||
-                        vertexTotal + headVertices >= kDynamicBatchMaxVertices ||
-                        indexTotal + indices > kDynamicBatchMaxIndices)
-                        break;
-                    vertexTotal += headVertices;
-                    indexTotal += indices;
-                }
+                // How many more fit the batch's limits (fewer than 65,536 vertices, at most 32,000 indices) is
+                // known beforehand: the loop looks at the entries alone.
+                size_t room = group.count - end;
+                if (headVertices != 0)
+                    room = std::min<size_t>(room, (kDynamicBatchMaxVertices - 1) / headVertices - 1);
+                if (indices != 0)
+                    room = std::min<size_t>(room, (kDynamicBatchMaxIndices - indexTotal) / indices);
+                const BatchEntry* first = group.entries + end;
+                end += size_t(RepeatsOfHead(head, first, first + room, source.mesh, joinBits) - first);
+                vertexTotal += headVertices * UInt32(end - at - 1);
+                indexTotal += indices * UInt32(end - at - 1);
+                sameRange = end;
             }
             const VertexData& headData = source.mesh->GetVertexData();
             for (; end < group.count; ++end) {
@@ -340,7 +381,6 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
         device.BeginDynamicBatching(channels, headAvailable, stride,
                                     interned.GetVertexDeclaration(device, headAvailable), vertexTotal, indexTotal,
                                     GfxPrimitiveType(headRange.topology));
-        const bool readsNormals = (mask & (1u << kShaderChannelNormal)) != 0;
         // A run of entries of one mesh (sprites, particles) holds one reference to its data and looks its
         // sub-mesh up again only when the index changes.
         const Mesh* lastMesh = nullptr;
@@ -371,7 +411,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
             }
             const UInt32 flags = flagsOf(entry);
             // The entries after it that draw the same range the same way go in the same call.
-            size_t next = i + 1;
+            size_t next = i == at ? sameRange : i + 1;
             while (oneMesh && next < end && group.entries[next].subMeshIndex == entry.subMeshIndex &&
                    flagsOf(group.entries[next]) == flags)
                 ++next;

@@ -2,6 +2,7 @@
 // what the batch's vertices and indices hold.
 #include "Runtime/Mesh/MeshBatching.h"
 
+#include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Mesh/MeshRenderer.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
@@ -225,6 +227,72 @@ TEST_F(MeshBatchingTest, EachEntryWritesItsOwnSubMeshWhenMeshesAndSubMeshesAlter
         float x;
         std::memcpy(&x, draw.vertices.data() + (base + k * 3) * 12, sizeof(x));
         EXPECT_EQ(x, placed[k].firstX) << "entry " << k;
+    }
+}
+
+// Intermediate renderers of one mesh (sprites, particles) join on their entries alone, up to the batch's vertex
+// limit: a 300-vertex range fits 218 times (65,400 vertices; one more would pass 65,535), the rest goes on.
+TEST_F(MeshBatchingTest, IntermediateRenderersOfOneMeshBatchUpToTheVertexLimit)
+{
+    Mesh* wide = MakeMesh(300, kPosition, {0, 1, 299}, kPrimitiveTriangles);
+    struct Case {
+        size_t entries;
+        std::vector<UInt32> drawnVertices;  // per draw
+    };
+    const Case cases[] = {{218, {65400}}, {219, {65400, 300}}, {220, {65400, 600}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entries << " entries");
+        IntermediateRendererList renderers;
+        std::vector<BatchEntry> entries;
+        for (size_t i = 0; i < c.entries; ++i) {
+            Matrix4x4f matrix;
+            matrix.SetTranslate(Vector3f(float(i), 0, 0));
+            BatchEntry entry{};
+            entry.worldMatrix = matrix;
+            entry.renderer = CreateMeshIntermediateRenderer(matrix, wide, PPtr<Material>(), 0, 0, false, 0, &renderers);
+            entry.transformType = 1;
+            entries.push_back(entry);
+        }
+        Draw(entries, kPosition);
+        ASSERT_EQ(m_Device.draws.size(), c.drawnVertices.size());
+        for (size_t d = 0; d < c.drawnVertices.size(); ++d)
+            EXPECT_EQ(m_Device.draws[d].ranges[0].vertexCount, c.drawnVertices[d]) << "draw " << d;
+    }
+}
+
+// Each intermediate renderer of a batch is transformed with its own entry's flags, whichever entry leads: under
+// the same non-uniform scale (1, 1, 3), an entry marked non-uniform has its normals by the inverse transpose
+// (z 1/3), the others by the matrix (z 3). One draw either way.
+TEST_F(MeshBatchingTest, EachIntermediateRendererIsTransformedWithItsOwnFlags)
+{
+    Mesh* quad = MakeMesh(4, kPosition | kNormal, {0, 1, 2, 0, 2, 3}, kPrimitiveTriangles);
+    const std::vector<int32_t> sequences[] = {{1, 1, 2, 1, 1}, {2, 2, 1, 2}, {1, 2, 2, 1, 2}};
+    for (const std::vector<int32_t>& types : sequences) {
+        SCOPED_TRACE(testing::Message() << "entries of transform types " << testing::PrintToString(types));
+        IntermediateRendererList renderers;
+        std::vector<BatchEntry> entries;
+        for (size_t i = 0; i < types.size(); ++i) {
+            Matrix4x4f matrix;
+            matrix.SetTRS(Vector3f(float(i) * 10, 0, 0), Quaternionf::identity(), Vector3f(1, 1, 3));
+            BatchEntry entry{};
+            entry.worldMatrix = matrix;
+            entry.renderer = CreateMeshIntermediateRenderer(matrix, quad, PPtr<Material>(), 0, 0, false, 0, &renderers);
+            entry.transformType = types[i];
+            entries.push_back(entry);
+        }
+        Draw(entries, kPosition | kNormal);
+        ASSERT_EQ(m_Device.draws.size(), 1u);
+        const RecordedDraw& draw = m_Device.draws[0];
+        ASSERT_EQ(draw.streams[0].stride, 24u);
+        const UInt32 base = draw.ranges[0].firstVertex;
+        ASSERT_GE(draw.vertices.size(), (base + types.size() * 4) * 24);
+        for (size_t i = 0; i < types.size(); ++i)
+            for (size_t v = 0; v < 4; ++v) {
+                float vertex[6];
+                std::memcpy(vertex, draw.vertices.data() + (base + i * 4 + v) * 24, sizeof vertex);
+                EXPECT_EQ(vertex[0], float(i) * 10 + float(v)) << "entry " << i << ", vertex " << v;
+                EXPECT_NEAR(vertex[5], types[i] == 2 ? 1.0f / 3.0f : 3.0f, 1e-6f) << "entry " << i << ", vertex " << v;
+            }
     }
 }
 
