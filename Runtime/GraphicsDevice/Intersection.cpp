@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -314,36 +315,181 @@ bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int gro
 
 namespace {
 
-// One group's planes in registers, with the normals' magnitudes the extents project onto.
-struct LoadedPlaneGroup {
+// The list filter takes four boxes at a time, a box a lane, against each plane spread over the lanes: a camera's
+// six planes then take six steps per four boxes, where one box against the planes four at a time took two steps
+// of eight lanes (two of them repeats) per box. Each lane makes the sums IntersectAABBPlaneGroups makes, in its
+// order, so both give the same answer for every box.
+
+// One plane in every lane, with its normal's magnitudes (what the extents project onto).
+struct SpreadPlane {
     __m128 nx, ny, nz, d, ax, ay, az;
 };
 
-inline LoadedPlaneGroup LoadPlaneGroup(const PlaneGroup& group)
+// The most groups the list filter takes four boxes at a time; beyond, boxes go one by one.
+constexpr int kMaxSpreadGroups = 4;
+
+bool SameLane(const float* values, int lane)
 {
-    const __m128 signMask = _mm_set1_ps(-0.0f);
-    LoadedPlaneGroup g;
-    g.nx = _mm_load_ps(group.nx);
-    g.ny = _mm_load_ps(group.ny);
-    g.nz = _mm_load_ps(group.nz);
-    g.d = _mm_load_ps(group.d);
-    g.ax = _mm_andnot_ps(signMask, g.nx);
-    g.ay = _mm_andnot_ps(signMask, g.ny);
-    g.az = _mm_andnot_ps(signMask, g.nz);
-    return g;
+    return std::bit_cast<uint32_t>(values[lane]) == std::bit_cast<uint32_t>(values[lane - 1]);
 }
 
-// The lanes whose plane has the whole box behind it, by the sums and in the order IntersectAABBPlaneGroups
-// makes them, so that both give the same answer for every box.
-inline __m128 BehindLanes(const LoadedPlaneGroup& g, __m128 cx, __m128 cy, __m128 cz, __m128 ex, __m128 ey, __m128 ez)
+// The groups' planes, each spread over the lanes; a lane equal bit for bit to the one before it (the padding of
+// the last group) gives the same answer and is left out. Answers how many were written.
+int SpreadPlanes(const PlaneGroup* groups, int groupCount, SpreadPlane* out)
 {
-    __m128 distance = _mm_add_ps(_mm_mul_ps(g.nx, cx), _mm_mul_ps(g.ny, cy));
-    distance = _mm_add_ps(distance, _mm_mul_ps(g.nz, cz));
-    distance = _mm_add_ps(distance, g.d);
-    __m128 projected = _mm_mul_ps(g.ax, ex);
-    projected = _mm_add_ps(projected, _mm_mul_ps(g.ay, ey));
-    projected = _mm_add_ps(projected, _mm_mul_ps(g.az, ez));
-    return _mm_cmplt_ps(_mm_add_ps(distance, projected), _mm_setzero_ps());
+    const __m128 signMask = _mm_set1_ps(-0.0f);
+    int count = 0;
+    for (int g = 0; g < groupCount; ++g) {
+        const PlaneGroup& group = groups[g];
+        for (int lane = 0; lane < 4; ++lane) {
+            if (lane > 0 && SameLane(group.nx, lane) && SameLane(group.ny, lane) && SameLane(group.nz, lane) &&
+                SameLane(group.d, lane))
+                continue;
+            SpreadPlane& plane = out[count++];
+            plane.nx = _mm_set1_ps(group.nx[lane]);
+            plane.ny = _mm_set1_ps(group.ny[lane]);
+            plane.nz = _mm_set1_ps(group.nz[lane]);
+            plane.d = _mm_set1_ps(group.d[lane]);
+            plane.ax = _mm_andnot_ps(signMask, plane.nx);
+            plane.ay = _mm_andnot_ps(signMask, plane.ny);
+            plane.az = _mm_andnot_ps(signMask, plane.nz);
+        }
+    }
+    return count;
+}
+
+// Four boxes, lane by lane.
+struct BoxLanes {
+    __m128 cx, cy, cz, ex, ey, ez;
+};
+
+static_assert(sizeof(AABB) == 24, "centre x, y, z, then extent x, y, z");
+
+// Each box in two loads (centre x, y, z with extent x; extent y, z), turned into lanes.
+inline BoxLanes LoadBoxLanes(const AABB& a, const AABB& b, const AABB& c, const AABB& d)
+{
+    const __m128 a0 = _mm_loadu_ps(&a.m_Center.x), b0 = _mm_loadu_ps(&b.m_Center.x);
+    const __m128 c0 = _mm_loadu_ps(&c.m_Center.x), d0 = _mm_loadu_ps(&d.m_Center.x);
+    const __m128 ab = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.m_Extent.y))),
+                                   reinterpret_cast<const __m64*>(&b.m_Extent.y));  // a ey, ez, b ey, ez
+    const __m128 cd = _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c.m_Extent.y))),
+                                   reinterpret_cast<const __m64*>(&d.m_Extent.y));
+    const __m128 xyAB = _mm_unpacklo_ps(a0, b0), xyCD = _mm_unpacklo_ps(c0, d0);  // a cx, b cx, a cy, b cy
+    const __m128 zwAB = _mm_unpackhi_ps(a0, b0), zwCD = _mm_unpackhi_ps(c0, d0);  // a cz, b cz, a ex, b ex
+    BoxLanes lanes;
+    lanes.cx = _mm_movelh_ps(xyAB, xyCD);
+    lanes.cy = _mm_movehl_ps(xyCD, xyAB);
+    lanes.cz = _mm_movelh_ps(zwAB, zwCD);
+    lanes.ex = _mm_movehl_ps(zwCD, zwAB);
+    lanes.ey = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
+    lanes.ez = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
+    return lanes;
+}
+
+// The extents' sums are left out for a plane whose distance to every centre has its sign bit clear (+0 or more,
+// or a NaN) while no extent has its sign bit set: each magnitude times extent is then +0 or more or a NaN, and
+// so is their sum, and the distance plus that sum is too, never below 0. The plane keeps all four, as the full
+// sums would.
+inline __m128 BehindPlane(const BoxLanes& box, const SpreadPlane& plane, int extentSigns, __m128 behind)
+{
+    __m128 distance = _mm_add_ps(_mm_mul_ps(plane.nx, box.cx), _mm_mul_ps(plane.ny, box.cy));
+    distance = _mm_add_ps(distance, _mm_mul_ps(plane.nz, box.cz));
+    distance = _mm_add_ps(distance, plane.d);
+    if ((_mm_movemask_ps(distance) | extentSigns) == 0)
+        return behind;
+    __m128 projected = _mm_add_ps(_mm_mul_ps(plane.ax, box.ex), _mm_mul_ps(plane.ay, box.ey));
+    projected = _mm_add_ps(projected, _mm_mul_ps(plane.az, box.ez));
+    return _mm_or_ps(behind, _mm_cmplt_ps(_mm_add_ps(distance, projected), _mm_setzero_ps()));
+}
+
+// Bit k set: box k has some plane with the whole box behind it. kPlanes: the plane count when known at compile
+// time (the planes then unrolled), 0 for planeCount.
+template <int kPlanes>
+inline int BoxesBehindPlanes(const BoxLanes& box, const SpreadPlane* planes, int planeCount)
+{
+    const int extentSigns = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(box.ex, box.ey), box.ez));
+    __m128 behind = _mm_setzero_ps();
+    if constexpr (kPlanes != 0) {
+#pragma GCC unroll 16
+        for (int p = 0; p < kPlanes; ++p)
+            behind = BehindPlane(box, planes[p], extentSigns, behind);
+    } else {
+        for (int p = 0; p < planeCount; ++p)
+            behind = BehindPlane(box, planes[p], extentSigns, behind);
+    }
+    return _mm_movemask_ps(behind);
+}
+
+// The candidates as a list of indices.
+struct IndexedCandidates {
+    const int32_t* indices;
+    int32_t operator[](int i) const { return indices[i]; }
+    __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)); }
+};
+
+// The candidates first, first + 1 ...
+struct RangeCandidates {
+    int32_t first;
+    int32_t operator[](int i) const { return first + i; }
+    __m128i Four(int i) const { return _mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)); }
+};
+
+// Four candidates at a time. out may be the index list itself: a candidate is written at or before its own
+// position, after it was read.
+template <int kPlanes, class Candidates>
+int FilterBoxes(const AABB* boxes, Candidates candidates, int count, const SpreadPlane* planes, int planeCount,
+                int32_t* out)
+{
+    int kept = 0;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const int32_t c0 = candidates[i], c1 = candidates[i + 1], c2 = candidates[i + 2], c3 = candidates[i + 3];
+        const int behind =
+            BoxesBehindPlanes<kPlanes>(LoadBoxLanes(boxes[c0], boxes[c1], boxes[c2], boxes[c3]), planes, planeCount);
+        if (behind == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), candidates.Four(i));
+            kept += 4;
+        } else if (behind != 0xF) {
+            for (int k = 0; k < 4; ++k) {
+                out[kept] = candidates[i + k];
+                kept += (behind >> k & 1) ^ 1;
+            }
+        }
+    }
+    if (i < count) {
+        // The last one to three fill the lanes by repeating the last of them; only their own lanes are written.
+        const int32_t c0 = candidates[i];
+        const int32_t c1 = candidates[std::min(i + 1, count - 1)], c2 = candidates[std::min(i + 2, count - 1)];
+        const int behind =
+            BoxesBehindPlanes<kPlanes>(LoadBoxLanes(boxes[c0], boxes[c1], boxes[c2], boxes[c2]), planes, planeCount);
+        const int32_t lanes[3] = {c0, c1, c2};
+        for (int k = 0; k < count - i; ++k) {
+            out[kept] = lanes[k];
+            kept += (behind >> k & 1) ^ 1;
+        }
+    }
+    return kept;
+}
+
+template <class Candidates>
+int FilterBoxesByPlaneGroups(const AABB* boxes, Candidates candidates, int count, const PlaneGroup* groups,
+                             int groupCount, int32_t* out)
+{
+    if (groupCount > kMaxSpreadGroups) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const int32_t index = candidates[i];
+            out[kept] = index;
+            kept += IntersectAABBPlaneGroups(boxes[index], groups, groupCount) ? 1 : 0;
+        }
+        return kept;
+    }
+    SpreadPlane planes[4 * kMaxSpreadGroups];
+    const int planeCount = SpreadPlanes(groups, groupCount, planes);
+    // A camera's six planes unrolled.
+    if (planeCount == 6)
+        return FilterBoxes<6>(boxes, candidates, count, planes, planeCount, out);
+    return FilterBoxes<0>(boxes, candidates, count, planes, planeCount, out);
 }
 
 }  // namespace
@@ -351,34 +497,13 @@ inline __m128 BehindLanes(const LoadedPlaneGroup& g, __m128 cx, __m128 cy, __m12
 int FilterAABBsByPlaneGroups(const AABB* boxes, const int32_t* indices, int count, const PlaneGroup* groups,
                              int groupCount, int32_t* out)
 {
-    int kept = 0;
-    if (groupCount != 2) {
-        for (int i = 0; i < count; ++i) {
-            const int32_t index = indices[i];
-            if (IntersectAABBPlaneGroups(boxes[index], groups, groupCount))
-                out[kept++] = index;
-        }
-        return kept;
-    }
-    // A camera's six planes: both groups stay in registers for the whole list.
-    const LoadedPlaneGroup g0 = LoadPlaneGroup(groups[0]);
-    const LoadedPlaneGroup g1 = LoadPlaneGroup(groups[1]);
-    static_assert(sizeof(AABB) == 24, "centre x, y, z, then extent x, y, z");
-    for (int i = 0; i < count; ++i) {
-        const int32_t index = indices[i];
-        // The box in two loads, its six values then spread over the lanes.
-        const float* box = &boxes[index].m_Center.x;
-        const __m128 first = _mm_loadu_ps(box);  // centre x, y, z, extent x
-        const __m128 rest = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(box + 4));  // extent y, z
-        const __m128 cx = _mm_shuffle_ps(first, first, 0x00), cy = _mm_shuffle_ps(first, first, 0x55);
-        const __m128 cz = _mm_shuffle_ps(first, first, 0xAA), ex = _mm_shuffle_ps(first, first, 0xFF);
-        const __m128 ey = _mm_shuffle_ps(rest, rest, 0x00), ez = _mm_shuffle_ps(rest, rest, 0x55);
-        const __m128 behind =
-            _mm_or_ps(BehindLanes(g0, cx, cy, cz, ex, ey, ez), BehindLanes(g1, cx, cy, cz, ex, ey, ez));
-        out[kept] = index;
-        kept += _mm_movemask_ps(behind) == 0 ? 1 : 0;
-    }
-    return kept;
+    return FilterBoxesByPlaneGroups(boxes, IndexedCandidates{indices}, count, groups, groupCount, out);
+}
+
+int FilterAABBRangeByPlaneGroups(const AABB* boxes, int32_t first, int count, const PlaneGroup* groups, int groupCount,
+                                 int32_t* out)
+{
+    return FilterBoxesByPlaneGroups(boxes, RangeCandidates{first}, count, groups, groupCount, out);
 }
 
 // ---- Rays and segments ----

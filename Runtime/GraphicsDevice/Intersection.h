@@ -80,6 +80,9 @@ bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int gro
 // indices itself); answers how many. The planes are loaded once for the whole list.
 int FilterAABBsByPlaneGroups(const AABB* boxes, const int32_t* indices, int count, const PlaneGroup* groups,
                              int groupCount, int32_t* out);
+// The same for the candidates first, first + 1 ... first + count - 1.
+int FilterAABBRangeByPlaneGroups(const AABB* boxes, int32_t first, int count, const PlaneGroup* groups, int groupCount,
+                                 int32_t* out);
 
 // ---- Rays and segments ----
 

@@ -189,6 +189,81 @@ TEST(Bounds, FilteringBoxesKeepsWhatTheGroupTestKeepsInOrder)
         inPlace.resize(size_t(FilterAABBsByPlaneGroups(boxes.data(), inPlace.data(), int(inPlace.size()), groups,
                                                        groupCount, inPlace.data())));
         EXPECT_EQ(inPlace, expected);
+
+        // A run of boxes by its first index, for lengths ending in a full group of four and in one to three.
+        for (int length : {0, 1, 2, 3, 4, 5, 6, 7, 400, 591}) {
+            SCOPED_TRACE(testing::Message() << length << " boxes from 5");
+            std::vector<int32_t> inRange;
+            for (int32_t index = 5; index < 5 + length; ++index)
+                if (IntersectAABBPlaneGroups(boxes[size_t(index)], groups, groupCount))
+                    inRange.push_back(index);
+            std::vector<int32_t> ranged(size_t(length), -1);
+            ranged.resize(
+                size_t(FilterAABBRangeByPlaneGroups(boxes.data(), 5, length, groups, groupCount, ranged.data())));
+            EXPECT_EQ(ranged, inRange);
+        }
+    }
+}
+
+// Boxes a filter could misjudge by skipping the extents of a plane with every centre on its positive side:
+// extents below zero, signed zeros on a plane, NaNs and infinities. Each stands in every lane of a group of
+// four otherwise inside (and in a last group of one to three), and the filters keep what the one-box test keeps.
+TEST(Bounds, FilteringOddBoxesKeepsWhatTheGroupTestKeeps)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        AABB box;
+        bool kept;
+    };
+    const Case kCases[] = {
+        {"an extent below zero reaching out", AABB(Vector3f(4.5f, 0, 0), Vector3f(-1, 0, 0)), false},
+        {"extents below zero well inside", AABB(Vector3f(0, 0, 0), Vector3f(-1, -1, -1)), true},
+        {"a point on a plane", AABB(Vector3f(5, 0, 0), Vector3f(0, 0, 0)), true},
+        {"a point on a plane with minus zero extents", AABB(Vector3f(5, 0, 0), Vector3f(-0.0f, -0.0f, -0.0f)), true},
+        {"a point just outside", AABB(Vector3f(5.0001f, 0, 0), Vector3f(0, 0, 0)), false},
+        {"a NaN centre", AABB(Vector3f(nan, 0, 0), Vector3f(1, 1, 1)), true},
+        {"a NaN extent", AABB(Vector3f(0, 0, 0), Vector3f(nan, 1, 1)), true},
+        {"a NaN extent with its sign bit set", AABB(Vector3f(0, 0, 0), Vector3f(-nan, 1, 1)), true},
+        {"outside with a NaN extent", AABB(Vector3f(9, 0, 0), Vector3f(-nan, 1, 1)), true},
+        {"an infinite extent", AABB(Vector3f(20, 0, 0), Vector3f(inf, 1, 1)), true},
+        {"an infinite centre", AABB(Vector3f(inf, 0, 0), Vector3f(1, 1, 1)), false},
+        {"a minus infinite centre", AABB(Vector3f(-inf, 0, 0), Vector3f(1, 1, 1)), false},
+    };
+    // The cube |x|, |y|, |z| <= 5, then four tilted planes that cut nothing of it.
+    const Plane planes[10] = {
+        {{-1, 0, 0}, 5}, {{1, 0, 0}, 5},        {{0, -1, 0}, 5},       {{0, 1, 0}, 5},          {{0, 0, -1}, 5},
+        {{0, 0, 1}, 5},  {{0.6f, 0.8f, 0}, 10}, {{0, 0.6f, 0.8f}, 10}, {{-0.8f, 0, -0.6f}, 10}, {{0.8f, -0.6f, 0}, 10}};
+    const AABB inside(Vector3f(1, -1, 2), Vector3f(0.5f, 0.5f, 0.5f));
+    for (int planeCount : {6, 10}) {
+        PlaneGroup groups[3];
+        const int groupCount = PreparePlaneGroups(planes, planeCount, groups);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << planeCount << " planes");
+            ASSERT_EQ(IntersectAABBPlaneGroups(c.box, groups, groupCount), c.kept);
+            for (int count = 1; count <= 4; ++count) {
+                for (int lane = 0; lane < count; ++lane) {
+                    SCOPED_TRACE(testing::Message() << "lane " << lane << " of " << count);
+                    std::vector<AABB> boxes(size_t(count), inside);
+                    boxes[size_t(lane)] = c.box;
+                    std::vector<int32_t> expected;
+                    for (int32_t i = 0; i < count; ++i)
+                        if (i != lane || c.kept)
+                            expected.push_back(i);
+                    std::vector<int32_t> indices(static_cast<size_t>(count));
+                    for (int32_t i = 0; i < count; ++i)
+                        indices[size_t(i)] = i;
+                    indices.resize(size_t(FilterAABBsByPlaneGroups(boxes.data(), indices.data(), count, groups,
+                                                                   groupCount, indices.data())));
+                    EXPECT_EQ(indices, expected);
+                    std::vector<int32_t> ranged(static_cast<size_t>(count));
+                    ranged.resize(size_t(
+                        FilterAABBRangeByPlaneGroups(boxes.data(), 0, count, groups, groupCount, ranged.data())));
+                    EXPECT_EQ(ranged, expected);
+                }
+            }
+        }
     }
 }
 

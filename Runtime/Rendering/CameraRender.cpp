@@ -224,9 +224,7 @@ void Camera::FillCullingParameters(SceneCullingParameters& parameters, UInt32 fl
     if (IsRendererSceneCreated())
         SetSceneRendererLists(parameters, m_IntermediateRenderers);
     else
-        parameters.renderers[kRendererListCameraIntermediate] =
-            RendererList{m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
-                         uint32_t(m_IntermediateRenderers->GetCount())};
+        parameters.renderers[kRendererListCameraIntermediate] = m_IntermediateRenderers->GetRendererList();
     // No occlusion data exists in this system: the occlusion flag selects nothing.
     (void)flags;
     parameters.orthographic = m_Orthographic;

@@ -130,6 +130,12 @@ void IntermediateRendererList::Add(IntermediateRenderer& renderer)
     m_Bounds.push_back(renderer.GetTransformInfo().worldAABB);
 }
 
+RendererList IntermediateRendererList::GetRendererList() const
+{
+    // Add makes every node plain: a renderer, enabled, no LOD group, no cull callback.
+    return RendererList{m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size()), true};
+}
+
 void IntermediateRendererList::Clear(size_t first)
 {
     for (size_t i = first; i < m_Nodes.size(); ++i)

@@ -91,6 +91,8 @@ public:
     void Clear(size_t first = 0);
 
     size_t GetCount() const { return m_Nodes.size(); }
+    // The list as culling reads it, with plain nodes.
+    RendererList GetRendererList() const;
     const SceneNode* GetNodes() const { return m_Nodes.data(); }
     const AABB* GetBounds() const { return m_Bounds.data(); }
     IntermediateRenderer& GetRenderer(size_t index) const

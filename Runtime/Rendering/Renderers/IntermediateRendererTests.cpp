@@ -110,6 +110,32 @@ TEST_F(IntermediateRendererTest, DestroyedMeshLeavesARendererThatDrawsNothing)
     EXPECT_EQ(mesh.drawn.size(), 1u);
 }
 
+// Culling skips the renderer, enabled, LOD and cull-callback tests of a list of plain nodes: the nodes the list
+// makes must all be plain.
+TEST_F(IntermediateRendererTest, TheListCullingReadsHasPlainNodes)
+{
+    FakeMesh mesh;
+    IntermediateRendererList list;
+    EXPECT_TRUE(list.GetRendererList().plainNodes);
+    for (int layer : {0, 7, 40})
+        CreateMeshIntermediateRenderer(Translation(0, 0, float(layer)), AsMesh(mesh), PPtr<Material>(), layer, 0, false,
+                                       0, &list);
+    CreateMeshIntermediateRenderer(Translation(0, 0, 1), nullptr, PPtr<Material>(), 0, 0, false, 0, &list);
+    const RendererList culled = list.GetRendererList();
+    ASSERT_EQ(culled.count, 4u);
+    EXPECT_EQ(culled.nodes, list.GetNodes());
+    EXPECT_EQ(culled.bounds, list.GetBounds());
+    EXPECT_TRUE(culled.plainNodes);
+    for (uint32_t i = 0; i < culled.count; ++i) {
+        const SceneNode& node = culled.nodes[i];
+        EXPECT_EQ(node.renderer, &list.GetRenderer(i));
+        EXPECT_EQ(node.disabled, 0);
+        EXPECT_EQ(node.lodMask, 0u);
+        EXPECT_EQ(node.needsCullCallback, 0);
+    }
+    list.Clear();
+}
+
 TEST_F(IntermediateRendererTest, SceneWideRenderersAreCulledByEveryCameraUntilTheFrameEnds)
 {
     FakeMesh mesh;

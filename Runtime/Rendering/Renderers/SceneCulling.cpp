@@ -37,32 +37,56 @@ bool IsOutsidePlane(const AABB& box, const Vector3f& normal, float distance)
 uint32_t LayersWithDistanceTest(const CullingParameters& parameters)
 {
     uint32_t layers = 0;
-    for (int layer = 0; layer < 32; ++layer) {
-        const float distance = parameters.layerCullDistances[layer];
-        bool tested = false;
-        if (parameters.layerCullMode == kLayerCullSpherical)
-            tested = distance != 0.0f;
-        else if (parameters.layerCullMode == kLayerCullPlanar)
-            tested = parameters.cullingPlaneCount <= kFarPlane ||
-                     std::bit_cast<uint32_t>(distance) !=
-                         std::bit_cast<uint32_t>(parameters.cullingPlanes[kFarPlane].distance);
-        layers |= tested ? 1u << layer : 0u;
+    if (parameters.layerCullMode == kLayerCullSpherical) {
+        for (int layer = 0; layer < 32; ++layer)
+            layers |= parameters.layerCullDistances[layer] != 0.0f ? 1u << layer : 0u;
+    } else if (parameters.layerCullMode == kLayerCullPlanar) {
+        if (parameters.cullingPlaneCount <= kFarPlane)
+            return ~0u;
+        const uint32_t farDistance = std::bit_cast<uint32_t>(parameters.cullingPlanes[kFarPlane].distance);
+        for (int layer = 0; layer < 32; ++layer)
+            layers |= std::bit_cast<uint32_t>(parameters.layerCullDistances[layer]) != farDistance ? 1u << layer : 0u;
     }
     return layers;
 }
 
-// IsNodeCullable, kept inline for the culling loop.
-inline bool NodeCullable(const SceneNode& node, const CullingParameters& parameters)
+// IsNodeCullable, kept inline for the culling loop; the mask and the LOD sets come in locals, which the loop's
+// index writes would otherwise make it read again for every node.
+inline bool NodeCullable(const SceneNode& node, uint32_t cullingMask, const LODDataSet* lodDataSets)
 {
-    if ((uint32_t(parameters.cullingMask) & (1u << uint32_t(node.layer))) == 0 || node.renderer == nullptr ||
-        node.disabled != 0)
+    if ((cullingMask & (1u << uint32_t(node.layer))) == 0 || node.renderer == nullptr || node.disabled != 0)
         return false;
     if (node.lodMask == 0)
         return true;
-    if (parameters.lodDataSets == nullptr)
+    if (lodDataSets == nullptr)
         return false;
-    const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
+    const LODDataSet& set = lodDataSets[node.lodDataSet];
     return set.masks != nullptr && (node.lodMask & set.masks[node.lodGroup]) != 0;
+}
+
+// The node test of a range, the survivors' indices written from out; answers how many. Plain nodes need only
+// their layers tested, and none of them when the mask has every layer: then nothing is written.
+int32_t CullNodes(const RendererList& list, const CullingParameters& parameters, int32_t first, int32_t end,
+                  int32_t* out)
+{
+    const SceneNode* nodes = list.nodes;
+    const uint32_t cullingMask = uint32_t(parameters.cullingMask);
+    int32_t count = 0;
+    if (!list.plainNodes) {
+        const LODDataSet* lodDataSets = parameters.lodDataSets;
+        for (int32_t i = first; i < end; ++i) {
+            out[count] = i;
+            count += NodeCullable(nodes[i], cullingMask, lodDataSets) ? 1 : 0;
+        }
+    } else if (cullingMask != ~0u) {
+        for (int32_t i = first; i < end; ++i) {
+            out[count] = i;
+            count += int32_t((cullingMask >> uint32_t(nodes[i].layer)) & 1u);
+        }
+    } else {
+        count = end - first;
+    }
+    return count;
 }
 
 // The tests of one range, survivors written from the range's own start. Each test is a pass over what the one
@@ -74,14 +98,16 @@ void CullRendererRange(const RendererCullingJob& job, JobRange& range)
     const SceneNode* nodes = job.list.nodes;
     const AABB* bounds = job.list.bounds;
     int32_t* out = job.visible->indices + range.startIndex;
-    const size_t end = range.startIndex + range.itemCount;
-    int32_t count = 0;
-    for (size_t i = range.startIndex; i < end; ++i) {
-        out[count] = int32_t(i);
-        count += NodeCullable(nodes[i], parameters) ? 1 : 0;
-    }
-    count = FilterAABBsByPlaneGroups(bounds, out, count, parameters.planeGroups, parameters.planeGroupCount, out);
-    if (const uint32_t distanceTested = LayersWithDistanceTest(parameters); distanceTested != 0) {
+    const int32_t first = int32_t(range.startIndex);
+    const int32_t end = first + int32_t(range.itemCount);
+    int32_t count = CullNodes(job.list, parameters, first, end, out);
+    // With every node of the range left, the frustum pass takes them in order, without the index list.
+    if (count == end - first)
+        count =
+            FilterAABBRangeByPlaneGroups(bounds, first, count, parameters.planeGroups, parameters.planeGroupCount, out);
+    else
+        count = FilterAABBsByPlaneGroups(bounds, out, count, parameters.planeGroups, parameters.planeGroupCount, out);
+    if (const uint32_t distanceTested = job.distanceTestedLayers; distanceTested != 0) {
         int32_t kept = 0;
         for (int32_t k = 0; k < count; ++k) {
             const int32_t i = out[k];
@@ -124,40 +150,54 @@ void CombineRendererRangesJob(void* data)
     job.visible->size = int32_t(total);
 }
 
-// Answers whether some entry still needs its transform information (from a renderer with a dirty byte or a cull
-// callback, which may move it): the others have theirs copied here, in the same pass.
+// One list's visible entries, appended. Answers whether some entry still needs its transform information (from a
+// renderer with a dirty byte or a cull callback, which may move it): the others have theirs copied here, in the
+// same pass. Plain nodes have no cull callback or LOD fade to look up.
+template <bool kPlainNodes>
+bool MergeVisibleList(CullResults& results, const SceneNode* nodes, const IndexList& visible)
+{
+    const LODDataSet* lodDataSets = results.parameters.lodDataSets;
+    const int32_t* indices = visible.indices;
+    const int32_t size = visible.size;
+    // Entries are written in place.
+    const size_t first = results.visibleRenderers.size();
+    results.visibleRenderers.resize_uninitialized(first + size_t(size));
+    VisibleRendererEntry* entries = results.visibleRenderers.data() + first;
+    bool needsTransforms = false;
+    for (int32_t i = 0; i < size; ++i) {
+        const SceneNode& node = nodes[indices[i]];
+        BaseRenderer* renderer = node.renderer;
+        VisibleRendererEntry& entry = entries[i];
+        if (!kPlainNodes && node.needsCullCallback != 0) {
+            results.cullCallbackRenderers.push_back(renderer);
+            needsTransforms = true;
+        } else if (renderer->IsTransformDirty() | renderer->IsBoundsDirty()) {  // both bytes read, one branch
+            needsTransforms = true;
+        } else {
+            entry.transformInfo = renderer->GetTransformInfo();
+        }
+        entry.renderer = renderer;
+        entry.lodFade = 0.0f;
+        if (!kPlainNodes && node.lodMask != 0 && lodDataSets != nullptr) {
+            const LODDataSet& set = lodDataSets[node.lodDataSet];
+            if (set.fades != nullptr && set.masks != nullptr)
+                entry.lodFade = ComputeLODFade(node.lodGroup, node.lodMask, set.masks, set.fades);
+        }
+        entry.hasAdditionalLights = 0;
+    }
+    return needsTransforms;
+}
+
 bool MergeVisibleRenderers(CullResults& results)
 {
-    const CullingParameters& parameters = results.parameters;
     bool needsTransforms = false;
     for (int list = 0; list < kRendererListCount; ++list) {
+        const RendererList& candidates = results.parameters.renderers[list];
         const IndexList& visible = results.output.visible[list];
-        const SceneNode* nodes = parameters.renderers[list].nodes;
-        // Entries are written in place.
-        const size_t first = results.visibleRenderers.size();
-        results.visibleRenderers.resize_uninitialized(first + size_t(visible.size));
-        VisibleRendererEntry* entries = results.visibleRenderers.data() + first;
-        for (int32_t i = 0; i < visible.size; ++i) {
-            const SceneNode& node = nodes[visible.indices[i]];
-            VisibleRendererEntry& entry = entries[i];
-            const BaseRenderer& renderer = *node.renderer;
-            if (node.needsCullCallback != 0) {
-                results.cullCallbackRenderers.push_back(node.renderer);
-                needsTransforms = true;
-            } else if (renderer.IsTransformDirty() || renderer.IsBoundsDirty()) {
-                needsTransforms = true;
-            } else {
-                entry.transformInfo = renderer.GetTransformInfo();
-            }
-            entry.renderer = node.renderer;
-            entry.lodFade = 0.0f;
-            if (node.lodMask != 0 && parameters.lodDataSets != nullptr) {
-                const LODDataSet& set = parameters.lodDataSets[node.lodDataSet];
-                if (set.fades != nullptr && set.masks != nullptr)
-                    entry.lodFade = ComputeLODFade(node.lodGroup, node.lodMask, set.masks, set.fades);
-            }
-            entry.hasAdditionalLights = 0;
-        }
+        if (visible.size == 0)
+            continue;
+        needsTransforms |= candidates.plainNodes ? MergeVisibleList<true>(results, candidates.nodes, visible)
+                                                 : MergeVisibleList<false>(results, candidates.nodes, visible);
     }
     return needsTransforms;
 }
@@ -165,14 +205,17 @@ bool MergeVisibleRenderers(CullResults& results)
 // Returns whether any job was scheduled.
 bool PrepareRendererCullingJobs(CullResults& results)
 {
+    const uint32_t distanceTested = LayersWithDistanceTest(results.parameters);
     bool any = false;
     for (int list = 0; list < kRendererListCount; ++list) {
+        // Field by field: the ranges past the count are never read.
         RendererCullingJob& job = results.jobRecords[list];
-        job = RendererCullingJob();
         job.parameters = &results.parameters;
         job.list = results.parameters.renderers[list];
         job.visible = &results.output.visible[list];
         job.listIndex = list;
+        job.distanceTestedLayers = distanceTested;
+        job.rangeCount = 0;
         job.visible->size = 0;
         if (job.list.count == 0)
             continue;
@@ -224,7 +267,7 @@ void SetSceneLightingHooks(const SceneLightingHooks& hooks) { InstallSeamTable(s
 
 bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
 {
-    return NodeCullable(node, parameters);
+    return NodeCullable(node, uint32_t(parameters.cullingMask), parameters.lodDataSets);
 }
 
 bool IsWithinLayerCullDistance(const AABB& bounds, int layer, const CullingParameters& parameters)
@@ -268,13 +311,9 @@ void SetSceneRendererLists(SceneCullingParameters& parameters, const Intermediat
     RendererScene& scene = GetRendererScene();
     parameters.renderers[kRendererListReserved] = RendererList();
     parameters.renderers[kRendererListScene] = {scene.GetBounds(), scene.GetNodes(), uint32_t(scene.GetNodeCount())};
-    IntermediateRendererList& shared = scene.GetIntermediateRenderers();
-    parameters.renderers[kRendererListSceneIntermediate] = {shared.GetBounds(), shared.GetNodes(),
-                                                            uint32_t(shared.GetCount())};
+    parameters.renderers[kRendererListSceneIntermediate] = scene.GetIntermediateRenderers().GetRendererList();
     parameters.renderers[kRendererListCameraIntermediate] =
-        cameraRenderers != nullptr ? RendererList{cameraRenderers->GetBounds(), cameraRenderers->GetNodes(),
-                                                  uint32_t(cameraRenderers->GetCount())}
-                                   : RendererList();
+        cameraRenderers != nullptr ? cameraRenderers->GetRendererList() : RendererList();
 }
 
 void InitCullingOutput(CullResults& results)

@@ -112,6 +112,7 @@ struct RendererCullingJob {
     RendererList list;
     IndexList* visible = nullptr;
     int32_t listIndex = 0;
+    uint32_t distanceTestedLayers = 0;  // the layers whose distance test can drop a node the frustum kept
     JobRange ranges[16];
     int32_t rangeCount = 0;
 };

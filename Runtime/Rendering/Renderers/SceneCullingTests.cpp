@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -16,6 +18,7 @@ struct FakeRenderer : BaseRenderer {
     int GetMaterialCount() const override { return 1; }
     PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
     void UpdateTransformInfo() override { ++updates; }
+    void MakeTransformDirty() { m_TransformDirty = 1; }
     int updates = 0;
 };
 
@@ -239,4 +242,82 @@ TEST(SceneCulling, JobsGiveTheInlineResultInNodeOrder)
     EXPECT_TRUE(std::is_sorted(jobIndices.begin(), jobIndices.end()));
     EXPECT_GT(inlineIndices.size(), 1000u);
     EXPECT_LT(inlineIndices.size(), 9000u);
+}
+
+// The node test has three ways (every test; plain nodes by their layers; plain nodes under a mask of every
+// layer, no test) and the frustum test two (candidates by index; a whole range in order): inline and on jobs,
+// each must keep what the tests node by node keep and make the entries from them, clean renderers copied and
+// dirty ones refreshed.
+TEST(SceneCulling, EveryWayKeepsWhatTheTestsNodeByNodeKeep)
+{
+    struct Case {
+        const char* name;
+        bool plainNodes;
+        int32_t cullingMask;
+        bool onJobs;
+    };
+    const Case kCases[] = {
+        {"every test, every layer", false, ~0, false},
+        {"every test, a layer masked", false, ~(1 << 2), false},
+        {"plain nodes, every layer", true, ~0, false},
+        {"plain nodes, a layer masked", true, ~(1 << 2), false},
+        {"plain nodes, every layer, on jobs", true, ~0, true},
+        {"plain nodes, a layer masked, on jobs", true, ~(1 << 2), true},
+        {"every test, every layer, on jobs", false, ~0, true},
+    };
+    // Ranges whose last group of four is not full; a third of the boxes in view.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-30, 30);
+    Candidates list(1001);
+    for (size_t i = 0; i < list.nodes.size(); ++i) {
+        list.bounds[i] = Box(coordinate(random), coordinate(random) / 3, 50);
+        list.nodes[i].layer = int(i % 4);
+        TransformInfo& info = list.renderers[i].GetWritableTransformInfo();
+        info.worldMatrix.SetTranslate(list.bounds[i].m_Center);
+        info.worldAABB = list.bounds[i];
+        info.localAABB = Box(0, 0, float(i));
+        info.transformType = uint32_t(i % 3);
+    }
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < list.nodes.size(); ++i) {
+            list.renderers[i].ClearDirtyBytes();
+            list.renderers[i].updates = 0;
+            if (i % 5 == 0)
+                list.renderers[i].MakeTransformDirty();
+        }
+        if (c.onJobs)
+            CreateJobScheduler();
+        CullResults results;
+        SetBoxFrustum(results.parameters);
+        results.parameters.cullingMask = c.cullingMask;
+        RendererList candidates = list.List();
+        candidates.plainNodes = c.plainNodes;
+        results.parameters.renderers[kRendererListCameraIntermediate] = candidates;
+        InitCullingOutput(results);
+        CullScene(results);
+        if (c.onJobs)
+            DestroyJobScheduler();
+
+        std::vector<int32_t> expected;
+        for (size_t i = 0; i < list.nodes.size(); ++i)
+            if (IsNodeCullable(list.nodes[i], results.parameters) &&
+                IntersectAABBPlaneGroups(list.bounds[i], results.parameters.planeGroups,
+                                         results.parameters.planeGroupCount))
+                expected.push_back(int32_t(i));
+        EXPECT_EQ(VisibleIndices(results, kRendererListCameraIntermediate), expected);
+        EXPECT_GT(expected.size(), 200u);
+        EXPECT_LT(expected.size(), 500u);
+        EXPECT_EQ(results.visibleRenderers.size(), expected.size());
+        for (size_t k = 0; k < std::min(expected.size(), results.visibleRenderers.size()); ++k) {
+            const VisibleRendererEntry& entry = results.visibleRenderers[k];
+            const FakeRenderer& renderer = list.renderers[size_t(expected[k])];
+            EXPECT_EQ(entry.renderer, &renderer) << k;
+            EXPECT_EQ(std::memcmp(&entry.transformInfo, &renderer.GetTransformInfo(), sizeof(TransformInfo)), 0) << k;
+            EXPECT_EQ(entry.lodFade, 0.0f);
+            EXPECT_EQ(entry.hasAdditionalLights, 0);
+            EXPECT_EQ(renderer.updates, expected[k] % 5 == 0 ? 1 : 0) << k;
+            EXPECT_FALSE(renderer.IsTransformDirty()) << k;
+        }
+    }
 }

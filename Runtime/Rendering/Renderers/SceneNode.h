@@ -24,4 +24,7 @@ struct RendererList {
     const struct AABB* bounds = nullptr;
     const SceneNode* nodes = nullptr;
     uint32_t count = 0;
+    // Every node has a renderer, is enabled, in no LOD group and without a cull callback (the one-frame renderer
+    // lists make theirs so): culling then reads only their layers and renderers.
+    bool plainNodes = false;
 };
