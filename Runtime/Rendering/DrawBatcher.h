@@ -42,11 +42,12 @@ public:
     {
         return &pass == m_CurrentPass && m_Properties.GetProperties().empty() && ReadsVertices(pass);
     }
-    // ...and each renderer's.
+    // ...and each renderer's: of the collected kind, and batchable.
     bool JoinsCollected(BaseRenderer& renderer) const
     {
-        return renderer.GetRendererType() == m_CurrentRendererType && renderer.CanRenderBatch();
+        return CollectsType(renderer.GetRendererType()) && renderer.CanRenderBatch();
     }
+    bool CollectsType(RendererType type) const { return type == m_CurrentRendererType; }
     // A run of draws collected in place, for a pass IsCollecting answered true for: BeginRun makes room for up to
     // `most` entries and answers where the first goes (null when out of memory); each WriteRunEntry writes one
     // and answers where the next goes; EndRun takes the entries written up to `end`.

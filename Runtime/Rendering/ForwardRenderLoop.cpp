@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
+#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -141,7 +143,7 @@ namespace {
 uint32_t OrderedFloatBits(float value)
 {
     const uint32_t raw = FloatBits(value);
-    const uint32_t bits = (raw << 1) == 0 ? 0u : raw;  // +0 and -0
+    const uint32_t bits = raw & (0u - uint32_t((raw << 1) != 0));  // +0 and -0 alike, without a branch
     return bits ^ (uint32_t(int32_t(bits) >> 31) | 0x80000000u);
 }
 
@@ -242,26 +244,34 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
     constexpr uint32_t kKeyedPassBits = kForwardItemFirstPass | 0xFF;  // first-pass flag and pass index
     const uint32_t headPass = PassWord(items[0]) & kKeyedPassBits;
     dynamic_array<PackedItem> packed;
-    packed.resize_uninitialized(count);
+    if (!packed.resize_uninitialized(count))
+        return false;
     uint32_t allSet = ~0u, anySet = 0;
     const __m128i head0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head));
     const __m128i head1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head) + 1);
+    const uint16_t headSlot = head.materialIndex;
     static_assert(kRecordSortKeyBytes == 34 && offsetof(RenderObjectRecord, materialIndex) == 32,
                   "two vectors of keys, then the material slot");
+    // In locals: the keys' stores could otherwise be taken to move the arrays.
+    const ForwardPassItem* const itemData = items.data();
+    const RenderObjectRecord* const recordData = records.data();
+    PackedItem* const out = packed.data();
     for (size_t i = 0; i < count; ++i) {
-        const RenderObjectRecord& r = records[ForwardItemRecord(items[i])];
+        const ForwardPassItem item = itemData[i];
+        const RenderObjectRecord& r = recordData[ForwardItemRecord(item)];
         // The keys before the distance, compared as the record's leading bytes: 32 in two vector compares, then
         // the material slot.
         const __m128i same =
             _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r)), head0),
                           _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r) + 1), head1));
-        if (_mm_movemask_epi8(same) != 0xFFFF || r.materialIndex != head.materialIndex ||
-            (PassWord(items[i]) & kKeyedPassBits) != headPass)
+        if (_mm_movemask_epi8(same) != 0xFFFF || r.materialIndex != headSlot ||
+            (PassWord(item) & kKeyedPassBits) != headPass)
             return false;
         const uint32_t bits = OrderedFloatBits(r.sortDistance);
         allSet &= bits;
         anySet |= bits;
-        packed[i] = PackedItem{bits, items[i]};
+        out[i].key = bits;
+        out[i].item = item;
     }
     // Bytes from the lowest varying bit up cover every varying bit with the fewest passes.
     const uint32_t varying = allSet ^ anySet;
@@ -434,6 +444,49 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
     items.resize_uninitialized(count);
 }
 
+// What the draws of a run share with its first: the pass, the state and the queue reached.
+struct RunState {
+    uint32_t passWord;
+    int32_t queue;
+    const Vexil::Material* material;
+    const Shader* shader;
+    uint32_t lightmapIndices;
+    float lodFade;
+    uint16_t subShaderAndFlags;
+};
+
+// Writes the draws of items [first, count) that only join the collected batch into the run from `write` on, up
+// to the first that differs in what the draws of a run can differ in; answers its index. Kept apart from the loop
+// so that the run's values stay in registers.
+__attribute__((noinline)) size_t CollectRun(const ForwardPassItem* items, size_t first, size_t count,
+                                            const RenderObjectRecord* records, const RunState run,
+                                            const DrawBatcher& batcher, BatchEntry*& write)
+{
+    BatchEntry* out = write;
+    size_t k = first;
+    for (; k < count && PassWord(items[k]) == run.passWord; ++k) {
+        const RenderObjectRecord& next = records[ForwardItemRecord(items[k])];
+        const VisibleRendererEntry& entry = *next.visibleEntry;
+        BaseRenderer& renderer = *entry.renderer;
+        if (next.queue > run.queue || next.material != run.material || next.shader != run.shader ||
+            next.subShaderIndexAndFlags != run.subShaderAndFlags || next.lightmapIndices != run.lightmapIndices ||
+            entry.lodFade != run.lodFade || renderer.GetCustomProperties() != nullptr ||
+            (next.staticBatchKey == 0 && renderer.HasAnyLightmap()) ||
+            !batcher.CollectsType(renderer.GetRendererType()))
+            break;
+        // Sprites and particles are exactly mesh intermediate renderers: asked without a virtual call.
+        const bool batchable =
+            typeid(renderer) == typeid(MeshIntermediateRenderer)
+                ? static_cast<MeshIntermediateRenderer&>(renderer).MeshIntermediateRenderer::CanRenderBatch()
+                : renderer.CanRenderBatch();
+        if (!batchable)
+            break;
+        out = DrawBatcher::WriteRunEntry(out, renderer, entry, next.subsetIndex);
+    }
+    write = out;
+    return k;
+}
+
 }  // namespace
 
 void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items)
@@ -522,21 +575,11 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         BatchEntry* write = batcher.BeginRun(itemCount - k - 1);
         if (write == nullptr)
             continue;
-        const uint32_t passWord = PassWord(item);
-        while (k + 1 < itemCount && PassWord(itemData[k + 1]) == passWord) {
-            const RenderObjectRecord& next = recordData[ForwardItemRecord(itemData[k + 1])];
-            const VisibleRendererEntry& nextEntry = *next.visibleEntry;
-            BaseRenderer& nextRenderer = *nextEntry.renderer;
-            if (next.queue > currentQueue || next.material != previous.material || next.shader != previous.shader ||
-                next.subShaderIndexAndFlags != previous.subShaderAndFlags ||
-                next.lightmapIndices != previous.lightmapIndices || nextEntry.lodFade != previous.lodFade ||
-                nextRenderer.GetCustomProperties() != nullptr ||
-                (next.staticBatchKey == 0 && nextRenderer.HasAnyLightmap()) || !batcher.JoinsCollected(nextRenderer))
-                break;
-            write = DrawBatcher::WriteRunEntry(write, nextRenderer, nextEntry, next.subsetIndex);
-            ++k;
-        }
+        const RunState run{PassWord(item),           currentQueue,     previous.material,         previous.shader,
+                           previous.lightmapIndices, previous.lodFade, previous.subShaderAndFlags};
+        const size_t end = CollectRun(itemData, k + 1, itemCount, recordData, run, batcher, write);
         batcher.EndRun(write);
+        k = end - 1;
     }
     batcher.Flush();
     renderables.CallRest();
