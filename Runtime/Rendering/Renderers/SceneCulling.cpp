@@ -171,7 +171,7 @@ bool MergeVisibleList(CullResults& results, const SceneNode* nodes, const IndexL
         if (!kPlainNodes && node.needsCullCallback != 0) {
             results.cullCallbackRenderers.push_back(renderer);
             needsTransforms = true;
-        } else if (renderer->IsTransformDirty() | renderer->IsBoundsDirty()) {  // both bytes read, one branch
+        } else if ((int(renderer->IsTransformDirty()) | int(renderer->IsBoundsDirty())) != 0) {  // one branch
             needsTransforms = true;
         } else {
             entry.transformInfo = renderer->GetTransformInfo();
