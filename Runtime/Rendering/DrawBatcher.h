@@ -24,28 +24,17 @@ public:
     void Add(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
              const ShaderChannelAssignment& pass)
     {
-        if (!TryCollect(renderer, entry, subMeshIndex, pass))
-            AddOther(renderer, entry, subMeshIndex, pass);
+        if (IsCollecting(pass) && CollectsType(renderer.GetRendererType()) && renderer.CanRenderBatch()) {
+            Collect(renderer, entry, subMeshIndex);
+            return;
+        }
+        AddOther(renderer, entry, subMeshIndex, pass);
     }
-    // Add when the draw is one more of the collected kind; otherwise answers false and leaves everything as it
-    // was, for Add to take the draw.
-    bool TryCollect(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex,
-                    const ShaderChannelAssignment& pass)
-    {
-        if (!IsCollecting(pass) || !JoinsCollected(renderer))
-            return false;
-        Collect(renderer, entry, subMeshIndex);
-        return true;
-    }
-    // The two halves of that test, for a run of draws of one pass: the pass's part, asked once for the run...
+    // The two halves of Add's test of a draw of the collected kind, for a run of draws of one pass: the pass's
+    // part, asked once for the run, and each renderer's kind (the renderer must also batch).
     bool IsCollecting(const ShaderChannelAssignment& pass) const
     {
         return &pass == m_CurrentPass && m_Properties.GetProperties().empty() && ReadsVertices(pass);
-    }
-    // ...and each renderer's: of the collected kind, and batchable.
-    bool JoinsCollected(BaseRenderer& renderer) const
-    {
-        return CollectsType(renderer.GetRendererType()) && renderer.CanRenderBatch();
     }
     bool CollectsType(RendererType type) const { return type == m_CurrentRendererType; }
     // A run of draws collected in place, for a pass IsCollecting answered true for: BeginRun makes room for up to
@@ -85,12 +74,8 @@ private:
     void Collect(BaseRenderer& renderer, const VisibleRendererEntry& entry, int subMeshIndex)
     {
         BatchEntry* collected = m_Entries.push_back_uninitialized();
-        if (collected == nullptr)
-            return;
-        collected->worldMatrix = entry.transformInfo.worldMatrix;
-        collected->renderer = &renderer;
-        collected->subMeshIndex = subMeshIndex;
-        collected->transformType = int32_t(entry.transformInfo.transformType);
+        if (collected != nullptr)
+            WriteRunEntry(collected, renderer, entry, subMeshIndex);
     }
     void SendPendingProperties();
     // Add for a draw that is not one more of the collected kind.
