@@ -92,9 +92,13 @@ struct SpriteRig {
         auto* gameObject = Make<Vexil::GameObject>();
         auto* transform = Make<Transform>();
         transform->Reset();
+        // Back from the quads, which lie at z 0 to 0.6: inside the camera's view and, since the program writes
+        // them unchanged, inside the clip volume, so every quad is drawn.
+        transform->SetLocalPosition(Vector3f(0, 0, -10.0f));
         gameObject->AddComponentInternal(transform);
         camera = Make<Camera>();
         camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));  // the bare frame's clear colour
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(20.0f);
         gameObject->AddComponentInternal(camera);
@@ -115,11 +119,12 @@ struct SpriteRig {
         for (int i = 0; i < count; ++i) {
             Matrix4x4f matrix;
             const float x = float(i % 40) * 0.04f - 0.8f, y = float(i / 40) * 0.06f - 0.75f;
-            matrix.SetTranslate(Vector3f(x, y, 5.0f + float(i % 7)));
+            const float z = float(i % 7) * 0.1f;  // seven depths for the sort
+            matrix.SetTranslate(Vector3f(x, y, z));
             CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0,
                                            0, false, 0, &camera->GetIntermediateRenderers());
             for (const Vector3f& c : corners)
-                positions.insert(positions.end(), {c.x + x, c.y + y, c.z + 5.0f + float(i % 7)});
+                positions.insert(positions.end(), {c.x + x, c.y + y, c.z + z});
             for (int k = 0; k < 6; ++k)
                 indices.push_back(UInt16(i * 4 + triangles[k]));
         }
@@ -137,6 +142,25 @@ SpriteRig& Rig(int count)
 {
     static SpriteRig rig(count);
     return rig;
+}
+
+// The pixels the last frame lit, a counter of both benchmarks: they must draw the same picture, and a frame
+// that draws nothing measures nothing but the clear.
+double LitPixels()
+{
+    std::vector<UInt8> pixels(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    double lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] != 0 ? 1 : 0;
+    return lit;
+}
+
+void CountPicture(benchmark::State& state)
+{
+    state.counters["pixels"] = LitPixels();
+    if (state.counters["pixels"] == 0)
+        state.SkipWithError("the frame drew no sprite");
 }
 
 void BM_SpriteFrame(benchmark::State& state)
@@ -159,6 +183,11 @@ void BM_SpriteFrame(benchmark::State& state)
         device.BeginFrame();
     }
     state.counters["draws"] = double(draws);
+    // One more frame, read before it ends: the next frame's start discards the back buffer.
+    rig.camera->RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
+    CountPicture(state);
+    device.EndFrame();
+    device.BeginFrame();
 }
 BENCHMARK(BM_SpriteFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -200,13 +229,17 @@ void BM_BareGLSprites(benchmark::State& state)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     // The clear below clears depth only while depth writes are on; the engine's frames leave them off (the
     // sprites do not write depth), so without this the bare frame would skip the depth clear the camera makes.
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (auto _ : state) {
+        // The camera's solid-colour clear: colour, depth and stencil. Leaving stencil out would make the
+        // driver keep it, clearing depth pixel by pixel, which the camera's frame never pays.
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // The same per-frame upload the batch makes, then one draw.
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rig.positions.size() * sizeof(float)), rig.positions.data(),
                      GL_STREAM_DRAW);
@@ -216,6 +249,7 @@ void BM_BareGLSprites(benchmark::State& state)
         glFinish();
     }
     state.counters["draws"] = 1;
+    CountPicture(state);
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(2, buffers);
