@@ -119,7 +119,7 @@ CVReturn CVPixelBufferCreateForOverwrite(size_t width, size_t height, CVPixelBuf
     buffer->m_Width = width;
     buffer->m_Height = height;
     buffer->m_PixelFormat = kCVPixelFormatType_32BGRA;
-    buffer->m_Bytes = std::make_unique_for_overwrite<uint8_t[]>(width * height * 4);
+    buffer->m_Bytes = std::make_unique_for_overwrite<uint8_t[]>(width * height * 4 + kPixelBufferOverwriteSlack);
     buffer->m_Attributes.width = width;
     buffer->m_Attributes.height = height;
     *out = buffer;

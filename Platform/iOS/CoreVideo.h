@@ -110,7 +110,11 @@ using CVImageBufferRef = CVPixelBuffer*;
 // Only 32-bit BGRA is made; sizes from 1 to 16384 a side. The bytes start zeroed.
 CVReturn CVPixelBufferCreate(void* allocator, size_t width, size_t height, uint32_t pixelFormat,
                              const CVPixelBufferAttributes* attributes, CVPixelBuffer** out);
-// A BGRA buffer whose bytes are left as they come, for decoders that write every one of them.
+// A BGRA buffer whose bytes are left as they come, for decoders that write every one of them. Its memory runs
+// kPixelBufferOverwriteSlack bytes past the last row: FFmpeg's vector colour conversion writes whole blocks of
+// pixels (16 here, up to 60 bytes past a row's end), so a row that does not end on a block would have the last
+// one write outside the buffer. The slack is room for that and for wider blocks; nothing reads it.
+constexpr size_t kPixelBufferOverwriteSlack = 256;
 CVReturn CVPixelBufferCreateForOverwrite(size_t width, size_t height, CVPixelBuffer** out);
 size_t CVPixelBufferGetWidth(const CVPixelBuffer* buffer);   // 0 for null
 size_t CVPixelBufferGetHeight(const CVPixelBuffer* buffer);  // 0 for null

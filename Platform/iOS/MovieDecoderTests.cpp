@@ -154,6 +154,52 @@ TEST_F(MovieDecoderTest, RowsComeTopFirst)
     EXPECT_NEAR(frame.Bytes()[(10 * 64 + 60) * 4], 255, kCodecTolerance);
 }
 
+// The colour conversion writes whole blocks of pixels: a frame whose rows do not end on one is converted in
+// full, and what the last block writes past the last row stays in the buffer's slack, well short of its end.
+TEST_F(MovieDecoderTest, FramesWhoseRowsEndInsideAConversionBlockStayWithinTheirBuffers)
+{
+    struct Case {
+        MovieCodec codec;
+        int width;
+        int height;
+    };
+    // Rows that end 8, 24, 40 and 56 bytes into a block of 16 pixels, whose last block writes up to 56 bytes on.
+    for (const Case& c : {Case{MovieCodec::MPEG4, 2, 2}, Case{MovieCodec::MPEG4, 6, 4}, Case{MovieCodec::MPEG4, 202, 8},
+                          Case{MovieCodec::MJPEG, 6, 8}, Case{MovieCodec::MJPEG, 62, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height
+                                        << (c.codec == MovieCodec::MJPEG ? " Motion JPEG" : " MPEG-4"));
+        TestMovie movie;
+        movie.width = c.width;
+        movie.height = c.height;
+        movie.codec = c.codec;
+        movie.frames = {{200, 100, 50}};
+        std::string why;
+        auto decoder = MovieDecoder::OpenFile(Write(c.codec == MovieCodec::MJPEG ? "odd.mov" : "odd.mp4", movie), why);
+        ASSERT_NE(decoder, nullptr) << why;
+        DecodedFrame frame;
+        DecodedPicture picture;
+        ASSERT_EQ(decoder->NextPicture(frame, picture, why), MovieDecoder::Result::Frame) << why;
+        const size_t imageBytes = size_t(c.width) * c.height * 4;
+        uint8_t* slack = frame.image->Bytes() + imageBytes;
+        std::fill(slack, slack + kPixelBufferOverwriteSlack, uint8_t(0xA5));
+
+        FrameConverter converter;
+        ASSERT_TRUE(converter.Convert(picture, frame, why)) << why;
+        size_t written = 0;
+        for (size_t i = 0; i < kPixelBufferOverwriteSlack; ++i)
+            if (slack[i] != 0xA5)
+                written = i + 1;
+        EXPECT_LE(written, kPixelBufferOverwriteSlack / 2);
+        int wrong = 0;
+        for (size_t i = 0; i < imageBytes; i += 4) {
+            const uint8_t* pixel = frame.Bytes() + i;
+            wrong += std::abs(pixel[2] - 200) > kCodecTolerance || std::abs(pixel[1] - 100) > kCodecTolerance ||
+                     std::abs(pixel[0] - 50) > kCodecTolerance || pixel[3] != 255;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(MovieDecoderTest, AMovieWithoutVideoListsItsSoundTrackAndDecodesNothing)
 {
     TestMovie movie;

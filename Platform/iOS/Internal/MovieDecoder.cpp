@@ -119,7 +119,8 @@ bool FrameConverter::Convert(DecodedPicture& picture, DecodedFrame& frame, std::
         why = "a video frame's pixel format cannot be converted";
     } else {
         // Straight into the pixel buffer that becomes the sample: no copy, and no clearing of bytes the
-        // conversion writes anyway.
+        // conversion writes anyway. The decoder's buffers are made for overwriting, with the slack past their
+        // last row that the conversion's last block of pixels may write into.
         uint8_t* planes[4] = {frame.image->Bytes(), nullptr, nullptr, nullptr};
         int strides[4] = {width * 4, 0, 0, 0};
         converted = sws_scale(m_Scaler, source->data, source->linesize, 0, height, planes, strides) == height;
