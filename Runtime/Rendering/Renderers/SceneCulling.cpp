@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/Renderers/LODGroupManager.h"
+#include "Runtime/Rendering/Renderers/ObjectLights.h"
 #include "Runtime/Rendering/Renderers/SceneLightingHooks.h"
 
 #include <bit>
@@ -330,7 +331,7 @@ void InitCullingOutput(CullResults& results)
         visible.reservedSize = int32_t(results.parameters.renderers[list].count);
         offset += results.parameters.renderers[list].count;
     }
-    results.activeLights = ActiveLights();
+    results.activeLights.Clear();
     results.parameters.output = &results.output;
 }
 
@@ -370,6 +371,7 @@ void CullScene(CullResults& results)
         }
     }
     if (parameters.cullLights && !results.visibleRenderers.empty() && results.activeLights.GetTotalCount() != 0)
-        s_LightingHooks.scheduleObjectLights(results);
+        ScheduleObjectLightJobs(results.objectLightJobs, parameters.renderPath, results.visibleRenderers,
+                                results.activeLights, results.perObjectLights, results.perObjectLightOffsets);
     results.culled = true;
 }

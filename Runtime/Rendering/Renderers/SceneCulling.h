@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/Intersection.h"
+#include "Runtime/Rendering/Renderers/ActiveLights.h"
 #include "Runtime/Rendering/Renderers/BaseRenderer.h"
 #include "Runtime/Rendering/Renderers/SceneNode.h"
 
@@ -91,16 +92,7 @@ struct VisibleRendererEntry {
     uint8_t hasAdditionalLights;
 };
 
-// The camera's lights as the light culling found them, in five groups: directional, spot, point, additional
-// spot, additional point. Nothing fills them while no light culling is installed.
-struct ActiveLights {
-    uint32_t groupCounts[5] = {};
-    uint32_t GetTotalCount() const
-    {
-        return groupCounts[0] + groupCounts[1] + groupCounts[2] + groupCounts[3] + groupCounts[4];
-    }
-};
-
+// One entry of a visible renderer's light list.
 struct PerObjectLight {
     int32_t activeLightIndex;
     float sortKey;
@@ -130,7 +122,7 @@ struct CullResults {
     CullingOutput output;
     dynamic_array<VisibleRendererEntry> visibleRenderers;
     dynamic_array<BaseRenderer*> cullCallbackRenderers;  // receive "OnWillRenderObject"
-    ActiveLights activeLights;
+    ActiveLights activeLights;                           // filled by the light culling (SceneLightingHooks)
     JobGroupRef objectLightJobs;
     dynamic_array<PerObjectLight> perObjectLights;
     dynamic_array<int32_t> perObjectLightOffsets;  // visible count + 1 once lights were assigned

@@ -1,13 +1,23 @@
 #pragma once
-// What culling asks of the lights: the camera's active lights and each visible renderer's light list.
-// Installed by the lighting library's registration; until then no light exists.
+// Installed by the lighting library at start-up; until it is built no light exists and no light probe is lit.
+// What culling asks of the lights: the camera's active lights, and what the per-object light lists need of the
+// lights and the lightmap settings.
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Rendering/Renderers/ActiveLights.h"
+
 struct CullResults;
 
 struct SceneLightingHooks {
     // Fills the results' active lights for the camera; none here.
     void (*cullLights)(CullResults& results) = [](CullResults&) {};
-    // Schedules the per-object light lists into the results' light job group; nothing while no light exists.
-    void (*scheduleObjectLights)(CullResults& results) = [](CullResults&) {};
+    // A spot or point light's importance attenuated for its distance to the point (the sort key before the
+    // render-mode bias); unattenuated here.
+    float (*attenuatedImportance)(const ActiveLight& light, const Vector3f& point) =
+        [](const ActiveLight& light, const Vector3f&) { return light.importance; };
+    // The lightmap settings' light probes: whether any are present, and the flag under which renderers of the
+    // second probe usage sample them. None here.
+    bool (*lightProbesPresent)() = [] { return false; };
+    bool (*secondLightProbeFlag)() = [] { return false; };
 };
 
 const SceneLightingHooks& GetSceneLightingHooks();

@@ -1,0 +1,88 @@
+#pragma once
+// Filled by the lighting library's light culling (SceneLightingHooks::cullLights); until it is built no light is
+// active and these records stay empty.
+// The camera's active lights as culling and the render loops read them: one record per light that can touch the
+// view, in five consecutive groups, and the plain records the light tests take (the forward light bounds, the
+// camera's shadow-culling data).
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/Intersection.h"
+
+#include <cstdint>
+
+class Light;
+struct ShadowedLight;
+
+// The groups, in their order in the active-light list.
+enum ActiveLightGroup : int {
+    kActiveLightsDirectional = 0,
+    kActiveLightsSpot = 1,
+    kActiveLightsPoint = 2,
+    kActiveLightsAdditionalSpot = 3,   // spot lights seen only through their reach (off screen)
+    kActiveLightsAdditionalPoint = 4,  // point lights the same
+    kActiveLightGroupCount = 5,
+};
+
+// How a light asks to be drawn; the per-object sort keys add the bias of its mode.
+enum LightRenderMode : int32_t {
+    kLightRenderModeAuto = 0,
+    kLightRenderModeImportant = 1,     // forced per pixel: +1000
+    kLightRenderModeNotImportant = 2,  // forced per vertex: -1000
+};
+
+// One light active for the camera. The light library fills every field from its light when it builds the list.
+struct ActiveLight {
+    Light* light = nullptr;
+    ShadowedLight* shadowedLight = nullptr;  // the light's shadow-caster lists; null without shadows
+    uint8_t shadowsVisible = 0;
+    uint8_t onScreen = 0;
+    int32_t lightMixClass = 0;  // 0 realtime; 1 its contribution is also baked; 2 baked only
+    uint32_t cullingMask = ~0u;
+    AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));  // world box of the light's reach
+    Vector3f sphereCenter = Vector3f(0, 0, 0);                 // the bounding sphere of its reach
+    float sphereRadius = 0.0f;
+    float importance = 0.0f;
+    int32_t renderMode = kLightRenderModeAuto;
+    uint8_t castsShadows = 0;  // its shadow type is not "none"
+    // Spot lights: the light's range, cotangent of half its spot angle and world-to-light matrix (its frustum).
+    float range = 0.0f;
+    float spotCotangent = 1.0f;
+    Matrix4x4f worldToLight = Matrix4x4f().SetIdentity();
+};
+
+struct ActiveLights {
+    dynamic_array<ActiveLight> lights;  // the groups back to back, in group order
+    uint32_t groupCounts[kActiveLightGroupCount] = {};
+
+    uint32_t GetTotalCount() const
+    {
+        return groupCounts[0] + groupCounts[1] + groupCounts[2] + groupCounts[3] + groupCounts[4];
+    }
+    void Clear()
+    {
+        lights.clear();
+        for (uint32_t& count : groupCounts)
+            count = 0;
+    }
+};
+
+// What a forward light reaches, for the light-against-bounds test: a directional light a plane (its shadow
+// distance); a point-like light a sphere, all of whose inner sphere is lit.
+struct ForwardLightData {
+    Plane plane = {Vector3f(0, 0, 1), 0.0f};
+    Vector3f position = Vector3f(0, 0, 0);
+    float radius = 0.0f;
+    float sqrInnerRadius = 0.0f;
+    bool point = false;
+};
+
+// The camera's record for shadow-caster culling: where the camera is, how far each layer casts shadows (0: no
+// limit), and whether those distances are spheres around the position or planes parallel to the far plane.
+struct ShadowCullingData {
+    Vector3f position = Vector3f(0, 0, 0);
+    float layerCullDistances[32] = {};
+    bool layerCullSpherical = false;
+    Vector3f farPlaneNormal = Vector3f(0, 0, -1);
+    float farPlaneDistance = 0.0f;  // the base distance term; a layer's plane adds its distance to it
+};
