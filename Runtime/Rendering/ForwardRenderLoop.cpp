@@ -1,11 +1,13 @@
 #include "Runtime/Rendering/ForwardRenderLoop.h"
 
+#include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
+#include "Runtime/Rendering/LightmapSetup.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -511,6 +513,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     if (globals == nullptr)
         return;
 
+    SetLightmapDecodeValues(GetActiveColorSpace() == kLinearColorSpace);
     DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     // The defaults are sent with the first draw: a list without items has none to send them with.
@@ -554,6 +557,9 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
             batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
             ApplyLODFade(device, entry.lodFade);
             device.SetWorldMatrixAndType(identity, 0);
+            // The lightmap keywords and textures go with the pass ("FORWARDADD" passes draw no lightmap).
+            if (passType != Tessary::kLightModeForwardAdd)
+                SetupLightmaps(record.lightmapIndices);
             applied = record.material->SetPassWithShader(int(passIndex), record.shader, *globals,
                                                          record.subShaderIndexAndFlags & kNoSubShaderChosen);
         }

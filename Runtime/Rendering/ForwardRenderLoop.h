@@ -1,8 +1,9 @@
 #pragma once
 // The forward path: each record's subshader passes ("ALWAYS", the vertex-lit ones, "FORWARDBASE" and
 // "FORWARDADD") become 64-bit items, sorted in the opaque or transparent order and drawn through the batcher,
-// consecutive passes of equal state sharing one applied pass. No lights or shadows exist yet: blocks hold the
-// ambient only and no additional per-pixel light. Main thread.
+// consecutive passes of equal state sharing one applied pass, each applied pass with the record's lightmap
+// keywords and textures. No lights or shadows exist yet: blocks hold the ambient only and no additional
+// per-pixel light. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -441,6 +442,35 @@ TEST_F(ForwardRenderLoopTest, FiltersPassesBySoftVegetationLightmapsAndPixelLigh
             IsForwardPassEnabled(c.soft, c.requiresSoft, c.type, c.lightmapped, c.rgbm, c.vertexLit, c.pixelLights),
             c.drawn)
             << "type " << c.type << " lightmapped " << c.lightmapped << " rgbm " << c.rgbm;
+}
+
+// Under the light pre-pass and deferred paths, a renderer is lit per object only when some material of it is
+// transparent or its shader lacks the path's deferred pass.
+TEST_F(ForwardRenderLoopTest, DeferredPathsLeaveTransparentAndPasslessRenderersToTheForwardPasses)
+{
+    struct Case {
+        const char* name;
+        std::string passes;
+        const char* queue;
+        int customQueue;
+        bool underPrePass, underDeferred;
+    };
+    const Case cases[] = {
+        {"opaque with a deferred pass", Pass("Deferred"), "Geometry", -1, true, false},
+        {"opaque with a pre-pass base pass", Pass("PrePassBase") + Pass("PrePassFinal"), "Geometry", -1, false, true},
+        {"opaque forward only", Pass("ForwardBase"), "Geometry", -1, true, true},
+        {"transparent with a deferred pass", Pass("Deferred"), "Transparent", -1, true, true},
+        {"deferred pass, custom queue 2500", Pass("Deferred"), "Geometry", 2500, true, false},
+        {"deferred pass, custom queue 2501", Pass("Deferred"), "Geometry", 2501, true, true},
+    };
+    GetGraphicsCaps().renderPath3Usable = true;  // deferred passes are kept (the fixture restores the caps)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedRenderer& renderer =
+            AddRenderer(c.name, MakeMaterial(ShaderWith(c.name, c.passes, c.queue), c.customQueue), Vector3f(0, 0, -3));
+        EXPECT_EQ(IsDrawnForwardUnderDeferredPath(renderer, 2), c.underPrePass);
+        EXPECT_EQ(IsDrawnForwardUnderDeferredPath(renderer, 3), c.underDeferred);
+    }
 }
 
 // Quads of one material through one pass are one draw; one quad that does not fit (301 vertices) or a

@@ -11,6 +11,8 @@
 #include "Runtime/Rendering/BillboardBatchManager.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Tessary/ParsedShader.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/Internal/GameCenterTextureHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
@@ -37,6 +39,27 @@ SInt32 InstantiateRendererMaterial(Renderer& renderer, SInt32 materialID)
 }
 }  // namespace
 
+bool IsDrawnForwardUnderDeferredPath(const BaseRenderer& renderer, int renderPath)
+{
+    // The parsed form's subshader slots of the light pre-pass and deferred paths.
+    const int slot = renderPath == 2 ? 3 : 4;
+    const int count = renderer.GetMaterialCount();
+    for (int i = 0; i < count; ++i) {
+        Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(renderer.GetMaterial(i).GetInstanceID());
+        if (material == nullptr)
+            material = GetDefaultMaterial();
+        if (material == nullptr)
+            continue;
+        if (material->GetRenderQueue() > 2500)
+            return true;
+        const Shader* shader = material->GetShaderOrError();
+        const Tessary::ParsedShader* parsed = shader != nullptr ? shader->GetParsedForm() : nullptr;
+        if (parsed == nullptr || parsed->renderPathSubShaders[slot] < 0)
+            return true;
+    }
+    return false;
+}
+
 void RegisterRuntimeClassLifecycles()
 {
     RegisterTextureObjectClassLifecycles();
@@ -62,7 +85,8 @@ void InstallRuntimeHooks()
     PlayerRenderHooks player = GetPlayerRenderHooks();
     player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     SetPlayerRenderHooks(player);
-    SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial});
+    SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial,
+                              .drawnForwardUnderDeferredPath = &IsDrawnForwardUnderDeferredPath});
     InstallBillboardBatchHooks();
     SetPlayerShaderHooks({.preloadAlwaysIncludedShaders = [] {
         if (GraphicsSettings* settings = GetGraphicsSettingsPtr())

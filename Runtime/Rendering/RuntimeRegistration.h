@@ -9,3 +9,9 @@ void RegisterRuntimeClassLifecycles();
 // Fills the seams of those libraries (textures, procedural materials, renderers, shader assets, cameras, the
 // render loop, the skinning pass). Entries others installed in the same tables stay.
 void InstallRuntimeHooks();
+
+class BaseRenderer;
+// Whether the light pre-pass (renderPath 2) or deferred (3) path leaves the renderer to the forward passes: some
+// material of it (the default material for an empty slot) has a queue above 2500 or a shader without that
+// path's subshader. The renderers' material seam answers with it.
+bool IsDrawnForwardUnderDeferredPath(const BaseRenderer& renderer, int renderPath);

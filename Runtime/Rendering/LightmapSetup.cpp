@@ -1,0 +1,119 @@
+#include "Runtime/Rendering/LightmapSetup.h"
+
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Rendering/LightmapSettingsHooks.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/PixelAccess.h"
+#include "Runtime/Textures/Texture.h"
+
+namespace {
+
+LightmapSettingsHooks s_Hooks;
+
+// The lightmap mode for rendering: never dual lightmaps here.
+constexpr int kLightmapModeForRendering = 0;
+
+void SetKeyword(Tessary::GlobalProperties& globals, int index, bool on)
+{
+    const uint64_t bit = uint64_t(1) << (index & 63);
+    if (on)
+        globals.globalKeywords[index >> 6] |= bit;
+    else
+        globals.globalKeywords[index >> 6] &= ~bit;
+}
+
+// Binds the texture (null unbinds) to the named built-in texture slot; its vectors are left alone.
+void BindBuiltinTexture(BuiltinShaderParamValues& values, const char* name, int32_t& slot, Texture* texture)
+{
+    if (slot < 0 && !FindBuiltinTexture(name, slot))
+        return;
+    values.GetTexEnvParam(slot)->SetTextureWithParams(texture, nullptr, -1, nullptr, -1);
+}
+
+int DirectionalKeyword(bool anyLightmap)
+{
+    if (!anyLightmap)
+        return kKeywordDirLightmapOff;
+    if (s_Hooks.runtimeLightmapsMode() == 2)
+        return kLightmapModeForRendering == 2 ? kKeywordDirLightmapCombined : kKeywordDirLightmapOff;
+    switch (s_Hooks.lightmapsMode()) {
+    case 2:
+        return kKeywordDirLightmapSeparate;
+    case 1:
+        return kKeywordDirLightmapCombined;
+    default:
+        return kKeywordDirLightmapOff;
+    }
+}
+
+}  // namespace
+
+const LightmapSettingsHooks& GetLightmapSettingsHooks() { return s_Hooks; }
+void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+
+void SetupLightmaps(uint32_t lightmapIndices)
+{
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    if (globals == nullptr)
+        return;
+    const uint32_t staticIndex = lightmapIndices & 0xFFFF;
+    const uint32_t dynamicIndex = lightmapIndices >> 16;
+    const bool hasStatic = staticIndex < 0xFFFE;
+    const bool hasDynamic = dynamicIndex != 0xFFFF;
+    const int directional = DirectionalKeyword(hasStatic || hasDynamic);
+    SetKeyword(*globals, kKeywordDirLightmapOff, directional == kKeywordDirLightmapOff);
+    SetKeyword(*globals, kKeywordDirLightmapCombined, directional == kKeywordDirLightmapCombined);
+    SetKeyword(*globals, kKeywordDirLightmapSeparate, directional == kKeywordDirLightmapSeparate);
+    SetKeyword(*globals, kKeywordLightmapOff, !hasStatic);
+    SetKeyword(*globals, kKeywordLightmapOn, hasStatic);
+    SetKeyword(*globals, kKeywordDynamicLightmapOff, !hasDynamic);
+    SetKeyword(*globals, kKeywordDynamicLightmapOn, hasDynamic);
+    if (!hasStatic && !hasDynamic)
+        return;
+    BuiltinShaderParamValues* values = GetBuiltinShaderParamValues();
+    if (values == nullptr)
+        return;
+    static int32_t s_Lightmap = -1, s_Indirect = -1, s_Dynamic = -1, s_Directionality = -1, s_Normal = -1;
+    if (hasStatic) {
+        Texture* lightmap = nullptr;
+        Texture* indirect = nullptr;
+        s_Hooks.staticLightmaps(int(staticIndex), lightmap, indirect);
+        BindBuiltinTexture(*values, "vexil_Lightmap", s_Lightmap, lightmap);
+        BindBuiltinTexture(*values, "vexil_LightmapInd", s_Indirect, indirect);
+    }
+    if (hasDynamic) {
+        Texture* lightmap = nullptr;
+        Texture* directionality = nullptr;
+        Texture* normal = nullptr;
+        s_Hooks.dynamicLightmaps(int(dynamicIndex), lightmap, directionality, normal);
+        BindBuiltinTexture(*values, "vexil_DynamicLightmap", s_Dynamic, lightmap);
+        const int mode = s_Hooks.lightmapsMode();
+        if (mode != 0)
+            BindBuiltinTexture(*values, "vexil_DynamicDirectionality", s_Directionality, directionality);
+        if (mode == 2)
+            BindBuiltinTexture(*values, "vexil_DynamicNormal", s_Normal, normal);
+    }
+}
+
+void SetLightmapDecodeValues(bool linearColorSpace)
+{
+    BuiltinShaderParamValues* values = GetBuiltinShaderParamValues();
+    if (values == nullptr)
+        return;
+    static int32_t s_LightmapHDR = -1, s_DynamicHDR = -1;
+    if (s_LightmapHDR < 0 && !FindBuiltinVector("vexil_Lightmap_HDR", s_LightmapHDR))
+        return;
+    if (s_DynamicHDR < 0 && !FindBuiltinVector("vexil_DynamicLightmap_HDR", s_DynamicHDR))
+        return;
+    int32_t encoding = 0;
+    bool textureLinear = false;
+    if (const Texture* lightmap = s_Hooks.firstLightmap()) {
+        encoding = lightmap->GetUsageMode();
+        textureLinear = linearColorSpace && lightmap->GetColorSpace() != 0;
+    }
+    values->SetVectorParam(s_LightmapHDR, TextureDecodeValuesForEncoding(encoding, textureLinear, 1.0f));
+    values->SetVectorParam(
+        s_DynamicHDR, linearColorSpace ? Vector4f(5.0f, 1.0f, 0.0f, 0.0f) : Vector4f(5.0f, 0.45454547f, 0.0f, 0.0f));
+}
