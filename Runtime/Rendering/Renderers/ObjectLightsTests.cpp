@@ -139,7 +139,7 @@ TEST_F(ObjectLights, EachRendererGetsTheLightsThatReachItInKeyOrder)
     };
     // 0-3 directional: importance 1 automatic, 1 not important, 1 important, 0.5 casting shadows (key 8).
     // 4 directional on layers 0-1 only; 5 directional that is also baked. 6 spot; 7 point at (5, 0, 0) radius
-    // 2; 8 additional point at (-5, 0, 0) radius 2 (importance 3).
+    // 2; 8 additional spot like 6 (importance 0.7); 9 additional point at (-5, 0, 0) radius 2 (importance 3).
     LightSet set;
     set.Add(kActiveLightsDirectional, 1.0f);
     set.Add(kActiveLightsDirectional, 1.0f).renderMode = kLightRenderModeNotImportant;
@@ -149,15 +149,16 @@ TEST_F(ObjectLights, EachRendererGetsTheLightsThatReachItInKeyOrder)
     set.Add(kActiveLightsDirectional, 0.125f).lightMixClass = 1;
     set.AddSpot(kActiveLightsSpot, 0.75f);
     set.AddPoint(kActiveLightsPoint, Vector3f(5, 0, 0), 2.0f, 0.6f);
+    set.AddSpot(kActiveLightsAdditionalSpot, 0.7f);
     set.AddPoint(kActiveLightsAdditionalPoint, Vector3f(-5, 0, 0), 2.0f, 3.0f);
     const std::vector<int32_t> directional = {2, 3, 0, 4, 5, 1};
     auto with = [&](std::vector<int32_t> front, std::vector<int32_t> tail = {}) {
-        // Keys: important 1001, shadowed 8, additional point 3, automatic 1, spot 0.75, point 0.6, layered 0.25,
-        // baked 0.125, not important -999.
+        // Keys: important 1001, shadowed 8, additional point 3, automatic 1, spot 0.75, additional spot 0.7,
+        // point 0.6, layered 0.25, baked 0.125, not important -999.
         std::vector<int32_t> all = directional;
         all.insert(all.end(), front.begin(), front.end());
         all.insert(all.end(), tail.begin(), tail.end());
-        std::vector<float> keys = {1, -999, 1001, 8, 0.25f, 0.125f, 0.75f, 0.6f, 3};
+        std::vector<float> keys = {1, -999, 1001, 8, 0.25f, 0.125f, 0.75f, 0.6f, 0.7f, 3};
         std::stable_sort(all.begin(), all.end(), [&](int32_t a, int32_t b) { return keys[a] > keys[b]; });
         return all;
     };
@@ -168,10 +169,10 @@ TEST_F(ObjectLights, EachRendererGetsTheLightsThatReachItInKeyOrder)
     const Case kCases[] = {
         {"far from the local lights: directional ones only", 1, Vector3f(0, 50, 0), 0, -1, 0, false, directional,
          false},
-        {"in the spot light's frustum", 1, Vector3f(0, 0, 5), 0, -1, 0, false, with({6}), false},
+        {"in the spot lights' frustum", 1, Vector3f(0, 0, 5), 0, -1, 0, false, with({6, 8}), true},
         {"behind the spot light", 1, Vector3f(0, 0, -5), 0, -1, 0, false, directional, false},
         {"inside the point light's sphere", 1, Vector3f(4, 0, 0), 0, -1, 0, false, with({7}), false},
-        {"inside the additional point light's sphere", 1, Vector3f(-4, 0, 0), 0, -1, 0, false, with({8}), true},
+        {"inside the additional point light's sphere", 1, Vector3f(-4, 0, 0), 0, -1, 0, false, with({9}), true},
         {"box just short of the point light's sphere", 1, Vector3f(2.5f, 0, 0), 0, -1, 0, false, directional, false},
         {"layer outside a light's mask", 1, Vector3f(0, 50, 0), 5, -1, 0, false, without(directional, 4), false},
         {"lightmapped: no light that is also baked", 1, Vector3f(0, 50, 0), 0, 0, 0, false, without(directional, 5),
@@ -180,7 +181,7 @@ TEST_F(ObjectLights, EachRendererGetsTheLightsThatReachItInKeyOrder)
         {"lit by probes: no light that is also baked", 1, Vector3f(0, 50, 0), 0, -1, 1, false, without(directional, 5),
          false},
         {"second probe usage without its flag keeps it", 1, Vector3f(0, 50, 0), 0, -1, 2, false, directional, false},
-        {"deferred shading: drawn forward", 3, Vector3f(-4, 0, 0), 0, -1, 0, false, with({8}), true},
+        {"deferred shading: drawn forward", 3, Vector3f(-4, 0, 0), 0, -1, 0, false, with({9}), true},
         {"deferred shading: drawn deferred", 3, Vector3f(-4, 0, 0), 0, -1, 0, true, {}, false},
         {"light pre-pass: drawn deferred", 2, Vector3f(0, 0, 5), 0, -1, 0, true, {}, false},
         {"forward ignores the deferred answer", 1, Vector3f(0, 50, 0), 0, -1, 0, true, directional, false},
