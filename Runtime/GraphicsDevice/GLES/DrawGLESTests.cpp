@@ -210,6 +210,46 @@ TEST_F(BufferWriteGLESTest, WritesCoverTheirRangeAndKeepTheRestWithAndWithoutMap
     }
 }
 
+TEST_F(BufferWriteGLESTest, AWritePastTheEndKeepsItsBytesInsideDropsTheRestAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        size_t offset, size;
+        bool drawn;  // a draw may still read the buffer
+    };
+    const Case kCases[] = {
+        {"overrun at the end", 256, 128, false},
+        {"overrun of a buffer a draw reads", 256, 128, true},
+        {"overrun from the start", 0, 400, false},
+        {"nothing inside", 320, 16, true},
+    };
+    for (bool mapping : {true, false}) {
+        GetGraphicsCaps().gles.hasMapBufferRange = mapping;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (mapping ? ", mapped" : ", shadowed"));
+            VertexBuffer* buffer = Device().CreateVertexBuffer();
+            const std::vector<UInt8> fives(320, 5);
+            Device().UpdateVertexBuffer(buffer, 1, 1, fives.size(), fives.data(), 0);
+            if (c.drawn)
+                static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer()->MarkDrawn();
+            ConsoleCapture console;
+            Write(buffer, c.offset, c.size, 7);  // the caller fills all it asked for
+            EXPECT_EQ(console.Count("runs past the end of the 320-byte buffer"), 1);
+            std::vector<UInt8> expected = fives;
+            std::fill(expected.begin() + SInt32(std::min<size_t>(c.offset, 320)), expected.end(), 7);
+            EXPECT_EQ(static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer()->GetSize(), 320);
+            EXPECT_EQ(Contents(buffer), expected);
+            Device().DeleteVertexBuffer(buffer);
+        }
+    }
+    // An offset past the end has no byte to write.
+    VertexBuffer* buffer = Device().CreateVertexBuffer();
+    Device().UpdateVertexBuffer(buffer, 1, 1, 64, nullptr, 0);
+    EXPECT_EQ(Device().BeginVertexBufferWrite(buffer, 65, 4), nullptr);
+    Device().EndVertexBufferWrite(buffer, 4);
+    Device().DeleteVertexBuffer(buffer);
+}
+
 TEST_F(BufferWriteGLESTest, WithoutMappingOnlyTheWrittenBytesUploadAndAStaticBufferDropsItsCopy)
 {
     WithoutMapping();
