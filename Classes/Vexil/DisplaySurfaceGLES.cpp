@@ -191,6 +191,7 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
         GLES_CHK(
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorRT, 0));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
+        TextureBindingChangedGLES();  // the active unit holds no texture now, whatever the device bound there
     }
 
     if (MultisamplingOn(surface)) {

@@ -16,6 +16,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/GLESContextCheckHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -1037,6 +1038,35 @@ TEST_F(TexturesGLESTest, CombinerStagesTakeTheirTextureAndConstantColourFromTheP
     EXPECT_NEAR(pixel[2], 50, 1);
     Device().DeleteTextureCombiners(combiners);
     props.DetachTextures();
+}
+
+// The shell binds textures on the active unit with its own GL calls (render surfaces, video frames) and says so
+// through the platform layer; the device then binds its own texture there again instead of taking GL's binding
+// for the one its record names.
+TEST_F(TexturesGLESTest, ATextureTheShellBoundBehindTheDeviceIsReplacedAtTheNextDraw)
+{
+    const std::vector<UInt8> orange = Solid({200, 100, 50, 255}), green = Solid({0, 255, 0, 255});
+    Device().UploadTexture2D(m_Texture, kTexDim2D, orange.data(), SInt32(orange.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    const TextureID shellTexture = AllocateGfxTextureID();
+    Device().UploadTexture2D(shellTexture, kTexDim2D, green.data(), SInt32(green.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    Device().SetTextureParams(shellTexture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                              kTexColorSpaceLinear);
+    const GfxTextureBinding binding{m_Texture, 0.0f, kTexDim2D, 0};
+    const Vector4f scale(1, 1, 0, 0), color(1, 1, 1, 1);
+    for (const auto& [name, glName] :
+         {std::pair{"another texture", UInt32(GetGfxRegisteredNativeTexture(shellTexture))},
+          std::pair{"no texture", UInt32(0)}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DrawTextured(m_Texture), (Pixel{200, 100, 50, 255}));
+        glBindTexture(GL_TEXTURE_2D, GLuint(glName));  // the shell, on the unit the device left active
+        TextureBindingChangedGLES();
+        Device().SetTextureCombinersThreadable(m_Combiners, &binding, &scale, &color);
+        Draw();
+        EXPECT_EQ(ReadPixel(128, 128), (Pixel{200, 100, 50, 255}));
+    }
+    Device().DeleteTexture(shellTexture);
 }
 
 TEST_F(TexturesGLESTest, ChainsAreCheckedAgainstTheirDataAndStorageKeepsLevelsTheFormatCanHold)
