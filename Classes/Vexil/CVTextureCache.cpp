@@ -55,8 +55,11 @@ void FlushCVTextureCache(void* cache)
 {
     if (UsingMetal())
         iOS::CVMetalTextureCacheFlush(cache, 0);
-    else
+    else {
         iOS::CVOpenGLESTextureCacheFlush(static_cast<iOS::CVOpenGLESTextureCache*>(cache), 0);
+        // The flush deletes the textures let go of, which unbinds them wherever the device had them bound.
+        TextureBindingChangedGLES();
+    }
 }
 
 void* CreateTextureFromCVTextureCache(void* cache, void* image, unsigned width, unsigned height)

@@ -108,7 +108,7 @@ void BlitTexture(SInt32 textureID)
 void TextureBindingChanged()
 {
     if (GfxDeviceGLES* device = GetGfxDeviceGLES())
-        device->ForgetActiveTextureUnit();
+        device->ForgetTextureUnits();
 }
 
 // ---- Metal surfaces and frames ----

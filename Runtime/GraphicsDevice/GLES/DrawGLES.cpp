@@ -223,12 +223,12 @@ void GfxDeviceGLES::BindTextureName(SInt32 unit, SInt32 dimension, UInt32 name)
     record.dimension = dimension;
 }
 
-void GfxDeviceGLES::ForgetActiveTextureUnit()
+void GfxDeviceGLES::ForgetTextureUnits()
 {
-    if (m_ActiveUnit >= 0 && m_ActiveUnit < kTextureUnits)
-        m_Units[m_ActiveUnit].name = ~0u;
-    else
-        ResetTextureUnits();  // whichever unit GL has active may have changed
+    // A bind changes the active unit only, but deleting a texture unbinds it from every unit that holds it, and
+    // the driver hands its name out again: every record goes, at the cost of one bind per unit used.
+    for (TextureUnit& unit : m_Units)
+        unit.name = ~0u;
 }
 
 TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,

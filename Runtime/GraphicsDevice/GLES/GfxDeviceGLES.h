@@ -189,9 +189,9 @@ public:
     // textures the device has no ID of (the skinning's bone textures), so that the next draw's texture there is
     // bound again rather than taken for the one GL holds.
     void BindTextureName(SInt32 unit, SInt32 dimension, UInt32 name);
-    // Code outside the device bound a texture on the active unit (the shell, the video texture cache): what
-    // that unit holds is forgotten, and the next bind there reaches GL.
-    void ForgetActiveTextureUnit();
+    // Code outside the device bound or deleted textures (the shell, the video texture cache): what the units
+    // hold is forgotten, and the next bind on each reaches GL.
+    void ForgetTextureUnits();
 
 private:
     struct SetupLess {

@@ -38,8 +38,8 @@ void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle);
 // A display went away: after the GPU finished, every camera drawing into either handle draws into the back
 // buffer again.
 void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-// The shell bound a texture on the active unit behind the device (its render surfaces, the video texture
-// cache): the device binds again whatever it binds there next.
+// The shell bound or deleted textures behind the device (its render surfaces, the video texture cache): the
+// device binds again whatever it binds next on each unit.
 void TextureBindingChangedGLES();
 // The device draws this colour/depth pair through the shell's framebuffer instead of making its own.
 void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer);
