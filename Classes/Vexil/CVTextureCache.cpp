@@ -6,6 +6,7 @@
 #include "Platform/iOS/CoreVideo.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -54,8 +55,11 @@ void FlushCVTextureCache(void* cache)
 {
     if (UsingMetal())
         iOS::CVMetalTextureCacheFlush(cache, 0);
-    else
+    else {
         iOS::CVOpenGLESTextureCacheFlush(static_cast<iOS::CVOpenGLESTextureCache*>(cache), 0);
+        // The flush deletes the textures let go of, which unbinds them wherever the device had them bound.
+        TextureBindingChangedGLES();
+    }
 }
 
 void* CreateTextureFromCVTextureCache(void* cache, void* image, unsigned width, unsigned height)
@@ -72,6 +76,8 @@ void* CreateTextureFromCVTextureCache(void* cache, void* image, unsigned width, 
             nullptr, static_cast<iOS::CVOpenGLESTextureCache*>(cache), pixelBuffer, nullptr, GL_TEXTURE_2D, GL_RGBA,
             int32_t(width), int32_t(height), GL_BGRA_EXT, GL_UNSIGNED_BYTE, 0, &glesTexture);
         texture = glesTexture;
+        // Making the texture binds it on the active unit: the device has to bind its own there again.
+        TextureBindingChangedGLES();
     }
     if (result != iOS::kCVReturnSuccess) {
         ConsolePrintf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d", int(result));
@@ -172,6 +178,7 @@ intptr_t VideoSamplingTakeFrame(CMVideoSampling* sampling, void* sampleBuffer, i
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
+        TextureBindingChangedGLES();  // the active unit holds no texture now, whatever the device bound there
     }
     return handle;
 }

@@ -105,6 +105,38 @@ TEST_F(VideoSamplingTest, AFrameBecomesATextureThatDrawsItsTexelsAndTheNextFrame
     EXPECT_FALSE(glIsTexture(GLuint(second)));
 }
 
+// A frame's texture is bound on whichever unit the device left active: unless the device is told, its next draw
+// with the texture it bound there takes GL's binding for its own and samples the video's texture, or none.
+TEST_F(VideoSamplingTest, TakingAFrameTellsTheDeviceAfterItsLastBindOnTheActiveUnit)
+{
+    CMVideoSampling sampling;
+    VideoSamplingInit(&sampling);
+    for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE3}) {
+        SCOPED_TRACE(unit - GL_TEXTURE0);
+        // What the device bound for its last draw.
+        GLuint deviceTexture = 0;
+        glGenTextures(1, &deviceTexture);
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, deviceTexture);
+        m_Device->calls.clear();
+        m_Device->toldTextureBinding = ~0u;
+
+        iOS::CMSampleBuffer* sample = MakeSample(2, 2, std::vector<Pixel>(4, Pixel{1, 2, 3, 255}));
+        int width = 0, height = 0;
+        ASSERT_NE(VideoSamplingTakeFrame(&sampling, sample, &width, &height), 0);
+        iOS::CFRelease(sample);
+
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_NE(GLuint(bound), deviceTexture);  // the shell's binds replaced the device's
+        EXPECT_GE(m_Device->Count("texturebinding"), 1u);
+        EXPECT_EQ(m_Device->toldTextureBinding, GLuint(bound));  // told after the last of them
+        glDeleteTextures(1, &deviceTexture);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    VideoSamplingRelease(&sampling);
+}
+
 TEST_F(VideoSamplingTest, FramesOfChangingSizesEachDrawTheirOwnTexelsAndOnlyTheLatestTextureLives)
 {
     CMVideoSampling sampling;

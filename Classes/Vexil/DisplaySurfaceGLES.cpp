@@ -191,6 +191,7 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
         GLES_CHK(
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorRT, 0));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, 0));
+        TextureBindingChangedGLES();  // the active unit holds no texture now, whatever the device bound there
     }
 
     if (MultisamplingOn(surface)) {
@@ -208,6 +209,7 @@ void SetUpTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
 void ReleaseTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
 {
     EAGLCurrentContextScope scope(surface->context.get());
+    const bool hadTarget = surface->targetColorRT != 0;
     // A target from the video texture cache is the cache's to free.
     if (surface->targetColorRT != 0 && surface->cvTextureCacheTexture == nullptr)
         GLES_CHK(glDeleteTextures(1, &surface->targetColorRT));
@@ -219,6 +221,9 @@ void ReleaseTargetBuffersGLES(VexilDisplaySurfaceGLES* surface)
     DeleteFramebuffer(surface->targetFB);
     DeleteRenderbuffer(surface->msaaColorRB);
     DeleteFramebuffer(surface->msaaFB);
+    // A deleted target texture is unbound wherever the device had it bound, and its name comes back.
+    if (hadTarget)
+        TextureBindingChangedGLES();
 }
 
 void SetUpDepthBufferGLES(VexilDisplaySurfaceGLES* surface)

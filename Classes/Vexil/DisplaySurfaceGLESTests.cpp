@@ -118,6 +118,33 @@ TEST_F(SurfaceGLESTest, BuffersFollowTheTargetSizeMultisamplingAndDepthSettings)
     EXPECT_FALSE(console.Contains("OpenGLES error")) << (console.Texts().empty() ? "" : console.Texts()[0]);
 }
 
+// A scaled target is a texture the rebuild binds on the device's active unit: the device is told after the last
+// bind, or its next draw with the texture it bound there would sample none.
+TEST_F(SurfaceGLESTest, RebuildingAScaledTargetTellsTheDeviceAfterItsLastTextureBind)
+{
+    for (bool textureCache : {false, true}) {
+        SCOPED_TRACE(textureCache ? "target in the video texture cache" : "plain target texture");
+        Recreate(16, 12);
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        GLuint deviceTexture = 0;
+        glGenTextures(1, &deviceTexture);
+        glBindTexture(GL_TEXTURE_2D, deviceTexture);
+        m_Device->calls.clear();
+        m_Device->toldTextureBinding = ~0u;
+        Surface().useCVTextureCache = textureCache;
+        SetUpTargetBuffersGLES(&Surface());
+        ASSERT_NE(Surface().targetColorRT, 0u);
+        EXPECT_EQ(Surface().cvTextureCacheTexture != nullptr, textureCache);
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_NE(GLuint(bound), deviceTexture);
+        EXPECT_GE(m_Device->Count("texturebinding"), 1u);
+        EXPECT_EQ(m_Device->toldTextureBinding, GLuint(bound));
+        glDeleteTextures(1, &deviceTexture);
+    }
+    Surface().useCVTextureCache = false;
+}
+
 TEST_F(SurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStencil)
 {
     supportsPackedDepthStencil = false;

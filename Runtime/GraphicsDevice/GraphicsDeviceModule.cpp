@@ -105,6 +105,12 @@ void BlitTexture(SInt32 textureID)
     device->BlitTexture(textureID, GetGfxTextureHooks().isFlippedLowerResBlitTexture(textureID));
 }
 
+void TextureBindingChanged()
+{
+    if (GfxDeviceGLES* device = GetGfxDeviceGLES())
+        device->ForgetTextureUnits();
+}
+
 // ---- Metal surfaces and frames ----
 
 RenderSurfaceBase* InitRenderSurfaceMetal(RenderSurfaceBase* handle, bool color, SInt32 textureID,
@@ -227,6 +233,7 @@ void RegisterGraphicsDeviceModule()
         .setDepthState = SetDepthState,
         .blitTexture = BlitTexture,
         .finishRendering = OnDevice<&GfxDevice::FinishRendering>,
+        .textureBindingChangedGLES = TextureBindingChanged,
     };
     AddMetalDeviceBridges(platform);
     platform.graphicsDeviceFacts = DescribeGraphicsDevice;

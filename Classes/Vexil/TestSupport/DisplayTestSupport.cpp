@@ -187,6 +187,15 @@ void BlitTexture(SInt32 textureID)
     glDeleteFramebuffers(1, &source);
 }
 
+// What GL holds on the active unit when the shell says it bound there.
+void TextureBindingChanged()
+{
+    Device().calls.push_back("texturebinding");
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    Device().toldTextureBinding = UInt32(bound);
+}
+
 void FinishRendering()
 {
     Device().calls.push_back("finish");
@@ -237,6 +246,7 @@ FakeGfxDevice::FakeGfxDevice()
         .setDepthState = SetDepthState,
         .blitTexture = BlitTexture,
         .finishRendering = FinishRendering,
+        .textureBindingChangedGLES = TextureBindingChanged,
     });
     SetPlatformCameraHooks({
         .getCameraWindowRect = GetWindowRect,

@@ -39,7 +39,8 @@ public:
     FakeGfxDevice();   // installs itself
     ~FakeGfxDevice();  // frees what is left, restores the defaults
 
-    std::vector<std::string> calls;     // "init", "placeholder", "reset", "free", "cache", "backbuffer", "target", ...
+    std::vector<std::string>
+        calls;  // "init", "placeholder", "reset", "free", "cache", "backbuffer", "target", "texturebinding", ...
     std::map<SInt32, UInt32> textures;  // texture ID -> GL name
     int liveSurfaces = 0;
     RenderSurfaceBase* backColor = nullptr;
@@ -49,6 +50,9 @@ public:
     std::array<UInt32, 2> blitTextureSize = {0, 0};
     std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> detached;
     SInt32 maxSamples = 8;
+    // The 2D texture GL held on the active unit when the shell last said it bound there behind the device (~0u:
+    // never told).
+    UInt32 toldTextureBinding = ~0u;
 
     size_t Count(const std::string& call) const;
     static FakeGfxDevice* Current();

@@ -263,13 +263,30 @@ void DrawBufferStorageGLES::Update(SInt32 binding, size_t size, const void* data
 
 void* DrawBufferStorageGLES::BeginWrite(size_t bufferSize, size_t offset, size_t size)
 {
+    m_MappedInGL = false;
+    m_ShadowWrite = false;
     if (offset > bufferSize)
         return nullptr;
     if (size == 0)
         size = bufferSize - offset;  // the whole buffer from the offset
-    const size_t end = offset + size;
     m_WriteOffset = offset;
-    m_WriteSize = size;
+    m_WriteSize = std::min(size, bufferSize - offset);  // the bytes that land inside the buffer
+    m_WriteBufferSize = bufferSize;
+    if (m_WriteSize < size) {
+        // The bytes past the end have nowhere to go; the ones inside still do. The caller gets room for all it
+        // asked for in the shadow, and only the part inside the buffer is uploaded, into the buffer it has, so
+        // the bytes around the write stay as they were. Growing the buffer instead would move the write to
+        // another GL buffer and lose every byte before it.
+        VEXIL_ERROR(FormatString("Buffer write of %zu bytes at offset %zu runs past the end of the %zu-byte buffer: "
+                                 "the %zu bytes past the end are dropped",
+                                 size, offset, bufferSize, size - m_WriteSize)
+                        .c_str());
+        if (m_Shadow.size() < offset + size)
+            m_Shadow.resize(offset + size);
+        m_ShadowWrite = true;
+        return m_Shadow.data() + offset;
+    }
+    const size_t end = offset + size;
     if (GetGraphicsCaps().gles.hasMapBufferRange && g_GL.glMapBufferRange != nullptr) {
         const bool whole = offset == 0 && size >= bufferSize;
         GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT;
@@ -279,15 +296,16 @@ void* DrawBufferStorageGLES::BeginWrite(size_t bufferSize, size_t offset, size_t
             // after the draws that read it.
             buffer = m_Buffer;
         } else {
-            buffer = BufferFor(SInt32(std::max(end, bufferSize)));
+            buffer = BufferFor(SInt32(bufferSize));
             access |= GL_MAP_UNSYNCHRONIZED_BIT;
         }
         void* mapped = buffer->Map(SInt32(offset), SInt32(size), access);
         m_MappedInGL = mapped != nullptr;
         return mapped;
     }
-    if (m_Shadow.size() < std::max(end, bufferSize))
-        m_Shadow.resize(std::max(end, bufferSize));
+    if (m_Shadow.size() < bufferSize)
+        m_Shadow.resize(bufferSize);
+    m_ShadowWrite = true;
     return m_Shadow.data() + offset;
 }
 
@@ -299,18 +317,23 @@ void DrawBufferStorageGLES::EndWrite(SInt32 usage, size_t bytesWritten)
         m_MappedInGL = false;
         return;
     }
-    if (m_Shadow.empty())
-        return;  // the mapping failed: nothing was written
-    bytesWritten = std::min(bytesWritten, m_Shadow.size() - m_WriteOffset);
+    if (!m_ShadowWrite)
+        return;  // the mapping failed, or the write was refused: nothing was written
+    m_ShadowWrite = false;
+    bytesWritten = std::min(bytesWritten, m_WriteSize);  // bytes past the buffer's end are dropped
     const SInt32 end = SInt32(m_WriteOffset + bytesWritten);
-    const bool partial = m_WriteOffset != 0 || bytesWritten < m_Shadow.size();
+    const SInt32 bufferSize = SInt32(m_WriteBufferSize);
+    const bool partial = m_WriteOffset != 0 || end < bufferSize;
     DataBufferGLES* buffer = m_Buffer;
     // GL orders a sub-range upload after the draws still reading the buffer and keeps the bytes around it, so a
     // partial write stays on the current buffer.
     if (!partial || buffer == nullptr || !buffer->IsAllocated() || buffer->GetSize() < end)
-        buffer = BufferFor(std::max(end, SInt32(m_Shadow.size())));
-    buffer->Upload(SInt32(m_WriteOffset), SInt32(bytesWritten), m_Shadow.data() + m_WriteOffset);
-    if (usage == 0) {
+        buffer = BufferFor(std::max(end, bufferSize));
+    if (bytesWritten != 0)
+        buffer->Upload(SInt32(m_WriteOffset), SInt32(bytesWritten), m_Shadow.data() + m_WriteOffset);
+    // With mapping the shadow only held a write that ran past the end.
+    const bool mapping = GetGraphicsCaps().gles.hasMapBufferRange && g_GL.glMapBufferRange != nullptr;
+    if (usage == 0 || mapping) {
         m_Shadow.clear();
         m_Shadow.shrink_to_fit();
     }

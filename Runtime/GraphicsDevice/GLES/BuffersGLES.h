@@ -91,7 +91,9 @@ public:
     // Another binding kind drops the current GL buffer; the data (or, without data, only the size) goes into a
     // buffer the GPU is not reading.
     void Update(SInt32 binding, size_t size, const void* data);
-    // A pointer to write size bytes at offset (size 0: up to the end of the buffer), null when mapping fails.
+    // A pointer to write size bytes at offset (size 0: up to the end of the buffer), null when mapping fails or
+    // the offset lies past the end. A write that runs past the end is logged; its bytes inside the buffer are
+    // kept and the rest dropped.
     void* BeginWrite(size_t bufferSize, size_t offset, size_t size);
     void EndWrite(SInt32 usage, size_t bytesWritten);
     // The context went: the GL buffer is forgotten (the owner fills the buffer again).
@@ -109,8 +111,10 @@ private:
     SInt32 m_Binding = 0;
     std::vector<UInt8> m_Shadow;  // the written bytes when GL cannot map
     bool m_MappedInGL = false;
+    bool m_ShadowWrite = false;  // the pending write goes through the shadow
     size_t m_WriteOffset = 0;
-    size_t m_WriteSize = 0;
+    size_t m_WriteSize = 0;  // the part of the pending write inside the buffer
+    size_t m_WriteBufferSize = 0;
 };
 
 template <class Base>

@@ -199,7 +199,13 @@ void GfxDeviceGLES::SetTexture(ShaderType, SInt32 unit, SInt32, TextureID textur
 {
     if (unit < 0 || unit >= kTextureUnits)
         return;
-    const GLuint name = GLuint(GetGfxRegisteredNativeTexture(texture));
+    BindTextureName(unit, dimension, GLuint(GetGfxRegisteredNativeTexture(texture)));
+}
+
+void GfxDeviceGLES::BindTextureName(SInt32 unit, SInt32 dimension, UInt32 name)
+{
+    if (unit < 0 || unit >= kTextureUnits)
+        return;
     if (unit != m_ActiveUnit) {
         g_GL.glActiveTexture(GL_TEXTURE0 + GLenum(unit));
         m_ActiveUnit = unit;
@@ -215,6 +221,14 @@ void GfxDeviceGLES::SetTexture(ShaderType, SInt32 unit, SInt32, TextureID textur
         g_GL.glBindTexture(target, name);
     record.name = name;
     record.dimension = dimension;
+}
+
+void GfxDeviceGLES::ForgetTextureUnits()
+{
+    // A bind changes the active unit only, but deleting a texture unbinds it from every unit that holds it, and
+    // the driver hands its name out again: every record goes, at the cost of one bind per unit used.
+    for (TextureUnit& unit : m_Units)
+        unit.name = ~0u;
 }
 
 TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(SInt32 count, const Tessary::TextureStage* stages,

@@ -16,6 +16,7 @@
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/GLESContextCheckHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Platform/iOS/SurfaceBridges.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -208,6 +209,46 @@ TEST_F(BufferWriteGLESTest, WritesCoverTheirRangeAndKeepTheRestWithAndWithoutMap
         EXPECT_EQ(Contents(buffer), expected);
         Device().DeleteVertexBuffer(buffer);
     }
+}
+
+TEST_F(BufferWriteGLESTest, AWritePastTheEndKeepsItsBytesInsideDropsTheRestAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        size_t offset, size;
+        bool drawn;  // a draw may still read the buffer
+    };
+    const Case kCases[] = {
+        {"overrun at the end", 256, 128, false},
+        {"overrun of a buffer a draw reads", 256, 128, true},
+        {"overrun from the start", 0, 400, false},
+        {"nothing inside", 320, 16, true},
+    };
+    for (bool mapping : {true, false}) {
+        GetGraphicsCaps().gles.hasMapBufferRange = mapping;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (mapping ? ", mapped" : ", shadowed"));
+            VertexBuffer* buffer = Device().CreateVertexBuffer();
+            const std::vector<UInt8> fives(320, 5);
+            Device().UpdateVertexBuffer(buffer, 1, 1, fives.size(), fives.data(), 0);
+            if (c.drawn)
+                static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer()->MarkDrawn();
+            ConsoleCapture console;
+            Write(buffer, c.offset, c.size, 7);  // the caller fills all it asked for
+            EXPECT_EQ(console.Count("runs past the end of the 320-byte buffer"), 1);
+            std::vector<UInt8> expected = fives;
+            std::fill(expected.begin() + SInt32(std::min<size_t>(c.offset, 320)), expected.end(), 7);
+            EXPECT_EQ(static_cast<VertexBufferGLES*>(buffer)->storage.GetBuffer()->GetSize(), 320);
+            EXPECT_EQ(Contents(buffer), expected);
+            Device().DeleteVertexBuffer(buffer);
+        }
+    }
+    // An offset past the end has no byte to write.
+    VertexBuffer* buffer = Device().CreateVertexBuffer();
+    Device().UpdateVertexBuffer(buffer, 1, 1, 64, nullptr, 0);
+    EXPECT_EQ(Device().BeginVertexBufferWrite(buffer, 65, 4), nullptr);
+    Device().EndVertexBufferWrite(buffer, 4);
+    Device().DeleteVertexBuffer(buffer);
 }
 
 TEST_F(BufferWriteGLESTest, WithoutMappingOnlyTheWrittenBytesUploadAndAStaticBufferDropsItsCopy)
@@ -997,6 +1038,35 @@ TEST_F(TexturesGLESTest, CombinerStagesTakeTheirTextureAndConstantColourFromTheP
     EXPECT_NEAR(pixel[2], 50, 1);
     Device().DeleteTextureCombiners(combiners);
     props.DetachTextures();
+}
+
+// The shell binds textures on the active unit with its own GL calls (render surfaces, video frames) and says so
+// through the platform layer; the device then binds its own texture there again instead of taking GL's binding
+// for the one its record names.
+TEST_F(TexturesGLESTest, ATextureTheShellBoundBehindTheDeviceIsReplacedAtTheNextDraw)
+{
+    const std::vector<UInt8> orange = Solid({200, 100, 50, 255}), green = Solid({0, 255, 0, 255});
+    Device().UploadTexture2D(m_Texture, kTexDim2D, orange.data(), SInt32(orange.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    const TextureID shellTexture = AllocateGfxTextureID();
+    Device().UploadTexture2D(shellTexture, kTexDim2D, green.data(), SInt32(green.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                             kTexUsageNone, kTexColorSpaceLinear);
+    Device().SetTextureParams(shellTexture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                              kTexColorSpaceLinear);
+    const GfxTextureBinding binding{m_Texture, 0.0f, kTexDim2D, 0};
+    const Vector4f scale(1, 1, 0, 0), color(1, 1, 1, 1);
+    for (const auto& [name, glName] :
+         {std::pair{"another texture", UInt32(GetGfxRegisteredNativeTexture(shellTexture))},
+          std::pair{"no texture", UInt32(0)}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DrawTextured(m_Texture), (Pixel{200, 100, 50, 255}));
+        glBindTexture(GL_TEXTURE_2D, GLuint(glName));  // the shell, on the unit the device left active
+        TextureBindingChangedGLES();
+        Device().SetTextureCombinersThreadable(m_Combiners, &binding, &scale, &color);
+        Draw();
+        EXPECT_EQ(ReadPixel(128, 128), (Pixel{200, 100, 50, 255}));
+    }
+    Device().DeleteTexture(shellTexture);
 }
 
 TEST_F(TexturesGLESTest, ChainsAreCheckedAgainstTheirDataAndStorageKeepsLevelsTheFormatCanHold)

@@ -185,6 +185,13 @@ public:
     void BlitTexture(SInt32 textureID, bool flipVertically);
     // Binds the texture's GL name (generated and registered when missing) on unit 0.
     UInt32 BindTextureID(SInt32 textureID, SInt32 dimension);
+    // Binds a GL texture name on the unit through the unit records, as SetTexture does for a texture ID: for GL
+    // textures the device has no ID of (the skinning's bone textures), so that the next draw's texture there is
+    // bound again rather than taken for the one GL holds.
+    void BindTextureName(SInt32 unit, SInt32 dimension, UInt32 name);
+    // Code outside the device bound or deleted textures (the shell, the video texture cache): what the units
+    // hold is forgotten, and the next bind on each reaches GL.
+    void ForgetTextureUnits();
 
 private:
     struct SetupLess {

@@ -907,6 +907,16 @@ void Flush()
 
 void InvalidateBindings() { std::memset(State().bindingPoints, 0, sizeof(State().bindingPoints)); }
 
+void BindBufferBase(SInt32 slot, UInt32 buffer)
+{
+    if (slot < 0)
+        return;
+    g_GL.glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(slot), buffer);
+    NoteBufferBinding(GL_UNIFORM_BUFFER, buffer);  // the generic binding point moves too
+    if (slot < kBindingPoints)
+        State().bindingPoints[slot] = buffer;
+}
+
 void Clear()
 {
     for (Record& record : State().records)

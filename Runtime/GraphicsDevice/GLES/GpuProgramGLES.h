@@ -122,6 +122,9 @@ void Write(SInt32 record, SInt32 offset, const void* data, SInt32 length);
 void Flush();
 // GL's indexed binding points may hold anything now: the next Flush binds every slot again.
 void InvalidateBindings();
+// Binds a buffer the records do not own (the skinning's bones; 0 unbinds) at an indexed point, through the
+// record of what each point holds, so that the next Flush binds its own buffer there again.
+void BindBufferBase(SInt32 slot, UInt32 buffer);
 // Deletes every buffer (device destruction).
 void Clear();
 // The context went and its buffers with it: the records are forgotten without deleting names.

@@ -2,13 +2,28 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 #include <map>
 
 namespace {
+
+// The skinning binds on unit 0 and at uniform-buffer point 0 through the device's records of what GL holds
+// there: bound behind them, the next draw whose texture or block matches a record would skip its bind and read
+// the bones' texture, a texture of 0 or no block at all.
+void BindBoneTexture(GLuint name)
+{
+    if (GfxDeviceGLES* device = GetGfxDeviceGLES()) {
+        device->BindTextureName(0, kTexDim2D, name);
+        return;
+    }
+    g_GL.glActiveTexture(GL_TEXTURE0);  // no device: no records to keep
+    g_GL.glBindTexture(GL_TEXTURE_2D, name);
+}
 
 class UniformTFMethod final : public TFMethod {
 public:
@@ -46,7 +61,7 @@ public:
         g_GL.glBindBuffer(GL_UNIFORM_BUFFER, m_Buffer);
         g_GL.glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(m_Data.size() * 4), m_Data.data(), GL_STREAM_DRAW);
     }
-    void Bind(SInt32) override { g_GL.glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_Buffer); }
+    void Bind(SInt32) override { ConstantBuffersGLES::BindBufferBase(0, m_Buffer); }
     void AfterDraw() override {}
     bool Supports(SInt32 n) const override
     {
@@ -72,7 +87,7 @@ public:
     }
     void EndUpdate() override
     {
-        g_GL.glBindTexture(GL_TEXTURE_2D, m_Textures[m_Current]);
+        BindBoneTexture(m_Textures[m_Current]);
         if (m_Heights[m_Current] >= m_Bones) {
             g_GL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 3, m_Bones, GL_RGBA, GL_FLOAT, m_Data.data());
         } else {
@@ -86,14 +101,10 @@ public:
             m_Heights[m_Current] = m_Bones;
         }
     }
-    void Bind(SInt32) override
-    {
-        g_GL.glActiveTexture(GL_TEXTURE0);
-        g_GL.glBindTexture(GL_TEXTURE_2D, m_Textures[m_Current]);
-    }
+    void Bind(SInt32) override { BindBoneTexture(m_Textures[m_Current]); }
     void AfterDraw() override
     {
-        g_GL.glBindTexture(GL_TEXTURE_2D, 0);
+        BindBoneTexture(0);
         m_Current = (m_Current + 1) % 3;
     }
     bool Supports(SInt32 n) const override { return n <= GetGraphicsCaps().maxTextureSize; }
@@ -338,6 +349,7 @@ void FlushTFSkinningJobs()
         g_GL.glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, GLsizeiptr(outStride) * job.vertexCount, nullptr,
                           GL_STREAM_COPY);
         g_GL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, job.destination);
+        NoteBufferBinding(GL_TRANSFORM_FEEDBACK_BUFFER, job.destination);  // the generic point moves too
         UseProgramGLES(program);
         job.pose->method->Bind(job.entry.location);
 
@@ -377,9 +389,10 @@ void FlushTFSkinningJobs()
     for (SInt32 attribute = 1; attribute < maxAttributes; ++attribute)
         g_GL.glDisableVertexAttribArray(GLuint(attribute));
     g_GL.glDisable(GL_RASTERIZER_DISCARD);
-    g_GL.glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+    ConstantBuffersGLES::BindBufferBase(0, 0);
     g_GL.glBindVertexArray(0);
     g_GL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    NoteBufferBinding(GL_TRANSFORM_FEEDBACK_BUFFER, 0);
     g_GL.glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
 }
 

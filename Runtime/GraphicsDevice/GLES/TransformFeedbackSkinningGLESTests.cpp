@@ -4,14 +4,20 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -169,6 +175,104 @@ TEST_F(TFSkinningTest, TheStorageChangesAbove80BonesAndTexturesRotate)
         textured.method->AfterDraw();
     }
     EXPECT_EQ(used, (std::vector<SInt32>{0, 1, 2, 0}));
+    gles = saved;
+}
+
+// A pass that reads a uniform block at binding point 0 and a texture on unit 0, the two places the skinning
+// binds its bones.
+const char kBlockAndTextureSource[] =
+    "!!GLES3"
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 _glesVertex;\n"
+    "void main() { gl_Position = _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform Block { lowp vec4 _Tint; };\n"
+    "uniform sampler2D _MainTex;\n"
+    "out lowp vec4 fragColor;\n"
+    "void main() { fragColor = _Tint * texture(_MainTex, vec2(0.5)); }\n"
+    "#endif\n";
+
+class TFSkinningBetweenDrawsTest : public TFSkinningTest {
+protected:
+    void SetUp() override
+    {
+        TFSkinningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tessary::CreateGlobalProperties();
+        m_Program.reset(Device().CreateGpuProgram(kBlockAndTextureSource, m_Output));
+        ASSERT_NE(dynamic_cast<GlslGpuProgramGLES*>(m_Program.get()), nullptr);
+        ASSERT_TRUE(m_Program->IsSupported());
+        ASSERT_EQ(m_Output.GetParameterSet()->GetConstantBuffers().size(), 1u);
+        ASSERT_EQ(m_Output.GetParameterSet()->GetConstantBuffers()[0].bindIndex, 0);
+        m_Texture = AllocateGfxTextureID();
+        const std::vector<UInt8> white(4 * 4 * 4, 255);
+        Device().UploadTexture2D(m_Texture, kTexDim2D, white.data(), SInt32(white.size()), 4, 4, kTexFormatRGBA32, 1, 0,
+                                 kTexUsageNone, kTexColorSpaceLinear);
+        Device().SetTextureParams(m_Texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false,
+                                  kTexColorSpaceLinear);
+        m_Sheet.SetVector(FastPropertyName::FromString("_Tint"), Vector4f(0.0f, 0.4f, 1.0f, 1.0f));
+        m_Sheet.SetRawTexture(FastPropertyName::FromString("_MainTex"), m_Texture, 4, 4, 0.25f, 0.25f, 1, 1);
+        GfxDepthStateDesc noDepth;
+        noDepth.depthFunc = kGfxCompareDisabled;
+        noDepth.depthWrite = 0;
+        Device().SetDepthState(Device().CreateDepthState(noDepth));
+    }
+    void TearDown() override
+    {
+        m_Sheet.DetachTextures();
+        if (m_Texture != 0)
+            Device().DeleteTexture(m_Texture);
+        m_Program.reset();
+        ConstantBuffersGLES::Clear();
+        Tessary::DestroyGlobalProperties();
+        TFSkinningTest::TearDown();
+    }
+    // The pass over the whole target, as a frame's draw sets it: the pixel in the middle.
+    std::array<uint8_t, 4> DrawPass()
+    {
+        GpuProgramParameterSet& set = *m_Output.GetParameterSet();
+        std::vector<UInt8> values(size_t(set.GetValuesSize()));
+        set.PrepareValues(&m_Sheet, &Tessary::GetGlobalProperties()->sheet, values.data(), values.data());
+        GpuProgram* programs[kShaderTypeCount] = {};
+        const GpuProgramParameters* params[kShaderTypeCount] = {};
+        const UInt8* buffers[kShaderTypeCount] = {};
+        programs[kShaderVertex] = m_Program.get();
+        params[kShaderVertex] = &set;
+        buffers[kShaderVertex] = values.data();
+        Device().SetShadersThreadable(programs, params, buffers);
+        const float corners[4][3] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+        DrawTestQuad(*m_Output.GetChannelAssignment(), corners);
+        return ReadPixel(kSize / 2, kSize / 2);
+    }
+
+    CreateGpuProgramOutput m_Output;
+    std::unique_ptr<GpuProgram> m_Program;
+    Tessary::PropertySheet m_Sheet;
+    TextureID m_Texture = 0;
+};
+
+// The draw after the skinning finds its block and texture where the device last put them; bound behind the
+// device's records, the skinning left point 0 empty and unit 0 without a texture, and the draw came out black.
+TEST_F(TFSkinningBetweenDrawsTest, ADrawAfterSkinningReadsItsOwnBlockAndTexture)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    const GraphicsCapsGLES saved = gles;
+    gles.maxVertexUniformComponents = 16;  // no uniform arrays
+    const std::array<uint8_t, 4> tinted = {0, 102, 255, 255};
+    for (const auto& [name, uniformBuffers] :
+         {std::pair{"bones in a uniform block", true}, std::pair{"bones in a texture", false}}) {
+        SCOPED_TRACE(name);
+        gles.useUniformBuffers = uniformBuffers;
+        EXPECT_EQ(DrawPass(), tinted);
+        SkinAndCompare(2, 20, 1e-3f);
+        EXPECT_EQ(DrawPass(), tinted);
+        // Skinned again between two draws of a frame: the same.
+        SkinAndCompare(2, 20, 1e-3f);
+        EXPECT_EQ(DrawPass(), tinted);
+    }
     gles = saved;
 }
 

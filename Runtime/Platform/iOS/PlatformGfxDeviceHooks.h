@@ -89,6 +89,9 @@ struct PlatformGfxDeviceHooks {
     // Draws the texture over the whole current target with the default blit material.
     void (*blitTexture)(SInt32 textureID) = [](SInt32) {};
     void (*finishRendering)() = [] {};  // waits until the GPU has finished everything queued
+    // The shell bound or deleted textures with GL calls of its own (or through the video texture cache): the
+    // device forgets what its texture units hold, so that its next bind on each reaches GL.
+    void (*textureBindingChangedGLES)() = [] {};
 
     // Metal surfaces over the shell's textures (the handle may be null: a new one is made). The handle's own
     // texture ID, else a new one when a texture is given, registered for the texture.

@@ -82,6 +82,8 @@ void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth
     cameras.detachCamerasFromSurfaces(color, depth);
 }
 
+void TextureBindingChangedGLES() { GetPlatformGfxDeviceHooks().textureBindingChangedGLES(); }
+
 void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer)
 {
     GetPlatformGfxDeviceHooks().cacheFramebufferForSurfacesGLES(color, depth, framebuffer);

@@ -38,6 +38,9 @@ void DestroyRenderSurface(SInt32 api, RenderSurfaceBase* handle);
 // A display went away: after the GPU finished, every camera drawing into either handle draws into the back
 // buffer again.
 void DetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// The shell bound or deleted textures behind the device (its render surfaces, the video texture cache): the
+// device binds again whatever it binds next on each unit.
+void TextureBindingChangedGLES();
 // The device draws this colour/depth pair through the shell's framebuffer instead of making its own.
 void BindSurfacesToFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, UInt32 framebuffer);
 // The pair becomes the back buffer (the target when no render texture is set), on the selected API's device.
