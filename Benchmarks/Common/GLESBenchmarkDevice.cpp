@@ -9,7 +9,10 @@
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,4 +66,26 @@ GLESBenchmarkBackBuffer MakeGLESBenchmarkBackBuffer(int size)
     surfaces.cacheFramebufferForSurfacesGLES(colorSurface, depthSurface, buffer.framebuffer);
     surfaces.setBackBufferSurfacesGLES(colorSurface, depthSurface);
     return buffer;
+}
+
+double CountLitPixels(GLuint framebuffer, int size)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    std::vector<GLubyte> pixels(size_t(size) * size_t(size) * 4);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    double lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
+    return lit;
+}
+
+void CountPicture(benchmark::State& state, GLuint framebuffer, int size)
+{
+    const double lit = CountLitPixels(framebuffer, size);
+    state.counters["pixels"] = lit;
+    if (lit == 0)
+        state.SkipWithError("the frame lit no pixel");
 }

@@ -1,6 +1,7 @@
 // Draws through the OpenGL ES device (llvmpipe, 256x256 offscreen back buffer): a pass with a program whose two
 // vectors change every draw, and a pass without a program through the emulation with one combiner stage,
-// each against the same buffers and program drawn with bare GL calls.
+// each against the same buffers and program drawn with bare GL calls doing the same GL work per draw. Each
+// benchmark starts from a black back buffer and reads its picture back after the timed loop.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Runtime/Foundation/ApplicationFolders.h"
@@ -11,6 +12,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
 #include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
@@ -149,6 +151,13 @@ bool RigReady(benchmark::State& state)
     return Rig().ok;
 }
 
+// Each benchmark starts from a black back buffer, so that its own draws are what the read-back after it sees.
+void ClearBackBuffer(GfxDevice& device)
+{
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+}
+
 void BM_DeviceDraw(benchmark::State& state)
 {
     if (!RigReady(state))
@@ -163,6 +172,7 @@ void BM_DeviceDraw(benchmark::State& state)
     const UInt8* buffers[kShaderTypeCount] = {};
     programs[kShaderVertex] = rig.program.get();
     params[kShaderVertex] = rig.params;
+    ClearBackBuffer(device);
     RunDraws(
         state,
         [&](int i) {
@@ -172,6 +182,7 @@ void BM_DeviceDraw(benchmark::State& state)
             rig.Draw(device);
         },
         [&] { device.FinishRendering(); });
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
 }
 BENCHMARK(BM_DeviceDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -187,6 +198,7 @@ void BM_DeviceDrawFixedFunction(benchmark::State& state)
     const GfxTextureBinding binding{rig.texture, 0.0f, 2, 0};
     const Vector4f scale(1, 1, 0, 0);
     const Vector4f color(1, 1, 1, 1);
+    ClearBackBuffer(device);
     RunDraws(
         state,
         [&](int) {
@@ -196,6 +208,7 @@ void BM_DeviceDrawFixedFunction(benchmark::State& state)
             rig.Draw(device);
         },
         [&] { device.FinishRendering(); });
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
 }
 BENCHMARK(BM_DeviceDrawFixedFunction)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +222,7 @@ void BM_BareGLDraw(benchmark::State& state)
     const GLint colorA = glGetUniformLocation(program, "_ColorA");
     const GLint colorB = glGetUniformLocation(program, "_ColorB");
     const GLint mvp = glGetUniformLocation(program, "glstate_matrix_mvp");
-    device.ApplyTargets();
+    ClearBackBuffer(device);
     glUseProgram(program);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
@@ -230,9 +243,40 @@ void BM_BareGLDraw(benchmark::State& state)
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         },
         [] { glFinish(); });
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
     device.InvalidateState();  // GL state changed around the device
 }
 BENCHMARK(BM_BareGLDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The baseline of the draws through the emulation: the work GL gets for each of them. One draw through the
+// device leaves bound what every draw of the loop shares (the emulation program and its uniform block, the
+// combiner's texture, the vertex input and the index buffer); after it, the device sends a draw of the same
+// pass, states and combiner values as nothing but the draw call (counted with the GL rig's counting layer), so
+// the bare loop is the same draw calls. Against BM_BareGLDraw, whose draws also change two uniforms each, the
+// fixed-function draws would be measured against other work.
+void BM_BareGLDrawFixedFunction(benchmark::State& state)
+{
+    if (!RigReady(state))
+        return;
+    DeviceRig& rig = Rig();
+    GfxDeviceGLES& device = *GetGfxDeviceGLES();
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const UInt8* buffers[kShaderTypeCount] = {};
+    const GfxTextureBinding binding{rig.texture, 0.0f, 2, 0};
+    const Vector4f scale(1, 1, 0, 0);
+    const Vector4f color(1, 1, 1, 1);
+    ClearBackBuffer(device);
+    rig.SetStates(device);
+    device.SetShadersThreadable(programs, params, buffers);
+    device.SetTextureCombinersThreadable(rig.combiners, &binding, &scale, &color);
+    rig.Draw(device);
+    RunDraws(
+        state, [](int) { glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr); }, [] { glFinish(); });
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
+    device.InvalidateState();  // the draws went around the device
+}
+BENCHMARK(BM_BareGLDrawFixedFunction)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same draws written by the threaded client and replayed by its worker thread on the rig's device. The
 // client stays for the process: between runs it lends the context back to this thread and the rig's device is
@@ -314,6 +358,7 @@ void BM_ThreadedFrontDraw(benchmark::State& state)
     channels.Bind(kShaderChannelVertex, 0);
     Tessary::SubProgram* programs[kShaderTypeCount] = {};
     programs[kShaderVertex] = rig->program.get();
+    ClearBackBuffer(client);
     RunDraws(
         state,
         [&](int i) {
@@ -329,12 +374,13 @@ void BM_ThreadedFrontDraw(benchmark::State& state)
         },
         [&] { client.FinishRendering(); });
     rig->Lend();
+    CountPicture(state, Rig().backBuffer.framebuffer, kSize);
 }
 BENCHMARK(BM_ThreadedFrontDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // At least a third of the bare draws per second: at most three times the time.
 VEXIL_BENCHMARK_RATIO("BM_DeviceDraw/1000", "BM_BareGLDraw/1000", 3.0);
-VEXIL_BENCHMARK_RATIO("BM_DeviceDrawFixedFunction/1000", "BM_BareGLDraw/1000", 3.0);
+VEXIL_BENCHMARK_RATIO("BM_DeviceDrawFixedFunction/1000", "BM_BareGLDrawFixedFunction/1000", 3.0);
 // Behind the front the same draws cost at most half as much again: the stream and the thread hand-off.
 VEXIL_BENCHMARK_RATIO("BM_ThreadedFrontDraw/1000", "BM_DeviceDraw/1000", 1.5);
 

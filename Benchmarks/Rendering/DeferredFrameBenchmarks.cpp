@@ -46,14 +46,19 @@ std::string Program(const std::string& fragment, const char* vertex, const char*
            "\n#endif\n\" } }";
 }
 
-const char kClipVertex[] = "in highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }";
+// The objects go through the camera's matrices: batched or not, deferred or forward, each quad lands on the
+// same pixels (a batch holds its vertices in world space, which the quads at z 10 leave unless projected).
+const char kObjectVertex[] =
+    "in highp vec4 _glesVertex; uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }";
 const char kBlitVertex[] =
     "in highp vec4 _glesVertex; in highp vec4 _glesMultiTexCoord0; out highp vec2 uv;\n"
     "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); uv = "
     "_glesMultiTexCoord0.xy; }";
 const char kBlitBinds[] = "Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0";
 
-// Deferred objects with a forward pass of the same colour.
+// Deferred objects with a forward pass of the same colour. The forward pass says it is one: beside a deferred
+// pass an untagged pass serves no path, and the forward frame would draw nothing.
 std::string ObjectShader()
 {
     const std::string gbuffer =
@@ -63,8 +68,9 @@ std::string ObjectShader()
     const std::string flat = "uniform lowp vec4 _Color; out lowp vec4 fragColor;\nvoid main() { fragColor = _Color; }";
     return "Shader \"Bench/Object\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { Tags { "
            "\"Queue\"=\"Geometry\" } Pass { Tags { \"LightMode\"=\"Deferred\" } ZTest LEqual ZWrite On Cull Off " +
-           Program(gbuffer, kClipVertex, "Bind \"vertex\" Vertex") + " } Pass { ZTest LEqual ZWrite On Cull Off " +
-           Program(flat, kClipVertex, "Bind \"vertex\" Vertex") + " } } }";
+           Program(gbuffer, kObjectVertex, "Bind \"vertex\" Vertex") +
+           " } Pass { Tags { \"LightMode\"=\"ForwardBase\" } ZTest LEqual ZWrite On Cull Off " +
+           Program(flat, kObjectVertex, "Bind \"vertex\" Vertex") + " } } }";
 }
 
 std::string CopyShader(const char* name, const char* texture, bool lightPass)
@@ -125,12 +131,13 @@ struct DeferredRig {
         gameObject->AddComponentInternal(transform);
         camera = Make<Camera>();
         camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));  // what no quad covers stays unlit
         gameObject->AddComponentInternal(camera);
         gameObject->Activate();
 
         Shader* object = MakeShader(ObjectShader());
         Vexil::Material* material = Vexil::Material::CreateWithShader(object, 0);
-        // A small quad in clip space; the program ignores the matrices, the bounds put each in view.
+        // A small quad, 200 of them in a 20 x 10 grid at z 10 in front of the camera, all in view.
         Mesh* quad = Make<Mesh>();
         const float s = 0.05f;
         const Vector3f corners[4] = {{-s, -s, 0}, {s, -s, 0}, {s, s, 0}, {-s, s, 0}};
@@ -184,6 +191,13 @@ void RunFrames(benchmark::State& state, SInt32 path)
     }
     // Temporaries come back from the pool: a steady frame makes none.
     state.counters["created"] = double(GetTemporaryRenderTexturePool().GetCreationCount() - created);
+    // One more frame, read before it ends: both paths must light the same pixels.
+    const SInt32 before = device.GetFrameStats().drawCalls;
+    rig.camera->RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
+    state.counters["draws"] = double(device.GetFrameStats().drawCalls - before);
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
+    device.EndFrame();
+    device.BeginFrame();
 }
 
 void BM_DeferredFrame(benchmark::State& state) { RunFrames(state, kRenderPathDeferred); }

@@ -144,25 +144,6 @@ SpriteRig& Rig(int count)
     return rig;
 }
 
-// The pixels the last frame lit, a counter of both benchmarks: they must draw the same picture, and a frame
-// that draws nothing measures nothing but the clear.
-double LitPixels()
-{
-    std::vector<UInt8> pixels(size_t(kSize) * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    double lit = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        lit += pixels[i] != 0 ? 1 : 0;
-    return lit;
-}
-
-void CountPicture(benchmark::State& state)
-{
-    state.counters["pixels"] = LitPixels();
-    if (state.counters["pixels"] == 0)
-        state.SkipWithError("the frame drew no sprite");
-}
-
 void BM_SpriteFrame(benchmark::State& state)
 {
     SpriteRig& rig = Rig(int(state.range(0)));
@@ -183,9 +164,10 @@ void BM_SpriteFrame(benchmark::State& state)
         device.BeginFrame();
     }
     state.counters["draws"] = double(draws);
-    // One more frame, read before it ends: the next frame's start discards the back buffer.
+    // One more frame, read before it ends: the next frame's start discards the back buffer. Both benchmarks
+    // must light the same pixels.
     rig.camera->RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
-    CountPicture(state);
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
     device.EndFrame();
     device.BeginFrame();
 }
@@ -222,7 +204,6 @@ void BM_BareGLSprites(benchmark::State& state)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     glEnableVertexAttribArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
     glViewport(0, 0, kSize, kSize);
     glUseProgram(program);
     glUniform4f(glGetUniformLocation(program, "_Color"), 1, 1, 1, 0.5f);
@@ -236,6 +217,9 @@ void BM_BareGLSprites(benchmark::State& state)
     glStencilMask(0xFF);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (auto _ : state) {
+        // Bound each frame, as the device binds its back buffer at every frame's start: the shell may have
+        // bound another framebuffer since.
+        glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
         // The camera's solid-colour clear: colour, depth and stencil. Leaving stencil out would make the
         // driver keep it, clearing depth pixel by pixel, which the camera's frame never pays.
         glClearColor(0, 0, 0, 1);
@@ -249,7 +233,7 @@ void BM_BareGLSprites(benchmark::State& state)
         glFinish();
     }
     state.counters["draws"] = 1;
-    CountPicture(state);
+    CountPicture(state, rig.backBuffer.framebuffer, kSize);
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(2, buffers);

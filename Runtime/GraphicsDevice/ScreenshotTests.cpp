@@ -66,13 +66,14 @@ protected:
         GraphicsDeviceTest::TearDown();
     }
 
-    static void PaintRect(int x, int y, int w, int h, float r, float g, float b)
+    // Through the device, which clears the frame's back buffer at its first use: a clear behind its back
+    // would be cleared over.
+    void PaintRect(int x, int y, int w, int h, float r, float g, float b)
     {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
-        glClearColor(r, g, b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
+        const float color[4] = {r, g, b, 1};
+        Device().SetScissorRect(x, y, w, h);
+        Device().Clear(kGfxClearColor, color, 1.0f, 0);
+        Device().DisableScissor();
     }
 
     // The screen's colour at (x, y from the top), as an image viewer shows it.

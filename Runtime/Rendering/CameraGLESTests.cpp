@@ -8,6 +8,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
@@ -94,6 +95,38 @@ TEST_F(CameraGLESTest, EachCameraClearsItsOwnViewportByItsClearFlags)
     ExpectPixel(ReadPixel(200, 200), Pixel{64, 128, 191, 255}, 1);
     ExpectPixel(ReadPixel(63, 10), Pixel{255, 0, 0, 255}, 0);
     ExpectPixel(ReadPixel(64, 10), Pixel{64, 128, 191, 255}, 1);  // the corner camera's rect ends at 64
+}
+
+// A frame's start leaves its back buffer to be cleared at its first use. A camera clearing the whole screen is
+// that use: its clear takes in what the frame's would have done, so each frame clears colour, depth and stencil
+// once, and what the camera keeps is the frame's opaque black, not the last frame's picture.
+TEST_F(CameraGLESTest, AFrameClearsItsScreenOnceWhateverTheCameraClears)
+{
+    Camera& camera = MakeCamera(0, kClearSolidColor, ColorRGBAf(0.25f, 0.5f, 0.75f, 1), Rectf(0, 0, 1, 1));
+    struct Case {
+        const char* what;
+        UInt32 flags;
+        Pixel pixel;
+    };
+    const Case kCases[] = {
+        {"solid colour", kClearSolidColor, {64, 128, 191, 255}},
+        {"depth only", kClearDepthOnly, {0, 0, 0, 255}},
+        {"nothing", kClearNothing, {0, 0, 0, 255}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const float white[4] = {1, 1, 1, 1};
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, white, 1.0f, 0);  // the last frame
+        Device().EndFrame();
+        camera.SetClearFlags(c.flags);
+        GLCallCounter counter;
+        Device().BeginFrame();
+        GetCameraManager().RenderCameras();
+        Device().EndFrame();
+        EXPECT_EQ(counter.Count("glClear"), 1u) << counter.Summary();
+        ExpectPixel(ReadPixel(128, 128), c.pixel, 1);
+        Device().BeginFrame();
+    }
 }
 
 }  // namespace

@@ -201,6 +201,55 @@ TEST_F(MeshDrawGLESTest, VertexColoursOrTheDefaultColourReachTheShader)
 
 // A full-screen quad over a red | green texture, point-sampled: its UVs, not its positions, say which half is
 // which.
+// Two small meshes joined by the dynamic batcher into one draw: the batch carries no default stream, so meshes
+// without colours must still read the single draw's white, not GL's (0, 0, 0, 1) for an unfed attribute.
+TEST_F(MeshDrawGLESTest, DynamicallyBatchedMeshesReadTheirColoursOrTheDefaultWhite)
+{
+    Vexil::Material* material = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(VertexColourShader()), 0);
+    const ShaderChannelAssignment* channels = material->SetPass(0, *Tessary::GetGlobalProperties());
+    ASSERT_NE(channels, nullptr);
+    struct Case {
+        const char* what;
+        bool colours;
+        Pixel left, right;
+    };
+    const Case kCases[] = {{"without colours", false, kWhite, kWhite}, {"with colours", true, kRed, kBlue}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer* renderers[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            Mesh* mesh = Make<Mesh>();
+            const float x = side == 0 ? -0.5f : 0.5f;
+            const Vector3f positions[3] = {{x - 0.4f, -0.9f, 0}, {x + 0.4f, -0.9f, 0}, {x, 0.9f, 0}};
+            mesh->SetVertices(positions, 3);
+            const SInt32 indices[3] = {0, 1, 2};
+            mesh->SetIndexData(indices, 3, 0, kPrimitiveTriangles, 0);
+            if (c.colours) {
+                const ColorRGBA32 colour = side == 0 ? ColorRGBA32(255, 0, 0, 255) : ColorRGBA32(0, 0, 255, 255);
+                const ColorRGBA32 colours[3] = {colour, colour, colour};
+                mesh->SetColors32(colours, 3);
+            }
+            renderers[side] = &MakeMeshRenderer(mesh);
+        }
+        const float black[4] = {0, 0, 0, 1};
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        // The batch writes the vertices through the entries' matrices: the meshes stay where they are.
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        std::vector<BatchEntry> entries;
+        for (MeshRenderer* renderer : renderers)
+            entries.push_back(BatchEntry{identity, renderer, 0, 0});
+        const GfxDeviceStats before = Device().GetFrameStats();
+        renderers[0]->RenderBatch(BatchGroup{entries.data(), entries.size()}, *channels);
+        const GfxDeviceStats& after = Device().GetFrameStats();
+        EXPECT_EQ(after.dynamicBatching.batches - before.dynamicBatching.batches, 1);
+        EXPECT_EQ(after.drawCalls - before.drawCalls, 1);
+        EXPECT_EQ(At(-0.5f, -0.5f), c.left);
+        EXPECT_EQ(At(0.5f, -0.5f), c.right);
+        EXPECT_EQ(At(0, 0.8f), kBlack);
+    }
+}
+
 TEST_F(MeshDrawGLESTest, UVsPickTheTexels)
 {
     auto* texture = MaterialTest::PixelTexture::Make();

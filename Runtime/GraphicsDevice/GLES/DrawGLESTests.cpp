@@ -408,10 +408,12 @@ TEST_F(DrawGLESTest, AnIdenticalFrameRepeatsNothingGLHolds)
     frame();  // warm-up
     GLCallCounter counter;
     frame();
-    const uint64_t expected =
-        counter.Count("glClear") + counter.Count("glDrawElements") + counter.Count("glInvalidateFramebuffer");
+    // The frame's one bind of its back buffer is frame work: the shell may have bound another since.
+    const uint64_t expected = counter.Count("glBindFramebuffer") + counter.Count("glClear") +
+                              counter.Count("glDrawElements") + counter.Count("glInvalidateFramebuffer");
+    EXPECT_EQ(counter.Count("glBindFramebuffer"), 1u);
     EXPECT_EQ(counter.Count("glDrawElements"), 3u);
-    EXPECT_EQ(counter.Count("glClear"), 2u);  // the frame's don't-care load, then the frame's own
+    EXPECT_EQ(counter.Count("glClear"), 1u);  // the frame's own, taking in the don't-care load's depth and stencil
     EXPECT_EQ(counter.Total(), expected) << counter.Summary();
     EXPECT_EQ(drawn, (Pixel{10, 250, 30, 255}));
     Device().BeginFrame();
@@ -550,8 +552,9 @@ TEST_F(ProgramDrawGLESTest, AnIdenticalFrameOfProgramPassesRepeatsNothingGLHolds
     GLCallCounter counter;
     frame();
     EXPECT_EQ(counter.Count("glDrawElements"), 3u);
-    EXPECT_EQ(counter.Total(),
-              counter.Count("glClear") + counter.Count("glDrawElements") + counter.Count("glInvalidateFramebuffer"))
+    EXPECT_EQ(counter.Count("glBindFramebuffer"), 1u);  // the frame's one bind of its back buffer
+    EXPECT_EQ(counter.Total(), counter.Count("glBindFramebuffer") + counter.Count("glClear") +
+                                   counter.Count("glDrawElements") + counter.Count("glInvalidateFramebuffer"))
         << counter.Summary();
     Device().BeginFrame();
 }

@@ -344,8 +344,33 @@ void GfxDeviceGLES::Clear(UInt32 flags, const float color[4], float depth, SInt3
         if (m_PendingSetup.depth != nullptr)
             m_PendingSetup.depth->loadAction = 0;
     }
-    ApplyTargets();
+    BindPendingTargets();
+    if (m_LoadClear != 0 && ClearsWholeTarget()) {
+        // The load actions' clear and this one become one: what this clear leaves out the load actions clear
+        // to their values (opaque black, depth 1, stencil 0).
+        static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        const UInt32 load = m_LoadClear & ~flags;
+        m_LoadClear = 0;
+        ClearBound(flags | load, (flags & kGfxClearColor) != 0 ? color : kBlack,
+                   (flags & kGfxClearDepth) != 0 ? depth : 1.0f, (flags & kGfxClearStencil) != 0 ? stencil : 0);
+        return;
+    }
+    ClearLoadActions();
     ClearBound(flags, color, depth, stencil);
+}
+
+// Whether a clear now reaches every pixel of the bound target: the scissor test is off, or its rectangle
+// covers the target.
+bool GfxDeviceGLES::ClearsWholeTarget() const
+{
+    const RenderSurfaceBase* sized =
+        m_BoundSetup.colorCount > 0 && m_BoundSetup.color[0] != nullptr ? m_BoundSetup.color[0] : m_BoundSetup.depth;
+    if (sized == nullptr)
+        return false;
+    if (!m_ScissorEnabled)
+        return true;
+    const SInt32* rect = m_AppliedScissor;
+    return rect[0] <= 0 && rect[1] <= 0 && rect[0] + rect[2] >= sized->width && rect[1] + rect[3] >= sized->height;
 }
 
 void GfxDeviceGLES::ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil)
@@ -403,12 +428,15 @@ void GfxDeviceGLES::BeginFrame()
     m_BackBufferSetup.colorLoadAction[0] = 2;
     m_BackBufferSetup.depthLoadAction = 2;
     MakeSetupPending(m_BackBufferSetup);
-    // Bound now rather than at the first draw: a frame with nothing to draw still shows a cleared screen.
-    ApplyTargets();
+    // Bound now rather than at the first draw; the clear waits for the first use, which may be the camera's
+    // own clear of the whole screen.
+    BindPendingTargets();
 }
 
 void GfxDeviceGLES::EndFrame()
 {
+    // A frame that drew nothing still shows its cleared target.
+    ClearLoadActions();
     if (m_BoundSetup.depth == &m_BackBufferDepthRecord)
         DiscardBoundDepth();
     BufferPoolGLES::AdvanceFrame();
@@ -444,7 +472,14 @@ void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
     g_GL.glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
-void GfxDeviceGLES::PresentFrame() { PresentFrameGLES(); }
+void GfxDeviceGLES::PresentFrame()
+{
+    PresentFrameGLES();
+    // The frame, the shell's resolve and present included, goes to the GPU now. A present that swaps does
+    // this itself, but one that only counts (an offscreen or virtual screen) does not, and the frames would
+    // queue in the driver without end, each keeping the buffers it drew from.
+    g_GL.glFlush();
+}
 
 bool GfxDeviceGLES::IsValidState() { return IsDeviceStateValidGLES(); }
 

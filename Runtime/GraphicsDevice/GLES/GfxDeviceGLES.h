@@ -162,6 +162,7 @@ public:
     // the next draw, clear or read-back.
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void MakeSetupPending(const RenderTargetSetup& setup);
+    // Binds the pending set-up, then clears what its load actions left to clear (see m_LoadClear).
     void ApplyTargets();
     const RenderTargetSetup& GetPendingSetup() const { return m_PendingSetup; }
     const RenderSurfaceBase* CurrentTargetSurface() const
@@ -209,6 +210,10 @@ private:
     UInt32 BuildFramebuffer(const RenderTargetSetup& setup);
     void LabelFramebuffer(const RenderTargetSetup& setup, UInt32 framebuffer);
     void ClearBound(UInt32 flags, const float color[4], float depth, SInt32 stencil);
+    // Applying without the load clear: Clear first takes off what it clears itself.
+    void BindPendingTargets();
+    void ClearLoadActions();
+    bool ClearsWholeTarget() const;
     // Textures and surfaces.
     void UploadTexture(TextureID texture, SInt32 dimension, const UInt8* data, SInt32 dataSize, SInt32 faceSize,
                        SInt32 width, SInt32 height, SInt32 depth, TextureFormat format, SInt32 mipCount, bool srgb);
@@ -328,6 +333,10 @@ private:
     RenderTargetSetup m_PendingSetup;
     RenderTargetSetup m_BoundSetup;
     bool m_TargetsApplied = false;
+    // The kGfxClear bits the bound set-up's load actions still ask to clear (to opaque black, depth 1, stencil
+    // 0). Done at the first use of the target, unless that use is a clear of the whole target covering them: a
+    // frame whose camera clears the screen clears it once, not once black and once in the camera's colour.
+    UInt32 m_LoadClear = 0;
     UInt32 m_PendingFramebuffer = 0;
     UInt32 m_BoundFramebuffer = 0;
     SInt32 m_PendingViewport[4] = {};

@@ -18,6 +18,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,6 +84,129 @@ TEST_F(GraphicsDeviceTest, BeginFrameBindsTheShellsFramebufferAndClearsItToOpaqu
     hooks.presentFrame();
     EXPECT_FALSE(hooks.isInsideFrame());
     EXPECT_EQ(GetTestPresentCount(), presents + 1);
+}
+
+// The shell resolves its anti-aliased back buffer into a framebuffer of its own at every present and leaves
+// that one bound, behind the device's back. Each frame must draw into the back buffer again: a frame drawing
+// into what the shell left bound is overwritten by the next resolve, and shows the frame before.
+TEST_F(GraphicsDeviceTest, EveryFrameDrawsIntoTheAntiAliasedBackBufferAfterTheShellsResolve)
+{
+    constexpr int kW = 8, kH = 4, kSamples = 4;
+    GLuint renderbuffers[3] = {}, framebuffers[2] = {};
+    glGenRenderbuffers(3, renderbuffers);
+    glGenFramebuffers(2, framebuffers);
+    const GLenum formats[3] = {GL_RGBA8, GL_DEPTH24_STENCIL8, GL_RGBA8};
+    for (int i = 0; i < 3; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, i < 2 ? kSamples : 0, formats[i], kW, kH);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);  // multisampled: what the engine draws into
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);  // resolved: what is shown
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[2]);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const RenderSurfaceDesc desc{kW, kH, kSamples, 1};
+    RenderSurfaceBase* color = InitRenderSurfaceGLES(nullptr, true, 2, 0, renderbuffers[0], GL_RGBA8, 0, desc);
+    RenderSurfaceBase* depth =
+        InitRenderSurfaceGLES(nullptr, false, 2, 0, renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
+    CacheFramebufferForSurfacesGLES(color, depth, framebuffers[0]);
+    SetBackBufferSurfacesGLES(color, depth);
+
+    const PlayerGfxDeviceHooks& hooks = GetPlayerGfxDeviceHooks();
+    const float colours[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const Pixel shown[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        hooks.beginFrame();
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, colours[frame], 1.0f, 0);
+        hooks.endFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        glBlitFramebuffer(0, 0, kW, kH, 0, 0, kW, kH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+        hooks.presentFrame();
+        EXPECT_EQ(PixelAt(0, 0), shown[frame]);
+        EXPECT_EQ(PixelAt(kW - 1, kH - 1), shown[frame]);
+    }
+    FreeRenderSurfaceGLES(color);
+    FreeRenderSurfaceGLES(depth);
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+}
+
+// Resident pages of the process, in bytes.
+size_t ResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0, resident = 0;
+    if (file != nullptr) {
+        if (std::fscanf(file, "%lu %lu", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A present that swaps nothing (an offscreen screen, as headless) still sends the frame to the GPU: without it
+// the frames queue in the driver, each holding the buffers it drew from, and the process grows without end.
+class PresentGLESTest : public GLESRenderTest {};
+
+TEST_F(PresentGLESTest, PresentingFlushesTheFrameAndFramesDoNotPileUp)
+{
+    // Per frame, 1,000 quads of fresh vertices in a dynamic buffer, as a sprite scene writes them.
+    constexpr int kQuads = 1000;
+    ChannelInfoArray layout{};
+    layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    VertexDeclaration* declaration = Device().GetVertexDeclaration(layout);
+    VertexBuffer* vertices = Device().CreateVertexBuffer();
+    IndexBuffer* indices = Device().CreateIndexBuffer();
+    std::vector<UInt16> quadIndices;
+    for (int q = 0; q < kQuads; ++q)
+        for (int k : {0, 1, 2, 0, 2, 3})
+            quadIndices.push_back(UInt16(q * 4 + k));
+    Device().UpdateIndexBuffer(indices, 0, 1, quadIndices.size() * 2, quadIndices.data(), 0);
+    std::vector<float> positions(size_t(kQuads) * 4 * 3);
+    ShaderChannelAssignment channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    const float clear[4] = {0, 0, 0, 1};
+    const PlayerGfxDeviceHooks& hooks = GetPlayerGfxDeviceHooks();
+    hooks.endFrame();  // the fixture's
+    const auto frame = [&](int n) {
+        hooks.beginFrame();
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, clear, 1.0f, 0);
+        for (size_t v = 0; v < positions.size(); v += 3) {
+            positions[v] = float((v / 3 + n) % 7) * 0.1f - 0.5f;
+            positions[v + 1] = float((v / 3) % 5) * 0.1f - 0.5f;
+            positions[v + 2] = 0;
+        }
+        Device().UpdateVertexBuffer(vertices, 1, 1, positions.size() * sizeof(float), positions.data(), 0);
+        const VertexStreamSource stream{vertices, 12};
+        DrawBuffersRange range;
+        range.indexCount = UInt32(quadIndices.size());
+        range.vertexCount = UInt32(kQuads * 4);
+        Device().DrawBuffers(indices, &stream, 1, &range, 1, declaration, channels);
+        hooks.endFrame();
+        hooks.presentFrame();
+    };
+    {
+        GLCallCounter counter;
+        frame(0);
+        EXPECT_EQ(counter.Count("glFlush"), 1u);
+        EXPECT_EQ(counter.Count("glFinish"), 0u);
+    }
+    constexpr int kWarmUp = 100, kFrames = 1200;
+    for (int n = 1; n < kWarmUp; ++n)
+        frame(n);
+    const size_t before = ResidentBytes();
+    for (int n = kWarmUp; n < kFrames; ++n)
+        frame(n);
+    const size_t after = ResidentBytes();
+    // Queued frames grow the process by about a megabyte each; a flushed frame keeps it flat within the
+    // allocator's noise.
+    EXPECT_LT(after, before + (size_t(64) << 20)) << before << " -> " << after;
+    Device().DeleteVertexBuffer(vertices);
+    Device().DeleteIndexBuffer(indices);
 }
 
 TEST_F(GraphicsDeviceTest, ClearAndCaptureReadTheTargetExactlyWithTheBottomRowFirst)

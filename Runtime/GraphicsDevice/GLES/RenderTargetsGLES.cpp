@@ -36,6 +36,8 @@ void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
 
 void GfxDeviceGLES::MakeSetupPending(const RenderTargetSetup& setup)
 {
+    // A target left before anything used it still gets the clear its load actions asked for.
+    ClearLoadActions();
     // What the bound set-up was told not to keep is discarded before it is left.
     UInt32 discardColors = 0;
     for (int i = 0; i < m_BoundSetup.colorCount && i < kMaxSupportedRenderTargets; ++i)
@@ -60,15 +62,54 @@ void GfxDeviceGLES::MakeSetupPending(const RenderTargetSetup& setup)
 
 void GfxDeviceGLES::ApplyTargets()
 {
+    BindPendingTargets();
+    ClearLoadActions();
+}
+
+void GfxDeviceGLES::ClearLoadActions()
+{
+    if (m_LoadClear == 0)
+        return;
+    static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const UInt32 flags = m_LoadClear;
+    m_LoadClear = 0;
+    // GL may hold another framebuffer since the bind (a resolve or grab went through one of its own).
+    if (m_GLFramebuffer != m_BoundFramebuffer) {
+        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+        m_GLFramebuffer = m_BoundFramebuffer;
+    }
+    // The whole target, whatever scissor the caller has set; and the states the clear needs (every channel,
+    // depth and stencil bit written) go back to the caller's afterwards, since this may run inside a draw's
+    // preparation.
+    const bool scissor = m_ScissorEnabled;
+    if (scissor)
+        g_GL.glDisable(GL_SCISSOR_TEST);
+    const DeviceBlendState* blend = m_CurrentBlendState;
+    const DeviceDepthState* depth = m_CurrentDepthState;
+    const DeviceStencilState* stencil = m_CurrentStencilState;
+    const float alphaRef = m_AlphaRef;
+    const SInt32 stencilRef = m_StencilRef;
+    ClearBound(flags, kBlack, 1.0f, 0);
+    SetBlendState(blend, alphaRef);
+    SetDepthState(depth);
+    SetStencilState(stencil, stencilRef);
+    if (scissor)
+        g_GL.glEnable(GL_SCISSOR_TEST);
+}
+
+void GfxDeviceGLES::BindPendingTargets()
+{
     if (m_TargetsApplied)
         return;
     RenderSurfaceBase* previous = m_BoundSetup.colorCount > 0 ? m_BoundSetup.color[0] : nullptr;
     m_BoundSetup = m_PendingSetup;
     m_BoundFramebuffer = m_PendingFramebuffer;
-    if (m_GLFramebuffer != m_BoundFramebuffer) {
-        g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
-        m_GLFramebuffer = m_BoundFramebuffer;
-    }
+    // Bound whatever the shadow says: the shell binds framebuffers of its own between frames (the resolve of
+    // an anti-aliased back buffer, the present) without telling the device, and a frame that trusted the
+    // shadow would draw into the one the shell left bound. Applying happens once per target change, so this is
+    // no per-draw cost.
+    g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
+    m_GLFramebuffer = m_BoundFramebuffer;
     if (GetGraphicsCaps().gles.majorVersion >= 3 && m_BoundFramebuffer != 0 && g_GL.glDrawBuffers != nullptr) {
         GLenum buffers[kMaxSupportedRenderTargets];
         const int count =
@@ -95,13 +136,11 @@ void GfxDeviceGLES::ApplyTargets()
         std::memcpy(m_AppliedScissor, m_PendingScissor, sizeof(m_PendingScissor));
     }
     // Load action set: the old contents are not wanted. A tiled GPU is told so by clearing, which is also
-    // what makes every frame start from opaque black.
+    // what makes every frame start from opaque black. The clear waits for the target's first use.
     const bool clearColor = m_BoundSetup.colorLoadAction[0] != 0;
     const bool clearDepth = m_BoundSetup.depthLoadAction != 0;
     if (clearColor || clearDepth) {
-        static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        const UInt32 flags = (clearColor ? kGfxClearColor : 0u) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0u);
-        ClearBound(flags, kBlack, 1.0f, 0);
+        m_LoadClear = (clearColor ? kGfxClearColor : 0u) | (clearDepth ? kGfxClearDepth | kGfxClearStencil : 0u);
         m_BoundSetup.colorLoadAction[0] = 0;
         m_BoundSetup.depthLoadAction = 0;
         m_PendingSetup.colorLoadAction[0] = 0;
@@ -285,6 +324,9 @@ void GfxDeviceGLES::ForgetSurface(const RenderSurfaceBase* surface)
                 return true;
         return false;
     };
+    // Contents about to go need no clear; their framebuffer may be deleted below.
+    if (uses(m_BoundSetup))
+        m_LoadClear = 0;
     GLint previous = 0;
     g_GL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     for (auto entry = m_FramebufferCache.begin(); entry != m_FramebufferCache.end();) {

@@ -133,6 +133,11 @@ void GfxDeviceGLES::SendDefaultStates()
     g_GL.glDisable(GL_SCISSOR_TEST);
     m_ScissorEnabled = false;
     ApplyFrontFace();
+
+    // A draw that assigns the colour attribute but has no colour data for it (a dynamic batch of meshes
+    // without colours: the batch's layout carries no default stream) reads the attribute's constant value.
+    // Opaque white, as the default stream gives a single mesh, not GL's own (0, 0, 0, 1).
+    g_GL.glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // ---- Blending ----
