@@ -193,7 +193,7 @@ void Mesh::SwapIndexBytes()
 
 VertexStreamsLayout Mesh::GetStreamsLayout() const
 {
-    if (!m_SharedData->skin.empty() || !m_Shapes.channels.empty())
+    if (NeedsSkinnedVertexLayout())
         return kVertexStreamsSkinnedSplit;
     VertexStreamsLayout layout = m_SharedData->vertexData.GetStreamMasks();
     layout.masks[0] = kVertexChannelMaskAll & ~(layout.masks[1] | layout.masks[2] | layout.masks[3]);

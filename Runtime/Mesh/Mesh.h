@@ -284,7 +284,12 @@ public:
     // True when every bone index lies in [0, bindPoseCount), through the cached largest index.
     bool ValidateBoneIndices(UInt32 bindPoseCount);
     void ClearSkinCache();
+    // Device format fix-up; a mesh with bone weights or blend shapes is also brought to the skinned layout.
     void ConvertUnsupportedVertexFormats();
+    // What skinning and blend shapes read: stream 0 holds float x3 position, then float x3 normal and float x4
+    // tangent when present, and nothing else (colour and texture coordinates in stream 1). True when the vertex
+    // data is laid out so, or when the mesh has neither bone weights nor blend-shape channels.
+    bool HasSkinnedVertexLayout() const;
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
 
     // Indices, sub-meshes and bounds.
@@ -309,6 +314,17 @@ private:
     // The loaded data against itself: sub-mesh ranges, indices, bone weights, blend shapes. Logs and drops what
     // fails.
     void CheckLoadedData();
+    // Bone weights or blend-shape channels: stream 0 must keep the skinned layout.
+    bool NeedsSkinnedVertexLayout() const;
+    // The first of position, normal and tangent whose stored format has no conversion to float ("positions",
+    // "normals", "tangents"), or null.
+    const char* FindUnconvertibleSkinnedChannel() const;
+    // Formats a vertex edit asks for, with position, normal and tangent kept at the skinned formats while the
+    // mesh needs the skinned layout.
+    VertexChannelsFormats KeepSkinnedFormats(const VertexChannelsFormats& formats) const;
+    // Re-lays the vertex data of a mesh that needs the skinned layout into it. A channel that cannot convert
+    // makes it log and drop the bone weights and blend shapes instead (false).
+    bool EnforceSkinnedVertexLayout();
     bool CheckOutOfBounds(UInt32 count, const char* what);
 
     SharedMeshData* m_SharedData;

@@ -288,6 +288,8 @@ void Mesh::CheckLoadedData()
             FormatString("Mesh '%s' has corrupt blend shapes (%s): they are dropped", GetName(), fault).c_str(), id);
         m_Shapes.Clear();
     }
+    // The stored layout is the file's; skinning reads only its own.
+    EnforceSkinnedVertexLayout();
     ClearSkinCache();
     m_VerticesDirty = 1;
     m_IndicesDirty = 1;

@@ -42,6 +42,18 @@ Vector3f NormalizeOrZero(const Vector3f& v)
     return length < 0.00001f ? Vector3f(0, 0, 0) : v * (1.0f / length);
 }
 
+// Stream 0 of the skinned layout, in channel order: what the skinning kernels and blend shapes read and write.
+constexpr int kSkinnedChannels[] = {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelTangent};
+constexpr UInt8 kSkinnedDimensions[] = {3, 3, 4};
+const char* const kSkinnedChannelNames[] = {"positions", "normals", "tangents"};
+
+// The formats VertexData::CopyChannels converts to float.
+bool ConvertsToFloat(UInt8 format)
+{
+    return format == kChannelFormatFloat || format == kChannelFormatFloat16 || format == kChannelFormatColor ||
+           format == kChannelFormatByte;
+}
+
 const char* kOutOfBounds =
     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices "
     "array.";
@@ -222,22 +234,26 @@ void Mesh::ResizeVerticesWithFormats(UInt32 count, UInt32 channels, UInt32 refor
         formats.channels[kShaderChannelColor].format != kChannelFormatColor)
         UnswizzleColorsIfNeeded(true);
     m_SharedData->vertexData.Resize(count, (channels & ~present) | reformatChannels, present & ~channels,
-                                    GetStreamsLayout(), formats);
+                                    GetStreamsLayout(), KeepSkinnedFormats(formats));
     if (!m_SharedData->skin.empty())
         m_SharedData->skin.resize_initialized(count, BoneInfluence());
+    EnforceSkinnedVertexLayout();  // normals or tangents kept while the positions went
     m_VerticesDirty = 1;
 }
 
 void Mesh::SetChannelFormat(int channel, UInt8 format, UInt8 dimension)
 {
-    const ChannelInfo& info = GetVertexData().GetChannel(channel);
-    if (info.format == format && info.dimension == dimension)
-        return;
-    UnshareMeshData();
     VertexChannelsFormats formats = GetDefaultVertexChannelFormats();
     formats.channels[channel] = {format, dimension};
+    formats = KeepSkinnedFormats(formats);
+    const ChannelFormat wanted = formats.channels[channel];
+    const ChannelInfo& info = GetVertexData().GetChannel(channel);
+    if (info.format == wanted.format && info.dimension == wanted.dimension)
+        return;
+    UnshareMeshData();
     VertexData& data = m_SharedData->vertexData;
     data.Resize(data.GetVertexCount(), 1u << channel, 0, GetStreamsLayout(), formats);
+    EnforceSkinnedVertexLayout();  // a normal or tangent added to a mesh without positions
 }
 
 void Mesh::RemoveChannel(int channel)
@@ -247,6 +263,7 @@ void Mesh::RemoveChannel(int channel)
     UnshareMeshData();
     VertexData& data = m_SharedData->vertexData;
     data.Resize(data.GetVertexCount(), 0, 1u << channel, GetStreamsLayout(), GetDefaultVertexChannelFormats());
+    EnforceSkinnedVertexLayout();  // the positions removed under normals or tangents
 }
 
 bool Mesh::SetBoneWeights(const BoneInfluence* weights, UInt32 count)
@@ -256,6 +273,16 @@ bool Mesh::SetBoneWeights(const BoneInfluence* weights, UInt32 count)
             "Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
             "Mesh.vertices array.",
             GetInstanceID());
+        return false;
+    }
+    // Checked before anything changes: once weighted, the positions, normals and tangents become floats.
+    const char* unconvertible = count != 0 ? FindUnconvertibleSkinnedChannel() : nullptr;
+    if (unconvertible != nullptr) {
+        VEXIL_ERROR_OBJECT(FormatString("Mesh.boneWeights cannot be set: the mesh stores its %s in a format "
+                                        "skinning cannot convert.",
+                                        unconvertible)
+                               .c_str(),
+                           GetInstanceID());
         return false;
     }
     UnshareMeshData();
@@ -412,8 +439,91 @@ void Mesh::ClearSkinCache()
     UnloadSkinWeightBuffers();
 }
 
+bool Mesh::NeedsSkinnedVertexLayout() const { return !m_SharedData->skin.empty() || !m_Shapes.channels.empty(); }
+
+bool Mesh::HasSkinnedVertexLayout() const
+{
+    if (!NeedsSkinnedVertexLayout())
+        return true;
+    const VertexData& data = GetVertexData();
+    const UInt32 present = data.GetChannelMask();
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        if (data.GetStream(s).channelMask != (present & kVertexStreamsSkinnedSplit.masks[s]))
+            return false;
+    // A normal or tangent without a position would lie where the kernels read the position.
+    if ((present & kVertexStreamsSkinnedSplit.masks[0]) != 0 && !data.HasChannel(kShaderChannelVertex))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const ChannelInfo& info = data.GetChannel(kSkinnedChannels[k]);
+        if (info.dimension != 0 && (info.format != kChannelFormatFloat || info.dimension != kSkinnedDimensions[k]))
+            return false;
+    }
+    return true;
+}
+
+const char* Mesh::FindUnconvertibleSkinnedChannel() const
+{
+    for (int k = 0; k < 3; ++k) {
+        const ChannelInfo& info = GetVertexData().GetChannel(kSkinnedChannels[k]);
+        if (info.dimension != 0 && !ConvertsToFloat(info.format))
+            return kSkinnedChannelNames[k];
+    }
+    return nullptr;
+}
+
+VertexChannelsFormats Mesh::KeepSkinnedFormats(const VertexChannelsFormats& formats) const
+{
+    VertexChannelsFormats kept = formats;
+    if (NeedsSkinnedVertexLayout())
+        for (int k = 0; k < 3; ++k)
+            if (kept.channels[kSkinnedChannels[k]].dimension != 0)  // dimension 0 asks for no channel
+                kept.channels[kSkinnedChannels[k]] = {kChannelFormatFloat, kSkinnedDimensions[k]};
+    return kept;
+}
+
+bool Mesh::EnforceSkinnedVertexLayout()
+{
+    if (HasSkinnedVertexLayout())
+        return true;
+    if (const char* channel = FindUnconvertibleSkinnedChannel()) {
+        VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' stores its %s in a format skinning cannot convert: its bone "
+                                        "weights and blend shapes are dropped",
+                                        GetName(), channel)
+                               .c_str(),
+                           GetInstanceID());
+        UnshareMeshData();
+        m_SharedData->skin.release();
+        m_Shapes.Clear();
+        ClearSkinCache();
+        return false;
+    }
+    UnshareMeshData();
+    VertexData& data = m_SharedData->vertexData;
+    const UInt32 present = data.GetChannelMask();
+    UInt32 converted = 0;
+    for (int k = 0; k < 3; ++k) {
+        const ChannelInfo& info = data.GetChannel(kSkinnedChannels[k]);
+        if (info.dimension != 0 && (info.format != kChannelFormatFloat || info.dimension != kSkinnedDimensions[k]))
+            converted |= 1u << kSkinnedChannels[k];
+    }
+    // Normals or tangents without positions get zero positions, so that every vertex starts with one.
+    const UInt32 positionBit = 1u << kShaderChannelVertex;
+    const UInt32 added =
+        (present & kVertexStreamsSkinnedSplit.masks[0]) != 0 && (present & positionBit) == 0 ? positionBit : 0;
+    VertexChannelsFormats formats = data.GetChannelFormats();
+    for (int k = 0; k < 3; ++k)
+        formats.channels[kSkinnedChannels[k]] = {kChannelFormatFloat, kSkinnedDimensions[k]};
+    data.Resize(data.GetVertexCount(), converted | added, 0, kVertexStreamsSkinnedSplit, formats);
+    if (added != 0)
+        data.InitChannels(0, data.GetVertexCount(), added);
+    m_VerticesDirty = 1;
+    return true;
+}
+
 void Mesh::ConvertUnsupportedVertexFormats()
 {
+    // Positions, normals and tangents of a skinned mesh first: as floats they need no device fix-up.
+    EnforceSkinnedVertexLayout();
     const GraphicsCaps& caps = GetGraphicsCaps();
     VertexChannelsFormats formats = GetVertexData().GetChannelFormats();
     UInt32 marked = 0;
@@ -452,6 +562,9 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
         m_SharedData->skin = source.GetSkin();
         m_ColorsInDeviceOrder = source.m_ColorsInDeviceOrder;
         m_LocalAABB = source.m_LocalAABB;
+        // This mesh's own blend shapes may need the skinned layout the source does not have; as floats, the
+        // channels below are transformed too.
+        EnforceSkinnedVertexLayout();
     }
     const UInt32 count = to.GetVertexCount();
     Matrix3x3f normalMatrix;

@@ -1,5 +1,6 @@
 #include "Runtime/Mesh/SkinMeshInfo.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -94,6 +95,10 @@ void DeformSkinnedMesh(SkinMeshInfo& info)
                                        size_t(info.outStride), size_t(info.vertexCount));
         return;
     }
+    // Blend shapes and the kernels read floats at fixed offsets: any other stride or offset would send them past
+    // the vertices and the bone weights.
+    if constexpr (kVexilValidate)
+        VEXIL_ASSERT(HasPackedSkinLayout(info));
     void* block = nullptr;
     if (blendShapes) {
         block = MallocWithLabel(bytes, 16, kMemTempAlloc, 0, __FILE__, __LINE__);
@@ -111,6 +116,13 @@ void DeformSkinnedMesh(SkinMeshInfo& info)
         SkinVerticesScalar(skinned);
     if (block != nullptr)
         FreeWithLabel(block, kMemTempAlloc);
+}
+
+bool HasPackedSkinLayout(const SkinMeshInfo& info)
+{
+    const SInt32 stride = 12 + (info.hasNormals ? 12 : 0) + (info.hasTangents ? 16 : 0);
+    return info.inStride == stride && info.outStride == stride && (!info.hasNormals || info.normalOffset == 12) &&
+           (!info.hasTangents || info.tangentOffset == (info.hasNormals ? 24 : 12));
 }
 
 void ApplyBlendShapes(const SkinMeshInfo& info, void* output)

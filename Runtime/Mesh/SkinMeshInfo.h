@@ -45,6 +45,11 @@ void DeformSkinnedMeshJob(void* info);
 // Deforms into the destination; the caller keeps the record.
 void DeformSkinnedMesh(SkinMeshInfo& info);
 
+// The stream-0 layout every mesh with bone weights or blend shapes keeps (Mesh::HasSkinnedVertexLayout): float
+// x3 position at 0, float x3 normal at 12, float x4 tangent behind them, nothing else; 12, 24, 28 or 40 bytes a
+// vertex. The packed kernels and blend shapes read and write nothing else.
+bool HasPackedSkinLayout(const SkinMeshInfo& info);
+
 // Any stride and channel offsets. Tangents without normals: positions only.
 bool SkinVerticesScalar(const SkinMeshInfo& info);
 // The packed stream-0 layouts (12, 24 or 40 bytes a vertex); false for tangents without normals.

@@ -13,12 +13,16 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Foundation/ProcessorCount.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Serialization/CacheReader.h"
+#include "Runtime/Serialization/Persistence/SerializedFile.h"
 #include "TestSupport/LogCapture.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -355,6 +359,360 @@ TEST_F(SkinnedMeshRendererTest, BoundsComeFromTheBonesUnderTheRoot)
     ExpectNear(live.GetMax(), Vector3f(2, 2, 0));
     renderer.SetUpdateWhenOffscreen(false);
     ExpectNear(renderer.GetLocalAABB().GetMax(), Vector3f(2, 0, 0));
+}
+
+// ---- Stored vertex layouts of skinned meshes ----
+
+// Where and how a mesh may store position, normal and tangent (dimension 0: no tangents).
+struct StoredLayout {
+    const char* name;
+    ChannelFormat position, normal, tangent;
+    VertexStreamsLayout streams;
+};
+
+constexpr ChannelFormat kFloat3{kChannelFormatFloat, 3}, kFloat4{kChannelFormatFloat, 4};
+constexpr ChannelFormat kHalf3{kChannelFormatFloat16, 3}, kHalf4{kChannelFormatFloat16, 4};
+constexpr ChannelFormat kByte4{kChannelFormatByte, 4}, kNoTangents{kChannelFormatFloat, 0};
+constexpr VertexStreamsLayout kSkinnedInStream1 = {{0x7C, 0x83, 0, 0}};
+
+// Half bits of the test's values (normal numbers and zeros, exact in 11 bits).
+UInt16 HalfBits(float value)
+{
+    UInt32 bits;
+    std::memcpy(&bits, &value, 4);
+    const UInt32 sign = (bits >> 16) & 0x8000u;
+    if ((bits & 0x7FFFFFFFu) == 0)
+        return UInt16(sign);
+    return UInt16(sign | (((bits >> 23) & 0xFF) - 127 + 15) << 10 | (bits & 0x7FFFFFu) >> 13);
+}
+
+// The layout tests' arm: values exact in halves (and the normals in bytes).
+const Vector3f kPositions[3] = {Vector3f(0, 0.5f, -0.25f), Vector3f(1, 0.5f, -0.25f), Vector3f(2, 0.5f, -0.25f)};
+const Vector3f kNormals[3] = {Vector3f(0, 1, 0), Vector3f(0, 0, -1), Vector3f(-1, 0, 0)};
+const float kTangents[12] = {1, 0, 0, -1, 1, 0, 0, -1, 0.5f, 0.5f, 0, 1};
+const Vector2f kUvs[3] = {Vector2f(0, 0), Vector2f(0.5f, 0.25f), Vector2f(1, 0.5f)};
+
+class SkinnedVertexLayoutTest : public SkinnedMeshRendererTest {
+protected:
+    void SetUp() override
+    {
+        SkinnedMeshRendererTest::SetUp();
+        // A device that reads halves and bytes: the device fix-up leaves them alone.
+        GetGraphicsCaps().hasHalfFloatVertices = true;
+        GetGraphicsCaps().hasByteVertices = true;
+    }
+
+    // The arm of MakeArm, off its axis, with tangents (+x, handedness -1) unless told otherwise and texture
+    // coordinates; all values exact in halves. With shapesFirst the lift channel comes before the vertices, so
+    // the editing code lays them out for skinning from the start.
+    Mesh* MakeLayoutArm(bool tangents, bool shapesFirst)
+    {
+        Mesh* mesh = Make<Mesh>();
+        m_Meshes.push_back(mesh);
+        mesh->SetName("arm");
+        if (shapesFirst)
+            AddLift(*mesh);
+        mesh->SetVertices(kPositions, 3);
+        mesh->SetNormals(kNormals, 3);
+        if (tangents)
+            mesh->SetTangents(kTangents, 3);
+        mesh->SetUv(0, kUvs, 3);
+        const SInt32 triangle[3] = {0, 1, 2};
+        mesh->SetIndexData(triangle, 3, 0, kPrimitiveTriangles, 0);
+        return mesh;
+    }
+    static std::vector<BoneInfluence> ArmWeights()
+    {
+        std::vector<BoneInfluence> weights(3);
+        for (int v = 0; v < 3; ++v) {
+            weights[size_t(v)].boneIndex[0] = v == 2 ? 1 : 0;
+            weights[size_t(v)].boneIndex[1] = 1;
+            weights[size_t(v)].weight[0] = v == 1 ? 0.5f : 1.0f;
+            weights[size_t(v)].weight[1] = v == 1 ? 0.5f : 0.0f;
+        }
+        return weights;
+    }
+    static void SetArmBindposes(Mesh& mesh)
+    {
+        Matrix4x4f poses[2];
+        poses[0].SetIdentity();
+        poses[1].SetTRInverse(Vector3f(1, 0, 0), Quaternionf::identity());
+        mesh.SetBindposes(poses, 2);
+    }
+    // One channel, one frame at full weight 100: the hand up by 1, its normal and tangent bent.
+    static void AddLift(Mesh& mesh)
+    {
+        BlendShapeData& shapes = mesh.GetBlendShapeData();
+        BlendShapeVertex delta;
+        delta.vertex = Vector3f(0, 1, 0);
+        delta.normal = Vector3f(0.5f, 0, 0);
+        delta.tangent = Vector3f(0, 0.5f, 0);
+        delta.index = 2;
+        shapes.vertices.push_back(delta);
+        shapes.shapes.push_back({0, 1, true, true});
+        shapes.fullWeights.push_back(100);
+        MeshBlendShapeChannel channel;
+        channel.frameCount = 1;
+        shapes.channels.push_back(channel);
+    }
+
+    // Re-lays position, normal and tangent as the layout says and writes the arm's values in its formats; a
+    // component past the value's own (a fourth of a position or normal) holds 0.75, which converting drops.
+    static void Relayout(Mesh& mesh, const StoredLayout& layout)
+    {
+        VertexData& data = mesh.GetSharedMeshData().vertexData;
+        VertexChannelsFormats formats = data.GetChannelFormats();
+        formats.channels[kShaderChannelVertex] = layout.position;
+        formats.channels[kShaderChannelNormal] = layout.normal;
+        formats.channels[kShaderChannelTangent] = layout.tangent;
+        LogCapture log;  // float to half or to integers has no conversion: the values are written below
+        data.Resize(data.GetVertexCount(), data.GetChannelMask() & 0x83, 0, layout.streams, formats);
+        log.Stop();
+        for (int channel : {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelTangent}) {
+            UInt8* at = data.GetChannelDataPtr(channel);
+            if (at == nullptr)
+                continue;
+            const ChannelInfo& info = data.GetChannel(channel);
+            const float* values = channel == kShaderChannelVertex   ? &kPositions[0].x
+                                  : channel == kShaderChannelNormal ? &kNormals[0].x
+                                                                    : kTangents;
+            const int own = channel == kShaderChannelTangent ? 4 : 3;
+            for (int v = 0; v < 3; ++v, at += data.GetChannelStride(channel)) {
+                for (int i = 0; i < info.dimension; ++i) {
+                    const float value = i < own ? values[v * own + i] : 0.75f;
+                    if (info.format == kChannelFormatFloat)
+                        std::memcpy(at + 4 * i, &value, 4);
+                    else if (info.format == kChannelFormatFloat16) {
+                        const UInt16 half = HalfBits(value);
+                        std::memcpy(at + 2 * i, &half, 2);
+                    } else if (info.format == kChannelFormatByte)
+                        at[i] = UInt8(SInt8(std::lround(value * 127)));
+                    else
+                        std::memset(at + GetVertexFormatSize(info.format) * i, 0, GetVertexFormatSize(info.format));
+                }
+            }
+        }
+    }
+
+    // Written to a serialized file (in either byte order), read into a new mesh and awoken as a load does.
+    Mesh* LoadThroughFile(Mesh& source, bool bigEndian)
+    {
+        SerializedFileWriteOptions options;
+        options.bigEndian = bigEndian;
+        SerializedFileBuilder builder(options);
+        builder.AddObject(source, 1);
+        // The writer swaps scalars only: the vertex and index bytes go in the file's order as they lie.
+        if (bigEndian) {
+            source.SwapIndexBytes();
+            source.GetSharedMeshData().vertexData.SwapEndianness();
+        }
+        std::vector<UInt8> bytes;
+        EXPECT_TRUE(builder.WriteToMemory(bytes));
+        if (bigEndian) {
+            source.SwapIndexBytes();
+            source.GetSharedMeshData().vertexData.SwapEndianness();
+        }
+        SerializedObjectFile* file = new SerializedObjectFile();
+        EXPECT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
+                                         ResourceImageGroup(), 0, 0, -1));
+        Mesh* read = Make<Mesh>();
+        m_Meshes.push_back(read);
+        file->LoadObjectData(1, kSerializedLoadOnMainThread, true, *read);
+        file->Release();
+        read->AwakeFromLoad(kDidLoadFromDisk);
+        return read;
+    }
+
+    // Stream 0 as the renderer skins it: bone 1 bent 90 degrees about z, four bones, the lift at half weight.
+    std::vector<float> SkinnedStream(Mesh* mesh)
+    {
+        Rig rig = MakeRig(mesh);
+        rig.bones[1]->SetLocalRotation(Quaternionf(0, 0, std::sqrt(0.5f), std::sqrt(0.5f)));
+        rig.renderer->SetQuality(4);
+        if (mesh->GetBlendShapeData().GetChannelCount() != 0)
+            rig.renderer->SetBlendShapeWeight(0, 50.0f);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+        rig.renderer->WaitForSkinFence();
+        std::vector<float> out;
+        if (VertexBuffer* buffer = rig.renderer->GetSkinnedVertexBuffer()) {
+            const std::vector<UInt8>& bytes = static_cast<RecordingVertexBuffer*>(buffer)->data;
+            out.resize(bytes.size() / 4);
+            std::memcpy(out.data(), bytes.data(), out.size() * 4);
+        }
+        rig.renderer->BecameInvisible();  // later passes leave it alone
+        return out;
+    }
+};
+
+void ExpectSameStream(const std::vector<float>& got, const std::vector<float>& expected)
+{
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], expected[i], 1e-5f) << "float " << i;
+}
+
+// A mesh with bone weights or blend shapes stored, or edited into, another layout of position, normal and
+// tangent (more components, halves, bytes, other streams) is skinned exactly as the same mesh laid out for
+// skinning: it is brought to that layout, its other channels kept.
+TEST_F(SkinnedVertexLayoutTest, OtherLayoutsSkinAsTheSkinnedLayout)
+{
+    const StoredLayout kLayouts[] = {
+        {"four-component normals", kFloat3, kFloat4, kFloat4, kVertexStreamsSkinnedSplit},
+        {"four-component normals, no tangents", kFloat3, kFloat4, kNoTangents, kVertexStreamsSkinnedSplit},
+        {"half normals", kFloat3, kHalf4, kFloat4, kVertexStreamsSkinnedSplit},
+        {"half normals, no tangents", kFloat3, kHalf3, kNoTangents, kVertexStreamsSkinnedSplit},
+        {"half positions and tangents", kHalf3, kFloat3, kHalf4, kVertexStreamsSkinnedSplit},
+        {"byte normals", kFloat3, kByte4, kFloat4, kVertexStreamsSkinnedSplit},
+        {"one stream", kFloat3, kFloat3, kFloat4, kVertexStreamsSingle},
+        {"one stream, no tangents", kFloat3, kFloat3, kNoTangents, kVertexStreamsSingle},
+        {"skinned channels in stream 1", kHalf4, kHalf4, kHalf4, kSkinnedInStream1},
+    };
+    for (const StoredLayout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        const bool tangents = layout.tangent.dimension != 0;
+        const UInt32 stride = tangents ? 40 : 24;
+        // The same arm laid out for skinning by the editing code alone.
+        auto reference = [&](bool bones, bool shapes) {
+            Mesh* mesh = MakeLayoutArm(tangents, shapes);
+            if (bones) {
+                const std::vector<BoneInfluence> weights = ArmWeights();
+                EXPECT_TRUE(mesh->SetBoneWeights(weights.data(), 3));
+                SetArmBindposes(*mesh);
+            }
+            EXPECT_EQ(mesh->GetVertexData().GetStream(0).stride, stride);
+            return SkinnedStream(mesh);
+        };
+        auto expectSkinnedLayout = [&](const Mesh& mesh) {
+            EXPECT_TRUE(mesh.HasSkinnedVertexLayout());
+            EXPECT_EQ(mesh.GetVertexData().GetStream(0).stride, stride);
+            EXPECT_EQ(mesh.GetVertexData().GetStream(1).channelMask, 1u << kShaderChannelTexCoord0);
+            float uvs[6];
+            mesh.GetUvs(0, uvs, 2);
+            EXPECT_EQ(std::memcmp(uvs, kUvs, sizeof uvs), 0);
+        };
+
+        // Stored with weights and shapes, or shapes alone, in either byte order.
+        for (bool bones : {true, false}) {
+            const std::vector<float> expected = reference(bones, true);
+            for (bool bigEndian : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (bones ? "weights and shapes" : "shapes") << ", "
+                                                << (bigEndian ? "big-endian" : "native") << " file");
+                Mesh* stored = MakeLayoutArm(tangents, false);
+                Relayout(*stored, layout);
+                AddLift(*stored);
+                if (bones) {
+                    const std::vector<BoneInfluence> weights = ArmWeights();
+                    stored->GetSharedMeshData().skin.assign(weights.data(), weights.data() + weights.size());
+                    SetArmBindposes(*stored);
+                }
+                ASSERT_FALSE(stored->HasSkinnedVertexLayout());
+                LogCapture log;
+                Mesh* read = LoadThroughFile(*stored, bigEndian);
+                EXPECT_EQ(log.Stop(), "");
+                EXPECT_EQ(read->GetSkin().size(), bones ? 3u : 0u);
+                expectSkinnedLayout(*read);
+                ExpectSameStream(SkinnedStream(read), expected);
+            }
+        }
+
+        // Edited: bone weights set on the other layout, then that layout asked for again; or blend shapes
+        // added and the mesh uploaded.
+        {
+            SCOPED_TRACE("bone weights set");
+            const std::vector<float> expected = reference(true, false);
+            Mesh* edited = MakeLayoutArm(tangents, false);
+            Relayout(*edited, layout);
+            const std::vector<BoneInfluence> weights = ArmWeights();
+            LogCapture log;
+            ASSERT_TRUE(edited->SetBoneWeights(weights.data(), 3));
+            SetArmBindposes(*edited);
+            expectSkinnedLayout(*edited);
+            edited->SetChannelFormat(kShaderChannelNormal, layout.normal.format, layout.normal.dimension);
+            VertexChannelsFormats formats = edited->GetVertexData().GetChannelFormats();
+            formats.channels[kShaderChannelVertex] = layout.position;
+            formats.channels[kShaderChannelTangent] = layout.tangent;
+            const UInt32 reformat = (1u << kShaderChannelVertex) | (tangents ? 1u << kShaderChannelTangent : 0);
+            edited->ResizeVerticesWithFormats(3, edited->GetAvailableChannels(), reformat, formats);
+            EXPECT_EQ(log.Stop(), "");
+            expectSkinnedLayout(*edited);
+            ExpectSameStream(SkinnedStream(edited), expected);
+        }
+        {
+            SCOPED_TRACE("blend shapes added");
+            const std::vector<float> expected = reference(false, true);
+            Mesh* edited = MakeLayoutArm(tangents, false);
+            Relayout(*edited, layout);
+            AddLift(*edited);
+            edited->UploadMeshData(false);
+            expectSkinnedLayout(*edited);
+            ExpectSameStream(SkinnedStream(edited), expected);
+        }
+    }
+}
+
+// Normals stored as 32-bit integers have no conversion to floats: a loaded mesh loses its bone weights and
+// blend shapes (and is drawn as stored), and bone weights set on such a mesh are refused.
+TEST_F(SkinnedVertexLayoutTest, LayoutsWithoutAConversionAreRefused)
+{
+    const StoredLayout integerNormals = {
+        "integer normals", kFloat3, {kChannelFormatUInt32, 3}, kFloat4, kVertexStreamsSkinnedSplit};
+    Mesh* stored = MakeLayoutArm(true, false);
+    Relayout(*stored, integerNormals);
+    AddLift(*stored);
+    const std::vector<BoneInfluence> weights = ArmWeights();
+    stored->GetSharedMeshData().skin.assign(weights.data(), weights.data() + weights.size());
+    SetArmBindposes(*stored);
+    LogCapture log;
+    Mesh* read = LoadThroughFile(*stored, false);
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(),
+                                           "Mesh 'arm' stores its normals in a format skinning cannot "
+                                           "convert: its bone weights and blend shapes are dropped"),
+              1);
+    EXPECT_TRUE(read->GetSkin().empty());
+    EXPECT_EQ(read->GetBlendShapeData().GetChannelCount(), 0);
+    EXPECT_EQ(read->GetVertexData().GetChannel(kShaderChannelNormal).format, kChannelFormatUInt32);
+    const std::vector<float> drawn = SkinnedStream(read);
+    ASSERT_EQ(drawn.size(), 30u);  // 40 bytes a vertex, copied as stored
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(std::memcmp(&drawn[size_t(v) * 10], &kPositions[v], 12), 0) << v;
+
+    Mesh* edited = MakeLayoutArm(true, false);
+    Relayout(*edited, integerNormals);
+    const UInt32 stride = edited->GetVertexData().GetStream(0).stride;
+    LogCapture refusal;
+    EXPECT_FALSE(edited->SetBoneWeights(weights.data(), 3));
+    EXPECT_EQ(LogCapture::CountOccurrences(
+                  refusal.Stop(),
+                  "Mesh.boneWeights cannot be set: the mesh stores its normals in a format skinning cannot convert."),
+              1);
+    EXPECT_TRUE(edited->GetSkin().empty());
+    EXPECT_EQ(edited->GetVertexData().GetChannel(kShaderChannelNormal).format, kChannelFormatUInt32);
+    EXPECT_EQ(edited->GetVertexData().GetStream(0).stride, stride);
+}
+
+// Normals and tangents stored without positions would lie where skinning reads positions: the loaded mesh gets
+// zero positions in front of them.
+TEST_F(SkinnedVertexLayoutTest, NormalsWithoutPositionsGetZeroPositions)
+{
+    Mesh* stored = MakeLayoutArm(true, false);
+    stored->RemoveChannel(kShaderChannelVertex);
+    const std::vector<BoneInfluence> weights = ArmWeights();
+    stored->GetSharedMeshData().skin.assign(weights.data(), weights.data() + weights.size());
+    SetArmBindposes(*stored);
+    ASSERT_FALSE(stored->GetVertexData().HasChannel(kShaderChannelVertex));
+    LogCapture log;
+    Mesh* read = LoadThroughFile(*stored, false);
+    EXPECT_EQ(log.Stop(), "");
+    EXPECT_TRUE(read->HasSkinnedVertexLayout());
+    EXPECT_EQ(read->GetVertexData().GetStream(0).stride, 40u);
+    Vector3f positions[3], normals[3];
+    read->GetVertices(positions);
+    read->GetNormals(normals);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(positions[v], Vector3f(0, 0, 0)) << v;
+        EXPECT_EQ(normals[v], kNormals[v]) << v;
+    }
 }
 
 class SkinnedMeshRendererJobsTest : public SkinnedMeshRendererTest {

@@ -1,6 +1,7 @@
 // The two families of bone skinning kernels: scalar ones for any stride and channel offsets, and 4-wide vector
 // ones for the packed stream-0 layouts every skinned mesh has. Both blend the bone matrices once per vertex
 // (weights as stored) and transform position, normal and tangent (w kept) by the blend.
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinMeshInfo.h"
 
@@ -251,6 +252,10 @@ bool SkinVerticesPacked(const SkinMeshInfo& info)
         return false;
     if (info.vertexCount <= 0)
         return true;
+    // The kernels step by the packed stride, not by inStride: any other layout reads past the source and the
+    // influences.
+    if constexpr (kVexilValidate)
+        VEXIL_ASSERT(HasPackedSkinLayout(info));
     switch (info.bonesPerVertex) {
     case 1:
         SkinPackedByChannels<1>(info);
