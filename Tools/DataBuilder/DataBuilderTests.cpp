@@ -738,8 +738,9 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
             const Vector3f normal = Normalize(Cross(b - a, c - a));
             // Clockwise seen from outside: the normal points away from the inside.
             EXPECT_GT(Dot(normal, a - inside), 0.0f) << t;
-            if (volume.sphere)
+            if (volume.sphere) {
                 EXPECT_GE(Dot(normal, a), 0.9999f) << t;
+            }
         }
     }
 
