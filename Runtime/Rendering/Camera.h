@@ -15,6 +15,7 @@
 #include <vector>
 
 class RenderTexture;
+class Texture;
 struct RenderSurfaceBase;
 struct CameraCullResults;
 struct SceneCullingParameters;
@@ -240,6 +241,10 @@ public:
     void CustomCull(const CullRequest& request, CameraCullResults& results);
     void Render(CameraCullResults& results, UInt32 renderFlags);
     void RenderStandalone(UInt32 renderFlags, SInt32 replacementShader, const char* replacementTag);
+    // Renders the faces of the mask (bit i: face i, in the order +x, -x, +y, -y, +z, -z) from the camera's
+    // position into a readable ARGB32 or RGB24 Cubemap or a cube render texture; the custom cull callback and its
+    // data go to every face's cull. False (logged) for any other texture; the camera's state is unchanged after.
+    bool RenderToCubemap(Texture* texture, int faceMask, void* customCullCallback = nullptr, void* userData = nullptr);
     void SetupRender(UInt32 setupFlags);
     // Clears the current target's rect by the clear flags (only colour when asked).
     void Clear(bool colourOnly = false);

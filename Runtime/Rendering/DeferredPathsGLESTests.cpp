@@ -120,6 +120,37 @@ std::string DeferredObjectShader(int api)
            program + " } Pass { ZTest LEqual ZWrite On Cull Off " + Program(api, FlatFragment("0.5")) + " } } }";
 }
 
+// Path objects in the encodings of the engine's lighting shaders, for an LDR camera: the deferred pass writes
+// its emission into the fourth target as exp2(-emission), the pre-pass final pass adds the albedo times the
+// light buffer's light (kept as exp2(-light)) to its emission; the forward pass draws the emission alone.
+std::string EncodedPathObjectShader(int api, SInt32 path)
+{
+    const std::string forward = " Pass { ZTest LEqual ZWrite On Cull Off " + Program(api, FlatFragment("1.0")) + " }";
+    if (path == kRenderPathPrePass) {
+        const std::string base = "void main() { FRAG_COLOR = vec4(0.5, 0.5, 0.0, 0.0); }";
+        const std::string final =
+            "uniform lowp vec4 _Color; uniform sampler2D _LightBuffer;\n"
+            "void main() { highp vec3 light = -log2(max(TEXTURE(_LightBuffer, gl_FragCoord.xy / 256.0).rgb, "
+            "vec3(1.0 / 65536.0))); FRAG_COLOR = vec4(_Color.rgb + 0.5 * light, 1.0); }";
+        return "Shader \"Test/EncodedPrePassObject\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader "
+               "{ Tags { \"Queue\"=\"Geometry\" } Pass { Tags { \"LightMode\"=\"PrePassBase\" } ZTest LEqual ZWrite "
+               "On Cull Off " +
+               Program(api, base) +
+               " } Pass { Tags { \"LightMode\"=\"PrePassFinal\" } ZTest LEqual ZWrite Off Cull Off " +
+               Program(api, final) + " }" + forward + " } }";
+    }
+    const std::string gbuffer =
+        "uniform lowp vec4 _Color; layout(location = 0) out lowp vec4 g0; layout(location = 1) out lowp vec4 g1;\n"
+        "layout(location = 2) out lowp vec4 g2; layout(location = 3) out lowp vec4 g3;\n"
+        "void main() { g0 = vec4(0.5); g1 = vec4(0.0); g2 = vec4(0.5, 0.5, 0.0, 1.0); g3 = vec4(exp2(-_Color.rgb), "
+        "1.0); }";
+    return "Shader \"Test/EncodedDeferredObject\" { Properties { _Color (\"Colour\", Color) = (1,1,1,1) } SubShader { "
+           "Tags { \"Queue\"=\"Geometry\" } Pass { Tags { \"LightMode\"=\"Deferred\" } ZTest LEqual ZWrite On Cull Off "
+           "Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex \"!!GLES3#version 300 es\n#ifdef "
+           "VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
+           gbuffer + "\n#endif\n\" } } }" + forward + " } }";
+}
+
 // Lighting shaders: pass 0 for a light; the deferred one's pass 1 copies _LightBuffer where objects were. With no
 // passes asked for, the blitter's copy of _MainTex.
 std::string LightingShader(int api, const char* name, int passes)
@@ -202,11 +233,13 @@ struct PathRun {
     int lightBufferWidth = 0;
     int lightBufferHeight = 0;
     Pixel lightBufferPixel{};
+    Pixel depthNormalsPixel{};  // at the centre
     std::vector<SInt32> leftoverMaterials;
     std::string slotNames[CameraRenderLoop::kBuiltinTextureSlots];  // "" for an empty slot
 };
 PathRun* s_Inspect = nullptr;
 std::function<Pixel()> s_ReadPixel;
+std::function<Pixel()> s_ReadCentre;
 
 // In place of the render loop: runs the path alone and records its results before giving its textures back.
 void RunPathAndInspect(Camera& camera, CameraCullResults& results)
@@ -235,6 +268,10 @@ void RunPathAndInspect(Camera& camera, CameraCullResults& results)
         RenderTexture::SetActive(light);
         s_Inspect->lightBufferPixel = s_ReadPixel();
     }
+    if (RenderTexture* depthNormals = loop.GetBuiltinTexture(kSlotDepthNormals)) {
+        RenderTexture::SetActive(depthNormals);
+        s_Inspect->depthNormalsPixel = s_ReadCentre();
+    }
     for (const RenderObjectRecord& record : leftovers)
         s_Inspect->leftoverMaterials.push_back(record.material->GetInstanceID());
     for (int slot = 0; slot < CameraRenderLoop::kBuiltinTextureSlots; ++slot)
@@ -253,6 +290,7 @@ protected:
         if (HasFatalFailure())
             return;
         s_ReadPixel = [this] { return ReadPixel(0, 0); };
+        s_ReadCentre = [this] { return ReadPixel(kSize / 2, kSize / 2); };
         m_Settings = Make<GraphicsSettings>(GraphicsSettings::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, m_Settings);
         m_Settings->m_LegacyDeferred.shader = MakeMappedShader(LightingShader(m_API, "Test/PrePassLighting", 2));
@@ -273,6 +311,7 @@ protected:
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;
+        s_ReadCentre = nullptr;
         ForgetBuiltinTextures();
         GLESTest::TearDown();
     }
@@ -398,7 +437,77 @@ protected:
             camera.SetEnabled(false);
         }
     }
+
+    // The flat scene with each path's object in the lighting shaders' encodings, drawn through every path given,
+    // and forward with a flat object of the same colour in its place; every 16th pixel of each path's frame
+    // matches the forward frame's.
+    void ExpectPathsMatchForward(std::initializer_list<SInt32> paths)
+    {
+        auto frame = [this](SInt32 path) {
+            SCOPED_TRACE(path);
+            const ColorRGBAf background(0.2f, 0.4f, 0.6f, 1);
+            Camera& camera = MakePathCamera(path, background);
+            // Forward, a flat object of the colour stands for what the path's object should show.
+            Shader* object =
+                path == kRenderPathForward ? m_Flat : MaterialTest::MakeShader(EncodedPathObjectShader(m_API, path));
+            AddQuad(MakeQuad(-1, -1, 0, 0.5f), object, ColorRGBAf(0.8f, 0.1f, 0.4f, 1));
+            AddQuad(MakeQuad(0, -1, 0.5f, 0.5f), m_Flat, ColorRGBAf(0.0f, 0.6f, 0.2f, 1));
+            AddQuad(MakeQuad(-1, 0, 1, 1), m_Blended, ColorRGBAf(1.0f, 1.0f, 0.0f, 0.5f), 0.5f);
+            Render();
+            EXPECT_EQ(camera.GetRenderingPath(), path);
+            std::vector<Pixel> pixels;
+            for (int y = 8; y < kSize; y += 16)
+                for (int x = 8; x < kSize; x += 16)
+                    pixels.push_back(ReadPixel(x, y));
+            m_Quads.clear();
+            camera.SetEnabled(false);
+            return pixels;
+        };
+        const std::vector<Pixel> forward = frame(kRenderPathForward);
+        // The forward frame itself is the scene: the object, the leftover, the clear and the band.
+        ExpectPixel(forward[size_t(4 * 16 + 4)], ToPixel(0.8f, 0.1f, 0.4f), 0);
+        ExpectPixel(forward[size_t(4 * 16 + 10)], ToPixel(0.0f, 0.6f, 0.2f), 0);
+        ExpectPixel(forward[size_t(4 * 16 + 14)], ToPixel(0.2f, 0.4f, 0.6f), 0);
+        for (SInt32 path : paths) {
+            SCOPED_TRACE(path);
+            const std::vector<Pixel> drawn = frame(path);
+            ASSERT_EQ(drawn.size(), forward.size());
+            int differing = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                for (int c = 0; c < 3; ++c) {
+                    if (std::abs(int(drawn[i][size_t(c)]) - int(forward[i][size_t(c)])) > 2) {
+                        ++differing;
+                        ADD_FAILURE() << "pixel " << (i % 16) * 16 + 8 << "," << (i / 16) * 16 + 8 << " channel " << c
+                                      << ": " << int(drawn[i][size_t(c)]) << " where forward has "
+                                      << int(forward[i][size_t(c)]);
+                        break;
+                    }
+                }
+                if (differing > 8)
+                    break;
+            }
+        }
+    }
 };
+
+// Without the deferred lighting material no opaque object draws, yet the frame is not left black or holding an
+// earlier frame: the camera's clear shows everywhere. First in this file: after a deferred frame of an earlier
+// test the binding of a new camera target can pick up a stale framebuffer on this rig.
+TEST_F(DeferredPathsGLESTest, AMissingDeferredMaterialStillShowsTheCameraClear)
+{
+    m_Settings->m_Deferred.shader = PPtr<Shader>();
+    MakeCamera(-1, kClearSolidColor, ColorRGBAf(1, 0, 1, 1)).SetEnabled(true);
+    Render();  // an earlier frame in the back buffer
+    Camera& camera = MakePathCamera(kRenderPathDeferred, ColorRGBAf(0.2f, 0.2f, 0.2f, 1));
+    AddQuad(MakeQuad(-1, -1, 1, 1), m_DeferredObject, ColorRGBAf(1, 0, 0, 1));
+    AddQuad(MakeQuad(-1, -1, 0, 1), m_Flat, ColorRGBAf(0, 1, 0, 1));
+    Render();
+    EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathDeferred));
+    for (int x : {32, 96, 160, 224}) {
+        SCOPED_TRACE(x);
+        ExpectPixel(ReadPixel(x, 128), ToPixel(0.2f, 0.2f, 0.2f), 0);
+    }
+}
 
 // Each of the path's camera events draws one column onto a scratch texture, each further right over the last:
 // the columns show the order.
@@ -558,6 +667,54 @@ TEST_F(DeferredPathsGLESTest, AOnePassLightingShaderIsRefusedAndNoLightBufferExi
     InspectPrePassOfOneObject(run);
     EXPECT_EQ(console.Count("This custom render path shader needs to have at least 2 passes."), 1) << console.Text();
     EXPECT_TRUE(run.lightBufferName.empty());
+}
+
+// The engine's own lighting shaders, as the built-in data holds them, draw both paths without lights as the
+// forward path draws the same scene: the path's object at its colour (its emission; no light adds to it), a
+// forward leftover, the camera's clear where nothing is, and a transparent band over all of them. A grid of
+// pixels is compared with the forward frame's; the light encodings round within 2.
+TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersDrawThePathsLikeTheForwardPathWithoutLights)
+{
+    m_Settings->m_LegacyDeferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-PrePassLighting.shader"));
+    m_Settings->m_Deferred.shader =
+        MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-DeferredShading.shader"));
+    for (Shader* shader : {static_cast<Shader*>(m_Settings->m_LegacyDeferred.shader),
+                           static_cast<Shader*>(m_Settings->m_Deferred.shader)}) {
+        ASSERT_NE(shader, nullptr);
+        EXPECT_TRUE(shader->IsSupported()) << shader->GetDeclaredName();
+    }
+    ExpectPathsMatchForward({kRenderPathPrePass, kRenderPathDeferred});
+}
+
+// The combine shader of the built-in data makes the paths' depth-normals texture from the pre-pass's normals
+// and depth: a surface facing the camera has the view normal (0, 0) at 0.5 in red and green, and its linear
+// depth over the far plane in blue (high byte) and alpha (low byte).
+TEST_F(DeferredPathsGLESTest, TheBuiltinCombineShaderMakesTheDepthNormalsTexture)
+{
+    MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-CombineDepthNormals.shader"));
+    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+    Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
+    camera.SetDepthTextureMode(2);
+    AddQuad(MakeQuad(-1, -1, 1, 1), MaterialTest::MakeShader(EncodedPathObjectShader(m_API, kRenderPathPrePass)),
+            ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    PathRun run;
+    s_Inspect = &run;
+    ConsoleCapture console;
+    Render();
+    EXPECT_EQ(console.Size(), 0u) << console.Text();
+    ASSERT_TRUE(run.run);
+    ASSERT_NE(run.outputs.depthNormals, nullptr);
+    EXPECT_EQ(run.slotNames[kSlotDepthNormals], "Camera DepthNormals");
+    // Window depth 0.5 (clip depth 0) as linear depth over the far plane.
+    const float n = camera.GetNear(), f = camera.GetFar();
+    const float linear = 1.0f / ((1.0f - f / n) * 0.5f + f / n);
+    const float high = linear - std::fmod(255.0f * linear, 1.0f) / 255.0f;
+    ExpectPixel(run.depthNormalsPixel,
+                Pixel{128, 128, uint8_t(std::lround(high * 255.0f)),
+                      uint8_t(std::lround(std::fmod(255.0f * linear, 1.0f) * 255.0f))},
+                1);
+    EXPECT_NEAR(run.depthNormalsPixel[3], std::lround(std::fmod(255.0f * linear, 1.0f) * 255.0f), 1);
 }
 
 // ---- OpenGL ES 2 ----

@@ -123,17 +123,21 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
                           dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs)
 {
     outputs = DeferredPathOutputs();
-    GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return;
-    SetupCustomRenderPathMaterial(settings->m_Deferred.shader, GetRenderPathMaterials().deferredLighting, 2);
-    Vexil::Material* material = GetRenderPathMaterials().deferredLighting;
-    if (material == nullptr)
-        return;
-    std::sort(opaque.begin(), opaque.end(), &CompareDeferredRecords);
     Camera& camera = loop.GetCamera();
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        SetupCustomRenderPathMaterial(settings->m_Deferred.shader, GetRenderPathMaterials().deferredLighting, 2);
+    Vexil::Material* material = GetRenderPathMaterials().deferredLighting;
+    if (material == nullptr) {
+        // No opaque object draws without the lighting material, but the frame still shows the camera's clear
+        // rather than whatever its target held.
+        camera.Clear(false);
+        return;
+    }
+    std::sort(opaque.begin(), opaque.end(), &CompareDeferredRecords);
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
     if (cameraTarget == nullptr || !cameraTarget->Create()) {
+        // Everything goes forward, which leaves the clear to the path: the target bound is cleared here.
+        camera.Clear(false);
         leftovers.insert(leftovers.end(), opaque.begin(), opaque.end());
         return;
     }

@@ -5,7 +5,8 @@
 // material. Records whose shader has no deferred sub-shader come back as leftovers. Main thread.
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 
-// Without the deferred lighting material of the graphics settings nothing is drawn and no leftover returned.
+// Without the deferred lighting material of the graphics settings no opaque object is drawn and no leftover
+// returned; the camera's clear still is.
 void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& opaque,
                           dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs);
 

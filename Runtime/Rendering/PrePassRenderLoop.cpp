@@ -463,6 +463,8 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     Camera& camera = loop.GetCamera();
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
     if (cameraTarget == nullptr || !cameraTarget->Create()) {
+        // Everything goes forward, which leaves the clear to the path: the target bound is cleared here.
+        camera.Clear(false);
         leftovers.insert(leftovers.end(), opaque.begin(), opaque.end());
         return;
     }

@@ -25,6 +25,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
@@ -680,7 +681,8 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
                                 {"Internal-GUITexture.shader", "Hidden/Internal-GUITexture"},
                                 {"Internal-Flare.shader", "Hidden/Internal-Flare"},
                                 {"Internal-Halo.shader", "Hidden/Internal-Halo"},
-                                {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}};
+                                {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
+                                {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"}};
     std::vector<Shader*> found;
     for (const Builtin& builtin : kShaders) {
         SCOPED_TRACE(builtin.name);
@@ -714,8 +716,52 @@ TEST_F(DataBuilderTest, TheBuiltinResourcesHoldTheEnginesShadersMaterialAndMeshe
         EXPECT_EQ(normals[0], Vector3f(0, 0, -1));
     }
 
-    // The project's script mapper finds the shaders by name.
+    // The deferred paths' light volumes enclose the unit sphere (the two spheres) and the unit spot pyramid
+    // (apex at the origin, base at z = 1 of half-width 1): every triangle's plane keeps the shape inside.
+    const struct {
+        const char* name;
+        bool sphere;
+    } kVolumes[] = {{"icosahedron.fbx", true}, {"icosphere.fbx", true}, {"pyramid.fbx", false}};
+    for (const auto& volume : kVolumes) {
+        SCOPED_TRACE(volume.name);
+        auto* mesh = dynamic_cast<Mesh*>(registry.Find(Mesh::GetClassIDStatic(), volume.name));
+        ASSERT_NE(mesh, nullptr);
+        std::vector<Vector3f> vertices(mesh->GetVertexCount());
+        mesh->GetVertices(vertices.data());
+        std::vector<SInt32> triangles;
+        mesh->GetTriangles(triangles);
+        ASSERT_FALSE(triangles.empty());
+        const Vector3f inside = volume.sphere ? Vector3f(0, 0, 0) : Vector3f(0, 0, 0.75f);
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const Vector3f a = vertices[size_t(triangles[t])], b = vertices[size_t(triangles[t + 1])],
+                           c = vertices[size_t(triangles[t + 2])];
+            const Vector3f normal = Normalize(Cross(b - a, c - a));
+            // Clockwise seen from outside: the normal points away from the inside.
+            EXPECT_GT(Dot(normal, a - inside), 0.0f) << t;
+            if (volume.sphere) {
+                EXPECT_GE(Dot(normal, a), 0.9999f) << t;
+            }
+        }
+    }
+
+    // The project's script mapper finds the shaders by name; the graphics settings name the paths' lighting
+    // shaders, each with the two passes the paths need.
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+    ASSERT_NE(GetGraphicsSettingsPtr(), nullptr);
+    const struct {
+        Shader* shader;
+        const char* declares;
+    } kLighting[] = {{GetGraphicsSettingsPtr()->m_Deferred.shader, "Hidden/Internal-DeferredShading"},
+                     {GetGraphicsSettingsPtr()->m_LegacyDeferred.shader, "Hidden/Internal-PrePassLighting"}};
+    for (const auto& lighting : kLighting) {
+        SCOPED_TRACE(lighting.declares);
+        ASSERT_NE(lighting.shader, nullptr);
+        EXPECT_STREQ(lighting.shader->GetName(), lighting.declares);
+        EXPECT_TRUE(lighting.shader->IsSupported());
+        ASSERT_NE(lighting.shader->GetParsedForm(), nullptr);
+        EXPECT_EQ(lighting.shader->GetParsedForm()->subShaders[0]->passCount, 2);
+    }
+    EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Internal-CombineDepthNormals"), found.back());
     ASSERT_NE(ScriptMapper::Instance(), nullptr);
     EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Vexil/ErrorShader"), error);
     EXPECT_EQ(ScriptMapper::Instance()->ShaderByName("Hidden/Vexil/Clear"), clear);

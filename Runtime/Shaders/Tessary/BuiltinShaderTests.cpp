@@ -183,6 +183,39 @@ TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 0, 255, 255}));
 }
 
+// The deferred paths' shaders: every pass, and for the lighting passes the directional variant too, compiles
+// and links on the device. Deferred shading's G-buffer reads are built on OpenGL ES 2 as well, which never
+// runs that path but still loads the shader.
+TEST_P(BuiltinShaderGLESTest, TheDeferredPathsShadersBuildOnTheDevice)
+{
+    const struct {
+        const char* file;
+        size_t passes;
+        size_t variants[2];  // of each pass: the lighting passes have a directional variant, the copies none
+    } kShaders[] = {{"Internal-DeferredShading.shader", 2, {2, 1}},
+                    {"Internal-PrePassLighting.shader", 2, {2, 2}},
+                    {"Internal-CombineDepthNormals.shader", 1, {1, 0}}};
+    for (const auto& builtin : kShaders) {
+        SCOPED_TRACE(builtin.file);
+        ParsedShader* shader = Build(ReadBuiltin(builtin.file));
+        ASSERT_NE(shader, nullptr) << Messages(m_Errors) << TessaryTest::Console();
+        ASSERT_EQ(shader->subShaders.size(), 1u);
+        ASSERT_EQ(shader->subShaders[0]->passes.size(), builtin.passes);
+        for (size_t p = 0; p < builtin.passes; ++p) {
+            SCOPED_TRACE(p);
+            Program* program = shader->subShaders[0]->passes[p]->state.programs[kShaderVertex];
+            ASSERT_NE(program, nullptr);
+            const size_t variants = builtin.variants[p];
+            ASSERT_EQ(program->VariantCount(), variants);
+            for (size_t v = 0; v < variants; ++v) {
+                program->Variant(v)->EnsureGpuProgram();
+                ASSERT_NE(program->Variant(v)->GetGpuProgram(), nullptr) << TessaryTest::Console();
+                EXPECT_TRUE(program->Variant(v)->GetGpuProgram()->IsSupported()) << v << TessaryTest::Console();
+            }
+        }
+    }
+}
+
 TEST_P(BuiltinShaderGLESTest, ClearPassesWriteExactlyTheirBuffers)
 {
     ParsedShader* clear = Build(ReadBuiltin("Internal-Clear.shader"));
