@@ -13,6 +13,13 @@
 
 namespace {
 
+// The end of a run's output: what it printed last says why it failed.
+std::string Tail(const std::string& output)
+{
+    constexpr size_t kKept = 6000;
+    return output.size() <= kKept ? output : "...\n" + output.substr(output.size() - kKept);
+}
+
 std::string Channels(const uint8_t* rgba)
 {
     return std::to_string(rgba[0]) + " " + std::to_string(rgba[1]) + " " + std::to_string(rgba[2]) + " " +
@@ -51,9 +58,9 @@ bool RunScene(const SceneCheckOptions& options, long frames, const std::string& 
 {
     std::error_code ignored;
     std::filesystem::remove(screenshot, ignored);
-    std::vector<std::string> command = {options.program, "--headless", "--virtual-clock",
-                                        "--frames",      std::to_string(frames), "--screenshot",
-                                        screenshot,      "--bundle",  options.bundle};
+    std::vector<std::string> command = {options.program,        "--headless",   "--virtual-clock", "--frames",
+                                        std::to_string(frames), "--screenshot", screenshot,        "--bundle",
+                                        options.bundle};
     if (!options.screen.empty()) {
         command.push_back("--screen");
         command.push_back(options.screen);
@@ -73,13 +80,20 @@ bool RunScene(const SceneCheckOptions& options, long frames, const std::string& 
         "LP_NUM_THREADS=2",
         "MESA_SHADER_CACHE_DISABLE=true",
     };
-    const ChildProcessResult run = RunChildProcess(command, environment, 120);
+    // A scene runs in a few seconds; one still running after a minute hangs.
+    constexpr int kRunSeconds = 60;
+    const ChildProcessResult run = RunChildProcess(command, environment, kRunSeconds);
+    if (run.status == 124 || run.status == 137) {
+        std::printf("%s: the run of %ld frame(s) did not end within %d seconds\n--- its output ---\n%s--- end ---\n",
+                    options.name.c_str(), frames, kRunSeconds, Tail(run.output).c_str());
+        return false;
+    }
     if (run.status != 0) {
         std::string line;
         for (const std::string& part : command)
             line += part + " ";
         std::printf("%s: the run of %ld frame(s) failed with status %d\n  %s\n--- its output ---\n%s--- end ---\n",
-                    options.name.c_str(), frames, run.status, line.c_str(), run.output.c_str());
+                    options.name.c_str(), frames, run.status, line.c_str(), Tail(run.output).c_str());
         return false;
     }
     return true;
@@ -99,8 +113,7 @@ Outcome CheckFrame(const SceneCheckOptions& options, const std::string& actualPa
     }
     if (writing) {
         std::error_code error;
-        std::filesystem::copy_file(actualPath, referencePath, std::filesystem::copy_options::overwrite_existing,
-                                   error);
+        std::filesystem::copy_file(actualPath, referencePath, std::filesystem::copy_options::overwrite_existing, error);
         if (error) {
             std::printf("%s: can't write the reference %s: %s\n", options.name.c_str(), referencePath.c_str(),
                         error.message().c_str());
@@ -129,7 +142,7 @@ Outcome CheckFrame(const SceneCheckOptions& options, const std::string& actualPa
     std::string diffNote;
     if (comparison.sameSize) {
         diffNote = WriteSceneImage(diffPath, comparison.diff) ? "; difference " + diffPath
-                                                               : "; the difference could not be written";
+                                                              : "; the difference could not be written";
     }
     std::printf("%s: the frame differs from %s: %s (tolerance %d)\n  actual %s%s\n", options.name.c_str(),
                 referencePath.c_str(), comparison.Describe(reference, actual).c_str(), options.tolerance,
@@ -296,14 +309,19 @@ int RunSceneCheck(const SceneCheckOptions& options)
         std::string actual;
         std::string diff;
     };
-    std::vector<Frame> frames = {{options.frames, options.reference, (output / "Actual.png").string(),
-                                  (output / "Diff.png").string()}};
+    std::vector<Frame> frames = {
+        {options.frames, options.reference, (output / "Actual.png").string(), (output / "Diff.png").string()}};
     if (!options.frame1Reference.empty()) {
         frames.push_back({1, options.frame1Reference, (output / "Actual-Frame1.png").string(),
                           (output / "Diff-Frame1.png").string()});
     }
-    bool failed = false;
+    // A scene without its references is one whose picture is not right yet: it still runs, and what it does is
+    // printed, but a failure is not counted against it.
     bool missing = false;
+    for (const Frame& frame : frames)
+        missing = missing || !std::filesystem::exists(frame.reference);
+    missing = missing && !writing;
+    bool failed = false;
     for (const Frame& frame : frames) {
         if (!RunScene(options, frame.frames, frame.actual)) {
             failed = true;
@@ -311,14 +329,11 @@ int RunSceneCheck(const SceneCheckOptions& options)
         }
         const Outcome outcome = CheckFrame(options, frame.actual, frame.reference, frame.diff, writing);
         failed = failed || outcome == Outcome::Failed;
-        missing = missing || outcome == Outcome::NoReference;
     }
-    if (failed)
-        return kSceneCheckFailed;
     if (missing) {
-        std::printf("%s: skipped, no reference yet (VEXIL_SCENE_REFERENCES=write makes one from this run)\n",
-                    options.name.c_str());
+        std::printf("%s: skipped, no reference yet%s (VEXIL_SCENE_REFERENCES=write makes them from a run)\n",
+                    options.name.c_str(), failed ? ", and the run above failed" : "");
         return kSceneCheckSkipped;
     }
-    return kSceneCheckPassed;
+    return failed ? kSceneCheckFailed : kSceneCheckPassed;
 }

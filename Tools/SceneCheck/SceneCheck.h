@@ -40,15 +40,15 @@ SceneComparison CompareSceneImages(const SceneImage& reference, const SceneImage
 
 // What one run of the checker is asked to do (its command line).
 struct SceneCheckOptions {
-    std::string program;        // the Vexil program
-    std::string bundle;         // the scene's bundle, holding Data
-    std::string name;           // the scene's name, for the messages
-    long frames = 1;            // frames of the main run; its last one is compared with reference
-    std::string screen;         // "WxH", empty for the program's default
-    int tolerance = 0;          // per channel
-    std::string reference;      // Reference.png
+    std::string program;          // the Vexil program
+    std::string bundle;           // the scene's bundle, holding Data
+    std::string name;             // the scene's name, for the messages
+    long frames = 1;              // frames of the main run; its last one is compared with reference
+    std::string screen;           // "WxH", empty for the program's default
+    int tolerance = 0;            // per channel
+    std::string reference;        // Reference.png
     std::string frame1Reference;  // Reference-Frame1.png, empty when the scene compares its last frame only
-    std::string output;         // folder for the actual frames and the differences
+    std::string output;           // folder for the actual frames and the differences
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).

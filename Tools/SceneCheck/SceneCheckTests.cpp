@@ -78,7 +78,8 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         const char* why;
     };
     const Case kCases[] = {
-        {{"--program", "V", "--bundle", "B", "--reference", "R"}, "--program, --bundle, --reference and --output are needed"},
+        {{"--program", "V", "--bundle", "B", "--reference", "R"},
+         "--program, --bundle, --reference and --output are needed"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -93,8 +94,9 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         EXPECT_FALSE(ParseSceneCheckOptions(int(arguments.size()), arguments.data(), options, why));
         EXPECT_EQ(why, c.why);
     }
-    const char* const kGood[] = {"SceneCheck", "--program", "V", "--bundle", "/b/Cameras/Bundle", "--reference",
-                                 "R.png", "--output", "O", "--frames", "3", "--tolerance", "1"};
+    const char* const kGood[] = {"SceneCheck",  "--program",   "V",        "--bundle", "/b/Cameras/Bundle",
+                                 "--reference", "R.png",       "--output", "O",        "--frames",
+                                 "3",           "--tolerance", "1"};
     SceneCheckOptions options;
     std::string why;
     ASSERT_TRUE(ParseSceneCheckOptions(13, kGood, options, why)) << why;
