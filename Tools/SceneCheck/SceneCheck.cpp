@@ -80,8 +80,9 @@ bool RunScene(const SceneCheckOptions& options, long frames, const std::string& 
         "LP_NUM_THREADS=2",
         "MESA_SHADER_CACHE_DISABLE=true",
     };
-    // A scene runs in a few seconds; one still running after a minute hangs.
-    constexpr int kRunSeconds = 60;
+    // A scene runs in a few seconds alone, and in well under a minute beside a full test run on two cores: one
+    // still running after two minutes hangs.
+    constexpr int kRunSeconds = 120;
     const ChildProcessResult run = RunChildProcess(command, environment, kRunSeconds);
     if (run.status == 124 || run.status == 137) {
         std::printf("%s: the run of %ld frame(s) did not end within %d seconds\n--- its output ---\n%s--- end ---\n",
