@@ -54,7 +54,7 @@ bool WritingReferences()
 }
 
 // One run of the program; its last frame goes to screenshot. False (said why) when it failed.
-bool RunScene(const SceneCheckOptions& options, long frames, const std::string& screenshot)
+bool RunScene(const SceneCheckOptions& options, long frames, const std::string& screenshot, int seconds)
 {
     std::error_code ignored;
     std::filesystem::remove(screenshot, ignored);
@@ -80,13 +80,10 @@ bool RunScene(const SceneCheckOptions& options, long frames, const std::string& 
         "LP_NUM_THREADS=2",
         "MESA_SHADER_CACHE_DISABLE=true",
     };
-    // A scene runs in a few seconds alone, and in well under a minute beside a full test run on two cores: one
-    // still running after two minutes hangs.
-    constexpr int kRunSeconds = 120;
-    const ChildProcessResult run = RunChildProcess(command, environment, kRunSeconds);
+    const ChildProcessResult run = RunChildProcess(command, environment, seconds);
     if (run.status == 124 || run.status == 137) {
         std::printf("%s: the run of %ld frame(s) did not end within %d seconds\n--- its output ---\n%s--- end ---\n",
-                    options.name.c_str(), frames, kRunSeconds, Tail(run.output).c_str());
+                    options.name.c_str(), frames, seconds, Tail(run.output).c_str());
         return false;
     }
     if (run.status != 0) {
@@ -322,9 +319,13 @@ int RunSceneCheck(const SceneCheckOptions& options)
     for (const Frame& frame : frames)
         missing = missing || !std::filesystem::exists(frame.reference);
     missing = missing && !writing;
+    // A scene runs in a few seconds alone, and in well under a minute beside a full test run on two cores: one
+    // still running after two minutes hangs. One without its references is known to go wrong: a hang there is
+    // given up sooner.
+    const int seconds = missing ? 30 : 120;
     bool failed = false;
     for (const Frame& frame : frames) {
-        if (!RunScene(options, frame.frames, frame.actual)) {
+        if (!RunScene(options, frame.frames, frame.actual, seconds)) {
             failed = true;
             continue;
         }
