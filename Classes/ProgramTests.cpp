@@ -114,6 +114,26 @@ TEST_F(ProgramTest, WindowedRunPresentsInAWindowAndWritesItsLastFrame)
     ExpectStartScene();
 }
 
+// The scene tests' way of running: a small screen, every GL call checked. The start scene raises no GL error, and
+// the screenshot is of the screen asked for: the camera's 10 units of height over 200 pixels.
+TEST_F(ProgramTest, TheScreenOptionSizesTheScreenAndTheStartSceneRaisesNoGLError)
+{
+    const ChildProcessResult run = RunProgram(
+        {"--headless", "--virtual-clock", "--frames", "3", "--screen", "320x200", "--screenshot", Screenshot()},
+        {"VEXIL_GL_ERRORS=fail"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("GL error"), std::string::npos) << run.output;
+    DecodedPNG image;
+    ASSERT_TRUE(DecodePNGFile(Screenshot(), image));
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 200);
+    const uint8_t* corner = image.Pixel(1, 1);
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{51, 102, 153}));
+    // The green cube's centre: 5 units left of the camera and 2.5 below it, 20 pixels a unit.
+    const uint8_t* cube = image.Pixel(160 - 100, 100 + 50);
+    EXPECT_EQ((std::vector<int>{cube[0], cube[1], cube[2]}), (std::vector<int>{0, 255, 0}));
+}
+
 TEST_F(ProgramTest, BadCommandLinesPrintTheUsageAndExitTwoBeforeAnythingStarts)
 {
     struct Case {
@@ -128,6 +148,7 @@ TEST_F(ProgramTest, BadCommandLinesPrintTheUsageAndExitTwoBeforeAnythingStarts)
         {{"--headless", "--screenshot", Screenshot()}, "Vexil: --screenshot needs --frames 1 or more"},
         {{"--headless", "--frames", "0", "--screenshot", Screenshot()}, "Vexil: --screenshot needs --frames 1"},
         {{"--headless", "--fames", "3"}, "Vexil: unknown option \"--fames\""},
+        {{"--headless", "--screen", "0x64"}, "Vexil: --screen needs <width>x<height>, each 1 to 8192, not \"0x64\""},
         {{"--help"}, ""},
     };
     for (const Case& c : kCases) {

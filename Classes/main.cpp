@@ -1,6 +1,7 @@
 // The application: the shell's and the engine's preparation, then the platform's application main loop with
 // the application controller as its delegate.
-//   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--virtual-clock]
+//   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
+//         [--virtual-clock]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,
@@ -38,6 +39,10 @@ int main(int argc, char** argv)
     iOS::ApplicationConfig config;
     if (options.headless)
         config.display = iOS::DisplayMode::Headless;
+    if (options.screenWidth > 0) {
+        config.screenWidth = options.screenWidth;
+        config.screenHeight = options.screenHeight;
+    }
     if (!options.bundle.empty())
         iOS::Bundle::Main().SetBundlePath(options.bundle);
 

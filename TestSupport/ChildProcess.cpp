@@ -20,7 +20,8 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& command,
         return result;
     unlink(outputPath);
 
-    std::vector<std::string> arguments = {"timeout", std::to_string(timeoutSeconds)};
+    // A program that ignores the terminate signal is killed ten seconds later.
+    std::vector<std::string> arguments = {"timeout", "--kill-after=10", std::to_string(timeoutSeconds)};
     arguments.insert(arguments.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a program as a child process, the way a person or a script starts it, for the tests of the programs'
-// command lines and exit statuses. Bounded by timeout(1): a program that never ends fails the test instead of
-// hanging it.
+// command lines and exit statuses. Bounded by timeout(1), which kills a program still running ten seconds after
+// its terminate signal: a program that never ends fails the test instead of hanging it.
 #include <string>
 #include <vector>
 

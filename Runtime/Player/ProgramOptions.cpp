@@ -41,6 +41,25 @@ bool ParseFrameCount(const char* text, long& frames)
     return true;
 }
 
+// "<width>x<height>", each 1 to kMaxScreenSide, digits only.
+bool ParseScreenSize(const char* text, int& width, int& height)
+{
+    constexpr long kMaxScreenSide = 8192;
+    const char* cross = std::strchr(text, 'x');
+    if (cross == nullptr)
+        return false;
+    const std::string widthText(text, cross);
+    long w = 0;
+    long h = 0;
+    if (!ParseFrameCount(widthText.c_str(), w) || !ParseFrameCount(cross + 1, h))
+        return false;
+    if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide)
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 }  // namespace
 
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& error)
@@ -61,7 +80,7 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
         if (IsEngineSwitch(argument))
             continue;
         const bool takesValue = std::strcmp(argument, "--bundle") == 0 || std::strcmp(argument, "--frames") == 0 ||
-                                std::strcmp(argument, "--screenshot") == 0;
+                                std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0;
         if (!takesValue) {
             error = FormatString("unknown option \"%s\"", argument);
             return false;
@@ -75,6 +94,11 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
         if (std::strcmp(argument, "--frames") == 0) {
             if (!ParseFrameCount(value, options.frames)) {
                 error = FormatString("--frames needs a count of 0 or more, not \"%s\"", value);
+                return false;
+            }
+        } else if (std::strcmp(argument, "--screen") == 0) {
+            if (!ParseScreenSize(value, options.screenWidth, options.screenHeight)) {
+                error = FormatString("--screen needs <width>x<height>, each 1 to 8192, not \"%s\"", value);
                 return false;
             }
         } else if (value[0] == '\0') {
@@ -101,11 +125,12 @@ int ReportProgramUsage(const char* program, const std::string& error)
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
-                 "[--virtual-clock]\n"
+                 "[--screen <w>x<h>] [--virtual-clock]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
                  "  --screenshot <file>  write the last frame as PNG (needs --frames 1 or more)\n"
+                 "  --screen <w>x<h>     the main screen's size in pixels (default 1136x640)\n"
                  "  --virtual-clock      advance the game clock 1/60 s per frame\n"
                  "  --help               this text\n"
                  "exit status: 0 done, 1 start-up or run failed, 2 bad command line\n",

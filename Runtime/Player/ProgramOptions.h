@@ -8,6 +8,8 @@
 //                        shuts down. Without it Vexil runs until closed and VexilPlayer runs 300 frames.
 //   --screenshot <file>  write the last frame as a PNG file; needs --frames 1 or more, and a file that can not be
 //                        written makes the exit status 1.
+//   --screen <w>x<h>     the main screen's size in pixels (a window asks for it), each 1 to 8192; default
+//                        1136x640. VexilPlayer has no screen and takes it without effect.
 //   --virtual-clock      the game clock advances 1/60 s per frame instead of with real time (VexilPlayer:
 //                        always).
 //   --help, -h           the usage.
@@ -23,6 +25,8 @@ struct ProgramOptions {
     bool virtualClock = false;
     long frames = -1;        // -1 when not given
     std::string screenshot;  // empty: none
+    int screenWidth = 0;     // 0 when not given (the platform's default size)
+    int screenHeight = 0;
 };
 
 constexpr int kProgramExitRunFailed = 1;

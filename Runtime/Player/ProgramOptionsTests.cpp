@@ -22,7 +22,7 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
     ProgramOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--bundle", "/data/game", "--headless", "-BatchMode", "--frames", "0", "--virtual-clock",
-                       "-automated", "--frames", "12", "--screenshot", "out.png"},
+                       "-automated", "--frames", "12", "--screenshot", "out.png", "--screen", "256x128"},
                       options, error))
         << error;
     EXPECT_EQ(options.bundle, "/data/game");
@@ -30,6 +30,8 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
     EXPECT_TRUE(options.virtualClock);
     EXPECT_EQ(options.frames, 12);  // the last one given
     EXPECT_EQ(options.screenshot, "out.png");
+    EXPECT_EQ(options.screenWidth, 256);
+    EXPECT_EQ(options.screenHeight, 128);
 
     ProgramOptions defaults;
     ASSERT_TRUE(Parse({}, defaults, error));
@@ -37,6 +39,8 @@ TEST(ProgramOptions, ReadsEveryOptionAndLetsTheEngineSwitchesThrough)
     EXPECT_FALSE(defaults.headless);
     EXPECT_FALSE(defaults.virtualClock);
     EXPECT_EQ(defaults.frames, -1);
+    EXPECT_EQ(defaults.screenWidth, 0);
+    EXPECT_EQ(defaults.screenHeight, 0);
     ASSERT_TRUE(Parse({"--frames", "0"}, defaults, error));
     EXPECT_EQ(defaults.frames, 0);
 }
@@ -64,6 +68,13 @@ TEST(ProgramOptions, RefusesWhatItCannotReadAndSaysWhy)
         {{"--frames", ""}, "--frames needs a count of 0 or more, not \"\""},
         {{"--frames", "99999999999999999999999"},
          "--frames needs a count of 0 or more, not \"99999999999999999999999\""},
+        {{"--screen"}, "--screen needs a value"},
+        {{"--screen", "256"}, "--screen needs <width>x<height>, each 1 to 8192, not \"256\""},
+        {{"--screen", "0x64"}, "--screen needs <width>x<height>, each 1 to 8192, not \"0x64\""},
+        {{"--screen", "64x8193"}, "--screen needs <width>x<height>, each 1 to 8192, not \"64x8193\""},
+        {{"--screen", "64x-1"}, "--screen needs <width>x<height>, each 1 to 8192, not \"64x-1\""},
+        {{"--screen", "x64"}, "--screen needs <width>x<height>, each 1 to 8192, not \"x64\""},
+        {{"--screen", "64x64x2"}, "--screen needs <width>x<height>, each 1 to 8192, not \"64x64x2\""},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},
         {{"--frames", "0", "--screenshot", "a.png"},
          "--screenshot needs --frames 1 or more: the screenshot is of the last frame"},

@@ -804,7 +804,7 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
     return true;
 }
 
-const char* const kMeshContentKeys[] = {"vertices", "normals", "uv", "uv2", "colors", "triangles"};
+const char* const kMeshContentKeys[] = {"vertices", "normals", "uv", "uv2", "colors", "triangles", "boneWeights"};
 const char kImageKey[] = "image";
 
 bool Build::IsContentKey(const Object& object, const char* key) const
@@ -909,6 +909,35 @@ void Build::ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields)
         }
         mesh.SetSubMeshCount(1, false);
         mesh.SetIndexData(indices.data(), UInt32(indices.size()), 0, kPrimitiveTriangles, 0);
+    }
+    // Four weights then four bone indices a vertex, after the vertices they belong to (the mesh drops weights that
+    // do not match its vertex count). The indices name bind poses, given in the field m_BindPose.
+    const auto boneWeights = fields.FindMember("boneWeights");
+    if (boneWeights != fields.MemberEnd()) {
+        std::vector<float> values;
+        if (!ReadTuples(boneWeights->value, 8, values, "boneWeights"))
+            return;
+        const UInt32 count = UInt32(values.size() / 8);
+        if (count != vertexCount) {
+            FieldError("boneWeights",
+                       FormatString("has %u elements for %u vertices", unsigned(count), unsigned(vertexCount)));
+            return;
+        }
+        const UInt32 bindPoseCount = UInt32(mesh.GetBindPose().size());
+        std::vector<BoneInfluence> influences(count);
+        for (UInt32 v = 0; v < count; ++v) {
+            for (int i = 0; i < 4; ++i) {
+                influences[v].weight[i] = values[size_t(v) * 8 + size_t(i)];
+                const float index = values[size_t(v) * 8 + 4 + size_t(i)];
+                if (index < 0 || index != std::floor(index) || index >= float(bindPoseCount)) {
+                    FieldError(FormatString("boneWeights[%u]", unsigned(v)),
+                               FormatString("expects bone indices below the %u bind poses", unsigned(bindPoseCount)));
+                    return;
+                }
+                influences[v].boneIndex[i] = SInt32(index);
+            }
+        }
+        mesh.SetBoneWeights(influences.data(), count);
     }
     mesh.RecalculateBounds();
 }

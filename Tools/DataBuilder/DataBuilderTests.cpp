@@ -378,6 +378,14 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          meshPrefix + "'triangles[2]': expects a vertex index below 3"},
         {"negative triangle index", mesh(R"("vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, -1, 2])"),
          meshPrefix + "'triangles[1]': expects a vertex index below 3"},
+        {"bone weights for other vertices", mesh(R"("vertices": [[0, 0, 0], [1, 0, 0]], "m_BindPose": [{"e00": 1}],
+          "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0]])"),
+         meshPrefix + "'boneWeights': has 1 elements for 2 vertices"},
+        {"bone index past the bind poses", mesh(R"("vertices": [[0, 0, 0]], "m_BindPose": [{"e00": 1}],
+          "boneWeights": [[0.5, 0.5, 0, 0, 0, 1, 0, 0]])"),
+         meshPrefix + "'boneWeights[0]': expects bone indices below the 1 bind poses"},
+        {"bone weight of seven numbers", mesh(R"("vertices": [[0, 0, 0]], "boneWeights": [[1, 0, 0, 0, 0, 0, 0]])"),
+         meshPrefix + "'boneWeights[0]': expects an array of 8 numbers"},
         {"a mesh field that is no field", mesh(R"("m_Vertices": [])"),
          meshPrefix + "'m_Vertices': Mesh has no such field"},
         {"an image that is no PNG", texture(R"({"fromFile": "bad.png"})"),
@@ -422,7 +430,10 @@ TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGive
         "normals": [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]],
         "uv": [[0, 0], [1, 0], [0, 1], [1, 1]],
         "colors": [[1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1], [1, 1, 1, 0.5]],
-        "triangles": [0, 2, 3, 0, 3, 1]}},
+        "triangles": [0, 2, 3, 0, 3, 1],
+        "m_BindPose": [{"e00": 1, "e11": 1, "e22": 1, "e33": 1}, {"e00": 1, "e11": 1, "e22": 1, "e33": 1, "e13": -2}],
+        "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0], [0.5, 0.5, 0, 0, 0, 1, 0, 0],
+                        [0.25, 0.75, 0, 0, 1, 0, 0, 0]]}},
       {"class": "Texture2D", "name": "Tiles", "fields": {"m_Name": "Tiles",
         "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}, "image": {"fromFile": "tiles.png"}}},
       {"class": "Shader", "name": "Props", "fields": {"m_Script": {"fromFile": "props.shader"}}},
@@ -467,6 +478,15 @@ TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGive
     EXPECT_EQ(triangles, (std::vector<SInt32>{0, 2, 3, 0, 3, 1}));
     EXPECT_EQ(mesh->GetBounds().GetMin(), Vector3f(0, 0, 0));
     EXPECT_EQ(mesh->GetBounds().GetMax(), Vector3f(1, 2, 0.5f));
+    // The weights after the vertices they belong to, their indices naming the bind poses of the field.
+    ASSERT_EQ(mesh->GetBindPose().size(), 2u);
+    EXPECT_EQ(mesh->GetBindPose()[1].m_Data[13], -2.0f);
+    const auto* weights = static_cast<const BoneInfluence*>(mesh->GetBoneWeights(4));
+    ASSERT_NE(weights, nullptr);
+    EXPECT_EQ(weights[2].weight[1], 0.5f);
+    EXPECT_EQ(weights[2].boneIndex[1], 1);
+    EXPECT_EQ(weights[3].weight[0], 0.25f);
+    EXPECT_EQ(weights[3].boneIndex[0], 1);
 
     Texture2D* tiles = Load<Texture2D>(scene, 2);
     ASSERT_NE(tiles, nullptr);

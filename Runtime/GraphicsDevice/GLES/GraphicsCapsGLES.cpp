@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLCallCacheGLES.h"
+#include "Runtime/GraphicsDevice/GLES/Internal/GLErrorCheck.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -534,5 +535,7 @@ void InitGLESCaps(SInt32 deviceType, GraphicsCaps& caps)
     const FormatFlags flags = ProbeTextureFormats(es3, caps);
     ProbeRenderTextureFormats(es3, flags, caps);
     ProbeShared(es3, caps);
+    // After the probes, whose errors are deliberate; before the call cache, so its wrappers call checked entries.
+    InstallGLErrorCheckIfAsked();
     InstallGLCallCache(caps.gles.maxAttributes);
 }

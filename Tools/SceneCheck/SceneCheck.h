@@ -1,0 +1,64 @@
+#pragma once
+// The scene tests' checker: runs the program on a scene's bundle, reads the frames it wrote back and compares
+// them with the scene's reference pictures, writing the actual frame and a difference picture beside the build
+// when they differ. Content/SceneTests/README.md describes the scenes and their folders.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// RGBA pixels, top row first.
+struct SceneImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// False when the file is missing or not a PNG (why says which).
+bool ReadSceneImage(const std::string& path, SceneImage& image, std::string& why);
+// False when the file could not be written.
+bool WriteSceneImage(const std::string& path, const SceneImage& image);
+
+struct SceneComparison {
+    bool sameSize = false;
+    long pixelsOff = 0;  // pixels with a channel further than the tolerance from the reference
+    int worstDifference = 0;
+    int worstX = -1, worstY = -1;  // the first pixel of the worst difference, y from the top
+    uint8_t expected[4] = {};      // its reference and actual RGBA
+    uint8_t actual[4] = {};
+    // Same size as the actual image: the reference dimmed to a quarter where within the tolerance, and where not
+    // magenta, or yellow where only alpha differs.
+    SceneImage diff;
+
+    bool Matches() const { return sameSize && pixelsOff == 0; }
+    // "1234 pixels off by up to 87 (first at 12, 40 from the top: expected 255 0 0 255, got 0 0 0 255)", or the
+    // sizes when they differ.
+    std::string Describe(const SceneImage& reference, const SceneImage& actualImage) const;
+};
+
+// Each channel of each pixel within tolerance (0 to 255) of the reference.
+SceneComparison CompareSceneImages(const SceneImage& reference, const SceneImage& actual, int tolerance);
+
+// What one run of the checker is asked to do (its command line).
+struct SceneCheckOptions {
+    std::string program;          // the Vexil program
+    std::string bundle;           // the scene's bundle, holding Data
+    std::string name;             // the scene's name, for the messages
+    long frames = 1;              // frames of the main run; its last one is compared with reference
+    std::string screen;           // "WxH", empty for the program's default
+    int tolerance = 0;            // per channel
+    std::string reference;        // Reference.png
+    std::string frame1Reference;  // Reference-Frame1.png, empty when the scene compares its last frame only
+    std::string output;           // folder for the actual frames and the differences
+};
+
+// Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).
+constexpr int kSceneCheckPassed = 0;
+constexpr int kSceneCheckFailed = 1;
+constexpr int kSceneCheckUsage = 2;
+constexpr int kSceneCheckSkipped = 77;
+
+// False with why when the command line can't be read.
+bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions& options, std::string& why);
+// Runs the scene and compares; prints what it found to standard output. VEXIL_SCENE_REFERENCES=write (never
+// honoured when CI is set) writes the actual frames as the references instead of comparing.
+int RunSceneCheck(const SceneCheckOptions& options);

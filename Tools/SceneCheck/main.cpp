@@ -1,0 +1,21 @@
+// SceneCheck --program <Vexil> --bundle <folder> --reference <Reference.png> --output <folder> [--name <scene>]
+//            [--frames <n>] [--screen <w>x<h>] [--tolerance <0-255>] [--frame1-reference <Reference-Frame1.png>]
+// Runs the program headless on the scene's bundle and compares its last frame (and, with --frame1-reference,
+// the frame of a run of one frame) with the references. Exit status 0 when they match, 1 when a run failed or a
+// frame differs, 2 for a wrong command line, 77 (a skip) when a reference is missing.
+#include "Tools/SceneCheck/SceneCheck.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    SceneCheckOptions options;
+    std::string why;
+    if (!ParseSceneCheckOptions(argc, argv, options, why)) {
+        std::fprintf(stderr, "SceneCheck: %s\n", why.c_str());
+        return kSceneCheckUsage;
+    }
+    const int status = RunSceneCheck(options);
+    std::fflush(stdout);
+    return status;
+}
