@@ -361,6 +361,25 @@ TEST_F(SkinnedMeshRendererTest, BoundsComeFromTheBonesUnderTheRoot)
     ExpectNear(renderer.GetLocalAABB().GetMax(), Vector3f(2, 0, 0));
 }
 
+// A renderer that follows its bones off screen joins the pending list again from its own refresh: one update
+// refreshes it once and leaves it queued for the next frame, rather than walking it for ever (a level load
+// hung on the first such renderer).
+TEST_F(SkinnedMeshRendererTest, ARendererFollowingItsBonesIsRefreshedOncePerUpdate)
+{
+    Mesh* mesh = MakeArm();
+    Rig rig = MakeRig(mesh);
+    rig.renderer->SetUpdateWhenOffscreen(true);
+    rig.renderer->SetInGlobalRendererList(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        Renderer::UpdatePendingRenderers();
+        EXPECT_TRUE(rig.renderer->IsInGlobalRendererList()) << "frame " << frame;
+    }
+    rig.renderer->SetUpdateWhenOffscreen(false);
+    Renderer::UpdatePendingRenderers();
+    Renderer::UpdatePendingRenderers();
+    EXPECT_FALSE(rig.renderer->IsInGlobalRendererList());
+}
+
 // ---- Stored vertex layouts of skinned meshes ----
 
 // Where and how a mesh may store position, normal and tangent (dimension 0: no tangents).

@@ -262,11 +262,22 @@ void Renderer::SetInGlobalRendererList(bool member)
 
 void Renderer::UpdatePendingRenderers()
 {
-    // Front to back, each unlinked before its refresh: a refresh that unlinks another member (a handler
-    // disabling it) never leaves the walk on a node that has gone.
+    // The members of this call are moved to a list of their own first and walked front to back, each unlinked
+    // before its refresh. A refresh that links a renderer again (a skinned renderer following its bones joins
+    // every frame) queues it for the next call instead of this one, and a refresh that unlinks another member
+    // (a handler disabling it) never leaves the walk on a node that has gone.
     RendererListNode& head = PendingRenderers();
-    while (!head.IsListEmpty()) {
-        RendererListNode* node = head.next;
+    if (head.IsListEmpty())
+        return;
+    RendererListNode batch;
+    batch.InitAsListHead();
+    batch.next = head.next;
+    batch.prev = head.prev;
+    head.next->prev = &batch;
+    head.prev->next = &batch;
+    head.InitAsListHead();
+    while (!batch.IsListEmpty()) {
+        RendererListNode* node = batch.next;
         node->RemoveFromList();
         node->owner->RefreshSceneRegistration();
     }
