@@ -410,12 +410,20 @@ void ProcessPendingShaderChecks()
             continue;
         Tessary::ParsedShader& parsed = *shader->GetParsedForm();
         bool hasShadowPass = false;
+        bool shrunk = false;
         for (size_t i = parsed.subShaders.size(); i-- > 0;) {
-            if (!parsed.subShaders[i]->RemoveUnsupportedPasses(parsed.defaultProperties, hasShadowPass))
+            const size_t passes = parsed.subShaders[i]->passes.size();
+            if (!parsed.subShaders[i]->RemoveUnsupportedPasses(parsed.defaultProperties, hasShadowPass)) {
                 parsed.subShaders.erase(parsed.subShaders.begin() + ptrdiff_t(i));
+                shrunk = true;
+            } else {
+                shrunk = shrunk || parsed.subShaders[i]->passes.size() != passes;
+            }
         }
         if (parsed.subShaders.empty())
             s_ResetQueue.push_back(id);
+        else if (shrunk)
+            shader->FindShadowCasterPass();  // the subshader choice and the shadow caster named what was dropped
     }
     s_SubShaderCheckQueue.clear();
     for (SInt32 id : s_ResetQueue) {
