@@ -382,18 +382,22 @@ bool ShaderState::ChoosePrograms(Shader* shader, SubProgram* variants[kShaderTyp
         return true;
 
     // Settled between frames: a program that failed to build during this choice may leave the subshader without
-    // a pass that runs; otherwise the shader goes back to the error shader.
+    // a pass that runs; otherwise the shader goes back to the error shader. The error shader's own pass has
+    // nothing to go back to: queueing it would only empty the material caches at every frame.
     const TessaryShaderHooks& hooks = GetTessaryShaderHooks();
-    if (restarted)
-        hooks.queueShaderForSubShaderCheck(shader);
-    else
-        hooks.queueShaderForErrorFallback(shader);
+    Pass* errorPass = hooks.errorShaderPass();
+    const bool isErrorPass = errorPass != nullptr && &errorPass->state == this;
+    if (shader != nullptr && !isErrorPass) {
+        if (restarted)
+            hooks.queueShaderForSubShaderCheck(shader);
+        else
+            hooks.queueShaderForErrorFallback(shader);
+    }
 
     // Drawn with the error shader's programs instead, those that run.
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
         variants[slot] = nullptr;
-    Pass* errorPass = hooks.errorShaderPass();
-    if (errorPass != nullptr && &errorPass->state != this) {
+    if (errorPass != nullptr && !isErrorPass) {
         for (int slot = 0; slot < kShaderTypeCount; ++slot) {
             Program* program = errorPass->state.programs[slot];
             if (program == nullptr || program->VariantCount() == 0)

@@ -317,6 +317,14 @@ TEST_F(ShaderStateTest, AProgramThatFailsAtItsFirstDrawFallsBackAndQueuesItsShad
     EXPECT_EQ(broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), owner), nullptr);
     EXPECT_TRUE(m_Device.calls.empty()) << m_Device.calls.front();
     EXPECT_EQ(s_Queued.size(), 4u);
+
+    // Nothing is queued for a pass drawn without a shader, nor for the error pass itself, which has nothing to
+    // go back to.
+    EXPECT_EQ(broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), nullptr), nullptr);
+    s_ErrorPass = &broken;
+    EXPECT_EQ(broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), owner), nullptr);
+    EXPECT_EQ(s_Queued.size(), 4u);
+    s_ErrorPass = nullptr;
 }
 
 }  // namespace

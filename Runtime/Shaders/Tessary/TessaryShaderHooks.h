@@ -29,7 +29,7 @@ struct TessaryShaderHooks {
     Tessary::Pass* (*errorShaderPass)() = []() -> Tessary::Pass* { return nullptr; };
     // A shader whose pass could not choose its programs, settled at the next per-frame shader check: its
     // subshaders are checked again after a program failed to build during the choice, otherwise it goes back to
-    // the error shader. The shader may be null (a pass drawn without one).
+    // the error shader. Never null.
     void (*queueShaderForSubShaderCheck)(Shader* shader) = [](Shader*) {};
     void (*queueShaderForErrorFallback)(Shader* shader) = [](Shader*) {};
     // Whether a camera is rendering, which a grab pass copies the screen of.
