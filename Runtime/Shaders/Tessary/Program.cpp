@@ -41,8 +41,8 @@ const PlatformName kPlatformNames[] = {{0, "opengl"}, {1, "d3d9"},  {2, "d3d11"}
 constexpr int32_t kRendererWithoutChannels = 15;
 constexpr int kShadowsNativeKeyword = 11;
 
-// Devices that report no uniform block limit (OpenGL ES 2.0, no device) still keep constant buffers in memory:
-// they get the size every OpenGL ES 3.0 device of this system reports.
+// Devices that report no uniform block limit (OpenGL ES 2.0, which keeps constant buffers in memory only, or no
+// device) are held to 64 KiB, the usual limit of the OpenGL ES 3.0 devices.
 constexpr int32_t kDefaultMaxConstantBufferSize = 65536;
 
 int32_t MaxConstantBufferSize()
