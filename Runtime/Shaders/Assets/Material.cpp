@@ -600,7 +600,7 @@ const ShaderChannelAssignment* Material::ApplyPass(Shader& shader, Tessary::Pass
     ShaderKeywordSet keywords;
     keywords.words[0] = globals.globalKeywords[0];
     keywords.words[1] = globals.globalKeywords[1];
-    return pass->Apply(int32_t(m_StateKey), keywords, sheet, &globals);
+    return pass->Apply(int32_t(m_StateKey), keywords, sheet, &globals, &shader);
 }
 
 const ShaderChannelAssignment* Material::SetPass(int passIndex, Tessary::GlobalProperties& globals, int subShaderIndex)

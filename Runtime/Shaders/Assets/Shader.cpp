@@ -288,7 +288,7 @@ const ShaderChannelAssignment* Shader::ApplyPass(int subShaderIndex, int passInd
         keywords.words[0] = globals->globalKeywords[0];
         keywords.words[1] = globals->globalKeywords[1];
     }
-    return subShader.passes[size_t(passIndex)]->Apply(stateKey, keywords, sheet, globals);
+    return subShader.passes[size_t(passIndex)]->Apply(stateKey, keywords, sheet, globals, this);
 }
 
 Shader* Shader::FindDependencyShader(const char* name)
@@ -386,15 +386,19 @@ Shader* FindShaderForReference(const char* name, std::vector<PPtr<Shader>>& depe
     return found;
 }
 
-void QueueShaderForErrorFallback(Shader* shader)
+namespace {
+// A pass that cannot run queues its shader at every draw until the next check: each shader is kept once.
+void Enqueue(std::vector<SInt32>& queue, Shader* shader)
 {
-    s_ResetQueue.push_back(shader != nullptr ? shader->GetInstanceID() : 0);
+    const SInt32 id = shader != nullptr ? shader->GetInstanceID() : 0;
+    if (std::find(queue.begin(), queue.end(), id) == queue.end())
+        queue.push_back(id);
 }
+}  // namespace
 
-void QueueShaderForSubShaderCheck(Shader* shader)
-{
-    s_SubShaderCheckQueue.push_back(shader != nullptr ? shader->GetInstanceID() : 0);
-}
+void QueueShaderForErrorFallback(Shader* shader) { Enqueue(s_ResetQueue, shader); }
+
+void QueueShaderForSubShaderCheck(Shader* shader) { Enqueue(s_SubShaderCheckQueue, shader); }
 
 void ProcessPendingShaderChecks()
 {
@@ -406,12 +410,20 @@ void ProcessPendingShaderChecks()
             continue;
         Tessary::ParsedShader& parsed = *shader->GetParsedForm();
         bool hasShadowPass = false;
+        bool shrunk = false;
         for (size_t i = parsed.subShaders.size(); i-- > 0;) {
-            if (!parsed.subShaders[i]->RemoveUnsupportedPasses(parsed.defaultProperties, hasShadowPass))
+            const size_t passes = parsed.subShaders[i]->passes.size();
+            if (!parsed.subShaders[i]->RemoveUnsupportedPasses(parsed.defaultProperties, hasShadowPass)) {
                 parsed.subShaders.erase(parsed.subShaders.begin() + ptrdiff_t(i));
+                shrunk = true;
+            } else {
+                shrunk = shrunk || parsed.subShaders[i]->passes.size() != passes;
+            }
         }
         if (parsed.subShaders.empty())
             s_ResetQueue.push_back(id);
+        else if (shrunk)
+            shader->FindShadowCasterPass();  // the subshader choice and the shadow caster named what was dropped
     }
     s_SubShaderCheckQueue.clear();
     for (SInt32 id : s_ResetQueue) {

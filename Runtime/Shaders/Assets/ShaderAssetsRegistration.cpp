@@ -63,7 +63,9 @@ void InstallShaderAssetHooks()
 {
     SetTessaryShaderHooks({.findShaderForReference = &FindShaderForTessary,
                            .currentShaderName = &GetShaderNameForMessages,
-                           .errorShaderPass = &ErrorShaderPass});
+                           .errorShaderPass = &ErrorShaderPass,
+                           .queueShaderForSubShaderCheck = &QueueShaderForSubShaderCheck,
+                           .queueShaderForErrorFallback = &QueueShaderForErrorFallback});
     SetGfxShaderHooks({.releaseAllShaderGPUData = &ReloadAllShaders});
     SetPlayerShaderHooks({.releaseShaderState = &DestroyShaderPlaceholder,
                           .loadErrorShader = [] { GetErrorShader(); },

@@ -197,6 +197,30 @@ TEST_F(ShaderTest, PendingChecksShrinkOrResetTheQueuedShaders)
     EXPECT_EQ(g_CacheReleases, 1);
 }
 
+// The shader-wide shadow caster and the render paths' subshaders used to keep naming what the check dropped.
+TEST_F(ShaderTest, APendingCheckThatShrinksAShaderChoosesItsSubShadersAgain)
+{
+    LoadErrorShader();
+    Shader* shader = MakeShader(R"(Shader "Shrinks" {
+        SubShader { Pass { Tags { "LightMode" = "ShadowCaster" } } Pass { BlendOp Sub } }
+        SubShader { Pass { Tags { "LightMode" = "Vertex" } } } })");
+    Tessary::ParsedShader& parsed = *shader->GetParsedForm();
+    ASSERT_EQ(parsed.subShaders.size(), 2u);
+    ASSERT_EQ(parsed.renderPathSubShaders[2], 0);  // forward: the plain pass of subshader 0
+    int passIndex = -1;
+    ASSERT_NE(shader->GetShadowCasterPass(1, passIndex), nullptr);  // the shader-wide one, from subshader 0
+
+    GetGraphicsCaps().hasBlendSubtract = false;
+    QueueShaderForSubShaderCheck(shader);
+    ProcessPendingShaderChecks();
+    ASSERT_TRUE(shader->IsSupported());
+    ASSERT_EQ(parsed.subShaders.size(), 1u);
+    EXPECT_EQ(shader->GetShadowCasterPass(0, passIndex), nullptr);
+    EXPECT_EQ(parsed.renderPathSubShaders[0], 0);
+    EXPECT_EQ(parsed.renderPathSubShaders[2], -1);  // the vertex-lit subshader left serves no forward path
+    EXPECT_EQ(shader->ChosenSubShaderIndex(), 0);
+}
+
 TEST_F(ShaderTest, ReloadParsesEveryShaderAgainButTheErrorShader)
 {
     Shader* error = LoadErrorShader();

@@ -93,7 +93,7 @@ void ShaderVariantCollection::WarmUp(ShaderVariantCollection& collection)
                 globals->globalKeywords[0] = variant.keywords.words[0];
                 globals->globalKeywords[1] = variant.keywords.words[1];
                 const ShaderChannelAssignment* channels =
-                    pass->Apply(0, variant.keywords, parsed->defaultProperties, globals);
+                    pass->Apply(0, variant.keywords, parsed->defaultProperties, globals, shader);
                 if (channels != nullptr)
                     device.GetDynamicVBO().DrawChunk(*channels,
                                                      WarmUpLayout().GetVertexDeclaration(device, channels->sourceMap));

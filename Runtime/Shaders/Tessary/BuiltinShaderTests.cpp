@@ -140,7 +140,8 @@ protected:
         Pass& pass = *shader.subShaders[0]->passes[passIndex];
         const int32_t key = shader.ComputeStateKey(&m_Sheet, GetGlobalProperties());
         shader.UpdatePassStates(key, &m_Sheet, GetGlobalProperties());
-        const ShaderChannelAssignment* channels = pass.Apply(key, ShaderKeywordSet(), &m_Sheet, GetGlobalProperties());
+        const ShaderChannelAssignment* channels =
+            pass.Apply(key, ShaderKeywordSet(), &m_Sheet, GetGlobalProperties(), nullptr);
         ASSERT_NE(channels, nullptr);
         const float corners[4][3] = {{-1, -1, z}, {1, -1, z}, {-1, 1, z}, {1, 1, z}};
         DrawTestQuad(*channels, corners);

@@ -34,7 +34,7 @@ TEST_F(FuzzInputTest, EveryKeptInputBuildsOrIsRefused)
         shader->UpdatePassStates(key, sheet, GetGlobalProperties());
         for (const auto& subShader : shader->subShaders) {
             for (Pass* pass : subShader->passes) {
-                pass->Apply(key, ShaderKeywordSet(), sheet, GetGlobalProperties());
+                pass->Apply(key, ShaderKeywordSet(), sheet, GetGlobalProperties(), nullptr);
                 pass->ComputeValuesHash(ShaderKeywordSet(), sheet, GetGlobalProperties());
             }
         }

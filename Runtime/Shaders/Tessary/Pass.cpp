@@ -186,7 +186,7 @@ uint32_t Pass::ComputeValuesHash(const ShaderKeywordSet& keywords, const Propert
 }
 
 const ShaderChannelAssignment* Pass::Apply(int32_t stateKey, const ShaderKeywordSet& keywords,
-                                           const PropertySheet* sheet, const GlobalProperties* global)
+                                           const PropertySheet* sheet, const GlobalProperties* global, Shader* shader)
 {
     (void)keywords;  // the programs follow the keywords merged into the global record
     if (kind == kGrab) {
@@ -195,11 +195,13 @@ const ShaderChannelAssignment* Pass::Apply(int32_t stateKey, const ShaderKeyword
     }
     if (kind != kNormal)
         return nullptr;
-    const ShaderChannelAssignment* programChannels = state.Apply(stateKey, sheet, global);
+    const ShaderState::Applied applied = state.Apply(stateKey, sheet, global, shader);
+    if (!applied.draws)
+        return nullptr;
     GfxDevice& device = GetGfxDevice();
     if (!device.IsShaderActive(kShaderFragment))
         device.SetTextureCombiners(combiners, sheet);
-    return programChannels != nullptr ? programChannels : &channels;
+    return applied.programChannels != nullptr ? applied.programChannels : &channels;
 }
 
 void Pass::Grab()

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class Shader;
+
 namespace Tessary {
 
 class PropertySheet;
@@ -63,10 +65,11 @@ public:
     // The key under which a material keeps the pass's current values.
     uint32_t ComputeValuesHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet,
                                const GlobalProperties* global);
-    // Sets the pass up for a draw with the device states of stateKey (ParsedShader::ComputeStateKey); the
-    // channels the draw must use, or null when the pass draws nothing (grab passes).
+    // Sets the pass up for a draw of the shader (null: none) with the device states of stateKey
+    // (ParsedShader::ComputeStateKey); the channels the draw must use, or null when the pass draws nothing (grab
+    // passes, and programs that cannot run with no error pass to stand in).
     const ShaderChannelAssignment* Apply(int32_t stateKey, const ShaderKeywordSet& keywords, const PropertySheet* sheet,
-                                         const GlobalProperties* global);
+                                         const GlobalProperties* global, Shader* shader);
 
     bool HasTag(const char* key) const;
     // The value's text, or null.

@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Tessary/Program.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
@@ -7,6 +8,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Tessary/ParserShader.h"
+#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 
 #include <cstring>
 
@@ -38,6 +40,37 @@ const PlatformName kPlatformNames[] = {{0, "opengl"}, {1, "d3d9"},  {2, "d3d11"}
 
 constexpr int32_t kRendererWithoutChannels = 15;
 constexpr int kShadowsNativeKeyword = 11;
+
+// Devices that report no uniform block limit (OpenGL ES 2.0, which keeps constant buffers in memory only, or no
+// device) are held to 64 KiB, the usual limit of the OpenGL ES 3.0 devices.
+constexpr int32_t kDefaultMaxConstantBufferSize = 65536;
+
+int32_t MaxConstantBufferSize()
+{
+    const int32_t reported = GetGraphicsCaps().gles.maxUniformBlockSize;
+    return reported > 0 ? reported : kDefaultMaxConstantBufferSize;
+}
+
+const char* ShaderNameForMessages()
+{
+    const char* name = GetTessaryShaderHooks().currentShaderName();
+    return name != nullptr ? name : CurrentShaderName().c_str();
+}
+
+// The declared size rounded up to a multiple of 16, or -1 (logged) when the source asks for a negative size or
+// more than the device's limit: such a buffer is never allocated.
+int32_t CheckedConstantBufferSize(const std::string& name, int32_t declared)
+{
+    const int64_t rounded = (int64_t(declared) + 15) & ~int64_t(15);
+    const int32_t limit = MaxConstantBufferSize();
+    if (declared >= 0 && rounded <= limit)
+        return int32_t(rounded);
+    VEXIL_ERROR(FormatString("Shader '%s': constant buffer '%s' declares %d bytes, outside 0 to %d (the device's "
+                             "limit); the buffer is left empty",
+                             ShaderNameForMessages(), name.c_str(), declared, limit)
+                    .c_str());
+    return -1;
+}
 
 }  // namespace
 
@@ -96,9 +129,7 @@ SubProgram* CreateVariant(const ParserSubProgram& parsed, ReferencedPropertyName
     addValues(-1);
     for (size_t i = 0; i < parsed.constantBuffers.size(); ++i) {
         const std::string& bufferName = parsed.constantBuffers[i].first;
-        const int64_t declared = parsed.constantBuffers[i].second;
-        const int32_t size =
-            int32_t(std::min<int64_t>((std::max<int64_t>(declared, 0) + 15) & ~int64_t(15), 0x7FFFFFF0));
+        const int32_t size = CheckedConstantBufferSize(bufferName, parsed.constantBuffers[i].second);
         int32_t bindIndex = -1;
         for (const auto& binding : parsed.constantBufferBindings) {
             if (binding.first == bufferName) {
@@ -106,8 +137,9 @@ SubProgram* CreateVariant(const ParserSubProgram& parsed, ReferencedPropertyName
                 break;
             }
         }
-        const SInt32 index = set.AddConstantBuffer(bufferName.c_str(), size, bindIndex);
-        if (IsGfxDevice())
+        // A refused buffer keeps its place (its parameters name it by index) with no bytes.
+        const SInt32 index = set.AddConstantBuffer(bufferName.c_str(), std::max(size, 0), bindIndex);
+        if (size >= 0 && IsGfxDevice())
             GetGfxDevice().CreateConstantBuffer(FastPropertyName::FromString(bufferName.c_str()).index, size);
         addValues(index);
     }
@@ -226,6 +258,17 @@ bool Program::IsFailed(const ShaderKeywordSet& keywords) const
 {
     for (const ShaderKeywordSet& failed : m_FailedKeywords) {
         if (failed == keywords)
+            return true;
+    }
+    return false;
+}
+
+bool Program::CanRun() const
+{
+    if (!IsUsable())
+        return false;
+    for (const ShaderKeywordSet& keywords : m_VariantKeywords) {
+        if (!IsFailed(keywords))
             return true;
     }
     return false;

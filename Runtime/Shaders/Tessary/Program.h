@@ -118,6 +118,9 @@ public:
     void AddVariant(SubProgram* variant);
     void UpdateShadowKeywordFlag();
     bool IsUsable() const { return m_Populated && !m_Variants.empty(); }
+    // Usable, and some variant is not on the failed list: once every variant's GPU program failed, the program
+    // can no longer run, though it keeps its variants.
+    bool CanRun() const;
     // The variant with the best score for the wanted keywords: one point per wanted keyword it has, sixteen off
     // per keyword it has that is not wanted; ties keep the earlier, failed keyword sets never win.
     SubProgram* FindBestVariant(const ShaderKeywordSet& wanted) const;

@@ -446,6 +446,13 @@ size_t LineBreakLength(const char* p, const char* end)
     return 1;
 }
 
+// A #LINE directive may set the line to the largest int: counting past it stays there rather than wrap.
+void CountLine(Scanner& s)
+{
+    if (s.line < INT_MAX)
+        ++s.line;
+}
+
 void SkipBlanks(Scanner& s)
 {
     while (s.position < s.length && (s.input[s.position] == ' ' || s.input[s.position] == '\t'))
@@ -507,7 +514,7 @@ bool SkipBlockComment(Scanner& s)
             if (--depth == 0)
                 return true;
         } else if (const size_t breakLength = LineBreakLength(p, end)) {
-            ++s.line;
+            CountLine(s);
             s.position += breakLength;
         } else {
             ++s.position;
@@ -551,7 +558,7 @@ int Scan(Scanner& s)
             continue;
         }
         if (const size_t breakLength = LineBreakLength(p, end)) {
-            ++s.line;
+            CountLine(s);
             s.position += breakLength;
             continue;
         }
@@ -571,8 +578,10 @@ int Scan(Scanner& s)
             while (q < end && *q != '"')
                 ++q;
             if (q < end) {
-                for (const char* r = p + 1; r < q; ++r)
-                    s.line += (*r == '\n');
+                for (const char* r = p + 1; r < q; ++r) {
+                    if (*r == '\n')
+                        CountLine(s);
+                }
                 s.value.text.assign(p + 1, q);
                 s.position = size_t(q + 1 - base);
                 return kTokString;

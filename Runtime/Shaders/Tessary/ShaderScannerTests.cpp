@@ -193,6 +193,21 @@ TEST(ShaderScanner, CommentsLineBreaksAndLineDirectives)
     EXPECT_EQ(errors.Errors().begin()->line, 2);
 }
 
+// Counting past a #LINE at the top of the int range used to overflow the signed line number.
+TEST(ShaderScanner, LinesCountedPastTheLargestIntStayThere)
+{
+    std::vector<int> lines;
+    EXPECT_EQ(ScanAll("#LINE 2147483646\na\nb\n\"s\nt\" /*\n*/ c\r\n\rd", nullptr, &lines),
+              (Tokens{"id:a", "id:b", "str:s\nt", "id:c", "id:d"}));
+    EXPECT_EQ(lines, (std::vector<int>{2147483646, 2147483647, 2147483647, 2147483647, 2147483647}));
+
+    // A message after the saturated count carries the largest line, never a wrapped negative one.
+    ShaderErrors errors;
+    EXPECT_EQ(ScanAll("#LINE 99999999999999999999\na\n\n/* open", &errors), (Tokens{"id:a"}));
+    ASSERT_EQ(errors.Size(), 1u);
+    EXPECT_EQ(errors.Errors().begin()->line, 2147483647);
+}
+
 TEST(ShaderScanner, WarningAndErrorDirectives)
 {
     ShaderErrors errors;

@@ -325,13 +325,17 @@ void ShaderState::SetProgram(int32_t slot, Program* program)
 void ShaderState::CheckProgramsUsable()
 {
     for (Program* program : programs) {
-        if (program != nullptr && !program->IsUsable())
+        if (program != nullptr && !program->CanRun())
             unusable = true;
     }
 }
 
-bool ShaderState::ChoosePrograms(SubProgram* variants[kShaderTypeCount], const GlobalProperties* global)
+bool ShaderState::ChoosePrograms(Shader* shader, SubProgram* variants[kShaderTypeCount], const GlobalProperties* global)
 {
+    // Every slot is answered on every way out: a choice that stops at a failing slot leaves the later slots null,
+    // never what the caller's array held before.
+    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+        variants[slot] = nullptr;
     ShaderKeywordSet wanted;
     if (global != nullptr) {
         wanted.words[0] = global->globalKeywords[0];
@@ -341,7 +345,6 @@ bool ShaderState::ChoosePrograms(SubProgram* variants[kShaderTypeCount], const G
     bool restarted = false;
     int restarts = 0;
     for (int slot = 0; slot < kShaderTypeCount; ++slot) {
-        variants[slot] = nullptr;
         if (programs[slot] == nullptr)
             continue;
         ShaderKeywordSet used;
@@ -360,12 +363,12 @@ bool ShaderState::ChoosePrograms(SubProgram* variants[kShaderTypeCount], const G
                 }
             }
             restarted = true;
+            for (int i = 0; i < kShaderTypeCount; ++i)
+                variants[i] = nullptr;
             if (++restarts > kMaxChoiceRestarts) {
                 failed = true;
                 break;
             }
-            for (int i = 0; i < kShaderTypeCount; ++i)
-                variants[i] = nullptr;
             slot = -1;
         }
     }
@@ -378,27 +381,50 @@ bool ShaderState::ChoosePrograms(SubProgram* variants[kShaderTypeCount], const G
     if (!failed && !unusable && !glslWithoutVertex)
         return true;
 
-    // Drawn with the error shader's programs instead.
+    // Settled between frames: a program that failed to build during this choice may leave the subshader without
+    // a pass that runs; otherwise the shader goes back to the error shader. The error shader's own pass has
+    // nothing to go back to: queueing it would only empty the material caches at every frame.
+    const TessaryShaderHooks& hooks = GetTessaryShaderHooks();
+    Pass* errorPass = hooks.errorShaderPass();
+    const bool isErrorPass = errorPass != nullptr && &errorPass->state == this;
+    if (shader != nullptr && !isErrorPass) {
+        if (restarted)
+            hooks.queueShaderForSubShaderCheck(shader);
+        else
+            hooks.queueShaderForErrorFallback(shader);
+    }
+
+    // Drawn with the error shader's programs instead, those that run.
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
         variants[slot] = nullptr;
-    Pass* errorPass = GetTessaryShaderHooks().errorShaderPass();
-    if (errorPass != nullptr && &errorPass->state != this) {
+    if (errorPass != nullptr && !isErrorPass) {
         for (int slot = 0; slot < kShaderTypeCount; ++slot) {
             Program* program = errorPass->state.programs[slot];
             if (program == nullptr || program->VariantCount() == 0)
                 continue;
-            variants[slot] = program->Variant(0);
-            variants[slot]->EnsureGpuProgram();
+            SubProgram* variant = program->Variant(0);
+            variant->EnsureGpuProgram();
+            const GpuProgram* gpuProgram = variant->GetGpuProgram();
+            if (gpuProgram != nullptr && gpuProgram->IsSupported())
+                variants[slot] = variant;
         }
     }
     return false;
 }
 
-const ShaderChannelAssignment* ShaderState::Apply(int32_t key, const PropertySheet* sheet,
-                                                  const GlobalProperties* global)
+ShaderState::Applied ShaderState::Apply(int32_t key, const PropertySheet* sheet, const GlobalProperties* global,
+                                        Shader* shader)
 {
     SubProgram* variants[kShaderTypeCount];
-    ChoosePrograms(variants, global);
+    if (!ChoosePrograms(shader, variants, global)) {
+        bool any = false;
+        for (const SubProgram* variant : variants)
+            any = any || variant != nullptr;
+        // Neither the pass's programs nor the error pass's: drawing the pass as fixed function would show
+        // something its programs never drew.
+        if (!any)
+            return Applied{nullptr, false};
+    }
     const PropertySheet* globalSheet = GlobalSheet(global);
     GfxDevice& device = GetGfxDevice();
 
@@ -485,7 +511,7 @@ const ShaderChannelAssignment* ShaderState::Apply(int32_t key, const PropertyShe
         else
             device.SetStencilRefBits(reference);
     }
-    return variants[kShaderVertex] != nullptr ? &variants[kShaderVertex]->GetChannels() : nullptr;
+    return Applied{variants[kShaderVertex] != nullptr ? &variants[kShaderVertex]->GetChannels() : nullptr, true};
 }
 
 bool ShaderState::IsSupportedByDevice() const

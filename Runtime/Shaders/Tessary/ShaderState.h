@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class Shader;
 struct ReferencedPropertyNames;
 
 namespace Tessary {
@@ -58,11 +59,17 @@ public:
     void CollectPropertyDependencies(const PropertySheet* defaults, std::vector<int32_t>& shaderWide);
     // A program without a usable variant makes the block unusable; null does nothing. Takes a reference.
     void SetProgram(int32_t slot, Program* program);
-    // The variants for the global keywords, one per slot (null where none); false when the programs cannot run,
-    // the error pass's variants then being the answer.
-    bool ChoosePrograms(SubProgram* variants[kShaderTypeCount], const GlobalProperties* global);
-    // Binds the programs and sets every state; the chosen vertex variant's channels, or null for fixed function.
-    const ShaderChannelAssignment* Apply(int32_t key, const PropertySheet* sheet, const GlobalProperties* global);
+    // The variants for the global keywords, one per slot (null where none), every slot set on every way out.
+    // False when the programs cannot run: the answer is then the error pass's variants (all null when there is
+    // none that runs), and the shader is queued for the next per-frame check.
+    bool ChoosePrograms(Shader* shader, SubProgram* variants[kShaderTypeCount], const GlobalProperties* global);
+
+    struct Applied {
+        const ShaderChannelAssignment* programChannels = nullptr;  // the vertex variant's; null for fixed function
+        bool draws = true;  // false: the programs cannot run and no error pass stands in, nothing was set
+    };
+    // Binds the programs and sets every state for a draw of the shader's pass.
+    Applied Apply(int32_t key, const PropertySheet* sheet, const GlobalProperties* global, Shader* shader);
     // Whether the device can do what the blend values ask (and the programs can run).
     bool IsSupportedByDevice() const;
 

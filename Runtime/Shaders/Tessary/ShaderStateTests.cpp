@@ -136,12 +136,12 @@ TEST_F(ShaderStateTest, PropertyValuesAreClampedAndStatesMadeOncePerKey)
     // The same values again make no new states; applying uses the keyed ones.
     m_Shader->UpdatePassStates(m_Shader->ComputeStateKey(sheet, GetGlobalProperties()), sheet, GetGlobalProperties());
     EXPECT_EQ(pass.state.deviceStates.size(), 2u);
-    pass.Apply(key, ShaderKeywordSet(), sheet, GetGlobalProperties());
+    pass.Apply(key, ShaderKeywordSet(), sheet, GetGlobalProperties(), nullptr);
     EXPECT_EQ(m_Device.lastBlend, keyed.blend);
     EXPECT_EQ(m_Device.lastDepth, keyed.depth);
     EXPECT_EQ(m_Device.Count("SetBlendState"), blendsBefore + 1);
     // An unknown key applies the first states.
-    pass.Apply(key + 1, ShaderKeywordSet(), sheet, GetGlobalProperties());
+    pass.Apply(key + 1, ShaderKeywordSet(), sheet, GetGlobalProperties(), nullptr);
     EXPECT_EQ(m_Device.lastDepth, pass.state.deviceStates[0].depth);
     sheet->Release(kMemShader);
 }
@@ -152,12 +152,12 @@ TEST_F(ShaderStateTest, UndeclaredPropertiesKeyTheStatesAtEveryApply)
     EXPECT_TRUE(pass.state.needsPerApplyKey);
     PropertySheet sheet;
     sheet.SetFloat(FastPropertyName::FromString("_Undeclared"), 0.0f);
-    pass.Apply(0, ShaderKeywordSet(), &sheet, GetGlobalProperties());
+    pass.Apply(0, ShaderKeywordSet(), &sheet, GetGlobalProperties(), nullptr);
     sheet.SetFloat(FastPropertyName::FromString("_Undeclared"), 1.0f);
-    pass.Apply(0, ShaderKeywordSet(), &sheet, GetGlobalProperties());
+    pass.Apply(0, ShaderKeywordSet(), &sheet, GetGlobalProperties(), nullptr);
     ASSERT_EQ(pass.state.deviceStates.size(), 3u);
     EXPECT_EQ(m_Device.lastDepth->sourceState.depthWrite, 1);
-    pass.Apply(0, ShaderKeywordSet(), &sheet, GetGlobalProperties());
+    pass.Apply(0, ShaderKeywordSet(), &sheet, GetGlobalProperties(), nullptr);
     EXPECT_EQ(pass.state.deviceStates.size(), 3u);
 }
 
@@ -172,7 +172,7 @@ TEST_F(ShaderStateTest, FixedFunctionValuesAndStencilReferenceReachTheDevice)
     EXPECT_TRUE(pass.state.stateProperties.empty());
 
     PropertySheet* sheet = m_Shader->CreatePropertySheet();
-    const ShaderChannelAssignment* channels = pass.Apply(0, ShaderKeywordSet(), sheet, GetGlobalProperties());
+    const ShaderChannelAssignment* channels = pass.Apply(0, ShaderKeywordSet(), sheet, GetGlobalProperties(), nullptr);
     EXPECT_EQ(channels, &pass.channels);  // fixed function: the pass's own channels
     EXPECT_EQ(m_Device.lastColor[0], 1.0f);
     EXPECT_EQ(m_Device.lastAlphaRef, 0.5f);
@@ -182,7 +182,7 @@ TEST_F(ShaderStateTest, FixedFunctionValuesAndStencilReferenceReachTheDevice)
     // With the pass stencil off, only the reference reaches the device.
     SetPassStencilEnabled(false);
     const size_t stencils = m_Device.Count("SetStencilState");
-    pass.Apply(0, ShaderKeywordSet(), sheet, GetGlobalProperties());
+    pass.Apply(0, ShaderKeywordSet(), sheet, GetGlobalProperties(), nullptr);
     SetPassStencilEnabled(true);
     EXPECT_EQ(m_Device.Count("SetStencilState"), stencils);
     EXPECT_EQ(m_Device.GetStencilRefBits(), 3);
@@ -197,7 +197,8 @@ TEST_F(ShaderStateTest, ProgramsAreChosenForTheGlobalKeywordsAndAFailureFallsBac
 }
 Program "fp" { SubProgram "gles " { "ok-fragment" } })");
     ASSERT_NE(m_Shader, nullptr);
-    const ShaderChannelAssignment* channels = pass.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties());
+    const ShaderChannelAssignment* channels =
+        pass.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), nullptr);
     SubProgram* plain = pass.state.programs[kShaderVertex]->Variant(0);
     EXPECT_EQ(channels, &plain->GetChannels());
     EXPECT_EQ(m_Device.lastPrograms[kShaderVertex], plain->GetGpuProgram());
@@ -207,7 +208,7 @@ Program "fp" { SubProgram "gles " { "ok-fragment" } })");
     ShaderKeywordSet fancy;
     fancy.Enable(GetOrCreateShaderKeyword("FANCY_ON"));
     KeywordStateMerge merge(*GetGlobalProperties(), fancy);
-    pass.Apply(0, fancy, nullptr, GetGlobalProperties());
+    pass.Apply(0, fancy, nullptr, GetGlobalProperties(), nullptr);
     EXPECT_EQ(m_Device.lastPrograms[kShaderVertex], plain->GetGpuProgram());
     EXPECT_EQ(pass.state.programs[kShaderVertex]->FailedKeywords().size(), 1u);
 }
@@ -246,11 +247,83 @@ TEST_F(ShaderStateTest, ProgramsThatCannotRunDrawWithTheErrorPass)
     Pass& broken =
         PassWith(R"(Program "vp" { SubProgram { "broken-0" } SubProgram { Keywords { "X_ON" } "broken-1" } })");
     ASSERT_NE(m_Shader, nullptr);
-    const ShaderChannelAssignment* channels = broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties());
+    const ShaderChannelAssignment* channels =
+        broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), nullptr);
     SubProgram* errorVariant = error.state.programs[kShaderVertex]->Variant(0);
     EXPECT_EQ(m_Device.lastPrograms[kShaderVertex], errorVariant->GetGpuProgram());
     EXPECT_EQ(channels, &errorVariant->GetChannels());
     EXPECT_EQ(broken.state.programs[kShaderVertex]->FailedKeywords().size(), 2u);
+    s_ErrorPass = nullptr;
+}
+
+struct QueuedShader {
+    bool subShaderCheck;
+    Shader* shader;
+    bool operator==(const QueuedShader&) const = default;
+};
+std::vector<QueuedShader> s_Queued;
+
+// A pass whose only variant fails to build at its first draw: the second choice used to read slots it never set,
+// and neither choice queued the shader, so the pass went on reporting itself supported.
+TEST_F(ShaderStateTest, AProgramThatFailsAtItsFirstDrawFallsBackAndQueuesItsShader)
+{
+    Pass& error = PassWith(R"(Program "vp" { SubProgram { "ok-error" } })");
+    s_ErrorPass = &error;
+    s_Queued.clear();
+    SetTessaryShaderHooks({.findShaderForReference = &TessaryTest::FindRegistered,
+                           .errorShaderPass = [] { return s_ErrorPass; },
+                           .queueShaderForSubShaderCheck =
+                               [](Shader* shader) {
+                                   s_Queued.push_back({true, shader});
+                               },
+                           .queueShaderForErrorFallback =
+                               [](Shader* shader) {
+                                   s_Queued.push_back({false, shader});
+                               }});
+    // The first subprogram is for another renderer, so the broken one is built only when first chosen.
+    Pass& broken = PassWith(R"(Program "vp" { SubProgram { "!!GLSL elsewhere" } SubProgram { "broken" } }
+                               Program "fp" { SubProgram { "ok-fragment" } })");
+    ASSERT_NE(m_Shader, nullptr);
+    ASSERT_EQ(broken.state.programs[kShaderVertex]->VariantCount(), 1u);
+    EXPECT_TRUE(broken.IsSupported(m_Shader->defaultProperties));
+    SubProgram* errorVariant = error.state.programs[kShaderVertex]->Variant(0);
+    Shader* owner = reinterpret_cast<Shader*>(&s_Queued);  // the runtime only hands it on
+    const int builtBefore = m_Device.programsCreated;
+
+    for (int draw = 0; draw < 2; ++draw) {
+        SCOPED_TRACE(draw);
+        SubProgram* variants[kShaderTypeCount];
+        for (SubProgram*& variant : variants)
+            variant = reinterpret_cast<SubProgram*>(uintptr_t(0xDEAD0));  // what a caller's array may hold
+        EXPECT_FALSE(broken.state.ChoosePrograms(owner, variants, GetGlobalProperties()));
+        for (int slot = 0; slot < kShaderTypeCount; ++slot)
+            EXPECT_EQ(variants[slot], slot == kShaderVertex ? errorVariant : nullptr) << slot;
+    }
+    EXPECT_EQ(m_Device.programsCreated - builtBefore, 1);  // the failed variant is never built again
+    // A restart: its subshaders are checked; the next draw finds the cached failure: back to the error shader.
+    EXPECT_EQ(s_Queued, (std::vector<QueuedShader>{{true, owner}, {false, owner}}));
+    EXPECT_FALSE(broken.IsSupported(m_Shader->defaultProperties));
+
+    // A draw through the pass takes the error pass's programs.
+    const ShaderChannelAssignment* channels =
+        broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), owner);
+    EXPECT_EQ(channels, &errorVariant->GetChannels());
+    EXPECT_EQ(m_Device.lastPrograms[kShaderVertex], errorVariant->GetGpuProgram());
+    EXPECT_EQ(m_Device.lastPrograms[kShaderFragment], nullptr);
+
+    // Without an error pass to stand in, the pass draws nothing and sends the device nothing.
+    s_ErrorPass = nullptr;
+    m_Device.calls.clear();
+    EXPECT_EQ(broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), owner), nullptr);
+    EXPECT_TRUE(m_Device.calls.empty()) << m_Device.calls.front();
+    EXPECT_EQ(s_Queued.size(), 4u);
+
+    // Nothing is queued for a pass drawn without a shader, nor for the error pass itself, which has nothing to
+    // go back to.
+    EXPECT_EQ(broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), nullptr), nullptr);
+    s_ErrorPass = &broken;
+    EXPECT_EQ(broken.Apply(0, ShaderKeywordSet(), nullptr, GetGlobalProperties(), owner), nullptr);
+    EXPECT_EQ(s_Queued.size(), 4u);
     s_ErrorPass = nullptr;
 }
 

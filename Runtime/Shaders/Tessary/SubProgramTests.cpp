@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 using namespace Tessary;
@@ -135,6 +138,47 @@ TEST_F(SubProgramTest, ParameterLayoutsAndConstantBuffers)
     for (const char* name : {"_Outside", "_InOdd", "_InEven", "_MainTex", "_Data"}) {
         const int32_t id = FastPropertyName::FromString(name).index;
         EXPECT_TRUE(std::binary_search(dependencies.names.begin(), dependencies.names.end(), id)) << name;
+    }
+}
+
+// A size from the source used to reach the device's allocation unchecked up to nearly 2 GiB.
+TEST_F(SubProgramTest, ConstantBuffersBeyondTheDeviceLimitAreRefused)
+{
+    struct Case {
+        int32_t deviceLimit;  // the capabilities' uniform block limit (0: none reported)
+        const char* declared;
+        int32_t created;  // -1: refused
+    };
+    const Case kCases[] = {
+        {16384, "0", 0},           {16384, "16369", 16384}, {16384, "16384", 16384},    {16384, "16385", -1},
+        {16384, "2147483647", -1}, {16384, "-16", -1},      {16384, "99999999999", -1}, {0, "65536", 65536},
+        {0, "65537", -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.declared) + " under the limit " + std::to_string(c.deviceLimit));
+        GetGraphicsCaps().gles.maxUniformBlockSize = c.deviceLimit;
+        m_Device.constantBuffers.clear();
+        TessaryTest::Console().clear();
+        Program* program = VertexProgram(std::string(R"(SubProgram { "ok" ConstBuffer "Big" )") + c.declared +
+                                         R"( Vector 0 [_InBig] })");
+        ASSERT_NE(program, nullptr);
+        const auto& buffers = program->Variant(0)->GetParameters().GetConstantBuffers();
+        ASSERT_EQ(buffers.size(), 1u);
+        EXPECT_EQ(buffers[0].values.size(), 1u);  // its parameters still name it
+        if (c.created >= 0) {
+            ASSERT_EQ(m_Device.constantBuffers.size(), 1u);
+            EXPECT_EQ(m_Device.constantBuffers[0].second, c.created);
+            EXPECT_EQ(buffers[0].size, c.created);
+            EXPECT_EQ(TessaryTest::Console(), "");
+        } else {
+            EXPECT_TRUE(m_Device.constantBuffers.empty());
+            EXPECT_EQ(buffers[0].size, 0);
+            const std::string& console = TessaryTest::Console();
+            const size_t at = console.find("Shader 'P': constant buffer 'Big' declares ");
+            EXPECT_NE(at, std::string::npos) << console;
+            EXPECT_EQ(console.find("constant buffer", at + 1 + std::strlen("Shader 'P': constant")), std::string::npos)
+                << "logged once: " << console;
+        }
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// Installed by the shader asset (lookups by name, the name of the shader being loaded, the error shader) and by
-// the camera code (grabs); until they are, the defaults answer none.
+// Installed by the shader asset (lookups by name, the name of the shader being loaded, the error shader, the
+// per-frame check queues) and by the camera code (grabs); until they are, the defaults answer none.
 // What the shader runtime asks of the code above it. Main thread.
 #include <cstdint>
 #include <vector>
 
+class Shader;
 namespace Tessary {
 class ParsedShader;
 class Pass;
@@ -26,6 +27,11 @@ struct TessaryShaderHooks {
     const char* (*currentShaderName)() = []() -> const char* { return nullptr; };
     // The pass drawn instead of one whose programs cannot run.
     Tessary::Pass* (*errorShaderPass)() = []() -> Tessary::Pass* { return nullptr; };
+    // A shader whose pass could not choose its programs, settled at the next per-frame shader check: its
+    // subshaders are checked again after a program failed to build during the choice, otherwise it goes back to
+    // the error shader. Never null.
+    void (*queueShaderForSubShaderCheck)(Shader* shader) = [](Shader*) {};
+    void (*queueShaderForErrorFallback)(Shader* shader) = [](Shader*) {};
     // Whether a camera is rendering, which a grab pass copies the screen of.
     bool (*hasCurrentCamera)() = [] { return false; };
 };

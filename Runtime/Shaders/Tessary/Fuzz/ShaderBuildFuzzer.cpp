@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         shader->UpdatePassStates(key, sheet, global);
         for (const auto& subShader : shader->subShaders) {
             for (Tessary::Pass* pass : subShader->passes) {
-                pass->Apply(key, ShaderKeywordSet(), sheet, global);
+                pass->Apply(key, ShaderKeywordSet(), sheet, global, nullptr);
                 pass->ComputeValuesHash(ShaderKeywordSet(), sheet, global);
             }
         }
