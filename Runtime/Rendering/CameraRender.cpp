@@ -316,6 +316,8 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
         }
         if (device != nullptr)
             device->SetOddNegativeScale(false);
+        // Programs that failed while this camera drew settle now, before the next camera draws with them.
+        ProcessPendingShaderChecks();
     }
     if (drawsAnyway || GetEnabled()) {
         if (results.replacementShader == 0) {

@@ -178,6 +178,26 @@ TEST_F(ForwardRenderGLESTest, OverlayDrawsOpaqueThenTransparentBySortingLayerAnd
     ExpectPixel(ReadPixel(50, 128), Blend(yellow, order), 1);
 }
 
+// A shader whose programs failed during a camera's render is settled when that camera is done, so the next
+// camera of the frame already draws its fallback.
+TEST_F(ForwardRenderGLESTest, ShadersThatFailedDuringACameraAreSettledWhenItEnds)
+{
+    MakeCamera(0, kClearSolidColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    Camera& overlay = MakeCamera(1, kClearDepthOnly, ColorRGBAf(1, 0, 1, 1));
+    overlay.SetOrthographic(true);
+    s_OverlayCamera = &overlay;
+    Shader* flat = MaterialTest::MakeShader(ColourShader("Test/Flat", false));
+    Shader* failed = MaterialTest::MakeShader(ColourShader("Test/Failed", false));
+    ASSERT_TRUE(failed->IsSupported());
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, 1, 1), MakeColour(flat, ColorRGBAf(1, 1, 0, 1)),
+                                                     MakeRendererSortKey(0, 0), 3.0f));
+    QueueShaderForErrorFallback(failed);
+    GetCameraManager().RenderCameras();
+    EXPECT_FALSE(failed->IsSupported());
+    EXPECT_TRUE(flat->IsSupported());
+    ExpectPixel(ReadPixel(128, 128), Pixel{255, 255, 0, 255}, 0);
+}
+
 // The camera's points in the order they must come, each drawing one flat colour over the band from its own column
 // to the right edge: a column shows its own colour only when its point ran, and after every point left of it.
 TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderAndRestoreTheTarget)
