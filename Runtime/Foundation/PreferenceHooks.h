@@ -4,6 +4,8 @@
 // in-process map answers (nothing is kept across runs).
 #include "Runtime/Foundation/LabeledString.h"
 
+#include <source_location>
+
 struct PreferenceHooks {
     // The text stored under key, or defaultValue when there is none.
     LabeledString (*getString)(const char* key, const char* defaultValue) = &LocalGetString;
@@ -14,8 +16,8 @@ struct PreferenceHooks {
     static void LocalSetString(const char* key, const char* value);
 };
 
-// SetPreferenceHooks({.getString = &Get, .setString = &Set}): an omitted or null entry keeps its default.
+// SetPreferenceHooks({.getString = &Get, .setString = &Set}): an omitted or null entry keeps what is installed.
 // Any thread; a call already under way finishes with the table it started with.
-void SetPreferenceHooks(const PreferenceHooks& hooks);
+void SetPreferenceHooks(const PreferenceHooks& hooks, std::source_location owner = std::source_location::current());
 // Back to the in-process map, which kept what was stored in it before.
 void ResetPreferenceHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 GfxDeviceFrontHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks() { return s_Hooks; }

@@ -4,6 +4,8 @@
 // for the flags that ask for one (this system's creation always asks for the real device directly).
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 class GfxDevice;
 
 struct GfxDeviceFrontHooks {
@@ -14,5 +16,5 @@ struct GfxDeviceFrontHooks {
     };
 };
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks);
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, std::source_location owner = std::source_location::current());
 const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks();

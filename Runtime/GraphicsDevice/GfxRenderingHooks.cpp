@@ -4,7 +4,8 @@
 
 namespace {
 GfxRenderingHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxRenderingHooks& GetGfxRenderingHooks() { return s_Hooks; }

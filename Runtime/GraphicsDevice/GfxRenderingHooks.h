@@ -2,6 +2,7 @@
 // Installed by the rendering module at start-up; until that module is built the defaults run.
 // What the device layer asks of the render loops above it: billboard batches, the level-of-detail manager,
 // renderer bounds. The defaults: none, nothing written. Main thread.
+#include <source_location>
 #include <cstdint>
 
 class Matrix4x4f;
@@ -37,6 +38,6 @@ struct GfxRenderingHooks {
                                   int32_t stencil) = [](uint32_t, const float[4], float, int32_t) {};
 };
 
-// SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep their defaults.
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks);
+// SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep what is installed.
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, std::source_location owner = std::source_location::current());
 const GfxRenderingHooks& GetGfxRenderingHooks();

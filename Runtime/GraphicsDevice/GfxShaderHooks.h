@@ -1,12 +1,13 @@
 #pragma once
 // Installed by the shader module at start-up; until that module is built the defaults run.
 // What the device layer asks of the shader assets above it. The defaults: no shaders. Main thread.
+#include <source_location>
 
 struct GfxShaderHooks {
     // A lost context: every shader drops its compiled programs, to be made again on next use.
     void (*releaseAllShaderGPUData)() = [] {};
 };
 
-// SetGfxShaderHooks({.releaseAllShaderGPUData = &Fn, ...}): omitted and null entries keep their defaults.
-void SetGfxShaderHooks(const GfxShaderHooks& hooks);
+// SetGfxShaderHooks({.releaseAllShaderGPUData = &Fn, ...}): omitted and null entries keep what is installed.
+void SetGfxShaderHooks(const GfxShaderHooks& hooks, std::source_location owner = std::source_location::current());
 const GfxShaderHooks& GetGfxShaderHooks();

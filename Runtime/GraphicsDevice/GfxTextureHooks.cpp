@@ -4,7 +4,8 @@
 
 namespace {
 GfxTextureHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetGfxTextureHooks(const GfxTextureHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxTextureHooks& GetGfxTextureHooks() { return s_Hooks; }

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector2.h"
 
+#include <source_location>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,6 @@ struct GfxTextureHooks {
                                                                            Polygon2DPaths&, int32_t, float) {};
 };
 
-// SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep their defaults.
-void SetGfxTextureHooks(const GfxTextureHooks& hooks);
+// SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep what is installed.
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, std::source_location owner = std::source_location::current());
 const GfxTextureHooks& GetGfxTextureHooks();

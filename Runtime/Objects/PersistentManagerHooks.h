@@ -8,6 +8,8 @@
 // (Runtime/Serialization/SerializationHooks.h), which the persistent manager fills as well.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 class Object;
 
 // Modes of PersistentManagerHooks::detachObject.
@@ -30,6 +32,6 @@ struct PersistentManagerHooks {
 };
 
 const PersistentManagerHooks& GetPersistentManagerHooks();
-// SetPersistentManagerHooks({.detachObject = &Detach, ...}): an omitted or null entry keeps its default.
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks);
+// SetPersistentManagerHooks({.detachObject = &Detach, ...}): an omitted or null entry keeps what is installed.
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetPersistentManagerHooks();

@@ -5,6 +5,8 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 namespace Vexil {
 class GameObject;
 }
@@ -19,6 +21,6 @@ struct Physics2DRaycastHooks {
 };
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks();
-// SetPhysics2DRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps its default.
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks);
+// SetPhysics2DRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetPhysics2DRaycastHooks();

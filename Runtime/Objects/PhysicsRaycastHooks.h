@@ -4,6 +4,8 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 namespace Vexil {
 class GameObject;
 }
@@ -18,6 +20,6 @@ struct PhysicsRaycastHooks {
 };
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks();
-// SetPhysicsRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps its default.
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks);
+// SetPhysicsRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetPhysicsRaycastHooks();

@@ -5,6 +5,7 @@
 // script, order 0, no script-side component rules, nothing to set up on a copy.
 #include "Runtime/Objects/ScriptingTypes.h"
 
+#include <source_location>
 #include <string>
 
 class Object;
@@ -64,6 +65,6 @@ struct ScriptBehaviourHooks {
 };
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks();
-// SetScriptBehaviourHooks({.scriptExecutionOrder = &Order, ...}): an omitted or null entry keeps its default.
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks);
+// SetScriptBehaviourHooks({.scriptExecutionOrder = &Order, ...}): an omitted or null entry keeps what is installed.
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetScriptBehaviourHooks();

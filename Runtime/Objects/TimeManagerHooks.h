@@ -4,6 +4,8 @@
 // Until then every entry answers 0, so the object model runs alone (tests set their own clock through it).
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 struct TimeManagerHooks {
     // Seconds of the fixed-step clock and of the frame clock.
     double (*fixedTime)() = [] { return 0.0; };
@@ -15,6 +17,6 @@ struct TimeManagerHooks {
 };
 
 const TimeManagerHooks& GetTimeManagerHooks();
-// SetTimeManagerHooks({.frameCount = &Frames}): an omitted or null entry keeps its default.
-void SetTimeManagerHooks(const TimeManagerHooks& hooks);
+// SetTimeManagerHooks({.frameCount = &Frames}): an omitted or null entry keeps what is installed.
+void SetTimeManagerHooks(const TimeManagerHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetTimeManagerHooks();

@@ -4,6 +4,7 @@
 // read. The defaults: no platform requests (CreateWWW answers null) and the monotonic clock.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
 #include <map>
 #include <string>
 
@@ -23,6 +24,6 @@ struct WebRequestHooks {
 };
 
 const WebRequestHooks& GetWebRequestHooks();
-// SetWebRequestHooks({.createPlatformWWW = &Create, ...}): an omitted or null entry keeps its default.
-void SetWebRequestHooks(const WebRequestHooks& hooks);
+// SetWebRequestHooks({.createPlatformWWW = &Create, ...}): an omitted or null entry keeps what is installed.
+void SetWebRequestHooks(const WebRequestHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetWebRequestHooks();

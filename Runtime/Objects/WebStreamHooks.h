@@ -8,6 +8,7 @@
 // its data.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
 #include <cstddef>
 #include <string>
 
@@ -46,6 +47,6 @@ struct WebStreamHooks {
 };
 
 const WebStreamHooks& GetWebStreamHooks();
-// SetWebStreamHooks({.parseWebArchiveHeader = &Parse, ...}): an omitted or null entry keeps its default.
-void SetWebStreamHooks(const WebStreamHooks& hooks);
+// SetWebStreamHooks({.parseWebArchiveHeader = &Parse, ...}): an omitted or null entry keeps what is installed.
+void SetWebStreamHooks(const WebStreamHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetWebStreamHooks();

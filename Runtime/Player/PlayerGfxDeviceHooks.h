@@ -4,6 +4,8 @@
 // rendering, nothing to present), so the player runs headless until the OpenGL ES device exists. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 struct PlayerGfxDeviceHooks {
     bool (*isGfxDevice)() = [] { return false; };
     bool (*isValidState)() = [] { return true; };
@@ -33,5 +35,5 @@ struct PlayerGfxDeviceHooks {
 };
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks();
-// SetPlayerGfxDeviceHooks({.beginFrame = &BeginFrame, ...}): omitted and null entries keep their defaults.
-void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks);
+// SetPlayerGfxDeviceHooks({.beginFrame = &BeginFrame, ...}): omitted and null entries keep what is installed.
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, std::source_location owner = std::source_location::current());

@@ -4,6 +4,8 @@
 // nothing written.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 struct PlayerImageWriterHooks {
     // Writes width x height RGBA pixels (bottom row first) to the path as a PNG of RGB pixels; false (logged)
     // when it could not.
@@ -12,5 +14,5 @@ struct PlayerImageWriterHooks {
 };
 
 const PlayerImageWriterHooks& GetPlayerImageWriterHooks();
-// SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG}): an omitted or null entry keeps its default.
-void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks);
+// SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG}): an omitted or null entry keeps what is installed.
+void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, std::source_location owner = std::source_location::current());

@@ -2,6 +2,7 @@
 // Installed by the lighting and realtime GI module at start-up; until that module is built the defaults run.
 // Shared lighting buffers, lightmaps and realtime GI as the player's loads and clean-up reach them. The
 // defaults: no lighting data, no GI. Main thread.
+#include <source_location>
 
 class LoadedObjectQueue;
 
@@ -14,5 +15,5 @@ struct PlayerLightingHooks {
 };
 
 const PlayerLightingHooks& GetPlayerLightingHooks();
-// SetPlayerLightingHooks({.isGIPresent = &IsGIPresent, ...}): omitted and null entries keep their defaults.
-void SetPlayerLightingHooks(const PlayerLightingHooks& hooks);
+// SetPlayerLightingHooks({.isGIPresent = &IsGIPresent, ...}): omitted and null entries keep what is installed.
+void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, std::source_location owner = std::source_location::current());

@@ -2,6 +2,7 @@
 // Installed by the platform layer at start-up (InstallPlatformPlayerHooks).
 // The platform layer's services the player calls at start-up, per frame and at clean-up. The defaults: no
 // platform, nothing to do. Main thread.
+#include <source_location>
 
 struct PlayerPlatformHooks {
     void (*platformInit)() = [] {};
@@ -16,5 +17,5 @@ struct PlayerPlatformHooks {
 };
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks();
-// SetPlayerPlatformHooks({.shutdownInput = &ShutdownInput, ...}): omitted and null entries keep their defaults.
-void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks);
+// SetPlayerPlatformHooks({.shutdownInput = &ShutdownInput, ...}): omitted and null entries keep what is installed.
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, std::source_location owner = std::source_location::current());

@@ -3,6 +3,7 @@
 // defaults run.
 // Cameras, renderers and skinning as the player's frame drives them. The defaults: no cameras, no renderers,
 // nothing to draw. Main thread.
+#include <source_location>
 
 struct PlayerRenderHooks {
     void (*updateRendererVisibility)() = [] {};
@@ -27,5 +28,5 @@ struct PlayerRenderHooks {
 };
 
 const PlayerRenderHooks& GetPlayerRenderHooks();
-// SetPlayerRenderHooks({.renderCameras = &RenderCameras, ...}): omitted and null entries keep their defaults.
-void SetPlayerRenderHooks(const PlayerRenderHooks& hooks);
+// SetPlayerRenderHooks({.renderCameras = &RenderCameras, ...}): omitted and null entries keep what is installed.
+void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, std::source_location owner = std::source_location::current());

@@ -2,6 +2,7 @@
 // Installed by the platform layer's screen manager at start-up (InstallScreenManager).
 // The platform's screen manager as the player drives it. The defaults: no screen manager, a 0 x 0 screen.
 // Main thread.
+#include <source_location>
 
 struct PlayerScreenHooks {
     void (*createScreenManager)() = [] {};
@@ -15,5 +16,5 @@ struct PlayerScreenHooks {
 };
 
 const PlayerScreenHooks& GetPlayerScreenHooks();
-// SetPlayerScreenHooks({.screenWidth = &ScreenWidth, ...}): omitted and null entries keep their defaults.
-void SetPlayerScreenHooks(const PlayerScreenHooks& hooks);
+// SetPlayerScreenHooks({.screenWidth = &ScreenWidth, ...}): omitted and null entries keep what is installed.
+void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, std::source_location owner = std::source_location::current());

@@ -2,6 +2,7 @@
 // Installed by the shader and material module at start-up; until that module is built the defaults run.
 // Shaders and materials as the player's start-up, frame and level loads reach them. The defaults: no shaders,
 // nothing to do. Main thread.
+#include <source_location>
 
 struct PlayerShaderHooks {
     void (*initializeShaderState)() = [] {};  // the built-in light records
@@ -14,5 +15,5 @@ struct PlayerShaderHooks {
 };
 
 const PlayerShaderHooks& GetPlayerShaderHooks();
-// SetPlayerShaderHooks({.loadErrorShader = &LoadErrorShader, ...}): omitted and null entries keep their defaults.
-void SetPlayerShaderHooks(const PlayerShaderHooks& hooks);
+// SetPlayerShaderHooks({.loadErrorShader = &LoadErrorShader, ...}): omitted and null entries keep what is installed.
+void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, std::source_location owner = std::source_location::current());

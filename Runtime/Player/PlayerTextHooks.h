@@ -1,11 +1,12 @@
 #pragma once
 // Installed by the text rendering module at start-up; until that module is built the default runs.
 // Text rendering at engine clean-up. The default: no fonts, nothing to release. Main thread.
+#include <source_location>
 
 struct PlayerTextHooks {
     void (*cleanupTextRendering)() = [] {};  // releases the fonts
 };
 
 const PlayerTextHooks& GetPlayerTextHooks();
-// SetPlayerTextHooks({.cleanupTextRendering = &Cleanup}): an omitted or null entry keeps its default.
-void SetPlayerTextHooks(const PlayerTextHooks& hooks);
+// SetPlayerTextHooks({.cleanupTextRendering = &Cleanup}): an omitted or null entry keeps what is installed.
+void SetPlayerTextHooks(const PlayerTextHooks& hooks, std::source_location owner = std::source_location::current());

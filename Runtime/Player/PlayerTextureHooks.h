@@ -2,6 +2,7 @@
 // Installed by the texture module at start-up; until that module is built the defaults run.
 // Procedural materials, the temporary render textures and the built-in textures. The defaults: none, nothing to
 // do. Main thread.
+#include <source_location>
 
 class Texture;
 
@@ -21,4 +22,4 @@ struct PlayerTextureHooks {
 const PlayerTextureHooks& GetPlayerTextureHooks();
 // SetPlayerTextureHooks({.updateProceduralMaterials = &Update, ...}): omitted and null entries keep their
 // defaults.
-void SetPlayerTextureHooks(const PlayerTextureHooks& hooks);
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, std::source_location owner = std::source_location::current());

@@ -4,7 +4,8 @@
 
 namespace {
 BillboardAssetHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const BillboardAssetHooks& GetBillboardAssetHooks() { return s_Hooks; }

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector4.h"
 
+#include <source_location>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,6 @@ struct BillboardAssetHooks {
     };
 };
 
-// SetBillboardAssetHooks({.resolveAsset = &Fn}): omitted and null entries keep their defaults.
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks);
+// SetBillboardAssetHooks({.resolveAsset = &Fn}): omitted and null entries keep what is installed.
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, std::source_location owner = std::source_location::current());
 const BillboardAssetHooks& GetBillboardAssetHooks();

@@ -605,7 +605,5 @@ BillboardBatchManager* GetBillboardBatchManager() { return s_Manager; }
 
 void InstallBillboardBatchHooks()
 {
-    GfxRenderingHooks hooks = GetGfxRenderingHooks();
-    hooks.writeBillboardBatch = &WriteBatchHook;
-    SetGfxRenderingHooks(hooks);
+    SetGfxRenderingHooks({.writeBillboardBatch = &WriteBatchHook});
 }

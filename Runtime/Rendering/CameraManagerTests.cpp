@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/CameraManager.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
@@ -251,9 +252,9 @@ TEST_F(CameraWalkTest, TheInstalledSeamsReachTheManagerAndItsCameras)
     EXPECT_EQ(GetCameraServices()->renderObjectList(), &GetCameraManager().GetRenderObjectList());
 
     ResetPlatformGfxDeviceHooks();
-    SetPlayerRenderHooks({});
-    SetRenderTextureCameraHooks({});
-    SetTessaryShaderHooks({});
+    ResetSeamTable<PlayerRenderHooks>();
+    ResetSeamTable<RenderTextureCameraHooks>();
+    ResetSeamTable<TessaryShaderHooks>();
     SetCameraServices(nullptr);
 }
 

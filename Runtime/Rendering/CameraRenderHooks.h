@@ -3,6 +3,7 @@
 // What a camera's render asks of the render loop: drawing what its cull found on the recorded path, and the
 // final image effects. The defaults: a render loop with nothing to draw, which still clears the camera's target
 // by its clear flags, and no image effects. Main thread.
+#include <source_location>
 
 class Camera;
 class RenderTexture;
@@ -23,5 +24,5 @@ struct CameraRenderHooks {
 };
 
 const CameraRenderHooks& GetCameraRenderHooks();
-// SetCameraRenderHooks({.renderLoop = &RenderLoop, ...}): omitted and null entries keep their defaults.
-void SetCameraRenderHooks(const CameraRenderHooks& hooks);
+// SetCameraRenderHooks({.renderLoop = &RenderLoop, ...}): omitted and null entries keep what is installed.
+void SetCameraRenderHooks(const CameraRenderHooks& hooks, std::source_location owner = std::source_location::current());

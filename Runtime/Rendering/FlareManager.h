@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/Behaviour.h"
 
+#include <source_location>
 #include <map>
 #include <vector>
 
@@ -54,8 +55,8 @@ struct FlareRaycastHooks {
                     UInt32 layerMask) = [](const Vector3f&, const Vector3f&, float, UInt32) { return false; };
 };
 const FlareRaycastHooks& GetFlareRaycastHooks();
-// SetFlareRaycastHooks({.raycast = &Fn}): omitted entries keep their defaults.
-void SetFlareRaycastHooks(const FlareRaycastHooks& hooks);
+// SetFlareRaycastHooks({.raycast = &Fn}): omitted entries keep what is installed.
+void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, std::source_location owner = std::source_location::current());
 
 class FlareManager {
 public:

@@ -3,6 +3,8 @@
 // libraries' registrations; until then no binding registry and no realtime GI exist.
 #include "Runtime/Foundation/Color.h"
 
+#include <source_location>
+
 class GenericAnimationBinding;
 class Renderer;
 
@@ -15,4 +17,4 @@ struct RendererAnimationBindingHooks {
 };
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks();
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks);
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, std::source_location owner = std::source_location::current());

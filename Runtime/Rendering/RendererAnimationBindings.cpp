@@ -14,6 +14,7 @@
 namespace {
 
 RendererAnimationBindingHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 RendererAnimationBinding* s_MaterialReferences = nullptr;
 RendererMaterialAnimationBinding* s_MaterialProperties = nullptr;
 
@@ -59,7 +60,7 @@ void CleanupRendererClass()
 }  // namespace
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks() { return s_Hooks; }
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 
 // ---- Material references ----
 

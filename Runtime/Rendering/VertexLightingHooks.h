@@ -2,6 +2,7 @@
 // What the vertex-lit path asks of the lighting library: the lightmap textures of the lightmap settings and the
 // fixed-function light slots. Installed by the lighting library's registration; until then there are no
 // lightmaps and no lights to set.
+#include <source_location>
 #include <cstdint>
 
 class GfxDevice;
@@ -16,4 +17,4 @@ struct VertexLightingHooks {
 };
 
 const VertexLightingHooks& GetVertexLightingHooks();
-void SetVertexLightingHooks(const VertexLightingHooks& hooks);
+void SetVertexLightingHooks(const VertexLightingHooks& hooks, std::source_location owner = std::source_location::current());

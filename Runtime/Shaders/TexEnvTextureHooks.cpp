@@ -4,7 +4,8 @@
 
 namespace {
 TexEnvTextureHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const TexEnvTextureHooks& GetTexEnvTextureHooks() { return s_Hooks; }

@@ -5,6 +5,7 @@
 // registrations are refused. Main thread.
 #include "Runtime/Foundation/Vector4.h"
 
+#include <source_location>
 #include <cstdint>
 
 class Texture;
@@ -41,6 +42,6 @@ struct TexEnvTextureHooks {
         [](int32_t, int32_t, float intensity) { return Vector4f(intensity, 0.01f, 0.0f, 0.0f); };
 };
 
-// SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep their defaults.
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks);
+// SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep what is installed.
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, std::source_location owner = std::source_location::current());
 const TexEnvTextureHooks& GetTexEnvTextureHooks();

@@ -5,6 +5,8 @@
 // nothing applied) and nothing to reload. Main thread, except allocateTextureID (any thread).
 #include "Runtime/Textures/TextureFormat.h"
 
+#include <source_location>
+
 struct TextureBaseHooks {
     TextureID (*allocateTextureID)() = [] { return TextureID(0); };
     void (*freeTextureID)(TextureID texture) = [](TextureID) {};
@@ -18,6 +20,6 @@ struct TextureBaseHooks {
 };
 
 const TextureBaseHooks& GetTextureBaseHooks();
-// SetTextureBaseHooks({.setTextureParams = &Fn, ...}): omitted and null entries keep their defaults.
-void SetTextureBaseHooks(const TextureBaseHooks& hooks);
+// SetTextureBaseHooks({.setTextureParams = &Fn, ...}): omitted and null entries keep what is installed.
+void SetTextureBaseHooks(const TextureBaseHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetTextureBaseHooks();

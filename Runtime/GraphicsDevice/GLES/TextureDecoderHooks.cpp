@@ -4,7 +4,8 @@
 
 namespace {
 TextureDecoderHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const TextureDecoderHooks& GetTextureDecoderHooks() { return s_Hooks; }

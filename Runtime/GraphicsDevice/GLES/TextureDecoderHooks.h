@@ -7,12 +7,14 @@
 #include "Runtime/Serialization/SerializationTypes.h"
 #include "Runtime/Textures/TextureFormat.h"
 
+#include <source_location>
+
 struct TextureDecoderHooks {
     bool (*decompressTextureLevel)(TextureFormat format, SInt32 width, SInt32 height, const UInt8* source,
                                    UInt8* destination, SInt32 destWidth, SInt32 destHeight) =
         [](TextureFormat, SInt32, SInt32, const UInt8*, UInt8*, SInt32, SInt32) { return false; };
 };
 
-// SetTextureDecoderHooks({.decompressTextureLevel = &Fn}): omitted and null entries keep their defaults.
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks);
+// SetTextureDecoderHooks({.decompressTextureLevel = &Fn}): omitted and null entries keep what is installed.
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, std::source_location owner = std::source_location::current());
 const TextureDecoderHooks& GetTextureDecoderHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 GLESContextCheckHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GLESContextCheckHooks& GetGLESContextCheckHooks() { return s_Hooks; }

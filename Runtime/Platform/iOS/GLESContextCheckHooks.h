@@ -2,6 +2,7 @@
 // Installed by tests that take the OpenGL ES context away; until then it is usable and never lost.
 // Whether the context the device draws with can still be used, and whether it was lost (its objects gone) since
 // the last check: the shell's context never is. Main thread.
+#include <source_location>
 
 struct GLESContextCheckHooks {
     // True when the context is usable; *lost says whether it was lost since the last check.
@@ -11,6 +12,6 @@ struct GLESContextCheckHooks {
     };
 };
 
-// SetGLESContextCheckHooks({.checkContext = &Fn}): omitted and null entries keep their defaults.
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks);
+// SetGLESContextCheckHooks({.checkContext = &Fn}): omitted and null entries keep what is installed.
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, std::source_location owner = std::source_location::current());
 const GLESContextCheckHooks& GetGLESContextCheckHooks();

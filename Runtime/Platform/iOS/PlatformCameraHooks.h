@@ -3,6 +3,7 @@
 // The camera manager's window rectangle and its cameras' targets, as the platform layer's screen manager and
 // surface bridges reach them. The defaults: no cameras; the window rect is kept here, zero until set (and
 // again after ResetPlatformGfxDeviceHooks). Main thread only.
+#include <source_location>
 
 struct RenderSurfaceBase;
 
@@ -20,4 +21,4 @@ struct PlatformCameraHooks {
 const PlatformCameraHooks& GetPlatformCameraHooks();
 // SetPlatformCameraHooks({.setCameraWindowRect = &SetWindowRect, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformCameraHooks(const PlatformCameraHooks& hooks);
+void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, std::source_location owner = std::source_location::current());

@@ -4,6 +4,8 @@
 // context, every display 0 x 0 without buffers. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 namespace iOS {
 class GLESContext;
 }
@@ -30,4 +32,4 @@ struct PlatformDisplayHooks {
 const PlatformDisplayHooks& GetPlatformDisplayHooks();
 // SetPlatformDisplayHooks({.getMainDisplayContextGLES = &MainContext}): an omitted or null entry keeps its
 // default.
-void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks);
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, std::source_location owner = std::source_location::current());

@@ -6,6 +6,7 @@
 // defaults: no texture (null), no screen. Main thread only.
 #include "Runtime/Objects/ScriptingTypes.h"
 
+#include <source_location>
 #include <cstddef>
 
 namespace iOS {
@@ -32,4 +33,5 @@ struct PlatformGameCenterHooks {
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks();
 // SetPlatformGameCenterHooks({.createTexture = &CreateTexture, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks);
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, std::source_location owner = std::source_location::current());
+void ResetPlatformGameCenterHooks();  // tests

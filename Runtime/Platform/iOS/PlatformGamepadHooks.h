@@ -1,11 +1,12 @@
 #pragma once
 // Installed by the shell's game controller support at start-up; until it is built the default runs.
 // The gamepads, polled when the touch table closes an input frame. The default: no gamepads. Main thread.
+#include <source_location>
 
 struct PlatformGamepadHooks {
     void (*pollGamepads)() = [] {};
 };
 
 const PlatformGamepadHooks& GetPlatformGamepadHooks();
-// SetPlatformGamepadHooks({.pollGamepads = &Poll}): an omitted or null entry keeps its default.
-void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks);
+// SetPlatformGamepadHooks({.pollGamepads = &Poll}): an omitted or null entry keeps what is installed.
+void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks, std::source_location owner = std::source_location::current());

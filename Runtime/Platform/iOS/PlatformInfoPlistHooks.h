@@ -1,6 +1,7 @@
 #pragma once
 // Installed by the shell's application controller at start-up (InstallAppControllerHooks).
 // The bundle's Info.plist. The default: no bundle, every key absent. Main thread.
+#include <source_location>
 
 struct PlatformInfoPlistHooks {
     // A string value of the bundle's Info.plist, or null when the key is absent.
@@ -8,5 +9,5 @@ struct PlatformInfoPlistHooks {
 };
 
 const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks();
-// SetPlatformInfoPlistHooks({.getInfoPlistString = &InfoPlistString}): an omitted or null entry keeps its default.
-void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks);
+// SetPlatformInfoPlistHooks({.getInfoPlistString = &InfoPlistString}): an omitted or null entry keeps what is installed.
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, std::source_location owner = std::source_location::current());

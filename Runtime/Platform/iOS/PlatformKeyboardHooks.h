@@ -4,6 +4,8 @@
 // done or cancelled, text ""). Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 struct PlatformKeyboardHooks {
     void (*keyboardShow)(SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
                          const char* placeholder) = [](SInt32, bool, bool, bool, bool, const char*, const char*) {};
@@ -17,5 +19,5 @@ struct PlatformKeyboardHooks {
 };
 
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks();
-// SetPlatformKeyboardHooks({.keyboardShow = &Show, ...}): omitted and null entries keep their defaults.
-void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks);
+// SetPlatformKeyboardHooks({.keyboardShow = &Show, ...}): omitted and null entries keep what is installed.
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, std::source_location owner = std::source_location::current());

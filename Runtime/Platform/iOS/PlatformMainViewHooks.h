@@ -1,6 +1,7 @@
 #pragma once
 // Installed by the shell's game view at start-up (InstallVexilViewHooks).
 // The game view touches are measured in. The default: no view yet. Main thread.
+#include <source_location>
 
 class TouchView;
 
@@ -9,5 +10,5 @@ struct PlatformMainViewHooks {
 };
 
 const PlatformMainViewHooks& GetPlatformMainViewHooks();
-// SetPlatformMainViewHooks({.getMainView = &MainView}): an omitted or null entry keeps its default.
-void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks);
+// SetPlatformMainViewHooks({.getMainView = &MainView}): an omitted or null entry keeps what is installed.
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, std::source_location owner = std::source_location::current());

@@ -3,6 +3,7 @@
 // The motion sensors: started at graphics start (the accelerometer at the player setting's frequency), one
 // sample per input step, stopped (no thread left) when the input shuts down. The defaults: no sensors. Main
 // thread.
+#include <source_location>
 
 struct PlatformMotionHooks {
     void (*startMotionSensors)() = [] {};
@@ -11,5 +12,5 @@ struct PlatformMotionHooks {
 };
 
 const PlatformMotionHooks& GetPlatformMotionHooks();
-// SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep their defaults.
-void SetPlatformMotionHooks(const PlatformMotionHooks& hooks);
+// SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep what is installed.
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, std::source_location owner = std::source_location::current());

@@ -2,6 +2,7 @@
 // Installed by the notification records' module at start-up; until it is built the defaults run.
 // The shell's notification events, for the notification records. The defaults: every event dropped. Main
 // thread.
+#include <source_location>
 #include <cstddef>
 
 struct PlatformNotificationHooks {
@@ -14,5 +15,5 @@ struct PlatformNotificationHooks {
 };
 
 const PlatformNotificationHooks& GetPlatformNotificationHooks();
-// SetPlatformNotificationHooks({.setDeviceToken = &SetToken, ...}): omitted and null entries keep their defaults.
-void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks);
+// SetPlatformNotificationHooks({.setDeviceToken = &SetToken, ...}): omitted and null entries keep what is installed.
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, std::source_location owner = std::source_location::current());

@@ -4,6 +4,8 @@
 // no shell (no rendering API, no context, a 0 x 0 main display, callbacks that do nothing). Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <source_location>
+
 struct VexilFrameStats;
 namespace iOS {
 class GLESContext;
@@ -39,5 +41,5 @@ struct PlatformRenderingHooks {
 };
 
 const PlatformRenderingHooks& GetPlatformRenderingHooks();
-// SetPlatformRenderingHooks({.callbackPresent = &Present, ...}): omitted and null entries keep their defaults.
-void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks);
+// SetPlatformRenderingHooks({.callbackPresent = &Present, ...}): omitted and null entries keep what is installed.
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, std::source_location owner = std::source_location::current());

@@ -4,6 +4,8 @@
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Objects/ListNode.h"
 
+#include <source_location>
+
 class Mesh;
 class IntermediateRenderer;
 typedef ListNode<IntermediateRenderer> IntermediateRendererUserNode;
@@ -27,4 +29,4 @@ struct IntermediateRendererMeshHooks {
 };
 
 const IntermediateRendererMeshHooks& GetIntermediateRendererMeshHooks();
-void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks);
+void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, std::source_location owner = std::source_location::current());

@@ -4,7 +4,8 @@
 
 namespace {
 RendererMaterialHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
 const RendererMaterialHooks& GetRendererMaterialHooks() { return s_Hooks; }
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }

@@ -2,6 +2,8 @@
 // The materials library's answers to the renderer component. Installed by the material classes' registration.
 #include "Runtime/Objects/InstanceID.h"
 
+#include <source_location>
+
 class Renderer;
 
 struct RendererMaterialHooks {
@@ -10,5 +12,5 @@ struct RendererMaterialHooks {
 };
 
 const RendererMaterialHooks& GetRendererMaterialHooks();
-// Omitted entries keep their defaults.
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks);
+// Omitted entries keep what is installed.
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, std::source_location owner = std::source_location::current());

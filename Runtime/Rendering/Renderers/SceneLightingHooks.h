@@ -1,6 +1,7 @@
 #pragma once
 // What culling asks of the lights: the camera's active lights and each visible renderer's light list.
 // Installed by the lighting library's registration; until then no light exists.
+#include <source_location>
 struct CullResults;
 
 struct SceneLightingHooks {
@@ -11,4 +12,4 @@ struct SceneLightingHooks {
 };
 
 const SceneLightingHooks& GetSceneLightingHooks();
-void SetSceneLightingHooks(const SceneLightingHooks& hooks);
+void SetSceneLightingHooks(const SceneLightingHooks& hooks, std::source_location owner = std::source_location::current());

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -80,7 +81,7 @@ void CameraFixture::SetUp()
 void CameraFixture::TearDown()
 {
     GetGlobalCallbacks().afterCulling.Unregister(&RecordCull);
-    SetCameraRenderHooks({});
+    ResetSeamTable<CameraRenderHooks>();
     GetGraphicsCaps() = m_SavedCaps;
     BehaviourFixture::TearDown();
 }

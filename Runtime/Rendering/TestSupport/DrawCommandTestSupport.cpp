@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -51,7 +52,7 @@ void Fixture::TearDown()
     DeleteObject(m_Mapper);
     Tessary::DestroyGlobalProperties();
     DestroyShaderPlaceholder();
-    SetTessaryShaderHooks({});
+    ResetSeamTable<TessaryShaderHooks>();
     ClearLogMessageOnce();
     m_Rig.reset();
     ObjectSystemTest::TearDown();

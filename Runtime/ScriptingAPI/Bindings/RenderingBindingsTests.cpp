@@ -1,6 +1,7 @@
 // Cameras, renderers, mesh filters, materials, shaders and property blocks seen from script code: the camera
 // callbacks during a frame, the camera list, material slots, sorting order storage, name-to-ID conversions and
 // the property block's native life.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/ScriptingAPI/Bindings/TestSupport/RaisedText.h"
 
@@ -110,7 +111,7 @@ protected:
         }
         GetManagerContext().SetManager(ManagerContext::kTagManager, nullptr);
         DeleteObject(m_Tags);
-        SetCameraRenderHooks({});
+        ResetSeamTable<CameraRenderHooks>();
         ScriptBehaviourTest::TearDown();
         CleanupDefaultResourceRegistry();
     }

@@ -3,6 +3,7 @@
 // What a finished level load hands to the player, which sits above this library. Until then the defaults keep
 // a level usable on its own: the loaded objects are registered and awoken; nothing of the previous scene is
 // destroyed and no level-loaded messages are sent.
+#include <source_location>
 #include <string>
 
 class LoadedObjectQueue;
@@ -24,6 +25,6 @@ struct LevelLoadHooks {
 };
 
 const LevelLoadHooks& GetLevelLoadHooks();
-// SetLevelLoadHooks({.playerLoadMainData = &Integrate, ...}): an omitted or null entry keeps its default.
-void SetLevelLoadHooks(const LevelLoadHooks& hooks);
+// SetLevelLoadHooks({.playerLoadMainData = &Integrate, ...}): an omitted or null entry keeps what is installed.
+void SetLevelLoadHooks(const LevelLoadHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetLevelLoadHooks();

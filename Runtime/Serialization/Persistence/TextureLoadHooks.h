@@ -4,6 +4,7 @@
 // image data a loading thread finished, and the procedural-material queue whose materials carry the number of
 // the load that created them. The defaults upload nothing and report no queue, so the other entries are not
 // reached until a queue exists.
+#include <source_location>
 class ProceduralMaterialQueue;
 
 struct TextureLoadHooks {
@@ -21,6 +22,6 @@ struct TextureLoadHooks {
 };
 
 const TextureLoadHooks& GetTextureLoadHooks();
-// SetTextureLoadHooks({.uploadPendingTextures = &Upload, ...}): an omitted or null entry keeps its default.
-void SetTextureLoadHooks(const TextureLoadHooks& hooks);
+// SetTextureLoadHooks({.uploadPendingTextures = &Upload, ...}): an omitted or null entry keeps what is installed.
+void SetTextureLoadHooks(const TextureLoadHooks& hooks, std::source_location owner = std::source_location::current());
 void ResetTextureLoadHooks();

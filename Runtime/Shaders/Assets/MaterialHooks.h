@@ -1,6 +1,7 @@
 #pragma once
 // Installed by InstallProceduralHooks (Runtime/Textures/Procedural) at start-up; until then the default runs.
 // What materials ask of the classes derived from them elsewhere. Main thread.
+#include <source_location>
 
 namespace Vexil {
 class Material;
@@ -14,6 +15,6 @@ struct MaterialHooks {
     };
 };
 
-// SetMaterialHooks({.cloneProceduralMaterial = &Fn}): omitted and null entries keep their defaults.
-void SetMaterialHooks(const MaterialHooks& hooks);
+// SetMaterialHooks({.cloneProceduralMaterial = &Fn}): omitted and null entries keep what is installed.
+void SetMaterialHooks(const MaterialHooks& hooks, std::source_location owner = std::source_location::current());
 const MaterialHooks& GetMaterialHooks();

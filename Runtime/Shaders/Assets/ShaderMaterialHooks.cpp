@@ -4,7 +4,8 @@
 
 namespace {
 ShaderMaterialHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const ShaderMaterialHooks& GetShaderMaterialHooks() { return s_Hooks; }

@@ -1,6 +1,7 @@
 #pragma once
 // Installed by the materials at start-up; until then the defaults answer none (no materials to tell).
 // What the shader assets tell the materials when shaders change under them. Main thread.
+#include <source_location>
 
 struct ShaderMaterialHooks {
     // Every material drops the values and passes it cached from its shader.
@@ -9,6 +10,6 @@ struct ShaderMaterialHooks {
     void (*markAllMaterialsStateDirty)() = [] {};
 };
 
-// SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep their defaults.
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks);
+// SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep what is installed.
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, std::source_location owner = std::source_location::current());
 const ShaderMaterialHooks& GetShaderMaterialHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 TessaryShaderHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const TessaryShaderHooks& GetTessaryShaderHooks() { return s_Hooks; }

@@ -2,6 +2,7 @@
 // Installed by the shader asset (lookups by name, the name of the shader being loaded, the error shader) and by
 // the camera code (grabs); until they are, the defaults answer none.
 // What the shader runtime asks of the code above it. Main thread.
+#include <source_location>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,6 @@ struct TessaryShaderHooks {
     bool (*hasCurrentCamera)() = [] { return false; };
 };
 
-// SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep their defaults.
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks);
+// SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep what is installed.
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, std::source_location owner = std::source_location::current());
 const TessaryShaderHooks& GetTessaryShaderHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 RenderTextureCameraHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }
 
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const RenderTextureCameraHooks& GetRenderTextureCameraHooks() { return s_Hooks; }

@@ -3,6 +3,7 @@
 // What render textures and the temporary pool ask of the cameras above them: the current camera's pixel
 // rectangle and the screen window rectangle the back buffer's viewport takes. The defaults: no camera. Main
 // thread.
+#include <source_location>
 #include <cstdint>
 
 struct RenderTextureCameraHooks {
@@ -15,5 +16,5 @@ struct RenderTextureCameraHooks {
 
 // SetRenderTextureCameraHooks({.currentCameraPixelRect = &Fn, ...}): omitted and null entries keep their
 // defaults.
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks);
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, std::source_location owner = std::source_location::current());
 const RenderTextureCameraHooks& GetRenderTextureCameraHooks();

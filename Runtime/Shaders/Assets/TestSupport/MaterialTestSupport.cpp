@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
@@ -143,7 +144,7 @@ void DeviceTest::TearDown()
 {
     ObjectsTest::TearDown();
     SetConsoleOutputHook(nullptr);
-    SetTessaryShaderHooks({});
+    ResetSeamTable<TessaryShaderHooks>();
     SetGfxDevice(nullptr);
     m_Device.reset();
     m_Scope.reset();

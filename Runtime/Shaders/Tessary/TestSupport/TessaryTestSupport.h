@@ -3,6 +3,7 @@
 // combiners made for up to four stages, a registry of built shaders behind the shader lookups, the console
 // captured, and the capabilities restored after the test.
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
@@ -158,7 +159,7 @@ protected:
         m_Built.clear();
         Registry().clear();
         SetConsoleOutputHook(nullptr);
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         GetGraphicsCaps() = m_SavedCaps;
         Tessary::SetGlobalMaximumLOD(INT32_MAX);
         SetGfxDevice(nullptr);
