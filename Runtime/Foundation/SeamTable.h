@@ -114,6 +114,7 @@ consteval auto Members()
 {
     constexpr size_t kCount = sizeof(Table) / sizeof(Entry);
     static_assert(kCount >= 1 && kCount <= 40, "a seam table holds 1 to 40 entries");
+    // clang-format off
     if constexpr (false) {
     }
     VEXIL_SEAM_CASE(1) VEXIL_SEAM_CASE(2) VEXIL_SEAM_CASE(3) VEXIL_SEAM_CASE(4) VEXIL_SEAM_CASE(5)
@@ -124,6 +125,7 @@ consteval auto Members()
     VEXIL_SEAM_CASE(26) VEXIL_SEAM_CASE(27) VEXIL_SEAM_CASE(28) VEXIL_SEAM_CASE(29) VEXIL_SEAM_CASE(30)
     VEXIL_SEAM_CASE(31) VEXIL_SEAM_CASE(32) VEXIL_SEAM_CASE(33) VEXIL_SEAM_CASE(34) VEXIL_SEAM_CASE(35)
     VEXIL_SEAM_CASE(36) VEXIL_SEAM_CASE(37) VEXIL_SEAM_CASE(38) VEXIL_SEAM_CASE(39) VEXIL_SEAM_CASE(40)
+    // clang-format on
 }
 #undef VEXIL_SEAM_CASE
 

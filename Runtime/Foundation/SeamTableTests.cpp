@@ -50,8 +50,11 @@ TEST_F(SeamTableTest, InstallsFollowTheOwnerRules)
         const char* error;  // "" when nothing is logged
     };
     const Case kCases[] = {
-        {"omitted and null entries keep their defaults", {{kModuleA, {.first = &Given, .second = nullptr}}}, 10,
-         "third", ""},
+        {"omitted and null entries keep their defaults",
+         {{kModuleA, {.first = &Given, .second = nullptr}}},
+         10,
+         "third",
+         ""},
         {"a null entry keeps what the owner installed",
          {{kModuleA, {.first = &Given}}, {kModuleA, {.first = nullptr, .third = &Named}}},
          10,
@@ -62,8 +65,11 @@ TEST_F(SeamTableTest, InstallsFollowTheOwnerRules)
          10,
          "named",
          ""},
-        {"the owner replaces its own entry", {{kModuleA, {.first = &Given}}, {kModuleA, {.first = &Other}}}, 20,
-         "third", ""},
+        {"the owner replaces its own entry",
+         {{kModuleA, {.first = &Given}}, {kModuleA, {.first = &Other}}},
+         20,
+         "third",
+         ""},
         {"another module giving the same pointer changes nothing",
          {{kModuleA, {.first = &Given}}, {kModuleB, {.first = &Given}}},
          10,

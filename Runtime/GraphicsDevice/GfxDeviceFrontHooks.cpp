@@ -5,7 +5,10 @@
 namespace {
 GfxDeviceFrontHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks() { return s_Hooks; }

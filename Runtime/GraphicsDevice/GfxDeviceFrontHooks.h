@@ -16,5 +16,6 @@ struct GfxDeviceFrontHooks {
     };
 };
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, std::source_location owner = std::source_location::current());
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks,
+                            std::source_location owner = std::source_location::current());
 const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks();

@@ -5,7 +5,10 @@
 namespace {
 GfxRenderingHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GfxRenderingHooks& GetGfxRenderingHooks() { return s_Hooks; }

@@ -5,7 +5,10 @@
 namespace {
 GfxShaderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetGfxShaderHooks(const GfxShaderHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetGfxShaderHooks(const GfxShaderHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GfxShaderHooks& GetGfxShaderHooks() { return s_Hooks; }

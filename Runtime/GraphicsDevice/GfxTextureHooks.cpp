@@ -5,7 +5,10 @@
 namespace {
 GfxTextureHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetGfxTextureHooks(const GfxTextureHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GfxTextureHooks& GetGfxTextureHooks() { return s_Hooks; }

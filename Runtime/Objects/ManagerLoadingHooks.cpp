@@ -15,5 +15,8 @@ bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& loca
 }
 
 const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_Hooks; }
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetManagerLoadingHooks() { s_Hooks = {}; }

@@ -25,5 +25,6 @@ struct ManagerLoadingHooks {
 
 const ManagerLoadingHooks& GetManagerLoadingHooks();
 // SetManagerLoadingHooks({.lock = &Lock, ...}): an omitted or null entry keeps what is installed.
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks,
+                            std::source_location owner = std::source_location::current());
 void ResetManagerLoadingHooks();

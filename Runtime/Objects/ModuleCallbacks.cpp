@@ -44,5 +44,8 @@ void EnsureModulesRegistered(ModuleCallbacks& callbacks)
     callbacks.modulesRegistered = true;
 }
 
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, std::source_location owner) { InstallSeamTable(s_RegistrationHooks, hooks, owner); }
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_RegistrationHooks, hooks, owner);
+}
 void ResetModuleRegistrationHooks() { s_RegistrationHooks = {}; }

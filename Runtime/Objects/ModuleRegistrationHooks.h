@@ -14,5 +14,6 @@ struct ModuleRegistrationHooks {
 
 // SetModuleRegistrationHooks({.registerUIModule = &RegisterUI, ...}): an omitted or null entry keeps its
 // default.
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, std::source_location owner = std::source_location::current());
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks,
+                                std::source_location owner = std::source_location::current());
 void ResetModuleRegistrationHooks();

@@ -8,5 +8,8 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const PersistentManagerHooks& GetPersistentManagerHooks() { return s_Hooks; }
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetPersistentManagerHooks() { s_Hooks = {}; }

@@ -33,5 +33,6 @@ struct PersistentManagerHooks {
 
 const PersistentManagerHooks& GetPersistentManagerHooks();
 // SetPersistentManagerHooks({.detachObject = &Detach, ...}): an omitted or null entry keeps what is installed.
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks,
+                               std::source_location owner = std::source_location::current());
 void ResetPersistentManagerHooks();

@@ -8,5 +8,8 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks() { return s_Hooks; }
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetPhysics2DRaycastHooks() { s_Hooks = {}; }

@@ -22,5 +22,6 @@ struct Physics2DRaycastHooks {
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks();
 // SetPhysics2DRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks,
+                              std::source_location owner = std::source_location::current());
 void ResetPhysics2DRaycastHooks();

@@ -8,5 +8,8 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks() { return s_Hooks; }
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetPhysicsRaycastHooks() { s_Hooks = {}; }

@@ -21,5 +21,6 @@ struct PhysicsRaycastHooks {
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks();
 // SetPhysicsRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks,
+                            std::source_location owner = std::source_location::current());
 void ResetPhysicsRaycastHooks();

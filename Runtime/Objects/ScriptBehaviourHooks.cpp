@@ -8,5 +8,8 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks() { return s_Hooks; }
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetScriptBehaviourHooks() { s_Hooks = {}; }

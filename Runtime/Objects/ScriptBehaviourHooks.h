@@ -66,5 +66,6 @@ struct ScriptBehaviourHooks {
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks();
 // SetScriptBehaviourHooks({.scriptExecutionOrder = &Order, ...}): an omitted or null entry keeps what is installed.
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, std::source_location owner = std::source_location::current());
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks,
+                             std::source_location owner = std::source_location::current());
 void ResetScriptBehaviourHooks();

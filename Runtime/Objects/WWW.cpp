@@ -22,12 +22,18 @@ const SeamTableRegistration kSeamTables(s_StreamHooks, s_RequestHooks);
 }  // namespace
 
 const WebStreamHooks& GetWebStreamHooks() { return s_StreamHooks; }
-void SetWebStreamHooks(const WebStreamHooks& hooks, std::source_location owner) { InstallSeamTable(s_StreamHooks, hooks, owner); }
+void SetWebStreamHooks(const WebStreamHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_StreamHooks, hooks, owner);
+}
 void ResetWebStreamHooks() { s_StreamHooks = {}; }
 
 double WebRequestHooks::MonotonicSeconds() { return double(TicksToNanoseconds(GetProcessorTicks())) * 1e-9; }
 const WebRequestHooks& GetWebRequestHooks() { return s_RequestHooks; }
-void SetWebRequestHooks(const WebRequestHooks& hooks, std::source_location owner) { InstallSeamTable(s_RequestHooks, hooks, owner); }
+void SetWebRequestHooks(const WebRequestHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_RequestHooks, hooks, owner);
+}
 void ResetWebRequestHooks() { s_RequestHooks = {}; }
 
 WWW::WWW(bool cached, UInt64 hashHalf1, UInt64 hashHalf2, UInt32 expectedCRC)

@@ -17,5 +17,6 @@ struct NativePluginDeviceHooks {
 
 // SetNativePluginDeviceHooks({.beforePluginRendering = &Before, ...}): omitted and null entries keep their
 // defaults.
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, std::source_location owner = std::source_location::current());
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks,
+                                std::source_location owner = std::source_location::current());
 void ResetNativePluginDeviceHooks();

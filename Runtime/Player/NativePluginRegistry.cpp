@@ -105,6 +105,9 @@ void InvokePluginRenderEvents(int32_t eventId)
     }
 }
 
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, std::source_location owner) { InstallSeamTable(s_DeviceHooks, hooks, owner); }
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_DeviceHooks, hooks, owner);
+}
 
 void ResetNativePluginDeviceHooks() { s_DeviceHooks = {}; }

@@ -36,4 +36,5 @@ struct PlayerGfxDeviceHooks {
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks();
 // SetPlayerGfxDeviceHooks({.beginFrame = &BeginFrame, ...}): omitted and null entries keep what is installed.
-void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks,
+                             std::source_location owner = std::source_location::current());

@@ -15,4 +15,5 @@ struct PlayerImageWriterHooks {
 
 const PlayerImageWriterHooks& GetPlayerImageWriterHooks();
 // SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG}): an omitted or null entry keeps what is installed.
-void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks,
+                               std::source_location owner = std::source_location::current());

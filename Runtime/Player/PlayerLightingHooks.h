@@ -16,4 +16,5 @@ struct PlayerLightingHooks {
 
 const PlayerLightingHooks& GetPlayerLightingHooks();
 // SetPlayerLightingHooks({.isGIPresent = &IsGIPresent, ...}): omitted and null entries keep what is installed.
-void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerLightingHooks(const PlayerLightingHooks& hooks,
+                            std::source_location owner = std::source_location::current());

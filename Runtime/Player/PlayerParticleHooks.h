@@ -9,4 +9,5 @@ struct PlayerParticleHooks {
 
 const PlayerParticleHooks& GetPlayerParticleHooks();
 // SetPlayerParticleHooks({.finishPendingParticleUpdates = &Finish}): an omitted or null entry keeps what is installed.
-void SetPlayerParticleHooks(const PlayerParticleHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerParticleHooks(const PlayerParticleHooks& hooks,
+                            std::source_location owner = std::source_location::current());

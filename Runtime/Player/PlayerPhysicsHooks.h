@@ -9,4 +9,5 @@ struct PlayerPhysicsHooks {
 
 const PlayerPhysicsHooks& GetPlayerPhysicsHooks();
 // SetPlayerPhysicsHooks({.physicsAfterLoad = &AfterLoad}): an omitted or null entry keeps what is installed.
-void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks,
+                           std::source_location owner = std::source_location::current());

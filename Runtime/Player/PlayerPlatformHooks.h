@@ -18,4 +18,5 @@ struct PlayerPlatformHooks {
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks();
 // SetPlayerPlatformHooks({.shutdownInput = &ShutdownInput, ...}): omitted and null entries keep what is installed.
-void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks,
+                            std::source_location owner = std::source_location::current());

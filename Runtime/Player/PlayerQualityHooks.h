@@ -13,4 +13,5 @@ struct PlayerQualityHooks {
 
 const PlayerQualityHooks& GetPlayerQualityHooks();
 // SetPlayerQualityHooks({.applyCurrentQualityLevel = &Apply, ...}): omitted and null entries keep what is installed.
-void SetPlayerQualityHooks(const PlayerQualityHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerQualityHooks(const PlayerQualityHooks& hooks,
+                           std::source_location owner = std::source_location::current());

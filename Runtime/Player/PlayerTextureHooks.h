@@ -22,4 +22,5 @@ struct PlayerTextureHooks {
 const PlayerTextureHooks& GetPlayerTextureHooks();
 // SetPlayerTextureHooks({.updateProceduralMaterials = &Update, ...}): omitted and null entries keep their
 // defaults.
-void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks,
+                           std::source_location owner = std::source_location::current());

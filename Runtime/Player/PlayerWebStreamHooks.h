@@ -9,4 +9,5 @@ struct PlayerWebStreamHooks {
 
 const PlayerWebStreamHooks& GetPlayerWebStreamHooks();
 // SetPlayerWebStreamHooks({.updateWebArchiveStreams = &Update}): an omitted or null entry keeps what is installed.
-void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks,
+                             std::source_location owner = std::source_location::current());

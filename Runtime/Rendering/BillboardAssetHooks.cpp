@@ -5,7 +5,10 @@
 namespace {
 BillboardAssetHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const BillboardAssetHooks& GetBillboardAssetHooks() { return s_Hooks; }

@@ -31,5 +31,6 @@ struct BillboardAssetHooks {
 };
 
 // SetBillboardAssetHooks({.resolveAsset = &Fn}): omitted and null entries keep what is installed.
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, std::source_location owner = std::source_location::current());
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks,
+                            std::source_location owner = std::source_location::current());
 const BillboardAssetHooks& GetBillboardAssetHooks();

@@ -603,7 +603,4 @@ void DestroyBillboardBatchManager(void*)
 
 BillboardBatchManager* GetBillboardBatchManager() { return s_Manager; }
 
-void InstallBillboardBatchHooks()
-{
-    SetGfxRenderingHooks({.writeBillboardBatch = &WriteBatchHook});
-}
+void InstallBillboardBatchHooks() { SetGfxRenderingHooks({.writeBillboardBatch = &WriteBatchHook}); }

@@ -6,9 +6,12 @@
 namespace {
 CameraRenderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
 void CameraRenderHooks::ClearOnly(Camera& camera, CameraCullResults&) { camera.Clear(false); }
 
 const CameraRenderHooks& GetCameraRenderHooks() { return s_Hooks; }
-void SetCameraRenderHooks(const CameraRenderHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetCameraRenderHooks(const CameraRenderHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}

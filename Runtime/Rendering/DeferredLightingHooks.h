@@ -13,4 +13,5 @@ struct DeferredLightingHooks {
 };
 
 const DeferredLightingHooks& GetDeferredLightingHooks();
-void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks,
+                              std::source_location owner = std::source_location::current());

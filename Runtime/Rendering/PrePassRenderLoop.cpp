@@ -230,7 +230,10 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
 }
 
 const DeferredLightingHooks& GetDeferredLightingHooks() { return s_LightingHooks; }
-void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, std::source_location owner) { InstallSeamTable(s_LightingHooks, hooks, owner); }
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_LightingHooks, hooks, owner);
+}
 
 bool WantsShadowReceiverDepth(const CameraRenderLoop& loop)
 {

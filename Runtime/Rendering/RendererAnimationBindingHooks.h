@@ -17,4 +17,5 @@ struct RendererAnimationBindingHooks {
 };
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks();
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks,
+                                      std::source_location owner = std::source_location::current());

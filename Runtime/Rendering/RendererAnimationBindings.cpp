@@ -60,7 +60,10 @@ void CleanupRendererClass()
 }  // namespace
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks() { return s_Hooks; }
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 
 // ---- Material references ----
 

@@ -17,4 +17,5 @@ struct VertexLightingHooks {
 };
 
 const VertexLightingHooks& GetVertexLightingHooks();
-void SetVertexLightingHooks(const VertexLightingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetVertexLightingHooks(const VertexLightingHooks& hooks,
+                            std::source_location owner = std::source_location::current());

@@ -220,7 +220,10 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
 }  // namespace
 
 const VertexLightingHooks& GetVertexLightingHooks() { return s_Hooks; }
-void SetVertexLightingHooks(const VertexLightingHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetVertexLightingHooks(const VertexLightingHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 
 bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passType, bool lightmapped,
                             bool rgbmLightmaps)

@@ -21,5 +21,8 @@ bool SerializationHooks::CannotReadFile(const char*, MemoryLabel, void*& data, U
 }
 
 const SerializationHooks& GetSerializationHooks() { return s_Hooks; }
-void SetSerializationHooks(const SerializationHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetSerializationHooks(const SerializationHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetSerializationHooks() { s_Hooks = {}; }

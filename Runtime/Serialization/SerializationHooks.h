@@ -23,6 +23,7 @@ struct SerializationHooks {
 
 const SerializationHooks& GetSerializationHooks();
 // SetSerializationHooks({.readWholeFile = &Read}): an omitted or null entry keeps what is installed.
-void SetSerializationHooks(const SerializationHooks& hooks, std::source_location owner = std::source_location::current());
+void SetSerializationHooks(const SerializationHooks& hooks,
+                           std::source_location owner = std::source_location::current());
 // Restores every default (tests, shutdown).
 void ResetSerializationHooks();

@@ -5,7 +5,10 @@
 namespace {
 TexEnvTextureHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const TexEnvTextureHooks& GetTexEnvTextureHooks() { return s_Hooks; }

@@ -43,5 +43,6 @@ struct TexEnvTextureHooks {
 };
 
 // SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep what is installed.
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, std::source_location owner = std::source_location::current());
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks,
+                           std::source_location owner = std::source_location::current());
 const TexEnvTextureHooks& GetTexEnvTextureHooks();

@@ -5,7 +5,10 @@
 namespace {
 TextureDecoderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const TextureDecoderHooks& GetTextureDecoderHooks() { return s_Hooks; }

@@ -16,5 +16,6 @@ struct TextureDecoderHooks {
 };
 
 // SetTextureDecoderHooks({.decompressTextureLevel = &Fn}): omitted and null entries keep what is installed.
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, std::source_location owner = std::source_location::current());
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks,
+                            std::source_location owner = std::source_location::current());
 const TextureDecoderHooks& GetTextureDecoderHooks();

@@ -5,7 +5,10 @@
 namespace {
 GLESContextCheckHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GLESContextCheckHooks& GetGLESContextCheckHooks() { return s_Hooks; }

@@ -13,5 +13,6 @@ struct GLESContextCheckHooks {
 };
 
 // SetGLESContextCheckHooks({.checkContext = &Fn}): omitted and null entries keep what is installed.
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, std::source_location owner = std::source_location::current());
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks,
+                              std::source_location owner = std::source_location::current());
 const GLESContextCheckHooks& GetGLESContextCheckHooks();

@@ -161,7 +161,10 @@ void SetUserImage(ScriptingObjectPtr image) { KeepHandle(GameCenter::GetState().
 }  // namespace
 
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks() { return s_Hooks; }
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetPlatformGameCenterHooks() { s_Hooks = {}; }
 
 namespace GameCenter {

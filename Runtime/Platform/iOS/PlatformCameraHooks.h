@@ -21,4 +21,5 @@ struct PlatformCameraHooks {
 const PlatformCameraHooks& GetPlatformCameraHooks();
 // SetPlatformCameraHooks({.setCameraWindowRect = &SetWindowRect, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformCameraHooks(const PlatformCameraHooks& hooks,
+                            std::source_location owner = std::source_location::current());

@@ -25,4 +25,5 @@ struct PlatformDeviceInfoHooks {
 
 const PlatformDeviceInfoHooks& GetPlatformDeviceInfoHooks();
 // SetPlatformDeviceInfoHooks({.getDeviceModel = &DeviceModel, ...}): omitted and null entries keep what is installed.
-void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks,
+                                std::source_location owner = std::source_location::current());

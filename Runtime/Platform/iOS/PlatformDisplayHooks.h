@@ -32,4 +32,5 @@ struct PlatformDisplayHooks {
 const PlatformDisplayHooks& GetPlatformDisplayHooks();
 // SetPlatformDisplayHooks({.getMainDisplayContextGLES = &MainContext}): an omitted or null entry keeps its
 // default.
-void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks,
+                             std::source_location owner = std::source_location::current());

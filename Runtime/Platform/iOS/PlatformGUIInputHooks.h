@@ -12,4 +12,5 @@ struct PlatformGUIInputHooks {
 
 const PlatformGUIInputHooks& GetPlatformGUIInputHooks();
 // SetPlatformGUIInputHooks({.pushGUIInputEvent = &Push}): an omitted or null entry keeps what is installed.
-void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks,
+                              std::source_location owner = std::source_location::current());

@@ -33,5 +33,6 @@ struct PlatformGameCenterHooks {
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks();
 // SetPlatformGameCenterHooks({.createTexture = &CreateTexture, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks,
+                                std::source_location owner = std::source_location::current());
 void ResetPlatformGameCenterHooks();  // tests

@@ -9,4 +9,5 @@ struct PlatformGamepadHooks {
 
 const PlatformGamepadHooks& GetPlatformGamepadHooks();
 // SetPlatformGamepadHooks({.pollGamepads = &Poll}): an omitted or null entry keeps what is installed.
-void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks,
+                             std::source_location owner = std::source_location::current());

@@ -131,6 +131,7 @@ struct PlatformGfxDeviceHooks {
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks();
 // SetPlatformGfxDeviceHooks({.clear = &Clear, ...}): omitted and null entries keep what is installed.
-void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks,
+                               std::source_location owner = std::source_location::current());
 // This table and PlatformCameraHooks back to their defaults, the kept camera window rect to zero (tests).
 void ResetPlatformGfxDeviceHooks();

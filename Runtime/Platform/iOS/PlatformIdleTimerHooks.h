@@ -15,4 +15,5 @@ struct PlatformIdleTimerHooks {
 const PlatformIdleTimerHooks& GetPlatformIdleTimerHooks();
 // SetPlatformIdleTimerHooks({.isIdleTimerDisabled = &IsDisabled, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks,
+                               std::source_location owner = std::source_location::current());

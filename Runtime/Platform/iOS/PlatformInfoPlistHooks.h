@@ -10,4 +10,5 @@ struct PlatformInfoPlistHooks {
 
 const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks();
 // SetPlatformInfoPlistHooks({.getInfoPlistString = &InfoPlistString}): an omitted or null entry keeps what is installed.
-void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks,
+                               std::source_location owner = std::source_location::current());

@@ -20,4 +20,5 @@ struct PlatformKeyboardHooks {
 
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks();
 // SetPlatformKeyboardHooks({.keyboardShow = &Show, ...}): omitted and null entries keep what is installed.
-void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks,
+                              std::source_location owner = std::source_location::current());

@@ -11,4 +11,5 @@ struct PlatformMainViewHooks {
 
 const PlatformMainViewHooks& GetPlatformMainViewHooks();
 // SetPlatformMainViewHooks({.getMainView = &MainView}): an omitted or null entry keeps what is installed.
-void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks,
+                              std::source_location owner = std::source_location::current());

@@ -13,4 +13,5 @@ struct PlatformMotionHooks {
 
 const PlatformMotionHooks& GetPlatformMotionHooks();
 // SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep what is installed.
-void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks,
+                            std::source_location owner = std::source_location::current());

@@ -16,4 +16,5 @@ struct PlatformNotificationHooks {
 
 const PlatformNotificationHooks& GetPlatformNotificationHooks();
 // SetPlatformNotificationHooks({.setDeviceToken = &SetToken, ...}): omitted and null entries keep what is installed.
-void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks,
+                                  std::source_location owner = std::source_location::current());

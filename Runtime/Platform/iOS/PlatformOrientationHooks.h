@@ -14,4 +14,5 @@ struct PlatformOrientationHooks {
 const PlatformOrientationHooks& GetPlatformOrientationHooks();
 // SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = &Attempt}): omitted and null entries keep
 // their defaults.
-void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks,
+                                 std::source_location owner = std::source_location::current());

@@ -10,4 +10,5 @@ struct PlatformPreInitHooks {
 
 const PlatformPreInitHooks& GetPlatformPreInitHooks();
 // SetPlatformPreInitHooks({.enginePreInit = &EnginePreInit}): an omitted or null entry keeps what is installed.
-void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks,
+                             std::source_location owner = std::source_location::current());

@@ -42,4 +42,5 @@ struct PlatformRenderingHooks {
 
 const PlatformRenderingHooks& GetPlatformRenderingHooks();
 // SetPlatformRenderingHooks({.callbackPresent = &Present, ...}): omitted and null entries keep what is installed.
-void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks,
+                               std::source_location owner = std::source_location::current());

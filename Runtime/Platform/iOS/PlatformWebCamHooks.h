@@ -13,4 +13,5 @@ struct PlatformWebCamHooks {
 
 const PlatformWebCamHooks& GetPlatformWebCamHooks();
 // SetPlatformWebCamHooks({.webCamTextureFrame = &Frame}): an omitted or null entry keeps what is installed.
-void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks,
+                            std::source_location owner = std::source_location::current());

@@ -29,4 +29,5 @@ struct IntermediateRendererMeshHooks {
 };
 
 const IntermediateRendererMeshHooks& GetIntermediateRendererMeshHooks();
-void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, std::source_location owner = std::source_location::current());
+void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks,
+                                      std::source_location owner = std::source_location::current());

@@ -5,7 +5,10 @@
 namespace {
 RendererMaterialHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
 const RendererMaterialHooks& GetRendererMaterialHooks() { return s_Hooks; }
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}

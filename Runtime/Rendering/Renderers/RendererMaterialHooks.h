@@ -13,4 +13,5 @@ struct RendererMaterialHooks {
 
 const RendererMaterialHooks& GetRendererMaterialHooks();
 // Omitted entries keep what is installed.
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, std::source_location owner = std::source_location::current());
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks,
+                              std::source_location owner = std::source_location::current());

@@ -264,7 +264,10 @@ void SendWillRenderObject(CullResults& results)
 }  // namespace
 
 const SceneLightingHooks& GetSceneLightingHooks() { return s_LightingHooks; }
-void SetSceneLightingHooks(const SceneLightingHooks& hooks, std::source_location owner) { InstallSeamTable(s_LightingHooks, hooks, owner); }
+void SetSceneLightingHooks(const SceneLightingHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_LightingHooks, hooks, owner);
+}
 
 bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
 {

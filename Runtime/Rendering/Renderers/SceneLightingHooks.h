@@ -12,4 +12,5 @@ struct SceneLightingHooks {
 };
 
 const SceneLightingHooks& GetSceneLightingHooks();
-void SetSceneLightingHooks(const SceneLightingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetSceneLightingHooks(const SceneLightingHooks& hooks,
+                           std::source_location owner = std::source_location::current());

@@ -5,7 +5,10 @@
 namespace {
 MaterialHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetMaterialHooks(const MaterialHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetMaterialHooks(const MaterialHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const MaterialHooks& GetMaterialHooks() { return s_Hooks; }

@@ -5,7 +5,10 @@
 namespace {
 ShaderMaterialHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const ShaderMaterialHooks& GetShaderMaterialHooks() { return s_Hooks; }

@@ -11,5 +11,6 @@ struct ShaderMaterialHooks {
 };
 
 // SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep what is installed.
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, std::source_location owner = std::source_location::current());
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks,
+                            std::source_location owner = std::source_location::current());
 const ShaderMaterialHooks& GetShaderMaterialHooks();

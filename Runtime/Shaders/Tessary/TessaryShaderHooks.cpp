@@ -5,7 +5,10 @@
 namespace {
 TessaryShaderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const TessaryShaderHooks& GetTessaryShaderHooks() { return s_Hooks; }

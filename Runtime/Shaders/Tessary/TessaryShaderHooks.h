@@ -32,5 +32,6 @@ struct TessaryShaderHooks {
 };
 
 // SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep what is installed.
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, std::source_location owner = std::source_location::current());
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks,
+                           std::source_location owner = std::source_location::current());
 const TessaryShaderHooks& GetTessaryShaderHooks();

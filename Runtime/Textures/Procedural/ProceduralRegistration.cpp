@@ -15,14 +15,12 @@ void InstallProceduralHooks()
     // Loads and the player loop reach the generation queue through these; with no queue installed they skip it.
     InstallTextureObjectHooks({
         .base = {.reloadProceduralMaterials = &ProceduralMaterial::ReloadAll},
-        .loading =
-            {
-                .getProceduralMaterialQueue = &GetProceduralMaterialQueue,
-                .beginLoadBatch = [](ProceduralMaterialQueue* queue) { queue->IncrementGeneration(); },
-                .isBatchFinished = [](ProceduralMaterialQueue* queue) { return queue->IsIdle(); },
-                .updateProceduralMaterialQueue = [](ProceduralMaterialQueue* queue,
-                                                    bool flush) { queue->Update(flush); },
-            },
+        .loading = {
+            .getProceduralMaterialQueue = &GetProceduralMaterialQueue,
+            .beginLoadBatch = [](ProceduralMaterialQueue* queue) { queue->IncrementGeneration(); },
+            .isBatchFinished = [](ProceduralMaterialQueue* queue) { return queue->IsIdle(); },
+            .updateProceduralMaterialQueue = [](ProceduralMaterialQueue* queue, bool flush) { queue->Update(flush); },
+        },
         .player = {.updateProceduralMaterials =
                        [] {
                            if (ProceduralMaterialQueue* queue = GetProceduralMaterialQueue())

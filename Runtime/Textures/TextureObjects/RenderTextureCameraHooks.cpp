@@ -5,7 +5,10 @@
 namespace {
 RenderTextureCameraHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
-}
+}  // namespace
 
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, std::source_location owner) { InstallSeamTable(s_Hooks, hooks, owner); }
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, std::source_location owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const RenderTextureCameraHooks& GetRenderTextureCameraHooks() { return s_Hooks; }

@@ -16,5 +16,6 @@ struct RenderTextureCameraHooks {
 
 // SetRenderTextureCameraHooks({.currentCameraPixelRect = &Fn, ...}): omitted and null entries keep their
 // defaults.
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, std::source_location owner = std::source_location::current());
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks,
+                                 std::source_location owner = std::source_location::current());
 const RenderTextureCameraHooks& GetRenderTextureCameraHooks();

@@ -64,9 +64,10 @@ void InstallTextureObjectHooks(const TextureObjectHookAdditions& additions)
         .prepareLowerResBlitTexture = &PrepareLowerResBlitTexture,
         .isFlippedLowerResBlitTexture = &IsFlippedLowerResBlitTexture,
         // The polygon collider's call, positionally: alpha tolerance, hole detection, extrude override, detail.
-        .generateSpriteOutline = [](const Sprite& sprite, int32_t alphaTolerance, int32_t holeDetection,
-                                    Polygon2DPaths& paths, int32_t extrude,
-                                    float detail) { sprite.GenerateOutline(alphaTolerance, holeDetection != 0, paths, extrude, detail); },
+        .generateSpriteOutline =
+            [](const Sprite& sprite, int32_t alphaTolerance, int32_t holeDetection, Polygon2DPaths& paths,
+               int32_t extrude,
+               float detail) { sprite.GenerateOutline(alphaTolerance, holeDetection != 0, paths, extrude, detail); },
     });
 
     TextureLoadHooks loading = additions.loading;
