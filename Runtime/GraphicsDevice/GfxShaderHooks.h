@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the shader module at start-up; until that module is built the defaults run.
+// Installed by the shader assets at start-up (InstallShaderAssetHooks); until then the defaults run.
 // What the device layer asks of the shader assets above it. The defaults: no shaders. Main thread.
 #include <source_location>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the shader and material module at start-up; until that module is built the defaults run.
+// Installed by the shader assets at start-up (InstallShaderAssetHooks), with the rendering library's preload
+// handed in (InstallRenderingShaderHooks); until then the defaults run.
 // Shaders and materials as the player's start-up, frame and level loads reach them. The defaults: no shaders,
 // nothing to do. Main thread.
 #include <source_location>

@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the texture module at start-up; until that module is built the defaults run.
+// Installed by the texture objects at start-up (InstallTextureObjectHooks), with the procedural materials' step
+// handed in (InstallProceduralHooks); until then the defaults run.
 // Procedural materials, the temporary render textures and the built-in textures. The defaults: none, nothing to
 // do. Main thread.
 #include <source_location>

@@ -2,6 +2,7 @@
 // The camera-scene fixture of the render-path pixel tests: the rendering classes registered, a script mapper,
 // the temporary pool, cameras made on game objects, clip-space quads drawn by a stand-in renderer, command
 // buffers and image filters, and the pixel helpers the tests compare with.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
@@ -132,7 +133,9 @@ protected:
         RunClassInitializeCallbacks();
         RunClassPostInitializeCallbacks();
         BuildMessageHandlerTable();
-        InstallShaderAssetHooks();
+        // The shader language's fake lookups of the fixture below give way to the shader assets' own.
+        ResetSeamTable<TessaryShaderHooks>();
+        InstallRenderingShaderHooks();
         InstallTextureObjectHooks();
         InstallCameraHooks();
         Tessary::CreateGlobalProperties();

@@ -32,6 +32,8 @@ void Fixture::SetUp()
     caps.npotRenderTextures = 2;
     for (bool& supported : caps.renderTextureFormatSupport)
         supported = true;
+    // The shader language's fake lookups of the fixture below give way to the shader assets' own.
+    ResetSeamTable<TessaryShaderHooks>();
     InstallShaderAssetHooks();
     InstallTextureObjectHooks();  // real textures bound to the sheets
     Tessary::CreateGlobalProperties();

@@ -1,6 +1,7 @@
 #pragma once
-// Installed by the shader asset (lookups by name, the name of the shader being loaded, the error shader) and by
-// the camera code (grabs); until they are, the defaults answer none.
+// Installed by the shader assets at start-up (InstallShaderAssetHooks: lookups by name, the name of the shader
+// being loaded, the error shader), with the rendering library's grab question handed in
+// (InstallRenderingShaderHooks); until then the defaults answer none.
 // What the shader runtime asks of the code above it. Main thread.
 #include <source_location>
 #include <cstdint>

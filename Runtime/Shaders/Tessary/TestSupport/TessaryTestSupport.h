@@ -143,6 +143,7 @@ protected:
     explicit Test(SInt32 renderer = 8) : m_Device(renderer), m_SavedCaps(GetGraphicsCaps())
     {
         SetGfxDevice(&m_Device);
+        ResetSeamTable<TessaryShaderHooks>();  // the fixture's lookups, whoever filled the table before
         SetTessaryShaderHooks({.findShaderForReference = &FindRegistered});
         Console().clear();
         SetConsoleOutputHook(&CaptureConsole);
