@@ -88,6 +88,7 @@ protected:
         ScriptBehaviourTest::SetUp();
         InstallRuntimeHooks();
         // Frames cull and send the callbacks; nothing is drawn.
+        ResetSeamTable<CameraRenderHooks>();  // no drawing in place of the render loop's
         SetCameraRenderHooks({.renderLoop = [](::Camera&, CameraCullResults&) {}});
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
         m_Tags = Make<TagManager>();

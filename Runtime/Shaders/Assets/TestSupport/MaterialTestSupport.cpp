@@ -65,6 +65,7 @@ void ObjectsTest::SetUp()
     RegisterShaderAssetClassLifecycles();
     RegisterPixelTexture();
     InitializeClassRegistry();
+    ResetSeamTable<TessaryShaderHooks>();  // a rig's lookups give way to the shader assets' own
     InstallShaderAssetHooks();
     SetColorSpace(kGammaColorSpace);
 }

@@ -30,6 +30,7 @@ protected:
         m_Objects.SetUp();
         RegisterShaderAssetClassLifecycles();
         InitializeClassRegistry();
+        ResetSeamTable<TessaryShaderHooks>();  // the rig's lookups give way to the shader assets' own
         InstallShaderAssetHooks();
         InitializeDefaultResourceRegistry();
         Tessary::CreateGlobalProperties();

@@ -25,6 +25,7 @@ protected:
         RegisterShaderAssetClassLifecycles();
         InitializeClassRegistry();
         m_Rig.emplace();
+        ResetSeamTable<TessaryShaderHooks>();  // the rig's lookups give way to the shader assets' own
         InstallShaderAssetHooks();
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
