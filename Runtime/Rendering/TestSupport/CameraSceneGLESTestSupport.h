@@ -31,6 +31,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -136,6 +137,7 @@ protected:
         // The shader language's fake lookups of the fixture below give way to the shader assets' own.
         ResetSeamTable<TessaryShaderHooks>();
         InstallRenderingShaderHooks();
+        ResetSeamTable<TexEnvTextureHooks>();  // a property scope's fakes give way to the real textures
         InstallTextureObjectHooks();
         InstallCameraHooks();
         Tessary::CreateGlobalProperties();
@@ -143,6 +145,7 @@ protected:
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
         SetCameraRenderHooks(
             {.renderLoop = &RenderWithOverlay, .renderImageEffects = [](Camera& camera, RenderTexture* target) {
                  RenderCameraImageEffects(camera, target, false);
@@ -152,6 +155,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
         SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
         RenderTexture::SetActive(nullptr);
         DestroyTemporaryRenderTexturePool();

@@ -70,6 +70,7 @@ void CameraFixture::SetUp()
     RunClassInitializeCallbacks();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
+    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({
         .renderLoop = [](Camera& camera,
                          CameraCullResults&) { g_Trace.push_back(std::string("render ") + NameOf(camera)); },

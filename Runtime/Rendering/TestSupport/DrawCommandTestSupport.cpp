@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
@@ -35,7 +36,8 @@ void Fixture::SetUp()
     // The shader language's fake lookups of the fixture below give way to the shader assets' own.
     ResetSeamTable<TessaryShaderHooks>();
     InstallShaderAssetHooks();
-    InstallTextureObjectHooks();  // real textures bound to the sheets
+    ResetSeamTable<TexEnvTextureHooks>();  // a property scope's fakes give way to the real textures
+    InstallTextureObjectHooks();           // real textures bound to the sheets
     Tessary::CreateGlobalProperties();
     CreateTemporaryRenderTexturePool();
     m_Mapper = static_cast<ScriptMapper*>(
