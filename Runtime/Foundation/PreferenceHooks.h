@@ -4,8 +4,6 @@
 // in-process map answers (nothing is kept across runs).
 #include "Runtime/Foundation/LabeledString.h"
 
-#include <source_location>
-
 struct PreferenceHooks {
     // The text stored under key, or defaultValue when there is none.
     LabeledString (*getString)(const char* key, const char* defaultValue) = &LocalGetString;
@@ -18,6 +16,6 @@ struct PreferenceHooks {
 
 // SetPreferenceHooks({.getString = &Get, .setString = &Set}): an omitted or null entry keeps what is installed.
 // Any thread; a call already under way finishes with the table it started with.
-void SetPreferenceHooks(const PreferenceHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPreferenceHooks(const PreferenceHooks& hooks, const char* owner = __builtin_FILE());
 // Back to the in-process map, which kept what was stored in it before.
 void ResetPreferenceHooks();

@@ -51,7 +51,7 @@ void PreferenceHooks::LocalSetString(const char* key, const char* value)
     local.values[LabeledString(key)] = value;
 }
 
-void SetPreferenceHooks(const PreferenceHooks& hooks, std::source_location owner)
+void SetPreferenceHooks(const PreferenceHooks& hooks, const char* owner)
 {
     InstalledHooks& installed = GetInstalledHooks();
     AutoLock lock(installed.mutex);

@@ -75,7 +75,7 @@ std::string EntryName(std::string_view text)
 const char* SourcePath(const char* file)
 {
     static const std::string_view kRoot = [] {
-        std::string_view self = std::source_location::current().file_name();
+        const std::string_view self = __FILE__;
         const std::string_view kSelf = "Runtime/Foundation/SeamTable.cpp";
         return self.size() >= kSelf.size() && self.substr(self.size() - kSelf.size()) == kSelf
                    ? self.substr(0, self.size() - kSelf.size())

@@ -1,7 +1,8 @@
 #pragma once
 // Installing a seam table: a struct of function pointers only, each carrying its default as a default member
-// initializer, filled by one owner (the source file that calls the table's SetXHooks, passed down as a
-// std::source_location). The rules InstallSeamTable keeps:
+// initializer, filled by one owner: the source file that calls the table's SetXHooks, whose last parameter
+// defaults to __builtin_FILE() (evaluated where the call is written; std::source_location is not available to
+// every compiler we build with). The rules InstallSeamTable keeps:
 //   - an entry given as null, or left out (it arrives as its default), keeps what is installed; only the
 //     table's Reset function (plain assignment of a default-constructed table) puts the defaults back;
 //   - an entry given again with the pointer already installed changes nothing;
@@ -13,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -154,13 +154,8 @@ inline constexpr Layout kLayout = LayoutOf<Table>();
 
 }  // namespace SeamTableDetail
 
-// Installs the entries given (not null) into the table, by the rules above; owner is the SetXHooks caller's.
-template <class Table>
-void InstallSeamTable(Table& installed, const Table& given, const std::source_location& owner)
-{
-    SeamTableDetail::Install(SeamTableDetail::kLayout<Table>, &installed, &given, owner.file_name());
-}
-// The same with the owner named (a string that lives as long as the program, compared by its text).
+// Installs the entries given (not null) into the table, by the rules above. The owner is the SetXHooks caller's
+// source file, or a name: a string that lives as long as the program, compared by its text.
 template <class Table>
 void InstallSeamTable(Table& installed, const Table& given, const char* owner)
 {

@@ -166,7 +166,7 @@ TEST(SeamTable, ATableLeavesTheRegistryWithItsRegistrationAndSourceFilesAreOwner
         ProbeHooks table;
         SeamTableRegistration registration(table);
         // The usual form: the owner is the calling source file, shortened to its path in the source tree.
-        InstallSeamTable(table, {.first = &Given}, std::source_location::current());
+        InstallSeamTable(table, {.first = &Given}, __builtin_FILE());
         const std::vector<SeamEntryState> states = ListSeamEntries();
         const auto found = std::find_if(states.begin(), states.end(), [](const SeamEntryState& state) {
             return state.table == "ProbeHooks" && state.entry == "first";

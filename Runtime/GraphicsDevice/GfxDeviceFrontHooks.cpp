@@ -7,7 +7,7 @@ GfxDeviceFrontHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, std::source_location owner)
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -4,8 +4,6 @@
 // for the flags that ask for one (this system's creation always asks for the real device directly).
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 class GfxDevice;
 
 struct GfxDeviceFrontHooks {
@@ -16,6 +14,5 @@ struct GfxDeviceFrontHooks {
     };
 };
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, const char* owner = __builtin_FILE());
 const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks();

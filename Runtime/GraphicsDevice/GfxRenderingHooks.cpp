@@ -7,7 +7,7 @@ GfxRenderingHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, std::source_location owner)
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

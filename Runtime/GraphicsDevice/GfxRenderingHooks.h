@@ -2,7 +2,6 @@
 // Installed by the rendering library at start-up (InstallBillboardBatchHooks); until then the defaults run.
 // What the device layer asks of the render loops above it: billboard batches, the level-of-detail manager,
 // renderer bounds. The defaults: none, nothing written. Main thread.
-#include <source_location>
 #include <cstdint>
 
 class Matrix4x4f;
@@ -39,5 +38,5 @@ struct GfxRenderingHooks {
 };
 
 // SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep what is installed.
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, std::source_location owner = std::source_location::current());
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, const char* owner = __builtin_FILE());
 const GfxRenderingHooks& GetGfxRenderingHooks();

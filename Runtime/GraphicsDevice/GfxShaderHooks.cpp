@@ -7,8 +7,5 @@ GfxShaderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetGfxShaderHooks(const GfxShaderHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetGfxShaderHooks(const GfxShaderHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxShaderHooks& GetGfxShaderHooks() { return s_Hooks; }

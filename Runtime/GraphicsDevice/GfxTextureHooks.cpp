@@ -7,8 +7,5 @@ GfxTextureHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetGfxTextureHooks(const GfxTextureHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxTextureHooks& GetGfxTextureHooks() { return s_Hooks; }

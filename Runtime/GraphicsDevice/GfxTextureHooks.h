@@ -5,7 +5,6 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector2.h"
 
-#include <source_location>
 #include <cstdint>
 #include <vector>
 
@@ -35,5 +34,5 @@ struct GfxTextureHooks {
 };
 
 // SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep what is installed.
-void SetGfxTextureHooks(const GfxTextureHooks& hooks, std::source_location owner = std::source_location::current());
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, const char* owner = __builtin_FILE());
 const GfxTextureHooks& GetGfxTextureHooks();

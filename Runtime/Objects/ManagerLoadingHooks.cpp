@@ -15,7 +15,7 @@ bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& loca
 }
 
 const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_Hooks; }
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, std::source_location owner)
+void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -4,7 +4,6 @@
 // Until then there is no file to ask: the loading functions answer an error text and change nothing.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
 #include <vector>
 
 struct ManagerLoadingHooks {
@@ -25,6 +24,5 @@ struct ManagerLoadingHooks {
 
 const ManagerLoadingHooks& GetManagerLoadingHooks();
 // SetManagerLoadingHooks({.lock = &Lock, ...}): an omitted or null entry keeps what is installed.
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, const char* owner = __builtin_FILE());
 void ResetManagerLoadingHooks();

@@ -44,7 +44,7 @@ void EnsureModulesRegistered(ModuleCallbacks& callbacks)
     callbacks.modulesRegistered = true;
 }
 
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, std::source_location owner)
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_RegistrationHooks, hooks, owner);
 }

@@ -4,8 +4,6 @@
 // registration through this table. By default there is nothing to register.
 #include "Runtime/Objects/ModuleCallbacks.h"
 
-#include <source_location>
-
 struct ModuleRegistrationHooks {
     ModuleCallback registerUIModule = [] {};
     // Animation, audio, particle systems, legacy particles, 3D physics, 2D physics, terrain, text rendering.
@@ -14,6 +12,5 @@ struct ModuleRegistrationHooks {
 
 // SetModuleRegistrationHooks({.registerUIModule = &RegisterUI, ...}): an omitted or null entry keeps its
 // default.
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks,
-                                std::source_location owner = std::source_location::current());
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, const char* owner = __builtin_FILE());
 void ResetModuleRegistrationHooks();

@@ -8,7 +8,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const PersistentManagerHooks& GetPersistentManagerHooks() { return s_Hooks; }
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, std::source_location owner)
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -8,8 +8,6 @@
 // (Runtime/Serialization/SerializationHooks.h), which the persistent manager fills as well.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 class Object;
 
 // Modes of PersistentManagerHooks::detachObject.
@@ -33,6 +31,5 @@ struct PersistentManagerHooks {
 
 const PersistentManagerHooks& GetPersistentManagerHooks();
 // SetPersistentManagerHooks({.detachObject = &Detach, ...}): an omitted or null entry keeps what is installed.
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks,
-                               std::source_location owner = std::source_location::current());
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPersistentManagerHooks();

@@ -8,7 +8,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks() { return s_Hooks; }
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, std::source_location owner)
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

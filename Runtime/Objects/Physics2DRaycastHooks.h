@@ -5,8 +5,6 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 namespace Vexil {
 class GameObject;
 }
@@ -22,6 +20,5 @@ struct Physics2DRaycastHooks {
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks();
 // SetPhysics2DRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPhysics2DRaycastHooks();

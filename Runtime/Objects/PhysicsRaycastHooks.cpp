@@ -8,7 +8,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks() { return s_Hooks; }
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, std::source_location owner)
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

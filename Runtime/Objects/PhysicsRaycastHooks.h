@@ -4,8 +4,6 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 namespace Vexil {
 class GameObject;
 }
@@ -21,6 +19,5 @@ struct PhysicsRaycastHooks {
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks();
 // SetPhysicsRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPhysicsRaycastHooks();

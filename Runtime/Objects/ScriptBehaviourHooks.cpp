@@ -8,7 +8,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks() { return s_Hooks; }
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, std::source_location owner)
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -5,7 +5,6 @@
 // script, order 0, no script-side component rules, nothing to set up on a copy.
 #include "Runtime/Objects/ScriptingTypes.h"
 
-#include <source_location>
 #include <string>
 
 class Object;
@@ -66,6 +65,5 @@ struct ScriptBehaviourHooks {
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks();
 // SetScriptBehaviourHooks({.scriptExecutionOrder = &Order, ...}): an omitted or null entry keeps what is installed.
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks,
-                             std::source_location owner = std::source_location::current());
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, const char* owner = __builtin_FILE());
 void ResetScriptBehaviourHooks();

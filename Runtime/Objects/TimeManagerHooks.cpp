@@ -8,8 +8,5 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const TimeManagerHooks& GetTimeManagerHooks() { return s_Hooks; }
-void SetTimeManagerHooks(const TimeManagerHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetTimeManagerHooks(const TimeManagerHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTimeManagerHooks() { s_Hooks = {}; }

@@ -4,8 +4,6 @@
 // Until then every entry answers 0, so the object model runs alone (tests set their own clock through it).
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct TimeManagerHooks {
     // Seconds of the fixed-step clock and of the frame clock.
     double (*fixedTime)() = [] { return 0.0; };
@@ -18,5 +16,5 @@ struct TimeManagerHooks {
 
 const TimeManagerHooks& GetTimeManagerHooks();
 // SetTimeManagerHooks({.frameCount = &Frames}): an omitted or null entry keeps what is installed.
-void SetTimeManagerHooks(const TimeManagerHooks& hooks, std::source_location owner = std::source_location::current());
+void SetTimeManagerHooks(const TimeManagerHooks& hooks, const char* owner = __builtin_FILE());
 void ResetTimeManagerHooks();

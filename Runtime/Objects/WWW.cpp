@@ -22,7 +22,7 @@ const SeamTableRegistration kSeamTables(s_StreamHooks, s_RequestHooks);
 }  // namespace
 
 const WebStreamHooks& GetWebStreamHooks() { return s_StreamHooks; }
-void SetWebStreamHooks(const WebStreamHooks& hooks, std::source_location owner)
+void SetWebStreamHooks(const WebStreamHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_StreamHooks, hooks, owner);
 }
@@ -30,7 +30,7 @@ void ResetWebStreamHooks() { s_StreamHooks = {}; }
 
 double WebRequestHooks::MonotonicSeconds() { return double(TicksToNanoseconds(GetProcessorTicks())) * 1e-9; }
 const WebRequestHooks& GetWebRequestHooks() { return s_RequestHooks; }
-void SetWebRequestHooks(const WebRequestHooks& hooks, std::source_location owner)
+void SetWebRequestHooks(const WebRequestHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_RequestHooks, hooks, owner);
 }

@@ -4,7 +4,6 @@
 // read. The defaults: no platform requests (CreateWWW answers null) and the monotonic clock.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
 #include <map>
 #include <string>
 
@@ -25,5 +24,5 @@ struct WebRequestHooks {
 
 const WebRequestHooks& GetWebRequestHooks();
 // SetWebRequestHooks({.createPlatformWWW = &Create, ...}): an omitted or null entry keeps what is installed.
-void SetWebRequestHooks(const WebRequestHooks& hooks, std::source_location owner = std::source_location::current());
+void SetWebRequestHooks(const WebRequestHooks& hooks, const char* owner = __builtin_FILE());
 void ResetWebRequestHooks();

@@ -8,7 +8,6 @@
 // its data.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
 #include <cstddef>
 #include <string>
 
@@ -48,5 +47,5 @@ struct WebStreamHooks {
 
 const WebStreamHooks& GetWebStreamHooks();
 // SetWebStreamHooks({.parseWebArchiveHeader = &Parse, ...}): an omitted or null entry keeps what is installed.
-void SetWebStreamHooks(const WebStreamHooks& hooks, std::source_location owner = std::source_location::current());
+void SetWebStreamHooks(const WebStreamHooks& hooks, const char* owner = __builtin_FILE());
 void ResetWebStreamHooks();

@@ -6,8 +6,6 @@
 // nothing to do before it. Main thread.
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 
-#include <source_location>
-
 struct NativePluginDeviceHooks {
     bool (*isGfxDevice)() = [] { return GetPlayerGfxDeviceHooks().isGfxDevice(); };
     void (*beforePluginRendering)() = [] {};
@@ -17,6 +15,5 @@ struct NativePluginDeviceHooks {
 
 // SetNativePluginDeviceHooks({.beforePluginRendering = &Before, ...}): omitted and null entries keep their
 // defaults.
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks,
-                                std::source_location owner = std::source_location::current());
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, const char* owner = __builtin_FILE());
 void ResetNativePluginDeviceHooks();

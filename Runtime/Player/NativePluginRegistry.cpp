@@ -105,7 +105,7 @@ void InvokePluginRenderEvents(int32_t eventId)
     }
 }
 
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, std::source_location owner)
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_DeviceHooks, hooks, owner);
 }

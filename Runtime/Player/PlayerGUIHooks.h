@@ -2,7 +2,6 @@
 // Installed by the immediate-mode GUI module at start-up; until that module is built the defaults run.
 // The immediate-mode GUI as the player's start-up, frame and clean-up drive it. The defaults: no GUI, no
 // events, the mouse never used. Main thread.
-#include <source_location>
 
 struct PlayerGUIHooks {
     void (*createGUIManager)() = [] {};
@@ -16,4 +15,4 @@ struct PlayerGUIHooks {
 
 const PlayerGUIHooks& GetPlayerGUIHooks();
 // SetPlayerGUIHooks({.repaintGUI = &Repaint, ...}): omitted and null entries keep what is installed.
-void SetPlayerGUIHooks(const PlayerGUIHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerGUIHooks(const PlayerGUIHooks& hooks, const char* owner = __builtin_FILE());

@@ -4,8 +4,6 @@
 // rendering, nothing to present), so the player runs headless until the OpenGL ES device exists. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct PlayerGfxDeviceHooks {
     bool (*isGfxDevice)() = [] { return false; };
     bool (*isValidState)() = [] { return true; };
@@ -36,5 +34,4 @@ struct PlayerGfxDeviceHooks {
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks();
 // SetPlayerGfxDeviceHooks({.beginFrame = &BeginFrame, ...}): omitted and null entries keep what is installed.
-void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks,
-                             std::source_location owner = std::source_location::current());
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, const char* owner = __builtin_FILE());

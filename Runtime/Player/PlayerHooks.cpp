@@ -54,77 +54,68 @@ void PlayerRenderHooks::WholeScreenRect(float rect[4])
 }
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks() { return s_GfxDevice; }
-void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, std::source_location owner)
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_GfxDevice, hooks, owner);
 }
 const PlayerScreenHooks& GetPlayerScreenHooks() { return s_Screen; }
-void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, std::source_location owner)
+void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Screen, hooks, owner);
 }
 const PlayerClockHooks& GetPlayerClockHooks() { return s_Clock; }
-void SetPlayerClockHooks(const PlayerClockHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Clock, hooks, owner);
-}
+void SetPlayerClockHooks(const PlayerClockHooks& hooks, const char* owner) { InstallSeamTable(s_Clock, hooks, owner); }
 const PlayerPlatformHooks& GetPlayerPlatformHooks() { return s_Platform; }
-void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, std::source_location owner)
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Platform, hooks, owner);
 }
 const PlayerShaderHooks& GetPlayerShaderHooks() { return s_Shader; }
-void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, std::source_location owner)
+void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Shader, hooks, owner);
 }
 const PlayerTextureHooks& GetPlayerTextureHooks() { return s_Texture; }
-void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, std::source_location owner)
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Texture, hooks, owner);
 }
 const PlayerRenderHooks& GetPlayerRenderHooks() { return s_Render; }
-void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, std::source_location owner)
+void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Render, hooks, owner);
 }
 const PlayerQualityHooks& GetPlayerQualityHooks() { return s_Quality; }
-void SetPlayerQualityHooks(const PlayerQualityHooks& hooks, std::source_location owner)
+void SetPlayerQualityHooks(const PlayerQualityHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Quality, hooks, owner);
 }
 const PlayerLightingHooks& GetPlayerLightingHooks() { return s_Lighting; }
-void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, std::source_location owner)
+void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Lighting, hooks, owner);
 }
 const PlayerPhysicsHooks& GetPlayerPhysicsHooks() { return s_Physics; }
-void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks, std::source_location owner)
+void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Physics, hooks, owner);
 }
 const PlayerGUIHooks& GetPlayerGUIHooks() { return s_GUI; }
-void SetPlayerGUIHooks(const PlayerGUIHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_GUI, hooks, owner);
-}
+void SetPlayerGUIHooks(const PlayerGUIHooks& hooks, const char* owner) { InstallSeamTable(s_GUI, hooks, owner); }
 const PlayerTextHooks& GetPlayerTextHooks() { return s_Text; }
-void SetPlayerTextHooks(const PlayerTextHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Text, hooks, owner);
-}
+void SetPlayerTextHooks(const PlayerTextHooks& hooks, const char* owner) { InstallSeamTable(s_Text, hooks, owner); }
 const PlayerWebStreamHooks& GetPlayerWebStreamHooks() { return s_WebStream; }
-void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks, std::source_location owner)
+void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_WebStream, hooks, owner);
 }
 const PlayerParticleHooks& GetPlayerParticleHooks() { return s_Particle; }
-void SetPlayerParticleHooks(const PlayerParticleHooks& hooks, std::source_location owner)
+void SetPlayerParticleHooks(const PlayerParticleHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Particle, hooks, owner);
 }
 const PlayerImageWriterHooks& GetPlayerImageWriterHooks() { return s_ImageWriter; }
-void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, std::source_location owner)
+void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_ImageWriter, hooks, owner);
 }

@@ -4,8 +4,6 @@
 // nothing written.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct PlayerImageWriterHooks {
     // Writes width x height RGBA pixels (bottom row first) to the path as a PNG of RGB pixels; false (logged)
     // when it could not.
@@ -15,5 +13,4 @@ struct PlayerImageWriterHooks {
 
 const PlayerImageWriterHooks& GetPlayerImageWriterHooks();
 // SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG}): an omitted or null entry keeps what is installed.
-void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks,
-                               std::source_location owner = std::source_location::current());
+void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, const char* owner = __builtin_FILE());

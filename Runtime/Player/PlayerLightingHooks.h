@@ -2,7 +2,6 @@
 // Installed by the lighting and realtime GI module at start-up; until that module is built the defaults run.
 // Shared lighting buffers, lightmaps and realtime GI as the player's loads and clean-up reach them. The
 // defaults: no lighting data, no GI. Main thread.
-#include <source_location>
 
 class LoadedObjectQueue;
 
@@ -16,5 +15,4 @@ struct PlayerLightingHooks {
 
 const PlayerLightingHooks& GetPlayerLightingHooks();
 // SetPlayerLightingHooks({.isGIPresent = &IsGIPresent, ...}): omitted and null entries keep what is installed.
-void SetPlayerLightingHooks(const PlayerLightingHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, const char* owner = __builtin_FILE());

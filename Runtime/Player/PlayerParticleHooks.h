@@ -1,7 +1,6 @@
 #pragma once
 // Installed by the particle system module at start-up; until that module is built the default runs.
 // Particle systems, per frame. The default: no particles, nothing to wait for. Main thread.
-#include <source_location>
 
 struct PlayerParticleHooks {
     void (*finishPendingParticleUpdates)() = [] {};  // before the renderers read them
@@ -9,5 +8,4 @@ struct PlayerParticleHooks {
 
 const PlayerParticleHooks& GetPlayerParticleHooks();
 // SetPlayerParticleHooks({.finishPendingParticleUpdates = &Finish}): an omitted or null entry keeps what is installed.
-void SetPlayerParticleHooks(const PlayerParticleHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPlayerParticleHooks(const PlayerParticleHooks& hooks, const char* owner = __builtin_FILE());

@@ -1,7 +1,6 @@
 #pragma once
 // Installed by the 3D physics module at start-up; until that module is built the default runs.
 // 3D physics after a level load. The default: no physics, nothing to do. Main thread.
-#include <source_location>
 
 struct PlayerPhysicsHooks {
     void (*physicsAfterLoad)(int mode) = [](int) {};
@@ -9,5 +8,4 @@ struct PlayerPhysicsHooks {
 
 const PlayerPhysicsHooks& GetPlayerPhysicsHooks();
 // SetPlayerPhysicsHooks({.physicsAfterLoad = &AfterLoad}): an omitted or null entry keeps what is installed.
-void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks, const char* owner = __builtin_FILE());

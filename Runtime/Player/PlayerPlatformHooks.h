@@ -2,7 +2,6 @@
 // Installed by the platform layer at start-up (InstallPlatformPlayerHooks).
 // The platform layer's services the player calls at start-up, per frame and at clean-up. The defaults: no
 // platform, nothing to do. Main thread.
-#include <source_location>
 
 struct PlayerPlatformHooks {
     void (*platformInit)() = [] {};
@@ -18,5 +17,4 @@ struct PlayerPlatformHooks {
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks();
 // SetPlayerPlatformHooks({.shutdownInput = &ShutdownInput, ...}): omitted and null entries keep what is installed.
-void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, const char* owner = __builtin_FILE());

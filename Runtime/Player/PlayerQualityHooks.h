@@ -3,8 +3,6 @@
 // The current quality level. The defaults: no quality settings. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct PlayerQualityHooks {
     void (*applyCurrentQualityLevel)() = [] {};
     // The current level's anti-aliasing; false when there are no quality settings.
@@ -13,5 +11,4 @@ struct PlayerQualityHooks {
 
 const PlayerQualityHooks& GetPlayerQualityHooks();
 // SetPlayerQualityHooks({.applyCurrentQualityLevel = &Apply, ...}): omitted and null entries keep what is installed.
-void SetPlayerQualityHooks(const PlayerQualityHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetPlayerQualityHooks(const PlayerQualityHooks& hooks, const char* owner = __builtin_FILE());

@@ -3,7 +3,6 @@
 // skinning); until then the defaults run.
 // Cameras, renderers and skinning as the player's frame drives them. The defaults: no cameras, no renderers,
 // nothing to draw. Main thread.
-#include <source_location>
 
 struct PlayerRenderHooks {
     void (*updateRendererVisibility)() = [] {};
@@ -29,4 +28,4 @@ struct PlayerRenderHooks {
 
 const PlayerRenderHooks& GetPlayerRenderHooks();
 // SetPlayerRenderHooks({.renderCameras = &RenderCameras, ...}): omitted and null entries keep what is installed.
-void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, const char* owner = __builtin_FILE());

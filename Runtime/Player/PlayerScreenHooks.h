@@ -2,7 +2,6 @@
 // Installed by the platform layer's screen manager at start-up (InstallScreenManager).
 // The platform's screen manager as the player drives it. The defaults: no screen manager, a 0 x 0 screen.
 // Main thread.
-#include <source_location>
 
 struct PlayerScreenHooks {
     void (*createScreenManager)() = [] {};
@@ -17,4 +16,4 @@ struct PlayerScreenHooks {
 
 const PlayerScreenHooks& GetPlayerScreenHooks();
 // SetPlayerScreenHooks({.screenWidth = &ScreenWidth, ...}): omitted and null entries keep what is installed.
-void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, const char* owner = __builtin_FILE());

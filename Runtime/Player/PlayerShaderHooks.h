@@ -3,7 +3,6 @@
 // handed in (InstallRenderingShaderHooks); until then the defaults run.
 // Shaders and materials as the player's start-up, frame and level loads reach them. The defaults: no shaders,
 // nothing to do. Main thread.
-#include <source_location>
 
 struct PlayerShaderHooks {
     void (*initializeShaderState)() = [] {};  // the built-in light records
@@ -17,4 +16,4 @@ struct PlayerShaderHooks {
 
 const PlayerShaderHooks& GetPlayerShaderHooks();
 // SetPlayerShaderHooks({.loadErrorShader = &LoadErrorShader, ...}): omitted and null entries keep what is installed.
-void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, std::source_location owner = std::source_location::current());
+void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, const char* owner = __builtin_FILE());

@@ -3,7 +3,6 @@
 // handed in (InstallProceduralHooks); until then the defaults run.
 // Procedural materials, the temporary render textures and the built-in textures. The defaults: none, nothing to
 // do. Main thread.
-#include <source_location>
 
 class Texture;
 
@@ -23,5 +22,4 @@ struct PlayerTextureHooks {
 const PlayerTextureHooks& GetPlayerTextureHooks();
 // SetPlayerTextureHooks({.updateProceduralMaterials = &Update, ...}): omitted and null entries keep their
 // defaults.
-void SetPlayerTextureHooks(const PlayerTextureHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, const char* owner = __builtin_FILE());

@@ -1,7 +1,6 @@
 #pragma once
 // Installed by the player's start-up (InitializeEngine) with the web stream registry's update.
 // Web archive streams, per frame. The default: no streams, nothing to hand on. Main thread.
-#include <source_location>
 
 struct PlayerWebStreamHooks {
     void (*updateWebArchiveStreams)() = [] {};  // hands decoded data to the streams' owners
@@ -9,5 +8,4 @@ struct PlayerWebStreamHooks {
 
 const PlayerWebStreamHooks& GetPlayerWebStreamHooks();
 // SetPlayerWebStreamHooks({.updateWebArchiveStreams = &Update}): an omitted or null entry keeps what is installed.
-void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks,
-                             std::source_location owner = std::source_location::current());
+void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks, const char* owner = __builtin_FILE());

@@ -7,7 +7,7 @@ BillboardAssetHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, std::source_location owner)
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

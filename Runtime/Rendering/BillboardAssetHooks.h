@@ -4,7 +4,6 @@
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector4.h"
 
-#include <source_location>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +30,5 @@ struct BillboardAssetHooks {
 };
 
 // SetBillboardAssetHooks({.resolveAsset = &Fn}): omitted and null entries keep what is installed.
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, const char* owner = __builtin_FILE());
 const BillboardAssetHooks& GetBillboardAssetHooks();

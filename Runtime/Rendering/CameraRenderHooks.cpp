@@ -11,7 +11,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 void CameraRenderHooks::ClearOnly(Camera& camera, CameraCullResults&) { camera.Clear(false); }
 
 const CameraRenderHooks& GetCameraRenderHooks() { return s_Hooks; }
-void SetCameraRenderHooks(const CameraRenderHooks& hooks, std::source_location owner)
+void SetCameraRenderHooks(const CameraRenderHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

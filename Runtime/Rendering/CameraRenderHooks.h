@@ -3,7 +3,6 @@
 // What a camera's render asks of the render loop: drawing what its cull found on the recorded path, and the
 // final image effects. The defaults: a render loop with nothing to draw, which still clears the camera's target
 // by its clear flags, and no image effects. Main thread.
-#include <source_location>
 
 class Camera;
 class RenderTexture;
@@ -25,4 +24,4 @@ struct CameraRenderHooks {
 
 const CameraRenderHooks& GetCameraRenderHooks();
 // SetCameraRenderHooks({.renderLoop = &RenderLoop, ...}): omitted and null entries keep what is installed.
-void SetCameraRenderHooks(const CameraRenderHooks& hooks, std::source_location owner = std::source_location::current());
+void SetCameraRenderHooks(const CameraRenderHooks& hooks, const char* owner = __builtin_FILE());

@@ -1,7 +1,6 @@
 #pragma once
 // What the light pre-pass and deferred shading paths ask of the lighting library about the camera's lights.
 // Installed by the lighting library's registration; until then no light exists.
-#include <source_location>
 struct CameraCullResults;
 
 struct DeferredLightingHooks {
@@ -13,5 +12,4 @@ struct DeferredLightingHooks {
 };
 
 const DeferredLightingHooks& GetDeferredLightingHooks();
-void SetDeferredLightingHooks(const DeferredLightingHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, const char* owner = __builtin_FILE());

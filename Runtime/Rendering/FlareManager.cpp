@@ -53,7 +53,7 @@ std::unique_ptr<FlareManager>& ManagerStorage()
 
 const FlareRaycastHooks& GetFlareRaycastHooks() { return s_RaycastHooks; }
 
-void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, std::source_location owner)
+void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, const char* owner)
 {
     const FlareRaycastHooks defaults;
     s_RaycastHooks.raycast = hooks.raycast != nullptr ? hooks.raycast : defaults.raycast;

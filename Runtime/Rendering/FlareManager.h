@@ -7,7 +7,6 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/Behaviour.h"
 
-#include <source_location>
 #include <map>
 #include <vector>
 
@@ -56,7 +55,7 @@ struct FlareRaycastHooks {
 };
 const FlareRaycastHooks& GetFlareRaycastHooks();
 // SetFlareRaycastHooks({.raycast = &Fn}): omitted entries keep what is installed.
-void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, std::source_location owner = std::source_location::current());
+void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, const char* owner = __builtin_FILE());
 
 class FlareManager {
 public:

@@ -230,7 +230,7 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
 }
 
 const DeferredLightingHooks& GetDeferredLightingHooks() { return s_LightingHooks; }
-void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, std::source_location owner)
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_LightingHooks, hooks, owner);
 }

@@ -3,8 +3,6 @@
 // libraries' registrations; until then no binding registry and no realtime GI exist.
 #include "Runtime/Foundation/Color.h"
 
-#include <source_location>
-
 class GenericAnimationBinding;
 class Renderer;
 
@@ -17,5 +15,4 @@ struct RendererAnimationBindingHooks {
 };
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks();
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks,
-                                      std::source_location owner = std::source_location::current());
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, const char* owner = __builtin_FILE());

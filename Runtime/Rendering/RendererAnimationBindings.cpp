@@ -60,7 +60,7 @@ void CleanupRendererClass()
 }  // namespace
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks() { return s_Hooks; }
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, std::source_location owner)
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

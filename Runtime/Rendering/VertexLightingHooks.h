@@ -2,7 +2,6 @@
 // What the vertex-lit path asks of the lighting library: the lightmap textures of the lightmap settings and the
 // fixed-function light slots. Installed by the lighting library's registration; until then there are no
 // lightmaps and no lights to set.
-#include <source_location>
 #include <cstdint>
 
 class GfxDevice;
@@ -17,5 +16,4 @@ struct VertexLightingHooks {
 };
 
 const VertexLightingHooks& GetVertexLightingHooks();
-void SetVertexLightingHooks(const VertexLightingHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetVertexLightingHooks(const VertexLightingHooks& hooks, const char* owner = __builtin_FILE());

@@ -220,7 +220,7 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
 }  // namespace
 
 const VertexLightingHooks& GetVertexLightingHooks() { return s_Hooks; }
-void SetVertexLightingHooks(const VertexLightingHooks& hooks, std::source_location owner)
+void SetVertexLightingHooks(const VertexLightingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -21,7 +21,7 @@ bool SerializationHooks::CannotReadFile(const char*, MemoryLabel, void*& data, U
 }
 
 const SerializationHooks& GetSerializationHooks() { return s_Hooks; }
-void SetSerializationHooks(const SerializationHooks& hooks, std::source_location owner)
+void SetSerializationHooks(const SerializationHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

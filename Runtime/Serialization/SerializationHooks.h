@@ -5,8 +5,6 @@
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct SerializationHooks {
     // (m_FileID, m_PathID) of the file being read -> instance ID; 0 when unknown (m_PathID 0 gives 0).
     SInt32 (*fileAndPathIDToInstanceID)(SInt32 fileID, SInt64 pathID) = [](SInt32, SInt64) { return SInt32(0); };
@@ -23,7 +21,6 @@ struct SerializationHooks {
 
 const SerializationHooks& GetSerializationHooks();
 // SetSerializationHooks({.readWholeFile = &Read}): an omitted or null entry keeps what is installed.
-void SetSerializationHooks(const SerializationHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetSerializationHooks(const SerializationHooks& hooks, const char* owner = __builtin_FILE());
 // Restores every default (tests, shutdown).
 void ResetSerializationHooks();

@@ -7,7 +7,7 @@ TexEnvTextureHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, std::source_location owner)
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

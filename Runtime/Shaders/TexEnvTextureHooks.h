@@ -5,7 +5,6 @@
 // registrations are refused. Main thread.
 #include "Runtime/Foundation/Vector4.h"
 
-#include <source_location>
 #include <cstdint>
 
 class Texture;
@@ -43,6 +42,5 @@ struct TexEnvTextureHooks {
 };
 
 // SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep what is installed.
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, const char* owner = __builtin_FILE());
 const TexEnvTextureHooks& GetTexEnvTextureHooks();

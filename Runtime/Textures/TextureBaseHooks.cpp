@@ -8,8 +8,5 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const TextureBaseHooks& GetTextureBaseHooks() { return s_Hooks; }
-void SetTextureBaseHooks(const TextureBaseHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetTextureBaseHooks(const TextureBaseHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTextureBaseHooks() { s_Hooks = {}; }

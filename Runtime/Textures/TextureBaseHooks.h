@@ -5,8 +5,6 @@
 // nothing applied) and nothing to reload. Main thread, except allocateTextureID (any thread).
 #include "Runtime/Textures/TextureFormat.h"
 
-#include <source_location>
-
 struct TextureBaseHooks {
     TextureID (*allocateTextureID)() = [] { return TextureID(0); };
     void (*freeTextureID)(TextureID texture) = [](TextureID) {};
@@ -21,5 +19,5 @@ struct TextureBaseHooks {
 
 const TextureBaseHooks& GetTextureBaseHooks();
 // SetTextureBaseHooks({.setTextureParams = &Fn, ...}): omitted and null entries keep what is installed.
-void SetTextureBaseHooks(const TextureBaseHooks& hooks, std::source_location owner = std::source_location::current());
+void SetTextureBaseHooks(const TextureBaseHooks& hooks, const char* owner = __builtin_FILE());
 void ResetTextureBaseHooks();

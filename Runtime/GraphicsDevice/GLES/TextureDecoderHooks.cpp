@@ -7,7 +7,7 @@ TextureDecoderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, std::source_location owner)
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

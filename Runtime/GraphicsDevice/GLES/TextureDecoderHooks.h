@@ -7,8 +7,6 @@
 #include "Runtime/Serialization/SerializationTypes.h"
 #include "Runtime/Textures/TextureFormat.h"
 
-#include <source_location>
-
 struct TextureDecoderHooks {
     bool (*decompressTextureLevel)(TextureFormat format, SInt32 width, SInt32 height, const UInt8* source,
                                    UInt8* destination, SInt32 destWidth, SInt32 destHeight) =
@@ -16,6 +14,5 @@ struct TextureDecoderHooks {
 };
 
 // SetTextureDecoderHooks({.decompressTextureLevel = &Fn}): omitted and null entries keep what is installed.
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, const char* owner = __builtin_FILE());
 const TextureDecoderHooks& GetTextureDecoderHooks();

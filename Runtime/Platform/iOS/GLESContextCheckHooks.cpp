@@ -7,7 +7,7 @@ GLESContextCheckHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, std::source_location owner)
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

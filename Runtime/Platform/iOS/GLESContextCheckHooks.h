@@ -2,7 +2,6 @@
 // Installed by tests that take the OpenGL ES context away; until then it is usable and never lost.
 // Whether the context the device draws with can still be used, and whether it was lost (its objects gone) since
 // the last check: the shell's context never is. Main thread.
-#include <source_location>
 
 struct GLESContextCheckHooks {
     // True when the context is usable; *lost says whether it was lost since the last check.
@@ -13,6 +12,5 @@ struct GLESContextCheckHooks {
 };
 
 // SetGLESContextCheckHooks({.checkContext = &Fn}): omitted and null entries keep what is installed.
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, const char* owner = __builtin_FILE());
 const GLESContextCheckHooks& GetGLESContextCheckHooks();

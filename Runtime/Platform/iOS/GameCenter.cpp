@@ -161,7 +161,7 @@ void SetUserImage(ScriptingObjectPtr image) { KeepHandle(GameCenter::GetState().
 }  // namespace
 
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks() { return s_Hooks; }
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, std::source_location owner)
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -3,7 +3,6 @@
 // The camera manager's window rectangle and its cameras' targets, as the platform layer's screen manager and
 // surface bridges reach them. The defaults: no cameras; the window rect is kept here, zero until set (and
 // again after ResetPlatformGfxDeviceHooks). Main thread only.
-#include <source_location>
 
 struct RenderSurfaceBase;
 
@@ -21,5 +20,4 @@ struct PlatformCameraHooks {
 const PlatformCameraHooks& GetPlatformCameraHooks();
 // SetPlatformCameraHooks({.setCameraWindowRect = &SetWindowRect, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformCameraHooks(const PlatformCameraHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, const char* owner = __builtin_FILE());

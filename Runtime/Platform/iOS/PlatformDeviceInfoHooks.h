@@ -5,8 +5,6 @@
 // Caches. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct PlatformDeviceInfoHooks {
     SInt32 (*getDeviceGeneration)() = [] { return SInt32(0); };  // the device table's generation code
     const char* (*getDeviceModel)() = [] { return ""; };
@@ -25,5 +23,4 @@ struct PlatformDeviceInfoHooks {
 
 const PlatformDeviceInfoHooks& GetPlatformDeviceInfoHooks();
 // SetPlatformDeviceInfoHooks({.getDeviceModel = &DeviceModel, ...}): omitted and null entries keep what is installed.
-void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks,
-                                std::source_location owner = std::source_location::current());
+void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks, const char* owner = __builtin_FILE());

@@ -4,8 +4,6 @@
 // context, every display 0 x 0 without buffers. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 namespace iOS {
 class GLESContext;
 }
@@ -32,5 +30,4 @@ struct PlatformDisplayHooks {
 const PlatformDisplayHooks& GetPlatformDisplayHooks();
 // SetPlatformDisplayHooks({.getMainDisplayContextGLES = &MainContext}): an omitted or null entry keeps its
 // default.
-void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks,
-                             std::source_location owner = std::source_location::current());
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, const char* owner = __builtin_FILE());

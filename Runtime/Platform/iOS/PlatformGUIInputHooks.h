@@ -2,7 +2,6 @@
 // Installed by the immediate-mode GUI module at start-up; until it is built the default runs.
 // The GUI's input event queue, which the touch-to-mouse emulation feeds. The default drops the event. Main
 // thread.
-#include <source_location>
 
 struct GUIEventRecord;
 
@@ -12,5 +11,4 @@ struct PlatformGUIInputHooks {
 
 const PlatformGUIInputHooks& GetPlatformGUIInputHooks();
 // SetPlatformGUIInputHooks({.pushGUIInputEvent = &Push}): an omitted or null entry keeps what is installed.
-void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks, const char* owner = __builtin_FILE());

@@ -6,7 +6,6 @@
 // defaults: no texture (null), no screen. Main thread only.
 #include "Runtime/Objects/ScriptingTypes.h"
 
-#include <source_location>
 #include <cstddef>
 
 namespace iOS {
@@ -33,6 +32,5 @@ struct PlatformGameCenterHooks {
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks();
 // SetPlatformGameCenterHooks({.createTexture = &CreateTexture, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks,
-                                std::source_location owner = std::source_location::current());
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPlatformGameCenterHooks();  // tests

@@ -23,12 +23,12 @@ void PlatformCameraHooks::KeepWindowRect(const float rect[4])
 }
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks() { return s_Device; }
-void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks, std::source_location owner)
+void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Device, hooks, owner);
 }
 const PlatformCameraHooks& GetPlatformCameraHooks() { return s_Camera; }
-void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, std::source_location owner)
+void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Camera, hooks, owner);
 }

@@ -5,8 +5,6 @@
 // 0. Main thread only.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct RenderSurfaceBase;  // the device's render-surface handle; the bridges only pass it on
 namespace MTL {
 class CommandBuffer;
@@ -131,7 +129,6 @@ struct PlatformGfxDeviceHooks {
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks();
 // SetPlatformGfxDeviceHooks({.clear = &Clear, ...}): omitted and null entries keep what is installed.
-void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks,
-                               std::source_location owner = std::source_location::current());
+void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks, const char* owner = __builtin_FILE());
 // This table and PlatformCameraHooks back to their defaults, the kept camera window rect to zero (tests).
 void ResetPlatformGfxDeviceHooks();

@@ -2,7 +2,6 @@
 // Installed by the shell's application at start-up; until it is built the defaults run.
 // The application's idle timer. The defaults keep a flag of their own, initially enabled (not disabled), put
 // back by ResetPlatformLayerHooks. Main thread.
-#include <source_location>
 
 struct PlatformIdleTimerHooks {
     bool (*isIdleTimerDisabled)() = &KeptIdleTimerDisabled;
@@ -15,5 +14,4 @@ struct PlatformIdleTimerHooks {
 const PlatformIdleTimerHooks& GetPlatformIdleTimerHooks();
 // SetPlatformIdleTimerHooks({.isIdleTimerDisabled = &IsDisabled, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks,
-                               std::source_location owner = std::source_location::current());
+void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks, const char* owner = __builtin_FILE());

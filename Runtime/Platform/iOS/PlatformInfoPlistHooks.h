@@ -1,7 +1,6 @@
 #pragma once
 // Installed by the shell's application controller at start-up (InstallAppControllerHooks).
 // The bundle's Info.plist. The default: no bundle, every key absent. Main thread.
-#include <source_location>
 
 struct PlatformInfoPlistHooks {
     // A string value of the bundle's Info.plist, or null when the key is absent.
@@ -10,5 +9,4 @@ struct PlatformInfoPlistHooks {
 
 const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks();
 // SetPlatformInfoPlistHooks({.getInfoPlistString = &InfoPlistString}): an omitted or null entry keeps what is installed.
-void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks,
-                               std::source_location owner = std::source_location::current());
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, const char* owner = __builtin_FILE());

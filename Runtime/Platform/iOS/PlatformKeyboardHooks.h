@@ -4,8 +4,6 @@
 // done or cancelled, text ""). Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct PlatformKeyboardHooks {
     void (*keyboardShow)(SInt32 type, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
                          const char* placeholder) = [](SInt32, bool, bool, bool, bool, const char*, const char*) {};
@@ -20,5 +18,4 @@ struct PlatformKeyboardHooks {
 
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks();
 // SetPlatformKeyboardHooks({.keyboardShow = &Show, ...}): omitted and null entries keep what is installed.
-void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, const char* owner = __builtin_FILE());

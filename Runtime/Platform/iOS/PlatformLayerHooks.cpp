@@ -60,72 +60,72 @@ bool PlatformIdleTimerHooks::KeptIdleTimerDisabled() { return s_IdleTimerDisable
 void PlatformIdleTimerHooks::KeepIdleTimerDisabled(bool disabled) { s_IdleTimerDisabled = disabled; }
 
 const PlatformDeviceInfoHooks& GetPlatformDeviceInfoHooks() { return s_DeviceInfo; }
-void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks, std::source_location owner)
+void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_DeviceInfo, hooks, owner);
 }
 const PlatformDisplayHooks& GetPlatformDisplayHooks() { return s_Display; }
-void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, std::source_location owner)
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Display, hooks, owner);
 }
 const PlatformGUIInputHooks& GetPlatformGUIInputHooks() { return s_GUIInput; }
-void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks, std::source_location owner)
+void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_GUIInput, hooks, owner);
 }
 const PlatformGamepadHooks& GetPlatformGamepadHooks() { return s_Gamepad; }
-void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks, std::source_location owner)
+void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Gamepad, hooks, owner);
 }
 const PlatformIdleTimerHooks& GetPlatformIdleTimerHooks() { return s_IdleTimer; }
-void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks, std::source_location owner)
+void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_IdleTimer, hooks, owner);
 }
 const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks() { return s_InfoPlist; }
-void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, std::source_location owner)
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_InfoPlist, hooks, owner);
 }
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks() { return s_Keyboard; }
-void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, std::source_location owner)
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Keyboard, hooks, owner);
 }
 const PlatformMainViewHooks& GetPlatformMainViewHooks() { return s_MainView; }
-void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, std::source_location owner)
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_MainView, hooks, owner);
 }
 const PlatformMotionHooks& GetPlatformMotionHooks() { return s_Motion; }
-void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, std::source_location owner)
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Motion, hooks, owner);
 }
 const PlatformNotificationHooks& GetPlatformNotificationHooks() { return s_Notification; }
-void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, std::source_location owner)
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Notification, hooks, owner);
 }
 const PlatformOrientationHooks& GetPlatformOrientationHooks() { return s_Orientation; }
-void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks, std::source_location owner)
+void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Orientation, hooks, owner);
 }
 const PlatformPreInitHooks& GetPlatformPreInitHooks() { return s_PreInit; }
-void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks, std::source_location owner)
+void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_PreInit, hooks, owner);
 }
 const PlatformRenderingHooks& GetPlatformRenderingHooks() { return s_Rendering; }
-void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, std::source_location owner)
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Rendering, hooks, owner);
 }
 const PlatformWebCamHooks& GetPlatformWebCamHooks() { return s_WebCam; }
-void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, std::source_location owner)
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_WebCam, hooks, owner);
 }

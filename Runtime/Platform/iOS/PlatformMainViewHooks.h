@@ -1,7 +1,6 @@
 #pragma once
 // Installed by the shell's game view at start-up (InstallVexilViewHooks).
 // The game view touches are measured in. The default: no view yet. Main thread.
-#include <source_location>
 
 class TouchView;
 
@@ -11,5 +10,4 @@ struct PlatformMainViewHooks {
 
 const PlatformMainViewHooks& GetPlatformMainViewHooks();
 // SetPlatformMainViewHooks({.getMainView = &MainView}): an omitted or null entry keeps what is installed.
-void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, const char* owner = __builtin_FILE());

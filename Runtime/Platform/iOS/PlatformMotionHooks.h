@@ -3,7 +3,6 @@
 // The motion sensors: started at graphics start (the accelerometer at the player setting's frequency), one
 // sample per input step, stopped (no thread left) when the input shuts down. The defaults: no sensors. Main
 // thread.
-#include <source_location>
 
 struct PlatformMotionHooks {
     void (*startMotionSensors)() = [] {};
@@ -13,5 +12,4 @@ struct PlatformMotionHooks {
 
 const PlatformMotionHooks& GetPlatformMotionHooks();
 // SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep what is installed.
-void SetPlatformMotionHooks(const PlatformMotionHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, const char* owner = __builtin_FILE());

@@ -2,7 +2,6 @@
 // Installed by the notification records' module at start-up; until it is built the defaults run.
 // The shell's notification events, for the notification records. The defaults: every event dropped. Main
 // thread.
-#include <source_location>
 #include <cstddef>
 
 struct PlatformNotificationHooks {
@@ -16,5 +15,4 @@ struct PlatformNotificationHooks {
 
 const PlatformNotificationHooks& GetPlatformNotificationHooks();
 // SetPlatformNotificationHooks({.setDeviceToken = &SetToken, ...}): omitted and null entries keep what is installed.
-void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks,
-                                  std::source_location owner = std::source_location::current());
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, const char* owner = __builtin_FILE());

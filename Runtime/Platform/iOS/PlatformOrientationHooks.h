@@ -2,7 +2,6 @@
 // Installed by the shell's view handling at start-up (InstallViewHandlingHooks).
 // The device orientation as the platform layer reaches it. The defaults: nothing to re-evaluate, no
 // notifications to end. Main thread.
-#include <source_location>
 
 struct PlatformOrientationHooks {
     // The enabled orientations changed: the shell re-evaluates the device orientation.
@@ -14,5 +13,4 @@ struct PlatformOrientationHooks {
 const PlatformOrientationHooks& GetPlatformOrientationHooks();
 // SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = &Attempt}): omitted and null entries keep
 // their defaults.
-void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks,
-                                 std::source_location owner = std::source_location::current());
+void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks, const char* owner = __builtin_FILE());

@@ -2,7 +2,6 @@
 // Installed by the application program before it starts the platform layer (Classes/main.cpp, main).
 // The engine's process-level preparation, which VexilPreInitialize runs first. The default: nothing. Main
 // thread.
-#include <source_location>
 
 struct PlatformPreInitHooks {
     void (*enginePreInit)() = [] {};
@@ -10,5 +9,4 @@ struct PlatformPreInitHooks {
 
 const PlatformPreInitHooks& GetPlatformPreInitHooks();
 // SetPlatformPreInitHooks({.enginePreInit = &EnginePreInit}): an omitted or null entry keeps what is installed.
-void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks,
-                             std::source_location owner = std::source_location::current());
+void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks, const char* owner = __builtin_FILE());

@@ -4,8 +4,6 @@
 // no shell (no rendering API, no context, a 0 x 0 main display, callbacks that do nothing). Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct VexilFrameStats;
 namespace iOS {
 class GLESContext;
@@ -42,5 +40,4 @@ struct PlatformRenderingHooks {
 
 const PlatformRenderingHooks& GetPlatformRenderingHooks();
 // SetPlatformRenderingHooks({.callbackPresent = &Present, ...}): omitted and null entries keep what is installed.
-void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks,
-                               std::source_location owner = std::source_location::current());
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, const char* owner = __builtin_FILE());

@@ -5,13 +5,10 @@
 // frame is dropped. Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"
 
-#include <source_location>
-
 struct PlatformWebCamHooks {
     void (*webCamTextureFrame)(UInt32 textureName, void* captureRecord) = [](UInt32, void*) {};
 };
 
 const PlatformWebCamHooks& GetPlatformWebCamHooks();
 // SetPlatformWebCamHooks({.webCamTextureFrame = &Frame}): an omitted or null entry keeps what is installed.
-void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, const char* owner = __builtin_FILE());

@@ -46,7 +46,7 @@ IntermediateRendererList& ListOrScene(IntermediateRendererList* cameraList)
 }  // namespace
 
 const IntermediateRendererMeshHooks& GetIntermediateRendererMeshHooks() { return s_MeshHooks; }
-void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, std::source_location owner)
+void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_MeshHooks, hooks, owner);
 }

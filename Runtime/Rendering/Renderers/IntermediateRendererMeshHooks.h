@@ -4,8 +4,6 @@
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Objects/ListNode.h"
 
-#include <source_location>
-
 class Mesh;
 class IntermediateRenderer;
 typedef ListNode<IntermediateRenderer> IntermediateRendererUserNode;
@@ -29,5 +27,4 @@ struct IntermediateRendererMeshHooks {
 };
 
 const IntermediateRendererMeshHooks& GetIntermediateRendererMeshHooks();
-void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks,
-                                      std::source_location owner = std::source_location::current());
+void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, const char* owner = __builtin_FILE());

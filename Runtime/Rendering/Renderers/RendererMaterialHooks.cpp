@@ -8,7 +8,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const RendererMaterialHooks& GetRendererMaterialHooks() { return s_Hooks; }
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, std::source_location owner)
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -2,8 +2,6 @@
 // The materials library's answers to the renderer component. Installed by the material classes' registration.
 #include "Runtime/Objects/InstanceID.h"
 
-#include <source_location>
-
 class Renderer;
 
 struct RendererMaterialHooks {
@@ -13,5 +11,4 @@ struct RendererMaterialHooks {
 
 const RendererMaterialHooks& GetRendererMaterialHooks();
 // Omitted entries keep what is installed.
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks,
-                              std::source_location owner = std::source_location::current());
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, const char* owner = __builtin_FILE());

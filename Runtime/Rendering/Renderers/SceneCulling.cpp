@@ -264,7 +264,7 @@ void SendWillRenderObject(CullResults& results)
 }  // namespace
 
 const SceneLightingHooks& GetSceneLightingHooks() { return s_LightingHooks; }
-void SetSceneLightingHooks(const SceneLightingHooks& hooks, std::source_location owner)
+void SetSceneLightingHooks(const SceneLightingHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_LightingHooks, hooks, owner);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What culling asks of the lights: the camera's active lights and each visible renderer's light list.
 // Installed by the lighting library's registration; until then no light exists.
-#include <source_location>
 struct CullResults;
 
 struct SceneLightingHooks {
@@ -12,5 +11,4 @@ struct SceneLightingHooks {
 };
 
 const SceneLightingHooks& GetSceneLightingHooks();
-void SetSceneLightingHooks(const SceneLightingHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetSceneLightingHooks(const SceneLightingHooks& hooks, const char* owner = __builtin_FILE());

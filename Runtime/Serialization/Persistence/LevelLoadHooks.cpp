@@ -9,10 +9,7 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const LevelLoadHooks& GetLevelLoadHooks() { return s_Hooks; }
-void SetLevelLoadHooks(const LevelLoadHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetLevelLoadHooks(const LevelLoadHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetLevelLoadHooks() { s_Hooks = {}; }
 
 void RegisterAndAwakeLoadedObjects(LoadedObjectQueue& queue)

@@ -3,7 +3,6 @@
 // What a finished level load hands to the player, which sits above this library. Until then the defaults keep
 // a level usable on its own: the loaded objects are registered and awoken; nothing of the previous scene is
 // destroyed and no level-loaded messages are sent.
-#include <source_location>
 #include <string>
 
 class LoadedObjectQueue;
@@ -26,5 +25,5 @@ struct LevelLoadHooks {
 
 const LevelLoadHooks& GetLevelLoadHooks();
 // SetLevelLoadHooks({.playerLoadMainData = &Integrate, ...}): an omitted or null entry keeps what is installed.
-void SetLevelLoadHooks(const LevelLoadHooks& hooks, std::source_location owner = std::source_location::current());
+void SetLevelLoadHooks(const LevelLoadHooks& hooks, const char* owner = __builtin_FILE());
 void ResetLevelLoadHooks();

@@ -8,8 +8,5 @@ const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const TextureLoadHooks& GetTextureLoadHooks() { return s_Hooks; }
-void SetTextureLoadHooks(const TextureLoadHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetTextureLoadHooks(const TextureLoadHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTextureLoadHooks() { s_Hooks = {}; }

@@ -5,7 +5,6 @@
 // image data a loading thread finished, and the procedural-material queue whose materials carry the number of
 // the load that created them. The defaults upload nothing and report no queue, so the other entries are not
 // reached until a queue exists.
-#include <source_location>
 class ProceduralMaterialQueue;
 
 struct TextureLoadHooks {
@@ -24,5 +23,5 @@ struct TextureLoadHooks {
 
 const TextureLoadHooks& GetTextureLoadHooks();
 // SetTextureLoadHooks({.uploadPendingTextures = &Upload, ...}): an omitted or null entry keeps what is installed.
-void SetTextureLoadHooks(const TextureLoadHooks& hooks, std::source_location owner = std::source_location::current());
+void SetTextureLoadHooks(const TextureLoadHooks& hooks, const char* owner = __builtin_FILE());
 void ResetTextureLoadHooks();

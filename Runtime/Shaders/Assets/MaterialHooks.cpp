@@ -7,8 +7,5 @@ MaterialHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetMaterialHooks(const MaterialHooks& hooks, std::source_location owner)
-{
-    InstallSeamTable(s_Hooks, hooks, owner);
-}
+void SetMaterialHooks(const MaterialHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const MaterialHooks& GetMaterialHooks() { return s_Hooks; }

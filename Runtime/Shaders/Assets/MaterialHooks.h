@@ -1,7 +1,6 @@
 #pragma once
 // Installed by InstallProceduralHooks (Runtime/Textures/Procedural) at start-up; until then the default runs.
 // What materials ask of the classes derived from them elsewhere. Main thread.
-#include <source_location>
 
 namespace Vexil {
 class Material;
@@ -16,5 +15,5 @@ struct MaterialHooks {
 };
 
 // SetMaterialHooks({.cloneProceduralMaterial = &Fn}): omitted and null entries keep what is installed.
-void SetMaterialHooks(const MaterialHooks& hooks, std::source_location owner = std::source_location::current());
+void SetMaterialHooks(const MaterialHooks& hooks, const char* owner = __builtin_FILE());
 const MaterialHooks& GetMaterialHooks();

@@ -7,7 +7,7 @@ ShaderMaterialHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, std::source_location owner)
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Installed by the materials at start-up; until then the defaults answer none (no materials to tell).
 // What the shader assets tell the materials when shaders change under them. Main thread.
-#include <source_location>
 
 struct ShaderMaterialHooks {
     // Every material drops the values and passes it cached from its shader.
@@ -11,6 +10,5 @@ struct ShaderMaterialHooks {
 };
 
 // SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep what is installed.
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks,
-                            std::source_location owner = std::source_location::current());
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, const char* owner = __builtin_FILE());
 const ShaderMaterialHooks& GetShaderMaterialHooks();

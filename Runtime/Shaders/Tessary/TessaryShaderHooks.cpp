@@ -7,7 +7,7 @@ TessaryShaderHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, std::source_location owner)
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

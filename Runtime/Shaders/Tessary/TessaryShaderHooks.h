@@ -3,7 +3,6 @@
 // being loaded, the error shader), with the rendering library's grab question handed in
 // (InstallRenderingShaderHooks); until then the defaults answer none.
 // What the shader runtime asks of the code above it. Main thread.
-#include <source_location>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +32,5 @@ struct TessaryShaderHooks {
 };
 
 // SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep what is installed.
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks,
-                           std::source_location owner = std::source_location::current());
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, const char* owner = __builtin_FILE());
 const TessaryShaderHooks& GetTessaryShaderHooks();

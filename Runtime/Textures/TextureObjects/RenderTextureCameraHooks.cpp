@@ -7,7 +7,7 @@ RenderTextureCameraHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, std::source_location owner)
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, const char* owner)
 {
     InstallSeamTable(s_Hooks, hooks, owner);
 }

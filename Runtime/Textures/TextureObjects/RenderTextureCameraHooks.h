@@ -3,7 +3,6 @@
 // What render textures and the temporary pool ask of the cameras above them: the current camera's pixel
 // rectangle and the screen window rectangle the back buffer's viewport takes. The defaults: no camera. Main
 // thread.
-#include <source_location>
 #include <cstdint>
 
 struct RenderTextureCameraHooks {
@@ -16,6 +15,5 @@ struct RenderTextureCameraHooks {
 
 // SetRenderTextureCameraHooks({.currentCameraPixelRect = &Fn, ...}): omitted and null entries keep their
 // defaults.
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks,
-                                 std::source_location owner = std::source_location::current());
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, const char* owner = __builtin_FILE());
 const RenderTextureCameraHooks& GetRenderTextureCameraHooks();
