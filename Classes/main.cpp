@@ -8,6 +8,7 @@
 // before any frame), else it runs until it is closed; --screenshot writes the last of them as a PNG file, and
 // the exit status is 1 when it could not be written. Exit statuses: 0 done, 1 start-up or the run failed
 // (no OpenGL ES device among them), 2 the command line was refused or --help asked for the usage.
+#include "Classes/Program/ProgramModules.h"
 #include "Classes/ShellEarlyInit.h"
 #include "Classes/VexilAppController.h"
 #include "Classes/Vexil/DeviceSettings.h"
@@ -15,16 +16,8 @@
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Platform/iOS/NotificationRecords.h"
-#include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
-#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ProgramOptions.h"
-#include "Runtime/Objects/ScriptingBridge.h"
-#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
-
-#include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
-#include "Runtime/Rendering/RuntimeRegistration.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -47,21 +40,13 @@ int main(int argc, char** argv)
         iOS::Bundle::Main().SetBundlePath(options.bundle);
 
     ShellEarlyInit();
-    // The platform layer runs the engine's process-level preparation through its hook; the program is where
-    // the two are joined.
-    SetPlatformPreInitHooks({.enginePreInit = EnginePreInit});
+    InstallProgramPreInit();
     VexilPreInitialize(argc, argv);
-    // The script runtime starts inside VexilInitEngineFromBundle, once the bundle's script folder is known; the
-    // engine's internal calls are registered as it starts.
-    SetInternalCallRegistrationList(&RegisterScriptingBindings);
     // No code address is logged: it would only help an attacker past address randomisation.
     ConsolePrintf("-> registered transil modules %p\n", static_cast<void*>(nullptr));
     DisableGyroscopeUpdates();
     std::signal(SIGPIPE, SIG_IGN);
-    RegisterGraphicsDeviceModule();
-    RegisterRuntimeClassLifecycles();
-    InstallRuntimeHooks();
-    NotificationStaticInit();
+    RegisterProgramModules();
     if (options.frames >= 0)
         InstallFrameLimit(options.frames, options.screenshot.empty() ? nullptr : options.screenshot.c_str());
     if (options.virtualClock)

@@ -5,6 +5,7 @@
 #include "Classes/Vexil/TestSupport/TextureDraw.h"
 #include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/View.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "TestSupport/LogCapture.h"
@@ -56,6 +57,7 @@ protected:
     {
         PlatformRenderingHooks rendering = GetPlatformRenderingHooks();
         rendering.getSelectedRenderingAPI = api;
+        ResetSeamTable<PlatformRenderingHooks>();  // reinstalled whole, this file its owner
         SetPlatformRenderingHooks(rendering);
     }
 };

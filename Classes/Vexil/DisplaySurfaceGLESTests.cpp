@@ -6,6 +6,7 @@
 #include "Platform/iOS/GLESContext.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/View.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
 #include "TestSupport/LogCapture.h"
@@ -247,6 +248,7 @@ TEST_F(SurfaceGLESTest, CapabilityFlagsFollowTheSelectedAPI)
     // The fixture's rendering hooks, with another API.
     PlatformRenderingHooks rendering = GetPlatformRenderingHooks();
     rendering.getSelectedRenderingAPI = [] { return SInt32(apiOpenGLES2); };
+    ResetSeamTable<PlatformRenderingHooks>();  // reinstalled whole, this file its owner
     SetPlatformRenderingHooks(rendering);
     InitRenderingGLES();
     EXPECT_FALSE(supportsDiscard || supportsMSAA || supportsPackedDepthStencil);

@@ -14,8 +14,8 @@ struct PreferenceHooks {
     static void LocalSetString(const char* key, const char* value);
 };
 
-// SetPreferenceHooks({.getString = &Get, .setString = &Set}): an omitted or null entry keeps its default.
+// SetPreferenceHooks({.getString = &Get, .setString = &Set}): an omitted or null entry keeps what is installed.
 // Any thread; a call already under way finishes with the table it started with.
-void SetPreferenceHooks(const PreferenceHooks& hooks);
+void SetPreferenceHooks(const PreferenceHooks& hooks, const char* owner = __builtin_FILE());
 // Back to the in-process map, which kept what was stored in it before.
 void ResetPreferenceHooks();

@@ -15,6 +15,7 @@ struct InstalledHooks {
 InstalledHooks& GetInstalledHooks()
 {
     static InstalledHooks installed;
+    static const SeamTableRegistration registration(installed.hooks);
     return installed;
 }
 PreferenceHooks CurrentHooks()
@@ -50,14 +51,19 @@ void PreferenceHooks::LocalSetString(const char* key, const char* value)
     local.values[LabeledString(key)] = value;
 }
 
-void SetPreferenceHooks(const PreferenceHooks& hooks)
+void SetPreferenceHooks(const PreferenceHooks& hooks, const char* owner)
 {
     InstalledHooks& installed = GetInstalledHooks();
     AutoLock lock(installed.mutex);
-    InstallSeamTable(installed.hooks, hooks);
+    InstallSeamTable(installed.hooks, hooks, owner);
 }
 
-void ResetPreferenceHooks() { SetPreferenceHooks({}); }
+void ResetPreferenceHooks()
+{
+    InstalledHooks& installed = GetInstalledHooks();
+    AutoLock lock(installed.mutex);
+    installed.hooks = {};
+}
 
 LabeledString GetPreferenceString(const char* key) { return CurrentHooks().getString(key ? key : "", ""); }
 

@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Platform/iOS/PlatformRenderingHooks.h"
@@ -293,7 +294,7 @@ TEST(GfxDeviceCreation, UnknownRenderingAPIsCreateNothing)
         SetPlatformRenderingHooks({.getSelectedRenderingAPI = [] { return s_API; }});
         EXPECT_FALSE(CreateGfxDevice());
         EXPECT_FALSE(IsGfxDevice());
-        SetPlatformRenderingHooks({});
+        ResetSeamTable<PlatformRenderingHooks>();
     }
 }
 

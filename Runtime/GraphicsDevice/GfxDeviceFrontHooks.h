@@ -14,5 +14,5 @@ struct GfxDeviceFrontHooks {
     };
 };
 
-void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks);
+void SetGfxDeviceFrontHooks(const GfxDeviceFrontHooks& hooks, const char* owner = __builtin_FILE());
 const GfxDeviceFrontHooks& GetGfxDeviceFrontHooks();

@@ -4,7 +4,11 @@
 
 namespace {
 GfxRenderingHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GfxRenderingHooks& GetGfxRenderingHooks() { return s_Hooks; }

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the rendering module at start-up; until that module is built the defaults run.
+// Installed by the rendering library at start-up (InstallBillboardBatchHooks); until then the defaults run.
 // What the device layer asks of the render loops above it: billboard batches, the level-of-detail manager,
 // renderer bounds. The defaults: none, nothing written. Main thread.
 #include <cstdint>
@@ -37,6 +37,6 @@ struct GfxRenderingHooks {
                                   int32_t stencil) = [](uint32_t, const float[4], float, int32_t) {};
 };
 
-// SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep their defaults.
-void SetGfxRenderingHooks(const GfxRenderingHooks& hooks);
+// SetGfxRenderingHooks({.writeBillboardBatch = &Fn, ...}): omitted and null entries keep what is installed.
+void SetGfxRenderingHooks(const GfxRenderingHooks& hooks, const char* owner = __builtin_FILE());
 const GfxRenderingHooks& GetGfxRenderingHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 GfxShaderHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetGfxShaderHooks(const GfxShaderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGfxShaderHooks(const GfxShaderHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxShaderHooks& GetGfxShaderHooks() { return s_Hooks; }

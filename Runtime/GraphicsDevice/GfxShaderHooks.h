@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the shader module at start-up; until that module is built the defaults run.
+// Installed by the shader assets at start-up (InstallShaderAssetHooks); until then the defaults run.
 // What the device layer asks of the shader assets above it. The defaults: no shaders. Main thread.
 
 struct GfxShaderHooks {
@@ -7,6 +7,6 @@ struct GfxShaderHooks {
     void (*releaseAllShaderGPUData)() = [] {};
 };
 
-// SetGfxShaderHooks({.releaseAllShaderGPUData = &Fn, ...}): omitted and null entries keep their defaults.
-void SetGfxShaderHooks(const GfxShaderHooks& hooks);
+// SetGfxShaderHooks({.releaseAllShaderGPUData = &Fn, ...}): omitted and null entries keep what is installed.
+void SetGfxShaderHooks(const GfxShaderHooks& hooks, const char* owner = __builtin_FILE());
 const GfxShaderHooks& GetGfxShaderHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 GfxTextureHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetGfxTextureHooks(const GfxTextureHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const GfxTextureHooks& GetGfxTextureHooks() { return s_Hooks; }

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the texture module at start-up; until that module is built the defaults run.
+// Installed by the texture objects at start-up (InstallTextureObjectHooks); until then the defaults run.
 // What the device layer asks of the texture classes above it: GPU data on a lost context, the texture limits,
 // sprite outlines, the screen manager's lower-resolution blit texture. The defaults: no textures. Main thread.
 #include "Runtime/Foundation/DynamicArray.h"
@@ -33,6 +33,6 @@ struct GfxTextureHooks {
                                                                            Polygon2DPaths&, int32_t, float) {};
 };
 
-// SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep their defaults.
-void SetGfxTextureHooks(const GfxTextureHooks& hooks);
+// SetGfxTextureHooks({.setMasterTextureLimit = &Fn, ...}): omitted and null entries keep what is installed.
+void SetGfxTextureHooks(const GfxTextureHooks& hooks, const char* owner = __builtin_FILE());
 const GfxTextureHooks& GetGfxTextureHooks();

@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/MatrixStack.h"
 #include "Runtime/GraphicsDevice/Polygon2D.h"
 
@@ -114,7 +115,7 @@ TEST(Polygon2D, SpriteOutlinesAreShiftedByTheOffset)
     polygon.GenerateFromSprite(AnySprite(), Vector2f(0.5f, 0), 200, 1, 0.25f);
     ASSERT_EQ(polygon.GetPathCount(), 1u);  // the square is gone
     EXPECT_EQ(Points(polygon.GetPath(0)), (std::vector<Vector2f>{{1.5f, 2}, {3.5f, 4}}));
-    SetGfxTextureHooks({});
+    ResetSeamTable<GfxTextureHooks>();
     polygon.GenerateFromSprite(AnySprite(), Vector2f(0, 0), 200, 1, 0.25f);
     EXPECT_EQ(polygon.GetPathCount(), 0u);  // no sprite code: no outline
 }

@@ -1,6 +1,7 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/GraphicsDevice/GfxRenderingHooks.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
@@ -37,8 +38,8 @@ protected:
     void TearDown() override
     {
         PlayerPrefs::DeleteAll();
-        SetGfxTextureHooks({});
-        SetGfxRenderingHooks({});
+        ResetSeamTable<GfxTextureHooks>();
+        ResetSeamTable<GfxRenderingHooks>();
         GetManagerContext() = ManagerContext();
         for (Object* object : m_Made)
             DeleteObject(object);

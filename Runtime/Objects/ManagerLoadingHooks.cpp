@@ -4,6 +4,7 @@
 
 namespace {
 ManagerLoadingHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& localIDs, std::vector<SInt32>& classIDs)
@@ -14,5 +15,8 @@ bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& loca
 }
 
 const ManagerLoadingHooks& GetManagerLoadingHooks() { return s_Hooks; }
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetManagerLoadingHooks() { s_Hooks = {}; }

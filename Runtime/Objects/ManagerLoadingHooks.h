@@ -23,6 +23,6 @@ struct ManagerLoadingHooks {
 };
 
 const ManagerLoadingHooks& GetManagerLoadingHooks();
-// SetManagerLoadingHooks({.lock = &Lock, ...}): an omitted or null entry keeps its default.
-void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks);
+// SetManagerLoadingHooks({.lock = &Lock, ...}): an omitted or null entry keeps what is installed.
+void SetManagerLoadingHooks(const ManagerLoadingHooks& hooks, const char* owner = __builtin_FILE());
 void ResetManagerLoadingHooks();

@@ -9,6 +9,7 @@
 namespace {
 ModuleCallbacks* s_ModuleCallbacks = nullptr;
 ModuleRegistrationHooks s_RegistrationHooks;
+const SeamTableRegistration kSeamTables(s_RegistrationHooks);
 }  // namespace
 
 ModuleCallbacks& GetModuleCallbacks()
@@ -43,5 +44,8 @@ void EnsureModulesRegistered(ModuleCallbacks& callbacks)
     callbacks.modulesRegistered = true;
 }
 
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks) { InstallSeamTable(s_RegistrationHooks, hooks); }
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_RegistrationHooks, hooks, owner);
+}
 void ResetModuleRegistrationHooks() { s_RegistrationHooks = {}; }

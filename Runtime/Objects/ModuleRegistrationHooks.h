@@ -12,5 +12,5 @@ struct ModuleRegistrationHooks {
 
 // SetModuleRegistrationHooks({.registerUIModule = &RegisterUI, ...}): an omitted or null entry keeps its
 // default.
-void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks);
+void SetModuleRegistrationHooks(const ModuleRegistrationHooks& hooks, const char* owner = __builtin_FILE());
 void ResetModuleRegistrationHooks();

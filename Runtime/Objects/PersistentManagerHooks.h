@@ -30,6 +30,6 @@ struct PersistentManagerHooks {
 };
 
 const PersistentManagerHooks& GetPersistentManagerHooks();
-// SetPersistentManagerHooks({.detachObject = &Detach, ...}): an omitted or null entry keeps its default.
-void SetPersistentManagerHooks(const PersistentManagerHooks& hooks);
+// SetPersistentManagerHooks({.detachObject = &Detach, ...}): an omitted or null entry keeps what is installed.
+void SetPersistentManagerHooks(const PersistentManagerHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPersistentManagerHooks();

@@ -4,8 +4,12 @@
 
 namespace {
 Physics2DRaycastHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks() { return s_Hooks; }
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetPhysics2DRaycastHooks() { s_Hooks = {}; }

@@ -19,6 +19,6 @@ struct Physics2DRaycastHooks {
 };
 
 const Physics2DRaycastHooks& GetPhysics2DRaycastHooks();
-// SetPhysics2DRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps its default.
-void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks);
+// SetPhysics2DRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
+void SetPhysics2DRaycastHooks(const Physics2DRaycastHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPhysics2DRaycastHooks();

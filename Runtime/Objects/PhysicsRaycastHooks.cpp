@@ -4,8 +4,12 @@
 
 namespace {
 PhysicsRaycastHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks() { return s_Hooks; }
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetPhysicsRaycastHooks() { s_Hooks = {}; }

@@ -18,6 +18,6 @@ struct PhysicsRaycastHooks {
 };
 
 const PhysicsRaycastHooks& GetPhysicsRaycastHooks();
-// SetPhysicsRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps its default.
-void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks);
+// SetPhysicsRaycastHooks({.raycastClosest = &Closest}): an omitted or null entry keeps what is installed.
+void SetPhysicsRaycastHooks(const PhysicsRaycastHooks& hooks, const char* owner = __builtin_FILE());
 void ResetPhysicsRaycastHooks();

@@ -4,8 +4,12 @@
 
 namespace {
 ScriptBehaviourHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks() { return s_Hooks; }
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetScriptBehaviourHooks() { s_Hooks = {}; }

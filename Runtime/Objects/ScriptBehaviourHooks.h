@@ -64,6 +64,6 @@ struct ScriptBehaviourHooks {
 };
 
 const ScriptBehaviourHooks& GetScriptBehaviourHooks();
-// SetScriptBehaviourHooks({.scriptExecutionOrder = &Order, ...}): an omitted or null entry keeps its default.
-void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks);
+// SetScriptBehaviourHooks({.scriptExecutionOrder = &Order, ...}): an omitted or null entry keeps what is installed.
+void SetScriptBehaviourHooks(const ScriptBehaviourHooks& hooks, const char* owner = __builtin_FILE());
 void ResetScriptBehaviourHooks();

@@ -4,8 +4,9 @@
 
 namespace {
 TimeManagerHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const TimeManagerHooks& GetTimeManagerHooks() { return s_Hooks; }
-void SetTimeManagerHooks(const TimeManagerHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTimeManagerHooks(const TimeManagerHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTimeManagerHooks() { s_Hooks = {}; }

@@ -15,6 +15,6 @@ struct TimeManagerHooks {
 };
 
 const TimeManagerHooks& GetTimeManagerHooks();
-// SetTimeManagerHooks({.frameCount = &Frames}): an omitted or null entry keeps its default.
-void SetTimeManagerHooks(const TimeManagerHooks& hooks);
+// SetTimeManagerHooks({.frameCount = &Frames}): an omitted or null entry keeps what is installed.
+void SetTimeManagerHooks(const TimeManagerHooks& hooks, const char* owner = __builtin_FILE());
 void ResetTimeManagerHooks();

@@ -18,15 +18,22 @@ const char* const kWWWEngineVersion = "5.0.2p2";
 namespace {
 WebStreamHooks s_StreamHooks;
 WebRequestHooks s_RequestHooks;
+const SeamTableRegistration kSeamTables(s_StreamHooks, s_RequestHooks);
 }  // namespace
 
 const WebStreamHooks& GetWebStreamHooks() { return s_StreamHooks; }
-void SetWebStreamHooks(const WebStreamHooks& hooks) { InstallSeamTable(s_StreamHooks, hooks); }
+void SetWebStreamHooks(const WebStreamHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_StreamHooks, hooks, owner);
+}
 void ResetWebStreamHooks() { s_StreamHooks = {}; }
 
 double WebRequestHooks::MonotonicSeconds() { return double(TicksToNanoseconds(GetProcessorTicks())) * 1e-9; }
 const WebRequestHooks& GetWebRequestHooks() { return s_RequestHooks; }
-void SetWebRequestHooks(const WebRequestHooks& hooks) { InstallSeamTable(s_RequestHooks, hooks); }
+void SetWebRequestHooks(const WebRequestHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_RequestHooks, hooks, owner);
+}
 void ResetWebRequestHooks() { s_RequestHooks = {}; }
 
 WWW::WWW(bool cached, UInt64 hashHalf1, UInt64 hashHalf2, UInt32 expectedCRC)

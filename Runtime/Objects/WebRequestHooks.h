@@ -23,6 +23,6 @@ struct WebRequestHooks {
 };
 
 const WebRequestHooks& GetWebRequestHooks();
-// SetWebRequestHooks({.createPlatformWWW = &Create, ...}): an omitted or null entry keeps its default.
-void SetWebRequestHooks(const WebRequestHooks& hooks);
+// SetWebRequestHooks({.createPlatformWWW = &Create, ...}): an omitted or null entry keeps what is installed.
+void SetWebRequestHooks(const WebRequestHooks& hooks, const char* owner = __builtin_FILE());
 void ResetWebRequestHooks();

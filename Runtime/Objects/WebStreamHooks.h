@@ -46,6 +46,6 @@ struct WebStreamHooks {
 };
 
 const WebStreamHooks& GetWebStreamHooks();
-// SetWebStreamHooks({.parseWebArchiveHeader = &Parse, ...}): an omitted or null entry keeps its default.
-void SetWebStreamHooks(const WebStreamHooks& hooks);
+// SetWebStreamHooks({.parseWebArchiveHeader = &Parse, ...}): an omitted or null entry keeps what is installed.
+void SetWebStreamHooks(const WebStreamHooks& hooks, const char* owner = __builtin_FILE());
 void ResetWebStreamHooks();

@@ -15,5 +15,5 @@ struct NativePluginDeviceHooks {
 
 // SetNativePluginDeviceHooks({.beforePluginRendering = &Before, ...}): omitted and null entries keep their
 // defaults.
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks);
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, const char* owner = __builtin_FILE());
 void ResetNativePluginDeviceHooks();

@@ -48,6 +48,7 @@ const bool s_PluginListHook = RegisterInitCleanupHook(nullptr, &CreatePluginList
 const bool s_PluginNameMapHook = RegisterInitCleanupHook(nullptr, &CreatePluginNameMap, &DestroyPluginNameMap, 0);
 
 NativePluginDeviceHooks s_DeviceHooks;
+const SeamTableRegistration kSeamTables(s_DeviceHooks);
 
 }  // namespace
 
@@ -104,6 +105,9 @@ void InvokePluginRenderEvents(int32_t eventId)
     }
 }
 
-void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks) { InstallSeamTable(s_DeviceHooks, hooks); }
+void SetNativePluginDeviceHooks(const NativePluginDeviceHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_DeviceHooks, hooks, owner);
+}
 
 void ResetNativePluginDeviceHooks() { s_DeviceHooks = {}; }

@@ -10,8 +10,8 @@ struct PlayerClockHooks {
 };
 
 const PlayerClockHooks& GetPlayerClockHooks();
-// SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock}): an omitted or null entry keeps its default.
-void SetPlayerClockHooks(const PlayerClockHooks& hooks);
+// SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock}): an omitted or null entry keeps what is installed.
+void SetPlayerClockHooks(const PlayerClockHooks& hooks, const char* owner = __builtin_FILE());
 
 // Seconds since the first call, through the installed clock.
 double GetTimeSinceStartup();

@@ -14,5 +14,5 @@ struct PlayerGUIHooks {
 };
 
 const PlayerGUIHooks& GetPlayerGUIHooks();
-// SetPlayerGUIHooks({.repaintGUI = &Repaint, ...}): omitted and null entries keep their defaults.
-void SetPlayerGUIHooks(const PlayerGUIHooks& hooks);
+// SetPlayerGUIHooks({.repaintGUI = &Repaint, ...}): omitted and null entries keep what is installed.
+void SetPlayerGUIHooks(const PlayerGUIHooks& hooks, const char* owner = __builtin_FILE());

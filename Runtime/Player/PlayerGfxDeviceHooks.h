@@ -33,5 +33,5 @@ struct PlayerGfxDeviceHooks {
 };
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks();
-// SetPlayerGfxDeviceHooks({.beginFrame = &BeginFrame, ...}): omitted and null entries keep their defaults.
-void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks);
+// SetPlayerGfxDeviceHooks({.beginFrame = &BeginFrame, ...}): omitted and null entries keep what is installed.
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, const char* owner = __builtin_FILE());

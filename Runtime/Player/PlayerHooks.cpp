@@ -34,6 +34,9 @@ PlayerTextHooks s_Text;
 PlayerWebStreamHooks s_WebStream;
 PlayerParticleHooks s_Particle;
 PlayerImageWriterHooks s_ImageWriter;
+const SeamTableRegistration kSeamTables(s_GfxDevice, s_Screen, s_Clock, s_Platform, s_Shader, s_Texture, s_Render,
+                                        s_Quality, s_Lighting, s_Physics, s_GUI, s_Text, s_WebStream, s_Particle,
+                                        s_ImageWriter);
 }  // namespace
 
 double PlayerClockHooks::MonotonicSecondsSinceFirstCall()
@@ -51,35 +54,71 @@ void PlayerRenderHooks::WholeScreenRect(float rect[4])
 }
 
 const PlayerGfxDeviceHooks& GetPlayerGfxDeviceHooks() { return s_GfxDevice; }
-void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks) { InstallSeamTable(s_GfxDevice, hooks); }
+void SetPlayerGfxDeviceHooks(const PlayerGfxDeviceHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_GfxDevice, hooks, owner);
+}
 const PlayerScreenHooks& GetPlayerScreenHooks() { return s_Screen; }
-void SetPlayerScreenHooks(const PlayerScreenHooks& hooks) { InstallSeamTable(s_Screen, hooks); }
+void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Screen, hooks, owner);
+}
 const PlayerClockHooks& GetPlayerClockHooks() { return s_Clock; }
-void SetPlayerClockHooks(const PlayerClockHooks& hooks) { InstallSeamTable(s_Clock, hooks); }
+void SetPlayerClockHooks(const PlayerClockHooks& hooks, const char* owner) { InstallSeamTable(s_Clock, hooks, owner); }
 const PlayerPlatformHooks& GetPlayerPlatformHooks() { return s_Platform; }
-void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks) { InstallSeamTable(s_Platform, hooks); }
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Platform, hooks, owner);
+}
 const PlayerShaderHooks& GetPlayerShaderHooks() { return s_Shader; }
-void SetPlayerShaderHooks(const PlayerShaderHooks& hooks) { InstallSeamTable(s_Shader, hooks); }
+void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Shader, hooks, owner);
+}
 const PlayerTextureHooks& GetPlayerTextureHooks() { return s_Texture; }
-void SetPlayerTextureHooks(const PlayerTextureHooks& hooks) { InstallSeamTable(s_Texture, hooks); }
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Texture, hooks, owner);
+}
 const PlayerRenderHooks& GetPlayerRenderHooks() { return s_Render; }
-void SetPlayerRenderHooks(const PlayerRenderHooks& hooks) { InstallSeamTable(s_Render, hooks); }
+void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Render, hooks, owner);
+}
 const PlayerQualityHooks& GetPlayerQualityHooks() { return s_Quality; }
-void SetPlayerQualityHooks(const PlayerQualityHooks& hooks) { InstallSeamTable(s_Quality, hooks); }
+void SetPlayerQualityHooks(const PlayerQualityHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Quality, hooks, owner);
+}
 const PlayerLightingHooks& GetPlayerLightingHooks() { return s_Lighting; }
-void SetPlayerLightingHooks(const PlayerLightingHooks& hooks) { InstallSeamTable(s_Lighting, hooks); }
+void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Lighting, hooks, owner);
+}
 const PlayerPhysicsHooks& GetPlayerPhysicsHooks() { return s_Physics; }
-void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks) { InstallSeamTable(s_Physics, hooks); }
+void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Physics, hooks, owner);
+}
 const PlayerGUIHooks& GetPlayerGUIHooks() { return s_GUI; }
-void SetPlayerGUIHooks(const PlayerGUIHooks& hooks) { InstallSeamTable(s_GUI, hooks); }
+void SetPlayerGUIHooks(const PlayerGUIHooks& hooks, const char* owner) { InstallSeamTable(s_GUI, hooks, owner); }
 const PlayerTextHooks& GetPlayerTextHooks() { return s_Text; }
-void SetPlayerTextHooks(const PlayerTextHooks& hooks) { InstallSeamTable(s_Text, hooks); }
+void SetPlayerTextHooks(const PlayerTextHooks& hooks, const char* owner) { InstallSeamTable(s_Text, hooks, owner); }
 const PlayerWebStreamHooks& GetPlayerWebStreamHooks() { return s_WebStream; }
-void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks) { InstallSeamTable(s_WebStream, hooks); }
+void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_WebStream, hooks, owner);
+}
 const PlayerParticleHooks& GetPlayerParticleHooks() { return s_Particle; }
-void SetPlayerParticleHooks(const PlayerParticleHooks& hooks) { InstallSeamTable(s_Particle, hooks); }
+void SetPlayerParticleHooks(const PlayerParticleHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Particle, hooks, owner);
+}
 const PlayerImageWriterHooks& GetPlayerImageWriterHooks() { return s_ImageWriter; }
-void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks) { InstallSeamTable(s_ImageWriter, hooks); }
+void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_ImageWriter, hooks, owner);
+}
 
 void ResetPlayerHooks()
 {

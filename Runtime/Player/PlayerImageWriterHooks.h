@@ -12,5 +12,5 @@ struct PlayerImageWriterHooks {
 };
 
 const PlayerImageWriterHooks& GetPlayerImageWriterHooks();
-// SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG}): an omitted or null entry keeps its default.
-void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks);
+// SetPlayerImageWriterHooks({.writeImagePNG = &WriteImagePNG}): an omitted or null entry keeps what is installed.
+void SetPlayerImageWriterHooks(const PlayerImageWriterHooks& hooks, const char* owner = __builtin_FILE());

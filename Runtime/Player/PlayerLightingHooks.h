@@ -14,5 +14,5 @@ struct PlayerLightingHooks {
 };
 
 const PlayerLightingHooks& GetPlayerLightingHooks();
-// SetPlayerLightingHooks({.isGIPresent = &IsGIPresent, ...}): omitted and null entries keep their defaults.
-void SetPlayerLightingHooks(const PlayerLightingHooks& hooks);
+// SetPlayerLightingHooks({.isGIPresent = &IsGIPresent, ...}): omitted and null entries keep what is installed.
+void SetPlayerLightingHooks(const PlayerLightingHooks& hooks, const char* owner = __builtin_FILE());

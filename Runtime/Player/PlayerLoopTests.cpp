@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 
 #include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/AudioModule.h"
@@ -702,6 +703,7 @@ TEST_F(PlayerLoopTests, RenderFramePresentsOnlyWhenAskedTo)
     // Without a graphics device (the headless player) the cameras have nothing to draw on; the rest runs.
     PlayerGfxDeviceHooks noDevice = GetPlayerGfxDeviceHooks();
     noDevice.isGfxDevice = [] { return false; };
+    ResetSeamTable<PlayerGfxDeviceHooks>();  // reinstalled whole, this file its owner
     SetPlayerGfxDeviceHooks(noDevice);
     g_Trace.clear();
     RenderFrame(false);

@@ -7,5 +7,5 @@ struct PlayerParticleHooks {
 };
 
 const PlayerParticleHooks& GetPlayerParticleHooks();
-// SetPlayerParticleHooks({.finishPendingParticleUpdates = &Finish}): an omitted or null entry keeps its default.
-void SetPlayerParticleHooks(const PlayerParticleHooks& hooks);
+// SetPlayerParticleHooks({.finishPendingParticleUpdates = &Finish}): an omitted or null entry keeps what is installed.
+void SetPlayerParticleHooks(const PlayerParticleHooks& hooks, const char* owner = __builtin_FILE());

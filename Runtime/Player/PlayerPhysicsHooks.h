@@ -7,5 +7,5 @@ struct PlayerPhysicsHooks {
 };
 
 const PlayerPhysicsHooks& GetPlayerPhysicsHooks();
-// SetPlayerPhysicsHooks({.physicsAfterLoad = &AfterLoad}): an omitted or null entry keeps its default.
-void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks);
+// SetPlayerPhysicsHooks({.physicsAfterLoad = &AfterLoad}): an omitted or null entry keeps what is installed.
+void SetPlayerPhysicsHooks(const PlayerPhysicsHooks& hooks, const char* owner = __builtin_FILE());

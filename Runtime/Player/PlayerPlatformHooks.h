@@ -16,5 +16,5 @@ struct PlayerPlatformHooks {
 };
 
 const PlayerPlatformHooks& GetPlayerPlatformHooks();
-// SetPlayerPlatformHooks({.shutdownInput = &ShutdownInput, ...}): omitted and null entries keep their defaults.
-void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks);
+// SetPlayerPlatformHooks({.shutdownInput = &ShutdownInput, ...}): omitted and null entries keep what is installed.
+void SetPlayerPlatformHooks(const PlayerPlatformHooks& hooks, const char* owner = __builtin_FILE());

@@ -10,5 +10,5 @@ struct PlayerQualityHooks {
 };
 
 const PlayerQualityHooks& GetPlayerQualityHooks();
-// SetPlayerQualityHooks({.applyCurrentQualityLevel = &Apply, ...}): omitted and null entries keep their defaults.
-void SetPlayerQualityHooks(const PlayerQualityHooks& hooks);
+// SetPlayerQualityHooks({.applyCurrentQualityLevel = &Apply, ...}): omitted and null entries keep what is installed.
+void SetPlayerQualityHooks(const PlayerQualityHooks& hooks, const char* owner = __builtin_FILE());

@@ -1,6 +1,6 @@
 #pragma once
-// Installed by the rendering module (cameras and renderers) at start-up; until that module is built the
-// defaults run.
+// Installed by the rendering library at start-up (InstallCameraHooks: cameras, the renderers' frame steps and
+// skinning); until then the defaults run.
 // Cameras, renderers and skinning as the player's frame drives them. The defaults: no cameras, no renderers,
 // nothing to draw. Main thread.
 
@@ -27,5 +27,5 @@ struct PlayerRenderHooks {
 };
 
 const PlayerRenderHooks& GetPlayerRenderHooks();
-// SetPlayerRenderHooks({.renderCameras = &RenderCameras, ...}): omitted and null entries keep their defaults.
-void SetPlayerRenderHooks(const PlayerRenderHooks& hooks);
+// SetPlayerRenderHooks({.renderCameras = &RenderCameras, ...}): omitted and null entries keep what is installed.
+void SetPlayerRenderHooks(const PlayerRenderHooks& hooks, const char* owner = __builtin_FILE());

@@ -15,5 +15,5 @@ struct PlayerScreenHooks {
 };
 
 const PlayerScreenHooks& GetPlayerScreenHooks();
-// SetPlayerScreenHooks({.screenWidth = &ScreenWidth, ...}): omitted and null entries keep their defaults.
-void SetPlayerScreenHooks(const PlayerScreenHooks& hooks);
+// SetPlayerScreenHooks({.screenWidth = &ScreenWidth, ...}): omitted and null entries keep what is installed.
+void SetPlayerScreenHooks(const PlayerScreenHooks& hooks, const char* owner = __builtin_FILE());

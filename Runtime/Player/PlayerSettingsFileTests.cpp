@@ -24,6 +24,9 @@ protected:
     void SetUp() override
     {
         SettingsTestBase::SetUp();
+        // The engine's pre-initialisation of an earlier test may have made the registry: it stays for the tests
+        // after this one, which do not make it again.
+        m_OwnsFileSystem = GetFileSystem() == nullptr;
         CreateFileSystemRegistry();
         ASSERT_TRUE(AsyncReadManager::Create());
         CreatePersistentManager();
@@ -49,13 +52,15 @@ protected:
             for (const LoadedObjectEntry& entry : pending.GetQueue(group))
                 DeleteObjectBackgroundPart(entry.object);
         DestroyPersistentManager();
-        DestroyFileSystemRegistry();
+        if (m_OwnsFileSystem)
+            DestroyFileSystemRegistry();
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
         SettingsTestBase::TearDown();
     }
 
     std::string m_Folder;
+    bool m_OwnsFileSystem = false;
 };
 
 TEST_F(SettingsFileTest, BothSettingsLoadFromASerializedFile)

@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the shader and material module at start-up; until that module is built the defaults run.
+// Installed by the shader assets at start-up (InstallShaderAssetHooks), with the rendering library's preload
+// handed in (InstallRenderingShaderHooks); until then the defaults run.
 // Shaders and materials as the player's start-up, frame and level loads reach them. The defaults: no shaders,
 // nothing to do. Main thread.
 
@@ -14,5 +15,5 @@ struct PlayerShaderHooks {
 };
 
 const PlayerShaderHooks& GetPlayerShaderHooks();
-// SetPlayerShaderHooks({.loadErrorShader = &LoadErrorShader, ...}): omitted and null entries keep their defaults.
-void SetPlayerShaderHooks(const PlayerShaderHooks& hooks);
+// SetPlayerShaderHooks({.loadErrorShader = &LoadErrorShader, ...}): omitted and null entries keep what is installed.
+void SetPlayerShaderHooks(const PlayerShaderHooks& hooks, const char* owner = __builtin_FILE());

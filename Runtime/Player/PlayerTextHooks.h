@@ -7,5 +7,5 @@ struct PlayerTextHooks {
 };
 
 const PlayerTextHooks& GetPlayerTextHooks();
-// SetPlayerTextHooks({.cleanupTextRendering = &Cleanup}): an omitted or null entry keeps its default.
-void SetPlayerTextHooks(const PlayerTextHooks& hooks);
+// SetPlayerTextHooks({.cleanupTextRendering = &Cleanup}): an omitted or null entry keeps what is installed.
+void SetPlayerTextHooks(const PlayerTextHooks& hooks, const char* owner = __builtin_FILE());

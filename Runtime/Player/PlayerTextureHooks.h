@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the texture module at start-up; until that module is built the defaults run.
+// Installed by the texture objects at start-up (InstallTextureObjectHooks), with the procedural materials' step
+// handed in (InstallProceduralHooks); until then the defaults run.
 // Procedural materials, the temporary render textures and the built-in textures. The defaults: none, nothing to
 // do. Main thread.
 
@@ -21,4 +22,4 @@ struct PlayerTextureHooks {
 const PlayerTextureHooks& GetPlayerTextureHooks();
 // SetPlayerTextureHooks({.updateProceduralMaterials = &Update, ...}): omitted and null entries keep their
 // defaults.
-void SetPlayerTextureHooks(const PlayerTextureHooks& hooks);
+void SetPlayerTextureHooks(const PlayerTextureHooks& hooks, const char* owner = __builtin_FILE());

@@ -7,5 +7,5 @@ struct PlayerWebStreamHooks {
 };
 
 const PlayerWebStreamHooks& GetPlayerWebStreamHooks();
-// SetPlayerWebStreamHooks({.updateWebArchiveStreams = &Update}): an omitted or null entry keeps its default.
-void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks);
+// SetPlayerWebStreamHooks({.updateWebArchiveStreams = &Update}): an omitted or null entry keeps what is installed.
+void SetPlayerWebStreamHooks(const PlayerWebStreamHooks& hooks, const char* owner = __builtin_FILE());

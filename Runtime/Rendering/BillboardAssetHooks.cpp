@@ -4,7 +4,11 @@
 
 namespace {
 BillboardAssetHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const BillboardAssetHooks& GetBillboardAssetHooks() { return s_Hooks; }

@@ -29,6 +29,6 @@ struct BillboardAssetHooks {
     };
 };
 
-// SetBillboardAssetHooks({.resolveAsset = &Fn}): omitted and null entries keep their defaults.
-void SetBillboardAssetHooks(const BillboardAssetHooks& hooks);
+// SetBillboardAssetHooks({.resolveAsset = &Fn}): omitted and null entries keep what is installed.
+void SetBillboardAssetHooks(const BillboardAssetHooks& hooks, const char* owner = __builtin_FILE());
 const BillboardAssetHooks& GetBillboardAssetHooks();

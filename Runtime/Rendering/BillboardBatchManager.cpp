@@ -603,9 +603,4 @@ void DestroyBillboardBatchManager(void*)
 
 BillboardBatchManager* GetBillboardBatchManager() { return s_Manager; }
 
-void InstallBillboardBatchHooks()
-{
-    GfxRenderingHooks hooks = GetGfxRenderingHooks();
-    hooks.writeBillboardBatch = &WriteBatchHook;
-    SetGfxRenderingHooks(hooks);
-}
+void InstallBillboardBatchHooks() { SetGfxRenderingHooks({.writeBillboardBatch = &WriteBatchHook}); }

@@ -3,6 +3,7 @@
 #include "Runtime/Rendering/BillboardBatchManager.h"
 
 #include "Runtime/Foundation/ColorRGBA32.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -57,7 +58,7 @@ protected:
     {
         m_Manager.reset();
         s_Assets.clear();
-        SetBillboardAssetHooks({});
+        ResetSeamTable<BillboardAssetHooks>();
         // The fixture deletes what it made one object at a time; a camera's game object goes with its components.
         for (Vexil::GameObject* gameObject : m_CameraObjects)
             ObjectTest::DeleteGameObjectWithComponents(*gameObject);
@@ -314,6 +315,7 @@ TEST_F(BillboardBatchTest, InstancesBecomeOneBatchOfOutlineVertices)
     InstallBillboardBatchHooks();
     Device().ClearRecord();
     m_Manager->DrawBatch();
+    ResetSeamTable<GfxRenderingHooks>();
     SetGfxRenderingHooks(before);
     ASSERT_EQ(Device().draws.size(), 1u);
     const RecordedDraw& draw = Device().draws.back();

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Blit.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceStats.h"
 #include "Runtime/GraphicsDevice/ImmediateVertex.h"
@@ -229,7 +230,7 @@ TEST_F(ImageFiltersTest, AChainPingPongsThroughTemporariesIntoTheDestination)
     ASSERT_NE(filters.GetFirstTarget(), nullptr);
     RenderTexture* first = filters.GetFirstTarget();
     filters.Render(nullptr, false, false, false, false);
-    SetRenderTextureCameraHooks({});
+    ResetSeamTable<RenderTextureCameraHooks>();
     EXPECT_EQ(g_Runs, (std::vector<std::string>{"cam from temp to texture", "cam from temp to texture",
                                                 "cam from temp to screen"}));
     // The final pass gives every temporary back.

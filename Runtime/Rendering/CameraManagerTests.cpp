@@ -1,10 +1,14 @@
 #include "Runtime/Rendering/CameraManager.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
+#include "Runtime/GraphicsDevice/GfxShaderHooks.h"
+#include "Runtime/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -231,6 +235,7 @@ TEST_F(CameraWalkTest, TheWindowRectReachesImplicitAspectScreenCamerasOnly)
 TEST_F(CameraWalkTest, TheInstalledSeamsReachTheManagerAndItsCameras)
 {
     InstallCameraHooks();
+    InstallRenderingShaderHooks();  // the grab passes' current-camera question
     Camera& a = MakeCamera("a");
     a.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
     const float window[4] = {0, 0, 300, 200};
@@ -251,9 +256,12 @@ TEST_F(CameraWalkTest, TheInstalledSeamsReachTheManagerAndItsCameras)
     EXPECT_EQ(GetCameraServices()->renderObjectList(), &GetCameraManager().GetRenderObjectList());
 
     ResetPlatformGfxDeviceHooks();
-    SetPlayerRenderHooks({});
-    SetRenderTextureCameraHooks({});
-    SetTessaryShaderHooks({});
+    ResetSeamTable<PlayerRenderHooks>();
+    ResetSeamTable<RenderTextureCameraHooks>();
+    ResetSeamTable<TessaryShaderHooks>();
+    ResetSeamTable<PlayerShaderHooks>();
+    ResetSeamTable<GfxShaderHooks>();
+    ResetSeamTable<ShaderMaterialHooks>();
     SetCameraServices(nullptr);
 }
 

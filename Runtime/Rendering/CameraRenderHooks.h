@@ -23,5 +23,5 @@ struct CameraRenderHooks {
 };
 
 const CameraRenderHooks& GetCameraRenderHooks();
-// SetCameraRenderHooks({.renderLoop = &RenderLoop, ...}): omitted and null entries keep their defaults.
-void SetCameraRenderHooks(const CameraRenderHooks& hooks);
+// SetCameraRenderHooks({.renderLoop = &RenderLoop, ...}): omitted and null entries keep what is installed.
+void SetCameraRenderHooks(const CameraRenderHooks& hooks, const char* owner = __builtin_FILE());

@@ -12,4 +12,4 @@ struct DeferredLightingHooks {
 };
 
 const DeferredLightingHooks& GetDeferredLightingHooks();
-void SetDeferredLightingHooks(const DeferredLightingHooks& hooks);
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, const char* owner = __builtin_FILE());

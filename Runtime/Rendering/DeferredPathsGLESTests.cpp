@@ -2,6 +2,7 @@
 // path objects, forward leftovers and a transparent band land exactly where they should; the camera events of
 // the paths in order; the intermediates without lights; the fall-back to forward; the lighting shader with too
 // few passes. Flat colours are exact, blends within 1.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -373,6 +374,7 @@ protected:
     // The pre-pass alone (RunPathAndInspect) over one object of the path covering the screen.
     void InspectPrePassOfOneObject(PathRun& run)
     {
+        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
         SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
         MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
         AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
@@ -626,6 +628,7 @@ TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredM
 // instance ID) whatever their order in the list.
 TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHandsLeftoversBackSorted)
 {
+    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
     for (bool hdr : {false, true}) {
         SCOPED_TRACE(hdr ? "HDR" : "LDR");
@@ -693,6 +696,7 @@ TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersDrawThePathsLikeTheForwar
 TEST_F(DeferredPathsGLESTest, TheBuiltinCombineShaderMakesTheDepthNormalsTexture)
 {
     MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-CombineDepthNormals.shader"));
+    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
     Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
     camera.SetDepthTextureMode(2);

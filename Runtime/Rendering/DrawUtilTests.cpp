@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/DrawUtil.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -115,6 +116,7 @@ TEST_F(DrawUtilTest, ARenderingCameraLendsItsViewToTheDrawAndGetsTheDevicesBack)
     static ShaderChannelAssignment* s_Channels;
     s_Mesh = &mesh;
     s_Channels = &m_Channels;
+    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({.renderLoop = [](Camera&, CameraCullResults&) {
         Matrix4x4f identity;
         identity.SetIdentity();

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/FlareManager.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -24,6 +25,7 @@
 namespace {
 
 FlareRaycastHooks s_RaycastHooks;
+const SeamTableRegistration kSeamTables(s_RaycastHooks);
 SInt32 s_FlareMaterialID = 0;
 FastPropertyName s_FlareTexture;
 
@@ -51,7 +53,7 @@ std::unique_ptr<FlareManager>& ManagerStorage()
 
 const FlareRaycastHooks& GetFlareRaycastHooks() { return s_RaycastHooks; }
 
-void SetFlareRaycastHooks(const FlareRaycastHooks& hooks)
+void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, const char* owner)
 {
     const FlareRaycastHooks defaults;
     s_RaycastHooks.raycast = hooks.raycast != nullptr ? hooks.raycast : defaults.raycast;

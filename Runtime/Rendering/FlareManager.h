@@ -54,8 +54,8 @@ struct FlareRaycastHooks {
                     UInt32 layerMask) = [](const Vector3f&, const Vector3f&, float, UInt32) { return false; };
 };
 const FlareRaycastHooks& GetFlareRaycastHooks();
-// SetFlareRaycastHooks({.raycast = &Fn}): omitted entries keep their defaults.
-void SetFlareRaycastHooks(const FlareRaycastHooks& hooks);
+// SetFlareRaycastHooks({.raycast = &Fn}): omitted entries keep what is installed.
+void SetFlareRaycastHooks(const FlareRaycastHooks& hooks, const char* owner = __builtin_FILE());
 
 class FlareManager {
 public:

@@ -1,6 +1,7 @@
 // Lens flare records, their per-camera fading and the sheet cells, without a device.
 #include "Runtime/Rendering/FlareManager.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFlareRaycastHooks({});
+        ResetSeamTable<FlareRaycastHooks>();
         CameraFixture::TearDown();
     }
     static void AddFlareLayer(Camera& camera)

@@ -2,6 +2,7 @@
 // overlay of one opaque quad and alpha-blended quads on three sorting layers; the camera events at which the
 // command buffers draw; image filters between the scene and the screen; the camera depth texture. Flat colours
 // are exact, blends and filters within 1 of the expected result.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -493,6 +494,7 @@ TEST_F(ForwardRenderGLESTest, TheHDRColourSpaceAndSoftParticleKeywordsFollowTheC
     GetManagerContext().SetManager(ManagerContext::kPlayerSettings, player);
     SetGraphicsSupportsLinearColorSpace(true);
     ASSERT_TRUE(GetGraphicsCaps().renderTextureFormatSupport[kRTFormatDefaultHDR]);
+    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({.renderLoop = &CaptureKeywords});
 
     struct Case {

@@ -3,6 +3,7 @@
 // batching of equal draws.
 #include "Runtime/Rendering/ForwardRenderLoop.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
@@ -90,7 +91,7 @@ protected:
         MaterialTest::DeleteAllObjects();
         ObjectSystemTest::TearDown();
         CleanupDefaultResourceRegistry();
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         SetGfxDevice(nullptr);
         m_Device.reset();
         m_Scope.reset();

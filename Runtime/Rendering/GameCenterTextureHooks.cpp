@@ -30,8 +30,5 @@ bool LoadImage(ScriptingObjectPtr wrapper, const void* bytes, size_t length)
 
 void InstallGameCenterTextureHooks()
 {
-    PlatformGameCenterHooks hooks = GetPlatformGameCenterHooks();
-    hooks.createTexture = &CreateTexture;
-    hooks.loadImageIntoTexture = &LoadImage;
-    SetPlatformGameCenterHooks(hooks);
+    SetPlatformGameCenterHooks({.createTexture = &CreateTexture, .loadImageIntoTexture = &LoadImage});
 }

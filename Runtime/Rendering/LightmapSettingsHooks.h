@@ -27,4 +27,4 @@ struct LightmapSettingsHooks {
 };
 
 const LightmapSettingsHooks& GetLightmapSettingsHooks();
-void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
+void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks, const char* owner = __builtin_FILE());

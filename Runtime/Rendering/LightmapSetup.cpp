@@ -11,6 +11,7 @@
 namespace {
 
 LightmapSettingsHooks s_Hooks;
+const SeamTableRegistration kSeamTable(s_Hooks);
 
 // The lightmap mode for rendering: never dual lightmaps here.
 constexpr int kLightmapModeForRendering = 0;
@@ -51,7 +52,10 @@ int DirectionalKeyword(bool anyLightmap)
 }  // namespace
 
 const LightmapSettingsHooks& GetLightmapSettingsHooks() { return s_Hooks; }
-void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 
 void SetupLightmaps(uint32_t lightmapIndices)
 {

@@ -40,6 +40,7 @@ const float kClearBlack[4] = {0, 0, 0, 0};
 const float kClearWhite[4] = {1, 1, 1, 1};
 
 DeferredLightingHooks s_LightingHooks;
+const SeamTableRegistration kSeamTables(s_LightingHooks);
 
 // Keys 1 to 7 of both orders; 0 when equal in all of them.
 int CompareCommonKeys(const RenderObjectRecord& a, const RenderObjectRecord& b)
@@ -229,7 +230,10 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
 }
 
 const DeferredLightingHooks& GetDeferredLightingHooks() { return s_LightingHooks; }
-void SetDeferredLightingHooks(const DeferredLightingHooks& hooks) { InstallSeamTable(s_LightingHooks, hooks); }
+void SetDeferredLightingHooks(const DeferredLightingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_LightingHooks, hooks, owner);
+}
 
 bool WantsShadowReceiverDepth(const CameraRenderLoop& loop)
 {

@@ -15,4 +15,4 @@ struct RendererAnimationBindingHooks {
 };
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks();
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks);
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, const char* owner = __builtin_FILE());

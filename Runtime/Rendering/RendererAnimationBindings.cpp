@@ -14,6 +14,7 @@
 namespace {
 
 RendererAnimationBindingHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 RendererAnimationBinding* s_MaterialReferences = nullptr;
 RendererMaterialAnimationBinding* s_MaterialProperties = nullptr;
 
@@ -59,7 +60,10 @@ void CleanupRendererClass()
 }  // namespace
 
 const RendererAnimationBindingHooks& GetRendererAnimationBindingHooks() { return s_Hooks; }
-void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetRendererAnimationBindingHooks(const RendererAnimationBindingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 
 // ---- Material references ----
 

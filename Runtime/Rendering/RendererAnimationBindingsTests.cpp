@@ -2,6 +2,7 @@
 // resolve its value type, then set and read values on a renderer with hand-made materials.
 #include "Runtime/Rendering/RendererAnimationBindings.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/RendererAnimationBindingHooks.h"
 #include "Runtime/Rendering/Renderers/TestSupport/RendererTestSupport.h"
@@ -52,7 +53,7 @@ protected:
         MaterialTest::DeleteAllObjects();
         RendererSceneTest::TearDown();
         CleanupDefaultResourceRegistry();
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         SetGfxDevice(nullptr);
         m_Device.reset();
         m_Scope.reset();

@@ -1,8 +1,11 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
@@ -12,11 +15,35 @@
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
 
 namespace {
+
+// The frame's skinning pass, after animation: every skinned renderer seen by the last culling.
+void UpdateSkinnedMeshes()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    SkinnedMeshRenderer::SetGPUSkinningSetting(settings == nullptr || settings->gpuSkinning);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+}
+
+void PreloadAlwaysIncludedShaders()
+{
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->PreloadShaders();
+}
+
+// Grab passes copy the screen of the camera being rendered.
+bool HasCurrentCamera()
+{
+    CameraManager* manager = GetCameraManagerPtr();
+    return manager != nullptr && manager->GetCurrentCamera() != nullptr;
+}
 
 void RenderOffscreenCameras()
 {
@@ -124,29 +151,26 @@ void RegisterRenderingClassLifecycles()
 
 void InstallCameraHooks()
 {
-    PlayerRenderHooks player = GetPlayerRenderHooks();
-    player.renderOffscreenCameras = &RenderOffscreenCameras;
-    player.renderCameras = &RenderCameras;
-    player.getCameraScreenRect = &GetScreenRect;
-    SetPlayerRenderHooks(player);
-
-    PlatformCameraHooks platform = GetPlatformCameraHooks();
-    platform.getCameraWindowRect = &GetWindowRect;
-    platform.setCameraWindowRect = &SetWindowRect;
-    platform.detachCamerasFromSurfaces = &Camera::DetachFromSurfaces;
-    SetPlatformCameraHooks(platform);
+    SetPlayerRenderHooks({.updateRendererVisibility = &UpdateRendererVisibility,
+                          .endOfFrameRenderers = &ClearFrameIntermediateRenderers,
+                          .updateAllRenderers = &Renderer::UpdatePendingRenderers,
+                          .renderOffscreenCameras = &RenderOffscreenCameras,
+                          .renderCameras = &RenderCameras,
+                          .updateSkinnedMeshes = &UpdateSkinnedMeshes,
+                          .getCameraScreenRect = &GetScreenRect});
+    SetPlatformCameraHooks({.getCameraWindowRect = &GetWindowRect,
+                            .setCameraWindowRect = &SetWindowRect,
+                            .detachCamerasFromSurfaces = &Camera::DetachFromSurfaces});
 
     SetRenderTextureCameraHooks(
         {.currentCameraPixelRect = &CurrentCameraPixelRect, .screenWindowRect = &ScreenWindowRect});
     SetCameraServices(&kCameraServices);
+}
 
-    // Grab passes copy the screen of the camera being rendered.
-    TessaryShaderHooks shaders = GetTessaryShaderHooks();
-    shaders.hasCurrentCamera = [] {
-        CameraManager* manager = GetCameraManagerPtr();
-        return manager != nullptr && manager->GetCurrentCamera() != nullptr;
-    };
-    SetTessaryShaderHooks(shaders);
+void InstallRenderingShaderHooks()
+{
+    InstallShaderAssetHooks({.preloadAlwaysIncludedShaders = &PreloadAlwaysIncludedShaders},
+                            {.hasCurrentCamera = &HasCurrentCamera});
 }
 
 void InstallRenderLoopHooks()

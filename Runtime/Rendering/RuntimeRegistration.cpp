@@ -1,10 +1,6 @@
 #include "Runtime/Rendering/RuntimeRegistration.h"
 
 #include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Mesh/SkinnedMeshRenderer.h"
-#include "Runtime/Player/PlayerRenderHooks.h"
-#include "Runtime/Player/PlayerShaderHooks.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Rendering/RendererAnimationBindings.h"
@@ -13,7 +9,6 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/Internal/GameCenterTextureHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/VegetationRegistration.h"
@@ -22,14 +17,6 @@
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 namespace {
-// The frame's skinning pass, after animation: every skinned renderer seen by the last culling.
-void UpdateSkinnedMeshes()
-{
-    const PlayerSettings* settings = GetPlayerSettingsPtr();
-    SkinnedMeshRenderer::SetGPUSkinningSetting(settings == nullptr || settings->gpuSkinning);
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
-}
-
 // A renderer's own copy of a slot's material (the default material's for an empty slot), made on first request.
 SInt32 InstantiateRendererMaterial(Renderer& renderer, SInt32 materialID)
 {
@@ -75,21 +62,15 @@ void RegisterRuntimeClassLifecycles()
 
 void InstallRuntimeHooks()
 {
+    // Each table has one owner: a library above another hands its entries of the lower one's tables to that
+    // library's install (procedural materials to the texture objects', rendering to the shader assets').
     InstallTextureObjectHooks();
-    InstallRendererHooks();
-    InstallShaderAssetHooks();
+    InstallRenderingShaderHooks();
     InstallProceduralHooks();
     InstallCameraHooks();
     InstallRenderLoopHooks();
     InstallGameCenterTextureHooks();
-    PlayerRenderHooks player = GetPlayerRenderHooks();
-    player.updateSkinnedMeshes = &UpdateSkinnedMeshes;
-    SetPlayerRenderHooks(player);
     SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial,
                               .drawnForwardUnderDeferredPath = &IsDrawnForwardUnderDeferredPath});
     InstallBillboardBatchHooks();
-    SetPlayerShaderHooks({.preloadAlwaysIncludedShaders = [] {
-        if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
-            settings->PreloadShaders();
-    }});
 }

@@ -2,6 +2,7 @@
 // level's managers include the halo manager, which joins the camera manager's renderables.
 #include "Runtime/Rendering/RuntimeRegistration.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -59,6 +60,30 @@ TEST_F(RuntimeRegistrationTest, TheFirstLevelHasAHaloManagerInSlotTwentyAmongThe
 
     StopEngine();
     EXPECT_FALSE(GetManagerContext().HasManager(ManagerContext::kHaloManager));
+}
+
+// The player's shader table has one owner, the shader assets: the rendering library's preload of the always-
+// included shaders goes through their install, and installing the runtime's hooks leaves none of the shader
+// assets' entries at its default (the frame's shader checks, the built-in time, the error shader, the releases).
+TEST_F(RuntimeRegistrationTest, ThePlayersShaderTableIsFilledWholeByItsOneOwner)
+{
+    ConsoleCapture console;
+    InstallRuntimeHooks();
+    EXPECT_FALSE(console.Contains("Seam table ")) << console.Text();
+    int entries = 0;
+    for (const SeamEntryState& state : ListSeamEntries()) {
+        if (state.table != "PlayerShaderHooks")
+            continue;
+        ++entries;
+        SCOPED_TRACE(state.entry);
+        if (state.entry == "initializeShaderState") {
+            EXPECT_FALSE(state.filled);  // the lighting module's, not built yet
+            continue;
+        }
+        EXPECT_TRUE(state.filled);
+        EXPECT_EQ(state.owner, "Runtime/Shaders/Assets/ShaderAssetsRegistration.cpp");
+    }
+    EXPECT_EQ(entries, 7);
 }
 
 }  // namespace

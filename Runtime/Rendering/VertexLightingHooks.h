@@ -16,4 +16,4 @@ struct VertexLightingHooks {
 };
 
 const VertexLightingHooks& GetVertexLightingHooks();
-void SetVertexLightingHooks(const VertexLightingHooks& hooks);
+void SetVertexLightingHooks(const VertexLightingHooks& hooks, const char* owner = __builtin_FILE());

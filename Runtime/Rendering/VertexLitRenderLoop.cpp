@@ -24,6 +24,7 @@
 namespace {
 
 VertexLightingHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 
 // Subshader slots of the parsed form: vertex-lit, lightmapped vertex-lit.
 constexpr int kVertexLitSlot = 0;
@@ -219,7 +220,10 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
 }  // namespace
 
 const VertexLightingHooks& GetVertexLightingHooks() { return s_Hooks; }
-void SetVertexLightingHooks(const VertexLightingHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetVertexLightingHooks(const VertexLightingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 
 bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passType, bool lightmapped,
                             bool rgbmLightmaps)

@@ -2,6 +2,7 @@
 // opaque ties, and how many lights light one object.
 #include "Runtime/Rendering/VertexLitRenderLoop.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
@@ -76,7 +77,7 @@ protected:
         MaterialTest::DeleteAllObjects();
         ObjectSystemTest::TearDown();
         CleanupDefaultResourceRegistry();
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         SetGfxDevice(nullptr);
         m_Device.reset();
         m_Scope.reset();

@@ -4,6 +4,7 @@
 
 namespace {
 SerializationHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 void SerializationHooks::NoFileAndPathID(SInt32, SInt32& fileID, SInt64& pathID)
@@ -20,5 +21,8 @@ bool SerializationHooks::CannotReadFile(const char*, MemoryLabel, void*& data, U
 }
 
 const SerializationHooks& GetSerializationHooks() { return s_Hooks; }
-void SetSerializationHooks(const SerializationHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetSerializationHooks(const SerializationHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 void ResetSerializationHooks() { s_Hooks = {}; }

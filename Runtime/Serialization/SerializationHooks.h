@@ -20,7 +20,7 @@ struct SerializationHooks {
 };
 
 const SerializationHooks& GetSerializationHooks();
-// SetSerializationHooks({.readWholeFile = &Read}): an omitted or null entry keeps its default.
-void SetSerializationHooks(const SerializationHooks& hooks);
+// SetSerializationHooks({.readWholeFile = &Read}): an omitted or null entry keeps what is installed.
+void SetSerializationHooks(const SerializationHooks& hooks, const char* owner = __builtin_FILE());
 // Restores every default (tests, shutdown).
 void ResetSerializationHooks();

@@ -4,7 +4,11 @@
 
 namespace {
 TexEnvTextureHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const TexEnvTextureHooks& GetTexEnvTextureHooks() { return s_Hooks; }

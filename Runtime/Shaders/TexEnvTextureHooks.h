@@ -41,6 +41,6 @@ struct TexEnvTextureHooks {
         [](int32_t, int32_t, float intensity) { return Vector4f(intensity, 0.01f, 0.0f, 0.0f); };
 };
 
-// SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep their defaults.
-void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks);
+// SetTexEnvTextureHooks({.describeTexture = &Fn, ...}): omitted and null entries keep what is installed.
+void SetTexEnvTextureHooks(const TexEnvTextureHooks& hooks, const char* owner = __builtin_FILE());
 const TexEnvTextureHooks& GetTexEnvTextureHooks();

@@ -18,6 +18,6 @@ struct TextureBaseHooks {
 };
 
 const TextureBaseHooks& GetTextureBaseHooks();
-// SetTextureBaseHooks({.setTextureParams = &Fn, ...}): omitted and null entries keep their defaults.
-void SetTextureBaseHooks(const TextureBaseHooks& hooks);
+// SetTextureBaseHooks({.setTextureParams = &Fn, ...}): omitted and null entries keep what is installed.
+void SetTextureBaseHooks(const TextureBaseHooks& hooks, const char* owner = __builtin_FILE());
 void ResetTextureBaseHooks();

@@ -1,6 +1,7 @@
 #include "Runtime/Textures/Texture.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
@@ -254,6 +255,7 @@ TEST_F(TextureBaseTest, EnvironmentsHearMipBiasAndForgetACleanedUpTexture)
         EXPECT_EQ(s_Freed, std::vector<TextureID>{id});
         EXPECT_EQ(second.GetRegisteredTexture(), nullptr);
     }
+    ResetSeamTable<TexEnvTextureHooks>();
     SetTexEnvTextureHooks(previous);
 }
 

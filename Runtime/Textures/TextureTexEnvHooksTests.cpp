@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/Textures/Texture.h"
@@ -62,6 +63,7 @@ TEST(TextureTexEnvHooks, EnvironmentsReadTexturesAndKeepTheirIndexInTheUserList)
     EXPECT_EQ(rgbm.y, 2.2f);
     const Vector4f gamma = GetTexEnvTextureHooks().decodeValuesForEncoding(2, 0, 1.0f);
     EXPECT_EQ(gamma.x, 5.0f);
+    ResetSeamTable<TexEnvTextureHooks>();
     SetTexEnvTextureHooks(previous);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
@@ -392,7 +393,7 @@ int main(int argc, char** argv)
         shader.reset();
         others.clear();
         s_Shaders.clear();
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         DestroyGlobalProperties();
         GetPlayerGfxDeviceHooks().destroyGfxDevice();
     }

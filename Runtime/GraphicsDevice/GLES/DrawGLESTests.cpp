@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -862,7 +863,7 @@ protected:
     }
     void TearDown() override
     {
-        SetTextureDecoderHooks({});
+        ResetSeamTable<TextureDecoderHooks>();
         Device().DeleteTextureCombiners(m_Combiners);
         Device().DeleteTexture(m_Texture);
         DrawGLESTest::TearDown();
@@ -1002,7 +1003,7 @@ TEST_F(TexturesGLESTest, FormatsTheGPUCannotSampleGoThroughTheDecoderAndAFailedD
         Device().DeleteTexture(m_Texture);
     }
 
-    SetTextureDecoderHooks({});  // nothing decodes
+    ResetSeamTable<TextureDecoderHooks>();  // nothing decodes
     std::vector<UInt8> bytes(size_t(CalculateImageSize(4, 4, kTexFormatPVRTC_RGB4)), 0);
     ConsoleCapture console;
     GLCallCounter counter;
@@ -1460,8 +1461,8 @@ TEST_F(RenderTargetsGLESTest, ALostContextReleasesEverythingInOrderAndDrawingCom
         {.releaseAllTextureGPUData = [] { g_Released += "4"; }, .releaseAllRenderTextures = [] { g_Released += "1"; }});
     SetGfxShaderHooks({.releaseAllShaderGPUData = [] { g_Released += "2"; }});
     Device().ReleaseResourcesForLostContext();
-    SetGfxTextureHooks({});
-    SetGfxShaderHooks({});
+    ResetSeamTable<GfxTextureHooks>();
+    ResetSeamTable<GfxShaderHooks>();
     EXPECT_EQ(g_Released, "421");
     EXPECT_EQ(GetFFPCacheSizes().programs, 0u);
     EXPECT_EQ(static_cast<VertexBufferGLES*>(m_Vertices)->storage.GetBuffer(), nullptr);
@@ -1523,9 +1524,9 @@ TEST_F(RenderTargetsGLESTest, AReportedLossReleasesEverythingAndTheRebuiltFrameD
     EXPECT_EQ(g_Released, "421");
     EXPECT_EQ(GetFFPCacheSizes().programs, 0u);
     EXPECT_EQ(static_cast<VertexBufferGLES*>(m_Vertices)->storage.GetBuffer(), nullptr);
-    SetGfxTextureHooks({});
-    SetGfxShaderHooks({});
-    SetGLESContextCheckHooks({});
+    ResetSeamTable<GfxTextureHooks>();
+    ResetSeamTable<GfxShaderHooks>();
+    ResetSeamTable<GLESContextCheckHooks>();
 
     // The shell registers its new framebuffer, the owners fill their objects again, and a frame draws in the new
     // context (any name left over from the old one would be a GL error here).

@@ -1,6 +1,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 
 #include "Platform/iOS/GLESContext.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderSurfaceGLES.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/RenderTargetsGLES.h"
@@ -440,7 +441,7 @@ TEST_F(GraphicsDeviceTest, TheBlitDrawsATextureOverTheWholeTarget)
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glDeleteTextures(1, &texture);
-    SetGfxTextureHooks({});
+    ResetSeamTable<GfxTextureHooks>();
 }
 
 TEST_F(GraphicsDeviceTest, DepthStatesAreInternedAndClearLeavesDepthWritesOn)
@@ -594,7 +595,7 @@ TEST(GraphicsDeviceCreation, NoDeviceWithoutAContextOrForAnotherAPI)
         EXPECT_FALSE(IsGfxDevice());
         EXPECT_EQ(GetPlatformGfxDeviceHooks().prepareScreenBlitTexture(2, 2, false), 5);
     }
-    SetGfxTextureHooks({});
+    ResetSeamTable<GfxTextureHooks>();
     s_API = 2;
     ASSERT_TRUE(GetPlayerGfxDeviceHooks().initializeGfxDevice());
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);

@@ -4,7 +4,11 @@
 
 namespace {
 TextureDecoderHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const TextureDecoderHooks& GetTextureDecoderHooks() { return s_Hooks; }

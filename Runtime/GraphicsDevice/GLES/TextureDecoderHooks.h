@@ -13,6 +13,6 @@ struct TextureDecoderHooks {
         [](TextureFormat, SInt32, SInt32, const UInt8*, UInt8*, SInt32, SInt32) { return false; };
 };
 
-// SetTextureDecoderHooks({.decompressTextureLevel = &Fn}): omitted and null entries keep their defaults.
-void SetTextureDecoderHooks(const TextureDecoderHooks& hooks);
+// SetTextureDecoderHooks({.decompressTextureLevel = &Fn}): omitted and null entries keep what is installed.
+void SetTextureDecoderHooks(const TextureDecoderHooks& hooks, const char* owner = __builtin_FILE());
 const TextureDecoderHooks& GetTextureDecoderHooks();

@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxRenderingHooks.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -124,7 +125,7 @@ protected:
     }
     void TearDown() override
     {
-        SetGfxRenderingHooks(GfxRenderingHooks{});
+        ResetSeamTable<GfxRenderingHooks>();
         MetalDeviceTest::TearDown();
     }
     static int m_Quads;

@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/PreferenceHooks.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/EntryPoints.h"
 
 #include "Platform/iOS/Application.h"
@@ -400,6 +401,7 @@ TEST_F(EntryPointTest, SetPausedWritesThePreferencesEveryTimeAndPausesOnce)
     s_Syncs = 0;
     PlayerPlatformHooks platform = GetPlayerPlatformHooks();
     platform.syncPreferences = [] { ++s_Syncs; };
+    ResetSeamTable<PlayerPlatformHooks>();  // reinstalled whole, this file its owner
     SetPlayerPlatformHooks(platform);
 
     VexilSetPaused(false);

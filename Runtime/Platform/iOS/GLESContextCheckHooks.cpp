@@ -4,7 +4,11 @@
 
 namespace {
 GLESContextCheckHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const GLESContextCheckHooks& GetGLESContextCheckHooks() { return s_Hooks; }

@@ -11,6 +11,6 @@ struct GLESContextCheckHooks {
     };
 };
 
-// SetGLESContextCheckHooks({.checkContext = &Fn}): omitted and null entries keep their defaults.
-void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks);
+// SetGLESContextCheckHooks({.checkContext = &Fn}): omitted and null entries keep what is installed.
+void SetGLESContextCheckHooks(const GLESContextCheckHooks& hooks, const char* owner = __builtin_FILE());
 const GLESContextCheckHooks& GetGLESContextCheckHooks();

@@ -19,6 +19,7 @@
 namespace {
 
 PlatformGameCenterHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 
 // The kit's classes in lookup order, and whether the load was tried.
 enum ClassIndex {
@@ -160,7 +161,11 @@ void SetUserImage(ScriptingObjectPtr image) { KeepHandle(GameCenter::GetState().
 }  // namespace
 
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks() { return s_Hooks; }
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
+void ResetPlatformGameCenterHooks() { s_Hooks = {}; }
 
 namespace GameCenter {
 

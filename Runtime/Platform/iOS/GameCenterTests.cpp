@@ -582,8 +582,12 @@ TEST_F(GameCenterAchievementsTest, ScreensArePresentedAndTheirWrapperGoesWhenThe
 {
     s_Presented.clear();
     s_Dismissed = 0;
-    SetPlatformGameCenterHooks({.presentViewController = [](iOS::ViewController* c) { s_Presented.push_back(c); },
-                                .dismissPresentedViewController = [] { ++s_Dismissed; }});
+    // The fixture's texture entries, with this test's screens: reinstalled whole, this file their owner.
+    PlatformGameCenterHooks hooks = GetPlatformGameCenterHooks();
+    hooks.presentViewController = [](iOS::ViewController* c) { s_Presented.push_back(c); };
+    hooks.dismissPresentedViewController = [] { ++s_Dismissed; };
+    ResetPlatformGameCenterHooks();
+    SetPlatformGameCenterHooks(hooks);
     GameCenter::ShowLeaderboardUI();
     GameCenter::ShowSpecificLeaderboardUI(nullptr, 1);
     GameCenter::ShowSpecificLeaderboardUI("high", 0);

@@ -508,6 +508,7 @@ TEST_F(HardwareStatsReport, AFailedReportIsNotRetried)
 
 TEST_F(HardwareStatsReport, ThePlayerHooksSendAtGraphicsInitialisationAndReleaseAtCleanUp)
 {
+    ResetWebRequestHooks();  // the platform layer's install fills the fixture's request entry too
     InstallPlatformPlayerHooks();
     GetPlayerPlatformHooks().sendHardwareStatsReport();
     ASSERT_TRUE(RunMainLoopUntil([&] { return m_Server->Requests().size() == 1u; }));

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the camera module at start-up; until it is built the defaults run.
+// Installed by the rendering library at start-up (InstallCameraHooks); until then the defaults run.
 // The camera manager's window rectangle and its cameras' targets, as the platform layer's screen manager and
 // surface bridges reach them. The defaults: no cameras; the window rect is kept here, zero until set (and
 // again after ResetPlatformGfxDeviceHooks). Main thread only.
@@ -20,4 +20,4 @@ struct PlatformCameraHooks {
 const PlatformCameraHooks& GetPlatformCameraHooks();
 // SetPlatformCameraHooks({.setCameraWindowRect = &SetWindowRect, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformCameraHooks(const PlatformCameraHooks& hooks);
+void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, const char* owner = __builtin_FILE());

@@ -22,5 +22,5 @@ struct PlatformDeviceInfoHooks {
 };
 
 const PlatformDeviceInfoHooks& GetPlatformDeviceInfoHooks();
-// SetPlatformDeviceInfoHooks({.getDeviceModel = &DeviceModel, ...}): omitted and null entries keep their defaults.
-void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks);
+// SetPlatformDeviceInfoHooks({.getDeviceModel = &DeviceModel, ...}): omitted and null entries keep what is installed.
+void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks, const char* owner = __builtin_FILE());

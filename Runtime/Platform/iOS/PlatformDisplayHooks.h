@@ -30,4 +30,4 @@ struct PlatformDisplayHooks {
 const PlatformDisplayHooks& GetPlatformDisplayHooks();
 // SetPlatformDisplayHooks({.getMainDisplayContextGLES = &MainContext}): an omitted or null entry keeps its
 // default.
-void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks);
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, const char* owner = __builtin_FILE());

@@ -10,5 +10,5 @@ struct PlatformGUIInputHooks {
 };
 
 const PlatformGUIInputHooks& GetPlatformGUIInputHooks();
-// SetPlatformGUIInputHooks({.pushGUIInputEvent = &Push}): an omitted or null entry keeps its default.
-void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks);
+// SetPlatformGUIInputHooks({.pushGUIInputEvent = &Push}): an omitted or null entry keeps what is installed.
+void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks, const char* owner = __builtin_FILE());

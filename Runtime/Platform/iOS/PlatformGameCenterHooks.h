@@ -32,4 +32,5 @@ struct PlatformGameCenterHooks {
 const PlatformGameCenterHooks& GetPlatformGameCenterHooks();
 // SetPlatformGameCenterHooks({.createTexture = &CreateTexture, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks);
+void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, const char* owner = __builtin_FILE());
+void ResetPlatformGameCenterHooks();  // tests

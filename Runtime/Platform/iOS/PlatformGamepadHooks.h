@@ -7,5 +7,5 @@ struct PlatformGamepadHooks {
 };
 
 const PlatformGamepadHooks& GetPlatformGamepadHooks();
-// SetPlatformGamepadHooks({.pollGamepads = &Poll}): an omitted or null entry keeps its default.
-void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks);
+// SetPlatformGamepadHooks({.pollGamepads = &Poll}): an omitted or null entry keeps what is installed.
+void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks, const char* owner = __builtin_FILE());

@@ -6,6 +6,7 @@
 namespace {
 PlatformGfxDeviceHooks s_Device;
 PlatformCameraHooks s_Camera;
+const SeamTableRegistration kSeamTables(s_Device, s_Camera);
 float s_WindowRect[4] = {0, 0, 0, 0};
 }  // namespace
 
@@ -22,9 +23,15 @@ void PlatformCameraHooks::KeepWindowRect(const float rect[4])
 }
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks() { return s_Device; }
-void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks) { InstallSeamTable(s_Device, hooks); }
+void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Device, hooks, owner);
+}
 const PlatformCameraHooks& GetPlatformCameraHooks() { return s_Camera; }
-void SetPlatformCameraHooks(const PlatformCameraHooks& hooks) { InstallSeamTable(s_Camera, hooks); }
+void SetPlatformCameraHooks(const PlatformCameraHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Camera, hooks, owner);
+}
 
 void ResetPlatformGfxDeviceHooks()
 {

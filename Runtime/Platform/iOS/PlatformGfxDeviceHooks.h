@@ -131,7 +131,7 @@ struct PlatformGfxDeviceHooks {
 };
 
 const PlatformGfxDeviceHooks& GetPlatformGfxDeviceHooks();
-// SetPlatformGfxDeviceHooks({.clear = &Clear, ...}): omitted and null entries keep their defaults.
-void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks);
+// SetPlatformGfxDeviceHooks({.clear = &Clear, ...}): omitted and null entries keep what is installed.
+void SetPlatformGfxDeviceHooks(const PlatformGfxDeviceHooks& hooks, const char* owner = __builtin_FILE());
 // This table and PlatformCameraHooks back to their defaults, the kept camera window rect to zero (tests).
 void ResetPlatformGfxDeviceHooks();

@@ -14,4 +14,4 @@ struct PlatformIdleTimerHooks {
 const PlatformIdleTimerHooks& GetPlatformIdleTimerHooks();
 // SetPlatformIdleTimerHooks({.isIdleTimerDisabled = &IsDisabled, ...}): omitted and null entries keep their
 // defaults.
-void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks);
+void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks, const char* owner = __builtin_FILE());

@@ -8,5 +8,5 @@ struct PlatformInfoPlistHooks {
 };
 
 const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks();
-// SetPlatformInfoPlistHooks({.getInfoPlistString = &InfoPlistString}): an omitted or null entry keeps its default.
-void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks);
+// SetPlatformInfoPlistHooks({.getInfoPlistString = &InfoPlistString}): an omitted or null entry keeps what is installed.
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, const char* owner = __builtin_FILE());

@@ -17,5 +17,5 @@ struct PlatformKeyboardHooks {
 };
 
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks();
-// SetPlatformKeyboardHooks({.keyboardShow = &Show, ...}): omitted and null entries keep their defaults.
-void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks);
+// SetPlatformKeyboardHooks({.keyboardShow = &Show, ...}): omitted and null entries keep what is installed.
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, const char* owner = __builtin_FILE());

@@ -35,6 +35,9 @@ PlatformOrientationHooks s_Orientation;
 PlatformPreInitHooks s_PreInit;
 PlatformRenderingHooks s_Rendering;
 PlatformWebCamHooks s_WebCam;
+const SeamTableRegistration kSeamTables(s_DeviceInfo, s_Display, s_GUIInput, s_Gamepad, s_IdleTimer, s_InfoPlist,
+                                        s_Keyboard, s_MainView, s_Motion, s_Notification, s_Orientation, s_PreInit,
+                                        s_Rendering, s_WebCam);
 
 bool s_IdleTimerDisabled = false;
 }  // namespace
@@ -57,33 +60,75 @@ bool PlatformIdleTimerHooks::KeptIdleTimerDisabled() { return s_IdleTimerDisable
 void PlatformIdleTimerHooks::KeepIdleTimerDisabled(bool disabled) { s_IdleTimerDisabled = disabled; }
 
 const PlatformDeviceInfoHooks& GetPlatformDeviceInfoHooks() { return s_DeviceInfo; }
-void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks) { InstallSeamTable(s_DeviceInfo, hooks); }
+void SetPlatformDeviceInfoHooks(const PlatformDeviceInfoHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_DeviceInfo, hooks, owner);
+}
 const PlatformDisplayHooks& GetPlatformDisplayHooks() { return s_Display; }
-void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks) { InstallSeamTable(s_Display, hooks); }
+void SetPlatformDisplayHooks(const PlatformDisplayHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Display, hooks, owner);
+}
 const PlatformGUIInputHooks& GetPlatformGUIInputHooks() { return s_GUIInput; }
-void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks) { InstallSeamTable(s_GUIInput, hooks); }
+void SetPlatformGUIInputHooks(const PlatformGUIInputHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_GUIInput, hooks, owner);
+}
 const PlatformGamepadHooks& GetPlatformGamepadHooks() { return s_Gamepad; }
-void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks) { InstallSeamTable(s_Gamepad, hooks); }
+void SetPlatformGamepadHooks(const PlatformGamepadHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Gamepad, hooks, owner);
+}
 const PlatformIdleTimerHooks& GetPlatformIdleTimerHooks() { return s_IdleTimer; }
-void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks) { InstallSeamTable(s_IdleTimer, hooks); }
+void SetPlatformIdleTimerHooks(const PlatformIdleTimerHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_IdleTimer, hooks, owner);
+}
 const PlatformInfoPlistHooks& GetPlatformInfoPlistHooks() { return s_InfoPlist; }
-void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks) { InstallSeamTable(s_InfoPlist, hooks); }
+void SetPlatformInfoPlistHooks(const PlatformInfoPlistHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_InfoPlist, hooks, owner);
+}
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks() { return s_Keyboard; }
-void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks) { InstallSeamTable(s_Keyboard, hooks); }
+void SetPlatformKeyboardHooks(const PlatformKeyboardHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Keyboard, hooks, owner);
+}
 const PlatformMainViewHooks& GetPlatformMainViewHooks() { return s_MainView; }
-void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks) { InstallSeamTable(s_MainView, hooks); }
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_MainView, hooks, owner);
+}
 const PlatformMotionHooks& GetPlatformMotionHooks() { return s_Motion; }
-void SetPlatformMotionHooks(const PlatformMotionHooks& hooks) { InstallSeamTable(s_Motion, hooks); }
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Motion, hooks, owner);
+}
 const PlatformNotificationHooks& GetPlatformNotificationHooks() { return s_Notification; }
-void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks) { InstallSeamTable(s_Notification, hooks); }
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Notification, hooks, owner);
+}
 const PlatformOrientationHooks& GetPlatformOrientationHooks() { return s_Orientation; }
-void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks) { InstallSeamTable(s_Orientation, hooks); }
+void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Orientation, hooks, owner);
+}
 const PlatformPreInitHooks& GetPlatformPreInitHooks() { return s_PreInit; }
-void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks) { InstallSeamTable(s_PreInit, hooks); }
+void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_PreInit, hooks, owner);
+}
 const PlatformRenderingHooks& GetPlatformRenderingHooks() { return s_Rendering; }
-void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks) { InstallSeamTable(s_Rendering, hooks); }
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Rendering, hooks, owner);
+}
 const PlatformWebCamHooks& GetPlatformWebCamHooks() { return s_WebCam; }
-void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks) { InstallSeamTable(s_WebCam, hooks); }
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_WebCam, hooks, owner);
+}
 
 void ResetPlatformLayerHooks()
 {
@@ -102,5 +147,5 @@ void ResetPlatformLayerHooks()
     s_Rendering = {};
     s_WebCam = {};
     s_IdleTimerDisabled = false;
-    SetPlatformGameCenterHooks({});
+    ResetPlatformGameCenterHooks();
 }

@@ -9,5 +9,5 @@ struct PlatformMainViewHooks {
 };
 
 const PlatformMainViewHooks& GetPlatformMainViewHooks();
-// SetPlatformMainViewHooks({.getMainView = &MainView}): an omitted or null entry keeps its default.
-void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks);
+// SetPlatformMainViewHooks({.getMainView = &MainView}): an omitted or null entry keeps what is installed.
+void SetPlatformMainViewHooks(const PlatformMainViewHooks& hooks, const char* owner = __builtin_FILE());

@@ -11,5 +11,5 @@ struct PlatformMotionHooks {
 };
 
 const PlatformMotionHooks& GetPlatformMotionHooks();
-// SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep their defaults.
-void SetPlatformMotionHooks(const PlatformMotionHooks& hooks);
+// SetPlatformMotionHooks({.startMotionSensors = &Start, ...}): omitted and null entries keep what is installed.
+void SetPlatformMotionHooks(const PlatformMotionHooks& hooks, const char* owner = __builtin_FILE());

@@ -14,5 +14,5 @@ struct PlatformNotificationHooks {
 };
 
 const PlatformNotificationHooks& GetPlatformNotificationHooks();
-// SetPlatformNotificationHooks({.setDeviceToken = &SetToken, ...}): omitted and null entries keep their defaults.
-void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks);
+// SetPlatformNotificationHooks({.setDeviceToken = &SetToken, ...}): omitted and null entries keep what is installed.
+void SetPlatformNotificationHooks(const PlatformNotificationHooks& hooks, const char* owner = __builtin_FILE());

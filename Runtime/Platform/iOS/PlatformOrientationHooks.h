@@ -13,4 +13,4 @@ struct PlatformOrientationHooks {
 const PlatformOrientationHooks& GetPlatformOrientationHooks();
 // SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = &Attempt}): omitted and null entries keep
 // their defaults.
-void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks);
+void SetPlatformOrientationHooks(const PlatformOrientationHooks& hooks, const char* owner = __builtin_FILE());

@@ -8,5 +8,5 @@ struct PlatformPreInitHooks {
 };
 
 const PlatformPreInitHooks& GetPlatformPreInitHooks();
-// SetPlatformPreInitHooks({.enginePreInit = &EnginePreInit}): an omitted or null entry keeps its default.
-void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks);
+// SetPlatformPreInitHooks({.enginePreInit = &EnginePreInit}): an omitted or null entry keeps what is installed.
+void SetPlatformPreInitHooks(const PlatformPreInitHooks& hooks, const char* owner = __builtin_FILE());

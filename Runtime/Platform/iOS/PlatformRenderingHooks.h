@@ -39,5 +39,5 @@ struct PlatformRenderingHooks {
 };
 
 const PlatformRenderingHooks& GetPlatformRenderingHooks();
-// SetPlatformRenderingHooks({.callbackPresent = &Present, ...}): omitted and null entries keep their defaults.
-void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks);
+// SetPlatformRenderingHooks({.callbackPresent = &Present, ...}): omitted and null entries keep what is installed.
+void SetPlatformRenderingHooks(const PlatformRenderingHooks& hooks, const char* owner = __builtin_FILE());

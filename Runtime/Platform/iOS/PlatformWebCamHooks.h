@@ -10,5 +10,5 @@ struct PlatformWebCamHooks {
 };
 
 const PlatformWebCamHooks& GetPlatformWebCamHooks();
-// SetPlatformWebCamHooks({.webCamTextureFrame = &Frame}): an omitted or null entry keeps its default.
-void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks);
+// SetPlatformWebCamHooks({.webCamTextureFrame = &Frame}): an omitted or null entry keeps what is installed.
+void SetPlatformWebCamHooks(const PlatformWebCamHooks& hooks, const char* owner = __builtin_FILE());

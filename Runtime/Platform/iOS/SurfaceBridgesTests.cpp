@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/SurfaceBridges.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
@@ -270,6 +271,7 @@ TEST_F(BridgeTest, MetalBridgesReachTheMetalEntriesOnly)
         s_Rec->calls.push_back("begin frame " + std::to_string(frame));
     };
     hooks.frameCompletedMetal = [](UInt32 frame) { s_Rec->calls.push_back("completed " + std::to_string(frame)); };
+    ResetSeamTable<PlatformGfxDeviceHooks>();  // reinstalled whole, this file its owner
     SetPlatformGfxDeviceHooks(hooks);
     BlitToSystemBuffersMTL(nullptr, 1, 1, 2, 2);
     BeginFrameMTL(nullptr, nullptr, 9);

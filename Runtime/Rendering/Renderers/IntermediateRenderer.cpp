@@ -12,6 +12,7 @@
 namespace {
 
 IntermediateRendererMeshHooks s_MeshHooks;
+const SeamTableRegistration kSeamTables(s_MeshHooks);
 
 // One pool per concrete class; each block holds one renderer. Bubbles of 64 KiB.
 constexpr uint32_t kPoolBubbleSize = 65536;
@@ -45,9 +46,9 @@ IntermediateRendererList& ListOrScene(IntermediateRendererList* cameraList)
 }  // namespace
 
 const IntermediateRendererMeshHooks& GetIntermediateRendererMeshHooks() { return s_MeshHooks; }
-void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks)
+void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, const char* owner)
 {
-    InstallSeamTable(s_MeshHooks, hooks);
+    InstallSeamTable(s_MeshHooks, hooks, owner);
 }
 
 // ---- IntermediateRenderer ----

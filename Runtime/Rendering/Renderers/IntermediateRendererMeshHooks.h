@@ -27,4 +27,4 @@ struct IntermediateRendererMeshHooks {
 };
 
 const IntermediateRendererMeshHooks& GetIntermediateRendererMeshHooks();
-void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks);
+void SetIntermediateRendererMeshHooks(const IntermediateRendererMeshHooks& hooks, const char* owner = __builtin_FILE());

@@ -18,5 +18,5 @@ struct RendererMaterialHooks {
 };
 
 const RendererMaterialHooks& GetRendererMaterialHooks();
-// Omitted entries keep their defaults.
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks);
+// Omitted entries keep what is installed.
+void SetRendererMaterialHooks(const RendererMaterialHooks& hooks, const char* owner = __builtin_FILE());

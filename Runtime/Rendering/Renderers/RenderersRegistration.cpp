@@ -1,7 +1,6 @@
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 
@@ -11,17 +10,14 @@ void RegisterRendererClassLifecycles()
                                &Renderer::PostInitializeClass, &Renderer::CleanupClass);
 }
 
-void InstallRendererHooks()
+void UpdateRendererVisibility()
 {
-    PlayerRenderHooks hooks = GetPlayerRenderHooks();
-    hooks.updateRendererVisibility = [] {
-        if (IsRendererSceneCreated())
-            GetRendererScene().NotifyInvisible();
-    };
-    hooks.endOfFrameRenderers = [] {
-        if (IsRendererSceneCreated())
-            GetRendererScene().ClearIntermediateRenderers();
-    };
-    hooks.updateAllRenderers = &Renderer::UpdatePendingRenderers;
-    SetPlayerRenderHooks(hooks);
+    if (IsRendererSceneCreated())
+        GetRendererScene().NotifyInvisible();
+}
+
+void ClearFrameIntermediateRenderers()
+{
+    if (IsRendererSceneCreated())
+        GetRendererScene().ClearIntermediateRenderers();
 }

@@ -4,6 +4,8 @@
 // Renderer (25): its class lifecycle (message handlers, the renderer scene and the intermediate renderer pools,
 // the hidden identity transform), to run before InitializeClassRegistry.
 void RegisterRendererClassLifecycles();
-// Fills the player's renderer entries: the start-of-frame visibility step, the end-of-frame clearing of the
-// scene-wide one-frame renderers and the pending-renderer update. Entries others installed stay.
-void InstallRendererHooks();
+// The player's renderer steps, which the rendering library installs in the player's render table (its one
+// owner) beside the pending-renderer update (Renderer::UpdatePendingRenderers): the start-of-frame visibility
+// step and the end-of-frame clearing of the scene-wide one-frame renderers.
+void UpdateRendererVisibility();
+void ClearFrameIntermediateRenderers();

@@ -17,6 +17,7 @@
 namespace {
 
 SceneLightingHooks s_LightingHooks;
+const SeamTableRegistration kSeamTables(s_LightingHooks);
 
 // The far plane among a camera's culling planes; planar layer distances test against its normal.
 constexpr int kFarPlane = 5;
@@ -264,7 +265,10 @@ void SendWillRenderObject(CullResults& results)
 }  // namespace
 
 const SceneLightingHooks& GetSceneLightingHooks() { return s_LightingHooks; }
-void SetSceneLightingHooks(const SceneLightingHooks& hooks) { InstallSeamTable(s_LightingHooks, hooks); }
+void SetSceneLightingHooks(const SceneLightingHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_LightingHooks, hooks, owner);
+}
 
 bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
 {

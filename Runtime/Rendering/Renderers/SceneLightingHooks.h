@@ -21,4 +21,4 @@ struct SceneLightingHooks {
 };
 
 const SceneLightingHooks& GetSceneLightingHooks();
-void SetSceneLightingHooks(const SceneLightingHooks& hooks);
+void SetSceneLightingHooks(const SceneLightingHooks& hooks, const char* owner = __builtin_FILE());

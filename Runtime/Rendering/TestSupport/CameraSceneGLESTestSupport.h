@@ -2,6 +2,7 @@
 // The camera-scene fixture of the render-path pixel tests: the rendering classes registered, a script mapper,
 // the temporary pool, cameras made on game objects, clip-space quads drawn by a stand-in renderer, command
 // buffers and image filters, and the pixel helpers the tests compare with.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -132,7 +134,10 @@ protected:
         RunClassInitializeCallbacks();
         RunClassPostInitializeCallbacks();
         BuildMessageHandlerTable();
-        InstallShaderAssetHooks();
+        // The shader language's fake lookups of the fixture below give way to the shader assets' own.
+        ResetSeamTable<TessaryShaderHooks>();
+        InstallRenderingShaderHooks();
+        ResetSeamTable<TexEnvTextureHooks>();  // a property scope's fakes give way to the real textures
         InstallTextureObjectHooks();
         InstallCameraHooks();
         Tessary::CreateGlobalProperties();
@@ -140,6 +145,7 @@ protected:
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
         SetCameraRenderHooks(
             {.renderLoop = &RenderWithOverlay, .renderImageEffects = [](Camera& camera, RenderTexture* target) {
                  RenderCameraImageEffects(camera, target, false);
@@ -149,6 +155,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
         SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
         RenderTexture::SetActive(nullptr);
         DestroyTemporaryRenderTexturePool();

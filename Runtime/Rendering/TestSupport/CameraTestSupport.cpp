@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -69,6 +70,7 @@ void CameraFixture::SetUp()
     RunClassInitializeCallbacks();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
+    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({
         .renderLoop = [](Camera& camera,
                          CameraCullResults&) { g_Trace.push_back(std::string("render ") + NameOf(camera)); },
@@ -80,7 +82,7 @@ void CameraFixture::SetUp()
 void CameraFixture::TearDown()
 {
     GetGlobalCallbacks().afterCulling.Unregister(&RecordCull);
-    SetCameraRenderHooks({});
+    ResetSeamTable<CameraRenderHooks>();
     GetGraphicsCaps() = m_SavedCaps;
     BehaviourFixture::TearDown();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/TexEnvTextureHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
@@ -31,8 +33,11 @@ void Fixture::SetUp()
     caps.npotRenderTextures = 2;
     for (bool& supported : caps.renderTextureFormatSupport)
         supported = true;
+    // The shader language's fake lookups of the fixture below give way to the shader assets' own.
+    ResetSeamTable<TessaryShaderHooks>();
     InstallShaderAssetHooks();
-    InstallTextureObjectHooks();  // real textures bound to the sheets
+    ResetSeamTable<TexEnvTextureHooks>();  // a property scope's fakes give way to the real textures
+    InstallTextureObjectHooks();           // real textures bound to the sheets
     Tessary::CreateGlobalProperties();
     CreateTemporaryRenderTexturePool();
     m_Mapper = static_cast<ScriptMapper*>(
@@ -51,7 +56,7 @@ void Fixture::TearDown()
     DeleteObject(m_Mapper);
     Tessary::DestroyGlobalProperties();
     DestroyShaderPlaceholder();
-    SetTessaryShaderHooks({});
+    ResetSeamTable<TessaryShaderHooks>();
     ClearLogMessageOnce();
     m_Rig.reset();
     ObjectSystemTest::TearDown();

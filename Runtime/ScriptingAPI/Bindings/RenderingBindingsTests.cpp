@@ -1,6 +1,7 @@
 // Cameras, renderers, mesh filters, materials, shaders and property blocks seen from script code: the camera
 // callbacks during a frame, the camera list, material slots, sorting order storage, name-to-ID conversions and
 // the property block's native life.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
 #include "Runtime/ScriptingAPI/Bindings/TestSupport/RaisedText.h"
 
@@ -87,6 +88,7 @@ protected:
         ScriptBehaviourTest::SetUp();
         InstallRuntimeHooks();
         // Frames cull and send the callbacks; nothing is drawn.
+        ResetSeamTable<CameraRenderHooks>();  // no drawing in place of the render loop's
         SetCameraRenderHooks({.renderLoop = [](::Camera&, CameraCullResults&) {}});
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
         m_Tags = Make<TagManager>();
@@ -110,7 +112,7 @@ protected:
         }
         GetManagerContext().SetManager(ManagerContext::kTagManager, nullptr);
         DeleteObject(m_Tags);
-        SetCameraRenderHooks({});
+        ResetSeamTable<CameraRenderHooks>();
         ScriptBehaviourTest::TearDown();
         CleanupDefaultResourceRegistry();
     }

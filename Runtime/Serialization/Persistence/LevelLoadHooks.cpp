@@ -5,10 +5,11 @@
 
 namespace {
 LevelLoadHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const LevelLoadHooks& GetLevelLoadHooks() { return s_Hooks; }
-void SetLevelLoadHooks(const LevelLoadHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetLevelLoadHooks(const LevelLoadHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetLevelLoadHooks() { s_Hooks = {}; }
 
 void RegisterAndAwakeLoadedObjects(LoadedObjectQueue& queue)

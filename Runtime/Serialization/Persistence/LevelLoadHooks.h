@@ -24,6 +24,6 @@ struct LevelLoadHooks {
 };
 
 const LevelLoadHooks& GetLevelLoadHooks();
-// SetLevelLoadHooks({.playerLoadMainData = &Integrate, ...}): an omitted or null entry keeps its default.
-void SetLevelLoadHooks(const LevelLoadHooks& hooks);
+// SetLevelLoadHooks({.playerLoadMainData = &Integrate, ...}): an omitted or null entry keeps what is installed.
+void SetLevelLoadHooks(const LevelLoadHooks& hooks, const char* owner = __builtin_FILE());
 void ResetLevelLoadHooks();

@@ -4,8 +4,9 @@
 
 namespace {
 TextureLoadHooks s_Hooks;
+const SeamTableRegistration kSeamTables(s_Hooks);
 }  // namespace
 
 const TextureLoadHooks& GetTextureLoadHooks() { return s_Hooks; }
-void SetTextureLoadHooks(const TextureLoadHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTextureLoadHooks(const TextureLoadHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 void ResetTextureLoadHooks() { s_Hooks = {}; }

@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the texture subsystem when it starts (no texture module is built yet, so the defaults answer).
+// Installed by the texture objects at start-up (InstallTextureObjectHooks), with the procedural materials'
+// entries handed in (InstallProceduralHooks); until then the defaults answer.
 // What loading needs of the texture subsystem, which sits above this library: the upload of textures whose
 // image data a loading thread finished, and the procedural-material queue whose materials carry the number of
 // the load that created them. The defaults upload nothing and report no queue, so the other entries are not
@@ -21,6 +22,6 @@ struct TextureLoadHooks {
 };
 
 const TextureLoadHooks& GetTextureLoadHooks();
-// SetTextureLoadHooks({.uploadPendingTextures = &Upload, ...}): an omitted or null entry keeps its default.
-void SetTextureLoadHooks(const TextureLoadHooks& hooks);
+// SetTextureLoadHooks({.uploadPendingTextures = &Upload, ...}): an omitted or null entry keeps what is installed.
+void SetTextureLoadHooks(const TextureLoadHooks& hooks, const char* owner = __builtin_FILE());
 void ResetTextureLoadHooks();

@@ -4,7 +4,8 @@
 
 namespace {
 MaterialHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetMaterialHooks(const MaterialHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetMaterialHooks(const MaterialHooks& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); }
 const MaterialHooks& GetMaterialHooks() { return s_Hooks; }

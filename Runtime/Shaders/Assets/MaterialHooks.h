@@ -14,6 +14,6 @@ struct MaterialHooks {
     };
 };
 
-// SetMaterialHooks({.cloneProceduralMaterial = &Fn}): omitted and null entries keep their defaults.
-void SetMaterialHooks(const MaterialHooks& hooks);
+// SetMaterialHooks({.cloneProceduralMaterial = &Fn}): omitted and null entries keep what is installed.
+void SetMaterialHooks(const MaterialHooks& hooks, const char* owner = __builtin_FILE());
 const MaterialHooks& GetMaterialHooks();

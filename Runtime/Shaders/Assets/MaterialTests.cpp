@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -273,7 +274,10 @@ TEST_F(MaterialLogicTest, SetPassRestoresTheGlobalKeywordsAlsoWhenTheApplication
     before.Enable(global);
     globals.globalKeywords[0] = before.words[0];
     globals.globalKeywords[1] = before.words[1];
-    SetTessaryShaderHooks({.hasCurrentCamera = &RecordKeywordsAndMaybeThrow});
+    TessaryShaderHooks shaders = GetTessaryShaderHooks();  // the fixture's, with this test's camera question
+    shaders.hasCurrentCamera = &RecordKeywordsAndMaybeThrow;
+    ResetSeamTable<TessaryShaderHooks>();
+    SetTessaryShaderHooks(shaders);
 
     for (bool fails : {false, true}) {
         SCOPED_TRACE(fails);

@@ -47,6 +47,8 @@ Tessary::Pass* ErrorShaderPass()
     return subShader.passes.empty() ? nullptr : subShader.passes.front();
 }
 
+void LoadErrorShader() { GetErrorShader(); }
+
 }  // namespace
 
 void RegisterShaderAssetClassLifecycles()
@@ -59,19 +61,23 @@ void RegisterShaderAssetClassLifecycles()
                                &Vexil::Material::InitializeClass, nullptr, &Vexil::Material::CleanupClass);
 }
 
-void InstallShaderAssetHooks()
+void InstallShaderAssetHooks(const PlayerShaderHooks& player, const TessaryShaderHooks& shaders)
 {
-    SetTessaryShaderHooks({.findShaderForReference = &FindShaderForTessary,
-                           .currentShaderName = &GetShaderNameForMessages,
-                           .errorShaderPass = &ErrorShaderPass,
-                           .queueShaderForSubShaderCheck = &QueueShaderForSubShaderCheck,
-                           .queueShaderForErrorFallback = &QueueShaderForErrorFallback});
+    TessaryShaderHooks tessary = shaders;
+    tessary.findShaderForReference = &FindShaderForTessary;
+    tessary.currentShaderName = &GetShaderNameForMessages;
+    tessary.errorShaderPass = &ErrorShaderPass;
+    tessary.queueShaderForSubShaderCheck = &QueueShaderForSubShaderCheck;
+    tessary.queueShaderForErrorFallback = &QueueShaderForErrorFallback;
+    SetTessaryShaderHooks(tessary);
     SetGfxShaderHooks({.releaseAllShaderGPUData = &ReloadAllShaders});
-    SetPlayerShaderHooks({.releaseShaderState = &DestroyShaderPlaceholder,
-                          .loadErrorShader = [] { GetErrorShader(); },
-                          .processPendingShaderChecks = &ProcessPendingShaderChecks,
-                          .setBuiltinTimeAndColorSpaceParams = &SetBuiltinTimeAndColorSpaceParams,
-                          .invalidateAllMaterialProperties = &InvalidateAllMaterialProperties});
+    PlayerShaderHooks own = player;
+    own.releaseShaderState = &DestroyShaderPlaceholder;
+    own.loadErrorShader = &LoadErrorShader;
+    own.processPendingShaderChecks = &ProcessPendingShaderChecks;
+    own.setBuiltinTimeAndColorSpaceParams = &SetBuiltinTimeAndColorSpaceParams;
+    own.invalidateAllMaterialProperties = &InvalidateAllMaterialProperties;
+    SetPlayerShaderHooks(own);
     SetShaderMaterialHooks({.releaseAllMaterialCaches = &ReleaseAllMaterialCaches,
                             .markAllMaterialsStateDirty = &MarkAllMaterialsStateDirty});
 }

@@ -4,7 +4,11 @@
 
 namespace {
 ShaderMaterialHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const ShaderMaterialHooks& GetShaderMaterialHooks() { return s_Hooks; }

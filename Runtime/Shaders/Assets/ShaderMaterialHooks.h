@@ -9,6 +9,6 @@ struct ShaderMaterialHooks {
     void (*markAllMaterialsStateDirty)() = [] {};
 };
 
-// SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep their defaults.
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks);
+// SetShaderMaterialHooks({.releaseAllMaterialCaches = &Fn, ...}): omitted and null entries keep what is installed.
+void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks, const char* owner = __builtin_FILE());
 const ShaderMaterialHooks& GetShaderMaterialHooks();

@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/ShaderMaterialHooks.h"
@@ -25,12 +26,13 @@ protected:
         Test::SetUp();
         InitializeDefaultResourceRegistry();
         g_CacheReleases = g_DirtyMarks = 0;
+        ResetSeamTable<ShaderMaterialHooks>();  // counters in place of the shader assets' own
         SetShaderMaterialHooks({.releaseAllMaterialCaches = [] { ++g_CacheReleases; },
                                 .markAllMaterialsStateDirty = [] { ++g_DirtyMarks; }});
     }
     void TearDown() override
     {
-        SetShaderMaterialHooks({.releaseAllMaterialCaches = [] {}, .markAllMaterialsStateDirty = [] {}});
+        ResetSeamTable<ShaderMaterialHooks>();
         Test::TearDown();
         CleanupDefaultResourceRegistry();
     }

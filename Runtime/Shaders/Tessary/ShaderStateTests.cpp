@@ -2,6 +2,7 @@
 // applying a pass sends to the device, and the values hash.
 #include "Runtime/Shaders/Tessary/ShaderState.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Tessary/Pass.h"
 #include "Runtime/Shaders/Tessary/Program.h"
@@ -241,6 +242,7 @@ TEST_F(ShaderStateTest, ProgramsThatCannotRunDrawWithTheErrorPass)
 {
     Pass& error = PassWith(R"(Program "vp" { SubProgram { "ok-error" } })");
     s_ErrorPass = &error;
+    ResetSeamTable<TessaryShaderHooks>();  // this test's lookups replace the fixture's
     SetTessaryShaderHooks(
         {.findShaderForReference = &TessaryTest::FindRegistered, .errorShaderPass = [] { return s_ErrorPass; }});
     // The only variant does not compile: every choice fails and restarts until it gives up.
@@ -270,6 +272,7 @@ TEST_F(ShaderStateTest, AProgramThatFailsAtItsFirstDrawFallsBackAndQueuesItsShad
     Pass& error = PassWith(R"(Program "vp" { SubProgram { "ok-error" } })");
     s_ErrorPass = &error;
     s_Queued.clear();
+    ResetSeamTable<TessaryShaderHooks>();  // this test's lookups and queues replace the fixture's
     SetTessaryShaderHooks({.findShaderForReference = &TessaryTest::FindRegistered,
                            .errorShaderPass = [] { return s_ErrorPass; },
                            .queueShaderForSubShaderCheck =

@@ -4,7 +4,11 @@
 
 namespace {
 TessaryShaderHooks s_Hooks;
-}
+const SeamTableRegistration kSeamTables(s_Hooks);
+}  // namespace
 
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks) { InstallSeamTable(s_Hooks, hooks); }
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, const char* owner)
+{
+    InstallSeamTable(s_Hooks, hooks, owner);
+}
 const TessaryShaderHooks& GetTessaryShaderHooks() { return s_Hooks; }

@@ -1,6 +1,7 @@
 #pragma once
-// Installed by the shader asset (lookups by name, the name of the shader being loaded, the error shader, the
-// per-frame check queues) and by the camera code (grabs); until they are, the defaults answer none.
+// Installed by the shader assets at start-up (InstallShaderAssetHooks: lookups by name, the name of the shader
+// being loaded, the error shader, the per-frame check queues), with the rendering library's grab question
+// handed in (InstallRenderingShaderHooks); until then the defaults answer none.
 // What the shader runtime asks of the code above it. Main thread.
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,6 @@ struct TessaryShaderHooks {
     bool (*hasCurrentCamera)() = [] { return false; };
 };
 
-// SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep their defaults.
-void SetTessaryShaderHooks(const TessaryShaderHooks& hooks);
+// SetTessaryShaderHooks({.findShaderForReference = &Fn, ...}): omitted and null entries keep what is installed.
+void SetTessaryShaderHooks(const TessaryShaderHooks& hooks, const char* owner = __builtin_FILE());
 const TessaryShaderHooks& GetTessaryShaderHooks();

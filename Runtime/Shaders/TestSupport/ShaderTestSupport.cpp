@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/TestSupport/ShaderTestSupport.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Shaders/PropertySheet.h"
 
 namespace {
@@ -50,6 +51,8 @@ FakeTexture::FakeTexture(int32_t id, int32_t dimension, int32_t width, int32_t h
 ShaderPropertyTestScope::ShaderPropertyTestScope()
     : m_PreviousBuiltins(GetBuiltinShaderParamValues()), m_PreviousHooks(GetTexEnvTextureHooks())
 {
+    // The scope's fakes replace whatever owner filled the table; the tear-down puts that back.
+    ResetSeamTable<TexEnvTextureHooks>();
     SetTexEnvTextureHooks({
         .describeTexture = &Describe,
         .addTexEnvUser = &AddUser,
@@ -65,5 +68,6 @@ ShaderPropertyTestScope::~ShaderPropertyTestScope()
 {
     Tessary::DestroyGlobalProperties();
     PublishBuiltinShaderParamValues(m_PreviousBuiltins);
+    ResetSeamTable<TexEnvTextureHooks>();
     SetTexEnvTextureHooks(m_PreviousHooks);
 }

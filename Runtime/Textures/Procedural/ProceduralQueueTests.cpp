@@ -1,6 +1,7 @@
 // The generation queue: input changes before and after submission, linking, the per-frame integration budget,
 // idleness by loading pass, removal of materials mid-queue, and a worker thread generating while the main thread
 // posts, submits and destroys materials.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
@@ -303,9 +304,13 @@ TEST_F(ProceduralQueueTest, LoadsAndThePlayerLoopReachTheQueueThroughTheirSeams)
     GetPlayerTextureHooks().updateProceduralMaterials();
     SetProceduralMaterialQueue(m_Queue);
 
+    ResetSeamTable<MaterialHooks>();
     SetMaterialHooks(materials);
+    ResetSeamTable<TextureBaseHooks>();
     SetTextureBaseHooks(textures);
+    ResetSeamTable<TextureLoadHooks>();
     SetTextureLoadHooks(loading);
+    ResetSeamTable<PlayerTextureHooks>();
     SetPlayerTextureHooks(player);
 }
 

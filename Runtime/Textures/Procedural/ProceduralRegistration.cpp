@@ -1,36 +1,30 @@
 #include "Runtime/Textures/Procedural/ProceduralRegistration.h"
 
-#include "Runtime/Player/PlayerTextureHooks.h"
-#include "Runtime/Serialization/Persistence/TextureLoadHooks.h"
 #include "Runtime/Shaders/Assets/MaterialHooks.h"
 #include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 #include "Runtime/Textures/Procedural/ProceduralMaterialQueue.h"
-#include "Runtime/Textures/TextureBaseHooks.h"
+#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 void InstallProceduralHooks()
 {
-    MaterialHooks materials = GetMaterialHooks();
-    materials.cloneProceduralMaterial = [](Vexil::Material& source) -> Vexil::Material* {
+    SetMaterialHooks({.cloneProceduralMaterial = [](Vexil::Material& source) -> Vexil::Material* {
         return static_cast<ProceduralMaterial&>(source).Clone();
-    };
-    SetMaterialHooks(materials);
+    }});
 
-    TextureBaseHooks textures = GetTextureBaseHooks();
-    textures.reloadProceduralMaterials = &ProceduralMaterial::ReloadAll;
-    SetTextureBaseHooks(textures);
-
+    // The texture tables belong to the texture objects library: this library's entries go through its install.
     // Loads and the player loop reach the generation queue through these; with no queue installed they skip it.
-    TextureLoadHooks loading = GetTextureLoadHooks();
-    loading.getProceduralMaterialQueue = &GetProceduralMaterialQueue;
-    loading.beginLoadBatch = [](ProceduralMaterialQueue* queue) { queue->IncrementGeneration(); };
-    loading.isBatchFinished = [](ProceduralMaterialQueue* queue) { return queue->IsIdle(); };
-    loading.updateProceduralMaterialQueue = [](ProceduralMaterialQueue* queue, bool flush) { queue->Update(flush); };
-    SetTextureLoadHooks(loading);
-
-    PlayerTextureHooks player = GetPlayerTextureHooks();
-    player.updateProceduralMaterials = [] {
-        if (ProceduralMaterialQueue* queue = GetProceduralMaterialQueue())
-            queue->Update(false);
-    };
-    SetPlayerTextureHooks(player);
+    InstallTextureObjectHooks({
+        .base = {.reloadProceduralMaterials = &ProceduralMaterial::ReloadAll},
+        .loading = {
+            .getProceduralMaterialQueue = &GetProceduralMaterialQueue,
+            .beginLoadBatch = [](ProceduralMaterialQueue* queue) { queue->IncrementGeneration(); },
+            .isBatchFinished = [](ProceduralMaterialQueue* queue) { return queue->IsIdle(); },
+            .updateProceduralMaterialQueue = [](ProceduralMaterialQueue* queue, bool flush) { queue->Update(flush); },
+        },
+        .player = {.updateProceduralMaterials =
+                       [] {
+                           if (ProceduralMaterialQueue* queue = GetProceduralMaterialQueue())
+                               queue->Update(false);
+                       }},
+    });
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/LowerResBlitTexture.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Textures/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
@@ -24,7 +25,7 @@ protected:
         DeleteObject(m_Screen->GetLowerResBlitTexture());
         SetScreenManager(nullptr);
         m_Screen.reset();
-        SetPlayerTextureHooks({});
+        ResetSeamTable<PlayerTextureHooks>();
         Texture2DTest::TearDown();
     }
     std::unique_ptr<ScreenManager> m_Screen;

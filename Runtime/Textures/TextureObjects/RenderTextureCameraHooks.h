@@ -15,5 +15,5 @@ struct RenderTextureCameraHooks {
 
 // SetRenderTextureCameraHooks({.currentCameraPixelRect = &Fn, ...}): omitted and null entries keep their
 // defaults.
-void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks);
+void SetRenderTextureCameraHooks(const RenderTextureCameraHooks& hooks, const char* owner = __builtin_FILE());
 const RenderTextureCameraHooks& GetRenderTextureCameraHooks();

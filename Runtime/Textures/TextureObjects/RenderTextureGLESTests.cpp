@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
@@ -47,7 +48,7 @@ protected:
         CleanupObjectSystem();
         ResetTextureBaseHooks();
         ResetTextureLoadHooks();
-        SetGfxTextureHooks({});
+        ResetSeamTable<GfxTextureHooks>();
         GLESRenderTest::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         m_Device->SetActiveRenderTexture(nullptr);
-        SetRenderTextureCameraHooks({});
+        ResetSeamTable<RenderTextureCameraHooks>();
         Texture2DTest::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTexture.h"
@@ -27,7 +28,7 @@ protected:
     void TearDown() override
     {
         DestroyTemporaryRenderTexturePool();
-        SetRenderTextureCameraHooks({});
+        ResetSeamTable<RenderTextureCameraHooks>();
         Texture2DTest::TearDown();
     }
     TemporaryRenderTexturePool& Pool() { return GetTemporaryRenderTexturePool(); }

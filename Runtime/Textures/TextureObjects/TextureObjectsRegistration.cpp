@@ -48,36 +48,36 @@ void RegisterTextureObjectClassLifecycles()
     SetClassLifecycleCallbacks(Sprite::GetClassIDStatic(), &Sprite::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-void InstallTextureObjectHooks()
+void InstallTextureObjectHooks(const TextureObjectHookAdditions& additions)
 {
-    TextureBaseHooks base = GetTextureBaseHooks();
+    TextureBaseHooks base = additions.base;
     base.allocateTextureID = &AllocateTextureID;
     base.freeTextureID = &FreeTextureID;
     base.setTextureParams = &SetTextureParams;
     base.refreshSprites = &MarkAllSpritesForUVUpdate;
     SetTextureBaseHooks(base);
 
-    GfxTextureHooks device = GetGfxTextureHooks();
-    device.setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); };
-    device.setAnisoLimit = [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode, false); };
-    device.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
-    device.prepareLowerResBlitTexture = &PrepareLowerResBlitTexture;
-    device.isFlippedLowerResBlitTexture = &IsFlippedLowerResBlitTexture;
-    // The polygon collider's call, positionally: alpha tolerance, hole detection, extrude override, detail.
-    device.generateSpriteOutline = [](const Sprite& sprite, int32_t alphaTolerance, int32_t holeDetection,
-                                      Polygon2DPaths& paths, int32_t extrude, float detail) {
-        sprite.GenerateOutline(alphaTolerance, holeDetection != 0, paths, extrude, detail);
-    };
-    SetGfxTextureHooks(device);
+    SetGfxTextureHooks({
+        .releaseAllRenderTextures = &RenderTexture::ReleaseAll,
+        .setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); },
+        .setAnisoLimit = [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode, false); },
+        .prepareLowerResBlitTexture = &PrepareLowerResBlitTexture,
+        .isFlippedLowerResBlitTexture = &IsFlippedLowerResBlitTexture,
+        // The polygon collider's call, positionally: alpha tolerance, hole detection, extrude override, detail.
+        .generateSpriteOutline =
+            [](const Sprite& sprite, int32_t alphaTolerance, int32_t holeDetection, Polygon2DPaths& paths,
+               int32_t extrude,
+               float detail) { sprite.GenerateOutline(alphaTolerance, holeDetection != 0, paths, extrude, detail); },
+    });
 
-    TextureLoadHooks loading = GetTextureLoadHooks();
+    TextureLoadHooks loading = additions.loading;
     loading.uploadPendingTextures = &Texture2D::IntegrateLoadedTextures;
     SetTextureLoadHooks(loading);
 
     RegisterTextureTexEnvHooks();
 
     // The player loop purges the temporary pool every frame; scene teardown empties it.
-    PlayerTextureHooks player = GetPlayerTextureHooks();
+    PlayerTextureHooks player = additions.player;
     player.createTemporaryRenderTexturePool = &CreateTemporaryRenderTexturePool;
     player.destroyTemporaryRenderTexturePool = &DestroyTemporaryRenderTexturePool;
     player.releaseTemporaryRenderTextures = [](int unusedFrames) {

@@ -1,5 +1,6 @@
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GLES/TextureDecoderHooks.h"
 
 #include <gtest/gtest.h>
@@ -26,5 +27,6 @@ TEST(TextureObjectsRegistration, TheDeviceDecoderSeamDecodesThroughTheSoftwareDe
         }
     }
     EXPECT_FALSE(GetTextureDecoderHooks().decompressTextureLevel(kTexFormatRGBA32, 4, 4, block, rgba.data(), 4, 4));
+    ResetSeamTable<TextureDecoderHooks>();
     SetTextureDecoderHooks(saved);
 }

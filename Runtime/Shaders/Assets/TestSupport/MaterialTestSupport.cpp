@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Assets/TestSupport/MaterialTestSupport.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
@@ -64,6 +65,7 @@ void ObjectsTest::SetUp()
     RegisterShaderAssetClassLifecycles();
     RegisterPixelTexture();
     InitializeClassRegistry();
+    ResetSeamTable<TessaryShaderHooks>();  // a rig's lookups give way to the shader assets' own
     InstallShaderAssetHooks();
     SetColorSpace(kGammaColorSpace);
 }
@@ -143,7 +145,7 @@ void DeviceTest::TearDown()
 {
     ObjectsTest::TearDown();
     SetConsoleOutputHook(nullptr);
-    SetTessaryShaderHooks({});
+    ResetSeamTable<TessaryShaderHooks>();
     SetGfxDevice(nullptr);
     m_Device.reset();
     m_Scope.reset();

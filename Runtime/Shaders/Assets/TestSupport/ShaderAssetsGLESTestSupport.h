@@ -2,6 +2,7 @@
 // The shader assets on an OpenGL ES device of the test parameter's API (2 or 3): the device rig, a fresh object
 // system with the library's classes and seams, an empty built-in resource registry, the shader language's
 // global properties and the console captured. Shaders made here are deleted at the end.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
@@ -29,6 +30,7 @@ protected:
         m_Objects.SetUp();
         RegisterShaderAssetClassLifecycles();
         InitializeClassRegistry();
+        ResetSeamTable<TessaryShaderHooks>();  // the rig's lookups give way to the shader assets' own
         InstallShaderAssetHooks();
         InitializeDefaultResourceRegistry();
         Tessary::CreateGlobalProperties();
@@ -42,7 +44,7 @@ protected:
         DestroyShaderPlaceholder();
         Tessary::DestroyGlobalProperties();
         CleanupDefaultResourceRegistry();
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         m_Objects.TearDown();
         GLESRenderTest::TearDown();
     }

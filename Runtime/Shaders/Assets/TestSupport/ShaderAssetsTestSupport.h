@@ -2,6 +2,7 @@
 // The shader assets' test rig: a fresh object system with the library's classes, the shader language's rig on
 // the recording device (programs whose sources say how they compile), the library's seams installed, a script
 // mapper in its manager slot, and the console captured.
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
@@ -24,6 +25,7 @@ protected:
         RegisterShaderAssetClassLifecycles();
         InitializeClassRegistry();
         m_Rig.emplace();
+        ResetSeamTable<TessaryShaderHooks>();  // the rig's lookups give way to the shader assets' own
         InstallShaderAssetHooks();
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
@@ -36,7 +38,7 @@ protected:
             DeleteObject(*it);
         DeleteObject(m_Mapper);
         DestroyShaderPlaceholder();
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         m_Rig.reset();
         ObjectSystemTest::TearDown();
     }

@@ -3,6 +3,7 @@
 // combiners made for up to four stages, a registry of built shaders behind the shader lookups, the console
 // captured, and the capabilities restored after the test.
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
@@ -142,6 +143,7 @@ protected:
     explicit Test(SInt32 renderer = 8) : m_Device(renderer), m_SavedCaps(GetGraphicsCaps())
     {
         SetGfxDevice(&m_Device);
+        ResetSeamTable<TessaryShaderHooks>();  // the fixture's lookups, whoever filled the table before
         SetTessaryShaderHooks({.findShaderForReference = &FindRegistered});
         Console().clear();
         SetConsoleOutputHook(&CaptureConsole);
@@ -158,7 +160,7 @@ protected:
         m_Built.clear();
         Registry().clear();
         SetConsoleOutputHook(nullptr);
-        SetTessaryShaderHooks({});
+        ResetSeamTable<TessaryShaderHooks>();
         GetGraphicsCaps() = m_SavedCaps;
         Tessary::SetGlobalMaximumLOD(INT32_MAX);
         SetGfxDevice(nullptr);
