@@ -21,7 +21,18 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace {
+// VEXIL_SEAMS=check (the scene tests): a run that leaves a seam entry at its default, where a module the program
+// links should have filled it, fails.
+std::string CheckSeams()
+{
+    const std::string unexpected = DescribeUnexpectedSeamDefaults();
+    return unexpected.empty() ? unexpected : "seam entries left at their defaults:\n" + unexpected;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -53,6 +64,8 @@ int main(int argc, char** argv)
         InstallVirtualFrameClock();
     // The process ends inside the run loop (a quit, a failed start-up): the screenshot's outcome joins the
     // status there.
+    if (const char* seams = std::getenv("VEXIL_SEAMS"); seams != nullptr && std::strcmp(seams, "check") == 0)
+        SetFrameLimitRunCheck(&CheckSeams);
     iOS::SetExitHook([](int status) { std::exit(FrameLimitExitStatus(status)); });
 
     VexilAppController controller;

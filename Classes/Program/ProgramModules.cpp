@@ -1,5 +1,6 @@
 #include "Classes/Program/ProgramModules.h"
 
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
@@ -7,6 +8,73 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Entries left at their defaults in the running program, each group with the module that is to fill them. An
+// entry filled later must leave this list (the test checks each one named here is still at its default).
+const std::set<std::string> kLeftAtDefault = {
+    // Modules not built yet.
+    // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
+    "PlayerShaderHooks.initializeShaderState", "PlayerLightingHooks.releaseSharedLightingBuffers",
+    "PlayerLightingHooks.mergeAdditiveLightmaps", "PlayerLightingHooks.isGIPresent",
+    "PlayerLightingHooks.cleanupGIRuntimeManagers", "PlayerLightingHooks.loadLevelGIData",
+    "DeferredLightingHooks.mainLightHasDirectionalShadows", "VertexLightingHooks.hasLightmapTexture",
+    "VertexLightingHooks.setVertexLights", "SceneLightingHooks.cullLights", "SceneLightingHooks.attenuatedImportance",
+    "SceneLightingHooks.lightProbesPresent", "SceneLightingHooks.secondLightProbeFlag",
+    "LightmapSettingsHooks.lightmapsMode", "LightmapSettingsHooks.runtimeLightmapsMode",
+    "LightmapSettingsHooks.staticLightmaps", "LightmapSettingsHooks.dynamicLightmaps",
+    "LightmapSettingsHooks.firstLightmap", "RendererAnimationBindingHooks.emissionColorChanged",
+    // Animation: the binding registry.
+    "RendererAnimationBindingHooks.registerCustomBinding",
+    // Terrain: billboard assets.
+    "BillboardAssetHooks.resolveAsset",
+    // 3D and 2D physics.
+    "FlareRaycastHooks.raycast", "PhysicsRaycastHooks.raycastClosest", "PlayerPhysicsHooks.physicsAfterLoad",
+    "Physics2DRaycastHooks.raycastClosest",
+    // The immediate-mode GUI and text rendering.
+    "PlayerGUIHooks.createGUIManager", "PlayerGUIHooks.destroyGUIManager", "PlayerGUIHooks.handleQueuedGUIEvents",
+    "PlayerGUIHooks.repaintGUI", "PlayerGUIHooks.guiMouseUsed", "PlayerGUIHooks.clearGUIEventQueue",
+    "PlayerGUIHooks.setDefaultGUIFont", "PlatformGUIInputHooks.pushGUIInputEvent",
+    "PlayerTextHooks.cleanupTextRendering",
+    // Particles.
+    "PlayerParticleHooks.finishPendingParticleUpdates",
+    // Audio: the webcam texture.
+    "PlatformWebCamHooks.webCamTextureFrame",
+    // The level-of-detail manager.
+    "GfxRenderingHooks.setLODSettings",
+    // A threaded graphics client and its front (the program creates the real device directly).
+    "GfxDeviceFrontHooks.createClientGfxDevice", "NativePluginDeviceHooks.isGfxDevice",
+    "NativePluginDeviceHooks.beforePluginRendering", "NativePluginDeviceHooks.afterPluginRendering",
+    // Optional module libraries, none of which registers yet.
+    "ModuleRegistrationHooks.registerUIModule", "ModuleRegistrationHooks.moduleRegistrationList",
+    // The shell's idle timer and its Game Center screens (no controller to present them from yet).
+    "PlatformIdleTimerHooks.isIdleTimerDisabled", "PlatformIdleTimerHooks.setIdleTimerDisabled",
+    "PlatformGameCenterHooks.presentViewController", "PlatformGameCenterHooks.dismissPresentedViewController",
+    // Installed by tests that take the OpenGL ES context away, never by the program.
+    "GLESContextCheckHooks.checkContext",
+
+    // Built modules that do not fill these entries yet (open work).
+    "CameraRenderHooks.builtinRenderTexture",                // the render loop: its paths' built-in textures
+    "GfxRenderingHooks.rendererWorldAABB",                   // the renderers: a game object's bounds
+    "GfxRenderingHooks.rendererLocalAABB",                   //
+    "GfxRenderingHooks.clearViewportWithQuad",               // the rendering library's clear quad (Metal device)
+    "GfxTextureHooks.releaseAllTextureGPUData",              // the texture objects, on a lost context
+    "PlatformOrientationHooks.endOrientationNotifications",  // the shell's view handling
+    "PlayerPlatformHooks.platformInit",                      // the platform layer
+    "PlayerRenderHooks.beginSuperSizeCapture",               // the cameras: super-sized screenshots
+    "PlayerRenderHooks.prepareSuperSizeTile",                //
+    "PlayerRenderHooks.endSuperSizeCapture",                 //
+    "LevelLoadHooks.playerAfterLevelLoad",                   // the player, after each level load
+    "SerializationHooks.readWholeFile",                      // the persistent manager, for resource images
+};
+
+}  // namespace
 
 void InstallProgramPreInit()
 {
@@ -24,4 +92,19 @@ void RegisterProgramModules()
     RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
     NotificationStaticInit();
+}
+
+std::string DescribeUnexpectedSeamDefaults()
+{
+    std::string unexpected;
+    const std::vector<std::string> atDefault = ListSeamEntriesAtDefault();
+    for (const std::string& entry : atDefault) {
+        if (kLeftAtDefault.count(entry) == 0)
+            unexpected += entry + "\n";
+    }
+    for (const std::string& entry : kLeftAtDefault) {
+        if (std::find(atDefault.begin(), atDefault.end(), entry) == atDefault.end())
+            unexpected += entry + " is filled (or gone): take it off the list\n";
+    }
+    return unexpected;
 }

@@ -25,8 +25,10 @@ struct FrameLimit {
     bool screenshotRequested = false;
     bool screenshotAbandoned = false;
     int failedScreenshotsBefore = 0;
+    bool runCheckFailed = false;
 };
 FrameLimit s_Limit;
+std::string (*s_RunCheck)() = nullptr;
 
 // Frames run, for the virtual clock: written on the main thread, read by whichever thread asks the time.
 std::atomic<UInt64> s_FramesRun{0};
@@ -90,11 +92,22 @@ void FrameLimitAfterPresent()
         RequestScreenshot(nullptr, 0);
         s_Limit.screenshotAbandoned = true;
     }
+    if (s_RunCheck != nullptr) {
+        const std::string failure = s_RunCheck();
+        if (!failure.empty()) {
+            std::fprintf(stderr, "Vexil: %s", failure.c_str());
+            s_Limit.runCheckFailed = true;
+        }
+    }
     RequestQuit();
 }
 
+void SetFrameLimitRunCheck(std::string (*check)()) { s_RunCheck = check; }
+
 int FrameLimitExitStatus(int status)
 {
+    if (status == 0 && s_Limit.runCheckFailed)
+        return 1;
     if (status != 0 || s_Limit.screenshotPath.empty())
         return status;
     // The engine's clean-up waited for the writer, so its count is final.

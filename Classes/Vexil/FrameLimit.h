@@ -5,6 +5,8 @@
 // Installed once by main; the controller reports the end of start-up and the shell's present callback each
 // present to it.
 
+#include <string>
+
 // Frames: 0 or more. Screenshot: the PNG file of the last presented frame, or null for none (needs frames >= 1).
 void InstallFrameLimit(long frames, const char* screenshotPath);
 // The game clock advances 1/60 s per frame the player runs instead of with real time.
@@ -15,6 +17,9 @@ void FrameLimitAfterStart();
 // After the shell presented (or suppressed) a frame: requests the screenshot and then the quit when the limit
 // is reached. Nothing without an installed limit.
 void FrameLimitAfterPresent();
+// A check of the running program made once, at the last frame before the quit: an answer other than empty is
+// written to standard error and fails the run (the scene tests' check of the seams). Null: none.
+void SetFrameLimitRunCheck(std::string (*check)());
 // The process's exit status given the one the player ended with: 1 instead of 0 when the screenshot asked for
-// was not written (said on standard error).
+// was not written or the run check failed (said on standard error).
 int FrameLimitExitStatus(int status);

@@ -70,9 +70,8 @@ bool RunScene(const SceneCheckOptions& options, long frames, const std::string& 
     const std::vector<std::string> environment = {
         // Any GL error ends the run with the call that raised it.
         "VEXIL_GL_ERRORS=fail",
-        // The seam check plugs in here: once the foundation lists the seam entries still at their defaults
-        // (ListSeamEntriesAtDefault, Runtime/Foundation/SeamTable.h), a variable of its own makes the program
-        // exit 1 naming them after start-up, and the scenes set it beside the GL check.
+        // A seam entry left at its default that a linked module should fill ends the run, naming it.
+        "VEXIL_SEAMS=check",
         // Application folders of the run's own: no preference or cache of an earlier run is read.
         "VEXIL_ROOT=" + root,
         // The same rasterisation every run: a fixed number of llvmpipe threads, no shader cache kept between
