@@ -77,7 +77,13 @@ private:
 class TextureTFMethod final : public TFMethod {
 public:
     TextureTFMethod() : TFMethod(2) { g_GL.glGenTextures(3, m_Textures); }
-    ~TextureTFMethod() override { g_GL.glDeleteTextures(3, m_Textures); }
+    ~TextureTFMethod() override
+    {
+        g_GL.glDeleteTextures(3, m_Textures);
+        // Deleted, the names may come back from the driver for other textures while unit 0 still records one.
+        if (GfxDeviceGLES* device = GetGfxDeviceGLES())
+            device->ForgetTextureUnits();
+    }
     float* BeginUpdate(SInt32 floatCount) override
     {
         m_Bones = floatCount / 12;
