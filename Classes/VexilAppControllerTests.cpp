@@ -416,9 +416,12 @@ TEST_F(AppControllerTest, AScriptQuitAndTerminationEachEndTheEngineOnce)
             LaunchAndStart();
             AddListener();
             m_Console->Clear();
+            EXPECT_TRUE(iOS::Device::Current().IsGeneratingDeviceOrientationNotifications());
             Inject(iOS::EventType::Quit);
             Pass();
             m_Running = false;
+            // The engine's end stops the orientation notifications the launch began.
+            EXPECT_FALSE(iOS::Device::Current().IsGeneratingDeviceOrientationNotifications());
             EXPECT_EQ(LifeCycleLines(m_Console->Text()),
                       (std::vector<std::string>{"-> applicationWillResignActive()", "-> applicationWillTerminate()"}));
             EXPECT_EQ(s_Exits, std::vector<int>{0});

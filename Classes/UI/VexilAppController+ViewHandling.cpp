@@ -9,6 +9,7 @@
 #include "Classes/UI/VexilViewControllerBase.h"
 #include "Platform/iOS/AssertionHandler.h"
 #include "Platform/iOS/Bundle.h"
+#include "Platform/iOS/Device.h"
 #include "Platform/iOS/Screen.h"
 #include "Platform/iOS/Transaction.h"
 #include "Platform/iOS/View.h"
@@ -203,7 +204,18 @@ void VexilAppController::OrientVexil(int32_t screenOrientation)
     OrientInterface(InterfaceOrientationFromScreenOrientation(screenOrientation));
 }
 
+namespace {
+// The player's clean-up ends what the launch began.
+void EndOrientationNotifications()
+{
+    iOS::Device& device = iOS::Device::Current();
+    if (device.IsGeneratingDeviceOrientationNotifications())
+        device.EndGeneratingDeviceOrientationNotifications();
+}
+}  // namespace
+
 void InstallViewHandlingHooks()
 {
-    SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = AttemptRotationToDeviceOrientation});
+    SetPlatformOrientationHooks({.attemptRotationToDeviceOrientation = AttemptRotationToDeviceOrientation,
+                                 .endOrientationNotifications = &EndOrientationNotifications});
 }

@@ -269,6 +269,8 @@ void AfterLevelLoaded()
     GetPlayerQualityHooks().applyCurrentQualityLevel();
 }
 
+void PlayerAfterLevelLoad(const std::string&) {}
+
 void UnloadScene()
 {
     const UInt64 start = GetProcessorTicks();
@@ -307,7 +309,8 @@ void InstallLevelLoadHooks()
 {
     SetLevelLoadHooks({.playerLoadLevelFromThread = &IntegrateLoadedLevel,
                        .playerLoadAdditiveLevel = &IntegrateAdditiveLevel,
-                       .playerLoadMainData = &IntegrateMainData});
+                       .playerLoadMainData = &IntegrateMainData,
+                       .playerAfterLevelLoad = &PlayerAfterLevelLoad});
 }
 
 void UninstallLevelLoadHooks() { ResetLevelLoadHooks(); }

@@ -46,6 +46,8 @@ void IntegrateAdditiveLevel(const std::string& levelPath, LoadedObjectQueue& loa
 void IntegrateMainData(LoadedObjectQueue& loaded);
 void AwakeLoadedObjects(const std::string& path, LoadedObjectQueue& loaded, int mode);
 void AfterLevelLoaded();
+// The loader's last call after every level load, of any mode: the player has nothing left to do there.
+void PlayerAfterLevelLoad(const std::string& levelPath);
 // Destroys the current scene's game objects (all but the persistent and the protected ones) and the level
 // managers, and prints the time it took.
 void UnloadScene();

@@ -272,6 +272,8 @@ void Texture::ReloadAll(bool unload, bool reload, bool forceUnloadAll, bool keep
     GetTextureBaseHooks().refreshSprites();
 }
 
+void Texture::ReleaseAllGPUData() { ReloadAll(true, true, false, true); }
+
 void Texture::RegisterTextureID(TextureID id, Texture* texture) { TextureRegistry().emplace(id, texture); }
 
 void Texture::UnregisterTextureID(TextureID id) { TextureRegistry().erase(id); }

@@ -119,6 +119,9 @@ public:
     static void SetMasterTextureLimit(int32_t limit, bool reloadTextures);
     static int32_t GetMasterTextureLimit();
     static void ReloadAll(bool unload, bool reload, bool forceUnloadAll, bool keepEnvironmentUsers);
+    // A lost context: every reloadable texture gives its device textures up and is uploaded again at once, its
+    // environments kept (an unreloadable texture keeps its device texture: there is nothing to rebuild it from).
+    static void ReleaseAllGPUData();
     // The anisotropy the device gets for these settings under the current limits.
     static int32_t EffectiveAnisotropy(const GLTextureSettings& settings);
 

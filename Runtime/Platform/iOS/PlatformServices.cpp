@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/ProcessorTicks.h"
+#include "Runtime/Platform/iOS/EntryPointQueries.h"
 #include "Runtime/Platform/iOS/GameCenter.h"
 #include "Runtime/Platform/iOS/HardwareStats.h"
 #include "Runtime/Platform/iOS/PlatformDeviceInfoHooks.h"
@@ -147,6 +148,7 @@ void InstallPlatformPlayerHooks()
 {
     SetPlayerClockHooks({.getTimeSinceStartup = &PlatformClock::GetTimeSinceStartup});
     SetPlayerPlatformHooks({
+        .platformInit = [] { VexilPlatformInit(); },  // nothing to do here; its answer is not used
         .shutdownInput = &ShutdownInput,
         .syncPreferences = [] { PlayerPrefs::Sync(); },
         .sendHardwareStatsReport = [] { SendHardwareStatsReport(s_HardwareStatsRequest); },

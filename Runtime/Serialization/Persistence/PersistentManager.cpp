@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Foundation/FileAccessor.h"
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
@@ -567,6 +568,29 @@ void HookRaiseInstanceIDFloors()
     if (s_Instance != nullptr)
         s_Instance->RaiseInstanceIDFloors();
 }
+
+// A resource image's file, whole, in one 16-byte-aligned block (an empty file still gets one).
+bool HookReadWholeFile(const char* path, MemoryLabel label, void*& data, UInt64& size)
+{
+    if (path == nullptr)
+        return false;
+    FileAccessor file;
+    if (!file.Open(path, kFileModeRead))
+        return false;
+    const uint64_t length = file.Size();
+    void* block = MallocWithLabel(length > 0 ? size_t(length) : 1, 16, label, kAllocateOptionReturnNullIfOutOfMemory,
+                                  __FILE__, __LINE__);
+    if (block == nullptr)
+        return false;
+    uint64_t read = 0;
+    if (length > 0 && (!file.Read(length, block, &read) || read != length)) {
+        FreeWithLabel(block, label);
+        return false;
+    }
+    data = block;
+    size = length;
+    return true;
+}
 }  // namespace
 
 PersistentManager* CreatePersistentManager()
@@ -576,7 +600,8 @@ PersistentManager* CreatePersistentManager()
     s_Instance = VexilNew<PathNamePersistentManager>(kMemManager);
 
     SetSerializationHooks({.fileAndPathIDToInstanceID = &HookFileAndPathIDToInstanceID,
-                           .instanceIDToFileAndPathID = &HookInstanceIDToFileAndPathID});
+                           .instanceIDToFileAndPathID = &HookInstanceIDToFileAndPathID,
+                           .readWholeFile = &HookReadWholeFile});
     SetPersistentManagerHooks({.detachObject = &HookDetachObject,
                                .loadObjectByInstanceID = &HookLoadObjectByInstanceID,
                                .loadObjectThreaded = &HookLoadObjectThreaded,

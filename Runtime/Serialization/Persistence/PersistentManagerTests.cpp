@@ -7,12 +7,15 @@
 #include "Runtime/Serialization/Persistence/Internal/PendingObjectTable.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Persistence/TestSupport/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/ResourceImage.h"
 #include "Runtime/Serialization/SerializationHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 using namespace PersistenceTest;
 
@@ -176,6 +179,33 @@ TEST_F(PersistentManagerTest, DestroyingTheManagerResetsEverySeam)
     CreatePersistentManager();
     EXPECT_EQ(-1, PathManager().PathToFileIndex("x", false));
     EXPECT_EQ(2, Manager().ResolveFileObjectID("y", 1));
+}
+
+TEST_F(PersistentManagerTest, ResourceImagesAreReadWholeIntoAlignedBlocks)
+{
+    std::vector<UInt8> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = UInt8(i * 7 + 3);
+    const std::string full = FolderPath("level0.resS");
+    const std::string empty = FolderPath("level1.res");
+    ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), full.c_str()));
+    ASSERT_TRUE(WriteBytesToFile(nullptr, 0, empty.c_str()));
+
+    ResourceImage image(full.c_str(), false);
+    ASSERT_EQ(bytes.size(), image.GetSize());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(image.GetData()) % 16);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image.GetData()));
+    ResourceImage nothing(empty.c_str(), false);
+    EXPECT_EQ(0u, nothing.GetSize());
+    ResourceImage missing(FolderPath("level2.res").c_str(), false);
+    EXPECT_EQ(nullptr, missing.GetData());
+    EXPECT_EQ(0u, missing.GetSize());
+
+    // Without the manager no file is read.
+    DestroyPersistentManager();
+    ResourceImage unread(full.c_str(), false);
+    EXPECT_EQ(nullptr, unread.GetData());
+    CreatePersistentManager();
 }
 
 // ---- Objects without files ----

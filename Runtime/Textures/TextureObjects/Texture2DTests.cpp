@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -328,6 +329,34 @@ TEST_F(Texture2DTest, ApplyDroppingReadabilityFreesTheStoreAndPinsTheDeviceTextu
     texture->UnloadFromGfxDevice(true);
     EXPECT_EQ(m_Device->deleted, std::vector<TextureID>{texture->GetTextureID()});
     DeleteObject(texture);
+}
+
+TEST_F(Texture2DTest, ALostContextUploadsEveryReloadableTextureAgainThroughTheDevice)
+{
+    Texture2D* small = Make(4, 4, kTexFormatRGBA32);
+    Texture2D* large = Make(8, 8, kTexFormatRGBA32);
+    Texture2D* pinned = Make(4, 4, kTexFormatRGBA32);
+    small->AwakeFromLoad(kDidLoadFromDisk);
+    large->AwakeFromLoad(kDidLoadFromDisk);
+    pinned->Apply(false, true);
+    m_Device->uploads.clear();
+
+    // What the device's lost-context release calls for the textures.
+    GetGfxTextureHooks().releaseAllTextureGPUData();
+    std::multiset<TextureID> deleted(m_Device->deleted.begin(), m_Device->deleted.end());
+    EXPECT_EQ(deleted, (std::multiset<TextureID>{small->GetTextureID(), large->GetTextureID()}));
+    std::multiset<TextureID> uploaded;
+    for (const RecordedTextureUpload& upload : m_Device->uploads)
+        uploaded.insert(upload.texture);
+    EXPECT_EQ(uploaded, deleted);
+    EXPECT_TRUE(small->IsUploaded());
+    EXPECT_TRUE(large->IsUploaded());
+    // The one without a store keeps its device texture: nothing could rebuild it.
+    EXPECT_TRUE(pinned->IsUploaded());
+    EXPECT_EQ(uploaded.count(pinned->GetTextureID()), 0u);
+    DeleteObject(small);
+    DeleteObject(large);
+    DeleteObject(pinned);
 }
 
 TEST_F(Texture2DTest, PixelApiMessages)

@@ -58,6 +58,7 @@ void InstallTextureObjectHooks(const TextureObjectHookAdditions& additions)
     SetTextureBaseHooks(base);
 
     SetGfxTextureHooks({
+        .releaseAllTextureGPUData = &Texture::ReleaseAllGPUData,
         .releaseAllRenderTextures = &RenderTexture::ReleaseAll,
         .setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); },
         .setAnisoLimit = [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode, false); },
