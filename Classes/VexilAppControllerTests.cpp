@@ -80,7 +80,7 @@ struct ShellListener : VexilEngine::TransilBehaviour {
 };
 int ShellListener::s_Updates = 0;
 int ShellListener::s_QuitInUpdate = 0;
-TRANSIL_DEFINE_CLASS(ShellListener, "Game", "ShellListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(ShellListener, "Game", "ShellListener", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnApplicationPause);
     TRANSIL_METHOD(OnApplicationQuit);

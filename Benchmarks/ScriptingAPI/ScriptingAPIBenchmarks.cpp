@@ -36,12 +36,12 @@ namespace ScriptingAPIBench {
 struct Filler : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Filler);
 };
-TRANSIL_DEFINE_CLASS(Filler, "ScriptingAPIBench", "Filler", "Assembly-CSharp", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(Filler, "ScriptingAPIBench", "Filler", "TestScripts", VexilEngine::TransilBehaviour) {}
 
 struct Target : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Target);
 };
-TRANSIL_DEFINE_CLASS(Target, "ScriptingAPIBench", "Target", "Assembly-CSharp", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(Target, "ScriptingAPIBench", "Target", "TestScripts", VexilEngine::TransilBehaviour) {}
 
 }  // namespace ScriptingAPIBench
 
@@ -74,7 +74,7 @@ void StartEngineOnce()
     TransilManager* manager = MakeBenchmarkObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
     manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    manager->GetAssemblyNames().push_back("TestScripts.dll");
     manager->AwakeFromLoad(kDidLoadFromDisk);
 }
 

@@ -22,7 +22,7 @@ struct Sink : Transil::Object {
     TRANSIL_DECLARE_FIELD(float, m_Sum);
     void Add(float value) { m_Sum += value; }
 };
-TRANSIL_DEFINE_CLASS(Sink, "ScriptingEventBench", "Sink", "Assembly-CSharp", Transil::Object) { TRANSIL_METHOD(Add); }
+TRANSIL_DEFINE_CLASS(Sink, "ScriptingEventBench", "Sink", "TestScripts", Transil::Object) { TRANSIL_METHOD(Add); }
 
 }  // namespace ScriptingEventBench
 

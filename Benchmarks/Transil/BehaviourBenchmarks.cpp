@@ -30,7 +30,7 @@ struct Counter : VexilEngine::TransilBehaviour {
     int32_t m_Step;
     void Update() { s_ScriptCounter += m_Step + 1; }
 };
-TRANSIL_DEFINE_CLASS(Counter, "BehaviourBench", "Counter", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Counter, "BehaviourBench", "Counter", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Step);
     TRANSIL_METHOD(Update);
@@ -66,7 +66,7 @@ void StartEngineOnce()
     TransilManager* manager = MakeBenchmarkObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
     manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    manager->GetAssemblyNames().push_back("TestScripts.dll");
     manager->AwakeFromLoad(kDidLoadFromDisk);
 }
 

@@ -9,7 +9,7 @@
 //       int32_t Add(int32_t a, int32_t b);
 //   };
 //   // Player.cpp
-//   TRANSIL_DEFINE_CLASS(Player, "Game", "Player", "Assembly-CSharp", Transil::Object) {
+//   TRANSIL_DEFINE_CLASS(Player, "Game", "Player", "Game", Transil::Object) {
 //       TRANSIL_METHOD(Add);
 //   }
 #include <cstring>

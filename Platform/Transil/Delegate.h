@@ -3,7 +3,7 @@
 // delegate keeps its single delegates in an invocation list and calls them earlier-first.
 //
 //   struct OnScore : Transil::Delegate<void(int32_t)> { TRANSIL_CLASS(OnScore); };
-//   // .cpp: TRANSIL_DEFINE_CLASS(OnScore, "Game", "OnScore", "Assembly-CSharp", Transil::MulticastDelegate) {
+//   // .cpp: TRANSIL_DEFINE_CLASS(OnScore, "Game", "OnScore", "Game", Transil::MulticastDelegate) {
 //   //           TRANSIL_METHOD(Invoke); }
 //   OnScore* d = Transil::NewDelegate<OnScore, &Player::AddScore>(player);
 //   d = Transil::Combine(d, Transil::NewDelegateFromLambda<OnScore>([](int32_t s) { ... }));

@@ -49,7 +49,7 @@ const char* DomainGetName(Domain* domain) noexcept;
 // "namespace.Class::method" (no parameter list).
 void AddInternalCall(const char* name, const void* function) noexcept;
 
-// Opens an assembly by file name ("Assembly-CSharp.dll", a path or a bare name): there are no
+// Opens an assembly by file name ("Game.dll", a path or a bare name): there are no
 // assembly files, the image compiled into the program of that name is returned; null when the
 // program has none.
 Transil::Image* OpenAssembly(Domain* domain, const char* name) noexcept;

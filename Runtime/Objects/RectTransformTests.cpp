@@ -548,7 +548,7 @@ TEST_F(RectTransformScriptTest, AwakeAndDeactivationAskTheScriptLayerToReapplyDr
 
 TEST_F(RectTransformScriptTest, WithoutTheEngineAssemblyNothingIsCalled)
 {
-    MakeManager("Assembly-CSharp.dll");
+    MakeManager("TestScripts.dll");
     LogCapture capture;
     MakeRect("R");
     EXPECT_EQ(capture.Stop(), "");

@@ -53,8 +53,7 @@ protected:
         ObjectSystemTest::TearDown();
     }
 
-    TransilManager& MakeManager(std::initializer_list<const char*> assemblies = {"VexilEngine.dll",
-                                                                                 "Assembly-CSharp.dll"})
+    TransilManager& MakeManager(std::initializer_list<const char*> assemblies = {"VexilEngine.dll", "TestScripts.dll"})
     {
         DropManager();
         // The engine's way: made by class ID and found through its manager-context slot.
@@ -77,7 +76,7 @@ protected:
     TransilManager* m_Manager = nullptr;
 };
 
-ScriptingClassPtr ThrowerClass() { return FindScriptingClass("Assembly-CSharp.dll", "Game", "Thrower"); }
+ScriptingClassPtr ThrowerClass() { return FindScriptingClass("TestScripts.dll", "Game", "Thrower"); }
 
 }  // namespace
 
@@ -294,10 +293,10 @@ TEST_F(ScriptingBridgeTest, CreateScriptingObjectForClassIDTakesTheNearestBaseWi
 TEST_F(ScriptingBridgeTest, ManagerOpensItsAssembliesAndFindsClassesInOrder)
 {
     EXPECT_NE(nullptr, FindScriptingClass("mscorlib.dll", "System", "String"));  // core library, no manager
-    EXPECT_EQ(nullptr, FindScriptingClass("Assembly-CSharp.dll", "Game", "Thrower"));
+    EXPECT_EQ(nullptr, FindScriptingClass("TestScripts.dll", "Game", "Thrower"));
 
     LogCapture capture;
-    TransilManager& manager = MakeManager({"VexilEngine.dll", "", "Missing.dll", "Assembly-CSharp.dll"});
+    TransilManager& manager = MakeManager({"VexilEngine.dll", "", "Missing.dll", "TestScripts.dll"});
     const std::string log = capture.Stop();
     EXPECT_TRUE(Contains(log, "Missing.dll")) << log;
 

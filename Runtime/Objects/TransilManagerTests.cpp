@@ -104,8 +104,8 @@ TEST_F(TransilManagerTest, TypeTreeNamesTheScriptSetAndTheAssemblyNames)
 
 TEST_F(TransilManagerTest, RoundTripsThroughEveryReadKind)
 {
-    Fill({-30, 12, 7}, {"VexilEngine.dll", "", "Assembly-CSharp.dll"});
-    const std::vector<std::string> names = {"VexilEngine.dll", "", "Assembly-CSharp.dll"};
+    Fill({-30, 12, 7}, {"VexilEngine.dll", "", "TestScripts.dll"});
+    const std::vector<std::string> names = {"VexilEngine.dll", "", "TestScripts.dll"};
     const std::vector<UInt8> bytes = WriteObject(*m_Manager);
     EXPECT_EQ(bytes, Stored(false, {-30, 7, 12}, names));  // ascending
 

@@ -29,7 +29,7 @@ struct LevelListener : VexilEngine::TransilBehaviour {
     static std::vector<int32_t> s_Levels;
 };
 std::vector<int32_t> LevelListener::s_Levels;
-TRANSIL_DEFINE_CLASS(LevelListener, "Game", "LevelListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(LevelListener, "Game", "LevelListener", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnLevelWasLoaded);
 }

@@ -102,7 +102,7 @@ struct MouseEventsProbe : Transil::Object {
         Record("mouse events " + std::to_string(mouseUsed) + " " + std::to_string(skipRTCameras));
     }
 };
-TRANSIL_DEFINE_CLASS(MouseEventsProbe, "Game", "MouseEventsProbe", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(MouseEventsProbe, "Game", "MouseEventsProbe", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(DoSendMouseEvents);
 }

@@ -42,7 +42,7 @@ void QuitRefuser::OnApplicationQuit()
     ++s_Calls;
     GetInputManager().ClearQuitRequest();
 }
-TRANSIL_DEFINE_CLASS(QuitRefuser, "Game", "QuitRefuser", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(QuitRefuser, "Game", "QuitRefuser", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnApplicationQuit);
 }

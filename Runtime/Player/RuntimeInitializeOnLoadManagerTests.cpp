@@ -49,7 +49,7 @@ struct Starter : Transil::Object {
         manager->GetMethodExecutionOrders().shrink_to_fit();
     }
 };
-TRANSIL_DEFINE_CLASS(Starter, "InitOnLoad", "Starter", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(Starter, "InitOnLoad", "Starter", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(First);
     TRANSIL_METHOD(Second);
@@ -61,14 +61,14 @@ TRANSIL_DEFINE_CLASS(Starter, "InitOnLoad", "Starter", "Assembly-CSharp", Transi
 struct LateStarter : Starter {
     TRANSIL_CLASS(LateStarter);
 };
-TRANSIL_DEFINE_CLASS(LateStarter, "InitOnLoad", "LateStarter", "Assembly-CSharp", Starter) {}
+TRANSIL_DEFINE_CLASS(LateStarter, "InitOnLoad", "LateStarter", "TestScripts", Starter) {}
 
 // One class name in two assemblies.
 struct GameTwin : Transil::Object {
     TRANSIL_CLASS(GameTwin);
     static void Mark() { g_Calls.push_back("game twin"); }
 };
-TRANSIL_DEFINE_CLASS(GameTwin, "InitOnLoad", "Twin", "Assembly-CSharp", Transil::Object) { TRANSIL_METHOD(Mark); }
+TRANSIL_DEFINE_CLASS(GameTwin, "InitOnLoad", "Twin", "TestScripts", Transil::Object) { TRANSIL_METHOD(Mark); }
 struct PluginTwin : Transil::Object {
     TRANSIL_CLASS(PluginTwin);
     static void Mark() { g_Calls.push_back("plugin twin"); }
@@ -97,7 +97,7 @@ protected:
     {
         Manager& manager = *Make<Manager>();
         GetManagerContext().SetManager(ManagerContext::kRuntimeInitializeOnLoadManager, &manager);
-        manager.GetAssemblyNames() = {"Assembly-CSharp.dll", "InitOnLoadPlugins.dll"};
+        manager.GetAssemblyNames() = {"TestScripts.dll", "InitOnLoadPlugins.dll"};
         manager.GetNamespaceNames() = {"InitOnLoad"};
         manager.GetClassInfos() = {
             {0, 0, "Starter", 4, 0, false}, {0, 0, "LateStarter", 1, 3, false}, {1, 0, "Twin", 1, 5, false}};
@@ -262,7 +262,7 @@ private:
 std::vector<UInt8> ExpectedStream(bool swapped)
 {
     Bytes b(swapped);
-    b.Int(2).String("Assembly-CSharp.dll").String("InitOnLoadPlugins.dll");
+    b.Int(2).String("TestScripts.dll").String("InitOnLoadPlugins.dll");
     b.Int(1).String("InitOnLoad");
     b.Int(1).Int(0).Int(0).String("Starter").Int(4).Int(7).Byte(1).Align();
     b.Int(2).Int(0).String("First").Int(5).Int(0).String("Second").Int(6);
@@ -273,7 +273,7 @@ std::vector<UInt8> ExpectedStream(bool swapped)
 
 void FillForLayout(Manager& manager)
 {
-    manager.GetAssemblyNames() = {"Assembly-CSharp.dll", "InitOnLoadPlugins.dll"};
+    manager.GetAssemblyNames() = {"TestScripts.dll", "InitOnLoadPlugins.dll"};
     manager.GetNamespaceNames() = {"InitOnLoad"};
     manager.GetClassInfos() = {{0, 0, "Starter", 4, 7, true}};
     manager.GetClassMethodInfos() = {{0, "First", 5}, {0, "Second", 6}};
@@ -445,7 +445,7 @@ struct OldMethodInfo {
     }
 };
 struct OldLayout {
-    Strings assemblies{"Assembly-CSharp.dll"}, namespaces{"InitOnLoad"};
+    Strings assemblies{"TestScripts.dll"}, namespaces{"InitOnLoad"};
     std::vector<OldClassInfo> classes{{0, 0, "Starter", 2, 0, false}};
     std::vector<OldMethodInfo> methods{{0, "First", 0}, {0, "Second", 0}};
     std::vector<SInt32> gameList{1, 0};

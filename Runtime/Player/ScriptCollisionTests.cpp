@@ -24,7 +24,7 @@ struct ContactPoint {
     int32_t m_ThisColliderInstanceID;
     int32_t m_OtherColliderInstanceID;
 };
-TRANSIL_DEFINE_STRUCT(ContactPoint, "CollisionScripts", "ContactPoint", "Assembly-CSharp")
+TRANSIL_DEFINE_STRUCT(ContactPoint, "CollisionScripts", "ContactPoint", "TestScripts")
 {
     TRANSIL_FIELD(m_Point);
     TRANSIL_FIELD(m_Normal);

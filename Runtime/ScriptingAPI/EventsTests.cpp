@@ -58,7 +58,7 @@ struct ListenerBase : VexilEngine::Object {
     TRANSIL_CLASS(ListenerBase);
     void Hidden(int32_t value) { s_Calls.push_back("hidden:" + std::to_string(value)); }
 };
-TRANSIL_DEFINE_CLASS(ListenerBase, "Game", "ListenerBase", "Assembly-CSharp", VexilEngine::Object)
+TRANSIL_DEFINE_CLASS(ListenerBase, "Game", "ListenerBase", "TestScripts", VexilEngine::Object)
 {
     TRANSIL_METHOD(Hidden).Flags(Transil::kMethodPrivate);
 }
@@ -93,7 +93,7 @@ struct Listener : ListenerBase {
     }
     static inline VexilEventBase* s_Dirtied = nullptr;
 };
-TRANSIL_DEFINE_CLASS(Listener, "Game", "Listener", "Assembly-CSharp", ListenerBase)
+TRANSIL_DEFINE_CLASS(Listener, "Game", "Listener", "TestScripts", ListenerBase)
 {
     TRANSIL_METHOD(OnFloat);
     TRANSIL_METHOD(OnVoid);
@@ -361,13 +361,13 @@ TEST_F(EventsTest, StoredListenersBecomeEntriesByTheirModeAndMethod)
         {"object of a named class",
          [other](PersistentCall* c) {
              c->m_Arguments->m_ObjectArgument = other;
-             c->m_Arguments->m_ObjectArgumentAssemblyTypeName = String::New("Game.Listener, Assembly-CSharp");
+             c->m_Arguments->m_ObjectArgumentAssemblyTypeName = String::New("Game.Listener, TestScripts");
          },
          "OnListener", Mode::Object, "A:listener Other"},
         {"object of an unknown class name: the engine object class",
          [other](PersistentCall* c) {
              c->m_Arguments->m_ObjectArgument = other;
-             c->m_Arguments->m_ObjectArgumentAssemblyTypeName = String::New("Game.NoSuchClass, Assembly-CSharp");
+             c->m_Arguments->m_ObjectArgumentAssemblyTypeName = String::New("Game.NoSuchClass, TestScripts");
          },
          "OnObject", Mode::Object, "A:object Other"},
         {"object of another class than the method takes: null",

@@ -51,7 +51,7 @@ struct Holder : VexilEngine::TransilBehaviour {
     int32_t m_Hidden;
     float m_Speed;
 };
-TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Hidden).Flags(Transil::kFieldPrivate).Attribute<VexilEngine::SerializeField>();
     TRANSIL_FIELD(m_Speed).Attribute<VexilEngine::FormerlySerializedAsAttribute>("speed");
@@ -66,8 +66,7 @@ struct EnteringBehaviour : VexilEngine::StateMachineBehaviour {
     }
     static inline int32_t s_EnteredLayer = -1;
 };
-TRANSIL_DEFINE_CLASS(EnteringBehaviour, "Game", "EnteringBehaviour", "Assembly-CSharp",
-                     VexilEngine::StateMachineBehaviour)
+TRANSIL_DEFINE_CLASS(EnteringBehaviour, "Game", "EnteringBehaviour", "TestScripts", VexilEngine::StateMachineBehaviour)
 {
     TRANSIL_METHOD(OnStateEnter);
 }

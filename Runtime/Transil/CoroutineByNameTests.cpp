@@ -52,7 +52,7 @@ Transil::Enumerator Pulse::Count(int32_t steps)
 
 void Pulse::Plain() { Record("Plain"); }
 
-TRANSIL_DEFINE_CLASS(Pulse, "Game", "CoroutineByNamePulse", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Pulse, "Game", "CoroutineByNamePulse", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Beat);

@@ -44,7 +44,7 @@ void Wrecker::NoArgument()
         DestroyObjectImmediate(target);
 }
 
-TRANSIL_DEFINE_CLASS(Wrecker, "Game", "MessageWrecker", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Wrecker, "Game", "MessageWrecker", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(NoArgument);

@@ -23,7 +23,7 @@ protected:
     }
     static ScriptingInvocation Call(const char* method)
     {
-        return ScriptingInvocation::FromNames("Assembly-CSharp.dll", "Game", "Callee", method);
+        return ScriptingInvocation::FromNames("TestScripts.dll", "Game", "Callee", method);
     }
 };
 
@@ -194,7 +194,7 @@ TEST(MethodSearchFlags, FilterByInstanceStaticAndParameters)
 TEST_F(ScriptingInvocationTest, StaticCallsWithANativeObjectPassItsWrapper)
 {
     Object* component = Make<Vexil::Component>();
-    ScriptingMethodPtr describe = FindScriptingMethod("Assembly-CSharp.dll", "Game", "Callee", "Describe");
+    ScriptingMethodPtr describe = FindScriptingMethod("TestScripts.dll", "Game", "Callee", "Describe");
     ASSERT_NE(describe, nullptr);
     CallStaticMethodWithObject(describe, component);
     EXPECT_EQ(TransilTest::Callee::s_Calls, 1);

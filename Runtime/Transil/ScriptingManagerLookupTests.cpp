@@ -64,7 +64,7 @@ TEST_F(TransilEngineTest, MissingRequiredEntriesAreLoggedAndOptionalOnesAreNot)
 {
     m_Manager = Make<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Manager);
-    m_Manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");  // no engine assembly
+    m_Manager->GetAssemblyNames().push_back("TestScripts.dll");  // no engine assembly
     LogCapture log;
     m_Manager->AwakeFromLoad(kDidLoadFromDisk);
     const std::string text = log.Stop();
@@ -153,17 +153,17 @@ TEST_F(TransilEngineTest, WrappersAreMadeOnceAndNeverForScriptBehaviours)
 TEST_F(TransilEngineTest, CacheRegistryKeysByTheFullClassKeyNotItsHash)
 {
     MakeManager();
-    const std::string keyA = MakeScriptClassKey(Collide86128::StaticClass());
-    const std::string keyB = MakeScriptClassKey(Collide373802::StaticClass());
-    EXPECT_EQ(keyA, "Assembly-CSharp:Game:Collide86128");
+    const std::string keyA = MakeScriptClassKey(Collide89262::StaticClass());
+    const std::string keyB = MakeScriptClassKey(Collide197103::StaticClass());
+    EXPECT_EQ(keyA, "TestScripts:Game:Collide89262");
     ASSERT_EQ(MurmurHash2(keyA.data(), keyA.size(), 0xD00DD00D), MurmurHash2(keyB.data(), keyB.size(), 0xD00DD00D));
 
-    TransilScriptCache* a = AcquireScriptCache(Collide86128::StaticClass(), nullptr);
-    TransilScriptCache* b = AcquireScriptCache(Collide373802::StaticClass(), nullptr);
+    TransilScriptCache* a = AcquireScriptCache(Collide89262::StaticClass(), nullptr);
+    TransilScriptCache* b = AcquireScriptCache(Collide197103::StaticClass(), nullptr);
     ASSERT_NE(a, b);
     EXPECT_EQ(a->classKeyHash, b->classKeyHash);
-    EXPECT_EQ(a->klass, Collide86128::StaticClass());
-    EXPECT_EQ(b->klass, Collide373802::StaticClass());
+    EXPECT_EQ(a->klass, Collide89262::StaticClass());
+    EXPECT_EQ(b->klass, Collide197103::StaticClass());
     EXPECT_FALSE(a->GetMethod(kScriptUpdate).IsEmpty());
     EXPECT_TRUE(b->GetMethod(kScriptUpdate).IsEmpty());
     EXPECT_EQ(m_Manager->GetScriptCacheCount(), 2u);
@@ -186,7 +186,7 @@ TEST_F(TransilEngineTest, AnAttachedSecondThreadSharesTheCachesOfTheMainThread)
         attachedTwice = AttachScriptingThread(ScriptingGetRootDomain()) == ScriptingThreadCurrent();
         threadCaches[0] = AcquireScriptCache(Walker::StaticClass(), nullptr);
         threadCaches[1] = AcquireScriptCache(FastWalker::StaticClass(), nullptr);
-        EXPECT_NE(FindScriptingClass("Assembly-CSharp.dll", "Game", "Walker"), nullptr);
+        EXPECT_NE(FindScriptingClass("TestScripts.dll", "Game", "Walker"), nullptr);
         EXPECT_TRUE(DetachScriptingThread());
         EXPECT_NE(ScriptingThreadCurrent(), nullptr);  // one attach left
         EXPECT_TRUE(DetachScriptingThread());

@@ -55,7 +55,7 @@ struct Mover : VexilEngine::TransilBehaviour {
 int Mover::s_Constructed = 0;
 bool Mover::s_BoundInConstructor = false;
 
-TRANSIL_DEFINE_CLASS(Mover, "Game", "Mover", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Mover, "Game", "Mover", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Speed);
     TRANSIL_FIELD(m_Label);
@@ -67,7 +67,7 @@ struct Refuser : VexilEngine::TransilBehaviour {
     void Ctor() { Transil::Raise<Transil::InvalidOperationException>("refused to start"); }
 };
 
-TRANSIL_DEFINE_CLASS(Refuser, "Game", "Refuser", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Refuser, "Game", "Refuser", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
 }

@@ -169,7 +169,7 @@ TEST_F(TransilScriptTest, ScriptsOfOneClassShareOneCacheUntilTheLastReleasesIt)
     TransilScriptCache* cache = first->GetScriptCache();
     EXPECT_EQ(second->GetScriptCache(), cache);
     EXPECT_EQ(cache->refCount.load(), 3);
-    EXPECT_EQ(m_Manager->FindScriptCache("Assembly-CSharp:Game:Walker"), cache);
+    EXPECT_EQ(m_Manager->FindScriptCache("TestScripts:Game:Walker"), cache);
     first->RebuildFromClass(Walker::StaticClass());  // a rebuild releases before it takes again
     EXPECT_EQ(first->GetScriptCache(), cache);
     EXPECT_EQ(cache->refCount.load(), 3);
@@ -194,14 +194,14 @@ TEST_F(TransilScriptTest, ScriptsAreMadeForClassesAndFoundByClassAndName)
     EXPECT_EQ(GetBaseClassID(115), TextAsset::GetClassIDStatic());
     EXPECT_EQ(walker->GetScriptClassName(), "Walker");
     EXPECT_EQ(walker->GetNamespace(), "Game");
-    EXPECT_EQ(walker->GetAssemblyName(), "Assembly-CSharp.dll");
+    EXPECT_EQ(walker->GetAssemblyName(), "TestScripts.dll");
     EXPECT_EQ(walker->GetScriptFullClassName(), "Game.Walker");
     EXPECT_EQ(walker->GetClass(), Walker::StaticClass());
     EXPECT_EQ(walker->GetScriptType(), kScriptTypeTransilBehaviourDerived);
 
     TransilScript* loose = NewScript(Loose::StaticClass());
     EXPECT_EQ(loose->GetScriptFullClassName(), "Loose");
-    EXPECT_EQ(loose->GetScriptCache()->classKey, "Assembly-CSharp::Loose");
+    EXPECT_EQ(loose->GetScriptCache()->classKey, "TestScripts::Loose");
 
     EXPECT_EQ(FindScriptByClassName("Walker"), walker);
     EXPECT_EQ(FindScriptByClassName("walker"), nullptr);
@@ -227,7 +227,7 @@ TEST_F(TransilScriptTest, StoresVersionFourWithoutTheTextAssetFields)
         std::vector<UInt8> out = builder.Bytes();
         out.insert(out.end(), 16, 0);  // the cleared properties hash
         const std::vector<UInt8> strings =
-            StreamBuilder(swapped).String("Walker").String("Game").String("Assembly-CSharp.dll").Bytes();
+            StreamBuilder(swapped).String("Walker").String("Game").String("TestScripts.dll").Bytes();
         out.insert(out.end(), strings.begin(), strings.end());
         out.push_back(editor ? 1 : 0);
         return out;
@@ -243,7 +243,7 @@ TEST_F(TransilScriptTest, StoresVersionFourWithoutTheTextAssetFields)
         EXPECT_EQ(read->GetExecutionOrder(), -5);
         EXPECT_EQ(read->GetPropertiesHash().bytes[0], 0xAB);
         EXPECT_EQ(read->GetScriptClassName(), "Walker");
-        EXPECT_EQ(read->GetAssemblyName(), "Assembly-CSharp.dll");
+        EXPECT_EQ(read->GetAssemblyName(), "TestScripts.dll");
         EXPECT_TRUE(read->IsEditorScript());
         EXPECT_EQ(read->GetScript().size(), 0u);
         DeleteObject(read);
@@ -326,7 +326,7 @@ TEST_F(TransilScriptTest, TheLoadingThreadBuildsTheCacheAndTheMainThreadKeepsIt)
 {
     TransilScript* script = Make<TransilScript>();
     m_Scripts.push_back(script);
-    script->Init("", "Walker", "Game", "Assembly-CSharp.dll", false);
+    script->Init("", "Walker", "Game", "TestScripts.dll", false);
     EXPECT_EQ(script->GetScriptCache(), nullptr);
     std::thread loader([&] {
         ASSERT_NE(AttachScriptingThread(ScriptingGetRootDomain()), nullptr);
@@ -367,7 +367,7 @@ TEST_F(TransilScriptTest, CachesTakenAndReleasedOnTwoThreadsAtOnceStayShared)
     churn();
     worker.join();
     EXPECT_EQ(held->refCount.load(), 2);
-    EXPECT_EQ(m_Manager->FindScriptCache("Assembly-CSharp:Game:Walker"), held);
+    EXPECT_EQ(m_Manager->FindScriptCache("TestScripts:Game:Walker"), held);
     EXPECT_EQ(m_Manager->GetScriptCacheCount(), 1u);
     TransilScriptCache::Release(held);
     EXPECT_EQ(m_Manager->GetScriptCacheCount(), 0u);

@@ -57,7 +57,7 @@ String* StackTraceUtility::PostprocessStacktrace(String* trace, bool)
 
 void StackTraceUtility::SetProjectFolder(String*) { ++s_ProjectFolderCalls; }
 
-TRANSIL_DEFINE_CLASS(Thrower, "Game", "Thrower", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(Thrower, "Game", "Thrower", "TestScripts", Transil::Object)
 {
     TRANSIL_FIELD(m_Constructed);
     TRANSIL_CONSTRUCTOR(Ctor);
@@ -88,14 +88,14 @@ bool Thrower::Deep(int32_t depth)
     return result;
 }
 
-TRANSIL_DEFINE_CLASS(MethodBase, "Game", "MethodBase", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(MethodBase, "Game", "MethodBase", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(OnlyInBase);
     TRANSIL_METHOD(Pick);
     TRANSIL_METHOD(StaticOne);
 }
 
-TRANSIL_DEFINE_CLASS(MethodDerived, "Game", "MethodDerived", "Assembly-CSharp", MethodBase)
+TRANSIL_DEFINE_CLASS(MethodDerived, "Game", "MethodDerived", "TestScripts", MethodBase)
 {
     TRANSIL_OVERLOAD(Pick, void(MethodDerived::*)(int32_t));
     TRANSIL_OVERLOAD(Pick, void(MethodDerived::*)());
@@ -105,7 +105,7 @@ TRANSIL_DEFINE_CLASS(MethodDerived, "Game", "MethodDerived", "Assembly-CSharp", 
 
 }  // namespace BridgeTest
 
-TRANSIL_DEFINE_ENUM(BridgeTest::WideEnum, "Game", "WideEnum", "Assembly-CSharp")
+TRANSIL_DEFINE_ENUM(BridgeTest::WideEnum, "Game", "WideEnum", "TestScripts")
 {
     b.Value("Small", 1).Value("Huge", 1ll << 40);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A small engine assembly ("VexilEngine") and game assembly ("Assembly-CSharp") for the scripting bridge
+// A small engine assembly ("VexilEngine") and game assembly ("TestScripts") for the scripting bridge
 // tests: the wrapper base, wrappers of the object tests' classes, a stack-trace utility and classes that
 // throw.
 #include "Platform/Transil/Array.h"

@@ -79,7 +79,7 @@ struct EntryPointListener : VexilEngine::TransilBehaviour {
 int EntryPointListener::s_Updates = 0;
 int EntryPointListener::s_LateUpdates = 0;
 int EntryPointListener::s_QuitInUpdate = 0;
-TRANSIL_DEFINE_CLASS(EntryPointListener, "Game", "EntryPointListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(EntryPointListener, "Game", "EntryPointListener", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnApplicationPause);
     TRANSIL_METHOD(OnApplicationFocus);

@@ -41,7 +41,7 @@ struct ADInterstitialAd : Transil::Object {
     static void FireInterstitialWasLoaded() { g_Calls.push_back("interstitial loaded"); }
 };
 
-TRANSIL_DEFINE_CLASS(ADBannerView, "VexilEngine.iOS", "ADBannerView", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(ADBannerView, "VexilEngine.iOS", "ADBannerView", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(FireBannerWasClicked);
     TRANSIL_METHOD(FireBannerWasLoaded);

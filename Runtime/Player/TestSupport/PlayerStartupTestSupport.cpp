@@ -146,7 +146,7 @@ void PlayerEngineTest::WriteDataFile(const std::string& name, const MainDataCont
             if (strcmp(className, "TransilManager") == 0) {
                 TransilManager::AssemblyNames& names = static_cast<TransilManager*>(manager)->GetAssemblyNames();
                 names.push_back("VexilEngine.dll");
-                names.push_back("Assembly-CSharp.dll");
+                names.push_back("TestScripts.dll");
             }
             builder.AddObject(*manager, pathID++);
             made.push_back(manager);
@@ -249,7 +249,7 @@ void PlayerEngineTest::WriteMainDataWithSettings(void (*customize)(PlayerSetting
             customize(*static_cast<PlayerSettings*>(manager));
         if (classID == TransilManager::GetClassIDStatic()) {
             static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("VexilEngine.dll");
-            static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+            static_cast<TransilManager*>(manager)->GetAssemblyNames().push_back("TestScripts.dll");
         }
         builder.AddObject(*manager, SInt64(made.size()) + 1);
         made.push_back(manager);

@@ -28,7 +28,7 @@ void ScriptRuntimeTest::SetUp()
     m_Scripts = Make<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
     m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
-    m_Scripts->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    m_Scripts->GetAssemblyNames().push_back("TestScripts.dll");
     m_Scripts->GetAssemblyNames().push_back("InitOnLoadPlugins.dll");
     m_Scripts->AwakeFromLoad(kDidLoadFromDisk);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh object system, script runtime and script manager per test, for player code that calls script
-// methods or makes script objects. The manager opens the engine assembly, "Assembly-CSharp" and
+// methods or makes script objects. The manager opens the engine assembly, "TestScripts" and
 // "InitOnLoadPlugins" (a second game assembly).
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 

@@ -49,7 +49,7 @@ struct Clickable : TransilBehaviour {
     void OnMouseOver() { Record("Over"); }
     void OnMouseExit() { Record("Exit"); }
 };
-TRANSIL_DEFINE_CLASS(Clickable, "Game", "Clickable", "Assembly-CSharp", TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Clickable, "Game", "Clickable", "TestScripts", TransilBehaviour)
 {
     TRANSIL_METHOD(OnMouseDown);
     TRANSIL_METHOD(OnMouseDrag);

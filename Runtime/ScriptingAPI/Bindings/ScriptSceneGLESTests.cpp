@@ -142,7 +142,7 @@ struct SceneBuilder : TransilBehaviour {
     }
 };
 
-TRANSIL_DEFINE_CLASS(SceneBuilder, "Game", "SceneBuilder", "Assembly-CSharp", TransilBehaviour)
+TRANSIL_DEFINE_CLASS(SceneBuilder, "Game", "SceneBuilder", "TestScripts", TransilBehaviour)
 {
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(Update);

@@ -100,33 +100,33 @@ std::string Utf8(String* text) { return text != nullptr ? ScriptingStringToUtf8(
 struct Helper : TransilBehaviour {
     TRANSIL_CLASS(Helper);
 };
-TRANSIL_DEFINE_CLASS(Helper, "Game", "Helper", "Assembly-CSharp", TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(Helper, "Game", "Helper", "TestScripts", TransilBehaviour) {}
 struct Needy : TransilBehaviour {
     TRANSIL_CLASS(Needy);
 };
-TRANSIL_DEFINE_CLASS(Needy, "Game", "Needy", "Assembly-CSharp", TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Needy, "Game", "Needy", "TestScripts", TransilBehaviour)
 {
     b.Attribute<RequireComponent>(Helper::StaticClass());
 }
 struct NeedyChild : Needy {
     TRANSIL_CLASS(NeedyChild);
 };
-TRANSIL_DEFINE_CLASS(NeedyChild, "Game", "NeedyChild", "Assembly-CSharp", Needy) {}
+TRANSIL_DEFINE_CLASS(NeedyChild, "Game", "NeedyChild", "TestScripts", Needy) {}
 struct DeepNeedy : Helper {
     TRANSIL_CLASS(DeepNeedy);
 };
-TRANSIL_DEFINE_CLASS(DeepNeedy, "Game", "DeepNeedy", "Assembly-CSharp", Helper)
+TRANSIL_DEFINE_CLASS(DeepNeedy, "Game", "DeepNeedy", "TestScripts", Helper)
 {
     b.Attribute<RequireComponent>(Needy::StaticClass());
 }
 struct Settings : ScriptableObject {
     TRANSIL_CLASS(Settings);
 };
-TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "Assembly-CSharp", ScriptableObject) {}
+TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "TestScripts", ScriptableObject) {}
 struct Single : TransilBehaviour {
     TRANSIL_CLASS(Single);
 };
-TRANSIL_DEFINE_CLASS(Single, "Game", "Single", "Assembly-CSharp", TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Single, "Game", "Single", "TestScripts", TransilBehaviour)
 {
     b.Attribute<DisallowMultipleComponent>();
     b.Attribute<ExecuteInEditMode>();
@@ -134,23 +134,23 @@ TRANSIL_DEFINE_CLASS(Single, "Game", "Single", "Assembly-CSharp", TransilBehavio
 struct SingleChild : Single {
     TRANSIL_CLASS(SingleChild);
 };
-TRANSIL_DEFINE_CLASS(SingleChild, "Game", "SingleChild", "Assembly-CSharp", Single) {}
+TRANSIL_DEFINE_CLASS(SingleChild, "Game", "SingleChild", "TestScripts", Single) {}
 struct Unfinished : TransilBehaviour {
     TRANSIL_CLASS(Unfinished);
 };
-TRANSIL_DEFINE_RECORD(Unfinished, "Game", "Unfinished", "Assembly-CSharp", &Transil::ParentClassOf<TransilBehaviour>,
+TRANSIL_DEFINE_RECORD(Unfinished, "Game", "Unfinished", "TestScripts", &Transil::ParentClassOf<TransilBehaviour>,
                       Reference, Transil::kClassPublic | Transil::kClassAbstract)
 {
 }
 struct IWalker : Transil::Object {
     TRANSIL_CLASS(IWalker);
 };
-TRANSIL_DEFINE_INTERFACE(IWalker, "Game", "IWalker", "Assembly-CSharp") {}
+TRANSIL_DEFINE_INTERFACE(IWalker, "Game", "IWalker", "TestScripts") {}
 struct Pooled : TransilBehaviour {  // an open generic behaviour
     TRANSIL_CLASS(Pooled);
 };
-TRANSIL_DEFINE_RECORD(Pooled, "Game", "Pooled`1", "Assembly-CSharp", &Transil::ParentClassOf<TransilBehaviour>,
-                      Reference, Transil::kClassPublic | Transil::kClassGenericDefinition)
+TRANSIL_DEFINE_RECORD(Pooled, "Game", "Pooled`1", "TestScripts", &Transil::ParentClassOf<TransilBehaviour>, Reference,
+                      Transil::kClassPublic | Transil::kClassGenericDefinition)
 {
 }
 

@@ -30,7 +30,7 @@ const std::string& CurrentPhase() { return s_Phase; }
 
 void Note(int32_t id, const std::string& step) { g_Trace.push_back(std::to_string(id) + ":" + step + "@" + s_Phase); }
 
-TRANSIL_DEFINE_CLASS(Steps, "Game", "CoroutineSteps", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(Steps, "Game", "CoroutineSteps", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(Named);
     TRANSIL_METHOD(Other);

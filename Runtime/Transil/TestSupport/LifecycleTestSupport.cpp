@@ -70,7 +70,7 @@ void ScriptBehaviourTest::SetUp()
     m_Manager = Make<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Manager);
     m_Manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    m_Manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    m_Manager->GetAssemblyNames().push_back("TestScripts.dll");
     m_Manager->AwakeFromLoad(kDidLoadFromDisk);
     Probe::s_Hook = nullptr;
     Probe::s_ThrowInAwake = false;
@@ -179,7 +179,7 @@ void Probe::LateUpdate() { ProbeCall(this, "LateUpdate"); }
 void Probe::OnDisable() { ProbeCall(this, "OnDisable"); }
 void Probe::OnDestroy() { ProbeCall(this, "OnDestroy"); }
 
-TRANSIL_DEFINE_CLASS(Probe, "Game", "Probe", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Probe, "Game", "Probe", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Awake);
@@ -204,7 +204,7 @@ Transil::Enumerator CoroutineProbe::Start()
 }
 void CoroutineProbe::Update() { Record("Update", m_Id); }
 
-TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Main);
@@ -212,7 +212,7 @@ TRANSIL_DEFINE_CLASS(CoroutineProbe, "Game", "CoroutineProbe", "Assembly-CSharp"
     TRANSIL_METHOD(Update);
 }
 
-TRANSIL_DEFINE_CLASS(Idle, "Game", "Idle", "Assembly-CSharp", VexilEngine::TransilBehaviour) { TRANSIL_FIELD(m_Id); }
+TRANSIL_DEFINE_CLASS(Idle, "Game", "Idle", "TestScripts", VexilEngine::TransilBehaviour) { TRANSIL_FIELD(m_Id); }
 
 // ---- Renderer and AssetProbe ----
 
@@ -226,7 +226,7 @@ void Renderer::OnGUI()
         Transil::Raise<Transil::InvalidOperationException>("gui refused");
 }
 
-TRANSIL_DEFINE_CLASS(Renderer, "Game", "Renderer", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Renderer, "Game", "Renderer", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Start);
@@ -239,7 +239,7 @@ void AssetProbe::OnEnable() { Record("OnEnable", m_Id); }
 void AssetProbe::OnDisable() { Record("OnDisable", m_Id); }
 void AssetProbe::OnDestroy() { Record("OnDestroy", m_Id); }
 
-TRANSIL_DEFINE_CLASS(AssetProbe, "Game", "AssetProbe", "Assembly-CSharp", VexilEngine::ScriptableObject)
+TRANSIL_DEFINE_CLASS(AssetProbe, "Game", "AssetProbe", "TestScripts", VexilEngine::ScriptableObject)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Awake);
@@ -284,7 +284,7 @@ void Receiver::OnControllerColliderHit(VexilEngine::Component* hit)
     Record("OnControllerColliderHit", Describe(hit));
 }
 
-TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(NoArgument);
@@ -308,6 +308,6 @@ TRANSIL_DEFINE_CLASS(Receiver, "Game", "Receiver", "Assembly-CSharp", VexilEngin
     TRANSIL_METHOD(OnControllerColliderHit);
 }
 
-TRANSIL_DEFINE_CLASS(LoudReceiver, "Game", "LoudReceiver", "Assembly-CSharp", Receiver) {}
+TRANSIL_DEFINE_CLASS(LoudReceiver, "Game", "LoudReceiver", "TestScripts", Receiver) {}
 
 }  // namespace LifecycleTest

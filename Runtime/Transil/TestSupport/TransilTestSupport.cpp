@@ -22,7 +22,7 @@ using Transil::String;
 
 int32_t Callee::s_Calls = 0;
 
-TRANSIL_DEFINE_CLASS(Callee, "Game", "Callee", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(Callee, "Game", "Callee", "TestScripts", Transil::Object)
 {
     TRANSIL_FIELD(m_Value);
     TRANSIL_METHOD(Add);
@@ -50,7 +50,7 @@ String* Callee::Describe(Transil::Object* value)
 void Callee::One(int32_t) { ++s_Calls; }
 int32_t Callee::Instance(int32_t add) { return ++s_Calls, m_Value + add; }
 
-TRANSIL_DEFINE_CLASS(Walker, "Game", "Walker", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Walker, "Game", "Walker", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(LateUpdate);
@@ -66,34 +66,34 @@ TRANSIL_DEFINE_CLASS(Walker, "Game", "Walker", "Assembly-CSharp", VexilEngine::T
     TRANSIL_METHOD(OnRenderImage);
 }
 
-TRANSIL_DEFINE_CLASS(FastWalker, "Game", "FastWalker", "Assembly-CSharp", Walker)
+TRANSIL_DEFINE_CLASS(FastWalker, "Game", "FastWalker", "TestScripts", Walker)
 {
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(OnAnimatorIK);
     TRANSIL_METHOD(OnTriggerEnter);
 }
 
-TRANSIL_DEFINE_CLASS(ParticleWatcher, "Game", "ParticleWatcher", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(ParticleWatcher, "Game", "ParticleWatcher", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnParticleCollision);
 }
 
-TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "Assembly-CSharp", VexilEngine::ScriptableObject) {}
+TRANSIL_DEFINE_CLASS(Settings, "Game", "Settings", "TestScripts", VexilEngine::ScriptableObject) {}
 
-TRANSIL_DEFINE_RECORD(AbstractWalker, "Game", "AbstractWalker", "Assembly-CSharp",
+TRANSIL_DEFINE_RECORD(AbstractWalker, "Game", "AbstractWalker", "TestScripts",
                       &ParentClassOf<VexilEngine::TransilBehaviour>, Reference, kClassPublic | kClassAbstract)
 {
 }
 
-TRANSIL_DEFINE_CLASS(NotAScript, "Game", "NotAScript", "Assembly-CSharp", Transil::Object) {}
-TRANSIL_DEFINE_CLASS(Transform, "Game", "Transform", "Assembly-CSharp", VexilEngine::TransilBehaviour) {}
-TRANSIL_DEFINE_CLASS(Loose, "", "Loose", "Assembly-CSharp", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(NotAScript, "Game", "NotAScript", "TestScripts", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(Transform, "Game", "Transform", "TestScripts", VexilEngine::TransilBehaviour) {}
+TRANSIL_DEFINE_CLASS(Loose, "", "Loose", "TestScripts", VexilEngine::TransilBehaviour) {}
 
-TRANSIL_DEFINE_CLASS(Collide86128, "Game", "Collide86128", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Collide89262, "Game", "Collide89262", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Update);
 }
-TRANSIL_DEFINE_CLASS(Collide373802, "Game", "Collide373802", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Collide197103, "Game", "Collide197103", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(LateUpdate);
 }
@@ -125,7 +125,7 @@ TransilManager& TransilEngineTest::MakeManager()
     m_Manager = Make<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Manager);
     m_Manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    m_Manager->GetAssemblyNames().push_back("Assembly-CSharp.dll");
+    m_Manager->GetAssemblyNames().push_back("TestScripts.dll");
     m_Manager->AwakeFromLoad(kDidLoadFromDisk);
     return *m_Manager;
 }

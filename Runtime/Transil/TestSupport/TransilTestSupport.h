@@ -1,6 +1,6 @@
 #pragma once
 // A fresh object system, script runtime and script manager per test, with the engine's script classes and a
-// small game assembly ("Assembly-CSharp", namespace "Game") of behaviours, assets and call targets.
+// small game assembly ("TestScripts", namespace "Game") of behaviours, assets and call targets.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/TestSupport/ManagerTestSupport.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -78,13 +78,13 @@ struct Loose : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Loose);
 };
 
-// Two classes whose keys ("Assembly-CSharp:Game:<name>") have the same 32-bit hash.
-struct Collide86128 : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(Collide86128);
+// Two classes whose keys ("TestScripts:Game:<name>") have the same 32-bit hash.
+struct Collide89262 : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Collide89262);
     void Update() {}
 };
-struct Collide373802 : VexilEngine::TransilBehaviour {
-    TRANSIL_CLASS(Collide373802);
+struct Collide197103 : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Collide197103);
     void LateUpdate() {}
 };
 

@@ -131,7 +131,7 @@ struct PlatformRecorder : Transil::Object {
     static void LeaderboardCallbackWrapper(int32_t value) { Int("LeaderboardCallbackWrapper", value); }
 };
 
-TRANSIL_DEFINE_CLASS(PlatformRecorder, "Game", "GameCenterPlatformRecorder", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(PlatformRecorder, "Game", "GameCenterPlatformRecorder", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(AuthenticateCallbackWrapper);
     TRANSIL_METHOD(ClearFriends);
@@ -171,7 +171,7 @@ struct OwnerRecorder : Transil::Object {
     void SetTitle(Transil::String* title) { Record("owner SetTitle " + Text(title)); }
 };
 
-TRANSIL_DEFINE_CLASS(OwnerRecorder, "Game", "GcLeaderboardRecorder", "Assembly-CSharp", Transil::Object)
+TRANSIL_DEFINE_CLASS(OwnerRecorder, "Game", "GcLeaderboardRecorder", "TestScripts", Transil::Object)
 {
     TRANSIL_METHOD(SetScores);
     TRANSIL_METHOD(SetLocalScore);

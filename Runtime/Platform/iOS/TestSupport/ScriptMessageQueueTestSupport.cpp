@@ -100,7 +100,7 @@ void Listener::Block()
         s_DuringDelivery();
 }
 
-TRANSIL_DEFINE_CLASS(Listener, "Game", "MessageQueueListener", "Assembly-CSharp", VexilEngine::TransilBehaviour)
+TRANSIL_DEFINE_CLASS(Listener, "Game", "MessageQueueListener", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Id);
     TRANSIL_METHOD(Hear);
