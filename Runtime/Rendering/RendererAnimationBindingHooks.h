@@ -1,6 +1,6 @@
 #pragma once
-// What the renderer's animation bindings ask of the animation and realtime GI libraries. Installed by those
-// libraries' registrations; until then no binding registry and no realtime GI exist.
+// Installed by the animation and realtime GI libraries' registrations; until then no binding registry and no
+// realtime GI exist. What the renderer's animation bindings ask of those libraries.
 #include "Runtime/Foundation/Color.h"
 
 class GenericAnimationBinding;

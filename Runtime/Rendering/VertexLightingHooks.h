@@ -1,7 +1,7 @@
 #pragma once
+// Installed by the lighting library's registration; until then there are no lightmaps and no lights to set.
 // What the vertex-lit path asks of the lighting library: the lightmap textures of the lightmap settings and the
-// fixed-function light slots. Installed by the lighting library's registration; until then there are no
-// lightmaps and no lights to set.
+// fixed-function light slots.
 #include <cstdint>
 
 class GfxDevice;

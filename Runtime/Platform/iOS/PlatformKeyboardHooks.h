@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the shell's on-screen keyboard at start-up; until it is built the defaults run.
+// Installed by the shell's on-screen keyboard at start-up; until then the defaults run.
 // The on-screen keyboard behind the script-facing keyboard state. The defaults: no keyboard (never active,
 // done or cancelled, text ""). Main thread.
 #include "Runtime/Serialization/SerializationTypes.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the shell's motion sensors at start-up; until they are built the defaults run.
+// Installed by the shell's motion sensors at start-up; until then the defaults run.
 // The motion sensors: started at graphics start (the accelerometer at the player setting's frequency), one
 // sample per input step, stopped (no thread left) when the input shuts down. The defaults: no sensors. Main
 // thread.

@@ -1,5 +1,6 @@
 #pragma once
-// The materials library's answers to the renderer component. Installed by the material classes' registration.
+// Installed by the runtime registration at start-up (InstallRuntimeHooks, Runtime/Rendering/RuntimeRegistration.cpp).
+// The materials' answers to the renderer component.
 #include "Runtime/Objects/InstanceID.h"
 
 class BaseRenderer;

@@ -1,5 +1,5 @@
 #pragma once
-// Installed by the camera module at start-up; until that module is built the defaults run.
+// Installed by the camera module at start-up (InstallCameraHooks); until then the defaults run.
 // What render textures and the temporary pool ask of the cameras above them: the current camera's pixel
 // rectangle and the screen window rectangle the back buffer's viewport takes. The defaults: no camera. Main
 // thread.
