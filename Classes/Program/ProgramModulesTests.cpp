@@ -68,16 +68,9 @@ const std::set<std::string> kLeftAtDefault = {
     "GLESContextCheckHooks.checkContext",
 
     // Built modules that do not fill these entries yet (open work).
-    "CameraRenderHooks.builtinRenderTexture",                // the render loop: its paths' built-in textures
-    "GfxRenderingHooks.rendererWorldAABB",                   // the renderers: a game object's bounds
-    "GfxRenderingHooks.rendererLocalAABB",                   //
-    "GfxRenderingHooks.clearViewportWithQuad",               // the rendering library's clear quad (Metal device)
     "GfxTextureHooks.releaseAllTextureGPUData",              // the texture objects, on a lost context
     "PlatformOrientationHooks.endOrientationNotifications",  // the shell's view handling
     "PlayerPlatformHooks.platformInit",                      // the platform layer
-    "PlayerRenderHooks.beginSuperSizeCapture",               // the cameras: super-sized screenshots
-    "PlayerRenderHooks.prepareSuperSizeTile",                //
-    "PlayerRenderHooks.endSuperSizeCapture",                 //
     "LevelLoadHooks.playerAfterLevelLoad",                   // the player, after each level load
     "SerializationHooks.readWholeFile",                      // the persistent manager, for resource images
 };
