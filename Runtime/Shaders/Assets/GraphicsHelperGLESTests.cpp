@@ -93,8 +93,7 @@ protected:
         Tessary::ParsedShader& parsed = *probe->GetParsedForm();
         const int32_t key = parsed.ComputeStateKey(&m_Sheet, Tessary::GetGlobalProperties());
         parsed.UpdatePassStates(key, &m_Sheet, Tessary::GetGlobalProperties());
-        const ShaderChannelAssignment* channels =
-            probe->ApplyPass(0, 0, key, &m_Sheet, Tessary::GetGlobalProperties());
+        const ShaderChannelAssignment* channels = probe->ApplyPass(0, 0, key, &m_Sheet, Tessary::GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
         const float corners[4][3] = {{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}, {1, 1, 0.5f}};
         DrawTestQuad(*channels, corners);
