@@ -44,7 +44,7 @@ protected:
     {
         auto* texture = static_cast<Texture2D*>(
             CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
-        texture->InitTexture(4, 4, kTexFormatRGBA32, mipMaps ? Texture2D::kMipmapFlag : 0);
+        texture->InitTexture(4, 4, kTexFormatRGBA32, mipMaps ? uint32_t(Texture2D::kMipmapFlag) : 0u);
         texture->SetFilterMode(filter);
         texture->SetMipMapBias(bias);
         return *texture;
