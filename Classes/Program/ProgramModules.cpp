@@ -21,26 +21,43 @@ namespace {
 const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
     // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
-    "PlayerShaderHooks.initializeShaderState", "PlayerLightingHooks.releaseSharedLightingBuffers",
-    "PlayerLightingHooks.mergeAdditiveLightmaps", "PlayerLightingHooks.isGIPresent",
-    "PlayerLightingHooks.cleanupGIRuntimeManagers", "PlayerLightingHooks.loadLevelGIData",
-    "DeferredLightingHooks.mainLightHasDirectionalShadows", "VertexLightingHooks.hasLightmapTexture",
-    "VertexLightingHooks.setVertexLights", "SceneLightingHooks.cullLights", "SceneLightingHooks.attenuatedImportance",
-    "SceneLightingHooks.lightProbesPresent", "SceneLightingHooks.secondLightProbeFlag",
-    "LightmapSettingsHooks.lightmapsMode", "LightmapSettingsHooks.runtimeLightmapsMode",
-    "LightmapSettingsHooks.staticLightmaps", "LightmapSettingsHooks.dynamicLightmaps",
-    "LightmapSettingsHooks.firstLightmap", "RendererAnimationBindingHooks.emissionColorChanged",
+    "PlayerShaderHooks.initializeShaderState",
+    "PlayerLightingHooks.releaseSharedLightingBuffers",
+    "PlayerLightingHooks.mergeAdditiveLightmaps",
+    "PlayerLightingHooks.isGIPresent",
+    "PlayerLightingHooks.cleanupGIRuntimeManagers",
+    "PlayerLightingHooks.loadLevelGIData",
+    "DeferredLightingHooks.mainLightHasDirectionalShadows",
+    "VertexLightingHooks.hasLightmapTexture",
+    "VertexLightingHooks.setVertexLights",
+    "SceneLightingHooks.cullLights",
+    "SceneLightingHooks.attenuatedImportance",
+    "SceneLightingHooks.lightProbesPresent",
+    "SceneLightingHooks.secondLightProbeFlag",
+    "LightmapSettingsHooks.lightmapsMode",
+    "LightmapSettingsHooks.runtimeLightmapsMode",
+    "LightmapSettingsHooks.staticLightmaps",
+    "LightmapSettingsHooks.dynamicLightmaps",
+    "LightmapSettingsHooks.firstLightmap",
+    "RendererAnimationBindingHooks.emissionColorChanged",
     // Animation: the binding registry.
     "RendererAnimationBindingHooks.registerCustomBinding",
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
     // 3D and 2D physics.
-    "FlareRaycastHooks.raycast", "PhysicsRaycastHooks.raycastClosest", "PlayerPhysicsHooks.physicsAfterLoad",
+    "FlareRaycastHooks.raycast",
+    "PhysicsRaycastHooks.raycastClosest",
+    "PlayerPhysicsHooks.physicsAfterLoad",
     "Physics2DRaycastHooks.raycastClosest",
     // The immediate-mode GUI and text rendering.
-    "PlayerGUIHooks.createGUIManager", "PlayerGUIHooks.destroyGUIManager", "PlayerGUIHooks.handleQueuedGUIEvents",
-    "PlayerGUIHooks.repaintGUI", "PlayerGUIHooks.guiMouseUsed", "PlayerGUIHooks.clearGUIEventQueue",
-    "PlayerGUIHooks.setDefaultGUIFont", "PlatformGUIInputHooks.pushGUIInputEvent",
+    "PlayerGUIHooks.createGUIManager",
+    "PlayerGUIHooks.destroyGUIManager",
+    "PlayerGUIHooks.handleQueuedGUIEvents",
+    "PlayerGUIHooks.repaintGUI",
+    "PlayerGUIHooks.guiMouseUsed",
+    "PlayerGUIHooks.clearGUIEventQueue",
+    "PlayerGUIHooks.setDefaultGUIFont",
+    "PlatformGUIInputHooks.pushGUIInputEvent",
     "PlayerTextHooks.cleanupTextRendering",
     // Particles.
     "PlayerParticleHooks.finishPendingParticleUpdates",
@@ -49,24 +66,21 @@ const std::set<std::string> kLeftAtDefault = {
     // The level-of-detail manager.
     "GfxRenderingHooks.setLODSettings",
     // A threaded graphics client and its front (the program creates the real device directly).
-    "GfxDeviceFrontHooks.createClientGfxDevice", "NativePluginDeviceHooks.isGfxDevice",
-    "NativePluginDeviceHooks.beforePluginRendering", "NativePluginDeviceHooks.afterPluginRendering",
+    "GfxDeviceFrontHooks.createClientGfxDevice",
+    "NativePluginDeviceHooks.isGfxDevice",
+    "NativePluginDeviceHooks.beforePluginRendering",
+    "NativePluginDeviceHooks.afterPluginRendering",
     // Optional module libraries, none of which registers yet.
-    "ModuleRegistrationHooks.registerUIModule", "ModuleRegistrationHooks.moduleRegistrationList",
+    "ModuleRegistrationHooks.registerUIModule",
+    "ModuleRegistrationHooks.moduleRegistrationList",
     // The shell's idle timer and its Game Center screens (no controller to present them from yet).
-    "PlatformIdleTimerHooks.isIdleTimerDisabled", "PlatformIdleTimerHooks.setIdleTimerDisabled",
-    "PlatformGameCenterHooks.presentViewController", "PlatformGameCenterHooks.dismissPresentedViewController",
+    "PlatformIdleTimerHooks.isIdleTimerDisabled",
+    "PlatformIdleTimerHooks.setIdleTimerDisabled",
+    "PlatformGameCenterHooks.presentViewController",
+    "PlatformGameCenterHooks.dismissPresentedViewController",
     // Installed by tests that take the OpenGL ES context away, never by the program.
     "GLESContextCheckHooks.checkContext",
 
-    // Built modules that do not fill these entries yet (open work).
-    "CameraRenderHooks.builtinRenderTexture",   // the render loop: its paths' built-in textures
-    "GfxRenderingHooks.rendererWorldAABB",      // the renderers: a game object's bounds
-    "GfxRenderingHooks.rendererLocalAABB",      //
-    "GfxRenderingHooks.clearViewportWithQuad",  // the rendering library's clear quad (Metal device)
-    "PlayerRenderHooks.beginSuperSizeCapture",  // the cameras: super-sized screenshots
-    "PlayerRenderHooks.prepareSuperSizeTile",   //
-    "PlayerRenderHooks.endSuperSizeCapture",    //
 };
 
 }  // namespace

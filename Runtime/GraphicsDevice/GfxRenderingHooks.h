@@ -1,5 +1,6 @@
 #pragma once
-// Installed by the rendering library at start-up (InstallBillboardBatchHooks); until then the defaults run.
+// Installed by the rendering library at start-up (InstallBillboardBatchHooks: billboard batches, renderer bounds,
+// the clear quad); until then the defaults run.
 // What the device layer asks of the render loops above it: billboard batches, the level-of-detail manager,
 // renderer bounds. The defaults: none, nothing written. Main thread.
 #include <cstdint>

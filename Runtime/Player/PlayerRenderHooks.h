@@ -1,6 +1,6 @@
 #pragma once
-// Installed by the rendering library at start-up (InstallCameraHooks: cameras, the renderers' frame steps and
-// skinning); until then the defaults run.
+// Installed by the rendering library at start-up (InstallCameraHooks: cameras, the renderers' frame steps,
+// skinning and super-sized screenshots); until then the defaults run.
 // Cameras, renderers and skinning as the player's frame drives them. The defaults: no cameras, no renderers,
 // nothing to draw. Main thread.
 

@@ -12,6 +12,8 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Rendering/BillboardAssetHooks.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/Renderers/RendererBounds.h"
+#include "Runtime/Shaders/Assets/GraphicsHelper.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
@@ -603,4 +605,10 @@ void DestroyBillboardBatchManager(void*)
 
 BillboardBatchManager* GetBillboardBatchManager() { return s_Manager; }
 
-void InstallBillboardBatchHooks() { SetGfxRenderingHooks({.writeBillboardBatch = &WriteBatchHook}); }
+void InstallBillboardBatchHooks()
+{
+    SetGfxRenderingHooks({.writeBillboardBatch = &WriteBatchHook,
+                          .rendererWorldAABB = &GetFirstRendererWorldAABB,
+                          .rendererLocalAABB = &GetFirstRendererLocalAABB,
+                          .clearViewportWithQuad = &GraphicsHelper::ClearViewportWithQuad});
+}

@@ -154,5 +154,6 @@ void CreateBillboardBatchManager(void* unused = nullptr);
 void DestroyBillboardBatchManager(void* unused = nullptr);
 // Null outside the pair's lifetime.
 BillboardBatchManager* GetBillboardBatchManager();
-// Puts the batch writer into the device's rendering hooks, keeping the other entries.
+// Fills the device's rendering hooks: the batch writer, the renderers' bounds and the clear quad (the other
+// entries are kept).
 void InstallBillboardBatchHooks();

@@ -648,6 +648,17 @@ void RenderCameraLoop(Camera& camera, CameraCullResults& results)
     slot->Render(results.renderPath, results);
 }
 
+RenderTexture* GetRenderingBuiltinTexture(Camera& camera, int slot)
+{
+    if (slot < 0 || slot >= CameraRenderLoop::kBuiltinTextureSlots)
+        return nullptr;
+    for (size_t depth = s_LoopDepth; depth-- > 0;) {
+        if (&s_Loops[depth]->GetCamera() == &camera)
+            return s_Loops[depth]->GetBuiltinTexture(slot);
+    }
+    return nullptr;
+}
+
 Tessary::GlobalProperties* BeginListPass(CameraRenderLoop& loop, bool opaque, bool firstGeometry)
 {
     Camera& camera = loop.GetCamera();

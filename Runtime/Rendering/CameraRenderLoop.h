@@ -148,6 +148,9 @@ void ApplyLODFade(GfxDevice& device, float fade);
 
 // The render loop the cameras call (their render hook).
 void RenderCameraLoop(Camera& camera, CameraCullResults& results);
+// The built-in texture of a slot of the camera's render loop while it renders (the innermost one when the
+// camera renders inside its own render); null outside its render, for an empty slot or a slot out of range.
+RenderTexture* GetRenderingBuiltinTexture(Camera& camera, int slot);
 
 // The camera's image filters after opaque geometry (camera events 12 and 13 around them) or its final ones
 // (events 18 and 19) into the target (null: the back buffer). After the opaque ones the camera goes on drawing

@@ -660,6 +660,36 @@ TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHands
     }
 }
 
+// A command buffer after the pre-pass lighting names the loop's built-in textures by slot: the light buffer (here
+// the fake one, white for an LDR camera) copies into a texture of its own; an empty slot is not found and logged.
+TEST_F(DeferredPathsGLESTest, CommandBuffersReachTheLoopsBuiltinTexturesWhileTheCameraRenders)
+{
+    Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
+    AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(1, 1, 1, 1));
+    RenderTexture* copy = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+    copy->SetWidth(16);
+    copy->SetHeight(16);
+    copy->Create();
+    RenderTexture::SetActive(copy);
+    const float red[4] = {1, 0, 0, 1};
+    GetGfxDevice().Clear(7, red, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    RenderingCommandBuffer& buffer = AddBuffer(camera, 8, "Built-in");
+    buffer.Blit(RenderTargetRef::Builtin(8), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
+    buffer.Blit(RenderTargetRef::Builtin(3), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
+
+    LogCapture log;
+    Render();
+    const std::string text = log.Stop();
+    EXPECT_EQ(LogCapture::CountOccurrences(text, "built-in render texture type 8 not found"), 0) << text;
+    EXPECT_EQ(LogCapture::CountOccurrences(text, "built-in render texture type 3 not found"), 1) << text;
+    RenderTexture::SetActive(copy);
+    ExpectPixel(ReadPixel(8, 8), Pixel{255, 255, 255, 255}, 0);
+    RenderTexture::SetActive(nullptr);
+    // Outside the camera's render there is nothing to reach.
+    EXPECT_EQ(GetRenderingBuiltinTexture(camera, 8), nullptr);
+}
+
 // A lighting shader of one pass is refused with the minimum it needs; the pre-pass then lights nothing and has
 // no light buffer, and its objects still draw over the built-in white.
 TEST_F(DeferredPathsGLESTest, AOnePassLightingShaderIsRefusedAndNoLightBufferExists)

@@ -17,6 +17,7 @@
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/Renderers/Renderer.h"
 #include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Rendering/SuperSizeCapture.h"
 #include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
@@ -157,7 +158,10 @@ void InstallCameraHooks()
                           .renderOffscreenCameras = &RenderOffscreenCameras,
                           .renderCameras = &RenderCameras,
                           .updateSkinnedMeshes = &UpdateSkinnedMeshes,
-                          .getCameraScreenRect = &GetScreenRect});
+                          .getCameraScreenRect = &GetScreenRect,
+                          .beginSuperSizeCapture = &BeginSuperSizeCapture,
+                          .prepareSuperSizeTile = &PrepareSuperSizeTile,
+                          .endSuperSizeCapture = &EndSuperSizeCapture});
     SetPlatformCameraHooks({.getCameraWindowRect = &GetWindowRect,
                             .setCameraWindowRect = &SetWindowRect,
                             .detachCamerasFromSurfaces = &Camera::DetachFromSurfaces});
@@ -179,6 +183,7 @@ void InstallRenderLoopHooks()
         .renderLoop = &RenderCameraLoop,
         .renderImageEffects = [](Camera& camera,
                                  RenderTexture* target) { RenderCameraImageEffects(camera, target, false); },
+        .builtinRenderTexture = &GetRenderingBuiltinTexture,
     });
 }
 

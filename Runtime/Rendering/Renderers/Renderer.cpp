@@ -1,4 +1,5 @@
 #include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Rendering/Renderers/RendererBounds.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
@@ -554,3 +555,32 @@ void Renderer::CleanupClass()
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(Renderer, 25, true)
 VEXIL_INSTANTIATE_TRANSFERS(Renderer)
+
+namespace {
+
+Renderer* FirstRenderer(Vexil::GameObject& gameObject)
+{
+    return static_cast<Renderer*>(gameObject.FindComponentDerivedFrom(Renderer::GetClassIDStatic()));
+}
+
+}  // namespace
+
+bool GetFirstRendererWorldAABB(Vexil::GameObject& gameObject, AABB& out)
+{
+    Renderer* renderer = FirstRenderer(gameObject);
+    if (renderer == nullptr)
+        return false;
+    out = renderer->GetWorldAABB();
+    return true;
+}
+
+bool GetFirstRendererLocalAABB(Vexil::GameObject& gameObject, AABB& local, Matrix4x4f& localToWorld)
+{
+    Renderer* renderer = FirstRenderer(gameObject);
+    if (renderer == nullptr)
+        return false;
+    renderer->GetWorldAABB();
+    local = renderer->GetTransformInfo().localAABB;
+    localToWorld = renderer->GetTransformInfo().worldMatrix;
+    return true;
+}

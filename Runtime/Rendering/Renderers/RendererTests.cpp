@@ -1,4 +1,8 @@
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/GraphicsDevice/GfxRenderingHooks.h"
+#include "Runtime/GraphicsDevice/Intersection.h"
+#include "Runtime/Rendering/Renderers/RendererBounds.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Rendering/Renderers/TestSupport/RendererTestSupport.h"
 #include "Runtime/Serialization/BinaryReadTransfer.h"
@@ -175,6 +179,47 @@ TEST_F(RendererComponent, WorldBoundsFollowTheTransform)
     EXPECT_EQ(Scene().GetNode(handle).dirty, 0);
     ExpectVector(Scene().GetBounds()[handle].m_Center, Vector3f(1, 3, 3));
     ExpectVector(Scene().GetBounds()[handle].m_Extent, Vector3f(2, 1, 3));
+}
+
+// The device layer's bounds questions about a game object, answered by its first renderer through the hooks.
+TEST_F(RendererComponent, TheBoundsHooksAnswerTheFirstRendererFreshAfterAMove)
+{
+    SetGfxRenderingHooks(
+        {.rendererWorldAABB = &GetFirstRendererWorldAABB, .rendererLocalAABB = &GetFirstRendererLocalAABB});
+    struct Reset {
+        ~Reset() { ResetSeamTable<GfxRenderingHooks>(); }
+    } reset;
+
+    AABB box(Vector3f(7, 7, 7), Vector3f(7, 7, 7));
+    Vexil::GameObject& bare = MakeGameObject("bare");
+    EXPECT_FALSE(GetRendererWorldBounds(bare, box));
+    ExpectVector(box.m_Extent, Vector3f(0, 0, 0));
+    EXPECT_FALSE(CalculateRendererLocalBounds(bare, box));
+
+    TestRenderer& renderer = MakeRenderer("r", Vector3f(1, 2, 3));
+    renderer.m_LocalBounds = AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3));
+    renderer.SetTransformDirty();
+    ASSERT_TRUE(GetRendererWorldBounds(renderer.GetGameObject(), box));
+    ExpectVector(box.m_Center, Vector3f(2, 2, 3));
+    ExpectVector(box.m_Extent, Vector3f(1, 2, 3));
+
+    // Moved and turned a quarter about z: both answers come from the refreshed transform information (a stale
+    // local-to-world matrix would move the local box off its place).
+    Transform& transform = TransformOf(renderer.GetGameObject());
+    transform.SetPosition(Vector3f(-4, 0, 0));
+    transform.SetLocalRotation(EulerToQuaternion(Vector3f(0, 0, float(M_PI / 2))));
+    ASSERT_TRUE(CalculateRendererLocalBounds(renderer.GetGameObject(), box));
+    ExpectVector(box.m_Center, Vector3f(1, 0, 0));
+    ExpectVector(box.m_Extent, Vector3f(1, 2, 3));
+    ASSERT_TRUE(GetRendererWorldBounds(renderer.GetGameObject(), box));
+    ExpectVector(box.m_Center, Vector3f(-4, 1, 0));
+    ExpectVector(box.m_Extent, Vector3f(2, 1, 3));
+
+    // A renderer with empty bounds counts as none.
+    renderer.m_LocalBounds = AABB(Vector3f(1, 0, 0), Vector3f(0, 0, 0));
+    renderer.SetTransformDirty();
+    EXPECT_FALSE(GetRendererWorldBounds(renderer.GetGameObject(), box));
+    EXPECT_FALSE(CalculateRendererLocalBounds(renderer.GetGameObject(), box));
 }
 
 TEST_F(RendererComponent, StaticBatchedRendererWithoutRootUsesTheIdentityTransform)

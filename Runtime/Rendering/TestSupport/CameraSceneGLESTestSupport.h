@@ -147,9 +147,10 @@ protected:
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
         SetCameraRenderHooks(
-            {.renderLoop = &RenderWithOverlay, .renderImageEffects = [](Camera& camera, RenderTexture* target) {
-                 RenderCameraImageEffects(camera, target, false);
-             }});
+            {.renderLoop = &RenderWithOverlay,
+             .renderImageEffects = [](Camera& camera,
+                                      RenderTexture* target) { RenderCameraImageEffects(camera, target, false); },
+             .builtinRenderTexture = &GetRenderingBuiltinTexture});
         s_Overlay = &m_Quads;
         s_OverlayRenderers = &m_Renderers;
     }

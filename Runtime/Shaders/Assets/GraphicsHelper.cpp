@@ -89,6 +89,13 @@ void DrawClearQuad(uint32_t flags, const ColorRGBAf& color, const Tessary::Prope
     device.SetWireframe(wireframe);
 }
 
+void ClearViewportWithQuad(uint32_t flags, const float color[4], float /*depth*/, int32_t stencil)
+{
+    Tessary::PropertySheet values;
+    values.SetFloat(FastPropertyName::FromString("_ClearStencil"), float(stencil));
+    DrawClearQuad(flags, ColorRGBAf(color[0], color[1], color[2], color[3]), &values);
+}
+
 void DrawQuad(GfxDevice& device, const ShaderChannelAssignment* channels, bool flipV, float uMax, float vMax)
 {
     const float vLow = flipV ? vMax : 0.0f;

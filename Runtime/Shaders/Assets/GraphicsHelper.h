@@ -31,6 +31,9 @@ uint32_t ClearFlagsFor(bool clearDepth, bool clearColor);
 // Draws the clear shader's pass (flags & 7) as a quad over the viewport. Nothing without the clear shader or
 // when its sub-shader does not have eight passes.
 void DrawClearQuad(uint32_t flags, const ColorRGBAf& color, const Tessary::PropertySheet* sheet);
+// The clear quad a device draws when it cannot clear part of its target itself: the colour, with the stencil
+// value as "_ClearStencil". The depth written is the far plane's whatever depth is asked for.
+void ClearViewportWithQuad(uint32_t flags, const float color[4], float depth, int32_t stencil);
 
 // One white quad over the unit square with texture coordinates up to (uMax, vMax), v running down with flipV.
 // The caller sets up the matrices.

@@ -85,14 +85,15 @@ protected:
         Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, color, depth, 0);
     }
     // The probe over the whole target at depth 0.5 (window depth 0.75): drawn where the depth is farther.
-    void DrawProbe()
+    void DrawProbe(Shader* probe = nullptr)
     {
+        if (probe == nullptr)
+            probe = m_Probe;
         Device().SetViewport(0, 0, kSize, kSize);
-        Tessary::ParsedShader& parsed = *m_Probe->GetParsedForm();
+        Tessary::ParsedShader& parsed = *probe->GetParsedForm();
         const int32_t key = parsed.ComputeStateKey(&m_Sheet, Tessary::GetGlobalProperties());
         parsed.UpdatePassStates(key, &m_Sheet, Tessary::GetGlobalProperties());
-        const ShaderChannelAssignment* channels =
-            m_Probe->ApplyPass(0, 0, key, &m_Sheet, Tessary::GetGlobalProperties());
+        const ShaderChannelAssignment* channels = probe->ApplyPass(0, 0, key, &m_Sheet, Tessary::GetGlobalProperties());
         ASSERT_NE(channels, nullptr);
         const float corners[4][3] = {{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}, {1, 1, 0.5f}};
         DrawTestQuad(*channels, corners);
@@ -157,6 +158,36 @@ TEST_P(ClearGLESTest, TheScriptClearOfDepthAloneTakesTheDepthAndStencilPass)
     DrawProbe();
     EXPECT_EQ(Left(), kBlue);  // depth cleared to far
     EXPECT_EQ(Right(), kBlack);
+}
+
+// The clear a device that cannot clear part of its target asks for: the quad writes the colour and the stencil
+// value it was given over the viewport only.
+TEST_P(ClearGLESTest, TheDevicesClearQuadWritesColourAndStencilValueOverTheViewport)
+{
+    InstallClearShader(ReadBuiltin("Internal-Clear.shader"));
+    std::string source = kProbe;
+    source.replace(source.find("ZTest Less"), 10, "ZTest Always Stencil { Ref 5 Comp Equal }");
+    Shader* stencilProbe = MakeShader(source);
+    ASSERT_NE(stencilProbe, nullptr);
+
+    DeviceClear(kRedRGB, 1.0f);  // stencil 0 everywhere
+    Device().SetViewport(0, 0, kSize / 2, kSize);
+    const float green[4] = {0, 1, 0, 1};
+    GraphicsHelper::ClearViewportWithQuad(kGfxClearColor | kGfxClearStencil, green, 0.0f, 5);
+    EXPECT_EQ(Left(), kGreen);
+    EXPECT_EQ(Right(), kRed);
+    DrawProbe(stencilProbe);  // blue where the stencil is 5
+    EXPECT_EQ(Left(), kBlue);
+    EXPECT_EQ(Right(), kRed);
+
+    // Stencil alone: the colour stays, the value is written.
+    DeviceClear(kRedRGB, 1.0f);
+    Device().SetViewport(kSize / 2, 0, kSize / 2, kSize);
+    GraphicsHelper::ClearViewportWithQuad(kGfxClearStencil, green, 1.0f, 5);
+    EXPECT_EQ(Right(), kRed);
+    DrawProbe(stencilProbe);
+    EXPECT_EQ(Left(), kRed);
+    EXPECT_EQ(Right(), kBlue);
 }
 
 TEST_P(ClearGLESTest, AClearShaderWithoutEightPassesLeavesAPartialViewportAlone)
