@@ -2,16 +2,16 @@
 
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Simd.h"
 
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
 
-#include <emmintrin.h>
-
 namespace {
 
+#if VEXIL_SIMD_SSE2
 struct Columns {
     __m128 c0, c1, c2, c3;
 };
@@ -203,6 +203,7 @@ constexpr PositionInstancesFunc kPositionInstances[6] = {
     TransformPositionInstances<4, FixedVertices>,
     TransformPositionInstances<5, FixedVertices>,
 };
+#endif  // VEXIL_SIMD_SSE2
 
 inline Vector3f Read3(const UInt8* at)
 {
@@ -233,13 +234,15 @@ void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, co
     const size_t instanceBytes = dstInstanceStride;
     const bool tabled = copyBytes <= 23 && (copySrc == nullptr || copyStride == stride) && flags == 0 &&
                         (tangentOffset < 0 || normalOffset >= 0);
-    if (!tabled) {
+    // Without vectors every layout takes the scalar twin.
+    if (!tabled || !VEXIL_SIMD_SSE2) {
         for (size_t i = 0; i < instances; ++i, out += instanceBytes)
             TransformVerticesForBatchingScalar(out, *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride),
                                                vertexCount, src, normalOffset, tangentOffset, stride, copySrc,
                                                copyBytes, copyStride, flags);
         return;
     }
+#if VEXIL_SIMD_SSE2
     if (vertexCount == 0)
         return;
     const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;
@@ -258,6 +261,7 @@ void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, co
     for (size_t i = 0; i < instances; ++i, out += instanceBytes)
         kernel(source, end, static_cast<const UInt8*>(copySrc),
                *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride), out, stride, tangent);
+#endif
 }
 
 void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
