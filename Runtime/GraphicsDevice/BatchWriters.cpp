@@ -57,6 +57,8 @@ size_t CopyIndexBlocks(UInt16* destination, const UInt16* source, UInt32 firstVe
             lanes[k] = UInt16(lanes[k] + laneStep);
         }
 #else
+    // The unrolled loops keep a block's vectors in registers: paid for in BM_SpriteFrame
+    // (Benchmarks/Rendering/SpriteFrameBenchmarks.cpp, a quad's six indices a copy).
     __m128i block[kVectors];
 #pragma GCC unroll 8
     for (UInt32 v = 0; v < kVectors; ++v)

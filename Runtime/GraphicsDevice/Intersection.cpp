@@ -428,6 +428,8 @@ inline int BoxesBehindPlanes(const BoxLanes& box, const SpreadPlane* planes, int
     const int extentSigns = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(box.ex, box.ey), box.ez));
     __m128 behind = _mm_setzero_ps();
     if constexpr (kPlanes != 0) {
+        // Unrolled, a camera's six planes stay in registers: paid for in BM_CullScene
+        // (Benchmarks/Rendering/CullingBenchmarks.cpp).
 #pragma GCC unroll 16
         for (int p = 0; p < kPlanes; ++p)
             behind = BehindPlane(box, planes[p], extentSigns, behind);

@@ -135,6 +135,7 @@ void TransformPositionInstances(const UInt8* src, UInt32 vertexCount, UInt32 str
     };
     for (size_t i = 0; i + 1 < instances; ++i, matrices += matrixStride) {
         const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));
+        // Unrolled over the (few) vertices: paid for in BM_SpriteFrame (Benchmarks/Rendering/SpriteFrameBenchmarks.cpp).
 #pragma GCC unroll 8
         for (UInt32 v = 0; v < count; ++v, out += outStride) {
             _mm_storeu_ps(reinterpret_cast<float*>(out), position(m, v));
@@ -184,6 +185,8 @@ void TransformQuadPositionInstances(const UInt8* src, UInt32, UInt32 stride, con
     };
     float* out = reinterpret_cast<float*>(dst);
     float* const end = out + 12 * instances;
+    // Two instances a step overlap one's matrix loads with the other's sums: paid for in BM_SpriteFrame
+    // (Benchmarks/Rendering/SpriteFrameBenchmarks.cpp).
 #pragma GCC unroll 2
     for (; out != end; matrices += matrixStride, out += 12) {
         const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));

@@ -256,7 +256,8 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
     const uint16_t headSlot = head.materialIndex;
     static_assert(kRecordSortKeyBytes == 34 && offsetof(RenderObjectRecord, materialIndex) == 32,
                   "two vectors of keys, then the material slot");
-    // In locals: the keys' stores could otherwise be taken to move the arrays.
+    // In locals: the keys' stores could otherwise be taken to move the arrays (the loop then reloads them every
+    // item; paid for in BM_SpriteFrame, Benchmarks/Rendering/SpriteFrameBenchmarks.cpp).
     const ForwardPassItem* const itemData = items.data();
     const RenderObjectRecord* const recordData = records.data();
     PackedItem* const out = packed.data();
