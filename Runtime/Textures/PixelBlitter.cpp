@@ -220,10 +220,6 @@ void BilinearRow(const Blitter& b, const BlitSpan& span)
 void ShuffleBytes32Row(const Blitter& b, const BlitSpan& span)
 {
     const Blitter::Channel channels[4] = {b.red, b.green, b.blue, b.alpha};
-    const uint8_t* s = span.source;
-    uint8_t* d = span.destination;
-    const size_t count = span.count;
-    size_t i = 0;
 #if VEXIL_SIMD_SSE2
     __m128i right[4], left[4], mask[4];
     for (int c = 0; c < 4; ++c) {
@@ -231,6 +227,12 @@ void ShuffleBytes32Row(const Blitter& b, const BlitSpan& span)
         left[c] = _mm_cvtsi32_si128(channels[c].left);
         mask[c] = _mm_set1_epi32(int32_t(channels[c].mask));
     }
+#endif
+    const uint8_t* s = span.source;
+    uint8_t* d = span.destination;
+    const size_t count = span.count;
+    size_t i = 0;
+#if VEXIL_SIMD_SSE2
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         __m128i out = _mm_setzero_si128();
