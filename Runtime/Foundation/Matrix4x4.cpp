@@ -2,12 +2,11 @@
 
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/Simd.h"
 
 #include <cmath>
 #include <cstring>
 #include <utility>
-
-#include <emmintrin.h>
 
 namespace {
 void SetZero(Matrix4x4f& m)
@@ -403,6 +402,7 @@ void TransformPointsStrided(const Matrix4x4f& m, const void* in, size_t inStride
 
 void CopyMatrix4x4(const float* source, float* destination) { std::memcpy(destination, source, 16 * sizeof(float)); }
 
+#if VEXIL_SIMD_SSE2
 namespace {
 // Column j of a x b: the columns of a weighted by column j of b, summed in order.
 inline __m128 ProductColumn(__m128 a0, __m128 a1, __m128 a2, __m128 a3, const float* bColumn)
@@ -444,6 +444,31 @@ void MultiplyMatrices4x4(const float* a, const float* b, float* out)
 {
     MultiplyInto(_mm_loadu_ps(a), _mm_loadu_ps(a + 4), _mm_loadu_ps(a + 8), _mm_loadu_ps(a + 12), b, out);
 }
+#else
+// The scalar twins: the same sums in the same order, into a copy first so that out may be a or b.
+void TransposeMatrix4x4(const float* source, float* destination)
+{
+    float t[16];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            t[row * 4 + column] = source[column * 4 + row];
+    std::memcpy(destination, t, sizeof t);
+}
+
+void MultiplyMatrices4x4(const float* a, const float* b, float* out)
+{
+    float t[16];
+    for (int j = 0; j < 4; ++j)
+        for (int row = 0; row < 4; ++row) {
+            float sum = a[row] * b[j * 4];
+            sum += a[4 + row] * b[j * 4 + 1];
+            sum += a[8 + row] * b[j * 4 + 2];
+            sum += a[12 + row] * b[j * 4 + 3];
+            t[j * 4 + row] = sum;
+        }
+    std::memcpy(out, t, sizeof t);
+}
+#endif
 
 void MultiplyMatrixPairs4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count)
 {
@@ -454,6 +479,7 @@ void MultiplyMatrixPairs4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f
 void MultiplyMatrixArrays4x4(const Matrix4x4f& m, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
                              size_t count)
 {
+#if VEXIL_SIMD_SSE2
     const __m128 m0 = _mm_loadu_ps(m.m_Data);
     const __m128 m1 = _mm_loadu_ps(m.m_Data + 4);
     const __m128 m2 = _mm_loadu_ps(m.m_Data + 8);
@@ -465,4 +491,11 @@ void MultiplyMatrixArrays4x4(const Matrix4x4f& m, const Matrix4x4f* a, const Mat
         MultiplyInto(_mm_load_ps(t), _mm_load_ps(t + 4), _mm_load_ps(t + 8), _mm_load_ps(t + 12), b[i].m_Data,
                      out[i].m_Data);
     }
+#else
+    float t[16];
+    for (size_t i = 0; i < count; ++i) {
+        MultiplyMatrices4x4(m.m_Data, a[i].m_Data, t);
+        MultiplyMatrices4x4(t, b[i].m_Data, out[i].m_Data);
+    }
+#endif
 }

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
@@ -343,5 +345,95 @@ TEST(Matrix4x4f, ArrayProductsMatchSingleProductsAlsoInPlace)
         EXPECT_TRUE(CompareApproximately(pairs[i], NaiveProduct(a[i], b[i]), 1e-4f)) << i;
         EXPECT_TRUE(CompareApproximately(arrays[i], NaiveProduct(NaiveProduct(root, a[i]), b[i]), 1e-3f)) << i;
         EXPECT_EQ(std::memcmp(&inPlace[i], &arrays[i], sizeof(Matrix4x4f)), 0) << i;
+    }
+}
+
+namespace {
+// Column j of a x b summed in the kernels' order, one float at a time: what each lane of the vector product and
+// the scalar twin both compute.
+void LaneProduct(const float* a, const float* b, float* out)
+{
+    for (int j = 0; j < 4; ++j)
+        for (int row = 0; row < 4; ++row) {
+            float sum = a[row] * b[j * 4];
+            sum += a[4 + row] * b[j * 4 + 1];
+            sum += a[8 + row] * b[j * 4 + 2];
+            sum += a[12 + row] * b[j * 4 + 3];
+            out[j * 4 + row] = sum;
+        }
+}
+
+bool SameBits(const float* x, const float* y, int count)
+{
+    return std::memcmp(x, y, size_t(count) * sizeof(float)) == 0;
+}
+}  // namespace
+
+// The product kernels, lane by lane, bit for bit: signed zeros, infinities (inf x 0 gives a NaN), NaNs and
+// denormals in every element position, out aliasing either operand, and arrays of lengths off the vector width.
+TEST(Matrix4x4f, ProductKernelsMatchTheLaneSumsBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const float kOdd[] = {0.0f, -0.0f, inf, -inf, nan, denormal, -1.0f, 3.0e38f};
+    float base[16], other[16];
+    for (int i = 0; i < 16; ++i) {
+        base[i] = float(i % 5) - 1.5f + 0.25f * float(i);
+        other[i] = 0.5f - float(i % 3) * 0.75f;
+    }
+    for (float odd : kOdd)
+        for (int position = 0; position < 16; ++position)
+            for (bool left : {true, false}) {
+                SCOPED_TRACE(testing::Message() << odd << " at " << position << (left ? " of a" : " of b"));
+                float a[16], b[16], expected[16], out[16];
+                std::memcpy(a, base, sizeof a);
+                std::memcpy(b, other, sizeof b);
+                (left ? a : b)[position] = odd;
+                LaneProduct(a, b, expected);
+                MultiplyMatrices4x4(a, b, out);
+                EXPECT_TRUE(SameBits(out, expected, 16));
+                float inA[16], inB[16];
+                std::memcpy(inA, a, sizeof inA);
+                std::memcpy(inB, b, sizeof inB);
+                MultiplyMatrices4x4(inA, b, inA);
+                MultiplyMatrices4x4(a, inB, inB);
+                EXPECT_TRUE(SameBits(inA, expected, 16));
+                EXPECT_TRUE(SameBits(inB, expected, 16));
+                float transposed[16];
+                TransposeMatrix4x4(a, transposed);
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        EXPECT_TRUE(SameBits(&transposed[r * 4 + c], &a[c * 4 + r], 1));
+            }
+
+    // m x a[i] x b[i], for counts that end off a multiple of four; out over a.
+    Matrix4x4f m;
+    std::memcpy(m.m_Data, base, sizeof base);
+    m.m_Data[5] = -0.0f;
+    for (size_t count : {0u, 1u, 3u, 5u, 7u}) {
+        SCOPED_TRACE(testing::Message() << count << " pairs");
+        std::vector<Matrix4x4f> a(count), b(count), out(count);
+        for (size_t i = 0; i < count; ++i)
+            for (int k = 0; k < 16; ++k) {
+                a[i].m_Data[k] = other[k] + float(i);
+                b[i].m_Data[k] = base[(k + int(i)) % 16];
+            }
+        if (count != 0)
+            a[count / 2].m_Data[count % 16] = kOdd[(count + 1) % 8];
+        MultiplyMatrixArrays4x4(m, a.data(), b.data(), out.data(), count);
+        std::vector<Matrix4x4f> inPlace = a;
+        MultiplyMatrixArrays4x4(m, inPlace.data(), b.data(), inPlace.data(), count);
+        std::vector<Matrix4x4f> pairs(count);
+        MultiplyMatrixPairs4x4(a.data(), b.data(), pairs.data(), count);
+        for (size_t i = 0; i < count; ++i) {
+            float t[16], expected[16], pair[16];
+            LaneProduct(m.m_Data, a[i].m_Data, t);
+            LaneProduct(t, b[i].m_Data, expected);
+            LaneProduct(a[i].m_Data, b[i].m_Data, pair);
+            EXPECT_TRUE(SameBits(out[i].m_Data, expected, 16)) << i;
+            EXPECT_TRUE(SameBits(inPlace[i].m_Data, expected, 16)) << i;
+            EXPECT_TRUE(SameBits(pairs[i].m_Data, pair, 16)) << i;
+        }
     }
 }

@@ -1,15 +1,14 @@
 #include "Runtime/GraphicsDevice/BatchWriters.h"
 
 #include "Runtime/Foundation/Matrix4x4.h"
-#include "Runtime/GraphicsDevice/VertexTransforms.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/GraphicsDevice/VertexLayout.h"
+#include "Runtime/GraphicsDevice/VertexTransforms.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 #include <cmath>
 #include <cstring>
 #include <numeric>
-
-#include <emmintrin.h>
 
 UInt32 CopyIndicesRebased(UInt16* destination, const UInt16* source, UInt32 count, UInt32 firstVertex,
                           UInt32 vertexBase, bool strip, bool firstObject)
@@ -48,12 +47,23 @@ size_t CopyIndexBlocks(UInt16* destination, const UInt16* source, UInt32 firstVe
     for (UInt32 c = 0; c < kCopies; ++c)
         for (UInt32 k = 0; k < Count; ++k)
             lanes[c * Count + k] = UInt16(source[k] + vertexBase + c * vertexCount - firstVertex);
+    const size_t blocks = instances / kCopies;
+#if !VEXIL_SIMD_SSE2
+    // The scalar twin: the same lanes, each advanced by the block's vertices after it is written.
+    const UInt16 laneStep = UInt16(kCopies * vertexCount);
+    for (size_t b = 0; b < blocks; ++b, destination += kVectors * 8)
+        for (UInt32 k = 0; k < kVectors * 8; ++k) {
+            destination[k] = lanes[k];
+            lanes[k] = UInt16(lanes[k] + laneStep);
+        }
+#else
+    // The unrolled loops keep a block's vectors in registers: paid for in BM_SpriteFrame
+    // (Benchmarks/Rendering/SpriteFrameBenchmarks.cpp, a quad's six indices a copy).
     __m128i block[kVectors];
 #pragma GCC unroll 8
     for (UInt32 v = 0; v < kVectors; ++v)
         block[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + v * 8));
     const __m128i step = _mm_set1_epi16(SInt16(UInt16(kCopies * vertexCount)));
-    const size_t blocks = instances / kCopies;
     __m128i* out = reinterpret_cast<__m128i*>(destination);
     for (size_t b = 0; b < blocks; ++b, out += kVectors) {
 #pragma GCC unroll 8
@@ -62,6 +72,7 @@ size_t CopyIndexBlocks(UInt16* destination, const UInt16* source, UInt32 firstVe
             block[v] = _mm_add_epi16(block[v], step);
         }
     }
+#endif
     return blocks * kCopies;
 }
 

@@ -1,11 +1,10 @@
 #include "Runtime/GraphicsDevice/Intersection.h"
 
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/GraphicsDevice/GfxRenderingHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <bit>
@@ -293,6 +292,23 @@ bool IntersectAABBPlaneMask(const AABB& box, const Plane* planes, unsigned mask)
 
 bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int groupCount)
 {
+#if !VEXIL_SIMD_SSE2
+    // The scalar twin: lane by lane, the sums the vector code makes, in its order.
+    for (int g = 0; g < groupCount; ++g) {
+        const PlaneGroup& group = groups[g];
+        for (int lane = 0; lane < 4; ++lane) {
+            float distance = group.nx[lane] * box.m_Center.x + group.ny[lane] * box.m_Center.y;
+            distance += group.nz[lane] * box.m_Center.z;
+            distance += group.d[lane];
+            float projected = std::fabs(group.nx[lane]) * box.m_Extent.x;
+            projected += std::fabs(group.ny[lane]) * box.m_Extent.y;
+            projected += std::fabs(group.nz[lane]) * box.m_Extent.z;
+            if (distance + projected < 0.0f)
+                return false;
+        }
+    }
+    return true;
+#else
     const __m128 signMask = _mm_set1_ps(-0.0f);
     const __m128 cx = _mm_set1_ps(box.m_Center.x), cy = _mm_set1_ps(box.m_Center.y);
     const __m128 cz = _mm_set1_ps(box.m_Center.z);
@@ -311,6 +327,7 @@ bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int gro
             return false;
     }
     return true;
+#endif
 }
 
 namespace {
@@ -320,13 +337,14 @@ namespace {
 // of eight lanes (two of them repeats) per box. Each lane makes the sums IntersectAABBPlaneGroups makes, in its
 // order, so both give the same answer for every box.
 
+// The most groups the list filter takes four boxes at a time; beyond, boxes go one by one.
+constexpr int kMaxSpreadGroups = 4;
+
+#if VEXIL_SIMD_SSE2
 // One plane in every lane, with its normal's magnitudes (what the extents project onto).
 struct SpreadPlane {
     __m128 nx, ny, nz, d, ax, ay, az;
 };
-
-// The most groups the list filter takes four boxes at a time; beyond, boxes go one by one.
-constexpr int kMaxSpreadGroups = 4;
 
 bool SameLane(const float* values, int lane)
 {
@@ -410,6 +428,8 @@ inline int BoxesBehindPlanes(const BoxLanes& box, const SpreadPlane* planes, int
     const int extentSigns = _mm_movemask_ps(_mm_or_ps(_mm_or_ps(box.ex, box.ey), box.ez));
     __m128 behind = _mm_setzero_ps();
     if constexpr (kPlanes != 0) {
+        // Unrolled, a camera's six planes stay in registers: paid for in BM_CullScene
+        // (Benchmarks/Rendering/CullingBenchmarks.cpp).
 #pragma GCC unroll 16
         for (int p = 0; p < kPlanes; ++p)
             behind = BehindPlane(box, planes[p], extentSigns, behind);
@@ -419,21 +439,27 @@ inline int BoxesBehindPlanes(const BoxLanes& box, const SpreadPlane* planes, int
     }
     return _mm_movemask_ps(behind);
 }
+#endif  // VEXIL_SIMD_SSE2
 
 // The candidates as a list of indices.
 struct IndexedCandidates {
     const int32_t* indices;
     int32_t operator[](int i) const { return indices[i]; }
+#if VEXIL_SIMD_SSE2
     __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)); }
+#endif
 };
 
 // The candidates first, first + 1 ...
 struct RangeCandidates {
     int32_t first;
     int32_t operator[](int i) const { return first + i; }
+#if VEXIL_SIMD_SSE2
     __m128i Four(int i) const { return _mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)); }
+#endif
 };
 
+#if VEXIL_SIMD_SSE2
 // Four candidates at a time. out may be the index list itself: a candidate is written at or before its own
 // position, after it was read.
 template <int kPlanes, class Candidates>
@@ -470,12 +496,14 @@ int FilterBoxes(const AABB* boxes, Candidates candidates, int count, const Sprea
     }
     return kept;
 }
+#endif  // VEXIL_SIMD_SSE2
 
 template <class Candidates>
 int FilterBoxesByPlaneGroups(const AABB* boxes, Candidates candidates, int count, const PlaneGroup* groups,
                              int groupCount, int32_t* out)
 {
-    if (groupCount > kMaxSpreadGroups) {
+    // Without vectors, box by box: the scalar twin.
+    if (!VEXIL_SIMD_SSE2 || groupCount > kMaxSpreadGroups) {
         int kept = 0;
         for (int i = 0; i < count; ++i) {
             const int32_t index = candidates[i];
@@ -484,12 +512,14 @@ int FilterBoxesByPlaneGroups(const AABB* boxes, Candidates candidates, int count
         }
         return kept;
     }
+#if VEXIL_SIMD_SSE2
     SpreadPlane planes[4 * kMaxSpreadGroups];
     const int planeCount = SpreadPlanes(groups, groupCount, planes);
     // A camera's six planes unrolled.
     if (planeCount == 6)
         return FilterBoxes<6>(boxes, candidates, count, planes, planeCount, out);
     return FilterBoxes<0>(boxes, candidates, count, planes, planeCount, out);
+#endif
 }
 
 }  // namespace

@@ -2,16 +2,16 @@
 
 #include "Runtime/Foundation/Matrix3x3.h"
 #include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Simd.h"
 
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
 
-#include <emmintrin.h>
-
 namespace {
 
+#if VEXIL_SIMD_SSE2
 struct Columns {
     __m128 c0, c1, c2, c3;
 };
@@ -135,6 +135,7 @@ void TransformPositionInstances(const UInt8* src, UInt32 vertexCount, UInt32 str
     };
     for (size_t i = 0; i + 1 < instances; ++i, matrices += matrixStride) {
         const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));
+        // Unrolled over the (few) vertices: paid for in BM_SpriteFrame (Benchmarks/Rendering/SpriteFrameBenchmarks.cpp).
 #pragma GCC unroll 8
         for (UInt32 v = 0; v < count; ++v, out += outStride) {
             _mm_storeu_ps(reinterpret_cast<float*>(out), position(m, v));
@@ -184,6 +185,8 @@ void TransformQuadPositionInstances(const UInt8* src, UInt32, UInt32 stride, con
     };
     float* out = reinterpret_cast<float*>(dst);
     float* const end = out + 12 * instances;
+    // Two instances a step overlap one's matrix loads with the other's sums: paid for in BM_SpriteFrame
+    // (Benchmarks/Rendering/SpriteFrameBenchmarks.cpp).
 #pragma GCC unroll 2
     for (; out != end; matrices += matrixStride, out += 12) {
         const Columns m = Load(*reinterpret_cast<const Matrix4x4f*>(matrices));
@@ -203,6 +206,7 @@ constexpr PositionInstancesFunc kPositionInstances[6] = {
     TransformPositionInstances<4, FixedVertices>,
     TransformPositionInstances<5, FixedVertices>,
 };
+#endif  // VEXIL_SIMD_SSE2
 
 inline Vector3f Read3(const UInt8* at)
 {
@@ -233,13 +237,15 @@ void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, co
     const size_t instanceBytes = dstInstanceStride;
     const bool tabled = copyBytes <= 23 && (copySrc == nullptr || copyStride == stride) && flags == 0 &&
                         (tangentOffset < 0 || normalOffset >= 0);
-    if (!tabled) {
+    // Without vectors every layout takes the scalar twin.
+    if (!tabled || !VEXIL_SIMD_SSE2) {
         for (size_t i = 0; i < instances; ++i, out += instanceBytes)
             TransformVerticesForBatchingScalar(out, *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride),
                                                vertexCount, src, normalOffset, tangentOffset, stride, copySrc,
                                                copyBytes, copyStride, flags);
         return;
     }
+#if VEXIL_SIMD_SSE2
     if (vertexCount == 0)
         return;
     const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;
@@ -258,6 +264,7 @@ void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, co
     for (size_t i = 0; i < instances; ++i, out += instanceBytes)
         kernel(source, end, static_cast<const UInt8*>(copySrc),
                *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride), out, stride, tangent);
+#endif
 }
 
 void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,

@@ -1,6 +1,7 @@
 // The Mesh's field walk: the stored layout (version 8), the compressed branch, the older layouts (version-5 vertex
 // arrays, version-1 sub-meshes) and the check of what was read.
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Mesh/CompressedMesh.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-
-#include <emmintrin.h>
 
 template <class TransferFunction>
 void BoneInfluence::Transfer(TransferFunction& transfer)
@@ -211,9 +210,11 @@ namespace {
 // signed maximum, in two chains.
 UInt32 LargestIndex(const UInt8* indices, size_t count)
 {
+    UInt32 largest = 0;
+    size_t i = 0;
+#if VEXIL_SIMD_SSE2
     const __m128i bias = _mm_set1_epi16(SInt16(-32768));
     __m128i a = _mm_set1_epi16(SInt16(-32768)), b = a;
-    size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         a = _mm_max_epi16(a, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i)), bias));
         b = _mm_max_epi16(b,
@@ -221,9 +222,10 @@ UInt32 LargestIndex(const UInt8* indices, size_t count)
     }
     alignas(16) SInt16 lanes[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_max_epi16(a, b));
-    UInt32 largest = 0;
     for (SInt16 lane : lanes)
         largest = std::max(largest, UInt32(UInt16(lane) ^ 0x8000u));
+#endif
+    // The scalar twin, for the last one to fifteen indices (and every index without vectors).
     for (; i < count; ++i) {
         UInt16 index;
         memcpy(&index, indices + 2 * i, 2);

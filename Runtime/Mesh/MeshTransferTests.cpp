@@ -245,3 +245,50 @@ TEST_F(MeshTransferTest, VersionFiveArraysAndVersionOneSubMeshesAreRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The stored index check finds the largest index wherever it lies: in the vector part or the remainder after the
+// last sixteen, at the first or last position, and across the signed bias (0x7FFF, 0x8000, 0xFFFF).
+TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
+{
+    const UInt32 kVertices = 300;
+    const UInt16 kAbove[] = {UInt16(kVertices), 0x7FFF, 0x8000, 0xFFFF};
+    for (UInt32 length : {3u, 15u, 18u, 33u, 48u, 51u}) {
+        for (UInt32 at : {0u, length / 2, length - 1}) {
+            SCOPED_TRACE(testing::Message() << length << " indices, the largest at " << at);
+            Mesh* mesh = Make();
+            std::vector<Vector3f> positions(kVertices, Vector3f(0, 0, 0));
+            mesh->SetVertices(positions.data(), kVertices);
+            std::vector<UInt16> indices(length);
+            for (UInt32 i = 0; i < length; ++i)
+                indices[i] = UInt16((i * 7 + 1) % 200);
+            indices[at] = UInt16(kVertices - 1);
+            ASSERT_TRUE(mesh->SetIndexData(indices.data(), length, 0, kPrimitiveTriangles, Mesh::kIndexData16Bit));
+            std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
+            const UInt8* stored = reinterpret_cast<const UInt8*>(indices.data());
+            const auto found = std::search(bytes.begin(), bytes.end(), stored, stored + 2 * length);
+            ASSERT_NE(found, bytes.end());
+            const size_t offset = size_t(found - bytes.begin()) + 2 * at;
+            {
+                Mesh* read = Make();
+                ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
+                EXPECT_EQ(read->GetIndexBuffer().size(), 2u * length);  // the last vertex is in range
+                DeleteObject(read);
+            }
+            for (UInt16 above : kAbove) {
+                SCOPED_TRACE(testing::Message() << "index " << above);
+                std::memcpy(&bytes[offset], &above, 2);
+                Mesh* read = Make();
+                LogCapture log;
+                ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
+                EXPECT_NE(log.Stop().find("has indices beyond its 300 vertices"), std::string::npos);
+                EXPECT_TRUE(read->GetIndexBuffer().empty());
+                DeleteObject(read);
+            }
+            DeleteObject(mesh);
+        }
+    }
+}
+
+}  // namespace

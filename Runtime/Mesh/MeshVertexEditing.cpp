@@ -2,6 +2,7 @@
 // Every writer unshares the data first; a refused edit changes nothing.
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix3x3.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/VertexTransforms.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <emmintrin.h>
 
 namespace {
 
@@ -346,8 +345,11 @@ bool Mesh::ValidateBoneIndices(UInt32 bindPoseCount)
     if (m_MaxBoneIndex == -1) {
         // The signed maximum, and the sign bits gathered apart: one pass without exits, two influences a step.
         const dynamic_array<BoneInfluence>& skin = m_SharedData->skin;
-        __m128i maxA = _mm_setzero_si128(), maxB = maxA, signs = maxA;
+        SInt32 largest = 0;
+        bool negative = false;
         size_t i = 0;
+#if VEXIL_SIMD_SSE2
+        __m128i maxA = _mm_setzero_si128(), maxB = maxA, signs = maxA;
         for (; i + 2 <= skin.size(); i += 2) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i].boneIndex));
             const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i + 1].boneIndex));
@@ -361,12 +363,12 @@ bool Mesh::ValidateBoneIndices(UInt32 bindPoseCount)
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), maxB);
         alignas(16) SInt32 signLanes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(signLanes), signs);
-        SInt32 largest = 0;
-        bool negative = false;
         for (int k = 0; k < 8; ++k)
             largest = std::max(largest, lanes[k]);
         for (SInt32 lane : signLanes)
             negative |= lane < 0;
+#endif
+        // The scalar twin, for an odd last influence (and every influence without vectors).
         for (; i < skin.size(); ++i)
             for (SInt32 index : skin[i].boneIndex) {
                 negative |= index < 0;

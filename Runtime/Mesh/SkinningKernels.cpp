@@ -2,10 +2,9 @@
 // ones for the packed stream-0 layouts every skinned mesh has. Both blend the bone matrices once per vertex
 // (weights as stored) and transform position, normal and tangent (w kept) by the blend.
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinMeshInfo.h"
-
-#include <emmintrin.h>
 
 namespace {
 enum { kPositions = 0, kPositionsNormals = 1, kPositionsNormalsTangents = 2 };
@@ -92,6 +91,7 @@ void SkinScalarByChannels(const SkinMeshInfo& info)
         SkinScalar<Bones, kPositionsNormalsTangents>(info);
 }
 
+#if VEXIL_SIMD_SSE2
 // ---- Packed family ----
 
 struct Blend4x4 {
@@ -224,6 +224,7 @@ void SkinPackedByChannels(const SkinMeshInfo& info)
     else
         SkinPacked<Bones, kPositionsNormalsTangents>(info.boneMatrices, src, end, info.boneInfluences, dst);
 }
+#endif  // VEXIL_SIMD_SSE2
 }  // namespace
 
 bool SkinVerticesScalar(const SkinMeshInfo& info)
@@ -256,6 +257,9 @@ bool SkinVerticesPacked(const SkinMeshInfo& info)
     // influences.
     if constexpr (kVexilValidate)
         VEXIL_ASSERT(HasPackedSkinLayout(info));
+#if !VEXIL_SIMD_SSE2
+    return SkinVerticesScalar(info);
+#else
     switch (info.bonesPerVertex) {
     case 1:
         SkinPackedByChannels<1>(info);
@@ -270,4 +274,5 @@ bool SkinVerticesPacked(const SkinMeshInfo& info)
         break;
     }
     return true;
+#endif
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/ForwardRenderLoop.h"
 
 #include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/Camera.h"
@@ -22,7 +23,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <emmintrin.h>
 #include <typeinfo>
 #include <utility>
 
@@ -249,12 +249,15 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
     if (!packed.resize_uninitialized(count))
         return false;
     uint32_t allSet = ~0u, anySet = 0;
+#if VEXIL_SIMD_SSE2
     const __m128i head0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head));
     const __m128i head1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&head) + 1);
+#endif
     const uint16_t headSlot = head.materialIndex;
     static_assert(kRecordSortKeyBytes == 34 && offsetof(RenderObjectRecord, materialIndex) == 32,
                   "two vectors of keys, then the material slot");
-    // In locals: the keys' stores could otherwise be taken to move the arrays.
+    // In locals: the keys' stores could otherwise be taken to move the arrays (the loop then reloads them every
+    // item; paid for in BM_SpriteFrame, Benchmarks/Rendering/SpriteFrameBenchmarks.cpp).
     const ForwardPassItem* const itemData = items.data();
     const RenderObjectRecord* const recordData = records.data();
     PackedItem* const out = packed.data();
@@ -263,11 +266,15 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
         const RenderObjectRecord& r = recordData[ForwardItemRecord(item)];
         // The keys before the distance, compared as the record's leading bytes: 32 in two vector compares, then
         // the material slot.
+#if VEXIL_SIMD_SSE2
         const __m128i same =
             _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r)), head0),
                           _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&r) + 1), head1));
-        if (_mm_movemask_epi8(same) != 0xFFFF || r.materialIndex != headSlot ||
-            (PassWord(item) & kKeyedPassBits) != headPass)
+        const bool keysDiffer = _mm_movemask_epi8(same) != 0xFFFF;
+#else
+        const bool keysDiffer = std::memcmp(&r, &head, 32) != 0;  // the scalar twin
+#endif
+        if (keysDiffer || r.materialIndex != headSlot || (PassWord(item) & kKeyedPassBits) != headPass)
             return false;
         const uint32_t bits = OrderedFloatBits(r.sortDistance);
         allSet &= bits;

@@ -1,10 +1,10 @@
 #include "Runtime/Textures/PixelBlitter.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Simd.h"
 
 #include <algorithm>
 #include <cstring>
-#include <emmintrin.h>
 #include <new>
 
 namespace {
@@ -220,16 +220,19 @@ void BilinearRow(const Blitter& b, const BlitSpan& span)
 void ShuffleBytes32Row(const Blitter& b, const BlitSpan& span)
 {
     const Blitter::Channel channels[4] = {b.red, b.green, b.blue, b.alpha};
+#if VEXIL_SIMD_SSE2
     __m128i right[4], left[4], mask[4];
     for (int c = 0; c < 4; ++c) {
         right[c] = _mm_cvtsi32_si128(channels[c].right);
         left[c] = _mm_cvtsi32_si128(channels[c].left);
         mask[c] = _mm_set1_epi32(int32_t(channels[c].mask));
     }
+#endif
     const uint8_t* s = span.source;
     uint8_t* d = span.destination;
     const size_t count = span.count;
     size_t i = 0;
+#if VEXIL_SIMD_SSE2
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         __m128i out = _mm_setzero_si128();
@@ -237,6 +240,8 @@ void ShuffleBytes32Row(const Blitter& b, const BlitSpan& span)
             out = _mm_or_si128(out, _mm_and_si128(_mm_sll_epi32(_mm_srl_epi32(p, right[c]), left[c]), mask[c]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), out);
     }
+#endif
+    // The scalar twin, for the last one to three pixels (and every pixel without vectors).
     for (; i < count; ++i) {
         const uint32_t p = ReadPixel<4>(s + i * 4);
         WritePixel<4>(d + i * 4, Extract(p, channels[0]) | Extract(p, channels[1]) | Extract(p, channels[2]) |

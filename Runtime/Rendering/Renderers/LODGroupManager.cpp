@@ -1,10 +1,9 @@
 #include "Runtime/Rendering/Renderers/LODGroupManager.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <bit>
@@ -298,6 +297,59 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters
     // percentage level fades from the previous switch distance (the group's world size for level 0) to its
     // own. Every lane computes every step, and the selects keep each lane's answer.
     const float scaleSquared = scale * scale;
+#if !VEXIL_SIMD_SSE2
+    const size_t stride = m_LevelStride;
+    const size_t blockCount = m_Blocks.size();
+    const SelectionBlock* blocks = m_Blocks.data();
+    const LevelBlock* levelBlocks = m_LevelBlocks.data();
+    // The scalar twin: each lane's steps as the vector code makes them, with its selects as branches.
+    for (size_t b = 0; b < blockCount; ++b) {
+        const SelectionBlock& block = blocks[b];
+        const LevelBlock* levels = levelBlocks + b * stride;
+        for (size_t lane = 0; lane < kLanes && 1 + b * kLanes + lane < count; ++lane) {
+            const size_t r = 1 + b * kLanes + lane;
+            const float dx = block.x[lane] - parameters.viewPosition.x;
+            const float dy = block.y[lane] - parameters.viewPosition.y;
+            const float dz = block.z[lane] - parameters.viewPosition.z;
+            const float distanceSquared = (dx * dx + dy * dy + dz * dz) * scaleSquared;
+            bool done = !(distanceSquared <= block.squaredCullDistance[lane]);
+            uint32_t bit = 0;
+            float distance = 0.0f, fade = 0.0f, start = 0.0f;
+            float previous = first > 0 && size_t(first) <= stride ? levels[first - 1].distance[lane] : 0.0f;
+            for (size_t i = size_t(first); i < stride; ++i) {
+                const LevelBlock& level = levels[i];
+                if (!done && distanceSquared < level.squaredDistance[lane]) {
+                    bit = 1u << i;
+                    distance = level.distance[lane];
+                    fade = level.fade[lane];
+                    start = previous;
+                    done = true;
+                }
+                previous = level.distance[lane];
+            }
+            const float root = std::sqrt(distanceSquared);
+            const float remaining = distance - root;
+            const bool band = fade > 0.0f && remaining < fade;
+            float outFade = band ? remaining / fade : 0.0f;
+            uint32_t outMask = band ? bit | bit << 1 : bit;
+            if (fade < 0.0f) {
+                outFade = (root - start) / (distance - start);
+                // Level 0 fades by percentage from the group's world size, asked of the group now.
+                if (first == 0 && (outMask & 0xFF) == 1u && block.forcedMask[lane] == 0) {
+                    const LODGroup* group = records[r].group;
+                    const float levelZeroStart = group != nullptr ? group->GetWorldSize() : 0.0f;
+                    outFade = (root - levelZeroStart) / (distance - levelZeroStart);
+                }
+            }
+            if (block.forcedMask[lane] != 0) {
+                outMask = uint32_t(block.forcedMask[lane]);
+                outFade = 0.0f;
+            }
+            masks[r] = uint8_t(outMask);
+            fades[r] = outFade;
+        }
+    }
+#else
     const __m128 viewX = _mm_set1_ps(parameters.viewPosition.x);
     const __m128 viewY = _mm_set1_ps(parameters.viewPosition.y);
     const __m128 viewZ = _mm_set1_ps(parameters.viewPosition.z);
@@ -378,6 +430,7 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& parameters
             }
         }
     }
+#endif
 }
 
 float ComputeLODFade(int32_t recordIndex, uint32_t nodeMask, const uint8_t* masks, const float* fades)
