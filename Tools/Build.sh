@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/<preset> (default preset: "default").
+# Configures and builds the project into build/<preset> (default preset: "default"); targets after the preset
+# build only those (e.g. Tools/Build.sh default Vexil BuiltinData), else everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-default}
+shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # VEXIL_WERROR=ON in the environment (CI) makes every warning an error.
 if [ ! -f "build/$preset/build.ninja" ] || [ -n "${VEXIL_WERROR:-}" ]; then
   cmake --preset "$preset" ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} >/dev/null
 fi
-cmake --build --preset "$preset" -j "$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build --preset "$preset" -j "$(nproc)" --target "$@"
+else
+  cmake --build --preset "$preset" -j "$(nproc)"
+fi
