@@ -219,10 +219,7 @@ void MPVideoContext::Finish()
 void PlayFullScreenMovie(const char* pathOrURL, float red, float green, float blue, float alpha, int32_t controlMode,
                          int32_t scalingMode)
 {
-    if (pathOrURL == nullptr) {
-        VEXIL_ERROR("Full-screen movie: no path or URL to play");
-        return;
-    }
+    VEXIL_FAIL_IF(pathOrURL == nullptr, "Full-screen movie: no path or URL to play");
     iOS::URL url;
     if (std::strstr(pathOrURL, "://") != nullptr) {
         url = iOS::URL::WithString(pathOrURL);

@@ -28,7 +28,6 @@ DateTime DateTime::MaxValue{static_cast<uint64_t>(DateTime::MaxTicks)};
 
 TRANSIL_DEFINE_STRUCT(DateTime, "System", "DateTime", "mscorlib")
 {
-    TRANSIL_FIELD(m_DateData).Flags(kFieldPrivate);
     TRANSIL_STATIC_FIELD(MinValue).Flags(kFieldPublic | kFieldInitOnly);
     TRANSIL_STATIC_FIELD(MaxValue).Flags(kFieldPublic | kFieldInitOnly);
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(DateTime::*)(int64_t));

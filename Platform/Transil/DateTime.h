@@ -25,7 +25,7 @@ struct DateTime {
     // Ticks in the low 62 bits, the kind in the top two. Kind 3 is a local time of the hour that
     // repeats when the clocks go back, in its first pass (the other offset): without it the first
     // pass would print, and convert to UTC, as the second.
-    uint64_t m_DateData;
+    TRANSIL_DECLARE_FIELD(uint64_t, m_DateData, .Flags(kFieldPrivate));
     static constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
     static constexpr uint64_t kLocalFirstPass = 3ull << 62;
 

@@ -23,9 +23,9 @@ TRANSIL_DEFINE_STRUCT(Decimal, "System", "Decimal", "mscorlib")
     b.Field<&Decimal::s_MinusOne>("MinusOne", kFieldPublic | kFieldInitOnly);
     b.Field<&Decimal::s_MaxValue>("MaxValue", kFieldPublic | kFieldInitOnly);
     b.Field<&Decimal::s_MinValue>("MinValue", kFieldPublic | kFieldInitOnly);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
-    TRANSIL_METHOD_AS(CtorInt32, ".ctor");
-    TRANSIL_METHOD_AS(CtorInt64, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(CtorInt32);
+    TRANSIL_CONSTRUCTOR(CtorInt64);
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
     b.Method<&Decimal::EqualsImpl>("Equals");
     b.Method<&Decimal::GetHashCodeImpl>("GetHashCode");

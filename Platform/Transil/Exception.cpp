@@ -28,8 +28,8 @@ TRANSIL_DEFINE_CLASS(Exception, "System", "Exception", "mscorlib", Object)
     TRANSIL_FIELD(m_VisibleFrames).Flags(kFieldPrivate | kFieldNotSerialized);
     TRANSIL_FIELD(m_ParamName).Flags(kFieldPrivate);
     TRANSIL_CONSTRUCTOR(Ctor);
-    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
-    TRANSIL_METHOD_AS(CtorMessageInner, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorMessage);
+    TRANSIL_CONSTRUCTOR(CtorMessageInner);
     TRANSIL_METHOD(get_Message).Virtual();
     TRANSIL_METHOD(get_StackTrace).Virtual();
     TRANSIL_METHOD(get_InnerException);
@@ -71,25 +71,25 @@ TRANSIL_EXCEPTION_RECORD(EndOfStreamException, "System.IO", IOException)
 
 TRANSIL_DEFINE_CLASS(ArgumentException, "System", "ArgumentException", "mscorlib", SystemException)
 {
-    TRANSIL_METHOD_AS(CtorMessageParam, ".ctor");
-    TRANSIL_METHOD_AS(CtorMessageParamInner, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorMessageParam);
+    TRANSIL_CONSTRUCTOR(CtorMessageParamInner);
     TRANSIL_METHOD(get_ParamName);
 }
 TRANSIL_DEFINE_CLASS(ArgumentNullException, "System", "ArgumentNullException", "mscorlib", ArgumentException)
 {
-    TRANSIL_METHOD_AS(CtorParam, ".ctor");
-    TRANSIL_METHOD_AS(CtorParamMessage, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorParam);
+    TRANSIL_CONSTRUCTOR(CtorParamMessage);
 }
 TRANSIL_DEFINE_CLASS(ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException", "mscorlib",
                      ArgumentException)
 {
-    TRANSIL_METHOD_AS(CtorParam, ".ctor");
-    TRANSIL_METHOD_AS(CtorParamMessage, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorParam);
+    TRANSIL_CONSTRUCTOR(CtorParamMessage);
 }
 TRANSIL_DEFINE_CLASS(FileNotFoundException, "System.IO", "FileNotFoundException", "mscorlib", IOException)
 {
     TRANSIL_FIELD(m_FileName).Flags(kFieldPrivate);
-    TRANSIL_METHOD_AS(CtorMessageFile, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorMessageFile);
     TRANSIL_METHOD(get_FileName);
 }
 

@@ -21,14 +21,10 @@ namespace {
 // A value type holding a reference: its boxes and arrays must be scanned.
 struct Pair {
     TRANSIL_CLASS(Pair);
-    Derived* m_Object;
-    int32_t m_Tag;
+    TRANSIL_DECLARE_FIELD(Derived*, m_Object);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Tag);
 };
-TRANSIL_DEFINE_STRUCT(Pair, "TestScripts", "Pair", "TestScripts")
-{
-    TRANSIL_FIELD(m_Object);
-    TRANSIL_FIELD(m_Tag);
-}
+TRANSIL_DEFINE_STRUCT(Pair, "TestScripts", "Pair", "TestScripts") {}
 
 struct Counter : Delegate<int32_t(int32_t)> {
     TRANSIL_CLASS(Counter);

@@ -19,7 +19,10 @@ enum class Rarity : int32_t { Common = 100, Rare = 300 };
 
 struct Tint {
     TRANSIL_CLASS(Tint);
-    float r, g, b, a;
+    TRANSIL_DECLARE_FIELD(float, r);
+    TRANSIL_DECLARE_FIELD(float, g);
+    TRANSIL_DECLARE_FIELD(float, b);
+    TRANSIL_DECLARE_FIELD(float, a);
 };
 
 struct Loot : Object {
@@ -116,13 +119,7 @@ TRANSIL_DEFINE_ENUM(JsonScripts::Rarity, "JsonScripts", "Rarity", "JsonScripts")
 
 namespace JsonScripts {
 
-TRANSIL_DEFINE_STRUCT(Tint, "JsonScripts", "Tint", "JsonScripts")
-{
-    TRANSIL_FIELD(r);
-    TRANSIL_FIELD(g);
-    TRANSIL_FIELD(b);
-    TRANSIL_FIELD(a);
-}
+TRANSIL_DEFINE_STRUCT(Tint, "JsonScripts", "Tint", "JsonScripts") {}
 TRANSIL_DEFINE_CLASS(Loot, "JsonScripts", "Loot", "JsonScripts", Object)
 {
     TRANSIL_FIELD(LootName);

@@ -13,7 +13,7 @@ TRANSIL_DEFINE_CLASS(Random, "System", "Random", "mscorlib", Object)
     b.Field<&Random::m_Inext>("inext", kFieldPrivate);
     b.Field<&Random::m_Inextp>("inextp", kFieldPrivate);
     TRANSIL_CONSTRUCTOR(Ctor);
-    TRANSIL_METHOD_AS(CtorSeed, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorSeed);
     TRANSIL_METHOD(Next);
     TRANSIL_METHOD_AS(NextMax, "Next");
     TRANSIL_METHOD_AS(NextRange, "Next");

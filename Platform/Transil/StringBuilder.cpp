@@ -13,8 +13,8 @@ TRANSIL_DEFINE_CLASS(StringBuilder, "System.Text", "StringBuilder", "mscorlib", 
     TRANSIL_FIELD(m_Chars).Flags(kFieldPrivate);
     TRANSIL_FIELD(m_Length).Flags(kFieldPrivate);
     TRANSIL_CONSTRUCTOR(Ctor);
-    TRANSIL_METHOD_AS(CtorCapacity, ".ctor");
-    TRANSIL_METHOD_AS(CtorString, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorCapacity);
+    TRANSIL_CONSTRUCTOR(CtorString);
     TRANSIL_METHOD(get_Length);
     TRANSIL_METHOD(set_Length);
     TRANSIL_METHOD(get_Capacity);

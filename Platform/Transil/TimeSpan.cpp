@@ -16,10 +16,10 @@ TRANSIL_DEFINE_STRUCT(TimeSpan, "System", "TimeSpan", "mscorlib")
     b.Field<&TimeSpan::s_Zero>("Zero", kFieldPublic | kFieldInitOnly);
     b.Field<&TimeSpan::s_MaxValue>("MaxValue", kFieldPublic | kFieldInitOnly);
     b.Field<&TimeSpan::s_MinValue>("MinValue", kFieldPublic | kFieldInitOnly);
-    TRANSIL_METHOD_AS(CtorTicks, ".ctor");
-    TRANSIL_METHOD_AS(CtorHms, ".ctor");
-    TRANSIL_METHOD_AS(CtorDhms, ".ctor");
-    TRANSIL_METHOD_AS(CtorDhmsMs, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorTicks);
+    TRANSIL_CONSTRUCTOR(CtorHms);
+    TRANSIL_CONSTRUCTOR(CtorDhms);
+    TRANSIL_CONSTRUCTOR(CtorDhmsMs);
     TRANSIL_METHOD(FromTicks);
     TRANSIL_METHOD(FromMilliseconds);
     TRANSIL_METHOD(FromSeconds);

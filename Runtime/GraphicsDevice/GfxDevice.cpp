@@ -353,15 +353,10 @@ void GfxDevice::DrawCustomIndexed(const UInt16* indices, UInt32 indexCount, UInt
     const size_t size = std::bit_ceil(bytes);
     if (m_CustomIndexBuffer->GetBufferSize() < size)
         UpdateIndexBuffer(m_CustomIndexBuffer, 1, 1, size, nullptr, 0);
-    if (m_CustomIndexBuffer->GetBufferSize() < size) {
-        VEXIL_ERROR(FormatString("Could not create custom index buffer of size %ld", long(size)).c_str());
-        return;
-    }
+    VEXIL_FAIL_IF(m_CustomIndexBuffer->GetBufferSize() < size,
+                  FormatString("Could not create custom index buffer of size %ld", long(size)).c_str());
     void* mapped = BeginIndexBufferWrite(m_CustomIndexBuffer, 0, bytes);
-    if (mapped == nullptr) {
-        VEXIL_ERROR("Failed to lock custom index buffer");
-        return;
-    }
+    VEXIL_FAIL_IF(mapped == nullptr, "Failed to lock custom index buffer");
     std::memcpy(mapped, indices, bytes);
     EndIndexBufferWrite(m_CustomIndexBuffer, bytes);
     DrawBuffersRange range;

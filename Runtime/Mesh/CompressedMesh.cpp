@@ -188,10 +188,7 @@ void CompressedMesh::Compress(Mesh& mesh, int level)
 
 bool CompressedMesh::Decompress(Mesh& mesh) const
 {
-    if (!IsValid()) {
-        VEXIL_ERROR_OBJECT("Corrupt compressed mesh", mesh.GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(!IsValid(), mesh.GetInstanceID(), false, "Corrupt compressed mesh");
     const UInt32 n = m_Vertices.m_NumItems / 3;
     mesh.UnshareMeshData();
     SharedMeshData& shared = *mesh.m_SharedData;

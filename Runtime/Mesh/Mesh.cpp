@@ -400,10 +400,8 @@ void Mesh::SetSubMeshCount(UInt32 count, bool recalculateBounds)
 
 void Mesh::AppendSubMeshTriangles(std::vector<SInt32>& out, UInt32 index) const
 {
-    if (index >= m_SubMeshes.size()) {
-        VEXIL_ERROR_OBJECT("Failed getting triangles. Submesh index is out of bounds.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(index >= m_SubMeshes.size(), GetInstanceID(),
+                         "Failed getting triangles. Submesh index is out of bounds.");
     const SubMesh& subMesh = m_SubMeshes[index];
     const UInt16* indices = GetSubMeshIndexData(index);
     const UInt32 count = indices != nullptr ? subMesh.indexCount : 0;

@@ -267,23 +267,16 @@ void Mesh::RemoveChannel(int channel)
 
 bool Mesh::SetBoneWeights(const BoneInfluence* weights, UInt32 count)
 {
-    if (count != 0 && count != GetVertexCount()) {
-        VEXIL_ERROR_OBJECT(
-            "Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
-            "Mesh.vertices array.",
-            GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(count != 0 && count != GetVertexCount(), GetInstanceID(), false,
+                           "Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                           "Mesh.vertices array.");
     // Checked before anything changes: once weighted, the positions, normals and tangents become floats.
     const char* unconvertible = count != 0 ? FindUnconvertibleSkinnedChannel() : nullptr;
-    if (unconvertible != nullptr) {
-        VEXIL_ERROR_OBJECT(FormatString("Mesh.boneWeights cannot be set: the mesh stores its %s in a format "
+    VEXIL_FAIL_IF_OBJECT_V(unconvertible != nullptr, GetInstanceID(), false,
+                           FormatString("Mesh.boneWeights cannot be set: the mesh stores its %s in a format "
                                         "skinning cannot convert.",
                                         unconvertible)
-                               .c_str(),
-                           GetInstanceID());
-        return false;
-    }
+                               .c_str());
     UnshareMeshData();
     ClearSkinCache();
     if (count == 0) {

@@ -309,10 +309,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags)
     if (bones == 0) {
         copyShapes = m_BlendShapeChannelCount != 0;
     } else {
-        if (!mesh->ValidateBoneIndices(UInt32(bones))) {
-            VEXIL_ERROR_OBJECT("Bone influences do not match bones.", GetInstanceID());
-            return nullptr;
-        }
+        VEXIL_FAIL_IF_OBJECT_V(!mesh->ValidateBoneIndices(UInt32(bones)), GetInstanceID(), nullptr,
+                               "Bone influences do not match bones.");
         if (mesh->GetSkin().empty())
             bones = 0;
         else if (m_Bones.empty() && m_SkeletonIndices.empty() && !BindToAnimatorSkeleton())
@@ -526,10 +524,8 @@ bool SkinnedMeshRenderer::BindToAnimatorSkeleton()
     Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr)
         return false;
-    if (mesh->GetBoneNameHashes().size() != mesh->GetBindPose().size()) {
-        VEXIL_ERROR_OBJECT("Bones do not match bindpose.", mesh->GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(mesh->GetBoneNameHashes().size() != mesh->GetBindPose().size(), mesh->GetInstanceID(), false,
+                           "Bones do not match bindpose.");
     // Skeleton poses come from the animation module's animators; this engine has none, so there is no binding.
     return !m_SkeletonIndices.empty();
 }

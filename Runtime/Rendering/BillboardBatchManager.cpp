@@ -267,12 +267,10 @@ bool BillboardBatchManager::AllocateBatchSlot(BillboardEntry& entry)
     const int32_t images = int32_t(asset->imageTexCoords.size());
     if (images == 0)
         return false;
-    if (images > kBillboardBatchMaxImages) {
-        VEXIL_ERROR(FormatString("Tree '%s' have too many billboard images (max %d).", asset->name.c_str(),
+    VEXIL_FAIL_IF_V(images > kBillboardBatchMaxImages, false,
+                    FormatString("Tree '%s' have too many billboard images (max %d).", asset->name.c_str(),
                                  kBillboardBatchMaxImages)
                         .c_str());
-        return false;
-    }
     const int32_t key = ComputeMaterialKey(material);
     BillboardBatch* batch = nullptr;
     for (BillboardBatch* candidate : m_Batches) {

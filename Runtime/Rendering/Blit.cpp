@@ -95,10 +95,7 @@ Vexil::Material* GetBlitCopyMaterial()
         return cached;
     ScriptMapper* mapper = ScriptMapper::Instance();
     Shader* shader = mapper != nullptr ? mapper->ShaderByName("Hidden/BlitCopy") : nullptr;
-    if (shader == nullptr) {
-        VEXIL_ERROR("Unable to use Blit. Shader is not yet initialized!");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(shader == nullptr, nullptr, "Unable to use Blit. Shader is not yet initialized!");
     Vexil::Material* material = Vexil::Material::CreateWithShader(shader, Object::kHideAndDontSave);
     s_BlitCopyMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;

@@ -55,20 +55,14 @@ bool Camera::RenderToCubemap(Texture* texture, int faceMask, void* customCullCal
     Cubemap* cubemap = dynamic_cast<Cubemap*>(texture);
     RenderTexture* cubeTexture = dynamic_cast<RenderTexture*>(texture);
     if (cubemap != nullptr) {
-        if (!cubemap->IsReadable()) {
-            VEXIL_ERROR("Unable to render to cubemap, make sure it's marked as'Readable'");
-            return false;
-        }
+        VEXIL_FAIL_IF_V(!cubemap->IsReadable(), false,
+                        "Unable to render to cubemap, make sure it's marked as'Readable'");
         const TextureFormat format = cubemap->GetTextureFormat();
-        if (format != kTexFormatRGB24 && format != kTexFormatARGB32) {
-            VEXIL_ERROR_OBJECT("Unsupported cubemap format - needs to be ARGB32 or RGB24", GetInstanceID());
-            return false;
-        }
+        VEXIL_FAIL_IF_OBJECT_V(format != kTexFormatRGB24 && format != kTexFormatARGB32, GetInstanceID(), false,
+                               "Unsupported cubemap format - needs to be ARGB32 or RGB24");
     } else if (cubeTexture != nullptr) {
-        if (cubeTexture->GetDimension() != kTexDimCUBE) {
-            VEXIL_ERROR_OBJECT("Render texture must be a cubemap", GetInstanceID());
-            return false;
-        }
+        VEXIL_FAIL_IF_OBJECT_V(cubeTexture->GetDimension() != kTexDimCUBE, GetInstanceID(), false,
+                               "Render texture must be a cubemap");
     } else {
         VEXIL_ERROR_OBJECT("A valid Cubemap texture or render texture must be provided", GetInstanceID());
         return false;

@@ -176,10 +176,7 @@ void Camera::StandaloneCull(SInt32 replacementShader, const char* replacementTag
 
 void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
 {
-    if (m_IsCulling) {
-        VEXIL_ERROR_OBJECT("Recursive culling with the same camera is not possible.", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(m_IsCulling, GetInstanceID(), "Recursive culling with the same camera is not possible.");
     if (!IsValidToRender())
         return;
     const SInt32 id = GetInstanceID();

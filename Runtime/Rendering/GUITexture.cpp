@@ -279,10 +279,7 @@ void DrawGUITexture(const Rectf& s, Texture* texture, const Rectf& t, int left, 
                     ColorRGBA32 color, Vexil::Material* material)
 {
     Vexil::Material* shared = GetGUITextureMaterial();
-    if (texture == nullptr) {
-        VEXIL_ERROR("DrawGUITexture: texture is null");
-        return;
-    }
+    VEXIL_FAIL_IF(texture == nullptr, "DrawGUITexture: texture is null");
     if (material == nullptr)
         material = shared;
     GfxDevice* device = GetUncheckedGfxDevice();

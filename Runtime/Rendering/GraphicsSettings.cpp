@@ -66,12 +66,9 @@ void SetupCustomRenderPathMaterial(PPtr<Shader> shaderReference, PPtr<Vexil::Mat
     const Tessary::ParsedShader* parsed = shader->GetParsedForm();
     const bool enough = parsed != nullptr && !parsed->subShaders.empty() &&
                         parsed->subShaders[size_t(parsed->activeSubShader)]->passCount >= minimumPasses;
-    if (!enough) {
-        VEXIL_ERROR_OBJECT(
-            FormatString("This custom render path shader needs to have at least %i passes.", minimumPasses).c_str(),
-            shader->GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(
+        !enough, shader->GetInstanceID(),
+        FormatString("This custom render path shader needs to have at least %i passes.", minimumPasses).c_str());
     Vexil::Material* material = slot;
     if (material == nullptr)
         slot = Vexil::Material::CreateWithShader(shader, Object::kHideAndDontSave);

@@ -55,12 +55,8 @@ String* Color::ToStringImpl() { return String::Format("RGBA({0:F3}, {1:F3}, {2:F
 
 TRANSIL_DEFINE_STRUCT(Color, "VexilEngine", "Color", "VexilEngine")
 {
-    TRANSIL_FIELD(r);
-    TRANSIL_FIELD(g);
-    TRANSIL_FIELD(b);
-    TRANSIL_FIELD(a);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
-    TRANSIL_METHOD_AS(CtorOpaque, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(CtorOpaque);
     TRANSIL_METHOD(get_red);
     TRANSIL_METHOD(get_green);
     TRANSIL_METHOD(get_blue);
@@ -107,11 +103,7 @@ String* Color32::ToStringImpl()
 
 TRANSIL_DEFINE_STRUCT(Color32, "VexilEngine", "Color32", "VexilEngine")
 {
-    TRANSIL_FIELD(r);
-    TRANSIL_FIELD(g);
-    TRANSIL_FIELD(b);
-    TRANSIL_FIELD(a);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(op_ImplicitFromColor, "op_Implicit");
     TRANSIL_METHOD_AS(op_ImplicitToColor, "op_Implicit");
     TRANSIL_METHOD(Lerp);

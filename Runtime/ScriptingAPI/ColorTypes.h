@@ -7,7 +7,10 @@ namespace VexilEngine {
 
 struct Color {
     TRANSIL_CLASS(Color);
-    float r, g, b, a;
+    TRANSIL_DECLARE_FIELD(float, r);
+    TRANSIL_DECLARE_FIELD(float, g);
+    TRANSIL_DECLARE_FIELD(float, b);
+    TRANSIL_DECLARE_FIELD(float, a);
 
     void Ctor(float newR, float newG, float newB, float newA)
     {
@@ -49,7 +52,10 @@ struct Color {
 
 struct Color32 {
     TRANSIL_CLASS(Color32);
-    uint8_t r, g, b, a;
+    TRANSIL_DECLARE_FIELD(uint8_t, r);
+    TRANSIL_DECLARE_FIELD(uint8_t, g);
+    TRANSIL_DECLARE_FIELD(uint8_t, b);
+    TRANSIL_DECLARE_FIELD(uint8_t, a);
 
     void Ctor(uint8_t newR, uint8_t newG, uint8_t newB, uint8_t newA)
     {

@@ -7,11 +7,7 @@
 
 namespace VexilEngine {
 
-TRANSIL_DEFINE_STRUCT(RenderBuffer, "VexilEngine", "RenderBuffer", "VexilEngine")
-{
-    TRANSIL_FIELD(m_RenderTextureInstanceID).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_BufferPtr).Flags(Transil::kFieldPrivate);
-}
+TRANSIL_DEFINE_STRUCT(RenderBuffer, "VexilEngine", "RenderBuffer", "VexilEngine") {}
 
 TRANSIL_DEFINE_CLASS(DisplaysUpdatedDelegate, "VexilEngine", "Display/DisplaysUpdatedDelegate", "VexilEngine",
                      Transil::MulticastDelegate)

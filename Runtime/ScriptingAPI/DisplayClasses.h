@@ -16,8 +16,8 @@ namespace VexilEngine {
 // A colour or depth buffer of a display or render texture.
 struct RenderBuffer {
     TRANSIL_CLASS(RenderBuffer);
-    int32_t m_RenderTextureInstanceID;
-    void* m_BufferPtr;
+    TRANSIL_DECLARE_FIELD(int32_t, m_RenderTextureInstanceID, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(void*, m_BufferPtr, .Flags(Transil::kFieldPrivate));
 };
 
 // Display.DisplaysUpdatedDelegate.

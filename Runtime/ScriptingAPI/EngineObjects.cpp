@@ -15,9 +15,9 @@ using Transil::TypeObject;
 
 TRANSIL_DEFINE_CLASS(VexilException, "VexilEngine", "VexilException", "VexilEngine", Transil::Exception)
 {
-    TRANSIL_METHOD_AS(CtorDefault, ".ctor");
-    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
-    TRANSIL_METHOD_AS(CtorMessageInner, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorDefault);
+    TRANSIL_CONSTRUCTOR(CtorMessage);
+    TRANSIL_CONSTRUCTOR(CtorMessageInner);
 }
 
 void VexilException::CtorDefault() { CtorMessage(String::New("A Vexil Runtime error occurred!")); }
@@ -35,8 +35,8 @@ void VexilException::CtorMessageInner(String* message, Transil::Exception* inner
 TRANSIL_DEFINE_CLASS(MissingReferenceException, "VexilEngine", "MissingReferenceException", "VexilEngine",
                      Transil::Exception)
 {
-    TRANSIL_METHOD_AS(CtorDefault, ".ctor");
-    TRANSIL_METHOD_AS(CtorMessage, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorDefault);
+    TRANSIL_CONSTRUCTOR(CtorMessage);
 }
 
 void MissingReferenceException::CtorDefault() { CtorMessage(String::New("A Vexil Runtime error occurred!")); }

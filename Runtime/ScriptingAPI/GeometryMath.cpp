@@ -108,11 +108,7 @@ String* Quaternion::ToStringImpl() { return String::Format("({0:F1}, {1:F1}, {2:
 
 TRANSIL_DEFINE_STRUCT(Quaternion, "VexilEngine", "Quaternion", "VexilEngine")
 {
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-    TRANSIL_FIELD(w);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_identity);
     TRANSIL_METHOD(Dot);
     TRANSIL_METHOD(AngleAxis);
@@ -305,22 +301,6 @@ String* Matrix4x4::ToStringFormat(String* format)
 
 TRANSIL_DEFINE_STRUCT(Matrix4x4, "VexilEngine", "Matrix4x4", "VexilEngine")
 {
-    TRANSIL_FIELD(m00);
-    TRANSIL_FIELD(m10);
-    TRANSIL_FIELD(m20);
-    TRANSIL_FIELD(m30);
-    TRANSIL_FIELD(m01);
-    TRANSIL_FIELD(m11);
-    TRANSIL_FIELD(m21);
-    TRANSIL_FIELD(m31);
-    TRANSIL_FIELD(m02);
-    TRANSIL_FIELD(m12);
-    TRANSIL_FIELD(m22);
-    TRANSIL_FIELD(m32);
-    TRANSIL_FIELD(m03);
-    TRANSIL_FIELD(m13);
-    TRANSIL_FIELD(m23);
-    TRANSIL_FIELD(m33);
     TRANSIL_METHOD(get_Item);
     TRANSIL_METHOD(set_Item);
     TRANSIL_METHOD_AS(get_ItemRowColumn, "get_Item");
@@ -438,9 +418,7 @@ String* Bounds::ToStringFormat(String* format)
 
 TRANSIL_DEFINE_STRUCT(Bounds, "VexilEngine", "Bounds", "VexilEngine")
 {
-    TRANSIL_FIELD(m_Center).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Extents).Flags(Transil::kFieldPrivate);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_center);
     TRANSIL_METHOD(set_center);
     TRANSIL_METHOD(get_extents);
@@ -483,9 +461,7 @@ String* Ray::ToStringImpl()
 
 TRANSIL_DEFINE_STRUCT(Ray, "VexilEngine", "Ray", "VexilEngine")
 {
-    TRANSIL_FIELD(m_Origin).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Direction).Flags(Transil::kFieldPrivate);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_origin);
     TRANSIL_METHOD(set_origin);
     TRANSIL_METHOD(get_direction);
@@ -508,10 +484,8 @@ bool Plane::Raycast(Ray ray, float& enter)
 
 TRANSIL_DEFINE_STRUCT(Plane, "VexilEngine", "Plane", "VexilEngine")
 {
-    TRANSIL_FIELD(m_Normal).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Distance).Flags(Transil::kFieldPrivate);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
-    TRANSIL_METHOD_AS(CtorDistance, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(CtorDistance);
     TRANSIL_METHOD(SetNormalAndPosition);
     TRANSIL_METHOD(get_normal);
     TRANSIL_METHOD(set_normal);
@@ -558,11 +532,7 @@ String* Rect::ToStringImpl()
 
 TRANSIL_DEFINE_STRUCT(Rect, "VexilEngine", "Rect", "VexilEngine")
 {
-    TRANSIL_FIELD(m_XMin).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_YMin).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Width).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Height).Flags(Transil::kFieldPrivate);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Set);
     TRANSIL_METHOD(MinMaxRect);
     TRANSIL_METHOD(get_x);

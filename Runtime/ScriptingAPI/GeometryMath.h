@@ -10,7 +10,10 @@ namespace VexilEngine {
 
 struct Quaternion {
     TRANSIL_CLASS(Quaternion);
-    float x, y, z, w;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
+    TRANSIL_DECLARE_FIELD(float, w);
     static constexpr float kEpsilon = 1e-6f;
 
     void Ctor(float newX, float newY, float newZ, float newW)
@@ -64,10 +67,22 @@ struct Quaternion {
 // Column-major: m<row><column>, element (r, c) at index c * 4 + r.
 struct Matrix4x4 {
     TRANSIL_CLASS(Matrix4x4);
-    float m00, m10, m20, m30;
-    float m01, m11, m21, m31;
-    float m02, m12, m22, m32;
-    float m03, m13, m23, m33;
+    TRANSIL_DECLARE_FIELD(float, m00);
+    TRANSIL_DECLARE_FIELD(float, m10);
+    TRANSIL_DECLARE_FIELD(float, m20);
+    TRANSIL_DECLARE_FIELD(float, m30);
+    TRANSIL_DECLARE_FIELD(float, m01);
+    TRANSIL_DECLARE_FIELD(float, m11);
+    TRANSIL_DECLARE_FIELD(float, m21);
+    TRANSIL_DECLARE_FIELD(float, m31);
+    TRANSIL_DECLARE_FIELD(float, m02);
+    TRANSIL_DECLARE_FIELD(float, m12);
+    TRANSIL_DECLARE_FIELD(float, m22);
+    TRANSIL_DECLARE_FIELD(float, m32);
+    TRANSIL_DECLARE_FIELD(float, m03);
+    TRANSIL_DECLARE_FIELD(float, m13);
+    TRANSIL_DECLARE_FIELD(float, m23);
+    TRANSIL_DECLARE_FIELD(float, m33);
 
     // Linear 0 to 15; anything else raises IndexOutOfRangeException "Invalid matrix index!". Row and column are
     // not checked apart: [4, 0] is linear element 4.
@@ -127,8 +142,8 @@ struct Ray;
 // Centre and half-size; a negative size is kept as it is.
 struct Bounds {
     TRANSIL_CLASS(Bounds);
-    Vector3 m_Center;
-    Vector3 m_Extents;
+    TRANSIL_DECLARE_FIELD(Vector3, m_Center, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_Extents, .Flags(Transil::kFieldPrivate));
 
     void Ctor(Vector3 center, Vector3 size)
     {
@@ -177,8 +192,8 @@ struct Bounds {
 // The direction is kept normalised (a length of 1e-5 or less becomes zero).
 struct Ray {
     TRANSIL_CLASS(Ray);
-    Vector3 m_Origin;
-    Vector3 m_Direction;
+    TRANSIL_DECLARE_FIELD(Vector3, m_Origin, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_Direction, .Flags(Transil::kFieldPrivate));
 
     void Ctor(Vector3 origin, Vector3 direction)
     {
@@ -196,8 +211,8 @@ struct Ray {
 // The points p with Dot(normal, p) + distance = 0.
 struct Plane {
     TRANSIL_CLASS(Plane);
-    Vector3 m_Normal;
-    float m_Distance;
+    TRANSIL_DECLARE_FIELD(Vector3, m_Normal, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Distance, .Flags(Transil::kFieldPrivate));
 
     // The distance is taken with the normal as given, before it is normalised.
     void Ctor(Vector3 inNormal, Vector3 inPoint) { SetNormalAndPosition(inNormal, inPoint); }
@@ -223,7 +238,10 @@ struct Plane {
 // Position of the lower corner and size; a negative width or height is kept.
 struct Rect {
     TRANSIL_CLASS(Rect);
-    float m_XMin, m_YMin, m_Width, m_Height;
+    TRANSIL_DECLARE_FIELD(float, m_XMin, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_YMin, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Width, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Height, .Flags(Transil::kFieldPrivate));
 
     void Ctor(float left, float top, float width, float height) { Set(left, top, width, height); }
     void Set(float left, float top, float width, float height)

@@ -17,13 +17,6 @@ static_assert(sizeof(Touch) == 40 && offsetof(Touch, m_TimeDelta) == 28 && offse
 
 TRANSIL_DEFINE_STRUCT(Touch, "VexilEngine", "Touch", "VexilEngine")
 {
-    TRANSIL_FIELD(m_FingerId).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Position).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_RawPosition).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_PositionDelta).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_TimeDelta).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_TapCount).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Phase).Flags(Transil::kFieldPrivate);
     TRANSIL_METHOD(get_fingerId);
     TRANSIL_METHOD(get_position);
     TRANSIL_METHOD(get_phase);

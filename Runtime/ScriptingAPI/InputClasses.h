@@ -28,13 +28,13 @@ namespace VexilEngine {
 // One touch as the engine's touch table hands it over: 40 bytes, no padding.
 struct Touch {
     TRANSIL_CLASS(Touch);
-    int32_t m_FingerId;
-    Vector2 m_Position;
-    Vector2 m_RawPosition;
-    Vector2 m_PositionDelta;
-    float m_TimeDelta;
-    int32_t m_TapCount;
-    TouchPhase m_Phase;
+    TRANSIL_DECLARE_FIELD(int32_t, m_FingerId, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, m_Position, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, m_RawPosition, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector2, m_PositionDelta, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_TimeDelta, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_TapCount, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(TouchPhase, m_Phase, .Flags(Transil::kFieldPrivate));
 
     int32_t get_fingerId() { return m_FingerId; }
     Vector2 get_position() { return m_Position; }

@@ -26,14 +26,6 @@ int32_t ShiftLeft(int32_t value, int bits) { return static_cast<int32_t>(static_
 
 TRANSIL_DEFINE_STRUCT(BoneWeight, "VexilEngine", "BoneWeight", "VexilEngine")
 {
-    TRANSIL_FIELD(m_Weight0).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Weight1).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Weight2).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Weight3).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_BoneIndex0).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_BoneIndex1).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_BoneIndex2).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_BoneIndex3).Flags(Transil::kFieldPrivate);
     TRANSIL_METHOD(get_weight0);
     TRANSIL_METHOD(set_weight0);
     TRANSIL_METHOD(get_weight1);

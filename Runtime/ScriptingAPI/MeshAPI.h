@@ -15,8 +15,14 @@ namespace VexilEngine {
 
 struct BoneWeight {
     TRANSIL_CLASS(BoneWeight);
-    float m_Weight0, m_Weight1, m_Weight2, m_Weight3;
-    int32_t m_BoneIndex0, m_BoneIndex1, m_BoneIndex2, m_BoneIndex3;
+    TRANSIL_DECLARE_FIELD(float, m_Weight0, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Weight1, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Weight2, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Weight3, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_BoneIndex0, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_BoneIndex1, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_BoneIndex2, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_BoneIndex3, .Flags(Transil::kFieldPrivate));
 
     float get_weight0() { return m_Weight0; }
     void set_weight0(float value) { m_Weight0 = value; }

@@ -15,8 +15,6 @@ namespace VexilEngine {
 
 TRANSIL_DEFINE_STRUCT(HitInfo, "VexilEngine", "HitInfo", "VexilEngine")
 {
-    TRANSIL_FIELD(target);
-    TRANSIL_FIELD(camera);
     TRANSIL_METHOD(SendMessage);
     TRANSIL_METHOD(Compare);
     TRANSIL_METHOD(op_Implicit);

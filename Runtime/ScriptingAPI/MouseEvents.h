@@ -19,8 +19,8 @@ struct Camera;
 // What is under the mouse in one slot: the object hit and the camera it was seen through; both null by default.
 struct HitInfo {
     TRANSIL_CLASS(HitInfo);
-    GameObject* target;
-    Camera* camera;
+    TRANSIL_DECLARE_FIELD(GameObject*, target);
+    TRANSIL_DECLARE_FIELD(Camera*, camera);
 
     // The message without an argument; an object without a receiver drops it.
     void SendMessage(Transil::String* name);

@@ -348,8 +348,8 @@ int32_t ID(String* propertyName) { return Shader::PropertyToID(propertyName); }
 
 TRANSIL_DEFINE_CLASS(Material, "VexilEngine", "Material", "VexilEngine", Object)
 {
-    TRANSIL_METHOD_AS(CtorShader, ".ctor");
-    TRANSIL_METHOD_AS(CtorMaterial, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorShader);
+    TRANSIL_CONSTRUCTOR(CtorMaterial);
     TRANSIL_METHOD(Internal_CreateWithShader);
     TRANSIL_METHOD(Internal_CreateWithMaterial);
     TRANSIL_METHOD(get_shader);

@@ -46,8 +46,8 @@ TRANSIL_DEFINE_CLASS(ExecuteInEditMode, "VexilEngine", "ExecuteInEditMode", "Vex
 
 TRANSIL_DEFINE_CLASS(AddComponentMenu, "VexilEngine", "AddComponentMenu", "VexilEngine", Transil::Attribute)
 {
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
-    TRANSIL_METHOD_AS(CtorOrder, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(CtorOrder);
 }
 TRANSIL_DEFINE_CLASS(HideInInspector, "VexilEngine", "HideInInspector", "VexilEngine", Transil::Attribute) {}
 TRANSIL_DEFINE_CLASS(SelectionBaseAttribute, "VexilEngine", "SelectionBaseAttribute", "VexilEngine", Transil::Attribute)
@@ -111,8 +111,8 @@ int32_t DefaultValueAttribute::GetHashCodeImpl()
 TRANSIL_DEFINE_CLASS(TypeInferenceRuleAttribute, "VexilEngineInternal", "TypeInferenceRuleAttribute", "VexilEngine",
                      Transil::Attribute)
 {
-    TRANSIL_METHOD_AS(CtorRules, ".ctor");
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(CtorRules);
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
 }
 

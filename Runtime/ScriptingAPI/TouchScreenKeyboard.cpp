@@ -10,11 +10,6 @@ namespace VexilEngine {
 TRANSIL_DEFINE_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "VexilEngine",
                       "TouchScreenKeyboard_InternalConstructorHelperArguments", "VexilEngine")
 {
-    TRANSIL_FIELD(keyboardType);
-    TRANSIL_FIELD(autocorrection);
-    TRANSIL_FIELD(multiline);
-    TRANSIL_FIELD(secure);
-    TRANSIL_FIELD(alert);
 }
 
 // The pointer is plain data to the collector: the state is engine memory.

@@ -25,11 +25,11 @@ namespace VexilEngine {
 // The keyboard's settings as the constructor hands them to the platform, each flag 0 or 1.
 struct TouchScreenKeyboard_InternalConstructorHelperArguments {
     TRANSIL_CLASS(TouchScreenKeyboard_InternalConstructorHelperArguments);
-    uint32_t keyboardType;
-    uint32_t autocorrection;
-    uint32_t multiline;
-    uint32_t secure;
-    uint32_t alert;
+    TRANSIL_DECLARE_FIELD(uint32_t, keyboardType);
+    TRANSIL_DECLARE_FIELD(uint32_t, autocorrection);
+    TRANSIL_DECLARE_FIELD(uint32_t, multiline);
+    TRANSIL_DECLARE_FIELD(uint32_t, secure);
+    TRANSIL_DECLARE_FIELD(uint32_t, alert);
 };
 
 struct TouchScreenKeyboard : Transil::Object {

@@ -21,7 +21,6 @@ static_assert(sizeof(Ray) == 24 && sizeof(Plane) == 16, "ray: origin then direct
 
 TRANSIL_DEFINE_STRUCT(LayerMask, "VexilEngine", "LayerMask", "VexilEngine")
 {
-    TRANSIL_FIELD(m_Mask).Flags(Transil::kFieldPrivate);
     TRANSIL_METHOD(get_value);
     TRANSIL_METHOD(set_value);
     TRANSIL_METHOD_AS(op_ImplicitToInt, "op_Implicit");
@@ -48,31 +47,14 @@ int32_t LayerMask::GetMask(Transil::Array<Transil::String*>* layerNames)
     return static_cast<int32_t>(mask);
 }
 
-TRANSIL_DEFINE_STRUCT(Keyframe, "VexilEngine", "Keyframe", "VexilEngine")
-{
-    TRANSIL_FIELD(m_Time).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Value).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_InTangent).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_OutTangent).Flags(Transil::kFieldPrivate);
-}
+TRANSIL_DEFINE_STRUCT(Keyframe, "VexilEngine", "Keyframe", "VexilEngine") {}
 
-TRANSIL_DEFINE_STRUCT(GradientColorKey, "VexilEngine", "GradientColorKey", "VexilEngine")
-{
-    TRANSIL_FIELD(color);
-    TRANSIL_FIELD(time);
-}
+TRANSIL_DEFINE_STRUCT(GradientColorKey, "VexilEngine", "GradientColorKey", "VexilEngine") {}
 
-TRANSIL_DEFINE_STRUCT(GradientAlphaKey, "VexilEngine", "GradientAlphaKey", "VexilEngine")
-{
-    TRANSIL_FIELD(alpha);
-    TRANSIL_FIELD(time);
-}
+TRANSIL_DEFINE_STRUCT(GradientAlphaKey, "VexilEngine", "GradientAlphaKey", "VexilEngine") {}
 
 TRANSIL_DEFINE_STRUCT(Resolution, "VexilEngine", "Resolution", "VexilEngine")
 {
-    TRANSIL_FIELD(m_Width).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_Height).Flags(Transil::kFieldPrivate);
-    TRANSIL_FIELD(m_RefreshRate).Flags(Transil::kFieldPrivate);
     TRANSIL_METHOD(get_width);
     TRANSIL_METHOD(set_width);
     TRANSIL_METHOD(get_height);

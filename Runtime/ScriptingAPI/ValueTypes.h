@@ -15,7 +15,7 @@ namespace VexilEngine {
 // Bit n set: layer n included. Layer names come from the tag manager.
 struct LayerMask {
     TRANSIL_CLASS(LayerMask);
-    int32_t m_Mask;
+    TRANSIL_DECLARE_FIELD(int32_t, m_Mask, .Flags(Transil::kFieldPrivate));
     int32_t get_value() { return m_Mask; }
     void set_value(int32_t value) { m_Mask = value; }
     static int32_t op_ImplicitToInt(LayerMask mask) { return mask.m_Mask; }
@@ -30,24 +30,29 @@ struct LayerMask {
 // 16 bytes, as a key of the engine's float curves.
 struct Keyframe {
     TRANSIL_CLASS(Keyframe);
-    float m_Time, m_Value, m_InTangent, m_OutTangent;
+    TRANSIL_DECLARE_FIELD(float, m_Time, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Value, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_InTangent, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_OutTangent, .Flags(Transil::kFieldPrivate));
 };
 
 struct GradientColorKey {
     TRANSIL_CLASS(GradientColorKey);
-    Color color;
-    float time;
+    TRANSIL_DECLARE_FIELD(Color, color);
+    TRANSIL_DECLARE_FIELD(float, time);
 };
 
 struct GradientAlphaKey {
     TRANSIL_CLASS(GradientAlphaKey);
-    float alpha;
-    float time;
+    TRANSIL_DECLARE_FIELD(float, alpha);
+    TRANSIL_DECLARE_FIELD(float, time);
 };
 
 struct Resolution {
     TRANSIL_CLASS(Resolution);
-    int32_t m_Width, m_Height, m_RefreshRate;
+    TRANSIL_DECLARE_FIELD(int32_t, m_Width, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_Height, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_RefreshRate, .Flags(Transil::kFieldPrivate));
     int32_t get_width() { return m_Width; }
     void set_width(int32_t value) { m_Width = value; }
     int32_t get_height() { return m_Height; }

@@ -99,9 +99,7 @@ String* Vector2::ToStringImpl() { return String::Format("({0:F1}, {1:F1})", x, y
 
 TRANSIL_DEFINE_STRUCT(Vector2, "VexilEngine", "Vector2", "VexilEngine")
 {
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_Item);
     TRANSIL_METHOD(set_Item);
     TRANSIL_METHOD(Set);
@@ -231,11 +229,8 @@ String* Vector3::ToStringFormat(String* format)
 
 TRANSIL_DEFINE_STRUCT(Vector3, "VexilEngine", "Vector3", "VexilEngine")
 {
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
-    TRANSIL_METHOD_AS(Ctor2, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(Ctor2);
     TRANSIL_METHOD(get_Item);
     TRANSIL_METHOD(set_Item);
     TRANSIL_METHOD(Set);
@@ -334,12 +329,8 @@ String* Vector4::ToStringImpl() { return String::Format("({0:F1}, {1:F1}, {2:F1}
 
 TRANSIL_DEFINE_STRUCT(Vector4, "VexilEngine", "Vector4", "VexilEngine")
 {
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-    TRANSIL_FIELD(w);
-    TRANSIL_METHOD_AS(Ctor, ".ctor");
-    TRANSIL_METHOD_AS(Ctor2, ".ctor");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_CONSTRUCTOR(Ctor2);
     TRANSIL_METHOD(get_Item);
     TRANSIL_METHOD(set_Item);
     TRANSIL_METHOD(get_zero);

@@ -29,7 +29,8 @@ struct Vector3;
 
 struct Vector2 {
     TRANSIL_CLASS(Vector2);
-    float x, y;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
     static constexpr float kEpsilon = 1e-5f;
 
     void Ctor(float newX, float newY)
@@ -87,7 +88,9 @@ struct Vector2 {
 
 struct Vector3 {
     TRANSIL_CLASS(Vector3);
-    float x, y, z;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
     static constexpr float kEpsilon = 1e-5f;
 
     void Ctor(float newX, float newY, float newZ)
@@ -174,7 +177,10 @@ struct Vector3 {
 
 struct Vector4 {
     TRANSIL_CLASS(Vector4);
-    float x, y, z, w;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
+    TRANSIL_DECLARE_FIELD(float, w);
     static constexpr float kEpsilon = 1e-5f;
 
     void Ctor(float newX, float newY, float newZ, float newW)

@@ -131,10 +131,7 @@ void MaterialPropertyBlock::SetVectorComponent(FastPropertyName name, int32_t co
     if (index < 0 || index >= cols)
         return;
     if (Property* property = FindFirst(name.index)) {
-        if (property->rows != 1 || property->cols != cols || property->arraySize != 1) {
-            VEXIL_ERROR(kShapeMismatch);
-            return;
-        }
+        VEXIL_FAIL_IF(property->rows != 1 || property->cols != cols || property->arraySize != 1, kShapeMismatch);
         m_Buffer[size_t(property->offset + index)] = value;
         return;
     }
@@ -157,10 +154,7 @@ void MaterialPropertyBlock::SetTexture(FastPropertyName name, int32_t dimension,
         AppendTexture(name, dimension, handle);
         return;
     }
-    if (property->rows != 1 || property->cols != 1 || property->arraySize != 2) {
-        VEXIL_ERROR(kShapeMismatch);
-        return;
-    }
+    VEXIL_FAIL_IF(property->rows != 1 || property->cols != 1 || property->arraySize != 2, kShapeMismatch);
     std::memcpy(m_Buffer.data() + property->offset, &handle, sizeof(handle));
     property->texDim = uint8_t(dimension);
 }

@@ -264,10 +264,7 @@ bool DecodeCompressedRect(const uint8_t* data, int32_t width, int32_t height, Te
 // The rectangle checks shared by both reads; logs and answers false at the first failure.
 bool CheckReadRect(int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    if (w < 1 || h < 1) {
-        VEXIL_ERROR("Width and height must be positive");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(w < 1 || h < 1, false, "Width and height must be positive");
     const char* fault = nullptr;
     char text[256];
     if (x < 0) {
@@ -286,10 +283,7 @@ bool CheckReadRect(int32_t width, int32_t height, int32_t x, int32_t y, int32_t 
         snprintf(text, sizeof(text), "Texture rectangle is out of bounds (%d + %d > %d)", y, h, height);
         fault = text;
     }
-    if (fault != nullptr) {
-        VEXIL_ERROR(fault);
-        return false;
-    }
+    VEXIL_FAIL_IF_V(fault != nullptr, false, fault);
     return true;
 }
 
@@ -309,10 +303,7 @@ int32_t WrapPixelCoordinate(int32_t coordinate, int32_t size, bool clamp)
 
 void SetImagePixel(const PixelImageView& image, int32_t x, int32_t y, bool clamp, const ColorRGBAf& colour)
 {
-    if (image.IsEmpty()) {
-        VEXIL_ERROR(kPixelWriteFormatMessage);
-        return;
-    }
+    VEXIL_FAIL_IF(image.IsEmpty(), kPixelWriteFormatMessage);
     x = WrapPixelCoordinate(x, image.GetWidth(), clamp);
     y = WrapPixelCoordinate(y, image.GetHeight(), clamp);
     const TextureFormat format = image.GetFormat();
@@ -325,11 +316,10 @@ ColorRGBAf GetUncompressedImagePixel(const PixelImageView& image, int32_t x, int
 {
     ColorRGBAf colour;
     const TextureFormat format = image.GetFormat();
-    if (image.IsEmpty() ||
-        !ReadPixel(image.GetRow(y) + size_t(x) * size_t(TextureFormatBytesPerPixel(format)), format, colour)) {
-        VEXIL_ERROR(kPixelReadFormatMessage);
-        return kWhite;
-    }
+    VEXIL_FAIL_IF_V(
+        image.IsEmpty() ||
+            !ReadPixel(image.GetRow(y) + size_t(x) * size_t(TextureFormatBytesPerPixel(format)), format, colour),
+        kWhite, kPixelReadFormatMessage);
     return colour;
 }
 
@@ -393,26 +383,13 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int32_t width, int32_t hei
 bool SetImagePixels(uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y, int32_t w,
                     int32_t h, int32_t arraySize, const ColorRGBAf* colours)
 {
-    if (IsCompressedTextureFormat(format)) {
-        VEXIL_ERROR(kPixelWriteFormatMessage);
-        return false;
-    }
-    if (w < 1 || h < 1) {
-        VEXIL_ERROR("Width and height must be positive");
-        return false;
-    }
-    if (int64_t(arraySize) < int64_t(w) * int64_t(h) || colours == nullptr) {
-        VEXIL_ERROR("Array size must be at least width*height");
-        return false;
-    }
-    if (x < 0 || y < 0 || int64_t(x) + w > width || int64_t(y) + h > height) {
-        VEXIL_ERROR("Texture rectangle is out of bounds");
-        return false;
-    }
-    if (!IsRectWriteFormat(format) || data == nullptr) {
-        VEXIL_ERROR(kPixelWriteFormatMessage);
-        return false;
-    }
+    VEXIL_FAIL_IF_V(IsCompressedTextureFormat(format), false, kPixelWriteFormatMessage);
+    VEXIL_FAIL_IF_V(w < 1 || h < 1, false, "Width and height must be positive");
+    VEXIL_FAIL_IF_V(int64_t(arraySize) < int64_t(w) * int64_t(h) || colours == nullptr, false,
+                    "Array size must be at least width*height");
+    VEXIL_FAIL_IF_V(x < 0 || y < 0 || int64_t(x) + w > width || int64_t(y) + h > height, false,
+                    "Texture rectangle is out of bounds");
+    VEXIL_FAIL_IF_V(!IsRectWriteFormat(format) || data == nullptr, false, kPixelWriteFormatMessage);
     const size_t pixelBytes = size_t(TextureFormatBytesPerPixel(format));
     const size_t rowBytes = size_t(TextureFormatRowBytes(width, format));
     for (int32_t row = 0; row < h; ++row) {

@@ -782,10 +782,7 @@ void SwapRows(uint8_t* a, uint8_t* b, size_t bytes)
 void ClearPixels(const PixelBuffer& buffer, uint32_t colour, uint32_t flags)
 {
     const PixelFormatDesc& f = buffer.format;
-    if (!f.IsInteger()) {
-        VEXIL_ERROR("Clearing float images not supported in player");
-        return;
-    }
+    VEXIL_FAIL_IF(!f.IsInteger(), "Clearing float images not supported in player");
     if (buffer.IsEmpty())
         return;
     BuildLuminanceTable();

@@ -283,14 +283,8 @@ void BilinearAxis(size_t s, size_t d, uint32_t& start, uint32_t& step)
 
 bool ScaleRGBAFloatBilinear(const PixelBuffer& destination, const PixelBuffer& source)
 {
-    if (!FormatDescEquals(destination.format, source.format)) {
-        VEXIL_ERROR(kDifferentFormats);
-        return false;
-    }
-    if (source.format.BitsPerPixel() != 128) {
-        VEXIL_ERROR(kOnlyRGBAFloat);
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!FormatDescEquals(destination.format, source.format), false, kDifferentFormats);
+    VEXIL_FAIL_IF_V(source.format.BitsPerPixel() != 128, false, kOnlyRGBAFloat);
     uint32_t xStart, xStep, yStart, yStep;
     BilinearAxis(source.width, destination.width, xStart, xStep);
     BilinearAxis(source.height, destination.height, yStart, yStep);

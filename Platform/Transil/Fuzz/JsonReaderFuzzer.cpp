@@ -17,8 +17,8 @@ enum class Level : int16_t { Low = 1, High = 2 };
 
 struct Pair {
     TRANSIL_CLASS(Pair);
-    float x;
-    String* label;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(String*, label);
 };
 
 struct Item : Object {
@@ -68,11 +68,7 @@ TRANSIL_DEFINE_ENUM(FuzzScripts::Level, "FuzzScripts", "Level", "FuzzScripts") {
 
 namespace FuzzScripts {
 
-TRANSIL_DEFINE_STRUCT(Pair, "FuzzScripts", "Pair", "FuzzScripts")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(label);
-}
+TRANSIL_DEFINE_STRUCT(Pair, "FuzzScripts", "Pair", "FuzzScripts") {}
 TRANSIL_DEFINE_CLASS(Item, "FuzzScripts", "Item", "FuzzScripts", Object)
 {
     TRANSIL_FIELD(name);

@@ -23,13 +23,7 @@ TRANSIL_DEFINE_INTERFACE(IShape, "TestScripts", "IShape", "TestScripts")
 }
 TRANSIL_DEFINE_INTERFACE(IColored, "TestScripts", "IColored", "TestScripts") { b.Interface<IShape>(); }
 
-TRANSIL_DEFINE_STRUCT(Vector3, "TestScripts", "Vector3", "TestScripts")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-    TRANSIL_METHOD(SquaredLength);
-}
+TRANSIL_DEFINE_STRUCT(Vector3, "TestScripts", "Vector3", "TestScripts") { TRANSIL_METHOD(SquaredLength); }
 
 TRANSIL_DEFINE_CLASS(Base, "TestScripts", "Base", "TestScripts", Object)
 {

@@ -35,7 +35,9 @@ enum class Color : int16_t { Red = 1, Green = 2, Blue = 4 };
 
 struct Vector3 {
     TRANSIL_CLASS(Vector3);
-    float x, y, z;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
     float SquaredLength() const { return x * x + y * y + z * z; }
 };
 

@@ -192,10 +192,8 @@ bool BindAttributeLocationsGLES(UInt32 program, const std::string& vertexText, S
         const GLESAttribute& row = kGLESAttributes[slot];
         if (vertexText.find(row.name) == std::string::npos)
             continue;
-        if (row.location >= maxAttributes) {
-            VEXIL_ERROR("Shader uses too many vertex attributes for this platform");
-            return false;
-        }
+        VEXIL_FAIL_IF_V(row.location >= maxAttributes, false,
+                        "Shader uses too many vertex attributes for this platform");
         if (row.location < 0)
             continue;
         g_GL.glBindAttribLocation(program, GLuint(row.location), row.name);
@@ -650,11 +648,9 @@ bool GlslGpuProgramGLES::CompileAndLink(const std::string& vertexText, const std
         channels = ShaderChannelAssignment();
     }
 
-    if (caps.gles.maxVertexTextureUnits == 0 &&
-        (vertexText.find("texture2D") != std::string::npos || vertexText.find("tex2D") != std::string::npos)) {
-        VEXIL_ERROR("GLES20: vprog textures are used, but not supported.\n");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(caps.gles.maxVertexTextureUnits == 0 && (vertexText.find("texture2D") != std::string::npos ||
+                                                             vertexText.find("tex2D") != std::string::npos),
+                    false, "GLES20: vprog textures are used, but not supported.\n");
     m_Uniforms.vertexShader = g_GL.glCreateShader(GL_VERTEX_SHADER);
     BindAttributeLocationsGLES(m_Program, vertexText, channels);
     if (!CompileShaderGLES(m_Uniforms.vertexShader, 1, vertexText))

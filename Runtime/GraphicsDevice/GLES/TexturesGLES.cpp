@@ -444,20 +444,15 @@ void GfxDeviceGLES::UploadTexture(TextureID texture, SInt32 dimension, const UIn
 {
     if (dimension != 2 && dimension != 3 && dimension != 4)
         return;
-    if (data == nullptr || width <= 0 || height <= 0 || depth <= 0) {
-        VEXIL_ERROR("Texture upload without pixels or of an empty size");
-        return;
-    }
+    VEXIL_FAIL_IF(data == nullptr || width <= 0 || height <= 0 || depth <= 0,
+                  "Texture upload without pixels or of an empty size");
     const UploadPlan plan = PlanUpload(format);
     BindTextureID(texture, dimension);
     m_Units[0].name = ~0u;  // bound around the unit records
     m_ActiveUnit = 0;
     g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum internal = TextureInternalFormatGLES(plan.format, srgb);
-    if (internal == 0) {
-        VEXIL_ERROR(FormatString("Texture format %d has no OpenGL ES form", int(format)).c_str());
-        return;
-    }
+    VEXIL_FAIL_IF(internal == 0, FormatString("Texture format %d has no OpenGL ES form", int(format)).c_str());
     // Never more levels than the size has.
     const SInt32 levels = std::clamp(mipCount, 1, LevelCount(width, height, dimension == 3 ? depth : 1));
     const GLenum bindTarget = TextureTargetGLES(dimension);
@@ -489,12 +484,10 @@ void GfxDeviceGLES::UploadTexture(TextureID texture, SInt32 dimension, const UIn
             const SInt32 w = std::max(width >> level, 1), h = std::max(height >> level, 1);
             const SInt32 d = dimension == 3 ? std::max(depth >> level, 1) : 1;
             const SInt32 size = CalculateImageSize(w, h, format) * d;
-            if (size <= 0 || offset + size > available) {
-                VEXIL_ERROR(FormatString("Texture data ends before mip level %d (%d bytes of %d needed)", int(level),
-                                         int(available), int(offset + size))
-                                .c_str());
-                return;
-            }
+            VEXIL_FAIL_IF(size <= 0 || offset + size > available,
+                          FormatString("Texture data ends before mip level %d (%d bytes of %d needed)", int(level),
+                                       int(available), int(offset + size))
+                              .c_str());
             const UInt8* pixels = faceData + offset;
             const GLenum target = FaceTarget(dimension, face);
             if (plan.decompress) {
@@ -502,11 +495,9 @@ void GfxDeviceGLES::UploadTexture(TextureID texture, SInt32 dimension, const UIn
                 const SInt32 dw = (w + multiple - 1) / multiple * multiple,
                              dh = (h + multiple - 1) / multiple * multiple;
                 scratch.assign(size_t(dw) * size_t(dh) * 4 * size_t(d), 0);
-                if (!GetTextureDecoderHooks().decompressTextureLevel(format, w, h, pixels, scratch.data(), dw, dh)) {
-                    VEXIL_ERROR(
-                        FormatString("Texture format %d could not be decoded: nothing uploaded", int(format)).c_str());
-                    return;
-                }
+                VEXIL_FAIL_IF(
+                    !GetTextureDecoderHooks().decompressTextureLevel(format, w, h, pixels, scratch.data(), dw, dh),
+                    FormatString("Texture format %d could not be decoded: nothing uploaded", int(format)).c_str());
                 if (dw != w) {
                     // Rows of the decoded width: keep the level's own width.
                     for (SInt32 row = 1; row < h; ++row)
@@ -560,20 +551,15 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const UInt8* data,
 {
     if (data == nullptr || width <= 0 || height <= 0)
         return;
-    if (CalculateImageSize(width, height, format) > dataSize) {
-        VEXIL_ERROR("Texture data is smaller than the rectangle it is for");
-        return;
-    }
+    VEXIL_FAIL_IF(CalculateImageSize(width, height, format) > dataSize,
+                  "Texture data is smaller than the rectangle it is for");
     const UploadPlan plan = PlanUpload(format);
     BindTextureID(texture, 2);
     m_Units[0].name = ~0u;
     m_ActiveUnit = 0;
     g_GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum internal = TextureInternalFormatGLES(plan.format, colorSpace == kTexColorSpaceSRGB);
-    if (plan.decompress) {
-        VEXIL_ERROR("Texture format cannot be updated in part on this device");
-        return;
-    }
+    VEXIL_FAIL_IF(plan.decompress, "Texture format cannot be updated in part on this device");
     if (IsCompressedGL(internal)) {
         g_GL.glCompressedTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, internal,
                                        CalculateImageSize(width, height, format), data);

@@ -31,12 +31,10 @@ void* BeginWrite(BufferMetalImpl<Kind>* buffer, size_t offset, size_t size)
     if (buffer == nullptr || !buffer->storage)
         return nullptr;
     // 64-bit sums: a write beyond the storage answers null instead of a pointer past it.
-    if (UInt64(offset) + UInt64(size) > buffer->storage->length()) {
-        VEXIL_ERROR(FormatString("Metal: a buffer write of %zu bytes at %zu is beyond its %llu bytes", size, offset,
+    VEXIL_FAIL_IF_V(UInt64(offset) + UInt64(size) > buffer->storage->length(), nullptr,
+                    FormatString("Metal: a buffer write of %zu bytes at %zu is beyond its %llu bytes", size, offset,
                                  (unsigned long long)buffer->storage->length())
                         .c_str());
-        return nullptr;
-    }
     return static_cast<UInt8*>(buffer->storage->contents()) + offset;
 }
 

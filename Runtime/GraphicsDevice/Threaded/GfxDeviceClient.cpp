@@ -774,10 +774,7 @@ void GfxDeviceClient::WaitOnCPUFence(UInt32 fence)
     if (!m_Threaded)
         return;
     // Differences in 32 bits: the counters may wrap.
-    if (SInt32(fence - m_CPUFence) >= 1) {
-        VEXIL_ERROR("CPU fence is invalid or very old!");
-        return;
-    }
+    VEXIL_FAIL_IF(SInt32(fence - m_CPUFence) >= 1, "CPU fence is invalid or very old!");
     m_Worker->WaitForCPUFence(fence);
 }
 

@@ -38,10 +38,7 @@ SceneHandle RendererScene::AddRenderer(Renderer& renderer)
 
 BaseRenderer* RendererScene::RemoveRenderer(SceneHandle handle)
 {
-    if (handle < 0 || size_t(handle) >= m_Nodes.size()) {
-        VEXIL_ERROR("Invalid SceneHandle");
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(handle < 0 || size_t(handle) >= m_Nodes.size(), nullptr, "Invalid SceneHandle");
     BaseRenderer* removed = m_Nodes[size_t(handle)].renderer;
     if (m_LockCount != 0) {
         m_PendingRemoval.push_back(handle);

@@ -154,10 +154,7 @@ void Camera_CopyFrom(Camera* self, Camera* other)
 {
     ::Camera& camera = Self(self);
     ::Object* from = GetNativeOrNull(other);
-    if (from == nullptr) {
-        VEXIL_ERROR_OBJECT("Camera to copy from must not be null", camera.GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(from == nullptr, camera.GetInstanceID(), "Camera to copy from must not be null");
     camera.CopyFrom(*static_cast<::Camera*>(from));
 }
 

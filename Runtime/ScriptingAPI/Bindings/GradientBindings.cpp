@@ -74,10 +74,7 @@ uint32_t BlendAlternateBytes(uint32_t a, uint32_t b, uint32_t fraction)
 
 bool AcceptKeys(Transil::ArrayBase* keys, const char* invalidMessage, const char* what)
 {
-    if (keys == nullptr) {
-        VEXIL_ERROR(invalidMessage);
-        return false;
-    }
+    VEXIL_FAIL_IF_V(keys == nullptr, false, invalidMessage);
     if (keys->Length() > ::Gradient::kMaxKeys) {
         std::string message = "Max number of " + std::string(what) + " keys is " +
                               std::to_string(::Gradient::kMaxKeys) + " (given " + std::to_string(keys->Length()) + ")";

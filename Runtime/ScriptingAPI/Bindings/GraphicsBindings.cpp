@@ -134,10 +134,7 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matri
 {
     ::Mesh& native = GetNative<::Mesh>(mesh);
     const ShaderChannelAssignment* channels = GetImmediatePassChannels();
-    if (channels == nullptr) {
-        VEXIL_ERROR("DrawMesh requires material.SetPass before!");
-        return;
-    }
+    VEXIL_FAIL_IF(channels == nullptr, "DrawMesh requires material.SetPass before!");
     // In the view of the camera being rendered, when one is (an image effect's draw); -1 draws every sub-mesh.
     DrawMeshWithMatrix(*channels, native, ToNative(*matrix), materialIndex);
 }
@@ -172,18 +169,12 @@ void Graphics_Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, int
     const bool depthFromTexture =
         static_cast<::RenderTexture*>(PPtr<::RenderTexture>::FromInstanceID(depth->m_RenderTextureInstanceID)) !=
         nullptr;
-    if (colorFromTexture && !depthFromTexture) {
-        VEXIL_ERROR(
-            "SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set "
-            "depth buffer from the screen.");
-        return;
-    }
-    if (!colorFromTexture && depthFromTexture) {
-        VEXIL_ERROR(
-            "SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set "
-            "color buffer from the screen.");
-        return;
-    }
+    VEXIL_FAIL_IF(colorFromTexture && !depthFromTexture,
+                  "SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set "
+                  "depth buffer from the screen.");
+    VEXIL_FAIL_IF(!colorFromTexture && depthFromTexture,
+                  "SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set "
+                  "color buffer from the screen.");
     ::RenderTexture::SetRenderTargetBuffers(
         ::RenderTexture::Buffer{color->m_RenderTextureInstanceID, static_cast<RenderSurfaceBase*>(color->m_BufferPtr)},
         ::RenderTexture::Buffer{depth->m_RenderTextureInstanceID, static_cast<RenderSurfaceBase*>(depth->m_BufferPtr)},

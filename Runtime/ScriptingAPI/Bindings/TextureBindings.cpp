@@ -137,10 +137,8 @@ ArrayBase* Texture2D_GetPixels32(VexilEngine::Texture2D* self, int32_t miplevel)
 {
     ::Texture2D& texture = ReadableTexture(self);
     const int32_t mips = texture.DataMipCount();
-    if (miplevel < 0 || miplevel >= mips) {
-        VEXIL_ERROR(FormatString("GetPixels32 failed: invalid miplevel, must be between 0 and %d", mips).c_str());
-        return nullptr;
-    }
+    VEXIL_FAIL_IF_V(miplevel < 0 || miplevel >= mips, nullptr,
+                    FormatString("GetPixels32 failed: invalid miplevel, must be between 0 and %d", mips).c_str());
     const int32_t multiple = TextureFormatMinimumSizeMultiple(texture.GetTextureFormat());
     const int32_t width = std::max(texture.GetDataWidth() >> miplevel, multiple);
     const int32_t height = std::max(texture.GetDataHeight() >> miplevel, multiple);

@@ -169,13 +169,10 @@ void AssetBundle::PreloadAssetRange(const AssetInfo& info, bool scriptsOnly)
     const SInt64 begin = info.preloadIndex, size = info.preloadSize;
     if (size <= 0)
         return;
-    if (begin < 0 || begin + size > SInt64(m_PreloadTable.size())) {
-        VEXIL_ERROR_OBJECT(FormatString("Asset bundle preload range %lld+%lld is outside its table of %zu objects",
-                                        (long long)begin, (long long)size, m_PreloadTable.size())
-                               .c_str(),
-                           GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(begin < 0 || begin + size > SInt64(m_PreloadTable.size()), GetInstanceID(),
+                         FormatString("Asset bundle preload range %lld+%lld is outside its table of %zu objects",
+                                      (long long)begin, (long long)size, m_PreloadTable.size())
+                             .c_str());
     dynamic_array<SInt32> ids(kMemTempAlloc);
     ids.assign(m_PreloadTable.data() + begin, m_PreloadTable.data() + begin + size);
     InitializeLoadedBundleRegistry();
@@ -228,10 +225,8 @@ AssetBundle* OpenBundleFiles(const std::vector<std::pair<std::string, std::strin
     for (const auto& [name, path] : files) {
         if (!IsSerializedFileName(name))
             continue;
-        if (!manager->IsStreamLoaded(name) && !manager->LoadExternalStream(name, path, 256, 0, -1)) {
-            VEXIL_ERROR(FormatString("The asset bundle file \"%s\" could not be opened", name.c_str()).c_str());
-            return nullptr;
-        }
+        VEXIL_FAIL_IF_V(!manager->IsStreamLoaded(name) && !manager->LoadExternalStream(name, path, 256, 0, -1), nullptr,
+                        FormatString("The asset bundle file \"%s\" could not be opened", name.c_str()).c_str());
         if (first.empty())
             first = name;
     }

@@ -273,11 +273,9 @@ void UncompressedFileStream::Process(const UInt8* data, UInt64 length)
         return;
     if (m_InputBuffer == nullptr)
         m_InputBuffer = static_cast<UInt8*>(MallocWithLabel(kFileStreamBufferSize, 16, kMemFile));
-    if (m_ExpectedSizeKnown && m_ProcessedSoFar > m_ExpectedSize) {
-        VEXIL_ERROR(
-            FormatString("Processing more than expected, %d < %d", int(m_ExpectedSize), int(m_ProcessedSoFar)).c_str());
-        return;
-    }
+    VEXIL_FAIL_IF(
+        m_ExpectedSizeKnown && m_ProcessedSoFar > m_ExpectedSize,
+        FormatString("Processing more than expected, %d < %d", int(m_ExpectedSize), int(m_ProcessedSoFar)).c_str());
     while (length > 0) {
         const UInt64 piece = std::min<UInt64>(length, kFileStreamBufferSize);
         std::memcpy(m_InputBuffer, data, size_t(piece));

@@ -589,13 +589,10 @@ std::vector<std::string> Material::GetKeywordNames() const
 const ShaderChannelAssignment* Material::ApplyPass(Shader& shader, Tessary::Pass* pass, int passIndex,
                                                    Tessary::GlobalProperties& globals)
 {
-    if (pass == nullptr) {
-        VEXIL_ERROR_OBJECT(("Material \"" + std::string(GetName()) + "\" has no pass " + std::to_string(passIndex) +
+    VEXIL_FAIL_IF_OBJECT_V(pass == nullptr, GetInstanceID(), nullptr,
+                           ("Material \"" + std::string(GetName()) + "\" has no pass " + std::to_string(passIndex) +
                             " in shader \"" + shader.GetName() + "\"")
-                               .c_str(),
-                           GetInstanceID());
-        return nullptr;
-    }
+                               .c_str());
     Tessary::PropertySheet* sheet = EnsureSheet();
     ShaderKeywordSet keywords;
     keywords.words[0] = globals.globalKeywords[0];

@@ -40,11 +40,9 @@ void Cubemap::UploadTexture(bool forceFullUpload)
 {
     SharedTextureData* store = GetTexData();
     // A store of another shape would have the device read past it: it is reported and not uploaded.
-    if (GetGLWidth() != GetGLHeight() || store == nullptr || store->GetImageCount() != kFaceCount ||
-        store->GetWidth() != store->GetHeight()) {
-        VEXIL_ERROR("GetGLWidth() != GetGLHeight() || GetImageCount() != 6");
-        return;
-    }
+    VEXIL_FAIL_IF(GetGLWidth() != GetGLHeight() || store == nullptr || store->GetImageCount() != kFaceCount ||
+                      store->GetWidth() != store->GetHeight(),
+                  "GetGLWidth() != GetGLHeight() || GetImageCount() != 6");
     GfxDevice* device = IsGfxDevice() ? &GetGfxDevice() : nullptr;
     const uint32_t flags = (forceFullUpload || !IsUploaded()) ? 3u : 1u;
     if (device != nullptr) {
@@ -69,10 +67,8 @@ void Cubemap::RebuildMipMap()
     if (!HasMipMap())
         return;
     SharedTextureData* store = GetTexData();
-    if (store != nullptr && IsCompressedTextureFormat(store->GetFormat())) {
-        VEXIL_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(store != nullptr && IsCompressedTextureFormat(store->GetFormat()), GetInstanceID(),
+                         "Rebuilding mipmaps of compressed textures is not supported");
     VEXIL_FAIL_IF_OBJECT(store == nullptr || store->GetImageCount() != kFaceCount, GetInstanceID(),
                          "Cubemap must have 6 faces");
     MakeTextureDataUnique();

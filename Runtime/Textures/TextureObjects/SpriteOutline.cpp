@@ -742,13 +742,10 @@ void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, 
     const int32_t cw = std::max(xmax - xmin, 0), ch = std::max(ymax - ymin, 0);
 
     std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
-    if (full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size()))) {
-        VEXIL_ERROR_OBJECT(
-            "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
-            "make the texture readable?",
-            texture->GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size())),
+                         texture->GetInstanceID(),
+                         "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
+                         "make the texture readable?");
     std::vector<uint8_t> crop(size_t(cw) * size_t(ch) * 4);
     for (int32_t row = 0; row < ch; ++row)
         std::memcpy(crop.data() + size_t(row) * size_t(cw) * 4, &full[size_t(ymin + row) * size_t(w) + size_t(xmin)],

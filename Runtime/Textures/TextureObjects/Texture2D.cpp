@@ -226,14 +226,9 @@ void Texture2D::Reset()
 bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, uint32_t flags, int32_t imageCount,
                             intptr_t nativeTexture)
 {
-    if (uint32_t(width) > uint32_t(kMaxTextureSide) || height < 0 || height > kMaxTextureSide) {
-        VEXIL_ERROR_OBJECT("Texture has out of range width / height", GetInstanceID());
-        return false;
-    }
-    if (!IsValidTextureFormat(format)) {
-        VEXIL_ERROR_OBJECT("TextureFormat is invalid!", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(uint32_t(width) > uint32_t(kMaxTextureSide) || height < 0 || height > kMaxTextureSide,
+                           GetInstanceID(), false, "Texture has out of range width / height");
+    VEXIL_FAIL_IF_OBJECT_V(!IsValidTextureFormat(format), GetInstanceID(), false, "TextureFormat is invalid!");
     const int32_t imageSize = (flags & kMipmapFlag) ? CalculateImageMipMapSize(width, height, format)
                                                     : CalculateImageSize(width, height, format);
     // The stored sizes are 32-bit integers: the images and their slack must fit one.
@@ -320,23 +315,15 @@ bool Texture2D::IsNonPowerOfTwoUsable() const
 
 bool Texture2D::ResizeWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap)
 {
-    if (!m_IsReadable) {
-        VEXIL_ERROR_OBJECT("Texture is not readable.", GetInstanceID());
-        return false;
-    }
-    if (IsCompressedTextureFormat(format)) {
-        VEXIL_ERROR_OBJECT("Can't resize to a compressed texture format", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(!m_IsReadable, GetInstanceID(), false, "Texture is not readable.");
+    VEXIL_FAIL_IF_OBJECT_V(IsCompressedTextureFormat(format), GetInstanceID(), false,
+                           "Can't resize to a compressed texture format");
     return InitTexture(width, height, format, mipmap ? uint32_t(kMipmapFlag) : 0u, 1, 0);
 }
 
 bool Texture2D::ExtractImage(PixelImageView& destination, int imageIndex) const
 {
-    if (m_TexData == nullptr) {
-        VEXIL_ERROR_OBJECT("Texture is not accessible.", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(m_TexData == nullptr, GetInstanceID(), false, "Texture is not accessible.");
     return ExtractImageInternal(*GetTexData(), destination, true, imageIndex);
 }
 
@@ -391,10 +378,7 @@ void Texture2D::PrepareUploadData(SharedTextureData*& scaled, SharedTextureData*
 void Texture2D::UploadTexture(bool forceFullUpload)
 {
     SharedTextureData* own = GetTexData();
-    if (own == nullptr) {
-        VEXIL_ERROR_OBJECT("No texture data available to upload", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(own == nullptr, GetInstanceID(), "No texture data available to upload");
     if (own->GetWidth() == 0 || own->GetHeight() == 0)
         return;
     SharedTextureData* scaled = nullptr;
@@ -491,10 +475,8 @@ void Texture2D::RebuildMipMap()
     if (!m_HasMipMap || m_TexData == nullptr)
         return;
     SharedTextureData* store = GetTexData();
-    if (IsCompressedTextureFormat(store->GetFormat())) {
-        VEXIL_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(IsCompressedTextureFormat(store->GetFormat()), GetInstanceID(),
+                         "Rebuilding mipmaps of compressed textures is not supported");
     for (int32_t image = 0; image < store->GetImageCount(); ++image)
         CreateMipMaps(store->GetImageData(image, 0), store->GetWidth(), store->GetHeight(), 1, store->GetFormat());
 }
@@ -583,12 +565,9 @@ void Texture2D::SetPixel(int32_t imageIndex, int32_t x, int32_t y, const ColorRG
         return;
     }
     PixelImageView view;
-    if (!GetWritableImage(view, imageIndex, 0)) {
-        VEXIL_ERROR_OBJECT(IsCompressedTextureFormat(GetTextureFormat()) ? kPixelWriteFormatMessage
-                                                                         : "Unable to retrieve image reference",
-                           GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!GetWritableImage(view, imageIndex, 0), GetInstanceID(),
+                         IsCompressedTextureFormat(GetTextureFormat()) ? kPixelWriteFormatMessage
+                                                                       : "Unable to retrieve image reference");
     SetImagePixel(view, x, y, m_TextureSettings.m_WrapMode == kTexWrapClamp, colour);
 }
 
@@ -599,10 +578,8 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t bloc
         return;
     if (!CheckHasPixelData())
         return;
-    if (mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount()) {
-        VEXIL_ERROR_OBJECT("Invalid mip level", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount(),
+                         GetInstanceID(), "Invalid mip level");
     const int32_t count = GetImageCount();
     if (imageIndex < 0 || imageIndex >= count) {
         LogObjectError(FormatString("SetPixels called on an undefined image (valid values are 0 - %d", count - 1),
@@ -655,10 +632,8 @@ bool Texture2D::CanReadPixels(int32_t mipLevel, int32_t imageIndex)
 {
     if (!CheckHasPixelData())
         return false;
-    if (mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount()) {
-        VEXIL_ERROR_OBJECT("Invalid mip level", GetInstanceID());
-        return false;
-    }
+    VEXIL_FAIL_IF_OBJECT_V(mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= GetTexData()->GetMipCount(),
+                           GetInstanceID(), false, "Invalid mip level");
     const int32_t count = GetImageCount();
     if (imageIndex < 0 || imageIndex >= count) {
         LogObjectError(FormatString("GetPixels called on an undefined image (valid values are 0 - %d", count - 1),
@@ -747,15 +722,10 @@ bool Texture2D::GetPixels32Exact(int32_t mipLevel, ColorRGBA32* buffer, int32_t 
 void Texture2D::ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                            int32_t destY, bool flipVertically, bool rebuildMipMaps)
 {
-    if (destX < 0 || destY < 0 || destX >= GetDataWidth() || destY >= GetDataHeight()) {
-        VEXIL_ERROR_OBJECT("Trying to read pixels out of bounds", GetInstanceID());
-        return;
-    }
-    if (width < 0 || height < 0) {
-        VEXIL_ERROR_OBJECT(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height",
-                           GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(destX < 0 || destY < 0 || destX >= GetDataWidth() || destY >= GetDataHeight(), GetInstanceID(),
+                         "Trying to read pixels out of bounds");
+    VEXIL_FAIL_IF_OBJECT(width < 0 || height < 0, GetInstanceID(),
+                         width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height");
     GfxDevice* device = Device();
     if (device == nullptr)
         return;
@@ -774,19 +744,14 @@ void Texture2D::ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t wid
         return;
     }
     const TextureFormat format = GetTextureFormat();
-    if (format != kTexFormatRGB24 && format != kTexFormatARGB32 && format != TextureFormat(6) &&
-        format != kTexFormatRGBAHalf && format != kTexFormatRGBAFloat && format != kTexFormatAlpha8) {
-        VEXIL_ERROR_OBJECT(
-            "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or "
-            "RGBAHalf",
-            GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(format != kTexFormatRGB24 && format != kTexFormatARGB32 && format != TextureFormat(6) &&
+                             format != kTexFormatRGBAHalf && format != kTexFormatRGBAFloat &&
+                             format != kTexFormatAlpha8,
+                         GetInstanceID(),
+                         "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or "
+                         "RGBAHalf");
     PixelImageView view;
-    if (!GetWritableImage(view, imageIndex, 0)) {
-        VEXIL_ERROR_OBJECT("Unable to retrieve image reference", GetInstanceID());
-        return;
-    }
+    VEXIL_FAIL_IF_OBJECT(!GetWritableImage(view, imageIndex, 0), GetInstanceID(), "Unable to retrieve image reference");
     if (x < 0) {
         width += x;
         x = 0;

@@ -53,13 +53,11 @@ void CopyBlocks(Texture2D& atlas, Texture2D& texture, const PackedInput& input, 
 {
     const int32_t levels = std::min(texture.DataMipCount(), atlas.DataMipCount());
     SharedTextureData* source = texture.GetTexData();
-    if (source == nullptr) {
-        VEXIL_ERROR(FormatString("Could not read texture data for texture '%s'. Make sure that Read/Write access is "
-                                 "enabled in the texture importer advanced settings\n",
-                                 texture.GetName())
-                        .c_str());
-        return;
-    }
+    VEXIL_FAIL_IF(source == nullptr,
+                  FormatString("Could not read texture data for texture '%s'. Make sure that Read/Write access is "
+                               "enabled in the texture importer advanced settings\n",
+                               texture.GetName())
+                      .c_str());
     const TextureFormat sourceFormat = source->GetFormat();
     const int32_t blockBytes = atlasFormat == kTexFormatDXT1 ? 8 : 16;
     int32_t x = int32_t(input.leaf->x), y = int32_t(input.leaf->y);
@@ -306,10 +304,7 @@ bool PackAtlasImages(Texture2D& atlas, int32_t maximumSize, const std::vector<Te
         atlasFormat = kTexFormatRGBA4444;
 
     const uint32_t flags = (anyMipmaps || extraMipmapFlag) ? uint32_t(Texture2D::kMipmapFlag) : 0u;
-    if (!atlas.InitTexture(width, height, atlasFormat, flags, 1)) {
-        VEXIL_ERROR("Unable to init atlas texture");
-        return false;
-    }
+    VEXIL_FAIL_IF_V(!atlas.InitTexture(width, height, atlasFormat, flags, 1), false, "Unable to init atlas texture");
     atlas.MakeTextureDataUnique();
     std::memset(atlas.GetTexData()->GetData(), 0, atlas.GetTexData()->GetDataSize());
 
