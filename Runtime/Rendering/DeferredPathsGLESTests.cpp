@@ -308,7 +308,7 @@ protected:
     }
     void TearDown() override
     {
-        SetDeferredLightingHooks(DeferredLightingHooks());
+        ResetSeamTable<DeferredLightingHooks>();
         GetManagerContext().SetManager(ManagerContext::kGraphicsSettings, nullptr);
         s_Inspect = nullptr;
         s_ReadPixel = nullptr;

@@ -3,6 +3,7 @@
 // OpenGL ES 3 device over llvmpipe, the forward path drawing a lightmapped and an unlightmapped quad through
 // their own shader variants, the lightmapped one sampling the settings' lightmap.
 #include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Foundation/SeamTable.h"
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
@@ -78,7 +79,7 @@ TEST(LightmapSetup, KeywordsFollowTheIndicesAndTheSettingsModes)
         SetupLightmaps(c.indices);
         EXPECT_EQ(EnabledLightmapKeywords(), c.keywords);
     }
-    SetLightmapSettingsHooks({});
+    ResetSeamTable<LightmapSettingsHooks>();
 }
 
 TEST(LightmapSetup, DecodeValuesFollowTheColourSpace)
@@ -129,7 +130,7 @@ class LightmapSetupGLESTest : public CameraSceneTest::GLESTest {
 protected:
     void TearDown() override
     {
-        SetLightmapSettingsHooks({});
+        ResetSeamTable<LightmapSettingsHooks>();
         s_Lightmap = nullptr;
         CameraSceneTest::GLESTest::TearDown();
     }

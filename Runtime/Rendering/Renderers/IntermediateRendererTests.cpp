@@ -1,4 +1,5 @@
 #include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Rendering/Renderers/IntermediateRendererMeshHooks.h"
 #include "Runtime/Rendering/Renderers/RendererScene.h"
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
@@ -39,7 +40,7 @@ protected:
     {
         DestroyRendererScene();
         DestroyIntermediateRendererPools();
-        SetIntermediateRendererMeshHooks(IntermediateRendererMeshHooks());
+        ResetSeamTable<IntermediateRendererMeshHooks>();
     }
 
     static Matrix4x4f Translation(float x, float y, float z)

@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Rendering/Renderers/ObjectLights.h"
 #include "Runtime/Rendering/Renderers/RendererMaterialHooks.h"
 #include "Runtime/Rendering/Renderers/SceneCulling.h"
@@ -113,8 +114,8 @@ class ObjectLights : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        SetSceneLightingHooks({});
-        SetRendererMaterialHooks({});
+        ResetSeamTable<SceneLightingHooks>();
+        ResetSeamTable<RendererMaterialHooks>();
     }
 };
 

@@ -131,7 +131,7 @@ TEST_F(RendererComponent, InstantiatedMaterialGrowsTheListToItsSlot)
     EXPECT_EQ(renderer.GetMaterial(1).GetInstanceID(), 0);
     EXPECT_EQ(renderer.GetInstantiatedMaterial(0).GetInstanceID(), 41);
     EXPECT_EQ(renderer.GetMaterial(0).GetInstanceID(), 41);
-    SetRendererMaterialHooks(RendererMaterialHooks());
+    ResetSeamTable<RendererMaterialHooks>();
 }
 
 TEST_F(RendererComponent, DisablingLeavesAtOnceAndEnablingJoinsAtTheNextUpdate)
