@@ -1,6 +1,7 @@
 // Super-sized screenshot tiles: what the screen cameras and the textures look like during the capture and after.
 #include "Runtime/Rendering/SuperSizeCapture.h"
 
+#include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,9 @@ protected:
     void TearDown() override
     {
         Texture::SetAnisoLimits(m_MinAniso, m_MaxAniso);
+        for (Texture2D* texture : m_Textures)
+            DeleteObject(texture);
+        m_Textures.clear();
         CameraFixture::TearDown();
     }
     void SetUp() override
@@ -47,10 +53,12 @@ protected:
         texture->InitTexture(4, 4, kTexFormatRGBA32, mipMaps ? uint32_t(Texture2D::kMipmapFlag) : 0u);
         texture->SetFilterMode(filter);
         texture->SetMipMapBias(bias);
+        m_Textures.push_back(texture);
         return *texture;
     }
 
     int32_t m_MinAniso = 1, m_MaxAniso = 1;
+    std::vector<Texture2D*> m_Textures;
 };
 
 TEST_F(SuperSizeCaptureTest, TilesPutTheCamerasOnTheScreenWithShiftedProjectionsAndEndRestoresAll)

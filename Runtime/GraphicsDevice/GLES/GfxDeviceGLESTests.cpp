@@ -24,6 +24,16 @@
 #include <vector>
 
 namespace {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXIL_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VEXIL_TEST_ADDRESS_SANITIZER)
+constexpr bool kFreedMemoryIsHeldBack = true;
+#else
+constexpr bool kFreedMemoryIsHeldBack = false;
+#endif
 
 using Pixel = std::array<uint8_t, 4>;
 
@@ -204,8 +214,11 @@ TEST_F(PresentGLESTest, PresentingFlushesTheFrameAndFramesDoNotPileUp)
         frame(n);
     const size_t after = ResidentBytes();
     // Queued frames grow the process by about a megabyte each; a flushed frame keeps it flat within the
-    // allocator's noise.
-    EXPECT_LT(after, before + (size_t(64) << 20)) << before << " -> " << after;
+    // allocator's noise. The address sanitizer holds freed blocks back in its quarantine (256 MB), which
+    // outgrows any bound of ours, so there the count of flushes above is the check.
+    if (!kFreedMemoryIsHeldBack) {
+        EXPECT_LT(after, before + (size_t(64) << 20)) << before << " -> " << after;
+    }
     Device().DeleteVertexBuffer(vertices);
     Device().DeleteIndexBuffer(indices);
 }
