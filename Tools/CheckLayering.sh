@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Refuses an include of another library's Internal/ header. A library is a folder with its own CMakeLists.txt
-# (Runtime/Serialization/Persistence is one inside Runtime/Serialization; Classes/UI belongs to Classes); every
+# (Runtime/GraphicsDevice/GLES is not one, it belongs to Runtime/GraphicsDevice; Classes/UI belongs to Classes); every
 # file belongs to the nearest such folder above it, so tests, TestSupport/ and Internal/ files belong to the
 # library they sit in. Prints each offending include as file:line and exits 1. Checks the committed files and
 # those not yet committed.

@@ -21,7 +21,7 @@ leaks=0
 timeout=10
 case "$target" in
   SerializedFileFuzzer)
-    executable="$build/Runtime/Serialization/Persistence/SerializedFileFuzzer"
+    executable="$build/Runtime/Persistence/SerializedFileFuzzer"
     helpers=(SerializedFileTool)
     ;;
   MainDataFuzzer | LevelFileFuzzer)
@@ -31,7 +31,7 @@ case "$target" in
     leaks=1
     ;;
   ShaderParserFuzzer | ShaderBuildFuzzer)
-    executable="$build/Runtime/Shaders/Tessary/$target"
+    executable="$build/Runtime/Tessary/$target"
     helpers=()
     ;;
   JsonReaderFuzzer)
@@ -43,7 +43,7 @@ case "$target" in
     helpers=()
     ;;
   ImageDecodeFuzzer)
-    executable="$build/Runtime/Textures/TextureObjects/ImageDecodeFuzzer"
+    executable="$build/Runtime/TextureObjects/ImageDecodeFuzzer"
     helpers=()
     # A file of a few hundred bytes may declare an image up to the decode cap (256 MiB): decoding it and building
     # its mipmaps takes some twenty seconds with coverage instrumentation, which is work, not a hang.
@@ -62,7 +62,7 @@ case "$target" in
     helpers=()
     ;;
   WebArchiveFuzzer)
-    executable="$build/Runtime/Serialization/Persistence/WebArchiveFuzzer"
+    executable="$build/Runtime/Persistence/WebArchiveFuzzer"
     helpers=()
     ;;
   MovieDecodeFuzzer)
@@ -126,17 +126,17 @@ seed_serialized_files() {
   done
   "$tool" write "$corpus/v15-bare-many100.assets" --version 15 --no-type-trees --objects 100 >/dev/null 2>&1 || true
   # Inputs kept from earlier runs seed the corpus too.
-  cp "$root"/Runtime/Serialization/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
+  cp "$root"/Runtime/Persistence/TestData/* "$corpus"/ 2>/dev/null || true
   # Files of 2D textures, and of render textures, cube maps and volume textures (both byte orders, with and
   # without type trees), whose reads check their headers.
-  cp "$root"/Runtime/Textures/TextureObjects/Fuzz/Seeds/* "$corpus"/
+  cp "$root"/Runtime/TextureObjects/Fuzz/Seeds/* "$corpus"/
   # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
   # trees), whose reads check their layouts, ranges and packed vectors.
   cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
   # Files of shaders, a script mapper and a program text (both byte orders, with and without type trees).
-  cp "$root"/Runtime/Shaders/Assets/Fuzz/Seeds/* "$corpus"/
+  cp "$root"/Runtime/ShaderAssets/Fuzz/Seeds/* "$corpus"/
   # Files of a procedural material with its outputs and package (both byte orders, with and without type trees).
-  cp "$root"/Runtime/Textures/Procedural/Fuzz/Seeds/* "$corpus"/
+  cp "$root"/Runtime/Procedural/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.
@@ -149,17 +149,17 @@ case "$target" in
   SerializedFileFuzzer | SerializedFileDumpFuzzer) seed_serialized_files ;;
   MainDataFuzzer) seed_player_data mainData ;;
   LevelFileFuzzer) seed_player_data level0 ;;
-  ShaderParserFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
-  ShaderBuildFuzzer) cp "$root"/Runtime/Shaders/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
+  ShaderParserFuzzer) cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
+  ShaderBuildFuzzer) cp "$root"/Runtime/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
-  ImageDecodeFuzzer) cp "$root"/Runtime/Textures/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
+  ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
   # The installed fonts (the inputs are cut to their first 64 KiB, which damages them usefully).
   FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
-  WebArchiveFuzzer) cp "$root"/Runtime/Serialization/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
+  WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
 esac
 

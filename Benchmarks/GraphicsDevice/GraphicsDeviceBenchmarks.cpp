@@ -11,12 +11,12 @@
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
-#include "Runtime/GraphicsDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GraphicsDeviceThreaded/GfxDeviceClient.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
-#include "Runtime/Shaders/Tessary/Program.h"
+#include "Runtime/Tessary/Program.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
 #include <GLES3/gl3.h>

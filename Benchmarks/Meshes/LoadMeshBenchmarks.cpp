@@ -13,7 +13,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // same planes and layer test that only appends indices.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Foundation/JobScheduler.h"
-#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/SceneCulling.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // fades against a plain loop that scales the same squared distances and compares them with the same squared
 // switch distances, writing only the level bit.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Runtime/Rendering/Renderers/LODGroupManager.h"
-#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/LODGroupManager.h"
+#include "Runtime/Renderers/SceneCulling.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,13 +15,13 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
-#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>

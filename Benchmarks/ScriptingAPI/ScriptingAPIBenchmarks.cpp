@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
-#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"

@@ -8,15 +8,15 @@
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
-#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/Pass.h"
-#include "Runtime/Shaders/Tessary/Program.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/Program.h"
+#include "Runtime/Tessary/SubShader.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>

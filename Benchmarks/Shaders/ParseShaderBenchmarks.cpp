@@ -1,8 +1,8 @@
 // Parsing a large shader source: many subshaders and passes with state commands, texture stages and
 // subprogram blocks. Reading the same bytes once is printed beside it.
 #include "Benchmarks/Common/BenchmarkRatio.h"
-#include "Runtime/Shaders/Tessary/ParserShader.h"
-#include "Runtime/Shaders/Tessary/ShaderErrors.h"
+#include "Runtime/Tessary/ParserShader.h"
+#include "Runtime/Tessary/ShaderErrors.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // a standard unordered map. 64 sets differing in their first word.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/Program.h"
+#include "Runtime/Tessary/Program.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Textures/TextureObjects/Texture2D.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
-#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #include "Runtime/Mesh/Mesh.h"
 
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
 
 #include "Runtime/Foundation/HandleAllocator.h"
 #include "Runtime/Foundation/LogAssert.h"

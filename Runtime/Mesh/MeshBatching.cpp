@@ -6,8 +6,8 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshRenderer.h"
-#include "Runtime/Rendering/Renderers/BatchGroup.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/BatchGroup.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 

@@ -10,9 +10,9 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/MeshRenderer.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
-#include "Runtime/Rendering/Renderers/BatchGroup.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Renderers/BatchGroup.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshBatching.h"
-#include "Runtime/Rendering/Renderers/IntermediateRendererMeshHooks.h"
+#include "Runtime/Renderers/IntermediateRendererMeshHooks.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 void DrawMeshRaw(const ShaderChannelAssignment& channels, Mesh& mesh, int subMeshIndex, const Mesh* additionalStreams)

@@ -4,7 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Serialization/Persistence/ObjectSerialization.h"
+#include "Runtime/Persistence/ObjectSerialization.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // dirty and the mesh's deletion ("OnDidModifyMeshDelete") clears the cache.
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Renderers/Renderer.h"
 
 class Mesh;
 

@@ -6,9 +6,9 @@
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
-#include "Runtime/Rendering/Renderers/IntermediateRendererMeshHooks.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/IntermediateRendererMeshHooks.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Rendering/Renderers/Renderer.h"
+#include "Runtime/Renderers/Renderer.h"
 
 #include <vector>
 

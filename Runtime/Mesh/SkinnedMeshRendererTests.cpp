@@ -12,9 +12,9 @@
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Foundation/ProcessorCount.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "TestSupport/LogCapture.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

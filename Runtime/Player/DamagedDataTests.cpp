@@ -10,7 +10,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
 
 #include <gtest/gtest.h>
 

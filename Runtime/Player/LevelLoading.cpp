@@ -26,12 +26,12 @@
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/Persistence/LevelLoadHooks.h"
-#include "Runtime/Serialization/Persistence/LoadedBundleRegistry.h"
-#include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
-#include "Runtime/Serialization/Persistence/ObjectSerialization.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
-#include "Runtime/Serialization/Persistence/PreloadManager.h"
+#include "Runtime/Persistence/LevelLoadHooks.h"
+#include "Runtime/Persistence/LoadedBundleRegistry.h"
+#include "Runtime/Persistence/LoadLevelOperation.h"
+#include "Runtime/Persistence/ObjectSerialization.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
 
 #include <set>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TestSupport/PlayerStartupTestSupport.h"
-#include "Runtime/Serialization/Persistence/LoadLevelOperation.h"
-#include "Runtime/Serialization/Persistence/PreloadManager.h"
+#include "Runtime/Persistence/LoadLevelOperation.h"
+#include "Runtime/Persistence/PreloadManager.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 

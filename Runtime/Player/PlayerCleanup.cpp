@@ -32,8 +32,8 @@
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Screenshot.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
-#include "Runtime/Serialization/Persistence/PreloadManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
 
 #include <vector>
 

@@ -29,7 +29,7 @@
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/PlayerWebStreamHooks.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/Persistence/PreloadManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>

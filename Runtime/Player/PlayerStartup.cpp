@@ -29,10 +29,10 @@
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/Player/PlayerWebStreamHooks.h"
-#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
-#include "Runtime/Serialization/Persistence/WebStream.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/Persistence/PersistenceRegistration.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/WebStream.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Rendering/BillboardAssetHooks.h"
 #include "Runtime/Rendering/Camera.h"
-#include "Runtime/Rendering/Renderers/RendererBounds.h"
-#include "Runtime/Shaders/Assets/GraphicsHelper.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Renderers/RendererBounds.h"
+#include "Runtime/ShaderAssets/GraphicsHelper.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
 
 #include <algorithm>
 #include <cmath>

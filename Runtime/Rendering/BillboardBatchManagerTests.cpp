@@ -17,7 +17,7 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/BillboardAssetHooks.h"
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
-#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/ShaderAssets/Material.h"
 
 #include <gtest/gtest.h>
 

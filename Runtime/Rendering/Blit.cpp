@@ -5,11 +5,11 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,10 +8,10 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include <gtest/gtest.h>

@@ -14,10 +14,10 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/ImageFilters.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include <algorithm>

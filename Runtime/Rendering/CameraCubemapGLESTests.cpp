@@ -3,7 +3,7 @@
 // each face shows its own wall, the face mask leaves the other faces alone, the camera comes out as it went in,
 // and the textures that cannot be rendered into are refused with their messages.
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
-#include "Runtime/Textures/TextureObjects/Cubemap.h"
+#include "Runtime/TextureObjects/Cubemap.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -11,11 +11,11 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/Renderers/Renderer.h"
-#include "Runtime/Rendering/Renderers/RendererScene.h"
-#include "Runtime/Textures/TextureObjects/Cubemap.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/RendererScene.h"
+#include "Runtime/TextureObjects/Cubemap.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/Renderers/LODGroupManager.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
-#include "Runtime/Rendering/Renderers/TestSupport/RendererTestSupport.h"
+#include "Runtime/Renderers/LODGroupManager.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
+#include "Runtime/Renderers/TestSupport/RendererTestSupport.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // One camera's cull as its render consumes it: the scene cull's results and what the camera adds to them, the
 // replacement shader the cull was made with. The caller of the cull owns it (on its stack) and destroys it
 // after the render.
-#include "Runtime/Rendering/Renderers/LODGroupManager.h"
-#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/LODGroupManager.h"
+#include "Runtime/Renderers/SceneCulling.h"
 
 struct CameraCullResults {
     CullResults scene;

@@ -11,7 +11,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include <gtest/gtest.h>
 

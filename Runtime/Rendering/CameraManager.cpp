@@ -5,8 +5,8 @@
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/Renderers/RendererScene.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Renderers/RendererScene.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include <algorithm>

@@ -8,16 +8,16 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/GraphicsDevice/GfxShaderHooks.h"
-#include "Runtime/Shaders/Assets/ShaderMaterialHooks.h"
-#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
-#include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
+#include "Runtime/ShaderAssets/ShaderMaterialHooks.h"
+#include "Runtime/Tessary/TessaryShaderHooks.h"
+#include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>

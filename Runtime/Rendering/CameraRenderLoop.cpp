@@ -10,15 +10,15 @@
 #include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Rendering/ImageFilters.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
-#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/ParserShader.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/ParserShader.h"
+#include "Runtime/Tessary/SubShader.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <algorithm>
 #include <cmath>

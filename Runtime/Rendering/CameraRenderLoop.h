@@ -9,7 +9,7 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
-#include "Runtime/Rendering/Renderers/BatchGroup.h"
+#include "Runtime/Renderers/BatchGroup.h"
 
 #include <bit>
 #include <cstddef>

@@ -7,9 +7,9 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

@@ -6,13 +6,13 @@
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
-#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/Pass.h"
-#include "Runtime/Shaders/Tessary/ShaderState.h"
-#include "Runtime/Textures/TextureObjects/BuiltinTextures.h"
-#include "Runtime/Textures/TextureObjects/Texture2D.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/ShaderState.h"
+#include "Runtime/TextureObjects/BuiltinTextures.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/DrawBatcher.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 DrawBatcher::DrawBatcher(dynamic_array<BatchEntry>* storage) : m_Entries(storage != nullptr ? *storage : m_OwnEntries)

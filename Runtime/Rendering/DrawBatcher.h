@@ -4,9 +4,9 @@
 // per-object values the paths set (probes, lightmap scale-offsets), which end a group. One per path call, main
 // thread.
 #include "Runtime/Foundation/DynamicArray.h"
-#include "Runtime/Rendering/Renderers/BatchGroup.h"
-#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
-#include "Runtime/Rendering/Renderers/SceneCulling.h"
+#include "Runtime/Renderers/BatchGroup.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 

@@ -6,7 +6,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Shaders/Assets/ComputeBuffer.h"
+#include "Runtime/ShaderAssets/ComputeBuffer.h"
 
 #include <algorithm>
 

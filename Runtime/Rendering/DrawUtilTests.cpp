@@ -9,7 +9,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
-#include "Runtime/Shaders/Assets/ComputeBuffer.h"
+#include "Runtime/ShaderAssets/ComputeBuffer.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "TestSupport/LogCapture.h"
 

@@ -9,15 +9,15 @@
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/LightmapSetup.h"
-#include "Runtime/Rendering/Renderers/IntermediateRenderer.h"
-#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/Pass.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/SubShader.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "Runtime/Rendering/GIKitSceneMapping.h"
 
-#include "Runtime/Rendering/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "Runtime/Rendering/GIKitSceneMapping.h"
 
 #include "Runtime/Objects/BaseObject.h"
-#include "Runtime/Rendering/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,12 +9,12 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/SubShader.h"
 #include "Runtime/Textures/Texture.h"
 
 #include <cmath>

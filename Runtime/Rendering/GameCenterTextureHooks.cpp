@@ -6,9 +6,9 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Platform/iOS/PlatformGameCenterHooks.h"
-#include "Runtime/Textures/TextureObjects/BuiltinTextures.h"
-#include "Runtime/Textures/TextureObjects/Texture2D.h"
-#include "Runtime/Textures/TextureObjects/TextureImageLoading.h"
+#include "Runtime/TextureObjects/BuiltinTextures.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TextureImageLoading.h"
 
 namespace {
 

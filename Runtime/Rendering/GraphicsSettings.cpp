@@ -5,9 +5,9 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
-#include "Runtime/Shaders/Assets/Shader.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/SubShader.h"
 
 GraphicsSettings::GraphicsSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 

@@ -4,7 +4,7 @@
 // prepare at start-up. Loaded with the global managers, alive for the whole run. Main thread.
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/ShaderAssets/Material.h"
 
 #include <vector>
 

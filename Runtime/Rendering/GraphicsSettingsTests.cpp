@@ -4,9 +4,9 @@
 #include "Runtime/Rendering/GraphicsSettings.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "TestSupport/LogCapture.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

@@ -10,9 +10,9 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/EffectVertices.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>

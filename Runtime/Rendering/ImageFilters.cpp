@@ -7,8 +7,8 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Rendering/Blit.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 
 #include <algorithm>

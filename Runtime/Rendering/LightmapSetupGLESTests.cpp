@@ -13,7 +13,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/TestSupport/ShaderTestSupport.h"
-#include "Runtime/Textures/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 
 #include <gtest/gtest.h>
 

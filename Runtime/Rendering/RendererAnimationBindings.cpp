@@ -3,8 +3,8 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/RendererAnimationBindingHooks.h"
-#include "Runtime/Rendering/Renderers/Renderer.h"
-#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 

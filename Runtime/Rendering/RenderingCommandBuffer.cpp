@@ -10,13 +10,13 @@
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Rendering/DrawUtil.h"
-#include "Runtime/Rendering/Renderers/Renderer.h"
-#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/ShaderState.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/Tessary/ShaderState.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,12 +3,12 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
-#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <gtest/gtest.h>
 

@@ -15,12 +15,12 @@
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
-#include "Runtime/Rendering/Renderers/Renderer.h"
-#include "Runtime/Rendering/Renderers/RenderersRegistration.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Rendering/SuperSizeCapture.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
-#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
-#include "Runtime/Textures/TextureObjects/RenderTextureCameraHooks.h"
+#include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
+#include "Runtime/Tessary/TessaryShaderHooks.h"
+#include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
 
 namespace {

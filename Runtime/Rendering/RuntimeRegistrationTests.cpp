@@ -81,7 +81,7 @@ TEST_F(RuntimeRegistrationTest, ThePlayersShaderTableIsFilledWholeByItsOneOwner)
             continue;
         }
         EXPECT_TRUE(state.filled);
-        EXPECT_EQ(state.owner, "Runtime/Shaders/Assets/ShaderAssetsRegistration.cpp");
+        EXPECT_EQ(state.owner, "Runtime/ShaderAssets/ShaderAssetsRegistration.cpp");
     }
     EXPECT_EQ(entries, 7);
 }

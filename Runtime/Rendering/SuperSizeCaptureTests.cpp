@@ -7,8 +7,8 @@
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureFormat.h"
-#include "Runtime/Textures/TextureObjects/Texture2D.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -8,15 +8,15 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
-#include "Runtime/Rendering/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/Pass.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/SubShader.h"
 
 #include <algorithm>
 #include <cstring>

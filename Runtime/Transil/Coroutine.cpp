@@ -6,7 +6,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
-#include "Runtime/Serialization/Persistence/AsyncOperation.h"
+#include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 
 #include "Platform/Transil/Heap.h"

@@ -15,8 +15,8 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/Serialization/Persistence/ObjectSerialization.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/ObjectSerialization.h"
+#include "Runtime/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include "Platform/Transil/Exception.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
-#include "Runtime/Serialization/Persistence/WebArchive.h"
+#include "Runtime/Persistence/WebArchive.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/DataBuilder/TextureImage.h"

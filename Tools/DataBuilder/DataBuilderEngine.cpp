@@ -12,7 +12,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
-#include "Runtime/Serialization/Persistence/PersistenceRegistration.h"
+#include "Runtime/Persistence/PersistenceRegistration.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 // The engine-class lists of the player's start-up. The script class records it also links are not engine

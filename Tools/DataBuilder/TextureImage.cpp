@@ -1,7 +1,7 @@
 #include "Tools/DataBuilder/TextureImage.h"
 
 #include "Runtime/Textures/ImageDecoding.h"
-#include "Runtime/Textures/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 
 namespace {
 // The decoder's pixels go straight into the texture's store, made at the image's size.

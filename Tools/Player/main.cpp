@@ -19,9 +19,9 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ProgramOptions.h"
-#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
 
 #include <climits>
 #include <cstring>

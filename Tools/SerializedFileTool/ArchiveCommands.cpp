@@ -5,8 +5,8 @@
 #include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
-#include "Runtime/Serialization/Persistence/WebArchive.h"
-#include "Runtime/Serialization/Persistence/WebStream.h"
+#include "Runtime/Persistence/WebArchive.h"
+#include "Runtime/Persistence/WebStream.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #include <cerrno>

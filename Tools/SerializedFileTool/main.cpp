@@ -11,7 +11,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileTool/ArchiveCommands.h"
 #include "Tools/SerializedFileTool/ToolEngine.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"

@@ -2,7 +2,7 @@
 // Writes serialized files the engine's reader opens: objects made in code go through their own write
 // transfer (and, with type trees, their type-tree transfer), in any accepted format version, either byte
 // order, with or without type trees. Used by the tests' fixtures, the data builder and the file tool.
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <memory>

@@ -16,12 +16,12 @@
 #include "Runtime/Player/PlayerGfxDeviceHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/Tessary/ParsedShader.h"
-#include "Runtime/Shaders/Tessary/Pass.h"
-#include "Runtime/Shaders/Tessary/Program.h"
-#include "Runtime/Shaders/Tessary/ShaderErrors.h"
-#include "Runtime/Shaders/Tessary/SubShader.h"
-#include "Runtime/Shaders/Tessary/TessaryShaderHooks.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/Program.h"
+#include "Runtime/Tessary/ShaderErrors.h"
+#include "Runtime/Tessary/SubShader.h"
+#include "Runtime/Tessary/TessaryShaderHooks.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Serialization/Persistence/AssetBundle.h"
+#include "Runtime/Persistence/AssetBundle.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <lzma.h>

@@ -3,7 +3,7 @@
 // common to keep the applied pass, and the opening of a list's pass.
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
-#include "Runtime/Rendering/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 #include <cstdint>

@@ -5,15 +5,15 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Serialization/Persistence/DefaultResourceRegistry.h"
-#include "Runtime/Shaders/Assets/Material.h"
-#include "Runtime/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Shaders/Assets/Shader.h"
-#include "Runtime/Shaders/Assets/ShaderAssetsRegistration.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
-#include "Runtime/Textures/TextureObjects/RenderTexture.h"
-#include "Runtime/Textures/TextureObjects/TemporaryRenderTexturePool.h"
-#include "Runtime/Textures/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 namespace DrawCommandTest {
 

@@ -3,7 +3,7 @@
 // classes, the shader language's recording device (programs that say how they compile), a script mapper, the
 // global shader properties, the temporary render texture pool, and the console captured.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
-#include "Runtime/Shaders/Tessary/TestSupport/TessaryTestSupport.h"
+#include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 
 #include <optional>
 #include <string>

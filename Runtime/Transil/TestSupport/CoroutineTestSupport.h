@@ -3,7 +3,7 @@
 // passes by mask in frame order (frame start, fixed steps, Update, LateUpdate, end of frame), script iterators
 // that note every step with the loop phase it ran in, and an owner with its coroutine ring.
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Serialization/Persistence/AsyncOperation.h"
+#include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Transil/Coroutine.h"
 #include "Runtime/Transil/TestSupport/TransilTestSupport.h"
 #include "Runtime/Transil/TransilBehaviour.h"

@@ -13,8 +13,8 @@
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/ScriptingAPI/Bindings/ScriptingBindings.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Persistence/PersistentManager.h"
 
 #include <cstdarg>
 #include <cstdint>

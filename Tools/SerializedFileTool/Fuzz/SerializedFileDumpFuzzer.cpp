@@ -3,7 +3,7 @@
 // outside the input.
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Serialization/CacheReader.h"
-#include "Runtime/Serialization/Persistence/SerializedFile.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileTool/ToolEngine.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 

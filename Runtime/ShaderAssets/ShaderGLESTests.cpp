@@ -1,0 +1,147 @@
+// Shader assets drawn on the OpenGL ES devices: a shader that does not parse draws as the error shader.
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsGLESTestSupport.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+std::string ReadBuiltin(const char* file)
+{
+    std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ShaderGLESTest : public ShaderAssetsTest::GLESTest {
+protected:
+    // Draws the shader's first pass over the whole target, in the unit square of the orthographic projection.
+    void DrawFirstPass(Shader& shader)
+    {
+        LoadUnitOrthoProjection(0, Device(), -1.0f, 100.0f);
+        Tessary::ParsedShader& parsed = *shader.GetParsedForm();
+        const int32_t key = parsed.ComputeStateKey(&m_Sheet, Tessary::GetGlobalProperties());
+        parsed.UpdatePassStates(key, &m_Sheet, Tessary::GetGlobalProperties());
+        const ShaderChannelAssignment* channels =
+            shader.ApplyPass(shader.ChosenSubShaderIndex(), 0, key, &m_Sheet, Tessary::GetGlobalProperties());
+        ASSERT_NE(channels, nullptr);
+        const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        DrawTestQuad(*channels, corners);
+    }
+
+    static inline SInt32 s_ErrorID = 0;
+    Tessary::PropertySheet m_Sheet;
+};
+
+TEST_P(ShaderGLESTest, AShaderThatDoesNotParseDrawsAsTheErrorShader)
+{
+    s_ErrorID = MakeShader(ReadBuiltin("Internal-ErrorShader.shader"))->GetInstanceID();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources(
+        [](const std::string&, SInt64 local) { return local == 17 ? s_ErrorID : SInt32(0); });
+    ASSERT_NE(GetErrorShader(), nullptr);
+
+    const float black[4] = {0, 0, 0, 1};
+    const struct {
+        const char* source;
+        Pixel drawn;
+    } cases[] = {
+        {R"(Shader "Flat" { SubShader { Pass { Cull Off Color (0, 1, 0, 1) } } })", {0, 255, 0, 255}},
+        {R"(Shader "Broken" { SubShader { Pass { Cull Off Color (0, 1, 0, 1) ZTest } } })", {255, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Shader* shader = MakeShader(c.source);
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        DrawFirstPass(*shader);
+        EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), c.drawn);
+        EXPECT_EQ(ReadPixel(3, kSize - 3), c.drawn);  // the unit square covers the whole target
+    }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The pass's only variant for the renderer does not compile, found at its first draw. The second draw used to
+// read program slots the first choice never set, and the shader was never queued, so it stayed supported.
+TEST_P(ShaderGLESTest, AProgramThatFailsToCompileAtItsFirstDrawDrawsAsTheErrorShader)
+{
+    s_ErrorID = MakeShader(ReadBuiltin("Internal-ErrorShader.shader"))->GetInstanceID();
+    DefaultResourceRegistry::Instance().RegisterBuiltinResources(
+        [](const std::string&, SInt64 local) { return local == 17 ? s_ErrorID : SInt32(0); });
+    Shader* error = GetErrorShader();
+    ASSERT_NE(error, nullptr);
+
+    // The first subprogram is for another renderer: the one this renderer takes is compiled when first drawn.
+    Shader* shader = MakeShader(R"(Shader "Broken/Compile" { SubShader { Pass { Cull Off
+    Program "vp" {
+        SubProgram { "!!GLSL for another renderer" }
+        SubProgram "gles " { Bind "vertex" Vertex "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+void main() { gl_Position = ; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif
+" }
+        SubProgram "gles " { Bind "vertex" Vertex "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+void main() { gl_Position = ; }
+#endif
+#ifdef FRAGMENT
+out lowp vec4 fragColor;
+void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+#endif
+" }
+    } } } Fallback Off })");
+    ASSERT_TRUE(shader->IsSupported()) << TessaryTest::Console();
+
+    TessaryTest::Console().clear();
+    const float black[4] = {0, 0, 0, 1};
+    const Pixel magenta = {255, 0, 255, 255};
+    ExpectGLErrors compileError(1);  // compiled once, at the first draw
+    for (int draw = 0; draw < 2; ++draw) {
+        SCOPED_TRACE(draw);
+        Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        DrawFirstPass(*shader);
+        EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), magenta);
+    }
+    const std::string failure = "Creation of internal variant of shader 'Broken/Compile' failed";
+    EXPECT_EQ(Occurrences(TessaryTest::Console(), failure), 1u) << TessaryTest::Console();
+    EXPECT_TRUE(shader->IsSupported());  // settled between frames, not while drawing
+
+    ProcessPendingShaderChecks();
+    EXPECT_FALSE(shader->IsSupported());
+    EXPECT_EQ(shader->GetParsedForm(), error->GetParsedForm());
+    Device().Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    DrawFirstPass(*shader);
+    EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), magenta);
+    EXPECT_EQ(Occurrences(TessaryTest::Console(), failure), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ShaderGLESTest, ::testing::Values(2, 3));
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "Runtime/TextureObjects/RenderTexture.h"
+
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/GraphicsDevice/GfxTextureHooks.h"
+#include "Runtime/GraphicsDevice/RenderSurface.h"
+#include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
+#include "Runtime/Persistence/TextureLoadHooks.h"
+#include "Runtime/Textures/TextureBaseHooks.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+#include "TestSupport/LogCapture.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+// Render textures on the OpenGL ES 3 device over llvmpipe, with the object system and the texture classes.
+class RenderTextureGLESTest : public GLESRenderTest {
+protected:
+    void SetUp() override
+    {
+        GLESRenderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitializeObjectSystem();
+        InitializeObjectEventPool();
+        RegisterTextureObjectClassLifecycles();
+        InitializeClassRegistry();
+        InstallTextureObjectHooks();
+        CreateTemporaryRenderTexturePool();
+    }
+    void TearDown() override
+    {
+        DestroyTemporaryRenderTexturePool();
+        RunClassCleanupCallbacks();
+        CleanupObjectEventPool();
+        CleanupObjectSystem();
+        ResetTextureBaseHooks();
+        ResetTextureLoadHooks();
+        ResetSeamTable<GfxTextureHooks>();
+        GLESRenderTest::TearDown();
+    }
+
+    RenderTexture* MakeRT(SInt32 width, SInt32 height, SInt32 samples = 1)
+    {
+        RenderTexture* texture = static_cast<RenderTexture*>(
+            CreateObjectFromClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetAntiAliasing(samples);
+        texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return texture;
+    }
+    // Red, green / blue, white quadrants (bottom row first), sampled without filtering.
+    Texture2D* MakeQuadrants()
+    {
+        Texture2D* texture = static_cast<Texture2D*>(
+            CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0));
+        const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        std::memcpy(texture->GetTexData()->GetData(), texels, sizeof(texels));
+        texture->GetSettings().m_FilterMode = kTexFilterNearest;
+        texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return texture;
+    }
+    // Live GL objects of a kind: every name up to the next one the driver would hand out.
+    static GLint Objects(GLboolean (*isObject)(GLuint), void (*generate)(GLsizei, GLuint*),
+                         void (*remove)(GLsizei, const GLuint*))
+    {
+        GLuint next = 0;
+        generate(1, &next);
+        remove(1, &next);
+        GLint count = 0;
+        for (GLuint name = 1; name < next; ++name)
+            count += isObject(name) ? 1 : 0;
+        return count;
+    }
+    struct Counts {
+        GLint textures, framebuffers, renderbuffers;
+        size_t cachedFramebuffers;
+        SInt64 bytes;
+        bool operator==(const Counts&) const = default;
+    };
+    Counts Count()
+    {
+        return {Objects(glIsTexture, glGenTextures, glDeleteTextures),
+                Objects(glIsFramebuffer, glGenFramebuffers, glDeleteFramebuffers),
+                Objects(glIsRenderbuffer, glGenRenderbuffers, glDeleteRenderbuffers),
+                Device().GetFramebufferCacheSize(), Device().GetFrameStats().renderTextureBytes};
+    }
+};
+
+TEST_F(RenderTextureGLESTest, DrawIntoARenderTextureThenSampleIt)
+{
+    Texture2D* quadrants = MakeQuadrants();
+    RenderTexture* target = MakeRT(64, 64);
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    EXPECT_EQ(Device().GetPendingSetup().color[0], target->GetColorSurface());
+    Device().BlitTexture(quadrants->GetTextureID(), false);
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    Device().BlitTexture(target->GetTextureID(), false);
+    // The blits filter linearly: quadrant centres are within a few steps of their colour.
+    const struct {
+        int x, y;
+        Pixel colour;
+    } expected[] = {{64, 64, {255, 0, 0, 255}},
+                    {192, 64, {0, 255, 0, 255}},
+                    {64, 192, {0, 0, 255, 255}},
+                    {192, 192, {255, 255, 255, 255}}};
+    for (const auto& e : expected) {
+        const Pixel seen = ReadPixel(e.x, e.y);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(seen[size_t(c)], e.colour[size_t(c)], 12) << e.x << ", " << e.y << " channel " << c;
+    }
+    DeleteObject(target);
+    DeleteObject(quadrants);
+}
+
+TEST_F(RenderTextureGLESTest, AFourTimesMultisampledTextureResolvesWhenAnotherTargetBecomesActive)
+{
+    RenderTexture* msaa = MakeRT(32, 32, 4);
+    ASSERT_TRUE(msaa->Create());
+    ASSERT_NE(msaa->GetResolveSurface(), nullptr);
+    EXPECT_EQ(msaa->GetColorSurface()->samples, 4);
+    EXPECT_EQ(msaa->GetColorSurface()->textureID, 0);
+    EXPECT_EQ(msaa->GetResolveSurface()->textureID, msaa->GetTextureID());
+    RenderTexture::SetActive(msaa);
+    const float blue[4] = {0, 0, 1, 1};
+    Device().Clear(kGfxClearColor | kGfxClearDepth, blue, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    Device().BlitTexture(msaa->GetTextureID(), false);
+    EXPECT_EQ(ReadPixel(128, 128), (Pixel{0, 0, 255, 255}));
+    DeleteObject(msaa);
+}
+
+TEST_F(RenderTextureGLESTest, ReleasingTheActiveTextureLogsOnceAndTheBackBufferBecomesActive)
+{
+    RenderTexture* target = MakeRT(32, 32);
+    RenderTexture::SetActive(target);
+    ConsoleCapture console;
+    target->Release();
+    EXPECT_EQ(console.Count("Releasing render texture that is set to be RenderTexture.active!"), 1);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Device().GetPendingSetup().color[0], Device().GetBackBufferColorSurface());
+    const float red[4] = {1, 0, 0, 1};
+    Device().Clear(kGfxClearColor, red, 1.0f, 0);
+    EXPECT_EQ(ReadPixel(200, 10), (Pixel{255, 0, 0, 255}));
+    EXPECT_FALSE(target->IsCreated());
+    DeleteObject(target);
+    EXPECT_EQ(console.Count("Releasing render texture"), 1);
+}
+
+TEST_F(RenderTextureGLESTest, TenThousandFramesOfPooledTexturesKeepTheDeviceObjectCountsFlat)
+{
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    // Each frame borrows one texture of a fixed description and one of twenty sizes: the fixed one is reused,
+    // each sized one ages out before its size comes round again, so textures are made and destroyed throughout.
+    auto frame = [&](int index) {
+        RenderTexture* fixed = pool.Get(64, 64, kDepthFormat24, kRTFormatARGB32, 0, 0, 1);
+        RenderTexture* sized = pool.Get(16 + index % 20, 16, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1);
+        ASSERT_NE(fixed, nullptr);
+        ASSERT_NE(sized, nullptr);
+        RenderTexture::SetActive(fixed);
+        Device().Clear(kGfxClearColor | kGfxClearDepth, grey, 1.0f, 0);
+        RenderTexture::SetActive(sized);
+        Device().BlitTexture(fixed->GetTextureID(), false);
+        RenderTexture::SetActive(nullptr);
+        pool.Release(sized);
+        pool.Release(fixed);
+        pool.Purge(15);
+    };
+    for (int i = 0; i < 100; ++i)
+        frame(i);
+    const Counts settled = Count();
+    EXPECT_GT(settled.textures, 0);
+    EXPECT_GT(settled.bytes, 0);
+    for (int i = 100; i < 10000; ++i) {
+        frame(i);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(Count(), settled);
+    EXPECT_EQ(pool.InUseCount(), 0u);
+    pool.Purge(0);
+    EXPECT_EQ(Device().GetFrameStats().renderTextureBytes, 0);
+    EXPECT_EQ(pool.FreeCount(), 0u);
+}
+
+}  // namespace
