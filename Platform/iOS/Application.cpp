@@ -9,6 +9,7 @@
 #include "Platform/iOS/TextInput.h"
 #include "Platform/iOS/View.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 
@@ -28,6 +29,36 @@ Application* g_Application = nullptr;
 
 void DefaultExit(int status) { std::exit(status); }
 ExitHook g_ExitHook = &DefaultExit;
+
+// SIGINT (Ctrl-C) and SIGTERM (kill, timeout) ask the application to quit as closing its window does. SDL would
+// turn them into quit events, but only a window's pump reads those, so a headless run could not be stopped: the
+// application catches them itself, in every mode, and SDL is told to keep out. The handler only notes the
+// signal; the event pump turns it into the quit on the main thread. It stays installed while the quit runs:
+// timeout(1) sends its signal twice (to the program and to its process group), and the second must not end
+// the clean shut-down the first began.
+volatile sig_atomic_t g_QuitSignal = 0;
+const int kQuitSignals[] = {SIGINT, SIGTERM};
+struct sigaction g_PreviousActions[2];
+
+void NoteQuitSignal(int signal) { g_QuitSignal = signal; }
+
+void CatchQuitSignals()
+{
+    KeepSDLOffQuitSignals();
+    g_QuitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = &NoteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < 2; ++i)
+        sigaction(kQuitSignals[i], &action, &g_PreviousActions[i]);
+}
+
+void ReleaseQuitSignals()
+{
+    for (size_t i = 0; i < 2; ++i)
+        sigaction(kQuitSignals[i], &g_PreviousActions[i], nullptr);
+}
 
 }  // namespace
 
@@ -58,12 +89,15 @@ bool Application::Launch(ApplicationDelegate& delegate, const ApplicationConfig&
         LogError("Invalid screen %dx%d at scale %g", config.screenWidth, config.screenHeight, config.screenScale);
         return false;
     }
+    // Before the video starts: SDL installs its own handlers on start-up unless told not to.
+    CatchQuitSignals();
     bool windowed = false;
     if (config.display != DisplayMode::Headless) {
         std::string why;
         windowed = StartVideo(config, why);
         if (!windowed && config.display == DisplayMode::Windowed) {
             LogError("No window: %s", why.c_str());
+            ReleaseQuitSignals();
             return false;
         }
     }
@@ -119,6 +153,7 @@ void Application::Shutdown()
         StopVideo();
     delete g_Application;
     g_Application = nullptr;
+    ReleaseQuitSignals();
 }
 
 void Application::SetIdleTimerDisabled(bool disabled)
@@ -271,8 +306,20 @@ bool Application::OpenURL(const char* url, const char* sourceApplication, const 
 
 void Application::Inject(const PlatformEvent& event) { m_Injected->events.push_back(event); }
 
+void Application::TakeQuitSignal()
+{
+    const int signal = g_QuitSignal;
+    if (signal == 0 || m_Exiting)
+        return;
+    g_QuitSignal = 0;
+    PlatformEvent quit;
+    quit.type = EventType::Quit;
+    HandleEvent(quit);
+}
+
 void Application::PumpEvents(double waitSeconds)
 {
+    TakeQuitSignal();
     if (m_Windowed) {
         Screen* main = Screen::Main();
         Size points = main ? main->Bounds().size : Size{};
@@ -286,6 +333,8 @@ void Application::PumpEvents(double waitSeconds)
                 HandleEvent(translated);
             have = SDL_PollEvent(&event) != 0;
         }
+        // A signal that came while the pump waited.
+        TakeQuitSignal();
     }
     // Events injected while these run wait for the next pass.
     size_t count = m_Injected->events.size();

@@ -136,6 +136,8 @@ private:
     void EnterBackground();
     void EnterForeground();
     void Terminate();
+    // A SIGINT or SIGTERM caught since the last pass becomes the quit event.
+    void TakeQuitSignal();
     void PumpEvents(double waitSeconds);
 
     ApplicationDelegate& m_Delegate;
@@ -154,6 +156,7 @@ private:
 };
 
 // Launch, run the main run loop until ExitProcess, shut down; answers the exit status (1 when launching failed).
+// From launch to shut-down SIGINT and SIGTERM are the quit event, delivered by the next pass of the run loop.
 int ApplicationMain(int argc, char** argv, ApplicationDelegate& delegate,
                     const ApplicationConfig& config = ApplicationConfig());
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace iOS {
 namespace {
 
@@ -118,6 +120,37 @@ TEST_F(ApplicationTest, QuitResignsTerminatesAndExitsWithStatusZeroThroughTheHoo
     Send(EventType::FocusLost);
     Send(EventType::Quit);
     EXPECT_EQ(ExitStatuses().size(), 1u) << "nothing is dispatched once the process exits";
+}
+
+// SIGINT and SIGTERM are the quit event in every mode, headless too, where no SDL event is ever read: the next
+// pass of the run loop quits as a closed window does. The process's own handling comes back at shut-down.
+TEST_F(ApplicationTest, SIGINTAndSIGTERMQuitThroughTheNextPassAndAreReleasedAtShutdown)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        struct sigaction before {};
+        ASSERT_EQ(sigaction(signal, nullptr, &before), 0);
+        ExitStatuses().clear();
+        NotificationCenter::Default().RemoveAllObservers();
+        Launch(ApplicationConfig());
+        ObserveNotifications();
+        m_Delegate.calls.clear();
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_TRUE(m_Delegate.calls.empty()) << "the handler only notes the signal";
+        RunLoop::Main().RunOnePass();
+        EXPECT_EQ(m_Delegate.calls, (Strings{"WillResignActive", "posted WillResignActiveNotification", "WillTerminate",
+                                             "posted WillTerminateNotification"}));
+        EXPECT_EQ(ExitStatuses(), (std::vector<int>{0}));
+        // A second signal while it quits (timeout(1) sends two) changes nothing.
+        ASSERT_EQ(raise(signal), 0);
+        RunLoop::Main().RunOnePass();
+        EXPECT_EQ(ExitStatuses().size(), 1u);
+        Application::Shutdown();
+        RunLoop::Main().Reset();
+        struct sigaction after {};
+        ASSERT_EQ(sigaction(signal, nullptr, &after), 0);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);
+    }
 }
 
 TEST_F(ApplicationTest, ApplicationMainRunsUntilExitProcessAndAnswersItsStatus)

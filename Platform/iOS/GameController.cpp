@@ -1,5 +1,6 @@
 #include "Platform/iOS/GameController.h"
 
+#include "Platform/iOS/Internal/Video.h"
 #include "Platform/iOS/Log.h"
 
 #include <SDL.h>
@@ -90,6 +91,7 @@ bool GameController::LoadFramework()
     GameControllerList& list = List();
     if (list.loaded)
         return true;
+    KeepSDLOffQuitSignals();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         LogWarning("game controllers are not available: %s", SDL_GetError());
         return false;

@@ -1,6 +1,7 @@
 #include "Platform/iOS/MotionManager.h"
 
 #include "Platform/iOS/Internal/PeriodicWorker.h"
+#include "Platform/iOS/Internal/Video.h"
 #include "Platform/iOS/RunLoop.h"
 
 #include <SDL.h>
@@ -130,6 +131,7 @@ struct MotionManager::Sensors {
 
     Sensors()
     {
+        KeepSDLOffQuitSignals();
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
             return;
         initialised = true;

@@ -25,6 +25,8 @@ void Fail(std::string& why, const char* what)
 
 }  // namespace
 
+void KeepSDLOffQuitSignals() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 bool StartVideo(const ApplicationConfig& config, std::string& why)
 {
     if (g_Started)
@@ -41,6 +43,7 @@ bool StartVideo(const ApplicationConfig& config, std::string& why)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    KeepSDLOffQuitSignals();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("SDL video: ") + SDL_GetError();
         return false;

@@ -21,6 +21,10 @@ struct VideoState {
     int drawableHeight = 0;
 };
 
+// Before any part of SDL starts: SDL keeps off SIGINT and SIGTERM, which the application catches itself
+// (Application.cpp); SDL's own handlers would turn them into quit events that only a window's pump reads.
+void KeepSDLOffQuitSignals();
+
 // Opens SDL's X11 video and a window of the configured size with an OpenGL ES context through EGL.
 // False, with the reason, when no display can be opened; nothing is left behind then.
 bool StartVideo(const ApplicationConfig& config, std::string& why);
