@@ -12,10 +12,14 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -83,27 +87,72 @@ UInt64 HashText(UInt64 hash, const std::string& text)
     return hash;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<UInt8>& data)
+// A linked program's binary is tens of kilobytes on the drivers seen; a file past this is no binary of ours.
+constexpr size_t kMaxProgramBinaryBytes = 16 * 1024 * 1024;
+
+// The cached binary at path into data. The file is outside input: only a regular file up to the cap is read
+// (a named pipe would block start-up for good, a link to /dev/zero grow without end, a huge file cost its
+// size in memory), opened without blocking and checked on what was opened. False for a missing or refused
+// file; a refused one is said once, and the fresh binary written after compiling takes its place.
+bool ReadCachedBinary(const std::string& path, std::vector<UInt8>& data)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
     data.clear();
-    UInt8 chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    std::fclose(file);
-    return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const char* refusal = nullptr;
+    if (::fstat(fd, &info) != 0)
+        refusal = "can not be examined";
+    else if (!S_ISREG(info.st_mode))
+        refusal = "is not a regular file";
+    else if (info.st_size < 0 || UInt64(info.st_size) > kMaxProgramBinaryBytes)
+        refusal = "is larger than a program binary can be";
+    if (refusal == nullptr) {
+        // The size can change under us: read at most one byte past the cap to tell.
+        data.resize(size_t(info.st_size) + 1);
+        size_t got = 0;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+        data.resize(got);
+        if (got > kMaxProgramBinaryBytes)
+            refusal = "is larger than a program binary can be";
+    }
+    ::close(fd);
+    if (refusal == nullptr)
+        return true;
+    data.clear();
+    ConsolePrintf("Warning: the shader binary cache file '%s' %s; the program is compiled and the file replaced.\n",
+                  path.c_str(), refusal);
+    return false;
 }
 
-void WriteWholeFile(const std::string& path, const std::vector<UInt8>& data)
+// Written beside the path and renamed over it, so that a reader never sees half a binary and whatever was at
+// the path (a refused file, a pipe) is replaced rather than written through.
+void WriteCachedBinary(const std::string& path, const std::vector<UInt8>& data)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
         return;
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    const bool complete = ::close(fd) == 0 && written == data.size();
+    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0)
+        ::unlink(temporary.c_str());
 }
 
 GLint ProgramInt(GLuint program, GLenum what)
@@ -224,7 +273,9 @@ std::string ProgramBinaryCachePath(const std::string& vertexText, const std::str
     char key[33];
     std::snprintf(key, sizeof(key), "%016llx%016llx", static_cast<unsigned long long>(a),
                   static_cast<unsigned long long>(b));
-    return GetCachesDirectoryPath() + "/VexilShaderCache/" + key;
+    // No caches folder (no user root): no cache, rather than a folder at the top of the file system.
+    const std::string caches = GetCachesDirectoryPath();
+    return caches.empty() ? caches : caches + "/VexilShaderCache/" + key;
 }
 
 // ---- Uniform cache ----
@@ -631,11 +682,12 @@ bool GlslGpuProgramGLES::CompileAndLink(const std::string& vertexText, const std
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     std::string cachePath;
-    if (caps.gles.hasProgramBinaryCache) {
+    if (caps.gles.hasProgramBinaryCache)
         cachePath = ProgramBinaryCachePath(vertexText, fragmentText);
+    if (!cachePath.empty()) {
         std::vector<UInt8> data;
         // The format word comes first: shorter files are not binaries.
-        if (ReadWholeFile(cachePath, data) && data.size() > 4 &&
+        if (ReadCachedBinary(cachePath, data) && data.size() > 4 &&
             BindAttributeLocationsGLES(m_Program, vertexText, channels)) {
             GLenum format;
             std::memcpy(&format, data.data(), 4);
@@ -665,7 +717,7 @@ bool GlslGpuProgramGLES::CompileAndLink(const std::string& vertexText, const std
     if (ProgramInt(m_Program, GL_LINK_STATUS) == 0)
         return false;
 
-    if (caps.gles.hasProgramBinaryCache) {
+    if (!cachePath.empty()) {
         const GLint length = ProgramInt(m_Program, GL_PROGRAM_BINARY_LENGTH_OES);
         if (length > 0) {
             std::vector<UInt8> data(size_t(length) + 4);
@@ -674,7 +726,7 @@ bool GlslGpuProgramGLES::CompileAndLink(const std::string& vertexText, const std
             g_GL.glGetProgramBinary(m_Program, length, &written, &format, data.data() + 4);
             std::memcpy(data.data(), &format, 4);
             data.resize(size_t(written) + 4);
-            WriteWholeFile(cachePath, data);
+            WriteCachedBinary(cachePath, data);
         }
     }
     return true;

@@ -96,7 +96,7 @@ bool CompileShaderGLES(UInt32 shader, SInt32 kind, const std::string& text);
 void PrintShaderInfoLogGLES(UInt32 object, SInt32 kind, const char* text);
 
 // The file a program's binary is cached in: the caches folder's "/VexilShaderCache/" and a 32-character key
-// of both stage texts.
+// of both stage texts; empty when there is no caches folder (no application root), and then nothing is cached.
 std::string ProgramBinaryCachePath(const std::string& vertexText, const std::string& fragmentText);
 
 // The GL attribute names and locations programs bind (slots 0 to 11 of a channel assignment).

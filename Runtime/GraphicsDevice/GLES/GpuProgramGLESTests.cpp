@@ -20,6 +20,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -536,6 +538,81 @@ TEST_F(ProgramBinaryCacheTest, ShortOrBrokenCacheFilesFallBackToCompiling)
         EXPECT_FALSE(program->LoadedFromBinaryCache());
         EXPECT_TRUE(program->IsSupported());
     }
+}
+
+// A cache file is outside input: something that is no regular file, or larger than any binary, is refused
+// without being read (a named pipe would block for good, a huge file cost its size in memory), said once, and
+// replaced by the freshly compiled binary.
+TEST_F(ProgramBinaryCacheTest, ACacheFileThatIsNoBinaryIsRefusedUnreadAndReplaced)
+{
+    ASSERT_NE(Create(kQuadSource), nullptr);
+    const std::vector<std::string> files = CacheFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string path = files[0];
+    struct stat good;
+    ASSERT_EQ(stat(path.c_str(), &good), 0);
+
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* says;
+    };
+    const Case kCases[] = {
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "is not a regular file"},
+        // Sparse: a gigabyte in size, no space on the disk.
+        {"a file of a gigabyte",
+         [](const std::string& at) {
+             FILE* file = std::fopen(at.c_str(), "wb");
+             ASSERT_NE(file, nullptr);
+             ASSERT_EQ(ftruncate(fileno(file), off_t(1) << 30), 0);
+             std::fclose(file);
+         },
+         "is larger than a program binary can be"},
+        {"a folder", [](const std::string& at) { ASSERT_EQ(mkdir(at.c_str(), 0700), 0); }, "is not a regular file"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        c.make(path);
+        g_Console.clear();
+        GlslGpuProgramGLES* program = Create(kQuadSource);
+        ASSERT_NE(program, nullptr);
+        EXPECT_FALSE(program->LoadedFromBinaryCache());
+        EXPECT_TRUE(program->IsSupported());
+        const std::string line = "Warning: the shader binary cache file '" + path + "' " + c.says +
+                                 "; the program is compiled and the file replaced.\n";
+        EXPECT_EQ(g_Console, line);
+        struct stat now;
+        ASSERT_EQ(stat(path.c_str(), &now), 0);
+        if (std::string(c.what) == "a folder") {
+            // A folder is not renamed over: it stays, and the next creation says so again.
+            EXPECT_TRUE(S_ISDIR(now.st_mode));
+            ASSERT_EQ(rmdir(path.c_str()), 0);
+            ASSERT_NE(Create(kQuadSource), nullptr);
+            ASSERT_EQ(stat(path.c_str(), &now), 0);
+        }
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_EQ(now.st_size, good.st_size);
+        // And the binary written in its place is the one the next creation links from.
+        EXPECT_TRUE(Create(kQuadSource)->LoadedFromBinaryCache());
+    }
+    EXPECT_EQ(CacheFiles().size(), 1u) << "no temporary file is left beside the binary";
+}
+
+// Without an application root there is no caches folder: nothing is cached, and no path is made up for it.
+TEST_F(GpuProgramGLESTest, WithoutARootNoBinaryCachePathIsMade)
+{
+    const char* variables[] = {"VEXIL_ROOT", "XDG_DATA_HOME", "HOME"};
+    std::vector<std::unique_ptr<ScopedEnvironment>> unset;
+    for (const char* variable : variables)
+        unset.push_back(std::make_unique<ScopedEnvironment>(variable, nullptr));
+    SetApplicationRootPath(nullptr);
+    EXPECT_EQ(ProgramBinaryCachePath("vertex", "fragment"), "");
+    SetApplicationRootPath(m_Root->GetPath().c_str());
+    EXPECT_EQ(
+        ProgramBinaryCachePath("vertex", "fragment").rfind(m_Root->GetPath() + "/Library/Caches/VexilShaderCache/", 0),
+        0u);
 }
 
 }  // namespace

@@ -288,9 +288,16 @@ bool ProgramBinaryCacheUsable(const GraphicsCaps& caps)
         return false;
     if (GetInt(GL_NUM_PROGRAM_BINARY_FORMATS_OES) <= 0)
         return false;
-    // A folder that cannot be made does not switch the cache off: its files then fail to open.
+    // Without an application root there is no caches folder to keep binaries in (and none at "/").
     const std::string caches = GetCachesDirectoryPath();
-    if (!caches.empty() && CreateDirectoryRecursive(caches)) {
+    if (caches.empty()) {
+        ConsolePrintf(
+            "Shader binaries are not cached: there is no user folder to keep them in (VEXIL_ROOT, an "
+            "absolute XDG_DATA_HOME or HOME names one).\n");
+        return false;
+    }
+    // A folder that cannot be made does not switch the cache off: its files then fail to open.
+    if (CreateDirectoryRecursive(caches)) {
         const std::string folder = caches + "/VexilShaderCache/";
         if (!IsDirectory(folder.c_str()))
             CreateDirectory(folder.c_str());
