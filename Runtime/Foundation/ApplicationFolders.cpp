@@ -1,11 +1,13 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Foundation/PathUtilities.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/xattr.h>
 
 namespace {
@@ -13,6 +15,7 @@ struct RootState {
     Mutex lock;
     bool known = false;
     std::string root;
+    std::string bundle;  // empty: <root>/Vexil.app
 };
 
 RootState& Root()
@@ -21,18 +24,29 @@ RootState& Root()
     return state;
 }
 
+// Absolute against the process's working directory, without "." and ".." steps or a trailing slash.
+std::string AbsoluteRoot(const std::string& root)
+{
+    if (root.empty())
+        return root;
+    std::string normal = std::filesystem::path(ToWorkingDirectoryPath(root)).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 std::string FindRootInEnvironment()
 {
     const char* root = getenv("VEXIL_ROOT");
     if (root != nullptr && root[0] != 0)
-        return root;
+        return AbsoluteRoot(root);
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
     const char* dataHome = getenv("XDG_DATA_HOME");
     if (dataHome != nullptr && dataHome[0] == '/')
         return JoinPath(dataHome, "vexil");
     const char* home = getenv("HOME");
     if (home != nullptr && home[0] != 0)
-        return JoinPath(home, ".local/share/vexil");
+        return AbsoluteRoot(JoinPath(home, ".local/share/vexil"));
     return std::string();
 }
 
@@ -64,7 +78,24 @@ void SetApplicationRootPath(const char* path)
     state.root = state.known ? path : "";
 }
 
-std::string GetMainBundlePath() { return FolderUnderRoot("Vexil.app"); }
+std::string GetMainBundlePath()
+{
+    {
+        RootState& state = Root();
+        AutoLock lock(state.lock);
+        if (!state.bundle.empty())
+            return state.bundle;
+    }
+    return FolderUnderRoot("Vexil.app");
+}
+
+void SetMainBundlePath(const char* path)
+{
+    RootState& state = Root();
+    AutoLock lock(state.lock);
+    state.bundle = path != nullptr ? path : "";
+}
+
 std::string GetDocumentsDirectoryPath() { return FolderUnderRoot("Documents"); }
 std::string GetLibraryPath() { return FolderUnderRoot("Library"); }
 std::string GetCachesDirectoryPath() { return FolderUnderRoot("Library/Caches"); }

@@ -6,7 +6,9 @@
 //   <root>/Library          the application's Library folder
 //   <root>/Library/Caches   the user's caches
 // The root is the environment variable VEXIL_ROOT, else $XDG_DATA_HOME/vexil, else
-// $HOME/.local/share/vexil; it is read on first use and kept. Nothing here creates a folder.
+// $HOME/.local/share/vexil; it is read on first use, made absolute against the process's working directory
+// (the engine's own current directory is the data folder, which a relative root would otherwise land in) and
+// kept. Nothing here creates a folder.
 #include <cstdint>
 #include <string>
 
@@ -15,11 +17,15 @@ std::string GetApplicationRootPath();
 // Replaces the root (tests, tools); null or empty goes back to the environment on next use.
 void SetApplicationRootPath(const char* path);
 
-// Each is empty when there is no root.
+// Each is empty when there is no root. The bundle is the one set below, else <root>/Vexil.app.
 std::string GetMainBundlePath();
 std::string GetDocumentsDirectoryPath();
 std::string GetLibraryPath();
 std::string GetCachesDirectoryPath();
+// The bundle the program runs from when it is not <root>/Vexil.app (the program's own folder, or the one its
+// command line names), so that the bundle's paths (the data path among them) name where the data is read.
+// Set by the player's start-up; null or empty goes back to <root>/Vexil.app.
+void SetMainBundlePath(const char* path);
 
 // Marks the path as excluded from device backups (excluded true) or removes the mark: the extended
 // attribute "com.apple.MobileBackup" holding one byte 1, stored as "user.com.apple.MobileBackup" (Linux

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 // Every test starts from the environment and leaves the root to be read again.
@@ -59,6 +60,45 @@ TEST_F(ApplicationFoldersTest, FoldersSitUnderTheRootAndAreKept)
     SetApplicationRootPath(nullptr);
     EXPECT_EQ(GetMainBundlePath(), "");
     EXPECT_EQ(GetCachesDirectoryPath(), "");
+}
+
+// The engine's current directory is the data folder: a relative root must be the working directory's, made
+// absolute when it is read, or the user's folders would land inside the game's data.
+TEST_F(ApplicationFoldersTest, ARelativeRootIsMadeAbsoluteAgainstTheWorkingDirectory)
+{
+    char working[4096];
+    ASSERT_NE(getcwd(working, sizeof(working)), nullptr);
+    const std::string cwd = working;
+    struct Case {
+        const char* root;
+        std::string expected;
+    };
+    const Case kCases[] = {
+        {"user", cwd + "/user"},
+        {"./user/", cwd + "/user"},
+        {"a/../user/./root", cwd + "/user/root"},
+        {".", cwd},
+        {"/abs/./x/../root/", "/abs/root"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.root);
+        ScopedEnvironment root("VEXIL_ROOT", c.root);
+        SetApplicationRootPath(nullptr);
+        EXPECT_EQ(GetApplicationRootPath(), c.expected);
+        EXPECT_EQ(GetCachesDirectoryPath(), c.expected + "/Library/Caches");
+    }
+}
+
+// The bundle the program runs from replaces <root>/Vexil.app until it is cleared; the other folders stay the
+// root's.
+TEST_F(ApplicationFoldersTest, TheBundleSetIsTheMainBundleUntilCleared)
+{
+    ScopedEnvironment root("VEXIL_ROOT", "/root");
+    SetMainBundlePath("/games/Vexil.app");
+    EXPECT_EQ(GetMainBundlePath(), "/games/Vexil.app");
+    EXPECT_EQ(GetDocumentsDirectoryPath(), "/root/Documents");
+    SetMainBundlePath(nullptr);
+    EXPECT_EQ(GetMainBundlePath(), "/root/Vexil.app");
 }
 
 TEST_F(ApplicationFoldersTest, BackupExclusionIsAnExtendedAttribute)

@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerStartup.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Objects/AudioModule.h"
@@ -167,6 +168,8 @@ void CleanupEngine()
     ResetLevelState(-1);
     GetPlayerGfxDeviceHooks().destroyGfxDevice();
     PlayerStartupState::ClearGraphicsInitialized();
+    // The bundle the engine ran on; the next start names its own.
+    SetMainBundlePath(nullptr);
 }
 
 void CleanupAllObjects()

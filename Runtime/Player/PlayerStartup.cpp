@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerStartup.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/FileUtilities.h"
@@ -32,13 +33,20 @@
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Persistence/WebStream.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 namespace {
 
 constexpr int kRuntimePlatformIPhonePlayer = 8;
 constexpr char kEngineVersionText[] = "5.0.2p2 (7a1e5c9d3b04)";
+// The first level's shared assets, beside the main data (LevelLoading.cpp loads them with it).
+constexpr char kFirstLevelSharedAssets[] = "sharedassets0.assets";
 
 bool s_PreInitialized = false;
 bool s_GraphicsInitialized = false;
@@ -49,6 +57,64 @@ bool FileExists(const std::string& path)
 {
     FileEntry entry;
     return entry.Set(path.c_str()) && entry.Exists() && !entry.IsDirectory();
+}
+
+// Whether the folder is the bundle or lies inside it, links resolved (a folder not made yet counts by the
+// part that exists).
+bool IsInsideFolder(const std::string& folder, const std::string& outer)
+{
+    std::error_code error;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path container = std::filesystem::weakly_canonical(outer, error);
+    if (error)
+        return false;
+    auto step = inner.begin();
+    for (auto part = container.begin(); part != container.end(); ++part, ++step) {
+        // A trailing separator reads as a last, empty step.
+        if (part->empty())
+            break;
+        if (step == inner.end() || *step != *part)
+            return false;
+    }
+    return true;
+}
+
+// The first level is the main data file with its shared assets; every serialized file they refer to, and
+// every file those refer to, must open, or the level's objects would come up missing one by one as they are
+// asked for (each asking again, each logging again) while the player runs on. Each file is opened once here:
+// a damaged one is logged by the persistent manager with its reason, a missing one here. Empty when all
+// open, else what the start-up failure says.
+std::string FindUnloadableFirstLevelFile()
+{
+    PersistentManager& manager = GetPersistentManager();
+    // Each file with the one that first referred to it (-1 for the level's own two).
+    std::vector<std::pair<SInt32, SInt32>> queue = {{manager.PathToFileIndex("mainData", true), -1}};
+    // The shared assets load with the level whether or not the main data refers to them.
+    if (FileExists(manager.RemapPath(kFirstLevelSharedAssets)))
+        queue.push_back({manager.PathToFileIndex(kFirstLevelSharedAssets, true), -1});
+    std::set<SInt32> seen = {queue[0].first, queue.back().first};
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const auto [index, referrer] = queue[next];
+        const std::string path = manager.FileIndexToPath(index);
+        SerializedObjectFile* reader = manager.GetStreamEntry(index).reader;
+        if (reader == nullptr) {
+            const std::string physical = manager.RemapPath(path);
+            const std::string cause =
+                FileExists(physical) ? "can not be read" : "is missing (looked for '" + physical + "')";
+            if (referrer < 0)
+                return FormatString("the first level's '%s' %s", path.c_str(), cause.c_str());
+            return FormatString("'%s', which the first level's '%s' refers to, %s", path.c_str(),
+                                manager.FileIndexToPath(referrer).c_str(), cause.c_str());
+        }
+        for (const FileIdentifier& external : reader->GetExternals()) {
+            const SInt32 referenced = manager.FileIdentifierToFileIndex(external, true);
+            if (referenced >= 0 && seen.insert(referenced).second)
+                queue.push_back({referenced, index});
+        }
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -97,6 +163,17 @@ bool PlayerInitEngineNoGraphics(const std::string& givenDataFolder, const std::s
         ConsolePrintf("No mainData file was found, quitting player!\n");
         return false;
     }
+    // The user's folders (documents, caches, preferences) beside the game's data would be read as data and
+    // shipped or wiped with it: refused before anything is written under the root.
+    const std::string root = GetApplicationRootPath();
+    if (!root.empty() && IsInsideFolder(root, bundleFolder)) {
+        ConsolePrintf(
+            "The application root '%s' lies within the bundle '%s': the player's own folders must not mix "
+            "with the game's data. Set VEXIL_ROOT to a folder outside the bundle.\n",
+            root.c_str(), bundleFolder.c_str());
+        return false;
+    }
+    SetMainBundlePath(bundleFolder.c_str());
     PersistentManager* persistentManager = CreatePersistentManager();
     if (FileSystemRegistry* fileSystem = GetFileSystem())
         fileSystem->SetCurrentDirectory(dataFolder.c_str());
@@ -112,6 +189,11 @@ bool PlayerInitEngineNoGraphics(const std::string& givenDataFolder, const std::s
     const std::string error = PreloadGlobalManagers("mainData");
     if (!error.empty()) {
         ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    const std::string unloadable = FindUnloadableFirstLevelFile();
+    if (!unloadable.empty()) {
+        ConsolePrintf("PlayerInitEngineNoGraphics: %s\n", unloadable.c_str());
         return false;
     }
     GetGlobalCallbacks().initializedEngineNoGraphics.Invoke();

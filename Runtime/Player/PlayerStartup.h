@@ -17,7 +17,10 @@ void EnginePreInit();
 void EnginePostCleanup();
 bool IsEnginePreInitialized();
 
-// dataFolder: the bundle's "Data" folder; bundleFolder: the bundle itself.
+// dataFolder: the bundle's "Data" folder; bundleFolder: the bundle itself, which becomes the main bundle of
+// every path (ApplicationFolders.h) until the clean-up. Fails when the application root lies within the bundle
+// (before anything is written there), and when a file the first level needs cannot be opened: "mainData",
+// "sharedassets0.assets" beside it and every serialized file they refer to, and those refer to.
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& bundleFolder);
 bool InitializeEngine();
 bool PlayerInitEngineGraphics();

@@ -1,6 +1,8 @@
 #include "Runtime/Player/PlayerStartup.h"
 
+#include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/FileUtilities.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <unistd.h>
 
 namespace PlayerStartupTest {
@@ -190,6 +193,113 @@ TEST_F(StartupTest, RelativeFoldersAreTakenAgainstTheWorkingDirectory)
     EXPECT_EQ(GetFileSystem()->GetCurrentDirectory(), m_Data);
     LoadFirstLevel();
     EXPECT_NE(FindGameObject("Root"), nullptr);
+}
+
+// The bundle the engine starts on is the bundle of every path (the data path scripts read among them), not the
+// root's "Vexil.app", which need not exist; and only while it runs.
+TEST_F(StartupTest, TheDataPathNamesTheFolderTheDataIsReadFrom)
+{
+    WriteMainData(SmallScene());
+    SetApplicationRootPath((m_Root + "/user").c_str());
+    LogCapture capture;
+    ASSERT_TRUE(StartEngine(true)) << capture.Stop();
+    EXPECT_EQ(GetDataPath(), m_Data);
+    EXPECT_EQ(GetMainBundlePath(), m_Bundle);
+    EXPECT_EQ(GetDocumentsDirectoryPath(), m_Root + "/user/Documents");
+    StopEngine();
+    EXPECT_EQ(GetMainBundlePath(), m_Root + "/user/Vexil.app");
+    SetApplicationRootPath(nullptr);
+}
+
+// The first level's files and those they refer to are opened at start-up: one that is missing or cannot be
+// read fails the start there, said once, instead of its objects coming up missing one by one later.
+TEST_F(StartupTest, AFileTheFirstLevelNeedsThatCannotBeReadFailsTheStart)
+{
+    MainDataContents referring = SmallScene();
+    referring.externals = {"sharedassets0.assets"};
+    MainDataContents assets;
+    assets.managers = false;
+    assets.externals = {"other.assets"};
+    struct Case {
+        const char* what;
+        bool mainDataRefers;
+        const char* sharedAssets;  // null: none; "damaged": bytes of no serialized file; else its externals
+        const char* other;         // the same for "other.assets"
+        const char* says;          // "" when the start succeeds
+    };
+    const Case kCases[] = {
+        {"no shared assets, none referred to", false, nullptr, nullptr, ""},
+        {"referred to and there", true, "", nullptr, ""},
+        {"referred to and missing", true, nullptr, nullptr,
+         "PlayerInitEngineNoGraphics: 'sharedassets0.assets', which the first level's 'mainData' refers to, is "
+         "missing (looked for '"},
+        {"there and damaged, though not referred to", false, "damaged", nullptr,
+         "PlayerInitEngineNoGraphics: the first level's 'sharedassets0.assets' can not be read"},
+        {"a file the shared assets refer to, missing", true, "other", nullptr,
+         "PlayerInitEngineNoGraphics: 'other.assets', which the first level's 'sharedassets0.assets' refers to, is "
+         "missing"},
+        {"a file the shared assets refer to, damaged", true, "other", "damaged",
+         "PlayerInitEngineNoGraphics: 'other.assets', which the first level's 'sharedassets0.assets' refers to, can "
+         "not be read"},
+    };
+    const std::vector<UInt8> noFile = {'n', 'o', 't', ' ', 'd', 'a', 't', 'a'};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_Data + "/sharedassets0.assets");
+        std::filesystem::remove(m_Data + "/other.assets");
+        WriteMainData(c.mainDataRefers ? referring : SmallScene());
+        for (const auto& [name, kind] :
+             {std::pair{"sharedassets0.assets", c.sharedAssets}, {"other.assets", c.other}}) {
+            if (kind == nullptr)
+                continue;
+            if (std::string(kind) == "damaged") {
+                WriteRawDataFile(name, noFile);
+            } else {
+                MainDataContents contents = assets;
+                if (std::string(kind).empty())
+                    contents.externals.clear();
+                WriteDataFile(name, contents);
+            }
+        }
+        LogCapture capture;
+        const bool started = StartEngine(true);
+        const std::string log = capture.Stop();
+        if (c.says[0] == '\0') {
+            EXPECT_TRUE(started) << log;
+        } else {
+            EXPECT_FALSE(started) << log;
+            EXPECT_NE(log.find(c.says), std::string::npos) << log;
+            // The reader's reason for a damaged file, once.
+            const bool damaged = std::string(c.says).find("can not be read") != std::string::npos;
+            const size_t reason = log.find("can not be read: it is shorter than the 20-byte header");
+            EXPECT_EQ(reason != std::string::npos, damaged) << log;
+            if (damaged)
+                EXPECT_EQ(log.find("can not be read: it is shorter", reason + 1), std::string::npos) << log;
+        }
+        StopEngine();
+    }
+}
+
+// A root within the bundle would mix the player's folders with the game's data: the start fails before anything
+// is written there.
+TEST_F(StartupTest, ARootWithinTheBundleFailsTheStart)
+{
+    WriteMainData(SmallScene());
+    for (const std::string& root : {m_Bundle, m_Data + "/user", m_Data + "/../user"}) {
+        SCOPED_TRACE(root);
+        SetApplicationRootPath(root.c_str());
+        LogCapture capture;
+        EXPECT_FALSE(StartEngine(true));
+        const std::string log = capture.Stop();
+        EXPECT_NE(log.find("The application root '" + root + "' lies within the bundle '" + m_Bundle + "'"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+        StopEngine();
+    }
+    SetApplicationRootPath(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_Data + "/user"));
+    EXPECT_FALSE(std::filesystem::exists(m_Bundle + "/user"));
 }
 
 TEST_F(StartupTest, TheVersionLineIsPrintedOncePerProcess)

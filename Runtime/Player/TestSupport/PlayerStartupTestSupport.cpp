@@ -126,6 +126,8 @@ void PlayerEngineTest::WriteDataFile(const std::string& name, const MainDataCont
     RegisterClassesForWriting();
 
     SerializedFileBuilder builder;
+    for (const std::string& external : contents.externals)
+        builder.AddExternal(external);
     std::vector<Object*> made;
     SInt64 pathID = 1;
     if (contents.managers) {

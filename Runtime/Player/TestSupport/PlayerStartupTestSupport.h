@@ -23,9 +23,10 @@ struct SceneNode {
 };
 
 struct MainDataContents {
-    bool managers = true;             // the preloaded six, the tag and script managers
-    std::vector<SceneNode> scene;     // the first level's objects
-    std::vector<std::string> levels;  // the build settings' level list (scene paths), "mainData" first
+    bool managers = true;                // the preloaded six, the tag and script managers
+    std::vector<SceneNode> scene;        // the first level's objects
+    std::vector<std::string> levels;     // the build settings' level list (scene paths), "mainData" first
+    std::vector<std::string> externals;  // files the file lists as referred to ("sharedassets0.assets", ...)
 };
 
 class PlayerEngineTest : public ::testing::Test {
