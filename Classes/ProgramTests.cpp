@@ -1,14 +1,18 @@
 // The program as the main job runs it: launched through the shell on the built-in data, it presents frames,
 // writes the last one as a PNG file and exits 0, headless and in a window; and as a person gets it wrong: bad
-// command lines, a screenshot that can not be written, a machine without OpenGL ES.
+// command lines, a screenshot that can not be written, a machine without OpenGL ES, damaged data, a signal to
+// stop it, odd application roots, a terminal.
 #include "Platform/iOS/TestSupport/Xvfb.h"
 #include "Runtime/Textures/TestSupport/PNGTestSupport.h"
 #include "TestSupport/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +42,23 @@ protected:
         std::filesystem::remove_all(m_Folder, ignored);
     }
     std::string Screenshot() const { return (m_Folder / "last-frame.png").string(); }
+    // The application root of the runs below, in the test's folder; Mesa's own shader cache there too, switched
+    // on, so that the program caches shader binaries as on a person's machine.
+    std::vector<std::string> Environment(const std::string& root) const
+    {
+        return {"VEXIL_ROOT=" + root, "MESA_SHADER_CACHE_DISABLE=false",
+                "MESA_SHADER_CACHE_DIR=" + (m_Folder / "mesa").string()};
+    }
+    std::vector<std::string> Environment() const { return Environment((m_Folder / "root").string()); }
+    // A copy of the program's bundle data in the test's folder, to damage.
+    std::filesystem::path CopyBundle() const
+    {
+        const std::filesystem::path bundle = m_Folder / "bundle";
+        std::filesystem::create_directories(bundle);
+        std::filesystem::copy(std::filesystem::path(VEXIL_PROGRAM_PATH).parent_path() / "Data", bundle / "Data",
+                              std::filesystem::copy_options::recursive);
+        return bundle;
+    }
 
     // The screenshot is the frame as presented, at the main screen's size: the first scene as its orthographic
     // camera sees it (64 pixels a unit). Flat colours exact, the half-transparent quad's blends within 1.
@@ -202,6 +223,176 @@ TEST_F(ProgramTest, WithoutOpenGLESTheProgramSaysSoAndExitsOne)
     EXPECT_NE(run.output.find("no OpenGL ES device could be created: No EGL display for OpenGL ES"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("Assertion failure"), std::string::npos) << run.output;
+}
+
+// Ctrl-C and kill(1)/timeout(1) stop a run as closing its window does: the engine shuts down, the run's last
+// line is printed, the status is that of a quit. The signals reach the program while it runs its frames.
+TEST_F(ProgramTest, SIGTERMAndSIGINTQuitARunningProgramCleanly)
+{
+    struct Case {
+        const char* what;
+        int signal;
+        std::vector<std::string> arguments;
+        const char* lastLine;  // "" for none
+    };
+    const Case kCases[] = {
+        {"SIGTERM, headless until closed", SIGTERM, {"--headless"}, ""},
+        {"SIGINT, headless until closed", SIGINT, {"--headless", "--virtual-clock"}, ""},
+        {"SIGTERM, headless with a frame limit", SIGTERM, {"--headless", "--frames", "100000000"}, "Vexil: presented "},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> command = {VEXIL_PROGRAM_PATH};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        RunningChildProcess child(command, Environment());
+        ASSERT_TRUE(child.Started());
+        // The engine's graphics start-up runs from the run loop: once it printed, frames are being run.
+        ASSERT_TRUE(child.WaitForOutput("Initialize engine version", 120)) << child.Output();
+        child.Signal(c.signal);
+        const ChildProcessResult run = child.Wait(60);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+        if (c.lastLine[0] != '\0')
+            EXPECT_NE(run.output.find(c.lastLine), std::string::npos) << run.output;
+    }
+    if (!iOS::Testing::XvfbInstalled())
+        GTEST_SKIP() << "Xvfb is not installed: no windowed run";
+    std::string why;
+    ASSERT_TRUE(iOS::Testing::StartXvfb(why)) << why;
+    RunningChildProcess windowed({VEXIL_PROGRAM_PATH}, Environment());
+    ASSERT_TRUE(windowed.WaitForOutput("Initialize engine version", 120)) << windowed.Output();
+    windowed.Signal(SIGTERM);
+    const ChildProcessResult run = windowed.Wait(60);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A bundle whose first level cannot load all it refers to does not start: one line for the file (the reader's
+// reason for a damaged one, the path looked at for a missing one), the start-up's failure, status 1, and the
+// graphics never started.
+TEST_F(ProgramTest, ALevelWhoseFilesCannotLoadIsAStartUpFailureSaidOncePerFile)
+{
+    struct Case {
+        const char* file;
+        bool remove;  // else its format version is made one no player reads
+        const char* says;
+    };
+    const Case kCases[] = {
+        {"sharedassets0.assets", true,
+         "PlayerInitEngineNoGraphics: 'sharedassets0.assets', which the first level's 'mainData' refers to, is "
+         "missing"},
+        {"sharedassets0.assets", false, "The serialized file 'sharedassets0.assets' can not be read: its format"},
+        {"vexil default resources", true,
+         "PlayerInitEngineNoGraphics: 'library/vexil default resources', which the first level's 'mainData' "
+         "refers to, is missing"},
+        {"vexil default resources", false,
+         "The serialized file 'library/vexil default resources' can not be read: its format"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.file) + (c.remove ? " missing" : " damaged"));
+        std::filesystem::remove_all(m_Folder / "bundle");
+        const std::filesystem::path bundle = CopyBundle();
+        const std::filesystem::path file = bundle / "Data" / c.file;
+        if (c.remove) {
+            std::filesystem::remove(file);
+        } else {
+            // The header's format version: bytes 8 to 11, big-endian.
+            std::fstream data(file, std::ios::in | std::ios::out | std::ios::binary);
+            data.seekp(8);
+            data.write("\xff\xff\xff\xff", 4);
+        }
+        const ChildProcessResult run =
+            RunProgram({"--headless", "--frames", "3", "--bundle", bundle.string()}, Environment());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(CountOf(run.output, c.says), 1u) << run.output;
+        EXPECT_EQ(CountOf(run.output, "can not be read"), c.remove ? 0u : 2u) << run.output;  // reason, failure
+        EXPECT_NE(run.output.find("engine intialization failed"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Initialize engine version"), std::string::npos) << run.output;
+    }
+}
+
+// The application root is absolute, whatever VEXIL_ROOT says: a relative one is the working directory's, not
+// the engine's current directory (the data folder). The shader binaries cached show where the root is.
+TEST_F(ProgramTest, ARelativeRootIsTakenAgainstTheWorkingDirectory)
+{
+    const std::filesystem::path bundle = CopyBundle();
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_Folder);
+    const ChildProcessResult run =
+        RunProgram({"--headless", "--frames", "2", "--bundle", bundle.string()}, Environment("user/./root"));
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(m_Folder / "user" / "root" / "Library" / "Caches" / "VexilShaderCache"))
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(bundle / "Data" / "user"));
+}
+
+// A root within the bundle would put the player's folders among the game's data: refused before anything is
+// written there, and the program does not start.
+TEST_F(ProgramTest, ARootWithinTheBundleIsRefusedAndTheProgramDoesNotStart)
+{
+    const std::filesystem::path bundle = CopyBundle();
+    const std::filesystem::path roots[] = {bundle, bundle / "Data" / "user", bundle / "Data" / ".." / "user"};
+    for (const std::filesystem::path& root : roots) {
+        SCOPED_TRACE(root.string());
+        const ChildProcessResult run =
+            RunProgram({"--headless", "--frames", "2", "--bundle", bundle.string()}, Environment(root.string()));
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("lies within the bundle '" + bundle.string() +
+                                  "': the player's own folders must not mix with the game's data. Set VEXIL_ROOT "
+                                  "to a folder outside the bundle."),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(std::filesystem::exists(bundle / "Library"));
+        EXPECT_FALSE(std::filesystem::exists(bundle / "Data" / "user"));
+        EXPECT_FALSE(std::filesystem::exists(bundle / "user"));
+    }
+}
+
+// With no root at all (VEXIL_ROOT, XDG_DATA_HOME and HOME unset) shader binaries are not cached, and it says so,
+// rather than caching them in a folder at the top of the file system.
+TEST_F(ProgramTest, WithoutAnyRootShaderBinariesAreNotCached)
+{
+    std::vector<std::string> environment = Environment();
+    environment[0] = "VEXIL_ROOT";
+    environment.insert(environment.end(), {"HOME", "XDG_DATA_HOME"});
+    const ChildProcessResult run = RunProgram({"--headless", "--frames", "2"}, environment);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(CountOf(run.output, "Shader binaries are not cached: there is no user folder to keep them in"), 1u)
+        << run.output;
+}
+
+// On a terminal, as a person runs it: each line once (standard output and standard error are the same terminal
+// there), and the run's last line says what it did. Also when the output goes to a file.
+TEST_F(ProgramTest, EachLineIsPrintedOnceAndTheRunEndsSayingWhatItDid)
+{
+    const std::string shot = Screenshot();
+    const ChildProcessResult terminal = RunChildProcessOnTerminal(
+        {VEXIL_PROGRAM_PATH, "--headless", "--frames", "3", "--screenshot", shot}, Environment());
+    ASSERT_EQ(terminal.status, 0) << terminal.output;
+    for (const char* line : {"-> applicationDidFinishLaunching()\r\n", "Initialize engine version",
+                             "Creating OpenGL ES 3.0 graphics device\r\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(CountOf(terminal.output, line), 1u) << terminal.output;
+    }
+    const std::string last = "Vexil: presented 3 frames, the last written to \"" + shot + "\"\r\n";
+    ASSERT_GE(terminal.output.size(), last.size());
+    EXPECT_EQ(terminal.output.substr(terminal.output.size() - last.size()), last) << terminal.output;
+
+    const ChildProcessResult file = RunProgram({"--headless", "--frames", "2"}, Environment());
+    ASSERT_EQ(file.status, 0) << file.output;
+    EXPECT_EQ(CountOf(file.output, "-> applicationDidFinishLaunching()\n"), 1u) << file.output;
+    const std::string plain = "Vexil: presented 2 frames (no screenshot)\n";
+    ASSERT_GE(file.output.size(), plain.size());
+    EXPECT_EQ(file.output.substr(file.output.size() - plain.size()), plain) << file.output;
 }
 
 }  // namespace

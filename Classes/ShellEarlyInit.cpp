@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +29,19 @@ int ConsoleToSystemLog(int kind, const char* format, va_list arguments)
 }
 
 }  // namespace
+
+bool ConsoleNeedsSystemLog(int outputFd, int errorFd)
+{
+    struct stat output;
+    if (fstat(outputFd, &output) != 0)
+        return true;  // closed: nothing the engine prints is seen
+    struct stat nullDevice;
+    if (!S_ISCHR(output.st_mode) || stat("/dev/null", &nullDevice) != 0 || output.st_rdev != nullDevice.st_rdev)
+        return false;
+    // Standard error on the null device too: the route would only print into it.
+    struct stat error;
+    return fstat(errorFd, &error) == 0 && !(S_ISCHR(error.st_mode) && error.st_rdev == nullDevice.st_rdev);
+}
 
 int CompareVersionsNumerically(const char* a, const char* b)
 {
@@ -62,7 +76,9 @@ void ShellEarlyInit()
     isIOS82OrLater = CompareVersionsNumerically(version, "8.2") >= 0;
 
     std::fputc('\n', stdout);
-    if (std::ftell(stdout) == -1)
+    // Not by whether standard output can seek: a terminal and a pipe cannot, yet show every line, and the route
+    // printed each a second time there.
+    if (ConsoleNeedsSystemLog(fileno(stdout), fileno(stderr)))
         InstallConsoleHook(ConsoleToSystemLog, nullptr);
 
     InstallDeviceQueryHooks();

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(CompareVersionsNumerically, ComparesPartByPartAsNumbers)
@@ -58,6 +63,53 @@ TEST(ShellEarlyInit, SetsTheVersionFlagsAndInstallsTheShellsHooks)
     ResetShellState();
     ResetDeviceQueryCaches();
     SetDeviceSettings(DeviceSettings{});
+}
+
+// The console's second route (to standard error) is for a standard output nobody sees. Where standard output
+// shows the lines (a terminal, a pipe, a file) the route printed each one twice on a terminal.
+TEST(ConsoleNeedsSystemLog, OnlyWhenStandardOutputGoesNowhere)
+{
+    const int nullDevice = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    FILE* file = std::tmpfile();
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(nullDevice, 0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    char name[128];
+    ASSERT_EQ(ptsname_r(terminal, name, sizeof(name)), 0);
+    const int terminalSide = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminalSide, 0);
+    // A descriptor far above any this process opens: none is open there.
+    const int closed = 4000;
+    ASSERT_EQ(fcntl(closed, F_GETFD), -1);
+
+    struct Case {
+        const char* what;
+        int output, error;
+        bool route;
+    };
+    const Case kCases[] = {
+        {"both on a terminal", terminalSide, terminalSide, false},
+        {"a pipe", pipeEnds[1], pipeEnds[1], false},
+        {"a file, errors on a terminal", fileno(file), terminalSide, false},
+        {"output to the null device, errors on a terminal", nullDevice, terminalSide, true},
+        {"output closed, errors in a pipe", closed, pipeEnds[1], true},
+        {"both to the null device", nullDevice, nullDevice, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ConsoleNeedsSystemLog(c.output, c.error), c.route);
+    }
+    close(terminalSide);
+    close(terminal);
+    std::fclose(file);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    close(nullDevice);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct FrameLimit {
     bool screenshotAbandoned = false;
     int failedScreenshotsBefore = 0;
     bool runCheckFailed = false;
+    bool reported = false;  // the run's last line is printed once
 };
 FrameLimit s_Limit;
 std::string (*s_RunCheck)() = nullptr;
@@ -106,15 +107,33 @@ void SetFrameLimitRunCheck(std::string (*check)()) { s_RunCheck = check; }
 
 int FrameLimitExitStatus(int status)
 {
+    // Said once: main passes the status through here again should the exit hook return.
+    const bool say = s_Limit.installed && !s_Limit.reported;
+    s_Limit.reported = s_Limit.installed;
     if (status == 0 && s_Limit.runCheckFailed)
         return 1;
-    if (status != 0 || s_Limit.screenshotPath.empty())
+    if (status != 0 || !s_Limit.installed)
         return status;
-    // The engine's clean-up waited for the writer, so its count is final.
-    if (!s_Limit.screenshotRequested || s_Limit.screenshotAbandoned ||
-        GetFailedScreenshotCount() != s_Limit.failedScreenshotsBefore) {
-        std::fprintf(stderr, "Vexil: the screenshot could not be written to \"%s\"\n", s_Limit.screenshotPath.c_str());
+    const unsigned long presented = PresentedFrames();
+    if (s_Limit.screenshotPath.empty()) {
+        if (say)
+            std::printf("Vexil: presented %lu frames (no screenshot)\n", presented);
+    } else if (!s_Limit.screenshotRequested) {
+        // Quit (the window closed, a signal) before the frame to capture.
+        if (say)
+            std::fprintf(stderr, "Vexil: the run ended after %lu of %lu frames, before its screenshot \"%s\"\n",
+                         presented, s_Limit.frames, s_Limit.screenshotPath.c_str());
         return 1;
+    } else if (s_Limit.screenshotAbandoned || GetFailedScreenshotCount() != s_Limit.failedScreenshotsBefore) {
+        // The engine's clean-up waited for the writer, so its count is final.
+        if (say)
+            std::fprintf(stderr, "Vexil: the screenshot could not be written to \"%s\"\n",
+                         s_Limit.screenshotPath.c_str());
+        return 1;
+    } else if (say) {
+        std::printf("Vexil: presented %lu frames, the last written to \"%s\"\n", presented,
+                    s_Limit.screenshotPath.c_str());
     }
+    std::fflush(stdout);
     return status;
 }

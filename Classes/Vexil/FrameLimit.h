@@ -21,5 +21,7 @@ void FrameLimitAfterPresent();
 // written to standard error and fails the run (the scene tests' check of the seams). Null: none.
 void SetFrameLimitRunCheck(std::string (*check)());
 // The process's exit status given the one the player ended with: 1 instead of 0 when the screenshot asked for
-// was not written or the run check failed (said on standard error).
+// was not written or the run check failed (said on standard error). A run that ends well says so in its last
+// line on standard output: the frames presented and where the screenshot went. Once per installed limit;
+// without one the status as it is.
 int FrameLimitExitStatus(int status);
