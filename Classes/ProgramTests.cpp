@@ -357,17 +357,32 @@ TEST_F(ProgramTest, ARootWithinTheBundleIsRefusedAndTheProgramDoesNotStart)
     }
 }
 
-// With no root at all (VEXIL_ROOT, XDG_DATA_HOME and HOME unset) shader binaries are not cached, and it says so,
-// rather than caching them in a folder at the top of the file system.
-TEST_F(ProgramTest, WithoutAnyRootShaderBinariesAreNotCached)
+// Without HOME the cache is the root's like everything else; with no root at all (VEXIL_ROOT, XDG_DATA_HOME and
+// HOME unset) shader binaries are not cached, and it says so, rather than caching them in a folder at the top
+// of the file system.
+TEST_F(ProgramTest, WithoutHomeShaderBinariesAreCachedUnderTheRootOrNotAtAll)
 {
-    std::vector<std::string> environment = Environment();
-    environment[0] = "VEXIL_ROOT";
-    environment.insert(environment.end(), {"HOME", "XDG_DATA_HOME"});
-    const ChildProcessResult run = RunProgram({"--headless", "--frames", "2"}, environment);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(CountOf(run.output, "Shader binaries are not cached: there is no user folder to keep them in"), 1u)
-        << run.output;
+    const std::string root = (m_Folder / "root").string();
+    std::vector<std::string> withRoot = Environment(root);
+    withRoot.insert(withRoot.end(), {"HOME", "XDG_DATA_HOME"});
+    std::vector<std::string> withoutRoot = withRoot;
+    withoutRoot[0] = "VEXIL_ROOT";
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment;
+        bool cached;
+    };
+    const Case kCases[] = {{"VEXIL_ROOT alone", withRoot, true}, {"no root", withoutRoot, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root);
+        const ChildProcessResult run = RunProgram({"--headless", "--frames", "2"}, c.environment);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(CountOf(run.output, "Shader binaries are not cached: there is no user folder to keep them in"),
+                  c.cached ? 0u : 1u)
+            << run.output;
+        EXPECT_EQ(std::filesystem::is_directory(root + "/Library/Caches/VexilShaderCache"), c.cached);
+    }
 }
 
 // On a terminal, as a person runs it: each line once (standard output and standard error are the same terminal
