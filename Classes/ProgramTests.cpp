@@ -252,8 +252,9 @@ TEST_F(ProgramTest, SIGTERMAndSIGINTQuitARunningProgramCleanly)
         const ChildProcessResult run = child.Wait(60);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
-        if (c.lastLine[0] != '\0')
+        if (c.lastLine[0] != '\0') {
             EXPECT_NE(run.output.find(c.lastLine), std::string::npos) << run.output;
+        }
     }
     if (!iOS::Testing::XvfbInstalled())
         GTEST_SKIP() << "Xvfb is not installed: no windowed run";

@@ -273,8 +273,9 @@ TEST_F(StartupTest, AFileTheFirstLevelNeedsThatCannotBeReadFailsTheStart)
             const bool damaged = std::string(c.says).find("can not be read") != std::string::npos;
             const size_t reason = log.find("can not be read: it is shorter than the 20-byte header");
             EXPECT_EQ(reason != std::string::npos, damaged) << log;
-            if (damaged)
+            if (damaged) {
                 EXPECT_EQ(log.find("can not be read: it is shorter", reason + 1), std::string::npos) << log;
+            }
         }
         StopEngine();
     }
