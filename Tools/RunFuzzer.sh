@@ -148,7 +148,8 @@ seed_player_data() {
 case "$target" in
   SerializedFileFuzzer | SerializedFileDumpFuzzer) seed_serialized_files ;;
   MainDataFuzzer) seed_player_data mainData ;;
-  LevelFileFuzzer) seed_player_data level0 ;;
+  # The input replaces both level files the run reads: each of them seeds it.
+  LevelFileFuzzer) seed_player_data sharedassets0.assets && seed_player_data level0 ;;
   ShaderParserFuzzer) cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
   ShaderBuildFuzzer) cp "$root"/Runtime/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;

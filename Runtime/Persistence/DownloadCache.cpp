@@ -379,17 +379,21 @@ CacheEntryLock::CacheEntryLock(const std::string& folder) : m_Folder(folder)
         for (size_t i = 3; i < lines.size() && i < 3 + size_t(count); ++i)
             m_FileNames.push_back(lines[i]);
     m_Descriptor = LockFileExclusively(JoinPath(folder, "__lock"));
+    // Only the holder marks the entry in use: the mark is one per entry, and a refused second loader that
+    // marked it too would remove the first loader's mark when it goes.
+    if (!IsHeld())
+        return;
     if (DownloadCache* cache = DownloadCacheManager::Instance().GetCurrentCache())
         cache->AddInUse(folder);
 }
 
 CacheEntryLock::~CacheEntryLock()
 {
+    if (!IsHeld())
+        return;
     DownloadCacheManager::Instance().ReleaseInUse(m_Folder);
-    if (m_Descriptor >= 0) {
-        UnlockFile(m_Descriptor);
-        DeleteFileOrDirectory(JoinPath(m_Folder, "__lock").c_str());
-    }
+    UnlockFile(m_Descriptor);
+    DeleteFileOrDirectory(JoinPath(m_Folder, "__lock").c_str());
 }
 
 // ---- The disk-cache file streams
@@ -412,11 +416,13 @@ struct DiskCacheWriter {
             stream.SetError("Couldn't remove existing cached file.");
             return false;
         }
-        stream.m_CacheDirectory = cache->CreateTempFolder();
+        // Room first, then the folder: a writer refused for space leaves no temporary folder behind it for as
+        // long as its stream lives (the start-up clean-up would only find it at the next launch).
         if (cache->GetFreeBytes() < SInt64(size) && !cache->FreeSpace(size)) {
             stream.SetError("Not enough space in cache to write file.");
             return false;
         }
+        stream.m_CacheDirectory = cache->CreateTempFolder();
         if (stream.m_CacheDirectory.empty() || !CreateDirectory(stream.m_CacheDirectory.c_str())) {
             stream.SetError("Couldn't create cache directory!");
             return false;

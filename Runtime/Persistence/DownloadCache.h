@@ -106,7 +106,8 @@ private:
 // the cache's entries in use, and the entry's file names. Destroying it releases all three.
 class CacheEntryLock {
 public:
-    // Reads the entry's names from its "__info"; IsHeld is false when the lock could not be taken.
+    // Reads the entry's names from its "__info"; IsHeld is false when the lock could not be taken (another
+    // loader holds it), and such a lock neither marks the entry in use nor, when destroyed, releases anything.
     explicit CacheEntryLock(const std::string& folder);
     ~CacheEntryLock();
     CacheEntryLock(const CacheEntryLock&) = delete;

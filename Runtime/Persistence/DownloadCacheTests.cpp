@@ -7,10 +7,13 @@
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/Persistence/DownloadCache.h"
 #include "Runtime/Persistence/WebArchive.h"
+#include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
+#include <set>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -137,6 +140,61 @@ TEST_F(DownloadCacheTest, EntriesOfLoadedBundlesAreNotEvicted)
     EXPECT_FALSE(cache.IsInUse(old));
     EXPECT_TRUE(cache.FreeSpace(2000));
     EXPECT_FALSE(IsDirectory(old.c_str()));
+}
+
+TEST_F(DownloadCacheTest, ARefusedSecondLockLeavesTheFirstHoldersMark)
+{
+    const std::string entry = MakeEntry("entry", 1000, std::time(nullptr) - 100);
+    DownloadCache& cache = Start();
+    CacheEntryLock first(entry);
+    ASSERT_TRUE(first.IsHeld());
+    {
+        // A second loader of the same entry is refused while the first holds it.
+        CacheEntryLock second(entry);
+        EXPECT_FALSE(second.IsHeld());
+    }
+    // The refused lock took nothing, so it gives nothing back: the first loader's entry stays in use, locked and
+    // safe from eviction.
+    EXPECT_TRUE(cache.IsInUse(entry));
+    EXPECT_TRUE(IsFile(JoinPath(entry, "__lock").c_str()));
+    EXPECT_TRUE(IsFileLocked(entry.c_str()));
+    cache.SetMaximumBytes(cache.GetBytesUsed());
+    EXPECT_FALSE(cache.FreeSpace(500));
+    EXPECT_TRUE(IsDirectory(entry.c_str()));
+}
+
+TEST_F(DownloadCacheTest, AWriterRefusedForSpaceLeavesNoTemporaryFolder)
+{
+    // A raw data stream of one file, 4,000 bytes in all, for a cache of 1,000 bytes.
+    std::vector<UInt8> data = {0, 0, 0, 1, 'a', 0, 0, 0, 0, 14, 0, 0, 0x0F, 0x92};
+    data.resize(4000, 'x');
+    DownloadCache& cache = Start();
+    cache.SetMaximumBytes(1000);
+    const std::string temp = Path("Library/VexilCache/Temp");
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "VexilWeb" : "VexilRaw");
+        std::unique_ptr<FileStream> stream;
+        if (compressed) {
+            stream.reset(NewCompressedFileStreamDiskCache("https://example.invalid/full.vexil", 0, 0));
+            std::vector<UInt8> lzma;
+            ASSERT_TRUE(LzmaAloneCompress(data, 1, lzma));
+            stream->Process(lzma.data(), lzma.size());
+        } else {
+            UncompressedFileStream* raw =
+                NewUncompressedFileStreamDiskCache("https://example.invalid/full.vexil", 0, 0);
+            raw->SetExpectedSize(data.size());
+            stream.reset(raw);
+            stream->Process(data.data(), data.size());
+        }
+        EXPECT_EQ("Not enough space in cache to write file.", stream->GetError());
+        std::set<std::string> left;
+        ListDirectory(temp.c_str(), left);
+        EXPECT_TRUE(left.empty()) << *left.begin();
+        stream.reset();
+        left.clear();
+        ListDirectory(temp.c_str(), left);
+        EXPECT_TRUE(left.empty()) << *left.begin();
+    }
 }
 
 TEST_F(DownloadCacheTest, StartUpCleansTemporaryFoldersNobodyHolds)

@@ -111,23 +111,72 @@ bool IsSafeArchiveEntryName(const std::string& name)
     return name.find("//") == std::string::npos && name.back() != '/';
 }
 
+namespace {
+
+constexpr UInt64 kDirectoryCountSize = 4;
+// A name of one character (an empty name is refused), its NUL, the offset and the size.
+constexpr UInt64 kSmallestDirectoryEntry = 2 + 8;
+
+}  // namespace
+
+WebDirectoryScan::Result WebDirectoryScan::Advance(const UInt8* begin, UInt64 length, UInt64 maximumEntries)
+{
+    if (!countRead) {
+        BigEndianCursor cursor = {begin, begin + length};
+        if (!cursor.ReadUInt32(count))
+            return kIncomplete;
+        countRead = true;
+        scanned = searched = kDirectoryCountSize;
+    }
+    if (count > maximumEntries)
+        return kRefused;
+    while (entriesSeen < count) {
+        // The name's NUL is looked for only in bytes not looked through before: a long name arriving in many
+        // pieces is searched once.
+        const UInt8* terminator =
+            static_cast<const UInt8*>(std::memchr(begin + searched, 0, size_t(length - searched)));
+        if (terminator == nullptr) {
+            searched = length;
+            return kIncomplete;
+        }
+        const UInt64 entryEnd = UInt64(terminator - begin) + 1 + 8;
+        if (entryEnd > length) {
+            searched = UInt64(terminator - begin);
+            return kIncomplete;
+        }
+        scanned = searched = entryEnd;
+        ++entriesSeen;
+    }
+    return kComplete;
+}
+
 namespace WebArchive {
 
-bool ReadDirectory(FileStream& stream, const UInt8* begin, UInt64 length, bool* incomplete)
+UInt64 MaximumDirectoryEntries(const FileStream& stream)
+{
+    if (!stream.IsTotalSizeKnown())
+        return UInt64(UINT32_MAX);
+    const UInt64 total = stream.GetTotalSize();
+    return total < kDirectoryCountSize ? 0 : (total - kDirectoryCountSize) / kSmallestDirectoryEntry;
+}
+
+bool ReadDirectory(FileStream& stream, const UInt8* begin, UInt64 length)
 {
     static const char kError[] = "Invalid Vexil Web File (Can't read Directory).";
-    if (incomplete != nullptr)
-        *incomplete = false;
     AutoLock lock(stream.GetFilesMutex());
     stream.GetFiles().clear();
     BigEndianCursor cursor = {begin, begin + length};
     UInt32 count = 0;
     bool cutOff = !cursor.ReadUInt32(count);
-    // Every entry takes at least 9 bytes: a directory that claims more entries than that is refused at once
-    // when its bytes are all there, else it waits for them without allocating for the count.
     std::vector<std::pair<UInt64, UInt64>> ranges;
     std::set<std::string> lowerNames;
-    bool refused = false;
+    // A count the data cannot hold is refused before any entry is read; one whose entries can all be in the
+    // bytes given sizes the entries once.
+    bool refused = !cutOff && count > MaximumDirectoryEntries(stream);
+    if (!cutOff && !refused && UInt64(count) <= (length - kDirectoryCountSize) / kSmallestDirectoryEntry) {
+        stream.GetFiles().reserve(count);
+        ranges.reserve(count);
+    }
     for (UInt32 i = 0; !cutOff && !refused && i < count; ++i) {
         std::string name;
         UInt32 offset = 0, size = 0;
@@ -153,8 +202,6 @@ bool ReadDirectory(FileStream& stream, const UInt8* begin, UInt64 length, bool* 
     }
     if (!cutOff && !refused)
         return true;
-    if (incomplete != nullptr)
-        *incomplete = cutOff && !refused;
     stream.SetError(kError);
     return false;
 }

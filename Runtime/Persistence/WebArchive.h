@@ -45,6 +45,22 @@ struct WebFileEntry {
     UInt64 startOffset = 0;
 };
 
+// Follows a directory whose bytes arrive in pieces (appended to one buffer), so that it is parsed once, when all
+// of it is there, rather than again for every piece: each Advance looks only at the bytes added since the last
+// one. A count beyond maximumEntries is refused as soon as the count is there.
+struct WebDirectoryScan {
+    enum Result { kIncomplete, kComplete, kRefused };
+
+    // [begin, begin + length) is the whole directory buffer so far; it only grows between calls.
+    Result Advance(const UInt8* begin, UInt64 length, UInt64 maximumEntries);
+
+    UInt64 scanned = 0;   // bytes of the count and the whole entries seen so far
+    UInt64 searched = 0;  // the next name's NUL is not in [scanned, searched)
+    UInt32 count = 0;
+    UInt32 entriesSeen = 0;
+    bool countRead = false;
+};
+
 // An entry name is a relative path below the archive's folder: not empty, no leading '/', no empty, "." or ".."
 // component, no backslash, no ':' (which would let a name pick another file system) and no control characters.
 bool IsSafeArchiveEntryName(const std::string& name);
@@ -116,7 +132,9 @@ protected:
     File m_OutputFile;
     File m_LockFile;
     UInt32 m_BytesWritten = 0;
+    size_t m_FirstOpenEntry = 0;  // entries before it lie wholly before the data written so far
     dynamic_array<UInt8> m_DirectoryBuffer;
+    WebDirectoryScan m_DirectoryScan;
     bool m_DirectoryRead = false;
     MemoryFileSystem* m_MemoryFileSystem = nullptr;
 };
@@ -196,10 +214,15 @@ protected:
 };
 
 namespace WebArchive {
-// Under the files mutex: the entries from the directory at begin. False on a directory that is cut off
-// (incomplete set) or refused (entries out of data order, overlapping, inside the directory, past the total
-// size when it is known, unsafe names); the error "Invalid Vexil Web File (Can't read Directory)." is stored.
-bool ReadDirectory(FileStream& stream, const UInt8* begin, UInt64 length, bool* incomplete = nullptr);
+// The most entries the stream's directory can list: every entry takes at least 10 bytes (a name of one
+// character, its NUL, the offset and the size) after the 4-byte count, and the directory lies inside the data
+// stream when its size is known (no limit when it is not).
+UInt64 MaximumDirectoryEntries(const FileStream& stream);
+// Under the files mutex: the entries from the directory at begin. False on a directory that is cut off or
+// refused (more entries than MaximumDirectoryEntries, entries out of data order, overlapping, inside the
+// directory, past the total size when it is known, unsafe names); the error "Invalid Vexil Web File (Can't
+// read Directory)." is stored. The streams call it once, when WebDirectoryScan has seen the whole directory.
+bool ReadDirectory(FileStream& stream, const UInt8* begin, UInt64 length);
 // The 13-byte LZMA-alone header: makes the decoder; the data after it, or null with the error stored. length
 // is reduced by the header.
 const UInt8* ReadLzmaHeader(CompressedFileStream& stream, const UInt8* data, UInt64& length);

@@ -301,6 +301,124 @@ TEST_F(WebArchiveTest, UnsafeOrInconsistentDirectoriesAreRefused)
     EXPECT_EQ("ZZZZ", ReadWholeFile(stream.GetFiles()[1].cachePath));
 }
 
+// A stream of either kind that counts the entries its directory reader adds: a directory read once, when all
+// of it is there, adds each of its entries once.
+template <class Base>
+class CountingStream : public Base {
+public:
+    void AddFile(const std::string& name, UInt64 start, UInt64 end) override
+    {
+        ++m_Added;
+        Base::AddFile(name, start, end);
+    }
+    size_t m_Added = 0;
+};
+
+std::unique_ptr<FileStream> MakeCountingStream(bool compressed, UInt64 rawSize, size_t*& added)
+{
+    if (compressed) {
+        auto stream = std::make_unique<CountingStream<CompressedFileStreamMemory>>();
+        added = &stream->m_Added;
+        return stream;
+    }
+    auto stream = std::make_unique<CountingStream<UncompressedFileStream>>();
+    stream->SetExpectedSize(rawSize);
+    added = &stream->m_Added;
+    return stream;
+}
+
+TEST_F(WebArchiveTest, DirectoryArrivingInPiecesIsReadOnce)
+{
+    // 3,000 entries: a directory of some 70 KB, which arrives over hundreds of pieces of either kind.
+    std::vector<WebArchiveFileData> files;
+    for (int i = 0; i < 3000; ++i)
+        files.push_back({FormatString("CAB-many/files/file-%04d.bin", i), PatternBytes(size_t(i % 5), UInt32(i))});
+    for (bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "VexilWeb" : "VexilRaw");
+        WebArchiveWriteOptions options;
+        options.compressed = compressed;
+        options.lzmaPreset = 1;
+        std::vector<UInt8> archive;
+        ASSERT_TRUE(WriteWebArchive(files, options, archive));
+        WebArchiveHeader header;
+        ASSERT_EQ(WebArchiveHeader::kParsed,
+                  WebArchiveHeader::Parse(header, archive.data(), archive.data() + archive.size()));
+        size_t* added = nullptr;
+        std::unique_ptr<FileStream> stream =
+            MakeCountingStream(compressed, header.completeFileSize - header.headerSize, added);
+        // The first piece holds the LZMA header; the rest come 64 bytes at a time.
+        Feed(*stream, archive, header, {13 + 64, 64});
+        ExpectFiles(*stream, files);
+        EXPECT_EQ(files.size(), *added);
+    }
+}
+
+TEST_F(WebArchiveTest, DirectoryListingMoreEntriesThanTheDataHoldsIsRefusedAtOnce)
+{
+    // A data stream of size bytes: the count, then listed entries, each a file of size 0 at the end of the
+    // data, then zeros. Up to 26 entries are named "a" to "z" (one character, the shortest an entry can be: 10
+    // bytes), more are "e0000000" on.
+    auto data = [](UInt32 count, UInt32 listed, size_t size) {
+        std::vector<UInt8> bytes;
+        auto put = [&](UInt32 v) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(UInt8(v >> shift));
+        };
+        put(count);
+        for (UInt32 i = 0; i < listed; ++i) {
+            const std::string name = listed <= 26 ? std::string(1, char('a' + i)) : FormatString("e%07u", i);
+            bytes.insert(bytes.end(), name.begin(), name.end());
+            bytes.push_back(0);
+            put(UInt32(size));
+            put(0);
+        }
+        bytes.resize(size, 0);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        UInt32 count;
+        UInt32 listed;
+        size_t size;
+        bool refused;
+    };
+    const Case cases[] = {
+        // As many entries as the data can hold: each is there, and the directory is read.
+        {"count filling the data exactly", 26, 26, 4 + 26 * 10, false},
+        {"one entry more than the data holds", 27, 26, 4 + 26 * 10, true},
+        // Counts no data of this size can hold, with well-formed entries far past the first piece: refused on
+        // the first piece, not after the whole data stream has been gathered as a directory.
+        {"count of 2^32 - 1", 0xFFFFFFFFu, 15000, 1 << 18, true},
+        {"count one above what 256 KiB holds", ((1u << 18) - 4) / 10 + 1, 15000, 1 << 18, true},
+    };
+    for (bool compressed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (compressed ? "VexilWeb: " : "VexilRaw: ") << c.what);
+            std::vector<UInt8> stored = data(c.count, c.listed, c.size);
+            if (compressed) {
+                ASSERT_TRUE(LzmaAloneCompress(data(c.count, c.listed, c.size), 1, stored));
+            }
+            size_t* added = nullptr;
+            std::unique_ptr<FileStream> stream = MakeCountingStream(compressed, c.size, added);
+            // The first piece: the LZMA header and the start of the data, or the directory's first 4 KiB.
+            const size_t first = std::min<size_t>(stored.size(), compressed ? 64 : 4096);
+            stream->Process(stored.data(), first);
+            if (c.refused) {
+                EXPECT_EQ("Invalid Vexil Web File (Can't read Directory).", stream->GetError());
+                EXPECT_EQ(0u, *added);
+                EXPECT_TRUE(stream->GetFiles().empty());
+                continue;
+            }
+            stream->Process(stored.data() + first, stored.size() - first);
+            stream->Finish();
+            EXPECT_EQ("", stream->GetError());
+            ASSERT_EQ(size_t(c.count), stream->GetFiles().size());
+            for (const WebFileEntry& entry : stream->GetFiles())
+                EXPECT_TRUE(IsFile(entry.cachePath.c_str())) << entry.name;
+        }
+    }
+}
+
 TEST_F(WebArchiveTest, LzmaHeaderErrors)
 {
     const std::vector<WebArchiveFileData> files = {{"a", PatternBytes(5000, 3)}};

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -54,12 +55,12 @@ protected:
         return archive;
     }
 
-    // Random pieces of 1 byte to 300 KiB, the last one with all-data-received; returns the most blocks the
-    // stream held at once as seen after each piece.
-    static UInt32 FeedInPieces(WebStream& stream, const std::vector<UInt8>& archive, UInt32 seed)
+    // Random pieces of 1 byte to 300 KiB from the given offset on, the last one with all-data-received;
+    // returns the most blocks the stream held at once as seen after each piece.
+    static UInt32 FeedInPieces(WebStream& stream, const std::vector<UInt8>& archive, UInt32 seed, size_t from = 0)
     {
         std::mt19937 random(seed);
-        size_t at = 0;
+        size_t at = from;
         UInt32 most = 0;
         while (at < archive.size()) {
             const size_t want = random() % 4 == 0 ? 1 + random() % 64 : 1 + random() % (300 * 1024);
@@ -90,15 +91,43 @@ protected:
 
 TEST_F(WebStreamTest, ArchivesFedInPiecesGiveTheFilesInMemory)
 {
+    // Some 3.7 MB that LZMA cannot shrink either: far more than the blocks a stream may hold. The first noise
+    // file ends within the first few blocks of either kind, where the thread is held (below).
+    auto noise = [](size_t size, UInt32 seed) {
+        std::mt19937 random(seed);
+        std::vector<UInt8> bytes(size);
+        for (UInt8& byte : bytes)
+            byte = UInt8(random());
+        return bytes;
+    };
+    m_Files.insert(m_Files.begin() + 1, {"CAB-streamed/noise-a.resS", noise(300000, 3)});
+    m_Files.push_back({"CAB-streamed/noise-b.resS", noise(2500000, 4)});
     for (bool compressed : {true, false}) {
         for (UInt32 version : {1u, 3u}) {
             SCOPED_TRACE(::testing::Message() << (compressed ? "VexilWeb" : "VexilRaw") << " version " << version);
             const std::vector<UInt8> archive = Archive(compressed, version);
+            ASSERT_GT(archive.size(), 2 * WebStream::kMaximumBlocksInFlight * size_t(WebStream::kBlockSize));
             WebStream* stream = new WebStream(nullptr, 0, 0, WebArchiveContentCRC(m_Files));
             stream->Retain();
+            // The first block alone: the thread makes the file stream and reads the directory from it.
+            stream->FeedData(archive.data(), WebStream::kBlockSize, false);
+            while (stream->GetFileStream() == nullptr || stream->GetBlocksInFlight() != 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Held: the thread stops at the next file it completes (the cache path is set under this mutex), so
+            // every block fed from here on stays in flight until the feeder has to wait for the thread.
+            Mutex& files = stream->GetFileStream()->GetFilesMutex();
+            files.Lock();
             // The feeding side is a thread of its own, as a web request's is.
+            std::atomic<bool> fed{false};
             UInt32 most = 0;
-            std::thread feeder([&] { most = FeedInPieces(*stream, archive, version * 31 + compressed); });
+            std::thread feeder([&] {
+                most = FeedInPieces(*stream, archive, version * 31 + compressed, WebStream::kBlockSize);
+                fed.store(true);
+            });
+            // Until the feeder waits at the limit; without that wait it would feed everything meanwhile.
+            while (!fed.load() && stream->GetBlocksInFlight() < WebStream::kMaximumBlocksInFlight - 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            files.Unlock();
             feeder.join();
             stream->WaitForDecompression();
             EXPECT_LT(most, UInt32(WebStream::kMaximumBlocksInFlight));

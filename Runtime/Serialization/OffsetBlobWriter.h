@@ -36,7 +36,10 @@ public:
     // pointed-at block, aligned, at the blob's end.
     void WriteRelativePointer(bool nonNull, PointerRecord* record, size_t alignment);
     // With reduce-copy on: when the data the record points at (and everything after it) equals an earlier
-    // run of the blob at a multiple of stride, points the field there and drops the new copy.
+    // run of the blob at a multiple of stride, points the field there and drops the new copy. Only a run that
+    // stays as it is can be shared: bytes already written, before the cut, outside the field being rewritten;
+    // and the copy dropped must hold no pointer out of itself (the same offset read elsewhere would point
+    // elsewhere) and nothing else may point into it. Otherwise nothing changes.
     void ShareIdenticalData(const PointerRecord& record, size_t stride);
 
     // One scalar field (size 1, 2, 4 or 8, swapped by the flags), following the per-field steps: opens a block
@@ -55,6 +58,8 @@ public:
 
     bool IsInMemoryTarget() const { return m_TargetPlatform == kInMemoryTarget; }
     OffsetBlobWriter& Self() { return *this; }
+    // Folding needs every pointer field the walk writes: it is set before the first pointer, and a writer that
+    // wrote pointers with it off never folds.
     void SetReduceCopy(bool enabled) { m_ReduceCopy = enabled; }
     bool IsReserveNext() const { return m_ReserveNext; }
     size_t GetPointerFieldSize() const;  // bytes one pointer field advances
@@ -70,7 +75,15 @@ private:
         size_t size;
     };
 
+    // A non-null pointer field written with reduce-copy on, and where it points (in write order).
+    struct PointerField {
+        size_t fieldPosition;
+        size_t target;
+    };
+
     void StoreAt(size_t blobPosition, const void* value, size_t size, bool swap);
+    bool CanShare(const PointerRecord& record, size_t candidate, size_t length) const;
+    bool PointersAllowDropping(const PointerRecord& record) const;
 
     UInt32 m_Flags;
     dynamic_array<UInt8>& m_Blob;
@@ -79,5 +92,7 @@ private:
     bool m_ReduceCopy = false;
     bool m_Offsets64;
     bool m_Swap;
+    bool m_UntrackedPointers = false;  // a non-null pointer was written with reduce-copy off
     std::deque<Context> m_Contexts;
+    dynamic_array<PointerField> m_Pointers;
 };

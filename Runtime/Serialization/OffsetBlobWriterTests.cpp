@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,6 +176,147 @@ TEST(OffsetBlobWriter, IdenticalDataIsFoldedIntoTheEarlierCopy)
     plainWriter.CloseBlock();
     plainWriter.ShareIdenticalData(record, 4);
     EXPECT_EQ(28u, plain.size());
+}
+
+// A tree of blocks for the folding cases: each block is a run of 32-bit and 64-bit values and offset pointers,
+// laid out as the per-field steps lay them out; a pointer's data is its own block, folded with its stride.
+struct Field {
+    enum Kind { kInt32, kInt64, kPointer } kind;
+    SInt64 value = 0;
+    std::vector<Field> data;  // a pointer's block; empty: a null pointer
+    size_t stride = 4;
+};
+
+Field I32(SInt32 value) { return {Field::kInt32, value, {}, 0}; }
+Field I64(SInt64 value) { return {Field::kInt64, value, {}, 0}; }
+Field Pointer(std::vector<Field> data, size_t stride) { return {Field::kPointer, 0, std::move(data), stride}; }
+
+size_t FieldSize(const Field& field, size_t pointerSize)
+{
+    return field.kind == Field::kInt32 ? 4 : field.kind == Field::kInt64 ? 8 : pointerSize;
+}
+size_t FieldAlignment(const Field& field, size_t pointerSize)
+{
+    return field.kind == Field::kPointer ? std::min<size_t>(pointerSize, 8) : FieldSize(field, pointerSize);
+}
+size_t BlockAlignment(const std::vector<Field>& block, size_t pointerSize)
+{
+    size_t alignment = 1;
+    for (const Field& field : block)
+        alignment = std::max(alignment, FieldAlignment(field, pointerSize));
+    return alignment;
+}
+// The block's size as a sizing walk counts it: each field at its alignment from the block's start.
+size_t BlockSize(const std::vector<Field>& block, size_t pointerSize)
+{
+    size_t size = 0;
+    for (const Field& field : block) {
+        const size_t alignment = FieldAlignment(field, pointerSize);
+        size = (size + alignment - 1) / alignment * alignment + FieldSize(field, pointerSize);
+    }
+    return size;
+}
+
+void WriteBlock(OffsetBlobWriter& writer, const std::vector<Field>& block)
+{
+    const size_t pointerSize = writer.GetPointerFieldSize();
+    writer.Reserve(BlockSize(block, pointerSize), nullptr, BlockAlignment(block, pointerSize));
+    for (const Field& field : block) {
+        if (field.kind == Field::kInt32) {
+            writer.Transfer(SInt32(field.value));
+        } else if (field.kind == Field::kInt64) {
+            writer.Transfer(field.value);
+        } else {
+            writer.Align(FieldAlignment(field, pointerSize));
+            OffsetBlobWriter::PointerRecord record;
+            writer.WriteRelativePointer(!field.data.empty(), &record, BlockAlignment(field.data, pointerSize));
+            if (!field.data.empty()) {
+                WriteBlock(writer, field.data);
+                writer.ShareIdenticalData(record, field.stride);
+            }
+        }
+    }
+    writer.CloseBlock();
+}
+
+// Reads the block at position back through its pointers and compares every value with the tree.
+void ExpectBlock(const dynamic_array<UInt8>& blob, size_t position, const std::vector<Field>& block, size_t pointerSize,
+                 const std::string& path)
+{
+    ASSERT_LE(position + BlockSize(block, pointerSize), blob.size()) << path << " lies past the blob's end";
+    size_t at = position;
+    for (size_t i = 0; i < block.size(); ++i) {
+        const Field& field = block[i];
+        const std::string where = path + "[" + std::to_string(i) + "]";
+        const size_t alignment = FieldAlignment(field, pointerSize);
+        at = (at + alignment - 1) / alignment * alignment;
+        SInt64 value = 0;
+        if (field.kind == Field::kInt32 || (field.kind == Field::kPointer && pointerSize == 4)) {
+            SInt32 narrow = 0;
+            std::memcpy(&narrow, blob.data() + at, 4);
+            value = narrow;
+        } else {
+            std::memcpy(&value, blob.data() + at, 8);
+        }
+        if (field.kind != Field::kPointer) {
+            EXPECT_EQ(field.value, value) << where;
+        } else if (field.data.empty()) {
+            EXPECT_EQ(0, value) << where;
+        } else {
+            ASSERT_GE(SInt64(at) + value, 0) << where;
+            ExpectBlock(blob, size_t(SInt64(at) + value), field.data, pointerSize, where + "->");
+        }
+        at += FieldSize(field, pointerSize);
+    }
+}
+
+TEST(OffsetBlobWriter, FoldedDataReadsBackAsWritten)
+{
+    struct Case {
+        const char* what;
+        SInt32 target;
+        std::vector<Field> root;
+        bool folds;  // the blob comes out smaller than without folding
+    };
+    const Case cases[] = {
+        // {5, p, 7, 8}: the zeros at 8 are the root's fields still to be written; folded there, the array
+        // would read {7, 8}.
+        {"zeros onto fields not yet written", 9, {I32(5), Pointer({I32(0), I32(0)}, 4), I32(7), I32(8)}, false},
+        // {0, p}: the pointer field holds 4, so the array {0, 4} equals the bytes at 0; folded there, the
+        // rewritten field would make it {0, -4}.
+        {"data equal to its own pointer field", 9, {I32(0), Pointer({I32(0), I32(4)}, 4)}, false},
+        // The 64-bit 5 at 16 equals the 32-bit 5 at 8 and the alignment gap behind it, which the fold cuts off.
+        {"copy reaching past the truncated end", 9, {Pointer({I32(5)}, 4), Pointer({I64(5)}, 8)}, false},
+        // The second block's array is folded into the first's, so its pointer holds -12; the first array's
+        // third value is -12 too, but a copy there would point 12 bytes before itself.
+        {"copy holding a pointer folded outside it",
+         9,
+         {Pointer({I32(5), I32(6), I32(-12)}, 4), Pointer({Pointer({I32(5), I32(6)}, 4)}, 4)},
+         true},
+        {"identical arrays", 9, {Pointer({I32(1), I32(2), I32(3)}, 4), Pointer({I32(1), I32(2), I32(3)}, 4)}, true},
+        // An in-memory pointer's second 8 bytes stay zero for good: zeros may be folded onto them.
+        {"zeros onto a pointer's unused half",
+         OffsetBlobWriter::kInMemoryTarget,
+         {Pointer({I32(0), I32(0)}, 4), I32(7), I32(8)},
+         true},
+        {"nested blocks with identical arrays",
+         OffsetBlobWriter::kInMemoryTarget,
+         {Pointer({I32(1), Pointer({I64(2), I64(3)}, 8)}, 8), Pointer({I32(1), Pointer({I64(2), I64(3)}, 8)}, 8),
+          I64(0)},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dynamic_array<UInt8> plain;
+        OffsetBlobWriter plainWriter(plain, 0, c.target);
+        WriteBlock(plainWriter, c.root);
+        dynamic_array<UInt8> blob;
+        OffsetBlobWriter writer(blob, 0, c.target);
+        writer.SetReduceCopy(true);
+        WriteBlock(writer, c.root);
+        ExpectBlock(blob, 0, c.root, writer.GetPointerFieldSize(), "root");
+        EXPECT_EQ(c.folds, blob.size() < plain.size()) << blob.size() << " bytes folded, " << plain.size() << " not";
+    }
 }
 
 TEST(OffsetBlobWriter, WalkedTreeCopiesIntoOneAllocation)

@@ -1,14 +1,20 @@
-// libFuzzer entry for the player's data: each input replaces one file of a copy of the built-in data folder
-// ("mainData" for MainDataFuzzer, the first level "level0" for LevelFileFuzzer), and the engine starts
-// headless on it, loads the first level, runs a few player loops on a virtual clock and shuts down, all in
-// this process. The engine must run or refuse the data without a crash, a hang, a leak or a double free, and
-// start again for the next input.
+// libFuzzer entry for the player's data: each input replaces files of a copy of the built-in data folder, and
+// the engine starts headless on it, loads the first level, runs a few player loops on a virtual clock and shuts
+// down, all in this process. The engine must run or refuse the data without a crash, a hang, a leak or a
+// double free, and start again for the next input.
+//
+// MainDataFuzzer replaces "mainData". LevelFileFuzzer replaces the level files the run reads: the first
+// level's "sharedassets0.assets", which its load reads beside mainData, and "level0" (build-settings level 1),
+// which nothing in the built-in data loads: so the run loads it, as a script's level change would, and plays
+// a few more loops in it. Writing a file the run never opens would leave the engine nothing to fail on.
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/Persistence/LoadLevelOperation.h"
+#include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -16,6 +22,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Persistence/PersistentManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +33,8 @@
 
 #include <unistd.h>
 
-#ifndef VEXIL_FUZZ_DATA_FILE
-#error "VEXIL_FUZZ_DATA_FILE names the data file the input replaces"
+#ifndef VEXIL_FUZZ_DATA_FILES
+#error "VEXIL_FUZZ_DATA_FILES names the data files the input replaces, separated by commas"
 #endif
 
 namespace {
@@ -77,9 +84,39 @@ void InitializeOnce()
 
 void WriteInput(const uint8_t* data, size_t size)
 {
-    std::ofstream file(JoinPath(JoinPath(s_Bundle, "Data"), VEXIL_FUZZ_DATA_FILE), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    const std::string names = VEXIL_FUZZ_DATA_FILES;
+    for (size_t start = 0; start <= names.size();) {
+        const size_t end = std::min(names.find(',', start), names.size());
+        std::ofstream file(JoinPath(JoinPath(s_Bundle, "Data"), names.substr(start, end - start)),
+                           std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        start = end + 1;
+    }
 }
+
+void PlayFrames()
+{
+    for (int frame = 0; frame < kFrames; ++frame) {
+        s_VirtualTime += kFrameSeconds;
+        PlayerLoop(false, true, nullptr);
+    }
+}
+
+#ifdef VEXIL_FUZZ_LOAD_SECOND_LEVEL
+// Build-settings level 1 ("level0") replacing the first, resolved and loaded as the script call does, and
+// finished before the loops go on.
+void LoadSecondLevel()
+{
+    std::string levelPath, sharedAssetsPath;
+    int levelIndex = -1;
+    if (!ResolveLevel("", 1, levelPath, sharedAssetsPath, levelIndex))
+        return;
+    LoadLevelOperation* operation =
+        LoadLevelOperation::Create(levelPath, sharedAssetsPath, levelIndex, LoadLevelOperation::kLoadLevelSingle, true);
+    PreloadManager::Instance().CompleteAll();
+    operation->Release();
+}
+#endif
 
 }  // namespace
 
@@ -97,10 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string folder = JoinPath(s_Bundle, "Data");
     if (PlayerInitEngineNoGraphics(folder, s_Bundle) && PlayerInitEngineGraphics()) {
         LoadFirstLevel();
-        for (int frame = 0; frame < kFrames; ++frame) {
-            s_VirtualTime += kFrameSeconds;
-            PlayerLoop(false, true, nullptr);
-        }
+        PlayFrames();
+#ifdef VEXIL_FUZZ_LOAD_SECOND_LEVEL
+        LoadSecondLevel();
+        PlayFrames();
+#endif
     }
     // Whatever started is taken down, so the next input starts the engine afresh.
     if (GetPersistentManagerPtr() != nullptr)
