@@ -1,6 +1,7 @@
 #include "Runtime/TextureObjects/SpriteOutline.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/TextureObjects/Internal/OutlineSegmentGrid.h"
 #include "Runtime/TextureObjects/Internal/Tessellator.h"
 #include "Runtime/TextureObjects/Sprite.h"
 #include "Runtime/TextureObjects/Texture2D.h"
@@ -9,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 // Coordinates are pixels of the crop, y upward, (0, 0) the lower-left corner of its first pixel. Contours run
 // along pixel corners: a corner grid one larger than the pixel grid, traced by an 8-neighbour boundary walk.
@@ -17,6 +19,9 @@
 namespace {
 
 constexpr int32_t kOuterSign = '+';
+// The cells the welding of tessellated corners files positions by: a cell (1/1024 pixel) is far wider than the
+// welding distance (1e-5), so matches lie in a corner's cell or a neighbour.
+constexpr double kWeldCellsPerPixel = 1024.0;
 constexpr int32_t kHoleSign = '-';
 
 struct Point {
@@ -70,10 +75,16 @@ struct OutlineGrid {
         if (Inside(x, y))
             bits[size_t(x) + size_t(y) * size_t(width)] = 0;
     }
-    void Toggle(int32_t x, int32_t y)
+    // Flips the cells from, ..., to - 1 of row y (those inside the grid).
+    void ToggleRow(int32_t from, int32_t to, int32_t y)
     {
-        if (Inside(x, y))
-            bits[size_t(x) + size_t(y) * size_t(width)] ^= 1;
+        if (y < 0 || y >= height)
+            return;
+        from = std::max(from, 0);
+        to = std::min(to, width);
+        uint8_t* row = bits.data() + size_t(y) * size_t(width);
+        for (int32_t x = from; x < to; ++x)
+            row[x] ^= 1;
     }
 
     // The corner grid of the pixels whose alpha exceeds the tolerance, grown by e pixels of city-block distance.
@@ -138,16 +149,111 @@ bool OnSegment(const Point& p, const Point& a, const Point& b)
     return Length(p - (a + ab * t)) <= 1e-4f;
 }
 
+// Walks q from the first point and, while point q + 1 lies on the segment q to q + 2, removes it (the next point
+// moving into its place); then the first and the last point against their neighbours. One pass that keeps the
+// points up to q and the one under test: the same removals as erasing from the list, without its quadratic cost.
 void RemoveCollinearPoints(std::vector<Point>& points)
 {
-    for (size_t q = 0; q + 2 < points.size(); ++q)
-        while (q + 2 < points.size() && OnSegment(points[q + 1], points[q], points[q + 2]))
-            points.erase(points.begin() + std::ptrdiff_t(q + 1));
+    if (points.size() >= 3) {
+        size_t kept = 1;  // points[0, kept) are final; points[kept] is the point under test
+        points[kept] = points[1];
+        for (size_t next = 2; next < points.size(); ++next) {
+            if (!OnSegment(points[kept], points[kept - 1], points[next]))
+                ++kept;
+            points[kept] = points[next];
+        }
+        points.resize(kept + 1);
+    }
     if (points.size() >= 3 && OnSegment(points.front(), points.back(), points[1]))
         points.erase(points.begin());
     if (points.size() >= 3 && OnSegment(points.back(), points[points.size() - 2], points.front()))
         points.pop_back();
 }
+
+// The cheapest removable point of a contour: a tree over the points' slots holding, per subtree, the lowest
+// candidate (cost not negative) and the candidate of the smallest cost plus accumulated cost, the lower slot
+// on ties. A scan in slot order that keeps the first candidate and takes a later one only when strictly cheaper
+// picks the same point, also when the first candidate's total is not a number (nothing is cheaper than it) or a
+// later one's is (it is never cheaper).
+class CheapestPointTree {
+public:
+    void Reset(size_t count)
+    {
+        m_Leaves = 1;
+        while (m_Leaves < count)
+            m_Leaves *= 2;
+        m_Nodes.assign(m_Leaves * 2, Node{});
+    }
+    // The slot's total, or that it is no candidate.
+    void Set(size_t slot, bool candidate, float total)
+    {
+        size_t node = m_Leaves + slot;
+        Node& leaf = m_Nodes[node];
+        leaf.first = candidate ? int32_t(slot) : -1;
+        leaf.best = candidate && !std::isnan(total) ? int32_t(slot) : -1;
+        leaf.total = total;
+        for (node /= 2; node >= 1; node /= 2) {
+            const Node& left = m_Nodes[node * 2];
+            const Node& right = m_Nodes[node * 2 + 1];
+            Node& parent = m_Nodes[node];
+            parent.first = left.first >= 0 ? left.first : right.first;
+            const bool takeRight = left.best < 0 || (right.best >= 0 && right.total < left.total);
+            parent.best = takeRight ? right.best : left.best;
+            parent.total = takeRight ? right.total : left.total;
+        }
+    }
+    // -1 when there is no candidate.
+    int32_t Cheapest() const
+    {
+        const Node& root = m_Nodes[1];
+        if (root.first < 0)
+            return -1;
+        if (std::isnan(m_Nodes[m_Leaves + size_t(root.first)].total))
+            return root.first;
+        return root.best;
+    }
+
+private:
+    struct Node {
+        int32_t first = -1;  // the lowest candidate slot
+        int32_t best = -1;   // the cheapest candidate whose total is a number
+        float total = 0.0f;  // best's total
+    };
+    size_t m_Leaves = 1;
+    std::vector<Node> m_Nodes;
+};
+
+// Contours of at least this many points find the segments a collapse might cross through a grid; smaller ones
+// test every segment.
+constexpr size_t kGridMinPoints = 48;
+
+Point BisectorNormal(const Point& p, const Point& k, const Point& n)
+{
+    const auto edgeNormal = [](const Point& e) {
+        const float length = Length(e);
+        return length > 1e-5f ? Point{-e.y / length, e.x / length} : Point{};
+    };
+    const Point s = edgeNormal(p - k) + edgeNormal(k - n);
+    const float length = Length(s);
+    return length > 1e-5f ? Point{s.x / length, s.y / length} : Point{};
+}
+
+// Whether the edge e0-e1 crosses the segment a-b; edges sharing an end point with it do not count. The
+// numerators and denominator in single precision, the quotients and their bounds in double.
+bool SegmentCrossesEdge(const Point& a, const Point& b, const Point& e0, const Point& e1)
+{
+    if (e0 == a || e1 == b || e0 == b || e1 == a)
+        return false;
+    const float den = (b.x - a.x) * (e1.y - e0.y) - (b.y - a.y) * (e1.x - e0.x);
+    if (std::fabs(den) < 1e-5f)
+        return false;
+    const float sNumerator = (b.x - a.x) * (a.y - e0.y) - (b.y - a.y) * (a.x - e0.x);
+    const float tNumerator = (a.y - e0.y) * (e1.x - e0.x) - (a.x - e0.x) * (e1.y - e0.y);
+    const double s = double(sNumerator) / double(den), t = double(tNumerator) / double(den);
+    return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
+}
+
+bool IsFinitePoint(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 class OutlineContour {
 public:
@@ -179,43 +285,125 @@ public:
             point.position = {std::floor(point.position.x + 0.5f), std::floor(point.position.y + 0.5f)};
     }
 
+    // Greedy collapses of the cheapest point, one at a time, down to the target. The points stay in their slots
+    // (the reference order) on a ring of links, a removed one unlinked: the current order is the slot order of
+    // the linked points, so "the first index" of a scan is the lowest slot. A point's cost is recomputed only
+    // when a collapse touched it (the dirty list); the cheapest one comes from a tree, and the crossing test of a
+    // collapse looks only at the segments near it (a grid, for long contours). Each collapse then costs about
+    // the logarithm of the points plus what lies near it, where a scan of every point would make the whole
+    // simplification quadratic in the outline's length.
     void Simplify(float r)
     {
         m_Points = m_Reference;
         const size_t n = m_Points.size();
         if (n >= 5) {
             const size_t target = std::max<size_t>(5, size_t(int32_t(float(n) * (1.0f - std::clamp(r, 0.0f, 1.0f)))));
+            StartRing();
             m_Dirty.clear();
             for (size_t i = 0; i < n; ++i)
                 m_Dirty.push_back(int32_t(i));
             for (;;) {
-                const size_t before = m_Points.size();
+                const size_t before = m_Count;
                 for (int32_t i : m_Dirty) {
-                    ComputeNormal(size_t(i));
-                    ComputeConvexity(size_t(i));
+                    ComputeNormal(i);
+                    ComputeConvexity(i);
                 }
                 for (int32_t i : m_Dirty) {
                     if (m_Points[size_t(i)].convexity < 1)
-                        ExtendCost(size_t(i));
+                        ExtendCost(i);
                     else
-                        CutCost(size_t(i));
+                        CutCost(i);
+                    UpdateCandidate(i);
                 }
                 m_Dirty.clear();
                 if (!CollapseCheapest() || before <= target)
                     break;
             }
+            EndRing();
         }
         if (m_Sign == kOuterSign)
             ClipToBounds();
     }
 
 private:
-    size_t Wrap(std::ptrdiff_t i) const
+    // The ring: every slot linked to its neighbours in slot order.
+    void StartRing()
     {
-        const std::ptrdiff_t n = std::ptrdiff_t(m_Points.size());
-        return size_t(((i % n) + n) % n);
+        const size_t n = m_Points.size();
+        m_Previous.resize(n);
+        m_Next.resize(n);
+        m_Alive.assign(n, 1);
+        for (size_t i = 0; i < n; ++i) {
+            m_Previous[i] = int32_t((i + n - 1) % n);
+            m_Next[i] = int32_t((i + 1) % n);
+        }
+        m_Count = n;
+        m_Tree.Reset(n);
+        m_UseGrid = n >= kGridMinPoints;
+        if (m_UseGrid) {
+            float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+            for (const OutlinePoint& point : m_Points) {
+                if (!IsFinitePoint(point.position))
+                    continue;
+                minX = std::min(minX, point.position.x);
+                minY = std::min(minY, point.position.y);
+                maxX = std::max(maxX, point.position.x);
+                maxY = std::max(maxY, point.position.y);
+            }
+            if (minX > maxX)
+                minX = minY = maxX = maxY = 0.0f;
+            m_Grid.Reset(minX, minY, maxX, maxY, n, n);
+            for (size_t i = 0; i < n; ++i)
+                InsertEdge(int32_t(i));
+        }
     }
-    OutlinePoint& At(std::ptrdiff_t i) { return m_Points[Wrap(i)]; }
+    // Back to a plain list of the linked points in slot order.
+    void EndRing()
+    {
+        std::vector<OutlinePoint> kept;
+        kept.reserve(m_Count);
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            if (m_Alive[i] != 0)
+                kept.push_back(m_Points[i]);
+        m_Points = std::move(kept);
+    }
+
+    int32_t Prev(int32_t i) const { return m_Previous[size_t(i)]; }
+    int32_t Next(int32_t i) const { return m_Next[size_t(i)]; }
+    const Point& Position(int32_t i) const { return m_Points[size_t(i)].position; }
+
+    void UpdateCandidate(int32_t i)
+    {
+        const OutlinePoint& point = m_Points[size_t(i)];
+        m_Tree.Set(size_t(i), m_Alive[size_t(i)] != 0 && !(point.cost < 0.0f), point.cost + point.accumulatedCost);
+    }
+
+    // The edge from slot i to its next, in the grid with the positions it has now.
+    void InsertEdge(int32_t i)
+    {
+        const Point& a = Position(i);
+        const Point& b = Position(Next(i));
+        m_Grid.Insert(i, a.x, a.y, b.x, b.y);
+    }
+    void RemoveEdge(int32_t i)
+    {
+        const Point& a = Position(i);
+        const Point& b = Position(Next(i));
+        m_Grid.Remove(i, a.x, a.y, b.x, b.y);
+    }
+
+    bool SegmentCrossesContour(const Point& a, const Point& b)
+    {
+        const auto crosses = [&](int32_t edge) {
+            return SegmentCrossesEdge(a, b, Position(edge), Position(Next(edge)));
+        };
+        if (m_UseGrid && IsFinitePoint(a) && IsFinitePoint(b))
+            return m_Grid.AnyNear(a.x, a.y, b.x, b.y, crosses);
+        for (size_t k = 0; k < m_Points.size(); ++k)
+            if (m_Alive[k] != 0 && crosses(int32_t(k)))
+                return true;
+        return false;
+    }
 
     void Reduce(float push)
     {
@@ -252,8 +440,10 @@ private:
         for (size_t index : keep)
             kept.push_back(m_Points[index]);
         m_Points = std::move(kept);
-        for (size_t i = 0; i < m_Points.size(); ++i)
-            ComputeNormal(i);
+        const size_t count = m_Points.size();
+        for (size_t i = 0; i < count; ++i)
+            m_Points[i].normal = BisectorNormal(m_Points[(i + count - 1) % count].position, m_Points[i].position,
+                                                m_Points[(i + 1) % count].position);
         for (OutlinePoint& point : m_Points)
             point.position = point.position + point.normal * push;
     }
@@ -306,55 +496,44 @@ private:
         m_Bounds[3] = std::clamp(maxY, 0.0f, h);
     }
 
-    static Point EdgeNormal(const Point& e)
+    void ComputeNormal(int32_t i)
     {
-        const float length = Length(e);
-        return length > 1e-5f ? Point{-e.y / length, e.x / length} : Point{};
+        m_Points[size_t(i)].normal = BisectorNormal(Position(Prev(i)), Position(i), Position(Next(i)));
     }
 
-    void ComputeNormal(size_t i)
+    void ComputeConvexity(int32_t i)
     {
-        const Point p = At(std::ptrdiff_t(i) - 1).position, k = m_Points[i].position,
-                    n = At(std::ptrdiff_t(i) + 1).position;
-        const Point s = EdgeNormal(p - k) + EdgeNormal(k - n);
-        const float length = Length(s);
-        m_Points[i].normal = length > 1e-5f ? Point{s.x / length, s.y / length} : Point{};
-    }
-
-    void ComputeConvexity(size_t i)
-    {
-        const Point p = At(std::ptrdiff_t(i) - 1).position, k = m_Points[i].position,
-                    n = At(std::ptrdiff_t(i) + 1).position;
+        const Point p = Position(Prev(i)), k = Position(i), n = Position(Next(i));
         const float h = Cross(n - p, k - p);
+        OutlinePoint& point = m_Points[size_t(i)];
         if (h > 0.0f)
-            m_Points[i].convexity = 1;
+            point.convexity = 1;
         else if (h < 0.0f)
-            m_Points[i].convexity = -1;
+            point.convexity = -1;
         else
-            m_Points[i].convexity = (p.y - n.y == 0.0f ? n.x - p.x < 0.0f : p.y - n.y < 0.0f) ? 1 : -1;
+            point.convexity = (p.y - n.y == 0.0f ? n.x - p.x < 0.0f : p.y - n.y < 0.0f) ? 1 : -1;
     }
 
     // Removing a point whose chord passes over transparent space: the cost is the area it adds.
-    void CutCost(size_t i)
+    void CutCost(int32_t i)
     {
-        const Point p = At(std::ptrdiff_t(i) - 1).position, k = m_Points[i].position,
-                    n = At(std::ptrdiff_t(i) + 1).position;
+        const Point p = Position(Prev(i)), k = Position(i), n = Position(Next(i));
         const float h = Cross(n - p, k - p);
-        m_Points[i].cost = (h > 0.0f || AlmostZero(h)) ? h : -1.0f;
-        m_Points[i].moveDistance = 0.0f;
+        OutlinePoint& point = m_Points[size_t(i)];
+        point.cost = (h > 0.0f || AlmostZero(h)) ? h : -1.0f;
+        point.moveDistance = 0.0f;
     }
 
     // Removing a point whose chord would cut into the opaque side: its neighbours move out along their normals
     // until the line through them passes through it; the cost is twice the area swept.
-    void ExtendCost(size_t i)
+    void ExtendCost(int32_t i)
     {
-        if (m_Points.size() <= 4)
+        if (m_Count <= 4)
             return;
-        const std::ptrdiff_t si = std::ptrdiff_t(i);
-        const Point pp = At(si - 2).position, p = At(si - 1).position, k = m_Points[i].position,
-                    n = At(si + 1).position, nn = At(si + 2).position;
-        const Point a = At(si - 1).normal, b = At(si + 1).normal;
-        OutlinePoint& point = m_Points[i];
+        const Point pp = Position(Prev(Prev(i))), p = Position(Prev(i)), k = Position(i), n = Position(Next(i)),
+                    nn = Position(Next(Next(i)));
+        const Point a = m_Points[size_t(Prev(i))].normal, b = m_Points[size_t(Next(i))].normal;
+        OutlinePoint& point = m_Points[size_t(i)];
         const float dot = Dot(a, b);
         if (dot < 0.0f || AlmostZero(dot) || AlmostOne(dot)) {
             point.cost = -1.0f;
@@ -390,83 +569,66 @@ private:
         point.moveDistance = j;
     }
 
-    int32_t CheapestPoint() const
-    {
-        int32_t best = -1;
-        float bestCost = 0.0f;
-        for (size_t i = 0; i < m_Points.size(); ++i) {
-            const OutlinePoint& point = m_Points[i];
-            if (point.cost < 0.0f)
-                continue;
-            const float total = point.cost + point.accumulatedCost;
-            if (best < 0 || total < bestCost) {
-                best = int32_t(i);
-                bestCost = total;
-            }
-        }
-        return best;
-    }
-
-    bool SegmentCrossesContour(const Point& a, const Point& b) const
-    {
-        const size_t n = m_Points.size();
-        for (size_t k = 0; k < n; ++k) {
-            const Point e0 = m_Points[k].position, e1 = m_Points[(k + 1) % n].position;
-            if (e0 == a || e1 == b || e0 == b || e1 == a)
-                continue;
-            const float den = (b.x - a.x) * (e1.y - e0.y) - (b.y - a.y) * (e1.x - e0.x);
-            if (std::fabs(den) < 1e-5f)
-                continue;
-            const float sNumerator = (b.x - a.x) * (a.y - e0.y) - (b.y - a.y) * (a.x - e0.x);
-            const float tNumerator = (a.y - e0.y) * (e1.x - e0.x) - (a.x - e0.x) * (e1.y - e0.y);
-            const double s = double(sNumerator) / double(den), t = double(tNumerator) / double(den);
-            if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)
-                return true;
-        }
-        return false;
-    }
-
     bool CollapseCheapest()
     {
-        const size_t n = m_Points.size();
+        const size_t n = m_Count;
         if (n < 5)
             return false;
         for (size_t attempt = 0; attempt <= n; ++attempt) {
-            const int32_t found = CheapestPoint();
-            if (found < 0)
+            const int32_t i = m_Tree.Cheapest();
+            if (i < 0)
                 return false;
-            const std::ptrdiff_t i = found;
             OutlinePoint& point = m_Points[size_t(i)];
-            OutlinePoint& previous = At(i - 1);
-            OutlinePoint& next = At(i + 1);
-            if (point.convexity <= 0) {
+            const int32_t previousSlot = Prev(i), nextSlot = Next(i);
+            OutlinePoint& previous = m_Points[size_t(previousSlot)];
+            OutlinePoint& next = m_Points[size_t(nextSlot)];
+            const bool extend = point.convexity <= 0;
+            Point p2 = previous.position, n2 = next.position;
+            if (extend) {
                 const float j = point.moveDistance;
-                const Point p2 = previous.position + previous.normal * j, n2 = next.position + next.normal * j;
-                if (SegmentCrossesContour(At(i - 2).position, p2) || SegmentCrossesContour(p2, n2) ||
-                    SegmentCrossesContour(n2, At(i + 2).position)) {
+                p2 = previous.position + previous.normal * j;
+                n2 = next.position + next.normal * j;
+                if (SegmentCrossesContour(Position(Prev(previousSlot)), p2) || SegmentCrossesContour(p2, n2) ||
+                    SegmentCrossesContour(n2, Position(Next(nextSlot)))) {
                     point.cost = -1.0f;
+                    UpdateCandidate(i);
                     continue;
                 }
-                previous.position = p2;
-                next.position = n2;
-                previous.accumulatedCost += point.cost;
-                next.accumulatedCost += point.cost;
-                for (std::ptrdiff_t offset : {-2, -1, 1, 2})
-                    m_Dirty.push_back(int32_t(Wrap(i + offset)));
-            } else {
-                if (SegmentCrossesContour(previous.position, next.position)) {
-                    point.cost = -1.0f;
-                    continue;
-                }
-                previous.accumulatedCost += point.cost;
-                next.accumulatedCost += point.cost;
-                for (std::ptrdiff_t offset : {-1, 1})
-                    m_Dirty.push_back(int32_t(Wrap(i + offset)));
+            } else if (SegmentCrossesContour(previous.position, next.position)) {
+                point.cost = -1.0f;
+                UpdateCandidate(i);
+                continue;
             }
-            m_Points.erase(m_Points.begin() + i);
-            for (int32_t& dirty : m_Dirty)
-                if (dirty > i)
-                    --dirty;
+            // The edges that change leave the grid with their old ends and come back with their new ones.
+            const int32_t firstEdge = extend ? Prev(previousSlot) : previousSlot;
+            const int32_t lastEdge = extend ? nextSlot : i;
+            if (m_UseGrid)
+                for (int32_t edge = firstEdge;; edge = Next(edge)) {
+                    RemoveEdge(edge);
+                    if (edge == lastEdge)
+                        break;
+                }
+            previous.position = p2;
+            next.position = n2;
+            previous.accumulatedCost += point.cost;
+            next.accumulatedCost += point.cost;
+            if (extend)
+                m_Dirty.insert(m_Dirty.end(), {Prev(previousSlot), previousSlot, nextSlot, Next(nextSlot)});
+            else
+                m_Dirty.insert(m_Dirty.end(), {previousSlot, nextSlot});
+            m_Next[size_t(previousSlot)] = nextSlot;
+            m_Previous[size_t(nextSlot)] = previousSlot;
+            m_Alive[size_t(i)] = 0;
+            --m_Count;
+            if (m_UseGrid)
+                for (int32_t edge = firstEdge;; edge = Next(edge)) {
+                    InsertEdge(edge);
+                    if (edge == (extend ? nextSlot : previousSlot))
+                        break;
+                }
+            UpdateCandidate(i);
+            UpdateCandidate(previousSlot);
+            UpdateCandidate(nextSlot);
             return true;
         }
         return false;
@@ -529,7 +691,14 @@ private:
     int32_t m_Sign;
     float m_Bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<OutlinePoint> m_Reference;
-    std::vector<int32_t> m_Dirty;
+    std::vector<int32_t> m_Dirty;  // slots
+    // The ring while simplifying.
+    std::vector<int32_t> m_Previous, m_Next;
+    std::vector<uint8_t> m_Alive;
+    size_t m_Count = 0;
+    CheapestPointTree m_Tree;
+    bool m_UseGrid = false;
+    OutlineSegmentGrid m_Grid;
 };
 
 class SpriteOutlineBuilder {
@@ -600,18 +769,45 @@ public:
         tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 2, nullptr);
         const float* vertices = tessGetVertices(tess);
         const int* elements = tessGetElements(tess);
+        // Welds corners that the tessellator produced twice: a corner takes the first position within 1e-5 on both
+        // axes. The positions are filed by cells much larger than that, so the match is among the positions of
+        // the corner's cell and its neighbours, the lowest index of them, as a search from the first would find.
+        std::unordered_map<uint64_t, int32_t> cellFirst;  // the last position filed in a cell
+        std::vector<int32_t> cellChain;                   // per position: the one filed before it in its cell
+        const auto cellOf = [](float v) { return int64_t(std::floor(double(v) * kWeldCellsPerPixel)); };
+        const auto key = [](int64_t cx, int64_t cy) { return (uint64_t(cx) << 32) ^ uint64_t(uint32_t(cy)); };
         for (int t = 0; t < tessGetElementCount(tess); ++t)
             for (int corner = 0; corner < 3; ++corner) {
                 const int v = elements[t * 3 + corner];
                 const Point p = {vertices[v * 2], vertices[v * 2 + 1]};
-                // Welds corners that the tessellator produced twice.
-                size_t index = 0;
-                while (index < positions.size() &&
-                       !(std::fabs(positions[index].x - p.x) <= 1e-5f && std::fabs(positions[index].y - p.y) <= 1e-5f))
-                    ++index;
-                if (index == positions.size())
+                // A corner that is not finite is near nothing: it is a position of its own.
+                int32_t index = -1;
+                const bool finite = IsFinitePoint(p);
+                const int64_t cx = finite ? cellOf(p.x) : 0, cy = finite ? cellOf(p.y) : 0;
+                for (int64_t y = cy - 1; finite && y <= cy + 1; ++y)
+                    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
+                        const auto found = cellFirst.find(key(x, y));
+                        for (int32_t c = found == cellFirst.end() ? -1 : found->second; c >= 0;
+                             c = cellChain[size_t(c)]) {
+                            const Point& q = positions[size_t(c)];
+                            if ((index < 0 || c < index) && std::fabs(q.x - p.x) <= 1e-5f &&
+                                std::fabs(q.y - p.y) <= 1e-5f)
+                                index = c;
+                        }
+                    }
+                if (index < 0) {
+                    index = int32_t(positions.size());
                     positions.push_back(p);
-                indices.push_back(int32_t(index));
+                    cellChain.push_back(-1);
+                    if (finite) {
+                        const auto [at, added] = cellFirst.emplace(key(cx, cy), index);
+                        if (!added) {
+                            cellChain.back() = at->second;
+                            at->second = index;
+                        }
+                    }
+                }
+                indices.push_back(index);
             }
         for (Point& p : positions)
             p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
@@ -653,12 +849,9 @@ private:
                     a = x;
             }
             const int32_t from = std::min(x0, int32_t(a)), to = std::max(x0, int32_t(a));
-            for (int32_t x = from; x < to; ++x)
-                m_Working.Toggle(x, int32_t(y));
-            // The boundary only touched this row and turned back: the row's parity is unchanged.
-            if (end < count && c != y && points[end].y == c && from < to)
-                for (int32_t x = from; x < to; ++x)
-                    m_Working.Toggle(x, int32_t(y));
+            // The boundary only touched this row and turned back: the row's parity is unchanged (toggled twice).
+            if (!(end < count && c != y && points[end].y == c && from < to))
+                m_Working.ToggleRow(from, to, int32_t(y));
             c = y;
             j = end;
         }
@@ -666,20 +859,23 @@ private:
             m_Working.Clear(int32_t(p.x), int32_t(p.y));
     }
 
+    // The search for the next contour goes on from where the last one started: every bit before it is clear, and
+    // stays so, since a contour's points and the cells it encloses lie in its start row or above, never left of
+    // its start in that row (the start is the first set bit in index order, and the toggles of its region run
+    // from the start's column). Starting each search from the first bit would cost the grid once per contour.
     bool TraceNextContour(std::vector<Point>& points, int32_t& sign, float& area)
     {
         const int32_t gridWidth = m_Working.width;
         // A walk never visits more corners than the grid has, twice: a bound against a malformed trace.
         const size_t maximumSteps = m_Working.bits.size() * 2 + 8;
-        size_t searchFrom = 0;
         for (;;) {
             points.clear();
-            size_t index = searchFrom;
+            size_t index = m_SearchFrom;
             while (index < m_Working.bits.size() && m_Working.bits[index] == 0)
                 ++index;
             if (index >= m_Working.bits.size())
                 return false;
-            searchFrom = index;
+            m_SearchFrom = index;
             const Point start = {float(int32_t(index) % gridWidth), float(int32_t(index) / gridWidth)};
             sign = m_Source.Get(int32_t(start.x), int32_t(start.y)) ? kOuterSign : kHoleSign;
             area = 0.0f;
@@ -717,35 +913,48 @@ private:
     }
 
     int32_t m_Width = 0, m_Height = 0;
+    size_t m_SearchFrom = 0;  // no set bit of the working grid lies before it
     std::vector<OutlineContour> m_Contours;
     OutlineGrid m_Source, m_Working;
 };
 
 }  // namespace
 
-void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, const Vector2f& pivotOffset,
-                           int32_t alphaTolerance, bool holeDetection, uint32_t extrude, Polygon2DPaths* paths,
-                           float pixelsToUnits, float detail, std::vector<SpriteVertex>* vertices,
-                           std::vector<uint16_t>* indices, Rectf* textureRect, Vector4f* uvTransform)
+SpriteOutlineResult GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect,
+                                          const Vector2f& pivotOffset, int32_t alphaTolerance, bool holeDetection,
+                                          uint32_t extrude, Polygon2DPaths* paths, float pixelsToUnits, float detail,
+                                          std::vector<SpriteVertex>* vertices, std::vector<uint16_t>* indices,
+                                          Rectf* textureRect, Vector4f* uvTransform)
 {
     Texture2D* texture = textureReference;
     if (texture == nullptr)
-        return;
+        return SpriteOutlineResult::kRefused;
+    const bool finite = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+                        std::isfinite(rect.height) && std::isfinite(pivotOffset.x) && std::isfinite(pivotOffset.y);
+    VEXIL_FAIL_IF_OBJECT_V(!finite, texture->GetInstanceID(), SpriteOutlineResult::kRefused,
+                           "Sprite outline generation failed - the rectangle and pivot must be finite numbers");
+    VEXIL_FAIL_IF_OBJECT_V(!(std::isfinite(pixelsToUnits) && pixelsToUnits > 0.0f), texture->GetInstanceID(),
+                           SpriteOutlineResult::kRefused,
+                           "Sprite outline generation failed - pixels per unit must be a positive number");
     const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
-    const int32_t xmin = int32_t(std::floor(rect.x)), ymin = int32_t(std::floor(rect.y));
-    int32_t xmax = int32_t(std::ceil(rect.x + rect.width)), ymax = int32_t(std::ceil(rect.y + rect.height));
+    // The pixel rectangle, held in double until it is known to lie on the texture: only then do its sides become
+    // integers (a huge or infinite side would not convert).
+    const double left = std::floor(double(rect.x)), bottom = std::floor(double(rect.y));
+    const double right = std::ceil(double(rect.x + rect.width)), top = std::ceil(double(rect.y + rect.height));
     // One pixel of slack beyond the texture is tolerated.
-    if (xmin < 0 || ymin < 0 || xmax > w + 1 || ymax > h + 1)
-        return;
-    xmax = std::min(xmax, w);
-    ymax = std::min(ymax, h);
+    if (left < 0.0 || bottom < 0.0 || right > double(w) + 1.0 || top > double(h) + 1.0)
+        return SpriteOutlineResult::kRefused;
+    const int32_t xmin = int32_t(left), ymin = int32_t(bottom);
+    // A negative width or height gives an empty crop.
+    const int32_t xmax = std::min(int32_t(std::max(right, left)), w),
+                  ymax = std::min(int32_t(std::max(top, bottom)), h);
     const int32_t cw = std::max(xmax - xmin, 0), ch = std::max(ymax - ymin, 0);
 
     std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
-    VEXIL_FAIL_IF_OBJECT(full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size())),
-                         texture->GetInstanceID(),
-                         "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
-                         "make the texture readable?");
+    VEXIL_FAIL_IF_OBJECT_V(full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size())),
+                           texture->GetInstanceID(), SpriteOutlineResult::kRefused,
+                           "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
+                           "make the texture readable?");
     std::vector<uint8_t> crop(size_t(cw) * size_t(ch) * 4);
     for (int32_t row = 0; row < ch; ++row)
         std::memcpy(crop.data() + size_t(row) * size_t(cw) * 4, &full[size_t(ymin + row) * size_t(w) + size_t(xmin)],
@@ -772,11 +981,15 @@ void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, 
                 path[p] = Vector2f((points[p].x - px) / pixelsToUnits, (points[p].y - py) / pixelsToUnits);
         }
     }
+    SpriteOutlineResult result = SpriteOutlineResult::kDone;
     if (vertices != nullptr) {
         std::vector<Point> positions;
         std::vector<int32_t> triangles;
         builder.Triangulate(positions, triangles);
-        if (!triangles.empty()) {
+        // Indices are 16 bits wide: a larger mesh would have them wrap onto the wrong vertices.
+        if (positions.size() > kMaxSpriteMeshVertices) {
+            result = SpriteOutlineResult::kMeshTooLarge;
+        } else if (!triangles.empty()) {
             vertices->clear();
             if (indices != nullptr) {
                 indices->clear();
@@ -798,4 +1011,5 @@ void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, 
         else
             *textureRect = Rectf(0.0f, 0.0f, float(cw), float(ch));
     }
+    return result;
 }
