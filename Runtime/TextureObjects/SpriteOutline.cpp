@@ -4,7 +4,11 @@
 #include "Runtime/TextureObjects/Internal/OutlineSegmentGrid.h"
 #include "Runtime/TextureObjects/Internal/Tessellator.h"
 #include "Runtime/TextureObjects/Sprite.h"
+#include "Runtime/TextureObjects/SharedTextureData.h"
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/PixelBlitter.h"
+#include "Runtime/Textures/PixelImageView.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -52,28 +56,35 @@ bool AlmostOne(float v)
     return difference >= -10 && difference <= 10;
 }
 
-// A bit grid; reads outside give 0, writes outside are ignored.
+// A bit grid, each row a run of 64-bit words of its own (bit x of a row is bit x % 64 of its word x / 64; the
+// bits past the width stay clear). Reads outside give 0, writes outside are ignored. Row order is the index
+// order x + y * width of the cells.
 struct OutlineGrid {
     int32_t width = 0, height = 0;
-    std::vector<uint8_t> bits;
+    size_t stride = 0;  // words per row
+    std::vector<uint64_t> words;
 
     void Resize(int32_t w, int32_t h)
     {
         width = w;
         height = h;
-        bits.assign(size_t(w) * size_t(h), 0);
+        stride = (size_t(w) + 63) / 64;
+        words.assign(stride * size_t(h), 0);
     }
+    size_t CellCount() const { return size_t(width) * size_t(height); }
     bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    bool Get(int32_t x, int32_t y) const { return Inside(x, y) && bits[size_t(x) + size_t(y) * size_t(width)] != 0; }
+    uint64_t* Row(int32_t y) { return words.data() + size_t(y) * stride; }
+    const uint64_t* Row(int32_t y) const { return words.data() + size_t(y) * stride; }
+    bool Get(int32_t x, int32_t y) const { return Inside(x, y) && ((Row(y)[x >> 6] >> (x & 63)) & 1u) != 0; }
     void Set(int32_t x, int32_t y)
     {
         if (Inside(x, y))
-            bits[size_t(x) + size_t(y) * size_t(width)] = 1;
+            Row(y)[x >> 6] |= uint64_t(1) << (x & 63);
     }
     void Clear(int32_t x, int32_t y)
     {
         if (Inside(x, y))
-            bits[size_t(x) + size_t(y) * size_t(width)] = 0;
+            Row(y)[x >> 6] &= ~(uint64_t(1) << (x & 63));
     }
     // Flips the cells from, ..., to - 1 of row y (those inside the grid).
     void ToggleRow(int32_t from, int32_t to, int32_t y)
@@ -82,41 +93,83 @@ struct OutlineGrid {
             return;
         from = std::max(from, 0);
         to = std::min(to, width);
-        uint8_t* row = bits.data() + size_t(y) * size_t(width);
-        for (int32_t x = from; x < to; ++x)
-            row[x] ^= 1;
+        uint64_t* row = Row(y);
+        for (int32_t x = from; x < to;) {
+            const int32_t bit = x & 63, count = std::min(64 - bit, to - x);
+            const uint64_t mask = count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1) << bit;
+            row[x >> 6] ^= mask;
+            x += count;
+        }
+    }
+    // The first set cell at index `from` or after it (in index order); false when there is none.
+    bool FindFirst(size_t from, size_t& index) const
+    {
+        if (width == 0 || from >= CellCount())
+            return false;
+        int32_t y = int32_t(from / size_t(width)), x = int32_t(from % size_t(width));
+        for (; y < height; ++y, x = 0) {
+            const uint64_t* row = Row(y);
+            for (size_t word = size_t(x) >> 6; word < stride; ++word) {
+                uint64_t bits = row[word];
+                if (word == (size_t(x) >> 6))
+                    bits &= ~uint64_t(0) << (x & 63);
+                if (bits != 0) {
+                    index = size_t(y) * size_t(width) + word * 64 + size_t(__builtin_ctzll(bits));
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
-    // The corner grid of the pixels whose alpha exceeds the tolerance, grown by e pixels of city-block distance.
-    void Build(const uint8_t* rgba, int32_t w, int32_t h, int32_t alphaTolerance, int32_t e)
+    // The corner grid of the pixels set in `pixels` (w x h), grown by e pixels of city-block distance: e steps of
+    // growth by the four neighbours set exactly the pixels within distance e of a set one, as the two passes of
+    // a distance transform would find them. Corner (x, y) is set when one of the pixels it touches, (x - 1 or x,
+    // y - 1 or y), is.
+    void BuildCorners(OutlineGrid& pixels, int32_t e)
     {
-        std::vector<int32_t> distance(size_t(w) * size_t(h));
-        for (size_t i = 0; i < distance.size(); ++i)
-            distance[i] = int32_t(rgba[i * 4 + 3]) > alphaTolerance ? 0 : w + h;
-        const auto at = [&](int32_t x, int32_t y) -> int32_t& { return distance[size_t(x) + size_t(y) * size_t(w)]; };
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                if (y > 0)
-                    at(x, y) = std::min(at(x, y), at(x, y - 1) + 1);
-                if (x > 0)
-                    at(x, y) = std::min(at(x, y), at(x - 1, y) + 1);
-            }
-        for (int32_t y = h - 1; y >= 0; --y)
-            for (int32_t x = w - 1; x >= 0; --x) {
-                if (y < h - 1)
-                    at(x, y) = std::min(at(x, y), at(x, y + 1) + 1);
-                if (x < w - 1)
-                    at(x, y) = std::min(at(x, y), at(x + 1, y) + 1);
-            }
-        Resize(w + 1, h + 1);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                if (at(x, y) <= e) {
-                    Set(x, y);
-                    Set(x + 1, y);
-                    Set(x, y + 1);
-                    Set(x + 1, y + 1);
+        const int32_t w = pixels.width, h = pixels.height;
+        const size_t words = pixels.stride;
+        const uint64_t lastMask = (w & 63) == 0 ? ~uint64_t(0) : (uint64_t(1) << (w & 63)) - 1;
+        std::vector<uint64_t> grown(pixels.words.size());
+        for (int32_t step = 0; step < e; ++step) {
+            for (int32_t y = 0; y < h; ++y) {
+                const uint64_t* row = pixels.Row(y);
+                const uint64_t* below = y > 0 ? pixels.Row(y - 1) : nullptr;
+                const uint64_t* above = y + 1 < h ? pixels.Row(y + 1) : nullptr;
+                uint64_t* out = grown.data() + size_t(y) * words;
+                for (size_t i = 0; i < words; ++i) {
+                    const uint64_t left = (row[i] << 1) | (i > 0 ? row[i - 1] >> 63 : 0);
+                    const uint64_t right = (row[i] >> 1) | (i + 1 < words ? row[i + 1] << 63 : 0);
+                    uint64_t v = row[i] | left | right;
+                    if (below != nullptr)
+                        v |= below[i];
+                    if (above != nullptr)
+                        v |= above[i];
+                    out[i] = v;
                 }
+                if (words > 0)
+                    out[words - 1] &= lastMask;
+            }
+            pixels.words.swap(grown);
+        }
+        Resize(w + 1, h + 1);
+        // A pixel row grown by one to the right covers its corners x and x + 1; corner row y gathers pixel rows
+        // y - 1 and y.
+        std::vector<uint64_t> spread(stride);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint64_t* row = pixels.Row(y);
+            for (size_t i = 0; i < stride; ++i) {
+                const uint64_t here = i < words ? row[i] : 0;
+                spread[i] = here | (here << 1) | (i > 0 && i - 1 < words ? row[i - 1] >> 63 : 0);
+            }
+            uint64_t* lower = Row(y);
+            uint64_t* upper = Row(y + 1);
+            for (size_t i = 0; i < stride; ++i) {
+                lower[i] |= spread[i];
+                upper[i] |= spread[i];
+            }
+        }
     }
 };
 
@@ -195,11 +248,15 @@ public:
         for (node /= 2; node >= 1; node /= 2) {
             const Node& left = m_Nodes[node * 2];
             const Node& right = m_Nodes[node * 2 + 1];
-            Node& parent = m_Nodes[node];
-            parent.first = left.first >= 0 ? left.first : right.first;
             const bool takeRight = left.best < 0 || (right.best >= 0 && right.total < left.total);
-            parent.best = takeRight ? right.best : left.best;
-            parent.total = takeRight ? right.total : left.total;
+            const Node combined = {left.first >= 0 ? left.first : right.first, takeRight ? right.best : left.best,
+                                   takeRight ? right.total : left.total};
+            Node& parent = m_Nodes[node];
+            // Nodes above depend on this one alone: once it stays as it was, so do they.
+            if (combined.first == parent.first && combined.best == parent.best &&
+                (combined.best < 0 || FloatBits(combined.total) == FloatBits(parent.total)))
+                break;
+            parent = combined;
         }
     }
     // -1 when there is no candidate.
@@ -255,18 +312,32 @@ bool SegmentCrossesEdge(const Point& a, const Point& b, const Point& e0, const P
 
 bool IsFinitePoint(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The work buffers of the contours' reduction and simplification, one set for all the contours of a call: a
+// sprite of thousands of specks would otherwise allocate them thousands of times.
+struct OutlineScratch {
+    std::vector<int32_t> previous, next, dirty;  // the ring of slots, and the slots to recompute
+    std::vector<uint8_t> alive;
+    CheapestPointTree tree;
+    OutlineSegmentGrid grid;
+    std::vector<size_t> breaks, keep;
+    std::vector<OutlinePoint> points;  // the reduction's and the clipping's output
+};
+
 class OutlineContour {
 public:
     // The traced area has done its work (the cuts of the trace and of the builder) by the time a contour is made.
-    OutlineContour(const std::vector<Point>& traced, int32_t w, int32_t h, int32_t sign, float push)
+    OutlineContour(const std::vector<Point>& traced, int32_t w, int32_t h, int32_t sign, float push,
+                   OutlineScratch& scratch)
         : m_ImageWidth(w), m_ImageHeight(h), m_Sign(sign)
     {
+        m_Scratch = &scratch;
         m_Points.resize(traced.size());
         for (size_t i = 0; i < traced.size(); ++i)
             m_Points[i].position = traced[i];
         Reduce(push);
         ComputeBounds();
         m_Reference = m_Points;
+        m_Scratch = nullptr;
     }
 
     int32_t Sign() const { return m_Sign; }
@@ -292,30 +363,31 @@ public:
     // collapse looks only at the segments near it (a grid, for long contours). Each collapse then costs about
     // the logarithm of the points plus what lies near it, where a scan of every point would make the whole
     // simplification quadratic in the outline's length.
-    void Simplify(float r)
+    void Simplify(float r, OutlineScratch& scratch)
     {
+        m_Scratch = &scratch;
         m_Points = m_Reference;
         const size_t n = m_Points.size();
         if (n >= 5) {
             const size_t target = std::max<size_t>(5, size_t(int32_t(float(n) * (1.0f - std::clamp(r, 0.0f, 1.0f)))));
             StartRing();
-            m_Dirty.clear();
+            m_Scratch->dirty.clear();
             for (size_t i = 0; i < n; ++i)
-                m_Dirty.push_back(int32_t(i));
+                m_Scratch->dirty.push_back(int32_t(i));
             for (;;) {
                 const size_t before = m_Count;
-                for (int32_t i : m_Dirty) {
+                for (int32_t i : m_Scratch->dirty) {
                     ComputeNormal(i);
                     ComputeConvexity(i);
                 }
-                for (int32_t i : m_Dirty) {
+                for (int32_t i : m_Scratch->dirty) {
                     if (m_Points[size_t(i)].convexity < 1)
                         ExtendCost(i);
                     else
                         CutCost(i);
                     UpdateCandidate(i);
                 }
-                m_Dirty.clear();
+                m_Scratch->dirty.clear();
                 if (!CollapseCheapest() || before <= target)
                     break;
             }
@@ -323,6 +395,7 @@ public:
         }
         if (m_Sign == kOuterSign)
             ClipToBounds();
+        m_Scratch = nullptr;
     }
 
 private:
@@ -330,15 +403,15 @@ private:
     void StartRing()
     {
         const size_t n = m_Points.size();
-        m_Previous.resize(n);
-        m_Next.resize(n);
-        m_Alive.assign(n, 1);
+        m_Scratch->previous.resize(n);
+        m_Scratch->next.resize(n);
+        m_Scratch->alive.assign(n, 1);
         for (size_t i = 0; i < n; ++i) {
-            m_Previous[i] = int32_t((i + n - 1) % n);
-            m_Next[i] = int32_t((i + 1) % n);
+            m_Scratch->previous[i] = int32_t((i + n - 1) % n);
+            m_Scratch->next[i] = int32_t((i + 1) % n);
         }
         m_Count = n;
-        m_Tree.Reset(n);
+        m_Scratch->tree.Reset(n);
         m_UseGrid = n >= kGridMinPoints;
         if (m_UseGrid) {
             float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
@@ -352,7 +425,7 @@ private:
             }
             if (minX > maxX)
                 minX = minY = maxX = maxY = 0.0f;
-            m_Grid.Reset(minX, minY, maxX, maxY, n, n);
+            m_Scratch->grid.Reset(minX, minY, maxX, maxY, n, n);
             for (size_t i = 0; i < n; ++i)
                 InsertEdge(int32_t(i));
         }
@@ -360,22 +433,22 @@ private:
     // Back to a plain list of the linked points in slot order.
     void EndRing()
     {
-        std::vector<OutlinePoint> kept;
-        kept.reserve(m_Count);
+        size_t kept = 0;
         for (size_t i = 0; i < m_Points.size(); ++i)
-            if (m_Alive[i] != 0)
-                kept.push_back(m_Points[i]);
-        m_Points = std::move(kept);
+            if (m_Scratch->alive[i] != 0)
+                m_Points[kept++] = m_Points[i];
+        m_Points.resize(kept);
     }
 
-    int32_t Prev(int32_t i) const { return m_Previous[size_t(i)]; }
-    int32_t Next(int32_t i) const { return m_Next[size_t(i)]; }
+    int32_t Prev(int32_t i) const { return m_Scratch->previous[size_t(i)]; }
+    int32_t Next(int32_t i) const { return m_Scratch->next[size_t(i)]; }
     const Point& Position(int32_t i) const { return m_Points[size_t(i)].position; }
 
     void UpdateCandidate(int32_t i)
     {
         const OutlinePoint& point = m_Points[size_t(i)];
-        m_Tree.Set(size_t(i), m_Alive[size_t(i)] != 0 && !(point.cost < 0.0f), point.cost + point.accumulatedCost);
+        m_Scratch->tree.Set(size_t(i), m_Scratch->alive[size_t(i)] != 0 && !(point.cost < 0.0f),
+                            point.cost + point.accumulatedCost);
     }
 
     // The edge from slot i to its next, in the grid with the positions it has now.
@@ -383,13 +456,13 @@ private:
     {
         const Point& a = Position(i);
         const Point& b = Position(Next(i));
-        m_Grid.Insert(i, a.x, a.y, b.x, b.y);
+        m_Scratch->grid.Insert(i, a.x, a.y, b.x, b.y);
     }
     void RemoveEdge(int32_t i)
     {
         const Point& a = Position(i);
         const Point& b = Position(Next(i));
-        m_Grid.Remove(i, a.x, a.y, b.x, b.y);
+        m_Scratch->grid.Remove(i, a.x, a.y, b.x, b.y);
     }
 
     bool SegmentCrossesContour(const Point& a, const Point& b)
@@ -398,9 +471,9 @@ private:
             return SegmentCrossesEdge(a, b, Position(edge), Position(Next(edge)));
         };
         if (m_UseGrid && IsFinitePoint(a) && IsFinitePoint(b))
-            return m_Grid.AnyNear(a.x, a.y, b.x, b.y, crosses);
+            return m_Scratch->grid.AnyNear(a.x, a.y, b.x, b.y, crosses);
         for (size_t k = 0; k < m_Points.size(); ++k)
-            if (m_Alive[k] != 0 && crosses(int32_t(k)))
+            if (m_Scratch->alive[k] != 0 && crosses(int32_t(k)))
                 return true;
         return false;
     }
@@ -410,7 +483,8 @@ private:
         const size_t n = m_Points.size();
         if (n < 3)
             return;
-        std::vector<size_t> breaks = {0};
+        std::vector<size_t>& breaks = m_Scratch->breaks;
+        breaks.assign(1, 0);
         int32_t run = -1;
         bool seen[8] = {};
         int32_t seenCount = 0;
@@ -432,14 +506,15 @@ private:
                 run = -1;
             }
         }
-        std::vector<size_t> keep;
+        std::vector<size_t>& keep = m_Scratch->keep;
+        keep.clear();
         for (size_t b = 0; b < breaks.size(); ++b)
             SplitSegment(breaks[b], breaks[(b + 1) % breaks.size()], keep);
-        std::vector<OutlinePoint> kept;
-        kept.reserve(keep.size());
+        std::vector<OutlinePoint>& kept = m_Scratch->points;
+        kept.clear();
         for (size_t index : keep)
             kept.push_back(m_Points[index]);
-        m_Points = std::move(kept);
+        m_Points.assign(kept.begin(), kept.end());
         const size_t count = m_Points.size();
         for (size_t i = 0; i < count; ++i)
             m_Points[i].normal = BisectorNormal(m_Points[(i + count - 1) % count].position, m_Points[i].position,
@@ -575,7 +650,7 @@ private:
         if (n < 5)
             return false;
         for (size_t attempt = 0; attempt <= n; ++attempt) {
-            const int32_t i = m_Tree.Cheapest();
+            const int32_t i = m_Scratch->tree.Cheapest();
             if (i < 0)
                 return false;
             OutlinePoint& point = m_Points[size_t(i)];
@@ -613,12 +688,13 @@ private:
             previous.accumulatedCost += point.cost;
             next.accumulatedCost += point.cost;
             if (extend)
-                m_Dirty.insert(m_Dirty.end(), {Prev(previousSlot), previousSlot, nextSlot, Next(nextSlot)});
+                m_Scratch->dirty.insert(m_Scratch->dirty.end(),
+                                        {Prev(previousSlot), previousSlot, nextSlot, Next(nextSlot)});
             else
-                m_Dirty.insert(m_Dirty.end(), {previousSlot, nextSlot});
-            m_Next[size_t(previousSlot)] = nextSlot;
-            m_Previous[size_t(nextSlot)] = previousSlot;
-            m_Alive[size_t(i)] = 0;
+                m_Scratch->dirty.insert(m_Scratch->dirty.end(), {previousSlot, nextSlot});
+            m_Scratch->next[size_t(previousSlot)] = nextSlot;
+            m_Scratch->previous[size_t(nextSlot)] = previousSlot;
+            m_Scratch->alive[size_t(i)] = 0;
             --m_Count;
             if (m_UseGrid)
                 for (int32_t edge = firstEdge;; edge = Next(edge)) {
@@ -667,7 +743,8 @@ private:
                     point.position = {float((double(bound) - c) / double(m)), bound};
                 return point;
             };
-            std::vector<OutlinePoint> clipped;
+            std::vector<OutlinePoint>& clipped = m_Scratch->points;
+            clipped.clear();
             const size_t n = m_Points.size();
             for (size_t i = 0; i < n; ++i) {
                 const OutlinePoint& cur = m_Points[i];
@@ -682,7 +759,7 @@ private:
                     clipped.push_back(intersect(cur.position, next.position));
                 }
             }
-            m_Points = std::move(clipped);
+            m_Points.assign(clipped.begin(), clipped.end());
         }
     }
 
@@ -691,24 +768,21 @@ private:
     int32_t m_Sign;
     float m_Bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<OutlinePoint> m_Reference;
-    std::vector<int32_t> m_Dirty;  // slots
-    // The ring while simplifying.
-    std::vector<int32_t> m_Previous, m_Next;
-    std::vector<uint8_t> m_Alive;
+    // While simplifying: the builder's work buffers, the count of linked points and whether the grid is used.
+    OutlineScratch* m_Scratch = nullptr;
     size_t m_Count = 0;
-    CheapestPointTree m_Tree;
     bool m_UseGrid = false;
-    OutlineSegmentGrid m_Grid;
 };
 
 class SpriteOutlineBuilder {
 public:
-    void Build(const uint8_t* rgba, int32_t w, int32_t h, int32_t alphaTolerance, bool holeDetection, int32_t e,
-               float r, float push)
+    // pixels: the w x h cells whose alpha exceeds the tolerance (used up: it is grown in place).
+    void Build(OutlineGrid& pixels, bool holeDetection, int32_t e, float r, float push)
     {
+        const int32_t w = pixels.width, h = pixels.height;
         m_Width = w;
         m_Height = h;
-        m_Source.Build(rgba, w, h, alphaTolerance, e);
+        m_Source.BuildCorners(pixels, e);
         m_Working = m_Source;
         float total = 0.0f;
         std::vector<Point> points;
@@ -719,13 +793,13 @@ public:
                 continue;
             if (sign == kHoleSign && r < 0.0f && area < float(w) * float(h) * 0.25f)
                 continue;
-            m_Contours.emplace_back(points, w, h, sign, push);
+            m_Contours.emplace_back(points, w, h, sign, push, m_Scratch);
             total += sign == kOuterSign ? area : -area;
         }
         if (r < 0.0f)
             r = AutomaticDetail(total);
         for (OutlineContour& contour : m_Contours)
-            contour.Simplify(r);
+            contour.Simplify(r, m_Scratch);
         for (OutlineContour& contour : m_Contours)
             contour.Snap();
     }
@@ -754,64 +828,149 @@ public:
         return true;
     }
 
+    // The contours in groups whose boxes do not overlap, each group in the order of its first contour and its
+    // contours in theirs. Groups share no area, so tessellating them apart gives the same triangles as one
+    // tessellation of all; the tessellator's sweep costs about the square of the contours it holds side by side
+    // (thousands of specks of a noisy sprite), which groups of a few keep small. A single group (a shape and
+    // what lies inside it) is one tessellation as before. Boxes meet by a sweep over their left sides.
+    static std::vector<std::vector<size_t>> GroupContours(const std::vector<std::vector<Point>>& contours)
+    {
+        struct Box {
+            float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+        };
+        std::vector<Box> boxes(contours.size());
+        std::vector<size_t> order;
+        std::vector<int32_t> parent(contours.size());
+        for (size_t i = 0; i < contours.size(); ++i) {
+            parent[i] = int32_t(i);
+            Box& box = boxes[i];
+            for (const Point& p : contours[i]) {
+                box.minX = std::min(box.minX, p.x);
+                box.minY = std::min(box.minY, p.y);
+                box.maxX = std::max(box.maxX, p.x);
+                box.maxY = std::max(box.maxY, p.y);
+            }
+            // A box that is not finite (not reached from pixel contours) meets every other.
+            if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+                  std::isfinite(box.maxY)))
+                box = {-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX};
+            if (!contours[i].empty())
+                order.push_back(i);
+        }
+        const auto root = [&](int32_t i) {
+            while (parent[size_t(i)] != i)
+                i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            return i;
+        };
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return boxes[a].minX < boxes[b].minX || (boxes[a].minX == boxes[b].minX && a < b);
+        });
+        std::vector<size_t> active;  // boxes whose right side the sweep has not passed
+        for (size_t i : order) {
+            const Box& box = boxes[i];
+            size_t kept = 0;
+            for (size_t a : active) {
+                if (boxes[a].maxX < box.minX)
+                    continue;
+                active[kept++] = a;
+                if (boxes[a].minY <= box.maxY && box.minY <= boxes[a].maxY) {
+                    const int32_t x = root(int32_t(a)), y = root(int32_t(i));
+                    parent[size_t(std::max(x, y))] = std::min(x, y);
+                }
+            }
+            active.resize(kept);
+            active.push_back(i);
+        }
+        std::vector<std::vector<size_t>> groups;
+        std::vector<int32_t> groupOf(contours.size(), -1);
+        for (size_t i = 0; i < contours.size(); ++i) {
+            if (contours[i].empty())
+                continue;
+            const int32_t r = root(int32_t(i));
+            if (groupOf[size_t(r)] < 0) {
+                groupOf[size_t(r)] = int32_t(groups.size());
+                groups.emplace_back();
+            }
+            groups[size_t(groupOf[size_t(r)])].push_back(i);
+        }
+        return groups;
+    }
+
     void Triangulate(std::vector<Point>& positions, std::vector<int32_t>& indices) const
     {
         if (m_Contours.empty())
             return;
         positions.clear();
         indices.clear();
-        TESStesselator* tess = tessNewTess(nullptr);
-        for (size_t i = 0; i < m_Contours.size(); ++i) {
-            const std::vector<Point> points = GetContour(i);
-            if (!points.empty())
-                tessAddContour(tess, 2, points.data(), int(sizeof(Point)), int(points.size()));
-        }
-        tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 2, nullptr);
-        const float* vertices = tessGetVertices(tess);
-        const int* elements = tessGetElements(tess);
+        std::vector<std::vector<Point>> contours(m_Contours.size());
+        for (size_t i = 0; i < m_Contours.size(); ++i)
+            contours[i] = GetContour(i);
         // Welds corners that the tessellator produced twice: a corner takes the first position within 1e-5 on both
         // axes. The positions are filed by cells much larger than that, so the match is among the positions of
         // the corner's cell and its neighbours, the lowest index of them, as a search from the first would find.
         std::unordered_map<uint64_t, int32_t> cellFirst;  // the last position filed in a cell
         std::vector<int32_t> cellChain;                   // per position: the one filed before it in its cell
-        const auto cellOf = [](float v) { return int64_t(std::floor(double(v) * kWeldCellsPerPixel)); };
-        const auto key = [](int64_t cx, int64_t cy) { return (uint64_t(cx) << 32) ^ uint64_t(uint32_t(cy)); };
-        for (int t = 0; t < tessGetElementCount(tess); ++t)
-            for (int corner = 0; corner < 3; ++corner) {
-                const int v = elements[t * 3 + corner];
-                const Point p = {vertices[v * 2], vertices[v * 2 + 1]};
-                // A corner that is not finite is near nothing: it is a position of its own.
-                int32_t index = -1;
-                const bool finite = IsFinitePoint(p);
-                const int64_t cx = finite ? cellOf(p.x) : 0, cy = finite ? cellOf(p.y) : 0;
-                for (int64_t y = cy - 1; finite && y <= cy + 1; ++y)
-                    for (int64_t x = cx - 1; x <= cx + 1; ++x) {
-                        const auto found = cellFirst.find(key(x, y));
-                        for (int32_t c = found == cellFirst.end() ? -1 : found->second; c >= 0;
-                             c = cellChain[size_t(c)]) {
-                            const Point& q = positions[size_t(c)];
-                            if ((index < 0 || c < index) && std::fabs(q.x - p.x) <= 1e-5f &&
-                                std::fabs(q.y - p.y) <= 1e-5f)
-                                index = c;
+        const auto key = [](int64_t cx, int64_t cy) {
+            // Mixed, so that neighbouring cells spread over the buckets.
+            uint64_t k = (uint64_t(cx) << 32) ^ uint64_t(uint32_t(cy));
+            k ^= k >> 33;
+            k *= 0xFF51AFD7ED558CCDull;
+            return k ^ (k >> 33);
+        };
+        for (const std::vector<size_t>& group : GroupContours(contours)) {
+            TESStesselator* tess = tessNewTess(nullptr);
+            for (size_t i : group)
+                tessAddContour(tess, 2, contours[i].data(), int(sizeof(Point)), int(contours[i].size()));
+            tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 2, nullptr);
+            const float* vertices = tessGetVertices(tess);
+            const int* elements = tessGetElements(tess);
+            for (int t = 0; t < tessGetElementCount(tess); ++t)
+                for (int corner = 0; corner < 3; ++corner) {
+                    const int v = elements[t * 3 + corner];
+                    const Point p = {vertices[v * 2], vertices[v * 2 + 1]};
+                    int32_t index = -1;
+                    // Corners far out (not reached from pixel contours) are matched by the scan over every position.
+                    const bool finite = IsFinitePoint(p) && std::fabs(p.x) < 1e12f && std::fabs(p.y) < 1e12f;
+                    const double fx = finite ? double(p.x) * kWeldCellsPerPixel : 0.0;
+                    const double fy = finite ? double(p.y) * kWeldCellsPerPixel : 0.0;
+                    for (size_t at = 0; !finite && at < positions.size() && index < 0; ++at)
+                        if (std::fabs(positions[at].x - p.x) <= 1e-5f && std::fabs(positions[at].y - p.y) <= 1e-5f)
+                            index = int32_t(at);
+                    const int64_t cx = int64_t(std::floor(fx)), cy = int64_t(std::floor(fy));
+                    // A match lies in a neighbouring cell only when the corner is within the welding distance (a
+                    // hundredth of a cell; a twentieth with margin) of the side they share.
+                    const double rx = fx - double(cx), ry = fy - double(cy);
+                    const int64_t x0 = rx < 0.05 ? cx - 1 : cx, x1 = rx > 0.95 ? cx + 1 : cx;
+                    const int64_t y0 = ry < 0.05 ? cy - 1 : cy, y1 = ry > 0.95 ? cy + 1 : cy;
+                    for (int64_t y = y0; finite && y <= y1; ++y)
+                        for (int64_t x = x0; x <= x1; ++x) {
+                            const auto found = cellFirst.find(key(x, y));
+                            for (int32_t c = found == cellFirst.end() ? -1 : found->second; c >= 0;
+                                 c = cellChain[size_t(c)]) {
+                                const Point& q = positions[size_t(c)];
+                                if ((index < 0 || c < index) && std::fabs(q.x - p.x) <= 1e-5f &&
+                                    std::fabs(q.y - p.y) <= 1e-5f)
+                                    index = c;
+                            }
+                        }
+                    if (index < 0) {
+                        index = int32_t(positions.size());
+                        positions.push_back(p);
+                        cellChain.push_back(-1);
+                        if (finite) {
+                            const auto [at, added] = cellFirst.emplace(key(cx, cy), index);
+                            if (!added) {
+                                cellChain.back() = at->second;
+                                at->second = index;
+                            }
                         }
                     }
-                if (index < 0) {
-                    index = int32_t(positions.size());
-                    positions.push_back(p);
-                    cellChain.push_back(-1);
-                    if (finite) {
-                        const auto [at, added] = cellFirst.emplace(key(cx, cy), index);
-                        if (!added) {
-                            cellChain.back() = at->second;
-                            at->second = index;
-                        }
-                    }
+                    indices.push_back(index);
                 }
-                indices.push_back(index);
-            }
+            tessDeleteTess(tess);
+        }
         for (Point& p : positions)
             p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
-        tessDeleteTess(tess);
     }
 
 private:
@@ -865,18 +1024,16 @@ private:
     // from the start's column). Starting each search from the first bit would cost the grid once per contour.
     bool TraceNextContour(std::vector<Point>& points, int32_t& sign, float& area)
     {
-        const int32_t gridWidth = m_Working.width;
+        const size_t gridWidth = size_t(m_Working.width);
         // A walk never visits more corners than the grid has, twice: a bound against a malformed trace.
-        const size_t maximumSteps = m_Working.bits.size() * 2 + 8;
+        const size_t maximumSteps = m_Working.CellCount() * 2 + 8;
         for (;;) {
             points.clear();
-            size_t index = m_SearchFrom;
-            while (index < m_Working.bits.size() && m_Working.bits[index] == 0)
-                ++index;
-            if (index >= m_Working.bits.size())
+            size_t index = 0;
+            if (!m_Working.FindFirst(m_SearchFrom, index))
                 return false;
             m_SearchFrom = index;
-            const Point start = {float(int32_t(index) % gridWidth), float(int32_t(index) / gridWidth)};
+            const Point start = {float(index % gridWidth), float(index / gridWidth)};
             sign = m_Source.Get(int32_t(start.x), int32_t(start.y)) ? kOuterSign : kHoleSign;
             area = 0.0f;
             Point prev = {start.x - 1.0f, start.y}, cur = start, next;
@@ -914,9 +1071,44 @@ private:
 
     int32_t m_Width = 0, m_Height = 0;
     size_t m_SearchFrom = 0;  // no set bit of the working grid lies before it
+    OutlineScratch m_Scratch;
     std::vector<OutlineContour> m_Contours;
     OutlineGrid m_Source, m_Working;
 };
+
+// Sets the cells of `pixels` (the crop of its size at xmin, ymin on level 0) whose alpha, as GetPixels32 reads
+// it, exceeds the tolerance. Uncompressed pixels are converted a row of the crop at a time, as GetPixels32
+// converts them; compressed ones are decoded whole by it. False when the texture has no pixels to read.
+bool ReadOpaquePixels(Texture2D& texture, int32_t xmin, int32_t ymin, int32_t alphaTolerance, OutlineGrid& pixels)
+{
+    SharedTextureData* store = texture.GetTexData();
+    const int32_t w = texture.GetDataWidth(), h = texture.GetDataHeight();
+    if (store == nullptr || w <= 0 || h <= 0)
+        return false;
+    const int32_t cw = pixels.width, ch = pixels.height;
+    const auto markRow = [&](const ColorRGBA32* row, int32_t y) {
+        for (int32_t x = 0; x < cw; ++x)
+            if (int32_t(row[x].a) > alphaTolerance)
+                pixels.Set(x, y);
+    };
+    PixelImageView level;
+    if (!IsCompressedTextureFormat(store->GetFormat()) && store->GetWidth() == w && store->GetHeight() == h &&
+        store->GetImageReference(level, 0, 0)) {
+        std::vector<ColorRGBA32> row(size_t(std::max(cw, 1)));
+        const PixelImageView rowView(cw, 1, cw * 4, kTexFormatRGBA32, reinterpret_cast<uint8_t*>(row.data()));
+        for (int32_t y = 0; y < ch && cw > 0; ++y) {
+            rowView.BlitImage(level.ClipRect(xmin, ymin + y, cw, 1), kBlitNoScale);
+            markRow(row.data(), y);
+        }
+        return true;
+    }
+    std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
+    if (!texture.GetPixels32(0, full.data(), int32_t(full.size())))
+        return false;
+    for (int32_t y = 0; y < ch; ++y)
+        markRow(&full[size_t(ymin + y) * size_t(w) + size_t(xmin)], y);
+    return true;
+}
 
 }  // namespace
 
@@ -950,22 +1142,17 @@ SpriteOutlineResult GenerateSpriteOutline(PPtr<Texture2D> textureReference, cons
                   ymax = std::min(int32_t(std::max(top, bottom)), h);
     const int32_t cw = std::max(xmax - xmin, 0), ch = std::max(ymax - ymin, 0);
 
-    std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
-    VEXIL_FAIL_IF_OBJECT_V(full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size())),
-                           texture->GetInstanceID(), SpriteOutlineResult::kRefused,
+    OutlineGrid pixels;
+    pixels.Resize(cw, ch);
+    VEXIL_FAIL_IF_OBJECT_V(!ReadOpaquePixels(*texture, xmin, ymin, alphaTolerance, pixels), texture->GetInstanceID(),
+                           SpriteOutlineResult::kRefused,
                            "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
                            "make the texture readable?");
-    std::vector<uint8_t> crop(size_t(cw) * size_t(ch) * 4);
-    for (int32_t row = 0; row < ch; ++row)
-        std::memcpy(crop.data() + size_t(row) * size_t(cw) * 4, &full[size_t(ymin + row) * size_t(w) + size_t(xmin)],
-                    size_t(cw) * 4);
-    full.clear();
-    full.shrink_to_fit();
 
     const float r = detail >= 0.0f ? 1.0f - std::clamp(detail, 0.0f, 1.0f) : detail;
     const int32_t e = extrude == 0 ? 1 : (extrude > 32 ? 32 : int32_t(extrude));
     SpriteOutlineBuilder builder;
-    builder.Build(crop.data(), cw, ch, alphaTolerance, holeDetection, e, r, 1.0f);
+    builder.Build(pixels, holeDetection, e, r, 1.0f);
 
     const float px = float(cw) * 0.5f + pivotOffset.x - (rect.x - float(xmin));
     const float py = float(ch) * 0.5f + pivotOffset.y - (rect.y - float(ymin));

@@ -28,18 +28,6 @@ bool OutlineSegmentGrid::IsFinite(float ax, float ay, float bx, float by)
     return std::isfinite(ax) && std::isfinite(ay) && std::isfinite(bx) && std::isfinite(by);
 }
 
-int32_t OutlineSegmentGrid::CellX(double x) const
-{
-    const double cell = std::floor((x - m_MinX) * m_InverseCell);
-    return int32_t(std::clamp(cell, 0.0, double(m_Width - 1)));
-}
-
-int32_t OutlineSegmentGrid::CellY(double y) const
-{
-    const double cell = std::floor((y - m_MinY) * m_InverseCell);
-    return int32_t(std::clamp(cell, 0.0, double(m_Height - 1)));
-}
-
 void OutlineSegmentGrid::Insert(int32_t id, float ax, float ay, float bx, float by)
 {
     if (!IsFinite(ax, ay, bx, by)) {

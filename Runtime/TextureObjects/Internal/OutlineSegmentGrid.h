@@ -48,8 +48,16 @@ private:
         m_SeenStamp[size_t(id)] = m_QueryStamp;
         return true;
     }
-    int32_t CellX(double x) const;
-    int32_t CellY(double y) const;
+    int32_t CellX(double x) const
+    {
+        const double cell = (x - m_MinX) * m_InverseCell;
+        return cell <= 0.0 ? 0 : (cell >= double(m_Width - 1) ? m_Width - 1 : int32_t(cell));
+    }
+    int32_t CellY(double y) const
+    {
+        const double cell = (y - m_MinY) * m_InverseCell;
+        return cell <= 0.0 ? 0 : (cell >= double(m_Height - 1) ? m_Height - 1 : int32_t(cell));
+    }
     // Calls cell(index) once for every cell the segment's pieces (each at most a cell long) cover, until it
     // answers false. Nothing for a segment that is not finite.
     template <class Cell>
