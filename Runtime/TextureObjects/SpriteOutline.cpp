@@ -1,6 +1,8 @@
 #include "Runtime/TextureObjects/SpriteOutline.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/TextureObjects/Internal/CheapestPointTree.h"
+#include "Runtime/TextureObjects/Internal/OutlineBitGrid.h"
 #include "Runtime/TextureObjects/Internal/OutlineSegmentGrid.h"
 #include "Runtime/TextureObjects/Internal/Tessellator.h"
 #include "Runtime/TextureObjects/Sprite.h"
@@ -23,10 +25,10 @@
 namespace {
 
 constexpr int32_t kOuterSign = '+';
+constexpr int32_t kHoleSign = '-';
 // The cells the welding of tessellated corners files positions by: a cell (1/1024 pixel) is far wider than the
 // welding distance (1e-5), so matches lie in a corner's cell or a neighbour.
 constexpr double kWeldCellsPerPixel = 1024.0;
-constexpr int32_t kHoleSign = '-';
 
 struct Point {
     float x = 0.0f, y = 0.0f;
@@ -55,123 +57,6 @@ bool AlmostOne(float v)
     const int64_t difference = int64_t(FloatBits(v)) - int64_t(FloatBits(1.0f));
     return difference >= -10 && difference <= 10;
 }
-
-// A bit grid, each row a run of 64-bit words of its own (bit x of a row is bit x % 64 of its word x / 64; the
-// bits past the width stay clear). Reads outside give 0, writes outside are ignored. Row order is the index
-// order x + y * width of the cells.
-struct OutlineGrid {
-    int32_t width = 0, height = 0;
-    size_t stride = 0;  // words per row
-    std::vector<uint64_t> words;
-
-    void Resize(int32_t w, int32_t h)
-    {
-        width = w;
-        height = h;
-        stride = (size_t(w) + 63) / 64;
-        words.assign(stride * size_t(h), 0);
-    }
-    size_t CellCount() const { return size_t(width) * size_t(height); }
-    bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    uint64_t* Row(int32_t y) { return words.data() + size_t(y) * stride; }
-    const uint64_t* Row(int32_t y) const { return words.data() + size_t(y) * stride; }
-    bool Get(int32_t x, int32_t y) const { return Inside(x, y) && ((Row(y)[x >> 6] >> (x & 63)) & 1u) != 0; }
-    void Set(int32_t x, int32_t y)
-    {
-        if (Inside(x, y))
-            Row(y)[x >> 6] |= uint64_t(1) << (x & 63);
-    }
-    void Clear(int32_t x, int32_t y)
-    {
-        if (Inside(x, y))
-            Row(y)[x >> 6] &= ~(uint64_t(1) << (x & 63));
-    }
-    // Flips the cells from, ..., to - 1 of row y (those inside the grid).
-    void ToggleRow(int32_t from, int32_t to, int32_t y)
-    {
-        if (y < 0 || y >= height)
-            return;
-        from = std::max(from, 0);
-        to = std::min(to, width);
-        uint64_t* row = Row(y);
-        for (int32_t x = from; x < to;) {
-            const int32_t bit = x & 63, count = std::min(64 - bit, to - x);
-            const uint64_t mask = count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1) << bit;
-            row[x >> 6] ^= mask;
-            x += count;
-        }
-    }
-    // The first set cell at index `from` or after it (in index order); false when there is none.
-    bool FindFirst(size_t from, size_t& index) const
-    {
-        if (width == 0 || from >= CellCount())
-            return false;
-        int32_t y = int32_t(from / size_t(width)), x = int32_t(from % size_t(width));
-        for (; y < height; ++y, x = 0) {
-            const uint64_t* row = Row(y);
-            for (size_t word = size_t(x) >> 6; word < stride; ++word) {
-                uint64_t bits = row[word];
-                if (word == (size_t(x) >> 6))
-                    bits &= ~uint64_t(0) << (x & 63);
-                if (bits != 0) {
-                    index = size_t(y) * size_t(width) + word * 64 + size_t(__builtin_ctzll(bits));
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // The corner grid of the pixels set in `pixels` (w x h), grown by e pixels of city-block distance: e steps of
-    // growth by the four neighbours set exactly the pixels within distance e of a set one, as the two passes of
-    // a distance transform would find them. Corner (x, y) is set when one of the pixels it touches, (x - 1 or x,
-    // y - 1 or y), is.
-    void BuildCorners(OutlineGrid& pixels, int32_t e)
-    {
-        const int32_t w = pixels.width, h = pixels.height;
-        const size_t words = pixels.stride;
-        const uint64_t lastMask = (w & 63) == 0 ? ~uint64_t(0) : (uint64_t(1) << (w & 63)) - 1;
-        std::vector<uint64_t> grown(pixels.words.size());
-        for (int32_t step = 0; step < e; ++step) {
-            for (int32_t y = 0; y < h; ++y) {
-                const uint64_t* row = pixels.Row(y);
-                const uint64_t* below = y > 0 ? pixels.Row(y - 1) : nullptr;
-                const uint64_t* above = y + 1 < h ? pixels.Row(y + 1) : nullptr;
-                uint64_t* out = grown.data() + size_t(y) * words;
-                for (size_t i = 0; i < words; ++i) {
-                    const uint64_t left = (row[i] << 1) | (i > 0 ? row[i - 1] >> 63 : 0);
-                    const uint64_t right = (row[i] >> 1) | (i + 1 < words ? row[i + 1] << 63 : 0);
-                    uint64_t v = row[i] | left | right;
-                    if (below != nullptr)
-                        v |= below[i];
-                    if (above != nullptr)
-                        v |= above[i];
-                    out[i] = v;
-                }
-                if (words > 0)
-                    out[words - 1] &= lastMask;
-            }
-            pixels.words.swap(grown);
-        }
-        Resize(w + 1, h + 1);
-        // A pixel row grown by one to the right covers its corners x and x + 1; corner row y gathers pixel rows
-        // y - 1 and y.
-        std::vector<uint64_t> spread(stride);
-        for (int32_t y = 0; y < h; ++y) {
-            const uint64_t* row = pixels.Row(y);
-            for (size_t i = 0; i < stride; ++i) {
-                const uint64_t here = i < words ? row[i] : 0;
-                spread[i] = here | (here << 1) | (i > 0 && i - 1 < words ? row[i - 1] >> 63 : 0);
-            }
-            uint64_t* lower = Row(y);
-            uint64_t* upper = Row(y + 1);
-            for (size_t i = 0; i < stride; ++i) {
-                lower[i] |= spread[i];
-                upper[i] |= spread[i];
-            }
-        }
-    }
-};
 
 // The eight neighbours in ring order, counter-clockwise with y upward, and the ring position that follows a
 // direction's own (indexed by its code, see DirectionCode).
@@ -222,63 +107,6 @@ void RemoveCollinearPoints(std::vector<Point>& points)
     if (points.size() >= 3 && OnSegment(points.back(), points[points.size() - 2], points.front()))
         points.pop_back();
 }
-
-// The cheapest removable point of a contour: a tree over the points' slots holding, per subtree, the lowest
-// candidate (cost not negative) and the candidate of the smallest cost plus accumulated cost, the lower slot
-// on ties. A scan in slot order that keeps the first candidate and takes a later one only when strictly cheaper
-// picks the same point, also when the first candidate's total is not a number (nothing is cheaper than it) or a
-// later one's is (it is never cheaper).
-class CheapestPointTree {
-public:
-    void Reset(size_t count)
-    {
-        m_Leaves = 1;
-        while (m_Leaves < count)
-            m_Leaves *= 2;
-        m_Nodes.assign(m_Leaves * 2, Node{});
-    }
-    // The slot's total, or that it is no candidate.
-    void Set(size_t slot, bool candidate, float total)
-    {
-        size_t node = m_Leaves + slot;
-        Node& leaf = m_Nodes[node];
-        leaf.first = candidate ? int32_t(slot) : -1;
-        leaf.best = candidate && !std::isnan(total) ? int32_t(slot) : -1;
-        leaf.total = total;
-        for (node /= 2; node >= 1; node /= 2) {
-            const Node& left = m_Nodes[node * 2];
-            const Node& right = m_Nodes[node * 2 + 1];
-            const bool takeRight = left.best < 0 || (right.best >= 0 && right.total < left.total);
-            const Node combined = {left.first >= 0 ? left.first : right.first, takeRight ? right.best : left.best,
-                                   takeRight ? right.total : left.total};
-            Node& parent = m_Nodes[node];
-            // Nodes above depend on this one alone: once it stays as it was, so do they.
-            if (combined.first == parent.first && combined.best == parent.best &&
-                (combined.best < 0 || FloatBits(combined.total) == FloatBits(parent.total)))
-                break;
-            parent = combined;
-        }
-    }
-    // -1 when there is no candidate.
-    int32_t Cheapest() const
-    {
-        const Node& root = m_Nodes[1];
-        if (root.first < 0)
-            return -1;
-        if (std::isnan(m_Nodes[m_Leaves + size_t(root.first)].total))
-            return root.first;
-        return root.best;
-    }
-
-private:
-    struct Node {
-        int32_t first = -1;  // the lowest candidate slot
-        int32_t best = -1;   // the cheapest candidate whose total is a number
-        float total = 0.0f;  // best's total
-    };
-    size_t m_Leaves = 1;
-    std::vector<Node> m_Nodes;
-};
 
 // Contours of at least this many points find the segments a collapse might cross through a grid; smaller ones
 // test every segment.
@@ -777,7 +605,7 @@ private:
 class SpriteOutlineBuilder {
 public:
     // pixels: the w x h cells whose alpha exceeds the tolerance (used up: it is grown in place).
-    void Build(OutlineGrid& pixels, bool holeDetection, int32_t e, float r, float push)
+    void Build(OutlineBitGrid& pixels, bool holeDetection, int32_t e, float r, float push)
     {
         const int32_t w = pixels.width, h = pixels.height;
         m_Width = w;
@@ -1073,13 +901,13 @@ private:
     size_t m_SearchFrom = 0;  // no set bit of the working grid lies before it
     OutlineScratch m_Scratch;
     std::vector<OutlineContour> m_Contours;
-    OutlineGrid m_Source, m_Working;
+    OutlineBitGrid m_Source, m_Working;
 };
 
 // Sets the cells of `pixels` (the crop of its size at xmin, ymin on level 0) whose alpha, as GetPixels32 reads
 // it, exceeds the tolerance. Uncompressed pixels are converted a row of the crop at a time, as GetPixels32
 // converts them; compressed ones are decoded whole by it. False when the texture has no pixels to read.
-bool ReadOpaquePixels(Texture2D& texture, int32_t xmin, int32_t ymin, int32_t alphaTolerance, OutlineGrid& pixels)
+bool ReadOpaquePixels(Texture2D& texture, int32_t xmin, int32_t ymin, int32_t alphaTolerance, OutlineBitGrid& pixels)
 {
     SharedTextureData* store = texture.GetTexData();
     const int32_t w = texture.GetDataWidth(), h = texture.GetDataHeight();
@@ -1142,7 +970,7 @@ SpriteOutlineResult GenerateSpriteOutline(PPtr<Texture2D> textureReference, cons
                   ymax = std::min(int32_t(std::max(top, bottom)), h);
     const int32_t cw = std::max(xmax - xmin, 0), ch = std::max(ymax - ymin, 0);
 
-    OutlineGrid pixels;
+    OutlineBitGrid pixels;
     pixels.Resize(cw, ch);
     VEXIL_FAIL_IF_OBJECT_V(!ReadOpaquePixels(*texture, xmin, ymin, alphaTolerance, pixels), texture->GetInstanceID(),
                            SpriteOutlineResult::kRefused,
