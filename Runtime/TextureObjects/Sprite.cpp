@@ -19,6 +19,53 @@ constexpr float kMinTightSide = 32.0f;
 
 bool IsValidPixelsToUnits(float pixelsToUnits) { return std::isfinite(pixelsToUnits) && pixelsToUnits > 0.0f; }
 
+bool IsFinite(const Vector2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vector4f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+bool IsFinite(const Rectf& r)
+{
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// The local bounds of a rectangle around its pivot, in units, shifted by offset (z extent 0.1).
+AABB ComputeBounds(const Rectf& rect, const Vector2f& pivotOffset, float ppu, const Vector2f& offset)
+{
+    const float w = rect.width / ppu, h = rect.height / ppu;
+    const float ox = pivotOffset.x / ppu, oy = pivotOffset.y / ppu;
+    const float x0 = -w / 2 - ox + offset.x, y0 = h / 2 - oy + offset.y;
+    const float x1 = w / 2 - ox + offset.x, y1 = -h / 2 - oy + offset.y;
+    const Vector3f minimum(std::min(x0, x1), std::min(y0, y1), -0.1f);
+    const Vector3f maximum(std::max(x0, x1), std::max(y0, y1), 0.1f);
+    return AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+}
+
+// Whether a rectangle at these pixels per unit has finite bounds: a tiny (positive, finite) value can still make
+// the sizes overflow to infinity.
+bool HasFiniteBounds(const Rectf& rect, const Vector2f& pivotOffset, float ppu)
+{
+    const AABB bounds = ComputeBounds(rect, pivotOffset, ppu, Vector2f(0.0f, 0.0f));
+    return IsFinite(bounds.m_Center) && IsFinite(bounds.m_Extent);
+}
+
+// Why a mesh cannot be handed to a batcher; null when it can: whole triangles whose indices address the vertices,
+// finite positions.
+const char* CheckMesh(const SpriteRenderData& rd)
+{
+    if (rd.indices.size() % 3 != 0)
+        return "a partial triangle";
+    const size_t vertexCount = rd.vertices.size();
+    for (uint16_t index : rd.indices)
+        if (index >= vertexCount)
+            return "an index past the vertices";
+    for (const SpriteVertex& vertex : rd.vertices)
+        if (!IsFinite(vertex.pos))
+            return "a vertex that is not finite";
+    return nullptr;
+}
+
 bool HasCPUPixels(const Texture2D* texture)
 {
     return texture != nullptr && texture->GetTexData() != nullptr && texture->GetTexData()->GetDataSize() > 0;
@@ -123,21 +170,18 @@ void Sprite::AwakeFromLoad(int awakeMode)
 
 void Sprite::CheckLoadedData()
 {
-    if (!IsValidPixelsToUnits(m_PixelsToUnits)) {
+    if (!IsValidPixelsToUnits(m_PixelsToUnits) ||
+        (IsFinite(m_Rect) && IsFinite(m_Offset) && !HasFiniteBounds(m_Rect, m_Offset, m_PixelsToUnits))) {
         VEXIL_ERROR_OBJECT(FormatString("Sprite '%s' has invalid pixels per unit (%g): 100 is used", GetName(),
                                         double(m_PixelsToUnits))
                                .c_str(),
                            GetInstanceID());
         m_PixelsToUnits = 100.0f;
     }
-    const size_t vertexCount = m_RD.vertices.size();
-    bool valid = m_RD.indices.size() % 3 == 0;
-    for (size_t i = 0; valid && i < m_RD.indices.size(); ++i)
-        valid = m_RD.indices[i] < vertexCount;
-    if (!valid) {
-        VEXIL_ERROR_OBJECT(FormatString("Sprite '%s' has corrupt mesh data (%zu indices over %zu vertices): the "
+    if (const char* fault = CheckMesh(m_RD)) {
+        VEXIL_ERROR_OBJECT(FormatString("Sprite '%s' has corrupt mesh data (%s: %zu indices over %zu vertices): the "
                                         "mesh is dropped",
-                                        GetName(), m_RD.indices.size(), vertexCount)
+                                        GetName(), fault, m_RD.indices.size(), m_RD.vertices.size())
                                .c_str(),
                            GetInstanceID());
         m_RD.vertices.clear();
@@ -169,43 +213,69 @@ bool Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
 {
     VEXIL_FAIL_IF_OBJECT_V(!IsValidPixelsToUnits(pixelsToUnits), GetInstanceID(), false,
                            "Sprite pixels per unit must be a positive number");
-    const bool tight = meshType == kSpriteMeshTypeTight && rect.width >= kMinTightSide &&
-                       rect.height >= kMinTightSide && HasCPUPixels(texture);
+    VEXIL_FAIL_IF_OBJECT_V(
+        !IsFinite(rect) || !IsFinite(pivot) || !IsFinite(border), GetInstanceID(), false,
+        FormatString("Sprite '%s': the rectangle, pivot and border must be finite numbers", GetName()).c_str());
+    const Vector2f offset((rect.x + rect.width * pivot.x) - (rect.x + rect.width * 0.5f),
+                          (rect.y + rect.height * pivot.y) - (rect.y + rect.height * 0.5f));
+    VEXIL_FAIL_IF_OBJECT_V(!IsFinite(offset) || !HasFiniteBounds(rect, offset, pixelsToUnits), GetInstanceID(), false,
+                           FormatString("Sprite '%s': a rectangle of %g x %g at %g pixels per unit has bounds that are "
+                                        "not finite numbers",
+                                        GetName(), double(rect.width), double(rect.height), double(pixelsToUnits))
+                               .c_str());
+
+    // The mesh is made aside and checked before anything of the sprite changes: a refused one leaves it whole.
+    SpriteRenderData rd = m_RD;
+    rd.texture = texture;
+    bool tight = meshType == kSpriteMeshTypeTight && rect.width >= kMinTightSide && rect.height >= kMinTightSide &&
+                 HasCPUPixels(texture);
+    if (tight) {
+        Rectf local;
+        const SpriteOutlineResult outline =
+            GenerateSpriteOutline(rd.texture, rect, offset, 0, true, extrude, nullptr, pixelsToUnits, -1.0f,
+                                  &rd.vertices, &rd.indices, &local, &rd.uvTransform);
+        if (outline == SpriteOutlineResult::kMeshTooLarge) {
+            VEXIL_WARNING_OBJECT(FormatString("Sprite '%s': its tight mesh needs more vertices than 16-bit indices "
+                                              "address (%zu): the full-rect quad is used instead",
+                                              GetName(), kMaxSpriteMeshVertices)
+                                     .c_str(),
+                                 GetInstanceID());
+            tight = false;
+        } else {
+            rd.textureRect = Rectf(local.x + rect.x, local.y + rect.y, local.width, local.height);
+            rd.settingsRaw |= uint32_t(kSpriteMeshTypeTight) << SpriteRenderData::kSettingMeshTypeShift;
+        }
+    }
+    if (!tight) {
+        rd.GenerateQuadMesh(rect, offset, pixelsToUnits);
+        rd.textureRect = rect;
+        const uint32_t bit = 1u << SpriteRenderData::kSettingMeshTypeShift;
+        rd.settingsRaw =
+            (rd.settingsRaw & ~bit) | ((uint32_t(meshType) & 1u) << SpriteRenderData::kSettingMeshTypeShift);
+    }
+    rd.textureRectOffset = Vector2f(rd.textureRect.x - rect.x, rd.textureRect.y - rect.y);
+    rd.uvDirty = true;
+    const char* fault = CheckMesh(rd);
+    if (fault == nullptr && !IsFinite(rd.uvTransform))
+        fault = "a texture transform that is not finite";
+    VEXIL_FAIL_IF_OBJECT_V(fault != nullptr, GetInstanceID(), false,
+                           FormatString("Sprite '%s': its mesh has %s (%zu indices over %zu vertices): nothing is "
+                                        "changed",
+                                        GetName(), fault, rd.indices.size(), rd.vertices.size())
+                               .c_str());
+
     m_Rect = rect;
-    m_Offset = Vector2f((rect.x + rect.width * pivot.x) - (rect.x + rect.width * 0.5f),
-                        (rect.y + rect.height * pivot.y) - (rect.y + rect.height * 0.5f));
+    m_Offset = offset;
     m_PixelsToUnits = pixelsToUnits;
     m_Extrude = extrude;
     m_Border = border;
-    m_RD.texture = texture;
-    if (tight) {
-        Rectf local;
-        GenerateSpriteOutline(m_RD.texture, m_Rect, m_Offset, 0, true, extrude, nullptr, pixelsToUnits, -1.0f,
-                              &m_RD.vertices, &m_RD.indices, &local, &m_RD.uvTransform);
-        m_RD.textureRect = Rectf(local.x + m_Rect.x, local.y + m_Rect.y, local.width, local.height);
-        m_RD.settingsRaw |= uint32_t(kSpriteMeshTypeTight) << SpriteRenderData::kSettingMeshTypeShift;
-    } else {
-        m_RD.GenerateQuadMesh(m_Rect, m_Offset, pixelsToUnits);
-        m_RD.textureRect = m_Rect;
-        const uint32_t bit = 1u << SpriteRenderData::kSettingMeshTypeShift;
-        m_RD.settingsRaw =
-            (m_RD.settingsRaw & ~bit) | ((uint32_t(meshType) & 1u) << SpriteRenderData::kSettingMeshTypeShift);
-    }
-    m_RD.textureRectOffset = Vector2f(m_RD.textureRect.x - m_Rect.x, m_RD.textureRect.y - m_Rect.y);
-    m_RD.uvDirty = true;
+    m_RD = std::move(rd);
     return true;
 }
 
 AABB Sprite::GetBounds(const Vector2f& offset) const
 {
-    const float ppu = m_PixelsToUnits;
-    const float w = m_Rect.width / ppu, h = m_Rect.height / ppu;
-    const float ox = m_Offset.x / ppu, oy = m_Offset.y / ppu;
-    const float x0 = -w / 2 - ox + offset.x, y0 = h / 2 - oy + offset.y;
-    const float x1 = w / 2 - ox + offset.x, y1 = -h / 2 - oy + offset.y;
-    const Vector3f minimum(std::min(x0, x1), std::min(y0, y1), -0.1f);
-    const Vector3f maximum(std::max(x0, x1), std::max(y0, y1), 0.1f);
-    return AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);
+    return ComputeBounds(m_Rect, m_Offset, m_PixelsToUnits, offset);
 }
 
 Vector4f Sprite::GetPadding() const

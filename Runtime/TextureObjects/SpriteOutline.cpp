@@ -1,14 +1,22 @@
 #include "Runtime/TextureObjects/SpriteOutline.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/TextureObjects/Internal/CheapestPointTree.h"
+#include "Runtime/TextureObjects/Internal/OutlineBitGrid.h"
+#include "Runtime/TextureObjects/Internal/OutlineSegmentGrid.h"
 #include "Runtime/TextureObjects/Internal/Tessellator.h"
 #include "Runtime/TextureObjects/Sprite.h"
+#include "Runtime/TextureObjects/SharedTextureData.h"
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/Textures/PixelBlitter.h"
+#include "Runtime/Textures/PixelImageView.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 // Coordinates are pixels of the crop, y upward, (0, 0) the lower-left corner of its first pixel. Contours run
 // along pixel corners: a corner grid one larger than the pixel grid, traced by an 8-neighbour boundary walk.
@@ -18,6 +26,9 @@ namespace {
 
 constexpr int32_t kOuterSign = '+';
 constexpr int32_t kHoleSign = '-';
+// The cells the welding of tessellated corners files positions by: a cell (1/1024 pixel) is far wider than the
+// welding distance (1e-5), so matches lie in a corner's cell or a neighbour.
+constexpr double kWeldCellsPerPixel = 1024.0;
 
 struct Point {
     float x = 0.0f, y = 0.0f;
@@ -46,68 +57,6 @@ bool AlmostOne(float v)
     const int64_t difference = int64_t(FloatBits(v)) - int64_t(FloatBits(1.0f));
     return difference >= -10 && difference <= 10;
 }
-
-// A bit grid; reads outside give 0, writes outside are ignored.
-struct OutlineGrid {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> bits;
-
-    void Resize(int32_t w, int32_t h)
-    {
-        width = w;
-        height = h;
-        bits.assign(size_t(w) * size_t(h), 0);
-    }
-    bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    bool Get(int32_t x, int32_t y) const { return Inside(x, y) && bits[size_t(x) + size_t(y) * size_t(width)] != 0; }
-    void Set(int32_t x, int32_t y)
-    {
-        if (Inside(x, y))
-            bits[size_t(x) + size_t(y) * size_t(width)] = 1;
-    }
-    void Clear(int32_t x, int32_t y)
-    {
-        if (Inside(x, y))
-            bits[size_t(x) + size_t(y) * size_t(width)] = 0;
-    }
-    void Toggle(int32_t x, int32_t y)
-    {
-        if (Inside(x, y))
-            bits[size_t(x) + size_t(y) * size_t(width)] ^= 1;
-    }
-
-    // The corner grid of the pixels whose alpha exceeds the tolerance, grown by e pixels of city-block distance.
-    void Build(const uint8_t* rgba, int32_t w, int32_t h, int32_t alphaTolerance, int32_t e)
-    {
-        std::vector<int32_t> distance(size_t(w) * size_t(h));
-        for (size_t i = 0; i < distance.size(); ++i)
-            distance[i] = int32_t(rgba[i * 4 + 3]) > alphaTolerance ? 0 : w + h;
-        const auto at = [&](int32_t x, int32_t y) -> int32_t& { return distance[size_t(x) + size_t(y) * size_t(w)]; };
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                if (y > 0)
-                    at(x, y) = std::min(at(x, y), at(x, y - 1) + 1);
-                if (x > 0)
-                    at(x, y) = std::min(at(x, y), at(x - 1, y) + 1);
-            }
-        for (int32_t y = h - 1; y >= 0; --y)
-            for (int32_t x = w - 1; x >= 0; --x) {
-                if (y < h - 1)
-                    at(x, y) = std::min(at(x, y), at(x, y + 1) + 1);
-                if (x < w - 1)
-                    at(x, y) = std::min(at(x, y), at(x + 1, y) + 1);
-            }
-        Resize(w + 1, h + 1);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                if (at(x, y) <= e) {
-                    Set(x, y);
-                    Set(x + 1, y);
-                    Set(x, y + 1);
-                    Set(x + 1, y + 1);
-                }
-    }
-};
 
 // The eight neighbours in ring order, counter-clockwise with y upward, and the ring position that follows a
 // direction's own (indexed by its code, see DirectionCode).
@@ -138,29 +87,85 @@ bool OnSegment(const Point& p, const Point& a, const Point& b)
     return Length(p - (a + ab * t)) <= 1e-4f;
 }
 
+// Walks q from the first point and, while point q + 1 lies on the segment q to q + 2, removes it (the next point
+// moving into its place); then the first and the last point against their neighbours. One pass that keeps the
+// points up to q and the one under test: the same removals as erasing from the list, without its quadratic cost.
 void RemoveCollinearPoints(std::vector<Point>& points)
 {
-    for (size_t q = 0; q + 2 < points.size(); ++q)
-        while (q + 2 < points.size() && OnSegment(points[q + 1], points[q], points[q + 2]))
-            points.erase(points.begin() + std::ptrdiff_t(q + 1));
+    if (points.size() >= 3) {
+        size_t kept = 1;  // points[0, kept) are final; points[kept] is the point under test
+        points[kept] = points[1];
+        for (size_t next = 2; next < points.size(); ++next) {
+            if (!OnSegment(points[kept], points[kept - 1], points[next]))
+                ++kept;
+            points[kept] = points[next];
+        }
+        points.resize(kept + 1);
+    }
     if (points.size() >= 3 && OnSegment(points.front(), points.back(), points[1]))
         points.erase(points.begin());
     if (points.size() >= 3 && OnSegment(points.back(), points[points.size() - 2], points.front()))
         points.pop_back();
 }
 
+// Contours of at least this many points find the segments a collapse might cross through a grid; smaller ones
+// test every segment.
+constexpr size_t kGridMinPoints = 48;
+
+Point BisectorNormal(const Point& p, const Point& k, const Point& n)
+{
+    const auto edgeNormal = [](const Point& e) {
+        const float length = Length(e);
+        return length > 1e-5f ? Point{-e.y / length, e.x / length} : Point{};
+    };
+    const Point s = edgeNormal(p - k) + edgeNormal(k - n);
+    const float length = Length(s);
+    return length > 1e-5f ? Point{s.x / length, s.y / length} : Point{};
+}
+
+// Whether the edge e0-e1 crosses the segment a-b; edges sharing an end point with it do not count. The
+// numerators and denominator in single precision, the quotients and their bounds in double.
+bool SegmentCrossesEdge(const Point& a, const Point& b, const Point& e0, const Point& e1)
+{
+    if (e0 == a || e1 == b || e0 == b || e1 == a)
+        return false;
+    const float den = (b.x - a.x) * (e1.y - e0.y) - (b.y - a.y) * (e1.x - e0.x);
+    if (std::fabs(den) < 1e-5f)
+        return false;
+    const float sNumerator = (b.x - a.x) * (a.y - e0.y) - (b.y - a.y) * (a.x - e0.x);
+    const float tNumerator = (a.y - e0.y) * (e1.x - e0.x) - (a.x - e0.x) * (e1.y - e0.y);
+    const double s = double(sNumerator) / double(den), t = double(tNumerator) / double(den);
+    return s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
+}
+
+bool IsFinitePoint(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The work buffers of the contours' reduction and simplification, one set for all the contours of a call: a
+// sprite of thousands of specks would otherwise allocate them thousands of times.
+struct OutlineScratch {
+    std::vector<int32_t> previous, next, dirty;  // the ring of slots, and the slots to recompute
+    std::vector<uint8_t> alive;
+    CheapestPointTree tree;
+    OutlineSegmentGrid grid;
+    std::vector<size_t> breaks, keep;
+    std::vector<OutlinePoint> points;  // the reduction's and the clipping's output
+};
+
 class OutlineContour {
 public:
     // The traced area has done its work (the cuts of the trace and of the builder) by the time a contour is made.
-    OutlineContour(const std::vector<Point>& traced, int32_t w, int32_t h, int32_t sign, float push)
+    OutlineContour(const std::vector<Point>& traced, int32_t w, int32_t h, int32_t sign, float push,
+                   OutlineScratch& scratch)
         : m_ImageWidth(w), m_ImageHeight(h), m_Sign(sign)
     {
+        m_Scratch = &scratch;
         m_Points.resize(traced.size());
         for (size_t i = 0; i < traced.size(); ++i)
             m_Points[i].position = traced[i];
         Reduce(push);
         ComputeBounds();
         m_Reference = m_Points;
+        m_Scratch = nullptr;
     }
 
     int32_t Sign() const { return m_Sign; }
@@ -179,50 +184,135 @@ public:
             point.position = {std::floor(point.position.x + 0.5f), std::floor(point.position.y + 0.5f)};
     }
 
-    void Simplify(float r)
+    // Greedy collapses of the cheapest point, one at a time, down to the target. The points stay in their slots
+    // (the reference order) on a ring of links, a removed one unlinked: the current order is the slot order of
+    // the linked points, so "the first index" of a scan is the lowest slot. A point's cost is recomputed only
+    // when a collapse touched it (the dirty list); the cheapest one comes from a tree, and the crossing test of a
+    // collapse looks only at the segments near it (a grid, for long contours). Each collapse then costs about
+    // the logarithm of the points plus what lies near it, where a scan of every point would make the whole
+    // simplification quadratic in the outline's length.
+    void Simplify(float r, OutlineScratch& scratch)
     {
+        m_Scratch = &scratch;
         m_Points = m_Reference;
         const size_t n = m_Points.size();
         if (n >= 5) {
             const size_t target = std::max<size_t>(5, size_t(int32_t(float(n) * (1.0f - std::clamp(r, 0.0f, 1.0f)))));
-            m_Dirty.clear();
+            StartRing();
+            m_Scratch->dirty.clear();
             for (size_t i = 0; i < n; ++i)
-                m_Dirty.push_back(int32_t(i));
+                m_Scratch->dirty.push_back(int32_t(i));
             for (;;) {
-                const size_t before = m_Points.size();
-                for (int32_t i : m_Dirty) {
-                    ComputeNormal(size_t(i));
-                    ComputeConvexity(size_t(i));
+                const size_t before = m_Count;
+                for (int32_t i : m_Scratch->dirty) {
+                    ComputeNormal(i);
+                    ComputeConvexity(i);
                 }
-                for (int32_t i : m_Dirty) {
+                for (int32_t i : m_Scratch->dirty) {
                     if (m_Points[size_t(i)].convexity < 1)
-                        ExtendCost(size_t(i));
+                        ExtendCost(i);
                     else
-                        CutCost(size_t(i));
+                        CutCost(i);
+                    UpdateCandidate(i);
                 }
-                m_Dirty.clear();
+                m_Scratch->dirty.clear();
                 if (!CollapseCheapest() || before <= target)
                     break;
             }
+            EndRing();
         }
         if (m_Sign == kOuterSign)
             ClipToBounds();
+        m_Scratch = nullptr;
     }
 
 private:
-    size_t Wrap(std::ptrdiff_t i) const
+    // The ring: every slot linked to its neighbours in slot order.
+    void StartRing()
     {
-        const std::ptrdiff_t n = std::ptrdiff_t(m_Points.size());
-        return size_t(((i % n) + n) % n);
+        const size_t n = m_Points.size();
+        m_Scratch->previous.resize(n);
+        m_Scratch->next.resize(n);
+        m_Scratch->alive.assign(n, 1);
+        for (size_t i = 0; i < n; ++i) {
+            m_Scratch->previous[i] = int32_t((i + n - 1) % n);
+            m_Scratch->next[i] = int32_t((i + 1) % n);
+        }
+        m_Count = n;
+        m_Scratch->tree.Reset(n);
+        m_UseGrid = n >= kGridMinPoints;
+        if (m_UseGrid) {
+            float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+            for (const OutlinePoint& point : m_Points) {
+                if (!IsFinitePoint(point.position))
+                    continue;
+                minX = std::min(minX, point.position.x);
+                minY = std::min(minY, point.position.y);
+                maxX = std::max(maxX, point.position.x);
+                maxY = std::max(maxY, point.position.y);
+            }
+            if (minX > maxX)
+                minX = minY = maxX = maxY = 0.0f;
+            m_Scratch->grid.Reset(minX, minY, maxX, maxY, n, n);
+            for (size_t i = 0; i < n; ++i)
+                InsertEdge(int32_t(i));
+        }
     }
-    OutlinePoint& At(std::ptrdiff_t i) { return m_Points[Wrap(i)]; }
+    // Back to a plain list of the linked points in slot order.
+    void EndRing()
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            if (m_Scratch->alive[i] != 0)
+                m_Points[kept++] = m_Points[i];
+        m_Points.resize(kept);
+    }
+
+    int32_t Prev(int32_t i) const { return m_Scratch->previous[size_t(i)]; }
+    int32_t Next(int32_t i) const { return m_Scratch->next[size_t(i)]; }
+    const Point& Position(int32_t i) const { return m_Points[size_t(i)].position; }
+
+    void UpdateCandidate(int32_t i)
+    {
+        const OutlinePoint& point = m_Points[size_t(i)];
+        m_Scratch->tree.Set(size_t(i), m_Scratch->alive[size_t(i)] != 0 && !(point.cost < 0.0f),
+                            point.cost + point.accumulatedCost);
+    }
+
+    // The edge from slot i to its next, in the grid with the positions it has now.
+    void InsertEdge(int32_t i)
+    {
+        const Point& a = Position(i);
+        const Point& b = Position(Next(i));
+        m_Scratch->grid.Insert(i, a.x, a.y, b.x, b.y);
+    }
+    void RemoveEdge(int32_t i)
+    {
+        const Point& a = Position(i);
+        const Point& b = Position(Next(i));
+        m_Scratch->grid.Remove(i, a.x, a.y, b.x, b.y);
+    }
+
+    bool SegmentCrossesContour(const Point& a, const Point& b)
+    {
+        const auto crosses = [&](int32_t edge) {
+            return SegmentCrossesEdge(a, b, Position(edge), Position(Next(edge)));
+        };
+        if (m_UseGrid && IsFinitePoint(a) && IsFinitePoint(b))
+            return m_Scratch->grid.AnyNear(a.x, a.y, b.x, b.y, crosses);
+        for (size_t k = 0; k < m_Points.size(); ++k)
+            if (m_Scratch->alive[k] != 0 && crosses(int32_t(k)))
+                return true;
+        return false;
+    }
 
     void Reduce(float push)
     {
         const size_t n = m_Points.size();
         if (n < 3)
             return;
-        std::vector<size_t> breaks = {0};
+        std::vector<size_t>& breaks = m_Scratch->breaks;
+        breaks.assign(1, 0);
         int32_t run = -1;
         bool seen[8] = {};
         int32_t seenCount = 0;
@@ -244,16 +334,19 @@ private:
                 run = -1;
             }
         }
-        std::vector<size_t> keep;
+        std::vector<size_t>& keep = m_Scratch->keep;
+        keep.clear();
         for (size_t b = 0; b < breaks.size(); ++b)
             SplitSegment(breaks[b], breaks[(b + 1) % breaks.size()], keep);
-        std::vector<OutlinePoint> kept;
-        kept.reserve(keep.size());
+        std::vector<OutlinePoint>& kept = m_Scratch->points;
+        kept.clear();
         for (size_t index : keep)
             kept.push_back(m_Points[index]);
-        m_Points = std::move(kept);
-        for (size_t i = 0; i < m_Points.size(); ++i)
-            ComputeNormal(i);
+        m_Points.assign(kept.begin(), kept.end());
+        const size_t count = m_Points.size();
+        for (size_t i = 0; i < count; ++i)
+            m_Points[i].normal = BisectorNormal(m_Points[(i + count - 1) % count].position, m_Points[i].position,
+                                                m_Points[(i + 1) % count].position);
         for (OutlinePoint& point : m_Points)
             point.position = point.position + point.normal * push;
     }
@@ -306,55 +399,44 @@ private:
         m_Bounds[3] = std::clamp(maxY, 0.0f, h);
     }
 
-    static Point EdgeNormal(const Point& e)
+    void ComputeNormal(int32_t i)
     {
-        const float length = Length(e);
-        return length > 1e-5f ? Point{-e.y / length, e.x / length} : Point{};
+        m_Points[size_t(i)].normal = BisectorNormal(Position(Prev(i)), Position(i), Position(Next(i)));
     }
 
-    void ComputeNormal(size_t i)
+    void ComputeConvexity(int32_t i)
     {
-        const Point p = At(std::ptrdiff_t(i) - 1).position, k = m_Points[i].position,
-                    n = At(std::ptrdiff_t(i) + 1).position;
-        const Point s = EdgeNormal(p - k) + EdgeNormal(k - n);
-        const float length = Length(s);
-        m_Points[i].normal = length > 1e-5f ? Point{s.x / length, s.y / length} : Point{};
-    }
-
-    void ComputeConvexity(size_t i)
-    {
-        const Point p = At(std::ptrdiff_t(i) - 1).position, k = m_Points[i].position,
-                    n = At(std::ptrdiff_t(i) + 1).position;
+        const Point p = Position(Prev(i)), k = Position(i), n = Position(Next(i));
         const float h = Cross(n - p, k - p);
+        OutlinePoint& point = m_Points[size_t(i)];
         if (h > 0.0f)
-            m_Points[i].convexity = 1;
+            point.convexity = 1;
         else if (h < 0.0f)
-            m_Points[i].convexity = -1;
+            point.convexity = -1;
         else
-            m_Points[i].convexity = (p.y - n.y == 0.0f ? n.x - p.x < 0.0f : p.y - n.y < 0.0f) ? 1 : -1;
+            point.convexity = (p.y - n.y == 0.0f ? n.x - p.x < 0.0f : p.y - n.y < 0.0f) ? 1 : -1;
     }
 
     // Removing a point whose chord passes over transparent space: the cost is the area it adds.
-    void CutCost(size_t i)
+    void CutCost(int32_t i)
     {
-        const Point p = At(std::ptrdiff_t(i) - 1).position, k = m_Points[i].position,
-                    n = At(std::ptrdiff_t(i) + 1).position;
+        const Point p = Position(Prev(i)), k = Position(i), n = Position(Next(i));
         const float h = Cross(n - p, k - p);
-        m_Points[i].cost = (h > 0.0f || AlmostZero(h)) ? h : -1.0f;
-        m_Points[i].moveDistance = 0.0f;
+        OutlinePoint& point = m_Points[size_t(i)];
+        point.cost = (h > 0.0f || AlmostZero(h)) ? h : -1.0f;
+        point.moveDistance = 0.0f;
     }
 
     // Removing a point whose chord would cut into the opaque side: its neighbours move out along their normals
     // until the line through them passes through it; the cost is twice the area swept.
-    void ExtendCost(size_t i)
+    void ExtendCost(int32_t i)
     {
-        if (m_Points.size() <= 4)
+        if (m_Count <= 4)
             return;
-        const std::ptrdiff_t si = std::ptrdiff_t(i);
-        const Point pp = At(si - 2).position, p = At(si - 1).position, k = m_Points[i].position,
-                    n = At(si + 1).position, nn = At(si + 2).position;
-        const Point a = At(si - 1).normal, b = At(si + 1).normal;
-        OutlinePoint& point = m_Points[i];
+        const Point pp = Position(Prev(Prev(i))), p = Position(Prev(i)), k = Position(i), n = Position(Next(i)),
+                    nn = Position(Next(Next(i)));
+        const Point a = m_Points[size_t(Prev(i))].normal, b = m_Points[size_t(Next(i))].normal;
+        OutlinePoint& point = m_Points[size_t(i)];
         const float dot = Dot(a, b);
         if (dot < 0.0f || AlmostZero(dot) || AlmostOne(dot)) {
             point.cost = -1.0f;
@@ -390,83 +472,67 @@ private:
         point.moveDistance = j;
     }
 
-    int32_t CheapestPoint() const
-    {
-        int32_t best = -1;
-        float bestCost = 0.0f;
-        for (size_t i = 0; i < m_Points.size(); ++i) {
-            const OutlinePoint& point = m_Points[i];
-            if (point.cost < 0.0f)
-                continue;
-            const float total = point.cost + point.accumulatedCost;
-            if (best < 0 || total < bestCost) {
-                best = int32_t(i);
-                bestCost = total;
-            }
-        }
-        return best;
-    }
-
-    bool SegmentCrossesContour(const Point& a, const Point& b) const
-    {
-        const size_t n = m_Points.size();
-        for (size_t k = 0; k < n; ++k) {
-            const Point e0 = m_Points[k].position, e1 = m_Points[(k + 1) % n].position;
-            if (e0 == a || e1 == b || e0 == b || e1 == a)
-                continue;
-            const float den = (b.x - a.x) * (e1.y - e0.y) - (b.y - a.y) * (e1.x - e0.x);
-            if (std::fabs(den) < 1e-5f)
-                continue;
-            const float sNumerator = (b.x - a.x) * (a.y - e0.y) - (b.y - a.y) * (a.x - e0.x);
-            const float tNumerator = (a.y - e0.y) * (e1.x - e0.x) - (a.x - e0.x) * (e1.y - e0.y);
-            const double s = double(sNumerator) / double(den), t = double(tNumerator) / double(den);
-            if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)
-                return true;
-        }
-        return false;
-    }
-
     bool CollapseCheapest()
     {
-        const size_t n = m_Points.size();
+        const size_t n = m_Count;
         if (n < 5)
             return false;
         for (size_t attempt = 0; attempt <= n; ++attempt) {
-            const int32_t found = CheapestPoint();
-            if (found < 0)
+            const int32_t i = m_Scratch->tree.Cheapest();
+            if (i < 0)
                 return false;
-            const std::ptrdiff_t i = found;
             OutlinePoint& point = m_Points[size_t(i)];
-            OutlinePoint& previous = At(i - 1);
-            OutlinePoint& next = At(i + 1);
-            if (point.convexity <= 0) {
+            const int32_t previousSlot = Prev(i), nextSlot = Next(i);
+            OutlinePoint& previous = m_Points[size_t(previousSlot)];
+            OutlinePoint& next = m_Points[size_t(nextSlot)];
+            const bool extend = point.convexity <= 0;
+            Point p2 = previous.position, n2 = next.position;
+            if (extend) {
                 const float j = point.moveDistance;
-                const Point p2 = previous.position + previous.normal * j, n2 = next.position + next.normal * j;
-                if (SegmentCrossesContour(At(i - 2).position, p2) || SegmentCrossesContour(p2, n2) ||
-                    SegmentCrossesContour(n2, At(i + 2).position)) {
+                p2 = previous.position + previous.normal * j;
+                n2 = next.position + next.normal * j;
+                if (SegmentCrossesContour(Position(Prev(previousSlot)), p2) || SegmentCrossesContour(p2, n2) ||
+                    SegmentCrossesContour(n2, Position(Next(nextSlot)))) {
                     point.cost = -1.0f;
+                    UpdateCandidate(i);
                     continue;
                 }
-                previous.position = p2;
-                next.position = n2;
-                previous.accumulatedCost += point.cost;
-                next.accumulatedCost += point.cost;
-                for (std::ptrdiff_t offset : {-2, -1, 1, 2})
-                    m_Dirty.push_back(int32_t(Wrap(i + offset)));
-            } else {
-                if (SegmentCrossesContour(previous.position, next.position)) {
-                    point.cost = -1.0f;
-                    continue;
-                }
-                previous.accumulatedCost += point.cost;
-                next.accumulatedCost += point.cost;
-                for (std::ptrdiff_t offset : {-1, 1})
-                    m_Dirty.push_back(int32_t(Wrap(i + offset)));
+            } else if (SegmentCrossesContour(previous.position, next.position)) {
+                point.cost = -1.0f;
+                UpdateCandidate(i);
+                continue;
             }
-            m_Points.erase(m_Points.begin() + i);
-            for (int32_t& dirty : m_Dirty)
-                if (dirty > i)
-                    --dirty;
+            // The edges that change leave the grid with their old ends and come back with their new ones.
+            const int32_t firstEdge = extend ? Prev(previousSlot) : previousSlot;
+            const int32_t lastEdge = extend ? nextSlot : i;
+            if (m_UseGrid)
+                for (int32_t edge = firstEdge;; edge = Next(edge)) {
+                    RemoveEdge(edge);
+                    if (edge == lastEdge)
+                        break;
+                }
+            previous.position = p2;
+            next.position = n2;
+            previous.accumulatedCost += point.cost;
+            next.accumulatedCost += point.cost;
+            if (extend)
+                m_Scratch->dirty.insert(m_Scratch->dirty.end(),
+                                        {Prev(previousSlot), previousSlot, nextSlot, Next(nextSlot)});
+            else
+                m_Scratch->dirty.insert(m_Scratch->dirty.end(), {previousSlot, nextSlot});
+            m_Scratch->next[size_t(previousSlot)] = nextSlot;
+            m_Scratch->previous[size_t(nextSlot)] = previousSlot;
+            m_Scratch->alive[size_t(i)] = 0;
+            --m_Count;
+            if (m_UseGrid)
+                for (int32_t edge = firstEdge;; edge = Next(edge)) {
+                    InsertEdge(edge);
+                    if (edge == (extend ? nextSlot : previousSlot))
+                        break;
+                }
+            UpdateCandidate(i);
+            UpdateCandidate(previousSlot);
+            UpdateCandidate(nextSlot);
             return true;
         }
         return false;
@@ -505,7 +571,8 @@ private:
                     point.position = {float((double(bound) - c) / double(m)), bound};
                 return point;
             };
-            std::vector<OutlinePoint> clipped;
+            std::vector<OutlinePoint>& clipped = m_Scratch->points;
+            clipped.clear();
             const size_t n = m_Points.size();
             for (size_t i = 0; i < n; ++i) {
                 const OutlinePoint& cur = m_Points[i];
@@ -520,7 +587,7 @@ private:
                     clipped.push_back(intersect(cur.position, next.position));
                 }
             }
-            m_Points = std::move(clipped);
+            m_Points.assign(clipped.begin(), clipped.end());
         }
     }
 
@@ -529,17 +596,21 @@ private:
     int32_t m_Sign;
     float m_Bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<OutlinePoint> m_Reference;
-    std::vector<int32_t> m_Dirty;
+    // While simplifying: the builder's work buffers, the count of linked points and whether the grid is used.
+    OutlineScratch* m_Scratch = nullptr;
+    size_t m_Count = 0;
+    bool m_UseGrid = false;
 };
 
 class SpriteOutlineBuilder {
 public:
-    void Build(const uint8_t* rgba, int32_t w, int32_t h, int32_t alphaTolerance, bool holeDetection, int32_t e,
-               float r, float push)
+    // pixels: the w x h cells whose alpha exceeds the tolerance (used up: it is grown in place).
+    void Build(OutlineBitGrid& pixels, bool holeDetection, int32_t e, float r, float push)
     {
+        const int32_t w = pixels.width, h = pixels.height;
         m_Width = w;
         m_Height = h;
-        m_Source.Build(rgba, w, h, alphaTolerance, e);
+        m_Source.BuildCorners(pixels, e);
         m_Working = m_Source;
         float total = 0.0f;
         std::vector<Point> points;
@@ -550,13 +621,13 @@ public:
                 continue;
             if (sign == kHoleSign && r < 0.0f && area < float(w) * float(h) * 0.25f)
                 continue;
-            m_Contours.emplace_back(points, w, h, sign, push);
+            m_Contours.emplace_back(points, w, h, sign, push, m_Scratch);
             total += sign == kOuterSign ? area : -area;
         }
         if (r < 0.0f)
             r = AutomaticDetail(total);
         for (OutlineContour& contour : m_Contours)
-            contour.Simplify(r);
+            contour.Simplify(r, m_Scratch);
         for (OutlineContour& contour : m_Contours)
             contour.Snap();
     }
@@ -585,37 +656,149 @@ public:
         return true;
     }
 
+    // The contours in groups whose boxes do not overlap, each group in the order of its first contour and its
+    // contours in theirs. Groups share no area, so tessellating them apart gives the same triangles as one
+    // tessellation of all; the tessellator's sweep costs about the square of the contours it holds side by side
+    // (thousands of specks of a noisy sprite), which groups of a few keep small. A single group (a shape and
+    // what lies inside it) is one tessellation as before. Boxes meet by a sweep over their left sides.
+    static std::vector<std::vector<size_t>> GroupContours(const std::vector<std::vector<Point>>& contours)
+    {
+        struct Box {
+            float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+        };
+        std::vector<Box> boxes(contours.size());
+        std::vector<size_t> order;
+        std::vector<int32_t> parent(contours.size());
+        for (size_t i = 0; i < contours.size(); ++i) {
+            parent[i] = int32_t(i);
+            Box& box = boxes[i];
+            for (const Point& p : contours[i]) {
+                box.minX = std::min(box.minX, p.x);
+                box.minY = std::min(box.minY, p.y);
+                box.maxX = std::max(box.maxX, p.x);
+                box.maxY = std::max(box.maxY, p.y);
+            }
+            // A box that is not finite (not reached from pixel contours) meets every other.
+            if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+                  std::isfinite(box.maxY)))
+                box = {-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX};
+            if (!contours[i].empty())
+                order.push_back(i);
+        }
+        const auto root = [&](int32_t i) {
+            while (parent[size_t(i)] != i)
+                i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            return i;
+        };
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return boxes[a].minX < boxes[b].minX || (boxes[a].minX == boxes[b].minX && a < b);
+        });
+        std::vector<size_t> active;  // boxes whose right side the sweep has not passed
+        for (size_t i : order) {
+            const Box& box = boxes[i];
+            size_t kept = 0;
+            for (size_t a : active) {
+                if (boxes[a].maxX < box.minX)
+                    continue;
+                active[kept++] = a;
+                if (boxes[a].minY <= box.maxY && box.minY <= boxes[a].maxY) {
+                    const int32_t x = root(int32_t(a)), y = root(int32_t(i));
+                    parent[size_t(std::max(x, y))] = std::min(x, y);
+                }
+            }
+            active.resize(kept);
+            active.push_back(i);
+        }
+        std::vector<std::vector<size_t>> groups;
+        std::vector<int32_t> groupOf(contours.size(), -1);
+        for (size_t i = 0; i < contours.size(); ++i) {
+            if (contours[i].empty())
+                continue;
+            const int32_t r = root(int32_t(i));
+            if (groupOf[size_t(r)] < 0) {
+                groupOf[size_t(r)] = int32_t(groups.size());
+                groups.emplace_back();
+            }
+            groups[size_t(groupOf[size_t(r)])].push_back(i);
+        }
+        return groups;
+    }
+
     void Triangulate(std::vector<Point>& positions, std::vector<int32_t>& indices) const
     {
         if (m_Contours.empty())
             return;
         positions.clear();
         indices.clear();
-        TESStesselator* tess = tessNewTess(nullptr);
-        for (size_t i = 0; i < m_Contours.size(); ++i) {
-            const std::vector<Point> points = GetContour(i);
-            if (!points.empty())
-                tessAddContour(tess, 2, points.data(), int(sizeof(Point)), int(points.size()));
+        std::vector<std::vector<Point>> contours(m_Contours.size());
+        for (size_t i = 0; i < m_Contours.size(); ++i)
+            contours[i] = GetContour(i);
+        // Welds corners that the tessellator produced twice: a corner takes the first position within 1e-5 on both
+        // axes. The positions are filed by cells much larger than that, so the match is among the positions of
+        // the corner's cell and its neighbours, the lowest index of them, as a search from the first would find.
+        std::unordered_map<uint64_t, int32_t> cellFirst;  // the last position filed in a cell
+        std::vector<int32_t> cellChain;                   // per position: the one filed before it in its cell
+        const auto key = [](int64_t cx, int64_t cy) {
+            // Mixed, so that neighbouring cells spread over the buckets.
+            uint64_t k = (uint64_t(cx) << 32) ^ uint64_t(uint32_t(cy));
+            k ^= k >> 33;
+            k *= 0xFF51AFD7ED558CCDull;
+            return k ^ (k >> 33);
+        };
+        for (const std::vector<size_t>& group : GroupContours(contours)) {
+            TESStesselator* tess = tessNewTess(nullptr);
+            for (size_t i : group)
+                tessAddContour(tess, 2, contours[i].data(), int(sizeof(Point)), int(contours[i].size()));
+            tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 2, nullptr);
+            const float* vertices = tessGetVertices(tess);
+            const int* elements = tessGetElements(tess);
+            for (int t = 0; t < tessGetElementCount(tess); ++t)
+                for (int corner = 0; corner < 3; ++corner) {
+                    const int v = elements[t * 3 + corner];
+                    const Point p = {vertices[v * 2], vertices[v * 2 + 1]};
+                    int32_t index = -1;
+                    // Corners far out (not reached from pixel contours) are matched by the scan over every position.
+                    const bool finite = IsFinitePoint(p) && std::fabs(p.x) < 1e12f && std::fabs(p.y) < 1e12f;
+                    const double fx = finite ? double(p.x) * kWeldCellsPerPixel : 0.0;
+                    const double fy = finite ? double(p.y) * kWeldCellsPerPixel : 0.0;
+                    for (size_t at = 0; !finite && at < positions.size() && index < 0; ++at)
+                        if (std::fabs(positions[at].x - p.x) <= 1e-5f && std::fabs(positions[at].y - p.y) <= 1e-5f)
+                            index = int32_t(at);
+                    const int64_t cx = int64_t(std::floor(fx)), cy = int64_t(std::floor(fy));
+                    // A match lies in a neighbouring cell only when the corner is within the welding distance (a
+                    // hundredth of a cell; a twentieth with margin) of the side they share.
+                    const double rx = fx - double(cx), ry = fy - double(cy);
+                    const int64_t x0 = rx < 0.05 ? cx - 1 : cx, x1 = rx > 0.95 ? cx + 1 : cx;
+                    const int64_t y0 = ry < 0.05 ? cy - 1 : cy, y1 = ry > 0.95 ? cy + 1 : cy;
+                    for (int64_t y = y0; finite && y <= y1; ++y)
+                        for (int64_t x = x0; x <= x1; ++x) {
+                            const auto found = cellFirst.find(key(x, y));
+                            for (int32_t c = found == cellFirst.end() ? -1 : found->second; c >= 0;
+                                 c = cellChain[size_t(c)]) {
+                                const Point& q = positions[size_t(c)];
+                                if ((index < 0 || c < index) && std::fabs(q.x - p.x) <= 1e-5f &&
+                                    std::fabs(q.y - p.y) <= 1e-5f)
+                                    index = c;
+                            }
+                        }
+                    if (index < 0) {
+                        index = int32_t(positions.size());
+                        positions.push_back(p);
+                        cellChain.push_back(-1);
+                        if (finite) {
+                            const auto [at, added] = cellFirst.emplace(key(cx, cy), index);
+                            if (!added) {
+                                cellChain.back() = at->second;
+                                at->second = index;
+                            }
+                        }
+                    }
+                    indices.push_back(index);
+                }
+            tessDeleteTess(tess);
         }
-        tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 2, nullptr);
-        const float* vertices = tessGetVertices(tess);
-        const int* elements = tessGetElements(tess);
-        for (int t = 0; t < tessGetElementCount(tess); ++t)
-            for (int corner = 0; corner < 3; ++corner) {
-                const int v = elements[t * 3 + corner];
-                const Point p = {vertices[v * 2], vertices[v * 2 + 1]};
-                // Welds corners that the tessellator produced twice.
-                size_t index = 0;
-                while (index < positions.size() &&
-                       !(std::fabs(positions[index].x - p.x) <= 1e-5f && std::fabs(positions[index].y - p.y) <= 1e-5f))
-                    ++index;
-                if (index == positions.size())
-                    positions.push_back(p);
-                indices.push_back(int32_t(index));
-            }
         for (Point& p : positions)
             p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
-        tessDeleteTess(tess);
     }
 
 private:
@@ -653,12 +836,9 @@ private:
                     a = x;
             }
             const int32_t from = std::min(x0, int32_t(a)), to = std::max(x0, int32_t(a));
-            for (int32_t x = from; x < to; ++x)
-                m_Working.Toggle(x, int32_t(y));
-            // The boundary only touched this row and turned back: the row's parity is unchanged.
-            if (end < count && c != y && points[end].y == c && from < to)
-                for (int32_t x = from; x < to; ++x)
-                    m_Working.Toggle(x, int32_t(y));
+            // The boundary only touched this row and turned back: the row's parity is unchanged (toggled twice).
+            if (!(end < count && c != y && points[end].y == c && from < to))
+                m_Working.ToggleRow(from, to, int32_t(y));
             c = y;
             j = end;
         }
@@ -666,21 +846,22 @@ private:
             m_Working.Clear(int32_t(p.x), int32_t(p.y));
     }
 
+    // The search for the next contour goes on from where the last one started: every bit before it is clear, and
+    // stays so, since a contour's points and the cells it encloses lie in its start row or above, never left of
+    // its start in that row (the start is the first set bit in index order, and the toggles of its region run
+    // from the start's column). Starting each search from the first bit would cost the grid once per contour.
     bool TraceNextContour(std::vector<Point>& points, int32_t& sign, float& area)
     {
-        const int32_t gridWidth = m_Working.width;
+        const size_t gridWidth = size_t(m_Working.width);
         // A walk never visits more corners than the grid has, twice: a bound against a malformed trace.
-        const size_t maximumSteps = m_Working.bits.size() * 2 + 8;
-        size_t searchFrom = 0;
+        const size_t maximumSteps = m_Working.CellCount() * 2 + 8;
         for (;;) {
             points.clear();
-            size_t index = searchFrom;
-            while (index < m_Working.bits.size() && m_Working.bits[index] == 0)
-                ++index;
-            if (index >= m_Working.bits.size())
+            size_t index = 0;
+            if (!m_Working.FindFirst(m_SearchFrom, index))
                 return false;
-            searchFrom = index;
-            const Point start = {float(int32_t(index) % gridWidth), float(int32_t(index) / gridWidth)};
+            m_SearchFrom = index;
+            const Point start = {float(index % gridWidth), float(index / gridWidth)};
             sign = m_Source.Get(int32_t(start.x), int32_t(start.y)) ? kOuterSign : kHoleSign;
             area = 0.0f;
             Point prev = {start.x - 1.0f, start.y}, cur = start, next;
@@ -717,46 +898,89 @@ private:
     }
 
     int32_t m_Width = 0, m_Height = 0;
+    size_t m_SearchFrom = 0;  // no set bit of the working grid lies before it
+    OutlineScratch m_Scratch;
     std::vector<OutlineContour> m_Contours;
-    OutlineGrid m_Source, m_Working;
+    OutlineBitGrid m_Source, m_Working;
 };
+
+// Sets the cells of `pixels` (the crop of its size at xmin, ymin on level 0) whose alpha, as GetPixels32 reads
+// it, exceeds the tolerance. Uncompressed pixels are converted a row of the crop at a time, as GetPixels32
+// converts them; compressed ones are decoded whole by it. False when the texture has no pixels to read.
+bool ReadOpaquePixels(Texture2D& texture, int32_t xmin, int32_t ymin, int32_t alphaTolerance, OutlineBitGrid& pixels)
+{
+    SharedTextureData* store = texture.GetTexData();
+    const int32_t w = texture.GetDataWidth(), h = texture.GetDataHeight();
+    if (store == nullptr || w <= 0 || h <= 0)
+        return false;
+    const int32_t cw = pixels.width, ch = pixels.height;
+    const auto markRow = [&](const ColorRGBA32* row, int32_t y) {
+        for (int32_t x = 0; x < cw; ++x)
+            if (int32_t(row[x].a) > alphaTolerance)
+                pixels.Set(x, y);
+    };
+    PixelImageView level;
+    if (!IsCompressedTextureFormat(store->GetFormat()) && store->GetWidth() == w && store->GetHeight() == h &&
+        store->GetImageReference(level, 0, 0)) {
+        std::vector<ColorRGBA32> row(size_t(std::max(cw, 1)));
+        const PixelImageView rowView(cw, 1, cw * 4, kTexFormatRGBA32, reinterpret_cast<uint8_t*>(row.data()));
+        for (int32_t y = 0; y < ch && cw > 0; ++y) {
+            rowView.BlitImage(level.ClipRect(xmin, ymin + y, cw, 1), kBlitNoScale);
+            markRow(row.data(), y);
+        }
+        return true;
+    }
+    std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
+    if (!texture.GetPixels32(0, full.data(), int32_t(full.size())))
+        return false;
+    for (int32_t y = 0; y < ch; ++y)
+        markRow(&full[size_t(ymin + y) * size_t(w) + size_t(xmin)], y);
+    return true;
+}
 
 }  // namespace
 
-void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, const Vector2f& pivotOffset,
-                           int32_t alphaTolerance, bool holeDetection, uint32_t extrude, Polygon2DPaths* paths,
-                           float pixelsToUnits, float detail, std::vector<SpriteVertex>* vertices,
-                           std::vector<uint16_t>* indices, Rectf* textureRect, Vector4f* uvTransform)
+SpriteOutlineResult GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect,
+                                          const Vector2f& pivotOffset, int32_t alphaTolerance, bool holeDetection,
+                                          uint32_t extrude, Polygon2DPaths* paths, float pixelsToUnits, float detail,
+                                          std::vector<SpriteVertex>* vertices, std::vector<uint16_t>* indices,
+                                          Rectf* textureRect, Vector4f* uvTransform)
 {
     Texture2D* texture = textureReference;
     if (texture == nullptr)
-        return;
+        return SpriteOutlineResult::kRefused;
+    const bool finite = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+                        std::isfinite(rect.height) && std::isfinite(pivotOffset.x) && std::isfinite(pivotOffset.y);
+    VEXIL_FAIL_IF_OBJECT_V(!finite, texture->GetInstanceID(), SpriteOutlineResult::kRefused,
+                           "Sprite outline generation failed - the rectangle and pivot must be finite numbers");
+    VEXIL_FAIL_IF_OBJECT_V(!(std::isfinite(pixelsToUnits) && pixelsToUnits > 0.0f), texture->GetInstanceID(),
+                           SpriteOutlineResult::kRefused,
+                           "Sprite outline generation failed - pixels per unit must be a positive number");
     const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
-    const int32_t xmin = int32_t(std::floor(rect.x)), ymin = int32_t(std::floor(rect.y));
-    int32_t xmax = int32_t(std::ceil(rect.x + rect.width)), ymax = int32_t(std::ceil(rect.y + rect.height));
+    // The pixel rectangle, held in double until it is known to lie on the texture: only then do its sides become
+    // integers (a huge or infinite side would not convert).
+    const double left = std::floor(double(rect.x)), bottom = std::floor(double(rect.y));
+    const double right = std::ceil(double(rect.x + rect.width)), top = std::ceil(double(rect.y + rect.height));
     // One pixel of slack beyond the texture is tolerated.
-    if (xmin < 0 || ymin < 0 || xmax > w + 1 || ymax > h + 1)
-        return;
-    xmax = std::min(xmax, w);
-    ymax = std::min(ymax, h);
+    if (left < 0.0 || bottom < 0.0 || right > double(w) + 1.0 || top > double(h) + 1.0)
+        return SpriteOutlineResult::kRefused;
+    const int32_t xmin = int32_t(left), ymin = int32_t(bottom);
+    // A negative width or height gives an empty crop.
+    const int32_t xmax = std::min(int32_t(std::max(right, left)), w),
+                  ymax = std::min(int32_t(std::max(top, bottom)), h);
     const int32_t cw = std::max(xmax - xmin, 0), ch = std::max(ymax - ymin, 0);
 
-    std::vector<ColorRGBA32> full(size_t(w) * size_t(h));
-    VEXIL_FAIL_IF_OBJECT(full.empty() || !texture->GetPixels32(0, full.data(), int32_t(full.size())),
-                         texture->GetInstanceID(),
-                         "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
-                         "make the texture readable?");
-    std::vector<uint8_t> crop(size_t(cw) * size_t(ch) * 4);
-    for (int32_t row = 0; row < ch; ++row)
-        std::memcpy(crop.data() + size_t(row) * size_t(cw) * 4, &full[size_t(ymin + row) * size_t(w) + size_t(xmin)],
-                    size_t(cw) * 4);
-    full.clear();
-    full.shrink_to_fit();
+    OutlineBitGrid pixels;
+    pixels.Resize(cw, ch);
+    VEXIL_FAIL_IF_OBJECT_V(!ReadOpaquePixels(*texture, xmin, ymin, alphaTolerance, pixels), texture->GetInstanceID(),
+                           SpriteOutlineResult::kRefused,
+                           "Sprite outline generation failed - could not read texture pixel data. Did you forget to "
+                           "make the texture readable?");
 
     const float r = detail >= 0.0f ? 1.0f - std::clamp(detail, 0.0f, 1.0f) : detail;
     const int32_t e = extrude == 0 ? 1 : (extrude > 32 ? 32 : int32_t(extrude));
     SpriteOutlineBuilder builder;
-    builder.Build(crop.data(), cw, ch, alphaTolerance, holeDetection, e, r, 1.0f);
+    builder.Build(pixels, holeDetection, e, r, 1.0f);
 
     const float px = float(cw) * 0.5f + pivotOffset.x - (rect.x - float(xmin));
     const float py = float(ch) * 0.5f + pivotOffset.y - (rect.y - float(ymin));
@@ -772,11 +996,15 @@ void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, 
                 path[p] = Vector2f((points[p].x - px) / pixelsToUnits, (points[p].y - py) / pixelsToUnits);
         }
     }
+    SpriteOutlineResult result = SpriteOutlineResult::kDone;
     if (vertices != nullptr) {
         std::vector<Point> positions;
         std::vector<int32_t> triangles;
         builder.Triangulate(positions, triangles);
-        if (!triangles.empty()) {
+        // Indices are 16 bits wide: a larger mesh would have them wrap onto the wrong vertices.
+        if (positions.size() > kMaxSpriteMeshVertices) {
+            result = SpriteOutlineResult::kMeshTooLarge;
+        } else if (!triangles.empty()) {
             vertices->clear();
             if (indices != nullptr) {
                 indices->clear();
@@ -798,4 +1026,5 @@ void GenerateSpriteOutline(PPtr<Texture2D> textureReference, const Rectf& rect, 
         else
             *textureRect = Rectf(0.0f, 0.0f, float(cw), float(ch));
     }
+    return result;
 }

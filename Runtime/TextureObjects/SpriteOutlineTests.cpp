@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,96 @@ TEST_F(SpriteOutlineTest, FailuresLeaveTheOutputsAlone)
         EXPECT_EQ(r.textureRect, Rectf(0, 0, 30, 12));
         EXPECT_EQ(r.uvTransform, Vector4f(1, 19, 1, 8));  // the pivot at the rect's centre, in texture pixels
     }
+}
+
+// The rectangle becomes whole pixels only once it is known to lie on the texture: a side that is not finite is
+// an error, one far beyond the texture is refused in silence as any rectangle beyond it, and none converts to an
+// integer out of range on the way.
+TEST_F(SpriteOutlineTest, RectanglesThatAreNotFiniteOrFarOutAreRefused)
+{
+    Texture2D* texture = MakeShape(16, 16, [](SInt32, SInt32) { return true; });
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Rectf rect;
+        Vector2f pivot;
+        float pixelsToUnits;
+        const char* message;  // null: refused without a message
+    };
+    const Case cases[] = {
+        {"x not a number", Rectf(nan, 0, 8, 8), Vector2f(0, 0), 1, "finite"},
+        {"infinite y", Rectf(0, -inf, 8, 8), Vector2f(0, 0), 1, "finite"},
+        {"infinite width", Rectf(0, 0, inf, 8), Vector2f(0, 0), 1, "finite"},
+        {"height not a number", Rectf(0, 0, 8, nan), Vector2f(0, 0), 1, "finite"},
+        {"pivot not a number", Rectf(0, 0, 8, 8), Vector2f(nan, 0), 1, "finite"},
+        {"zero pixels per unit", Rectf(0, 0, 8, 8), Vector2f(0, 0), 0, "pixels per unit"},
+        {"pixels per unit not a number", Rectf(0, 0, 8, 8), Vector2f(0, 0), nan, "pixels per unit"},
+        {"huge x", Rectf(1e30f, 0, 8, 8), Vector2f(0, 0), 1, nullptr},
+        {"huge negative y", Rectf(0, -1e30f, 8, 8), Vector2f(0, 0), 1, nullptr},
+        {"huge width", Rectf(0, 0, 3e38f, 8), Vector2f(0, 0), 1, nullptr},
+        {"width overflowing with x", Rectf(3e38f, 0, 3e38f, 8), Vector2f(0, 0), 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r;
+        LogCapture log;
+        const SpriteOutlineResult result =
+            GenerateSpriteOutline(texture, c.rect, c.pivot, 0, true, 0, &r.paths, c.pixelsToUnits, -1, &r.vertices,
+                                  &r.indices, &r.textureRect, &r.uvTransform);
+        const std::string text = log.Stop();
+        EXPECT_EQ(result, SpriteOutlineResult::kRefused);
+        if (c.message == nullptr)
+            EXPECT_EQ(text, "");
+        else
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_TRUE(r.paths.empty());
+        EXPECT_TRUE(r.vertices.empty());
+        EXPECT_EQ(r.uvTransform, Vector4f(-1, -1, -1, -1));
+    }
+
+    // A huge negative width leaves an empty crop: no outline, the fallback rectangle, a finite transform.
+    Result r;
+    EXPECT_EQ(GenerateSpriteOutline(texture, Rectf(0, 0, -1e30f, 8), Vector2f(0, 0), 0, true, 0, &r.paths, 1, -1,
+                                    &r.vertices, &r.indices, &r.textureRect, &r.uvTransform),
+              SpriteOutlineResult::kDone);
+    EXPECT_TRUE(r.paths.empty());
+    EXPECT_EQ(r.textureRect, Rectf(0, 0, 0, 8));
+    EXPECT_EQ(r.uvTransform, Vector4f(1, 0, 1, 4));
+}
+
+// A lattice of single opaque pixels five apart: every one grows into an island of its own, each keeping a few
+// points, until the mesh has more vertices than 16-bit indices address. The mesh outputs are then left alone
+// (never filled with indices that wrapped onto other vertices), and the rest is written as usual.
+TEST_F(SpriteOutlineTest, AMeshPastTheIndexLimitLeavesTheMeshOutputsAlone)
+{
+    const SInt32 side = 800;
+    Texture2D* texture = MakeShape(side, side, [](SInt32 x, SInt32 y) { return x % 5 == 2 && y % 5 == 2; });
+    Result r;
+    r.vertices.resize(3);
+    r.indices = {0, 1, 2};
+    EXPECT_EQ(GenerateSpriteOutline(texture, Rectf(0, 0, float(side), float(side)), Vector2f(0, 0), 0, true, 0,
+                                    &r.paths, 1, -1, &r.vertices, &r.indices, &r.textureRect, &r.uvTransform),
+              SpriteOutlineResult::kMeshTooLarge);
+    EXPECT_EQ(r.paths.size(), size_t(side / 5) * size_t(side / 5));
+    size_t points = 0;
+    for (const dynamic_array<Vector2f>& path : r.paths)
+        points += path.size();
+    EXPECT_GT(points, kMaxSpriteMeshVertices);
+    EXPECT_EQ(r.vertices.size(), 3u);
+    EXPECT_EQ(r.indices, (std::vector<UInt16>{0, 1, 2}));
+    EXPECT_EQ(r.uvTransform, Vector4f(1, float(side) / 2, 1, float(side) / 2));
+
+    // Just under the limit the mesh is made, every index within its vertices.
+    const SInt32 smaller = 500;
+    Texture2D* fewer = MakeShape(smaller, smaller, [](SInt32 x, SInt32 y) { return x % 5 == 2 && y % 5 == 2; });
+    Result under;
+    EXPECT_EQ(GenerateSpriteOutline(fewer, Rectf(0, 0, float(smaller), float(smaller)), Vector2f(0, 0), 0, true, 0,
+                                    nullptr, 1, -1, &under.vertices, &under.indices, nullptr, nullptr),
+              SpriteOutlineResult::kDone);
+    ASSERT_FALSE(under.vertices.empty());
+    EXPECT_LE(under.vertices.size(), kMaxSpriteMeshVertices);
+    for (UInt16 index : under.indices)
+        ASSERT_LT(index, under.vertices.size());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -93,6 +94,121 @@ TEST_F(SpriteTest, PixelsPerUnitMustBePositiveAndFinite)
         EXPECT_TRUE(sprite->GetRenderData().vertices.empty());
         EXPECT_EQ(sprite->GetPixelsToUnits(), 100.0f);
     }
+}
+
+// Sprite.Create hands over whatever a script passed: input that is not finite, or whose bounds or vertices would
+// not be (a tiny pixels-per-unit is positive and finite, yet 64 pixels over it overflow), is refused with an
+// error and leaves the sprite as it was.
+TEST_F(SpriteTest, InputGivingNoFiniteMeshIsRefusedAndChangesNothing)
+{
+    Texture2D* texture = MakeOpaque(64, 64);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Rectf rect;
+        Vector2f pivot;
+        float pixelsToUnits;
+        Vector4f border;
+        SpriteMeshType meshType;
+    };
+    const Rectf good(0, 0, 64, 64);
+    const Vector2f centre(0.5f, 0.5f);
+    const Vector4f none(0, 0, 0, 0);
+    const Case cases[] = {
+        {"pixels per unit 1e-38", good, centre, 1e-38f, none, kSpriteMeshTypeFullRect},
+        {"pixels per unit 1e-38, tight", good, centre, 1e-38f, none, kSpriteMeshTypeTight},
+        {"smallest normal pixels per unit", good, centre, std::numeric_limits<float>::min(), none,
+         kSpriteMeshTypeFullRect},
+        {"x not a number", Rectf(nan, 0, 64, 64), centre, 100, none, kSpriteMeshTypeFullRect},
+        {"infinite width", Rectf(0, 0, inf, 64), centre, 100, none, kSpriteMeshTypeFullRect},
+        {"pivot not a number", good, Vector2f(0.5f, nan), 100, none, kSpriteMeshTypeFullRect},
+        {"infinite border", good, centre, 100, Vector4f(inf, 0, 0, 0), kSpriteMeshTypeFullRect},
+        {"pivot far outside a huge rect", Rectf(0, 0, 3e38f, 3e38f), Vector2f(-1, 0.5f), 100, none,
+         kSpriteMeshTypeFullRect},
+        {"huge rect over a small pixels per unit", Rectf(0, 0, 3e38f, 10), centre, 0.5f, none, kSpriteMeshTypeFullRect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = NewSprite();
+        ASSERT_TRUE(sprite->Initialize(texture, Rectf(8, 8, 32, 16), Vector2f(0.5f, 0.5f), 50, 1,
+                                       kSpriteMeshTypeFullRect, Vector4f(1, 1, 1, 1)));
+        const std::vector<SpriteVertex> vertices = sprite->GetRenderData().vertices;
+        LogCapture log;
+        EXPECT_FALSE(sprite->Initialize(texture, c.rect, c.pivot, c.pixelsToUnits, 0, c.meshType, c.border));
+        EXPECT_NE(log.Stop().find("finite"), std::string::npos);
+        // The first, good state is whole.
+        EXPECT_EQ(sprite->GetRect(), Rectf(8, 8, 32, 16));
+        EXPECT_EQ(sprite->GetPixelsToUnits(), 50.0f);
+        EXPECT_EQ(sprite->GetExtrude(), 1u);
+        EXPECT_EQ(sprite->GetBorder(), Vector4f(1, 1, 1, 1));
+        const SpriteRenderData& rd = sprite->GetRenderData();
+        ASSERT_EQ(rd.vertices.size(), vertices.size());
+        EXPECT_EQ(rd.vertices[3].pos, vertices[3].pos);
+        EXPECT_EQ(rd.textureRect, Rectf(8, 8, 32, 16));
+        const AABB bounds = sprite->GetBounds();
+        EXPECT_TRUE(std::isfinite(bounds.m_Extent.x) && std::isfinite(bounds.m_Extent.y));
+    }
+}
+
+// A tight request whose outline adds no triangles keeps the mesh the sprite had: one whose indices miss its
+// vertices is not passed on as the new sprite's mesh.
+TEST_F(SpriteTest, AMeshWhoseIndicesMissItsVerticesIsRefused)
+{
+    Texture2D* clear = Make(64, 64, kTexFormatRGBA32);
+    std::memset(clear->GetTexData()->GetData(), 0, clear->GetTexData()->GetDataSize());
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> indices;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"index past the vertices", {0, 1, 3}, "an index past the vertices"},
+        {"partial triangle", {0, 1, 2, 0}, "a partial triangle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = NewSprite();
+        SpriteRenderData& rd = sprite->GetRenderData();
+        rd.vertices.resize(3);
+        rd.indices = c.indices;
+        LogCapture log;
+        EXPECT_FALSE(sprite->Initialize(clear, Rectf(0, 0, 64, 64), Vector2f(0.5f, 0.5f), 100, 0, kSpriteMeshTypeTight,
+                                        Vector4f(0, 0, 0, 0)));
+        EXPECT_NE(log.Stop().find(c.fault), std::string::npos);
+        EXPECT_EQ(sprite->GetRect(), Rectf());
+        EXPECT_EQ(rd.texture, PPtr<Texture2D>());
+        EXPECT_EQ(rd.indices, c.indices);
+    }
+    // A sound mesh kept from before stays the sprite's mesh.
+    Sprite* sprite = NewSprite();
+    sprite->GetRenderData().vertices.resize(3);
+    sprite->GetRenderData().indices = {0, 1, 2};
+    EXPECT_TRUE(sprite->Initialize(clear, Rectf(0, 0, 64, 64), Vector2f(0.5f, 0.5f), 100, 0, kSpriteMeshTypeTight,
+                                   Vector4f(0, 0, 0, 0)));
+    EXPECT_EQ(sprite->GetRenderData().indices, (std::vector<uint16_t>{0, 1, 2}));
+}
+
+// An outline of more vertices than 16-bit indices address (a lattice of specks, each its own island) is not cut
+// to 16 bits: the sprite takes the quad, still recorded as tight, with a warning.
+TEST_F(SpriteTest, ATightMeshPastTheIndexLimitFallsBackToTheQuad)
+{
+    const SInt32 side = 800;
+    Texture2D* specks = Make(side, side, kTexFormatRGBA32);
+    UInt8* data = specks->GetTexData()->GetData();
+    for (SInt32 y = 0; y < side; ++y)
+        for (SInt32 x = 0; x < side; ++x)
+            data[(size_t(y) * side + size_t(x)) * 4 + 3] = x % 5 == 2 && y % 5 == 2 ? 255 : 0;
+    Sprite* sprite = NewSprite();
+    LogCapture log;
+    ASSERT_TRUE(sprite->Initialize(specks, Rectf(0, 0, float(side), float(side)), Vector2f(0.5f, 0.5f), 100, 0,
+                                   kSpriteMeshTypeTight, Vector4f(0, 0, 0, 0)));
+    EXPECT_NE(log.Stop().find("16-bit indices"), std::string::npos);
+    const SpriteRenderData& rd = sprite->GetRenderData();
+    EXPECT_EQ(rd.vertices.size(), 4u);
+    EXPECT_EQ(rd.indices, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(rd.textureRect, Rectf(0, 0, float(side), float(side)));
+    EXPECT_EQ(rd.settingsRaw & 0x40u, 0x40u);
+    ExpectVector(rd.uvTransform, Vector4f(100, float(side) / 2, 100, float(side) / 2));
 }
 
 TEST_F(SpriteTest, TightMeshOnlyForLargeReadableRects)

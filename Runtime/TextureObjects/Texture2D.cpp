@@ -782,6 +782,10 @@ const char* CheckStoredHeader(int32_t width, int32_t height, int32_t imageSize, 
     if (uint32_t(width) > uint32_t(Texture2D::kMaxTextureSide) ||
         uint32_t(height) > uint32_t(Texture2D::kMaxTextureSide))
         return "out of range width / height";
+    // An image with no columns but some rows (or the reverse) holds no pixel: a damaged header, not an empty
+    // texture (a texture without a store writes both sides as 0).
+    if ((width == 0) != (height == 0))
+        return "zero width or height";
     if (!IsValidTextureFormat(TextureFormat(format)))
         return "invalid texture format";
     if (imageCount < 1 || imageSize < 0)

@@ -240,6 +240,51 @@ TEST_F(Texture2DTransfer, InconsistentHeadersLeaveAnEmptyTexture)
     DeleteObject(source);
 }
 
+// A header with one side zero and the other not is damaged, not an empty texture: the all-zero header of a
+// texture without a store reads back empty in silence (TextureWithoutStoreWritesZerosAndReadsBackEmpty).
+TEST_F(Texture2DTransfer, AZeroSideBesideAnotherIsReportedByName)
+{
+    Texture2D* source = Make(8, 8, kTexFormatRGBA32);
+    source->SetName("flat");
+    const SInt32 dataBytes = SInt32(source->GetTexData()->GetDataSize());
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*source);
+    TypeTree tree;
+    GenerateTypeTreeForObject(*source, tree, 0);
+    struct Case {
+        const char* name;
+        SInt32 width, height;
+        bool keepImages;  // else the image size, the byte count and the bytes are zero
+    };
+    const Case cases[] = {
+        {"width 0, height 8, no bytes", 0, 8, false},
+        {"width 8, height 0, no bytes", 8, 0, false},
+        {"width 0 over the bytes of 8 x 8", 0, 8, true},
+        {"height 0 over the bytes of 8 x 8", 8, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<UInt8> damaged = bytes;
+        Poke(damaged, HeaderOffset(damaged, size_t(dataBytes), 0), c.width);
+        Poke(damaged, HeaderOffset(damaged, size_t(dataBytes), 1), c.height);
+        if (!c.keepImages) {
+            Poke(damaged, HeaderOffset(damaged, size_t(dataBytes), 2), 0);
+            Poke(damaged, HeaderOffset(damaged, size_t(dataBytes), 13), 0);
+            damaged.resize(HeaderOffset(damaged, size_t(dataBytes), 13) + 4);
+        }
+        for (ReadKind kind : {ReadKind::Native, ReadKind::Checked}) {
+            SCOPED_TRACE(std::string(c.name) + " " + SerializationTest::ReadKindName(kind));
+            Texture2D* read = Make(4, 4, kTexFormatRGBA32);
+            read->SetName("flat");
+            const std::string log = Read(kind, *read, damaged, tree);
+            EXPECT_NE(log.find("Texture2D 'flat' has corrupt data"), std::string::npos) << log;
+            EXPECT_EQ(read->GetTexData(), nullptr);
+            EXPECT_EQ(read->GetDataWidth(), 0);
+            EXPECT_EQ(read->GetDataHeight(), 0);
+            DeleteObject(read);
+        }
+    }
+    DeleteObject(source);
+}
+
 TEST_F(Texture2DTransfer, StoredDimensionOutsideTheDevicesTablesReadsAs2D)
 {
     Texture2D* source = Make(4, 4, kTexFormatRGBA32);

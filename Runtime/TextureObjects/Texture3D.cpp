@@ -196,6 +196,10 @@ void Texture3D::ReadStoredImage(TransferFunction& transfer, int32_t width, int32
     UnloadFromGfxDevice(true);
     const bool empty = width == 0 && height == 0 && depth == 0 && dataSize == 0 && blobSize == 0;
     const char* fault = empty ? nullptr : CheckShape(width, height, depth, format);
+    // A zero side beside another holds no texel, though the level sizes count it as one: a damaged header.
+    const bool anyZero = width == 0 || height == 0 || depth == 0;
+    if (fault == nullptr && anyZero && (width != 0 || height != 0 || depth != 0))
+        fault = "zero width, height or depth";
     uint64_t computed = 0;
     if (fault == nullptr && !empty) {
         computed = VolumeBytes(width, height, depth, TextureFormat(format), LevelCount(width, height, depth, mipMap));

@@ -203,4 +203,59 @@ TEST_F(Texture3DTest, StoredVolumesRoundTripAndInconsistentHeadersReadEmpty)
     DeleteObject(texture);
 }
 
+// A stored volume with a zero side beside others holds no texel: it is reported by name and read empty, never
+// kept as a volume of no depth over bytes. The all-zero header of a volume never made stays silent.
+TEST_F(Texture3DTest, AStoredZeroSideIsReportedByName)
+{
+    Texture3D* texture = MakeVolume();
+    ASSERT_TRUE(texture->InitTexture(4, 2, 2, kTexFormatRGBA32, false));
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*texture);
+    // Width, height and depth at 12, 16 and 20 (after the name), m_DataSize at 32, the byte count at 52.
+    struct Case {
+        const char* name;
+        SInt32 width, height, depth;
+        bool keepBytes;  // else m_DataSize, the byte count and the bytes are zero
+    };
+    const Case cases[] = {
+        {"depth 0 over the bytes", 4, 2, 0, true},
+        {"depth 0, no bytes", 4, 2, 0, false},
+        {"width 0 over the bytes", 0, 2, 2, true},
+        {"height 0, no bytes", 4, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UInt8> damaged = bytes;
+        std::memcpy(&damaged[12], &c.width, 4);
+        std::memcpy(&damaged[16], &c.height, 4);
+        std::memcpy(&damaged[20], &c.depth, 4);
+        if (!c.keepBytes) {
+            const SInt32 zero = 0;
+            std::memcpy(&damaged[32], &zero, 4);
+            std::memcpy(&damaged[52], &zero, 4);
+            damaged.resize(56);
+        }
+        Texture3D* read = MakeVolume();
+        ASSERT_TRUE(read->InitTexture(2, 2, 2, kTexFormatRGBA32, false));
+        ConsoleCapture console;
+        ObjectTest::ReadObject(*read, damaged, false);
+        EXPECT_TRUE(console.Contains("Texture3D 'volume' has corrupt data")) << console.Text();
+        EXPECT_EQ(read->GetData(), nullptr);
+        EXPECT_EQ(read->GetDataSize(), 0u);
+        EXPECT_EQ(read->GetDepth(), 0);
+        EXPECT_EQ(read->GetDataWidth(), 0);
+        DeleteObject(read);
+    }
+
+    Texture3D* never = MakeVolume();
+    const std::vector<UInt8> empty = ObjectTest::WriteObject(*never);
+    Texture3D* read = MakeVolume();
+    ConsoleCapture console;
+    ObjectTest::ReadObject(*read, empty, false);
+    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(read->GetData(), nullptr);
+    DeleteObject(never);
+    DeleteObject(read);
+    DeleteObject(texture);
+}
+
 }  // namespace

@@ -42,6 +42,10 @@ int32_t HalveToFit(int32_t side, int32_t maximum, bool& shrunk)
     }
 }
 
+// Doubles a side of the atlas, stopping at the maximum: a maximum that is not a power of two (a device's, say)
+// is reached exactly, so the shrink step still comes once both sides stand at it.
+int32_t GrowSide(int32_t side, int32_t maximum) { return side > maximum / 2 ? maximum : side * 2; }
+
 enum class AtlasCompression { kNone, kDXT1, kDXT5 };
 
 struct PackedInput {
@@ -275,13 +279,13 @@ bool PackAtlasImages(Texture2D& atlas, int32_t maximumSize, const std::vector<Te
             if (++shrinkSteps >= 100)
                 return false;
         } else if (width == maximum) {
-            height *= 2;
+            height = GrowSide(height, maximum);
         } else if (height == maximum) {
-            width *= 2;
+            width = GrowSide(width, maximum);
         } else if (width >= height) {
-            height *= 2;
+            height = GrowSide(height, maximum);
         } else {
-            width *= 2;
+            width = GrowSide(width, maximum);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,6 +221,54 @@ TEST_F(TextureAtlasTest, TexturesThatDoNotFitShrinkByAQuarter)
     EXPECT_EQ(rects[0], Rectf(7, 7, 7, 7));
     EXPECT_EQ(atlas->GetDataWidth(), 4);
     EXPECT_TRUE(m_Device->uploads.empty());
+}
+
+// The atlas grows by doubling; a maximum that is not a power of two still bounds both sides, and what does not fit
+// at the maximum shrinks as it would at a power of two.
+TEST_F(TextureAtlasTest, AMaximumThatIsNotAPowerOfTwoBoundsTheAtlas)
+{
+    struct Case {
+        const char* name;
+        SInt32 maximum;
+        std::vector<std::pair<SInt32, SInt32>> sizes;
+        SInt32 atlasWidth, atlasHeight;
+    };
+    const Case cases[] = {
+        // Three 40 x 40 start at 100 x 64 and need a second row: 100 x 100, not 100 x 128.
+        {"three in 100", 100, {{40, 40}, {40, 40}, {40, 40}}, 100, 100},
+        // 40 x 80 halves to 40 x 40 and starts at 60 x 32: 60 x 60, not 60 x 64.
+        {"tall in 60", 60, {{40, 80}}, 60, 60},
+        // Start at 32 x 32; the height stops at 48, then the width does: 48 x 48, not 32 x 64.
+        {"two in 48", 48, {{20, 30}, {20, 20}}, 48, 48},
+        // Five 40 x 40 fit 100 x 100 only after a shrink to 30 x 30.
+        {"five in 100", 100, {{40, 40}, {40, 40}, {40, 40}, {40, 40}, {40, 40}}, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* atlas = MakeAtlas();
+        std::vector<Texture2D*> textures;
+        for (const auto& [width, height] : c.sizes)
+            textures.push_back(MakeFilled(width, height, kTexFormatARGB32, 0x60));
+        std::vector<Rectf> rects(textures.size());
+        ASSERT_TRUE(Texture2D::PackAtlas(atlas, c.maximum, SInt32(textures.size()), textures.data(), rects.data(), 0,
+                                         false, false));
+        EXPECT_EQ(atlas->GetDataWidth(), c.atlasWidth);
+        EXPECT_EQ(atlas->GetDataHeight(), c.atlasHeight);
+        // Every rectangle lies inside the atlas, and no two overlap.
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_GE(rects[i].x, 0.0f);
+            EXPECT_GE(rects[i].y, 0.0f);
+            EXPECT_LE(rects[i].x + rects[i].width, 1.0f + 1e-6f);
+            EXPECT_LE(rects[i].y + rects[i].height, 1.0f + 1e-6f);
+            for (size_t j = 0; j < i; ++j) {
+                const bool apart = rects[i].x + rects[i].width <= rects[j].x + 1e-6f ||
+                                   rects[j].x + rects[j].width <= rects[i].x + 1e-6f ||
+                                   rects[i].y + rects[i].height <= rects[j].y + 1e-6f ||
+                                   rects[j].y + rects[j].height <= rects[i].y + 1e-6f;
+                EXPECT_TRUE(apart) << i << " overlaps " << j;
+            }
+        }
+    }
 }
 
 TEST_F(TextureAtlasTest, TextureWithoutPixelsLeavesItsAreaBlank)

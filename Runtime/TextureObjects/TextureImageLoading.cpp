@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+static_assert(kMaxDecodedImageSide == Texture2D::kMaxTextureSide,
+              "a decoder refuses from its header the sides a texture would refuse after the decode began");
+
 namespace {
 
 class TextureDecodeTarget : public ImageDecodeTarget {

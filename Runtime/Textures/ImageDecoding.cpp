@@ -226,9 +226,19 @@ bool DecodeJPEGImage(const void* bytes, size_t length, bool rgbaOrder, ImageDeco
     decompressor.out_color_space = rgbaOrder ? JCS_EXT_RGBA : JCS_RGB;
     const TextureFormat format = rgbaOrder ? kTexFormatRGBA32 : kTexFormatRGB24;
     const uint64_t bytesPerPixel = rgbaOrder ? 4 : 3;
-    // Sides are at most 65500 pixels, so they fit.
-    if (!CheckDecodeTargetSize(uint64_t(decompressor.image_width) * decompressor.image_height * bytesPerPixel,
-                               int32_t(decompressor.image_width), int32_t(decompressor.image_height))) {
+    // Both sides and the total, from the header alone: jpeg_start_decompress allocates the library's buffers for
+    // the whole image (all of its coefficients when the file is progressive), which the target's own refusal of a
+    // side would come too late to spare. The library keeps sides at most 65500, so they fit.
+    const uint32_t declaredWidth = decompressor.image_width, declaredHeight = decompressor.image_height;
+    if (declaredWidth > uint32_t(kMaxDecodedImageSide) || declaredHeight > uint32_t(kMaxDecodedImageSide)) {
+        VEXIL_ERROR(FormatString("Image of %u x %u pixels is too large to decode (a side is above %d)",
+                                 unsigned(declaredWidth), unsigned(declaredHeight), kMaxDecodedImageSide)
+                        .c_str());
+        jpeg_destroy_decompress(&decompressor);
+        return false;
+    }
+    if (!CheckDecodeTargetSize(uint64_t(declaredWidth) * declaredHeight * bytesPerPixel, int32_t(declaredWidth),
+                               int32_t(declaredHeight))) {
         jpeg_destroy_decompress(&decompressor);
         return false;
     }

@@ -12,6 +12,10 @@ struct jpeg_decompress_struct;
 // The most bytes a decode target may take. A file of a few dozen bytes can declare 16384 x 16384 pixels (1 GiB of
 // RGBA); above this the image counts as undecodable (an error is logged) instead of exhausting memory.
 constexpr uint64_t kMaxDecodedImageBytes = uint64_t(256) << 20;
+// The longest side a decoded image may have: the largest a texture takes. A JPEG decoder checks the sides its
+// header declares before it starts (a progressive file has the library hold every coefficient of the image before
+// the first row comes out, a few hundred bytes can ask for hundreds of MiB).
+constexpr int32_t kMaxDecodedImageSide = 16384;
 // False, with an error logged, when a decode target of the given size exceeds kMaxDecodedImageBytes.
 bool CheckDecodeTargetSize(uint64_t bytes, int32_t width, int32_t height);
 
@@ -31,7 +35,9 @@ public:
 bool DecodePNGImage(const void* bytes, size_t length, bool rgbaOrder, ImageDecodeTarget& target);
 
 // JPEG: decodes to RGB24 (RGBA32 with rgbaOrder). Data that ends early decodes as if an end marker followed it;
-// the rows past the data are what the decoder makes of nothing. False on a library error or a refused target.
+// the rows past the data are what the decoder makes of nothing. False on a library error, a refused target, or
+// a header whose side exceeds kMaxDecodedImageSide or whose pixels exceed kMaxDecodedImageBytes (logged, before
+// the library allocates anything for the image).
 bool DecodeJPEGImage(const void* bytes, size_t length, bool rgbaOrder, ImageDecodeTarget& target);
 
 // The in-memory source of the JPEG decoder: reads from [bytes, bytes + length), which must outlive the decode.

@@ -284,12 +284,13 @@ std::vector<uint8_t> PNGWithSize(uint32_t width, uint32_t height)
     return file;
 }
 
-// The same for a JPEG: the frame header's height and width.
-std::vector<uint8_t> JPEGWithSize(uint16_t width, uint16_t height)
+// The same for a JPEG: the frame header's height and width (a baseline or a progressive frame).
+std::vector<uint8_t> JPEGWithSize(uint16_t width, uint16_t height, bool progressive = false)
 {
-    std::vector<uint8_t> file = MakeTestJPEG(8, 8, GradientRGB(8, 8));
+    std::vector<uint8_t> file = MakeTestJPEG(8, 8, GradientRGB(8, 8), 90, progressive);
+    const uint8_t frameMarker = progressive ? 0xC2 : 0xC0;
     for (size_t i = 2; i + 9 < file.size(); ++i)
-        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+        if (file[i] == 0xFF && file[i + 1] == frameMarker) {
             file[i + 5] = uint8_t(height >> 8);
             file[i + 6] = uint8_t(height);
             file[i + 7] = uint8_t(width >> 8);
@@ -324,6 +325,46 @@ TEST(ImageDecoding, AnImageAboveTheSizeCapFailsWithAnErrorBeforeAnythingIsAlloca
     EXPECT_TRUE(CheckDecodeTargetSize(kMaxDecodedImageBytes, 8192, 8192));
     EXPECT_FALSE(CheckDecodeTargetSize(kMaxDecodedImageBytes + 1, 8192, 8193));
     EXPECT_NE(capture.Stop().find("Image of 8192 x 8193 pixels is too large to decode"), std::string::npos);
+}
+
+// A side above the largest a texture takes is refused as soon as the header is read, even when the image's
+// bytes stay under the cap: a few hundred bytes of progressive JPEG declaring 60000 x 1118 would otherwise have
+// the library allocate some 200 MiB of coefficients before the target could refuse the width.
+TEST(ImageDecoding, AJPEGSideAboveTheLimitFailsRightAfterTheHeader)
+{
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        bool progressive;
+    };
+    const Case cases[] = {
+        {"progressive 60000 x 1118", 60000, 1118, true},
+        {"baseline 1118 x 60000", 1118, 60000, false},
+        {"one past the limit wide", uint16_t(kMaxDecodedImageSide + 1), 8, true},
+        {"one past the limit high", 8, uint16_t(kMaxDecodedImageSide + 1), false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> file = JPEGWithSize(c.width, c.height, c.progressive);
+        ASSERT_LT(file.size(), 2048u);
+        for (bool rgbaOrder : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rgbaOrder ? " rgba" : " rgb"));
+            TestDecodeTarget target;
+            LogCapture capture;
+            EXPECT_FALSE(DecodeJPEGImage(file.data(), file.size(), rgbaOrder, target));
+            const std::string log = capture.Stop();
+            EXPECT_EQ(LogCapture::CountOccurrences(log, "too large to decode"), 1) << log;
+            EXPECT_NE(log.find(std::to_string(c.width) + " x " + std::to_string(c.height)), std::string::npos) << log;
+            EXPECT_EQ(target.prepareCalls, 0);
+        }
+    }
+    // The limit itself is a side a texture takes: the decode goes on to ask for the pixels.
+    const std::vector<uint8_t> file = JPEGWithSize(uint16_t(kMaxDecodedImageSide), 8, true);
+    TestDecodeTarget target;
+    target.refuse = true;
+    LogCapture capture;
+    EXPECT_FALSE(DecodeJPEGImage(file.data(), file.size(), false, target));
+    EXPECT_EQ(capture.Stop().find("too large to decode"), std::string::npos);
+    EXPECT_EQ(target.prepareCalls, 1);
 }
 
 TEST(ImageDecoding, ARefusedTargetFailsTheDecode)
