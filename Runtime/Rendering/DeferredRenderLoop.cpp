@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/Rendering/Internal/DeferredPathSteps.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Tessary/Pass.h"
@@ -18,10 +19,6 @@
 #include <string>
 
 namespace {
-
-constexpr UInt32 kClearColorMask = 1;
-constexpr UInt32 kClearAllMask = 7;
-const float kClearBlack[4] = {0, 0, 0, 0};
 
 std::string GBufferName(int target) { return "_CameraGBufferTexture" + std::to_string(target); }
 
@@ -46,10 +43,7 @@ void RenderGBufferPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>
         targets[j] = GetPathTemporary("Deferred GBuffer", cameraTarget, 0, format, readWrite);
         loop.SetBuiltinTexture(kSlotGBuffer0 + j, targets[j]);
     }
-    const bool keep = camera.GetClearFlags() == kClearNothing;
-    const uint32_t flags = (keep ? RenderTexture::kDontCareColorLoad
-                                 : RenderTexture::kDontCareColorLoad | RenderTexture::kDontCareDepthLoad) |
-                           (hdr ? RenderTexture::kKeepViewport : 0u);
+    const uint32_t flags = BasePassLoadFlags(camera) | (hdr ? RenderTexture::kKeepViewport : 0u);
     if (hdr) {
         RenderTexture::SetActive(&cameraTarget, 0, -1, RenderTexture::kKeepViewport);
         camera.Clear(true);
@@ -58,14 +52,11 @@ void RenderGBufferPass(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>
     for (int j = 0; j < 4; ++j)
         colors[j] = targets[j] != nullptr ? targets[j]->GetColorSurface() : nullptr;
     RenderTexture::SetRenderTargets(hdr ? 3 : 4, colors, cameraTarget.GetDepthSurface(), targets[0], 0, -1, flags);
-    device.Clear(keep ? kClearColorMask : kClearAllMask, kClearBlack, 1.0f, 0);
+    ClearBasePassTargets(camera);
     if (hdr)
         RenderTexture::SetRenderTargets(4, colors, cameraTarget.GetDepthSurface(), targets[0], 0, -1, flags);
     device.SetSRGBWrite(linear);
-    device.SetViewMatrix(loop.GetWorldToCamera());
-    camera.ExecuteCommandBuffers(4);
-    DrawPathGeometry(loop, records, 4, Tessary::kLightModeDeferred, &leftovers, true);
-    camera.ExecuteCommandBuffers(5);
+    DrawBasePassGeometry(loop, records, leftovers, 4, Tessary::kLightModeDeferred);
     device.SetSRGBWrite(false);
 }
 
@@ -76,45 +67,29 @@ void RenderDeferredLighting(CameraRenderLoop& loop, RenderTexture* const targets
         SetGlobalRenderTexture(targets[j], GBufferName(j).c_str());
     if (targets[2] != nullptr)
         SetGlobalRenderTexture(targets[2], "_CameraNormalsTexture");
-    if (GetGraphicsCaps().hasDepthTexture && depthTexture != nullptr)
-        SetGlobalRenderTexture(depthTexture, "_CameraDepthTexture");
+    PublishPathDepthTexture(depthTexture);
     GfxDevice& device = GetGfxDevice();
-    const bool wireframe = device.GetWireframe();
-    device.SetWireframe(false);
+    WireframeOffScope wireframe(device);
     device.SetOddNegativeScale(false);
     Camera& camera = loop.GetCamera();
     camera.ExecuteCommandBuffers(6);
     camera.ExecuteCommandBuffers(7);
     GfxStencilStateDesc disabled;
     device.SetStencilState(device.CreateStencilState(disabled), 0);
-    device.SetWireframe(wireframe);
 }
 
 // LDR: RT3 into the camera target through pass 1 of the lighting material.
 void RenderDeferredFinalPass(CameraRenderLoop& loop, Vexil::Material& material, RenderTexture* lightTarget,
                              RenderTexture& cameraTarget, bool linear)
 {
-    Camera& camera = loop.GetCamera();
-    GfxDevice& device = GetGfxDevice();
-    device.SetOddNegativeScale(false);
-    RenderTexture::SetActive(&cameraTarget);
-    const bool wireframe = device.GetWireframe();
-    device.SetWireframe(false);
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    if (globals != nullptr)
+    // The wireframe flag and the stencil value go first: neither touches the target the combine binds.
+    WireframeOffScope wireframe(GetGfxDevice());
+    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
         globals->sheet.SetFloat(FastPropertyName::FromString("_StencilNonBackground"), 128.0f);
-    device.SetSRGBWrite(linear && cameraTarget.GetSRGBReadWrite());
-    camera.Clear(true);
-    if (lightTarget != nullptr)
-        SetGlobalRenderTexture(lightTarget, "_LightBuffer");
-    else if (globals != nullptr)
-        globals->sheet.SetTextureWithPlacement(FastPropertyName::FromString("_LightBuffer"), GetWhiteTexture(), 1, 1, 0,
-                                               0);
-    camera.ExecuteCommandBuffers(8);
+    BeginCombinePass(loop, cameraTarget, linear && cameraTarget.GetSRGBReadWrite(),
+                     lightTarget != nullptr ? static_cast<Texture*>(lightTarget) : GetWhiteTexture());
     BlitWithMaterial(nullptr, &cameraTarget, material, 1, false, -1);
-    camera.ExecuteCommandBuffers(9);
-    device.SetSRGBWrite(false);
-    device.SetWireframe(wireframe);
+    EndCombinePass(loop);
 }
 
 }  // namespace
@@ -133,26 +108,16 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
         camera.Clear(false);
         return;
     }
-    std::sort(opaque.begin(), opaque.end(), &CompareDeferredRecords);
-    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
-    if (cameraTarget == nullptr || !cameraTarget->Create()) {
-        // Everything goes forward, which leaves the clear to the path: the target bound is cleared here.
-        camera.Clear(false);
-        leftovers.insert(leftovers.end(), opaque.begin(), opaque.end());
+    RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &CompareDeferredRecords);
+    if (cameraTarget == nullptr)
         return;
-    }
-    GfxDevice& device = GetGfxDevice();
     const bool hdr = camera.IsHDRInUse();
-    Tessary::SetPassStencilEnabled(false);
     RenderTexture* targets[4] = {};
     RenderGBufferPass(loop, opaque, leftovers, *cameraTarget, hdr, linear, targets);
     outputs.depth = targets[0];
-    if (targets[0] != nullptr && WantsShadowReceiverDepth(loop))
-        RenderShadowReceiverDepth(loop, *targets[0], leftovers, targets[0]->GetColorSurface(),
-                                  cameraTarget->GetDepthSurface());
-    // The resolve reads the camera target's depth (an HDR camera's colour is the target itself): bind it again.
-    RenderTexture::SetActive(cameraTarget);
-    ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);
+    // The leftovers' depth goes with the camera target's depth, which the resolve then copies (an HDR camera's
+    // colour is the target itself).
+    RenderPathDepthTextures(loop, leftovers, *cameraTarget, outputs, false);
     RenderDeferredLighting(loop, targets, outputs.separateDepth ? outputs.depth : cameraTarget);
     Tessary::SetPassStencilEnabled(true);
     if (hdr) {
@@ -161,12 +126,10 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     } else {
         RenderDeferredFinalPass(loop, *material, targets[3], *cameraTarget, linear);
     }
-    if ((camera.GetDepthTextureMode() & 2) != 0)
-        outputs.depthNormals = RenderDepthNormalsTexture(loop);
+    RenderPathDepthNormals(loop, outputs);
     RenderTexture::SetActive(cameraTarget);
     ClearStencilAfterLighting(camera, *cameraTarget);
-    device.SetViewMatrix(loop.GetWorldToCamera());
-    device.SetOddNegativeScale(false);
+    EndDeferredPathRun(loop);
 }
 
 void RenderDeferredPath(CameraRenderLoop& loop, int32_t renderingPath, dynamic_array<RenderObjectRecord>& opaque,
@@ -182,6 +145,5 @@ void RenderDeferredPath(CameraRenderLoop& loop, int32_t renderingPath, dynamic_a
     else
         DoDeferredRenderLoop(loop, opaque, leftovers, linear, outputs);
     // The rest of the camera's geometry samples the path's depth and draws on into the camera target.
-    if (outputs.depth != nullptr && GetGraphicsCaps().hasDepthTexture)
-        SetGlobalRenderTexture(outputs.depth, "_CameraDepthTexture");
+    PublishPathDepthTexture(outputs.depth);
 }

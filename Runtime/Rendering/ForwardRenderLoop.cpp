@@ -3,10 +3,10 @@
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/Simd.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Internal/ListPassItems.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/LightmapSetup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
@@ -28,83 +28,13 @@
 
 namespace {
 
-// Subshader slots of the parsed form: vertex-lit, lightmapped vertex-lit, forward.
-constexpr int kVertexLitSlot = 0;
-constexpr int kVertexLitLightmappedSlot = 1;
-constexpr int kForwardSlot = 2;
+uint32_t PassWord(ForwardPassItem item) { return ListItemPassWord(item); }
 
-uint32_t PassWord(ForwardPassItem item) { return uint32_t(item >> 32); }
-
-// First key that differs decides; both orders end in the record index, so they are total.
-struct OpaqueOrder {
-    const RenderObjectRecord* records;
-    bool operator()(ForwardPassItem a, ForwardPassItem b) const
-    {
-        const RenderObjectRecord& ra = records[ForwardItemRecord(a)];
-        const RenderObjectRecord& rb = records[ForwardItemRecord(b)];
-        if (ra.rendererSortKey != rb.rendererSortKey)
-            return ra.rendererSortKey < rb.rendererSortKey;
-        if (ra.queue != rb.queue)
-            return ra.queue < rb.queue;
-        const bool fa = (PassWord(a) & kForwardItemFirstPass) != 0, fb = (PassWord(b) & kForwardItemFirstPass) != 0;
-        if (fa != fb)
-            return fa;
-        const uint32_t da = FloatBits(ra.sortDistance) >> 24, db = FloatBits(rb.sortDistance) >> 24;
-        if (da != db)
-            return da < db;
-        if (ra.lightmapIndices != rb.lightmapIndices)
-            return ra.lightmapIndices < rb.lightmapIndices;
-        if (ra.staticBatchKey != rb.staticBatchKey)
-            return ra.staticBatchKey > rb.staticBatchKey;
-        if (ra.shader != rb.shader)
-            return ra.shader->GetInstanceID() < rb.shader->GetInstanceID();
-        if (ra.material != rb.material)
-            return ra.material->GetInstanceID() < rb.material->GetInstanceID();
-        if (ForwardItemPassIndex(a) != ForwardItemPassIndex(b))
-            return ForwardItemPassIndex(a) < ForwardItemPassIndex(b);
-        if (ra.sortDistance != rb.sortDistance)
-            return ra.sortDistance > rb.sortDistance;
-        if (ra.sortingGroupKey != rb.sortingGroupKey)
-            return ra.sortingGroupKey > rb.sortingGroupKey;
-        return ForwardItemRecord(a) < ForwardItemRecord(b);
-    }
-};
-
-bool SoftVegetationOn()
-{
-    QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().softVegetation != 0;
-}
-
-// Per record: whether its subshader is a vertex-lit fallback (kept next to the items while they are built).
-struct ChosenSubShader {
-    const Tessary::SubShader* subShader = nullptr;
-    bool vertexLit = false;
-};
-
-ChosenSubShader ChooseSubShader(RenderObjectRecord& record, bool lightmapped)
-{
-    ChosenSubShader chosen;
-    const Tessary::ParsedShader* parsed = record.shader->GetParsedForm();
-    if (parsed == nullptr)
-        return chosen;
-    int index = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-    if (index == kNoSubShaderChosen) {
-        index = parsed->renderPathSubShaders[kForwardSlot];
-        if (index < 0) {
-            index = parsed->renderPathSubShaders[lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot];
-            chosen.vertexLit = index >= 0;
-        }
-        if (index < 0)
-            return chosen;
-        record.subShaderIndexAndFlags = uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) |
-                                                 (uint16_t(index) & kNoSubShaderChosen));
-    }
-    if (size_t(index) >= parsed->subShaders.size())
-        return chosen;
-    chosen.subShader = parsed->subShaders[size_t(index)].get();
-    return chosen;
-}
+// The opaque order's keys of the forward list: both lightmap halves, larger static batches first, shaders apart.
+constexpr OpaqueOrderKeys kForwardOpaqueKeys{
+    .firstPass = kForwardItemFirstPass, .bakedLightmapOnly = false, .staticBatchDescending = true, .shader = true};
+constexpr PassWordLayout kForwardPassWords{
+    .firstPass = kForwardItemFirstPass, .multiPass = kForwardItemMultiPass, .lightMode = true};
 
 }  // namespace
 
@@ -113,20 +43,8 @@ bool IsForwardPassEnabled(bool softVegetation, bool requiresSoftVegetation, int 
 {
     if (requiresSoftVegetation && !softVegetation)
         return false;
-    if (vertexLitSubShader) {
-        switch (passType) {
-        case Tessary::kLightModeAlways:
-            return true;
-        case Tessary::kLightModeVertex:
-            return !lightmapped;
-        case Tessary::kLightModeVertexLM:
-            return lightmapped && !rgbmLightmaps;
-        case Tessary::kLightModeVertexLMRGBM:
-            return lightmapped && rgbmLightmaps;
-        default:
-            return false;
-        }
-    }
+    if (vertexLitSubShader)
+        return IsVertexLitLightModeDrawn(passType, lightmapped, rgbmLightmaps);
     switch (passType) {
     case Tessary::kLightModeAlways:
     case Tessary::kLightModeForwardBase:
@@ -417,36 +335,27 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
         lastShader = nullptr;
         lastWords.resize_uninitialized(0);
         wordCount = 0;
-        const ChosenSubShader chosen = ChooseSubShader(record, lightmapped);
-        if (chosen.subShader == nullptr)
+        // The forward subshader, else the vertex-lit fallback for the lightmap state.
+        int chosenSlot;
+        const Tessary::SubShader* subShader = ChooseListSubShader(
+            record, {kForwardSlot, lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot}, chosenSlot);
+        if (subShader == nullptr)
             continue;
+        const bool vertexLit = chosenSlot == 1;
         lastShader = record.shader;
         lastChoice = choice;
         lastLightmapped = lightmapped;
         lastChosen = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        const std::vector<Tessary::Pass*>& passes = chosen.subShader->passes;
-        const int passCount = std::min<int>(chosen.subShader->passCount, int(passes.size()));
-        auto enabled = [&](int j) {
-            const Tessary::Pass& pass = *passes[size_t(j)];
-            return IsForwardPassEnabled(softVegetation, pass.softVegetation, pass.lightMode, lightmapped, rgbmLightmaps,
-                                        chosen.vertexLit, hasPixelLights);
-        };
-        int emitted = 0;
-        for (int j = 0; j < passCount && emitted < 2; ++j)
-            emitted += enabled(j) ? 1 : 0;
-        bool first = true;
-        for (int j = 0; j < passCount; ++j) {
-            if (!enabled(j))
-                continue;
-            uint32_t word = uint32_t(j) | (uint32_t(passes[size_t(j)]->lightMode) << 8);
-            if (first)
-                word |= kForwardItemFirstPass;
-            if (emitted >= 2)
-                word |= kForwardItemMultiPass;
-            first = false;
-            lastWords.push_back(word);
-            append((ForwardPassItem(word) << 32) | ForwardPassItem(r));
-        }
+        ForEachPassWord(
+            *subShader, kForwardPassWords,
+            [&](const Tessary::Pass& pass) {
+                return IsForwardPassEnabled(softVegetation, pass.softVegetation, pass.lightMode, lightmapped,
+                                            rgbmLightmaps, vertexLit, hasPixelLights);
+            },
+            [&](uint32_t word) {
+                lastWords.push_back(word);
+                append((ForwardPassItem(word) << 32) | ForwardPassItem(r));
+            });
         words = lastWords.data();
         wordCount = lastWords.size();
     }
@@ -503,7 +412,7 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
     items.clear();
     AppendForwardItems(records, items);
     if (opaque)
-        std::sort(items.begin(), items.end(), OpaqueOrder{records.data()});
+        std::sort(items.begin(), items.end(), OpaqueItemOrder<kForwardOpaqueKeys>{records.data()});
     else
         SortTransparent(records, items);
 }
@@ -532,8 +441,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
-    RenderableQueueWalk renderables(loop);
-    int currentQueue = loop.GetQueueMin();
+    ListQueueWalk queues(loop);
     // In locals: the batch entries' stores could otherwise be taken to move the arrays.
     const ForwardPassItem* const itemData = items.data();
     const size_t itemCount = items.size();
@@ -541,12 +449,8 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
         RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
-        if (record.queue > currentQueue) {
-            batcher.Flush();
-            if (renderables.CallUpTo(record.queue))
-                havePrevious = false;
-            currentQueue = record.queue;
-        }
+        if (queues.Reach(record.queue, batcher))
+            havePrevious = false;
         const VisibleRendererEntry& entry = *record.visibleEntry;
         BaseRenderer& renderer = *entry.renderer;
         const uint32_t passType = ForwardItemPassType(item);
@@ -588,14 +492,14 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         BatchEntry* write = batcher.BeginRun(itemCount - k - 1);
         if (write == nullptr)
             continue;
-        const RunState run{PassWord(item),           currentQueue,     previous.material,         previous.shader,
+        const RunState run{PassWord(item),           queues.Queue(),   previous.material,         previous.shader,
                            previous.lightmapIndices, previous.lodFade, previous.subShaderAndFlags};
         const size_t end = CollectRun(itemData, k + 1, itemCount, recordData, run, batcher, write);
         batcher.EndRun(write);
         k = end - 1;
     }
     batcher.Flush();
-    renderables.CallRest();
+    queues.CallRest();
     device.SetViewMatrix(loop.GetWorldToCamera());
     camera.ExecuteCommandBuffers(opaque ? 11 : 17);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/DeferredLightingHooks.h"
 #include "Runtime/Rendering/DrawBatcher.h"
 #include "Runtime/Rendering/GraphicsSettings.h"
+#include "Runtime/Rendering/Internal/DeferredPathSteps.h"
 #include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Renderers/SceneCulling.h"
@@ -32,11 +33,7 @@
 
 namespace {
 
-constexpr UInt32 kClearColorMask = 1;
-constexpr UInt32 kClearStencilMask = 4;
-constexpr UInt32 kClearAllMask = 7;
 constexpr SInt32 kDepthTextureModeDepth = 1;
-const float kClearBlack[4] = {0, 0, 0, 0};
 const float kClearWhite[4] = {1, 1, 1, 1};
 
 DeferredLightingHooks s_LightingHooks;
@@ -84,13 +81,6 @@ bool WithinShadowDistance(const RenderObjectRecord& record, const Matrix4x4f& wo
                             std::fabs(worldToCamera.Get(2, 1)) * extent.y +
                             std::fabs(worldToCamera.Get(2, 2)) * extent.z;
     return record.viewDepth - halfDepth <= shadowDistance;
-}
-
-// Sets the colour surfaces with the camera target's depth surface as the targets.
-void BindWithCameraDepth(int count, RenderSurfaceBase* const* colors, RenderTexture& owner, RenderTexture& cameraTarget,
-                         uint32_t flags)
-{
-    RenderTexture::SetRenderTargets(count, colors, cameraTarget.GetDepthSurface(), &owner, 0, -1, flags);
 }
 
 }  // namespace
@@ -344,23 +334,17 @@ RenderTexture* RenderNormalsSpecPass(CameraRenderLoop& loop, dynamic_array<Rende
                                      dynamic_array<RenderObjectRecord>& leftovers, RenderTexture& cameraTarget)
 {
     Camera& camera = loop.GetCamera();
-    GfxDevice& device = GetGfxDevice();
-    device.SetOddNegativeScale(false);
+    GetGfxDevice().SetOddNegativeScale(false);
     RenderTexture* normals =
         GetPathTemporary("Deferred NormalsSpec", cameraTarget, 0, kRTFormatARGB32, RenderTexture::kReadWriteLinear);
     if (normals == nullptr)
         return nullptr;
-    const bool keep = camera.GetClearFlags() == kClearNothing;
     RenderSurfaceBase* color = normals->GetColorSurface();
-    BindWithCameraDepth(1, &color, *normals, cameraTarget,
-                        keep ? RenderTexture::kDontCareColorLoad
-                             : RenderTexture::kDontCareColorLoad | RenderTexture::kDontCareDepthLoad);
+    RenderTexture::SetRenderTargets(1, &color, cameraTarget.GetDepthSurface(), normals, 0, -1,
+                                    BasePassLoadFlags(camera));
     loop.SetBuiltinTexture(kSlotNormalsSpec, normals);
-    device.Clear(keep ? kClearColorMask : kClearAllMask, kClearBlack, 1.0f, 0);
-    device.SetViewMatrix(loop.GetWorldToCamera());
-    camera.ExecuteCommandBuffers(4);
-    DrawPathGeometry(loop, records, 3, Tessary::kLightModePrePassBase, &leftovers, true);
-    camera.ExecuteCommandBuffers(5);
+    ClearBasePassTargets(camera);
+    DrawBasePassGeometry(loop, records, leftovers, 3, Tessary::kLightModePrePassBase);
     return normals;
 }
 
@@ -413,12 +397,10 @@ void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, Rende
     SetupCustomRenderPathMaterial(settings->m_LegacyDeferred.shader, GetRenderPathMaterials().prePassLighting, 2);
     if (static_cast<Vexil::Material*>(GetRenderPathMaterials().prePassLighting) == nullptr)
         return;
-    if (GetGraphicsCaps().hasDepthTexture && depthTexture != nullptr)
-        SetGlobalRenderTexture(depthTexture, "_CameraDepthTexture");
+    PublishPathDepthTexture(depthTexture);
     SetGlobalRenderTexture(&normals, "_CameraNormalsTexture");
     GfxDevice& device = GetGfxDevice();
-    const bool wireframe = device.GetWireframe();
-    device.SetWireframe(false);
+    WireframeOffScope wireframe(device);
     device.SetOddNegativeScale(false);
     GfxStencilStateDesc disabled;
     const DeviceStencilState* disabledStencil = device.CreateStencilState(disabled);
@@ -434,27 +416,17 @@ void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, Rende
         loop.SetBuiltinTexture(kSlotLightBuffer, fake);
     }
     camera.ExecuteCommandBuffers(7);
-    device.SetWireframe(wireframe);
 }
 
 // The objects again over the light buffer (none here: the built-in texture of no light), into the camera target.
 void RenderPrePassFinal(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, RenderTexture& cameraTarget,
                         bool hdr, bool linear)
 {
-    Camera& camera = loop.GetCamera();
-    GfxDevice& device = GetGfxDevice();
-    device.SetOddNegativeScale(false);
-    RenderTexture::SetActive(&cameraTarget);
-    device.SetSRGBWrite(!hdr && linear && cameraTarget.GetSRGBReadWrite());
-    camera.Clear(true);
-    if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
-        globals->sheet.SetTextureWithPlacement(FastPropertyName::FromString("_LightBuffer"),
-                                               hdr ? GetBlackTexture() : GetWhiteTexture(), 1, 1, 0, 0);
-    camera.ExecuteCommandBuffers(8);
-    device.SetViewMatrix(loop.GetWorldToCamera());
+    BeginCombinePass(loop, cameraTarget, !hdr && linear && cameraTarget.GetSRGBReadWrite(),
+                     hdr ? GetBlackTexture() : GetWhiteTexture());
+    GetGfxDevice().SetViewMatrix(loop.GetWorldToCamera());
     DrawPathGeometry(loop, records, 3, Tessary::kLightModePrePassFinal, nullptr, false);
-    camera.ExecuteCommandBuffers(9);
-    device.SetSRGBWrite(false);
+    EndCombinePass(loop);
 }
 
 }  // namespace
@@ -463,18 +435,12 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
                          dynamic_array<RenderObjectRecord>& leftovers, bool linear, DeferredPathOutputs& outputs)
 {
     outputs = DeferredPathOutputs();
-    std::sort(opaque.begin(), opaque.end(), &ComparePrePassRecords);
-    Camera& camera = loop.GetCamera();
-    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
-    if (cameraTarget == nullptr || !cameraTarget->Create()) {
-        // Everything goes forward, which leaves the clear to the path: the target bound is cleared here.
-        camera.Clear(false);
-        leftovers.insert(leftovers.end(), opaque.begin(), opaque.end());
+    RenderTexture* cameraTarget = BeginDeferredPathRun(loop, opaque, leftovers, &ComparePrePassRecords);
+    if (cameraTarget == nullptr)
         return;
-    }
+    Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
     const bool hdr = camera.IsHDRInUse();
-    Tessary::SetPassStencilEnabled(false);
     RenderTexture* normals = RenderNormalsSpecPass(loop, opaque, leftovers, *cameraTarget);
     outputs.depth = normals;
     const bool es2 = device.GetRenderer() == kGfxRendererOpenGLES20;
@@ -486,14 +452,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     }
     // The leftovers' depth goes where the depth texture comes from: the separate depth texture on OpenGL ES 2,
     // else the camera target's depth (with the normals as the colour surface), which the resolve then copies.
-    if (outputs.depth != nullptr && WantsShadowReceiverDepth(loop))
-        RenderShadowReceiverDepth(loop, *outputs.depth, leftovers, outputs.depth->GetColorSurface(),
-                                  es2 ? outputs.depth->GetDepthSurface() : cameraTarget->GetDepthSurface());
-    if (!es2) {
-        // The resolve reads the camera target's depth: bind it again.
-        RenderTexture::SetActive(cameraTarget);
-        ResolveDeferredDepthTexture(loop, *cameraTarget, outputs);
-    }
+    RenderPathDepthTextures(loop, leftovers, *cameraTarget, outputs, es2);
     if (normals != nullptr)
         RenderPrePassLighting(loop, *normals, outputs.depth, *cameraTarget, hdr);
     Tessary::SetPassStencilEnabled(true);
@@ -501,10 +460,7 @@ void DoPrePassRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectRecor
     // stand-in light buffer active, which has no stencil, and the camera's marks would stay.
     ClearStencilAfterLighting(camera, *cameraTarget);
     RenderPrePassFinal(loop, opaque, *cameraTarget, hdr, linear);
-    if ((camera.GetDepthTextureMode() & 2) != 0) {
-        outputs.depthNormals = RenderDepthNormalsTexture(loop);
+    if (RenderPathDepthNormals(loop, outputs))
         RenderTexture::SetActive(cameraTarget);
-    }
-    device.SetViewMatrix(loop.GetWorldToCamera());
-    device.SetOddNegativeScale(false);
+    EndDeferredPathRun(loop);
 }

@@ -3,10 +3,10 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Internal/ListPassItems.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Rendering/VertexLightingHooks.h"
@@ -26,46 +26,18 @@ namespace {
 VertexLightingHooks s_Hooks;
 const SeamTableRegistration kSeamTables(s_Hooks);
 
-// Subshader slots of the parsed form: vertex-lit, lightmapped vertex-lit.
-constexpr int kVertexLitSlot = 0;
-constexpr int kVertexLitLightmappedSlot = 1;
 constexpr size_t kBlockBytesPerRecord = 28;
 
-uint32_t PassWord(VertexLitPassItem item) { return uint32_t(item >> 32); }
+uint32_t PassWord(VertexLitPassItem item) { return ListItemPassWord(item); }
 bool IsFirstPass(VertexLitPassItem item) { return (PassWord(item) & kVertexLitItemFirstPass) != 0; }
 uint32_t BakedLightmap(const RenderObjectRecord& record) { return record.lightmapIndices & 0xFFFF; }
 
-// First key that differs decides; both orders end in the record index, so they are total.
-struct OpaqueOrder {
-    const RenderObjectRecord* records;
-    bool operator()(VertexLitPassItem a, VertexLitPassItem b) const
-    {
-        const RenderObjectRecord& ra = records[VertexLitItemRecord(a)];
-        const RenderObjectRecord& rb = records[VertexLitItemRecord(b)];
-        if (ra.rendererSortKey != rb.rendererSortKey)
-            return ra.rendererSortKey < rb.rendererSortKey;
-        if (ra.queue != rb.queue)
-            return ra.queue < rb.queue;
-        if (IsFirstPass(a) != IsFirstPass(b))
-            return IsFirstPass(a);
-        const uint32_t da = FloatBits(ra.sortDistance) >> 24, db = FloatBits(rb.sortDistance) >> 24;
-        if (da != db)
-            return da < db;
-        if (BakedLightmap(ra) != BakedLightmap(rb))
-            return BakedLightmap(ra) < BakedLightmap(rb);
-        if (ra.staticBatchKey != rb.staticBatchKey)
-            return ra.staticBatchKey < rb.staticBatchKey;
-        if (ra.material != rb.material)
-            return ra.material->GetInstanceID() < rb.material->GetInstanceID();
-        if (VertexLitItemPassIndex(a) != VertexLitItemPassIndex(b))
-            return VertexLitItemPassIndex(a) < VertexLitItemPassIndex(b);
-        if (ra.sortDistance != rb.sortDistance)
-            return ra.sortDistance > rb.sortDistance;
-        if (ra.sortingGroupKey != rb.sortingGroupKey)
-            return ra.sortingGroupKey > rb.sortingGroupKey;
-        return VertexLitItemRecord(a) < VertexLitItemRecord(b);
-    }
-};
+// The opaque order's keys of the vertex-lit list: the baked lightmap alone, smaller static batches first, shaders
+// not told apart.
+constexpr OpaqueOrderKeys kVertexLitOpaqueKeys{
+    .firstPass = kVertexLitItemFirstPass, .bakedLightmapOnly = true, .staticBatchDescending = false, .shader = false};
+constexpr PassWordLayout kVertexLitPassWords{
+    .firstPass = kVertexLitItemFirstPass, .multiPass = kVertexLitItemMultiPass, .lightMode = false};
 
 struct TransparentOrder {
     const RenderObjectRecord* records;
@@ -97,35 +69,10 @@ struct TransparentOrder {
     }
 };
 
-bool SoftVegetationOn()
-{
-    QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().softVegetation != 0;
-}
-
 bool IsLightmapped(const RenderObjectRecord& record)
 {
     const uint32_t baked = BakedLightmap(record);
     return baked < 0xFFFE && s_Hooks.hasLightmapTexture(int(baked));
-}
-
-// The record's vertex-lit subshader (chosen and written back when the record leaves it to the shader), or null.
-const Tessary::SubShader* ChooseSubShader(RenderObjectRecord& record, bool lightmapped)
-{
-    const Tessary::ParsedShader* parsed = record.shader->GetParsedForm();
-    if (parsed == nullptr)
-        return nullptr;
-    int index = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-    if (index == kNoSubShaderChosen) {
-        index = parsed->renderPathSubShaders[lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot];
-        if (index < 0)
-            return nullptr;
-        record.subShaderIndexAndFlags = uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) |
-                                                 (uint16_t(index) & kNoSubShaderChosen));
-    }
-    if (size_t(index) >= parsed->subShaders.size())
-        return nullptr;
-    return parsed->subShaders[size_t(index)].get();
 }
 
 // The lights of the record's entry in the cull's per-object lists (none before lights were assigned).
@@ -179,7 +126,9 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
     for (size_t r = 0; r < records.size(); ++r) {
         RenderObjectRecord& record = records[r];
         const bool lightmapped = IsLightmapped(record);
-        const Tessary::SubShader* subShader = ChooseSubShader(record, lightmapped);
+        int chosenSlot;
+        const Tessary::SubShader* subShader =
+            ChooseListSubShader(record, {lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot}, chosenSlot);
         if (subShader == nullptr)
             continue;
         if (state != nullptr) {
@@ -188,31 +137,16 @@ void PrepareItems(dynamic_array<RenderObjectRecord>& records, bool opaque, const
             EntryLights(cull, record, lights, lightCount);
             state->blockOffsets[r] = AppendVertexLightsBlock(lights, lightCount, deviceLights, state->blocks);
         }
-        const std::vector<Tessary::Pass*>& passes = subShader->passes;
-        const int passCount = std::min<int>(subShader->passCount, int(passes.size()));
-        auto enabled = [&](int j) {
-            const Tessary::Pass& pass = *passes[size_t(j)];
-            return IsVertexLitPassEnabled(softVegetation, pass.softVegetation, pass.lightMode, lightmapped,
-                                          rgbmLightmaps);
-        };
-        int emitted = 0;
-        for (int j = 0; j < passCount && emitted < 2; ++j)
-            emitted += enabled(j) ? 1 : 0;
-        bool first = true;
-        for (int j = 0; j < passCount; ++j) {
-            if (!enabled(j))
-                continue;
-            uint32_t word = uint32_t(j);
-            if (first)
-                word |= kVertexLitItemFirstPass;
-            if (emitted >= 2)
-                word |= kVertexLitItemMultiPass;
-            first = false;
-            items.push_back((VertexLitPassItem(word) << 32) | VertexLitPassItem(r));
-        }
+        ForEachPassWord(
+            *subShader, kVertexLitPassWords,
+            [&](const Tessary::Pass& pass) {
+                return IsVertexLitPassEnabled(softVegetation, pass.softVegetation, pass.lightMode, lightmapped,
+                                              rgbmLightmaps);
+            },
+            [&](uint32_t word) { items.push_back((VertexLitPassItem(word) << 32) | VertexLitPassItem(r)); });
     }
     if (opaque)
-        std::sort(items.begin(), items.end(), OpaqueOrder{records.data()});
+        std::sort(items.begin(), items.end(), OpaqueItemOrder<kVertexLitOpaqueKeys>{records.data()});
     else
         std::sort(items.begin(), items.end(), TransparentOrder{records.data()});
 }
@@ -230,18 +164,7 @@ bool IsVertexLitPassEnabled(bool softVegetation, bool requiredOptions, int passT
 {
     if ((softVegetation && requiredOptions) != requiredOptions)
         return false;
-    switch (passType) {
-    case Tessary::kLightModeAlways:
-        return true;
-    case Tessary::kLightModeVertex:
-        return !lightmapped;
-    case Tessary::kLightModeVertexLM:
-        return lightmapped && !rgbmLightmaps;
-    case Tessary::kLightModeVertexLMRGBM:
-        return lightmapped && rgbmLightmaps;
-    default:
-        return false;
-    }
+    return IsVertexLitLightModeDrawn(passType, lightmapped, rgbmLightmaps);
 }
 
 size_t AppendVertexLightsBlock(const PerObjectLight* lights, int lightCount, int deviceLights,
@@ -290,17 +213,12 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     const uint8_t* previousBlock = nullptr;
     bool havePrevious = false;
     const ShaderChannelAssignment* applied = nullptr;
-    RenderableQueueWalk renderables(loop);
-    int currentQueue = loop.GetQueueMin();
+    ListQueueWalk queues(loop);
     for (VertexLitPassItem item : items) {
         const uint32_t recordIndex = VertexLitItemRecord(item);
         RenderObjectRecord& record = records[recordIndex];
-        if (record.queue > currentQueue) {
-            batcher.Flush();
-            if (renderables.CallUpTo(record.queue))
-                havePrevious = false;
-            currentQueue = record.queue;
-        }
+        if (queues.Reach(record.queue, batcher))
+            havePrevious = false;
         const VisibleRendererEntry& entry = *record.visibleEntry;
         BaseRenderer& renderer = *entry.renderer;
         const uint32_t passIndex = VertexLitItemPassIndex(item);
@@ -336,6 +254,6 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     }
     batcher.Flush();
     device.SetViewMatrix(loop.GetWorldToCamera());
-    renderables.CallRest();
+    queues.CallRest();
     camera.ExecuteCommandBuffers(opaque ? 11 : 17);
 }

@@ -3,8 +3,8 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/Internal/GLFunctionTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/Internal/FixedFunctionProgram.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/TextureCombiner.h"
 
 #include <cstring>
 #include <map>
@@ -80,87 +80,26 @@ const FastPropertyName& FFTransformName()
     return name;
 }
 
-bool IsCube(const FFPKeyGLES& key, int unit) { return (key.cubeUnits & (1u << unit)) != 0; }
-bool NeedsEyePosition(const FFPKeyGLES& key)
+// The key's program; GLSL declares the normal attribute whether the draw binds normals or not.
+FixedFunctionProgram DescribeFFPKey(const FFPKeyGLES& key)
 {
-    return (key.flags & FFPKeyGLES::kLighting) != 0 && key.lightCount > 0 &&
-           (key.flags & FFPKeyGLES::kAllDirectional) == 0;
+    return DescribeFixedFunctionProgram({key.colorCombiners, key.alphaCombiners, key.lightTypes, key.textureUnitCount,
+                                         key.lightCount, key.cubeUnits, key.fogMode, key.alphaFunc,
+                                         UInt8(key.flags | kFixedFunctionHasNormals)});
 }
 
-enum Channel { kRGBA, kRGB, kAlpha };
+const FFCombineSpelling kGLSLSpelling = {
+    .oneMinus = "vec4(1.0) - ",
+    .primary = "v_color",
+    .constantPrefix = "_glesTextureEnvColor",
+    .ones = {"vec4(1.0)", "vec3(1.0)", "float(1.0)"},
+    .swizzlesUnknownModifiers = true,
+};
 
-std::string Argument(int unit, int source, int modifier, Channel channel)
+std::string MaterialColor(FFColorSource source, const char* member)
 {
-    std::string text = "(";
-    if (modifier == 2 || modifier == 3)
-        text += "vec4(1.0) - ";
-    switch (source) {
-    case 0:
-        text += "prev";
-        break;
-    case 1:
-        text += "texture";
-        break;
-    case 2:
-        text += "_glesTextureEnvColor" + std::to_string(unit);
-        break;
-    case 3:
-        text += "v_color";
-        break;
-    default:
-        ConsolePrintf("Error: Unsupported combiner source %d\n", source);
-        text += "vec4(1.0)";
-        break;
-    }
-    text += ")";
-    const bool alpha = modifier == 1 || modifier == 3;
-    if (channel == kRGBA)
-        text += alpha ? ".aaaa" : ".rgba";
-    else if (channel == kRGB)
-        text += alpha ? ".aaa" : ".rgb";
-    else
-        text += ".a";
-    return text;
-}
-
-std::string CombinerStatement(int unit, UInt32 word, Channel channel)
-{
-    const Tessary::TextureCombiner::Decoded decoded = Tessary::TextureCombiner::Decode(word);
-    const auto arg = [&](int i) { return Argument(unit, decoded.sources[i], decoded.modifiers[i], channel); };
-    std::string text = "        color";
-    text += channel == kRGBA ? "" : channel == kRGB ? ".rgb" : ".a";
-    text += " = ";
-    switch (decoded.operation) {
-    case 0:
-        text += arg(0);
-        break;
-    case 1:
-        text += arg(0) + " * " + arg(1);
-        break;
-    case 2:
-        text += "(" + arg(0) + " + " + arg(1) + ")";
-        break;
-    case 4:
-        text += "(" + arg(0) + " - " + arg(1) + ")";
-        break;
-    case 5: {
-        // The blend factor is the third argument's alpha.
-        const std::string factor = Argument(unit, decoded.sources[2], decoded.modifiers[2], kAlpha);
-        text += "mix(" + arg(1) + ", " + arg(0) + ", " + factor + ")";
-        break;
-    }
-    case 8:
-        text += "(" + arg(0) + " * " + arg(2) + " + " + arg(1) + ")";
-        break;
-    default:
-        ConsolePrintf("Error: Unknown combiner operation %d\n", decoded.operation);
-        text += channel == kRGBA ? "vec4(1.0)" : channel == kRGB ? "vec3(1.0)" : "float(1.0)";
-        break;
-    }
-    if (decoded.scale != 1)
-        text += " * float(" + std::to_string(decoded.scale) + ".0)";
-    text += ";\n";
-    return text;
+    return source == FFColorSource::kVertexColor ? std::string("vertexColor")
+                                                 : std::string("_glesFrontMaterial.") + member;
 }
 
 GLuint CompileStage(GLenum kind, SInt32 code, const std::string& text)
@@ -180,28 +119,12 @@ FFPKeyGLES MakeFFPKey(const FFPStateGLES& state, SInt32 fogMode)
     FFPKeyGLES key;
     std::memset(&key, 0xFF, sizeof(key));
     key.cubeUnits = 0;
-    key.flags = state.lighting ? FFPKeyGLES::kLighting : 0;
+    key.flags = 0;
+    key.lightCount = 0;
     if (state.lighting) {
         key.lightCount = UInt8(state.lightCount);
-        bool allDirectional = true;
-        for (SInt32 i = 0; i < state.lightCount && i < 8; ++i) {
-            key.lightTypes &= ~(0xFu << (4 * i));
-            key.lightTypes |= UInt32(state.lightTypes[i] & 0xF) << (4 * i);
-            allDirectional = allDirectional && state.lightTypes[i] == 1;
-        }
-        if (allDirectional)
-            key.flags |= FFPKeyGLES::kAllDirectional;
-        if (state.specular)
-            key.flags |= FFPKeyGLES::kSpecular;
-        if (state.colorMaterial == 1)
-            key.flags |= FFPKeyGLES::kColorMaterialEmission;
-        else if (state.colorMaterial == 2)
-            key.flags |= FFPKeyGLES::kColorMaterialAmbientDiffuse;
-        else if (state.colorMaterial != 0)
-            VEXIL_ERROR("Unsupported color material mode");
-    } else {
-        key.lightCount = 0;
-        key.flags = 0;
+        key.flags = FixedFunctionLightingKey(state.specular, state.colorMaterial, state.lightTypes, state.lightCount,
+                                             key.lightTypes);
     }
     if (!state.hasVertexColor)
         key.flags |= FFPKeyGLES::kConstantColor;
@@ -214,27 +137,20 @@ FFPKeyGLES MakeFFPKey(const FFPStateGLES& state, SInt32 fogMode)
         key.alphaCombiners[i] = state.alphaCombiners[i];
     }
     key.fogMode = UInt8(fogMode < 0 ? 0 : fogMode);
-    const SInt32 func = state.alphaFunc;
-    key.alphaFunc = (state.hasAlphaTestQCOM || func == 0 || func == 8 || func == 255) ? 0 : UInt8(func);
+    // The GL tests the alpha itself where it can.
+    key.alphaFunc = state.hasAlphaTestQCOM ? 0 : FixedFunctionAlphaKey(state.alphaFunc);
     return key;
 }
 
 std::string GenerateFFPVertexShader(const FFPKeyGLES& key, SInt32 glslVersion)
 {
+    const FixedFunctionProgram program = DescribeFFPKey(key);
     const bool es3 = glslVersion > 299;
     const char* A = es3 ? "in " : "attribute ";
     const char* V = es3 ? "out " : "varying ";
-    const bool lighting = (key.flags & FFPKeyGLES::kLighting) != 0;
-    const bool lights = lighting && key.lightCount > 0;
-    const bool constantColor = (key.flags & FFPKeyGLES::kConstantColor) != 0;
-    const bool eye = NeedsEyePosition(key);
-    const std::string D =
-        (key.flags & FFPKeyGLES::kColorMaterialAmbientDiffuse) ? "vertexColor" : "_glesFrontMaterial.diffuse";
-    const std::string A2 =
-        (key.flags & FFPKeyGLES::kColorMaterialAmbientDiffuse) ? "vertexColor" : "_glesFrontMaterial.ambient";
-    const std::string M =
-        (key.flags & FFPKeyGLES::kColorMaterialEmission) ? "vertexColor" : "_glesFrontMaterial.emission";
-    const int units = key.textureUnitCount;
+    const std::string D = MaterialColor(program.diffuse, "diffuse");
+    const std::string A2 = MaterialColor(program.ambient, "ambient");
+    const std::string M = MaterialColor(program.emission, "emission");
 
     std::string s;
     if (es3)
@@ -244,41 +160,43 @@ std::string GenerateFFPVertexShader(const FFPKeyGLES& key, SInt32 glslVersion)
     if (blocks)
         s += std::string("uniform ") + FFTransformName().GetName() + " {\n";
     s += std::string("    ") + member + "highp mat4 " + "glstate_matrix_mvp" + ";\n";
-    if (eye)
+    if (program.eyePosition)
         s += std::string("    ") + member + "highp mat4 " + "glstate_matrix_modelview0" + ";\n";
     if (blocks)
         s += "};\n";
 
+    // Every attribute is declared, read or not: the locations are bound by name.
     s += std::string(A) + "highp vec4 _glesVertex;\n";
     s += std::string(A) + "mediump vec3 _glesNormal;\n";
-    if (constantColor)
+    if (program.constantColor)
         s += "uniform lowp vec4 _glesFFColor;\n";
     else
         s += std::string(A) + "lowp vec4 _glesColor;\n";
     s += std::string(V) + "lowp vec4 v_color;\n";
-    if (key.fogMode > 0) {
+    if (HasFog(program)) {
         s += "uniform highp vec4 _glesFogParams;\n";
         s += "uniform lowp vec4 _glesFogColor;\n";
         s += std::string(V) + "lowp vec4 _glesFogColorPreMul;\n";
         s += std::string(V) + "lowp vec4 _glesFogVar;\n";
     }
-    for (int i = 0; i < units; ++i) {
+    for (int i = 0; i < program.stageCount; ++i) {
         const std::string n = std::to_string(i);
         s += std::string(A) + "mediump vec4 _glesMultiTexCoord" + n + ";\n";
         s += "uniform highp vec4 _glesTextureST" + n + ";\n";
-        s += std::string(V) + (IsCube(key, i) ? "highp vec3 v_texCoord" : "mediump vec2 v_texCoord") + n + ";\n";
+        s +=
+            std::string(V) + (program.stages[i].cube ? "highp vec3 v_texCoord" : "mediump vec2 v_texCoord") + n + ";\n";
     }
-    if (lighting) {
+    if (program.lighting) {
         s += "struct LightModelParameters {\n    vec4 ambient;\n};\n";
         s += "struct MaterialParameters {\n    vec4 emission;\n    vec4 ambient;\n    vec4 diffuse;\n"
              "    vec4 specular;\n    float shininess;\n};\n";
         s += "uniform LightModelParameters _glesLightModel;\n";
         s += "uniform MaterialParameters _glesFrontMaterial;\n";
-        if (lights) {
+        if (program.lightTerms) {
             s += "struct LightSourceParameters {\n    vec4 diffuse;\n    vec4 position;\n    vec3 spotDirection;\n"
                  "    vec4 atten;\n};\n";
             s += std::string("uniform vec4 ") + "glstate_lightmodel_ambient" + ";\n";
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < kFixedFunctionMaxLights; ++i) {
                 const std::string n = std::to_string(i);
                 s += "uniform vec4 _glesLightColor" + n + ";\n";
                 s += "uniform vec4 vexil_LightPosition" + n + ";\n";
@@ -290,7 +208,7 @@ std::string GenerateFFPVertexShader(const FFPKeyGLES& key, SInt32 glslVersion)
             s += "\nvec3 computeLighting(LightSourceParameters light, vec3 dirToLight, vec3 eyeNormal, vec4 "
                  "vertexColor)\n{\n    float NdotL = max(dot(eyeNormal, dirToLight), 0.0);\n";
             s += "    vec3 color = NdotL * " + D + ".rgb * light.diffuse.rgb;\n";
-            if (key.flags & FFPKeyGLES::kSpecular)
+            if (program.specular)
                 s += "    if (NdotL > 0.0)\n    {\n        vec3 h = normalize(dirToLight + vec3(0.0, 0.0, 1.0));\n"
                      "\t\tfloat HdotN = max(dot(eyeNormal, h), 0.0);\n"
                      "        color += pow(HdotN, _glesFrontMaterial.shininess) * _glesFrontMaterial.specular.rgb * "
@@ -322,12 +240,12 @@ std::string GenerateFFPVertexShader(const FFPKeyGLES& key, SInt32 glslVersion)
     s += "\nvoid main()\n{\n";
     s += std::string("    gl_Position = ") + "glstate_matrix_mvp" + " * _glesVertex;\n";
     s += "    gl_PointSize = 1.0;\n";
-    s += constantColor ? "    vec4 vertexColor = _glesFFColor;\n" : "    vec4 vertexColor = _glesColor;\n";
-    if (eye)
+    s += program.constantColor ? "    vec4 vertexColor = _glesFFColor;\n" : "    vec4 vertexColor = _glesColor;\n";
+    if (program.eyePosition)
         s += std::string("    highp vec4 eyePosition  = ") + "glstate_matrix_modelview0" + " * _glesVertex;\n";
-    for (int i = 0; i < units; ++i) {
+    for (int i = 0; i < program.stageCount; ++i) {
         const std::string n = std::to_string(i);
-        if (IsCube(key, i))
+        if (program.stages[i].cube)
             s += "    v_texCoord" + n + " = _glesMultiTexCoord" + n + ".xyz;\n";
         else
             s += "    v_texCoord" + n + " = _glesMultiTexCoord" + n + ".xy * _glesTextureST" + n +
@@ -335,32 +253,31 @@ std::string GenerateFFPVertexShader(const FFPKeyGLES& key, SInt32 glslVersion)
     }
     const char* E = "    _glesFogVar = vec4(clamp (exp2(-_patchFog), 0.0, 1.0)); _glesFogVar.a = 1.0;\n";
     const char* P = "    _glesFogColorPreMul = _glesFogColor * (vec4(1.0)-_glesFogVar);\n";
-    if (key.fogMode == 3) {
+    if (program.fog == FFFog::kExponentialSquared) {
         s += "    float _patchFog = _glesFogParams.x * gl_Position.z;\n    _patchFog = _patchFog * _patchFog;\n";
         s += std::string(E) + P;
-    } else if (key.fogMode == 2) {
+    } else if (program.fog == FFFog::kExponential) {
         s += "    float _patchFog = _glesFogParams.y * gl_Position.z;\n";
         s += std::string(E) + P;
-    } else if (key.fogMode == 1) {
+    } else if (program.fog == FFFog::kLinear) {
         s += "    _glesFogVar = vec4(clamp (_glesFogParams.z * gl_Position.z + _glesFogParams.w, 0.0, 1.0)); "
              "_glesFogVar.a = 1.0;\n";
         s += P;
     }
-    if (lighting) {
+    if (program.lighting) {
         s += "    vec3 color        = " + M + ".rgb + " + A2 + ".rgb * _glesLightModel.ambient.rgb;\n";
-        if (lights) {
+        if (program.lightTerms) {
             s += "    vec3 eyeNormal    = normalize(_glesNormalMatrix * _glesNormal);\n";
-            for (int i = 0; i < key.lightCount && i < 8; ++i) {
+            for (int i = 0; i < program.lightCount; ++i) {
                 const std::string n = std::to_string(i);
                 s += "    LightSourceParameters light" + n + ";\n";
                 s += "    light" + n + ".diffuse = _glesLightColor" + n + ";\n";
                 s += "    light" + n + ".position = vexil_LightPosition" + n + ";\n";
                 s += "    light" + n + ".spotDirection = vexil_SpotDirection" + n + ".xyz;\n";
                 s += "    light" + n + ".atten = vexil_LightAtten" + n + ";\n";
-                const UInt32 type = (key.lightTypes >> (4 * i)) & 0xFu;
-                if (type == 0)
+                if (program.lights[i] == FFLight::kSpot)
                     s += "    color += computeSpotLight(light" + n + ", eyePosition, eyeNormal, vertexColor);\n";
-                else if (type == 1)
+                else if (program.lights[i] == FFLight::kDirectional)
                     s += "    color += computeDirLight(light" + n + ", eyeNormal, vertexColor);\n";
                 else
                     s += "    color += computePointLight(light" + n + ", eyePosition, eyeNormal, vertexColor);\n";
@@ -377,23 +294,25 @@ std::string GenerateFFPVertexShader(const FFPKeyGLES& key, SInt32 glslVersion)
 
 std::string GenerateFFPFragmentShader(const FFPKeyGLES& key, SInt32 glslVersion)
 {
+    const FixedFunctionProgram program = DescribeFFPKey(key);
     const bool es3 = glslVersion > 299;
     const char* I = es3 ? "in " : "varying ";
     const char* O = es3 ? "_glesFragColor" : "gl_FragColor";
-    const bool alphaTest = key.alphaFunc != 0 && key.alphaFunc != 8;
+    // A function past "always" discards where the alpha is below the reference.
+    const bool alphaTest = program.alphaTest != FFAlphaTest::kNone;
     std::string s;
     if (es3)
         s += "#version " + std::to_string(glslVersion) + " es\n";
     s += std::string(I) + "lowp vec4 v_color;\n";
     if (alphaTest)
         s += "uniform lowp float _glesAlphaTestReference;\n";
-    if (key.fogMode > 0) {
+    if (HasFog(program)) {
         s += std::string(I) + "lowp vec4 _glesFogColorPreMul;\n";
         s += std::string(I) + "lowp vec4 _glesFogVar;\n";
     }
-    for (int i = 0; i < key.textureUnitCount; ++i) {
+    for (int i = 0; i < program.stageCount; ++i) {
         const std::string n = std::to_string(i);
-        if (IsCube(key, i)) {
+        if (program.stages[i].cube) {
             s += std::string(I) + "highp vec3 v_texCoord" + n + ";\n";
             s += "uniform samplerCube u_sampler" + n + ";\n";
         } else {
@@ -405,33 +324,28 @@ std::string GenerateFFPFragmentShader(const FFPKeyGLES& key, SInt32 glslVersion)
     if (es3)
         s += "out lowp vec4 _glesFragColor;\n";
     s += "\nvoid main()\n{\n    lowp vec4 color = v_color;\n";
-    for (int i = 0; i < key.textureUnitCount; ++i) {
+    for (int i = 0; i < program.stageCount; ++i) {
+        const FFStage& stage = program.stages[i];
         const std::string n = std::to_string(i);
-        const char* lookup = es3 ? "texture" : IsCube(key, i) ? "textureCube" : "texture2D";
+        const char* lookup = es3 ? "texture" : stage.cube ? "textureCube" : "texture2D";
         s += "    {\n        /* Combiner " + n + " */\n";
         s += std::string("        lowp vec4 texture = ") + lookup + "(u_sampler" + n + ", v_texCoord" + n + ");\n";
         s += std::string("        lowp vec4 prev = ") + (i == 0 ? "v_color" : "color") + ";\n";
-        if (key.colorCombiners[i] == key.alphaCombiners[i]) {
-            s += CombinerStatement(i, key.colorCombiners[i], kRGBA);
-        } else {
-            s += CombinerStatement(i, key.colorCombiners[i], kRGB);
-            s += CombinerStatement(i, key.alphaCombiners[i], kAlpha);
-        }
+        s += PrintFixedFunctionCombine(stage.combines[0], i, kGLSLSpelling);
+        if (stage.separateAlpha)
+            s += PrintFixedFunctionCombine(stage.combines[1], i, kGLSLSpelling);
         s += "    }\n";
     }
-    if (key.fogMode > 0)
+    if (HasFog(program))
         s += std::string("    ") + O + " = color * _glesFogVar + _glesFogColorPreMul;\n";
     else
         s += std::string("    ") + O + " = color;\n";
-    if (alphaTest) {
-        if (key.alphaFunc == 1) {
-            s += "        discard;\n";
-        } else {
-            static const char* const kFailing[] = {"", "", ">=", "!=", ">", "<=", "==", "<"};
-            const char* compare = key.alphaFunc < 8 ? kFailing[key.alphaFunc] : "<";
-            s += std::string("    if (color.a ") + compare + "_glesAlphaTestReference)\n";
-            s += "        discard;\n";
-        }
+    if (program.alphaTest == FFAlphaTest::kNever) {
+        s += "        discard;\n";
+    } else if (alphaTest) {
+        s += std::string("    if (color.a ") + FixedFunctionCompareOperator(program.discardWhen) +
+             "_glesAlphaTestReference)\n";
+        s += "        discard;\n";
     }
     s += "}\n";
     return s;

@@ -2,9 +2,11 @@
 // Fixed-function emulation on OpenGL ES: a draw without GPU programs condenses its lighting, colour material,
 // fog, alpha test and texture stages into a key; the key's GLSL is generated from fixed fragments, compiled,
 // linked and cached (vertex and fragment shaders shared between keys that differ only in what the other stage
-// reads), and the program's uniforms come from the device's built-in values. Main thread.
+// reads), and the program's uniforms come from the device's built-in values. The GLSL prints the key's
+// program as Internal/FixedFunctionProgram.h describes it. Main thread.
 #include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
+#include "Runtime/GraphicsDevice/Internal/FixedFunctionProgram.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <string>
@@ -19,13 +21,14 @@ struct FFPKeyGLES {
     UInt8 fogMode;    // 0 none, 1 linear, 2 exponential, 3 exponential squared
     UInt8 alphaFunc;  // 0 off, 1 never ... 8 always
     UInt8 flags;
+    // The bits of both devices' keys (Internal/FixedFunctionProgram.h).
     enum : UInt8 {
-        kLighting = 1,
-        kSpecular = 2,
-        kAllDirectional = 4,
-        kConstantColor = 8,
-        kColorMaterialAmbientDiffuse = 16,
-        kColorMaterialEmission = 32,
+        kLighting = kFixedFunctionLighting,
+        kSpecular = kFixedFunctionSpecular,
+        kAllDirectional = kFixedFunctionAllDirectional,
+        kConstantColor = kFixedFunctionConstantColor,
+        kColorMaterialAmbientDiffuse = kFixedFunctionColorMaterialAmbientDiffuse,
+        kColorMaterialEmission = kFixedFunctionColorMaterialEmission,
     };
 };
 

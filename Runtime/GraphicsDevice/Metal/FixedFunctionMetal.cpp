@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/Metal/Internal/DeviceMetal.h"
 #include "Runtime/GraphicsDevice/TextureCombinerInputs.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/Internal/FixedFunctionProgram.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TextureCombiner.h"
 
@@ -14,8 +15,6 @@
 #include <utility>
 
 namespace {
-
-using Tessary::TextureCombiner;
 
 SInt32 BuiltinVector(const char* name)
 {
@@ -33,87 +32,27 @@ void SetBuiltin(BuiltinShaderParamValues& values, const std::string& name, const
 
 std::string Num(long value) { return std::to_string(value); }
 
-bool Cube(const MetalFixedFunctionKey& key, int unit) { return (key.cubeUnits & (1u << unit)) != 0; }
-const char* TexcoordType(const MetalFixedFunctionKey& key, int unit) { return Cube(key, unit) ? "float3" : "float2"; }
-bool Lighting(const MetalFixedFunctionKey& key) { return (key.flags & kFFLighting) != 0; }
-bool ColorMaterial(const MetalFixedFunctionKey& key)
+// The key's program, as both devices describe it.
+FixedFunctionProgram DescribeKey(const MetalFixedFunctionKey& key)
 {
-    return (key.flags & (kFFColorMaterialAmbientDiffuse | kFFColorMaterialEmission)) != 0;
-}
-// Lighting on without a colour-material mode reads no vertex colour at all.
-bool ReadsVertexColor(const MetalFixedFunctionKey& key) { return !(Lighting(key) && !ColorMaterial(key)); }
-
-// ---- Combiner expressions ----
-
-std::string Argument(int source, int modifier, int unit, const std::string& target)
-{
-    std::string text = "(";
-    if (modifier == 2 || modifier == 3)
-        text += "float4(1.0) - ";
-    switch (source) {
-    case TextureCombiner::kSourcePrevious:
-        text += "prev";
-        break;
-    case TextureCombiner::kSourceTexture:
-        text += "texture";
-        break;
-    case TextureCombiner::kSourceConstant:
-        text += "mtl_u.textureEnvColor" + Num(unit);
-        break;
-    case TextureCombiner::kSourcePrimary:
-        text += "mtl_i.v_color";
-        break;
-    default:
-        ConsolePrintf("Error: Unsupported combiner source %d\n", source);
-        text += "float4(1.0)";
-        break;
-    }
-    text += ")";
-    if (modifier >= 0 && modifier <= 3) {
-        const bool alpha = modifier == 1 || modifier == 3;
-        if (target.empty())
-            text += alpha ? ".aaaa" : ".rgba";
-        else if (target == ".rgb")
-            text += alpha ? ".aaa" : ".rgb";
-        else
-            text += ".a";
-    }
-    return text;
+    return DescribeFixedFunctionProgram({key.colorCombiners, key.alphaCombiners, key.lightTypes, key.unitCount,
+                                         key.lightCount, key.cubeUnits, key.fogMode, key.alphaTest, key.flags});
 }
 
-std::string CombinerLine(UInt32 word, int unit, const std::string& target)
+const char* TexcoordType(const FFStage& stage) { return stage.cube ? "float3" : "float2"; }
+
+std::string MaterialColor(FFColorSource source, const char* uniform)
 {
-    const TextureCombiner::Decoded d = TextureCombiner::Decode(word);
-    auto arg = [&](int i, const std::string& t) { return Argument(d.sources[i], d.modifiers[i], unit, t); };
-    std::string text = "        color" + target + " = ";
-    switch (d.operation) {
-    case TextureCombiner::kOpReplace:
-        text += arg(0, target);
-        break;
-    case TextureCombiner::kOpModulate:
-        text += arg(0, target) + " * " + arg(1, target);
-        break;
-    case TextureCombiner::kOpAdd:
-        text += "(" + arg(0, target) + " + " + arg(1, target) + ")";
-        break;
-    case TextureCombiner::kOpSubtract:
-        text += "(" + arg(0, target) + " - " + arg(1, target) + ")";
-        break;
-    case TextureCombiner::kOpLerp:
-        text += "mix(" + arg(1, target) + ", " + arg(0, target) + ", " + arg(2, ".a") + ")";
-        break;
-    case TextureCombiner::kOpMultiplyAdd:
-        text += "(" + arg(0, target) + " * " + arg(2, target) + " + " + arg(1, target) + ")";
-        break;
-    default:
-        ConsolePrintf("Error: Unknown combiner operation %d\n", d.operation);
-        text += std::string(target.empty() ? "float4" : target == ".rgb" ? "float3" : "float") + "(1.0)";
-        break;
-    }
-    if (d.scale != 1)
-        text += " * float(" + Num(d.scale) + ".0)";
-    return text + ";\n";
+    return source == FFColorSource::kVertexColor ? "vertexColor" : uniform;
 }
+
+const FFCombineSpelling kMetalSpelling = {
+    .oneMinus = "float4(1.0) - ",
+    .primary = "mtl_i.v_color",
+    .constantPrefix = "mtl_u.textureEnvColor",
+    .ones = {"float4(1.0)", "float3(1.0)", "float(1.0)"},
+    .swizzlesUnknownModifiers = false,
+};
 
 // ---- The uniform layouts ----
 
@@ -188,43 +127,34 @@ std::vector<UInt32> FragmentCacheKey(const MetalFixedFunctionKey& k)
 
 bool TexcoordUsedByUnit(const MetalFixedFunctionKey& key, int unit)
 {
-    for (UInt32 word : {key.colorCombiners[unit], key.alphaCombiners[unit]}) {
-        const TextureCombiner::Decoded d = TextureCombiner::Decode(word);
-        const int op = d.operation;
-        if (op != 0 && op != 1 && op != 2 && op != 4 && op != 5 && op != 8)
-            continue;
-        for (int source : d.sources)
-            if (source == TextureCombiner::kSourceTexture)
-                return true;
-    }
-    return false;
+    return FixedFunctionStageReadsTexture(key.colorCombiners[unit], key.alphaCombiners[unit]);
 }
 
 std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
 {
-    const bool lighting = Lighting(key);
-    const bool normals = (key.flags & kFFHasNormals) != 0;
+    const FixedFunctionProgram program = DescribeKey(key);
+    // The stage-in members are numbered in order: only the inputs the program reads are listed.
     std::string s = "struct ffpMtlVProgInput\n{\n\tfloat4\tpos [[attribute(0)]];\n";
     int next = 1;
-    if ((key.flags & kFFNoVertexColor) == 0 && ReadsVertexColor(key)) {
+    if (!program.constantColor && program.readsVertexColor) {
         s += "\tfloat4 color [[attribute(" + Num(next) + ")]];\n";
         next = 2;
     }
-    if (normals) {
+    if (program.normals) {
         s += "\tfloat3 normal [[attribute(" + Num(next) + ")]];\n";
         ++next;
     }
-    for (int i = 0; i < key.unitCount; ++i)
-        if (TexcoordUsedByUnit(key, i))
-            s += std::string("\t") + TexcoordType(key, i) + " texcoord" + Num(i) + " [[attribute(" + Num(next++) +
-                 ")]];\n";
+    for (int i = 0; i < program.stageCount; ++i)
+        if (program.stages[i].readsTexture)
+            s += std::string("\t") + TexcoordType(program.stages[i]) + " texcoord" + Num(i) + " [[attribute(" +
+                 Num(next++) + ")]];\n";
     s += "};\n";
 
     s += "struct ffpMtlVProgOutput\n{\n\tfloat4\tscreen_pos [[position]];\n\tfloat4\tv_color;\n";
-    for (int i = 0; i < key.unitCount; ++i)
-        if (TexcoordUsedByUnit(key, i))
-            s += std::string("\t") + TexcoordType(key, i) + " texcoord" + Num(i) + ";\n";
-    if (key.fogMode > 0)
+    for (int i = 0; i < program.stageCount; ++i)
+        if (program.stages[i].readsTexture)
+            s += std::string("\t") + TexcoordType(program.stages[i]) + " texcoord" + Num(i) + ";\n";
+    if (HasFog(program))
         s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
     s += "\tfloat\tpoint_sz [[point_size]];\n};\n\n";
 
@@ -232,7 +162,7 @@ std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
          "\tfloat3\tspotDirection;\n};\n";
     s += "struct MaterialParameters\n{\n\tfloat4\tdiffuse;\n\tfloat4\tspecular;\n\tfloat\tshininess;\n};\n\n";
 
-    if (lighting) {
+    if (program.lighting) {
         s += "float3 direction(float4 from, float4 to);\n"
              "float3 computeLighting(LightSourceParameters light, float3 dirToLight, float3 eyeNormal, "
              "MaterialParameters mat);\n"
@@ -246,7 +176,7 @@ std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
              "MaterialParameters mat)\n{\n"
              "\tfloat NdotL = max(dot(eyeNormal, dirToLight), 0.0);\n"
              "\tfloat3 color = NdotL * mat.diffuse.rgb * light.diffuse.rgb;\n";
-        if ((key.flags & kFFSeparateSpecular) != 0)
+        if (program.specular)
             s += "\tif (NdotL > 0.0)\n\t{\n"
                  "\t\tfloat3 h = normalize(dirToLight + float3(0.0, 0.0, 1.0));\n"
                  "\t\tfloat HdotN = max(dot(eyeNormal, h), 0.0);\n"
@@ -282,38 +212,37 @@ std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
          "\tffpMtlVProgOutput mtl_o;\n"
          "\tmtl_o.screen_pos = mtl_u.mvp * mtl_i.pos;\n"
          "\tmtl_o.point_sz = 1.0f;\n";
-    for (int i = 0; i < key.unitCount; ++i) {
-        if (!TexcoordUsedByUnit(key, i))
+    for (int i = 0; i < program.stageCount; ++i) {
+        if (!program.stages[i].readsTexture)
             continue;
         s += "\tmtl_o.texcoord" + Num(i) + " = mtl_i.texcoord" + Num(i);
-        s += Cube(key, i) ? std::string(";\n")
-                          : " * mtl_u.textureST" + Num(i) + ".xy + mtl_u.textureST" + Num(i) + ".zw;\n";
+        s += program.stages[i].cube ? std::string(";\n")
+                                    : " * mtl_u.textureST" + Num(i) + ".xy + mtl_u.textureST" + Num(i) + ".zw;\n";
     }
-    if (ReadsVertexColor(key))
-        s += (key.flags & kFFNoVertexColor) != 0 ? "\tfloat4 vertexColor = mtl_u.ff_color;\n"
-                                                 : "\tfloat4 vertexColor = mtl_i.color;\n";
-    if (lighting) {
-        const std::string e = (key.flags & kFFColorMaterialEmission) != 0 ? "vertexColor" : "mtl_u.mat_emission";
-        const std::string a = (key.flags & kFFColorMaterialAmbientDiffuse) != 0 ? "vertexColor" : "mtl_u.mat_ambient";
-        const std::string d = (key.flags & kFFColorMaterialAmbientDiffuse) != 0 ? "vertexColor" : "mtl_u.mat_diffuse";
+    if (program.readsVertexColor)
+        s += program.constantColor ? "\tfloat4 vertexColor = mtl_u.ff_color;\n"
+                                   : "\tfloat4 vertexColor = mtl_i.color;\n";
+    if (program.lighting) {
+        const std::string e = MaterialColor(program.emission, "mtl_u.mat_emission");
+        const std::string a = MaterialColor(program.ambient, "mtl_u.mat_ambient");
+        const std::string d = MaterialColor(program.diffuse, "mtl_u.mat_diffuse");
         s += "\tfloat3 color = " + e + ".rgb + " + a + ".rgb * mtl_u.lightmodel_ambient.rgb;\n";
-        if (key.lightCount > 0 && normals) {
+        if (program.lightTerms) {
             s += "\tMaterialParameters mat;\n\tmat.diffuse = " + d +
                  ";\n\tmat.specular = mtl_u.mat_specular;\n\tmat.shininess = mtl_u.mat_shininess.x;\n"
                  "\tfloat3 eyeNormal = normalize(mtl_u.normalMatrix * float4(mtl_i.normal, 0.0f)).xyz;\n";
-            if ((key.flags & kFFAllDirectional) == 0)
+            if (program.eyePosition)
                 s += "    float4 eyePosition  = mtl_u.mv * mtl_i.pos;\n";
-            for (int i = 0; i < key.lightCount; ++i) {
+            for (int i = 0; i < program.lightCount; ++i) {
                 const std::string l = "light" + Num(i);
                 s += "\tLightSourceParameters " + l + ";\n";
                 s += "\t" + l + ".diffuse = mtl_u." + l + "Diffuse;\n";
                 s += "\t" + l + ".position = mtl_u." + l + "Position;\n";
                 s += "\t" + l + ".spotDirection = mtl_u." + l + "SpotDirection.xyz;\n";
                 s += "\t" + l + ".atten = mtl_u." + l + "Atten;\n";
-                const UInt32 type = (key.lightTypes >> (4 * i)) & 15;
-                if (type == 1)
+                if (program.lights[i] == FFLight::kDirectional)
                     s += "\tcolor += computeDirLight(" + l + ", eyeNormal, mat);\n";
-                else if (type == 0)
+                else if (program.lights[i] == FFLight::kSpot)
                     s += "\tcolor += computeSpotLight(" + l + ", eyePosition, eyeNormal, mat);\n";
                 else
                     s += "\tcolor += computePointLight(" + l + ", eyePosition, eyeNormal, mat);\n";
@@ -323,16 +252,16 @@ std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
     } else {
         s += "    mtl_o.v_color = vertexColor;\n";
     }
-    if (key.fogMode == 3)
+    if (program.fog == FFFog::kExponentialSquared)
         s += "\tfloat _patchFog = mtl_u.fogParams.x * mtl_o.screen_pos.z;\n\t_patchFog = _patchFog * _patchFog;\n"
              "\tmtl_o.fogVar = float4(clamp (exp2(-_patchFog), 0.0, 1.0));\n";
-    else if (key.fogMode == 2)
+    else if (program.fog == FFFog::kExponential)
         s += "\tfloat _patchFog = mtl_u.fogParams.y * mtl_o.screen_pos.z;\n"
              "\tmtl_o.fogVar = float4(clamp (exp2(-_patchFog), 0.0, 1.0));\n";
-    else if (key.fogMode == 1)
+    else if (program.fog == FFFog::kLinear)
         s += "\tmtl_o.fogVar = float4(clamp (mtl_u.fogParams.z * mtl_o.screen_pos.z + mtl_u.fogParams.w, 0.0, "
              "1.0));\n";
-    if (key.fogMode >= 1 && key.fogMode <= 3)
+    if (HasFog(program) && program.fog != FFFog::kOther)
         s += "\tmtl_o.fogVar.a = 1.0;\n\tmtl_o.fogColorPreMul = mtl_u.fogColor * (float4(1.0)-mtl_o.fogVar);\n";
     s += "\treturn mtl_o;\n};\n";
     return s;
@@ -340,11 +269,12 @@ std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key)
 
 std::string GenerateFixedFunctionFragmentSource(const MetalFixedFunctionKey& key)
 {
+    const FixedFunctionProgram program = DescribeKey(key);
     std::string s = "struct ffpMtlFShaderInput\n{\n\tfloat4 v_color;\n";
-    for (int i = 0; i < key.unitCount; ++i)
-        if (TexcoordUsedByUnit(key, i))
-            s += std::string("\t") + TexcoordType(key, i) + " texcoord" + Num(i) + ";\n";
-    if (key.fogMode > 0)
+    for (int i = 0; i < program.stageCount; ++i)
+        if (program.stages[i].readsTexture)
+            s += std::string("\t") + TexcoordType(program.stages[i]) + " texcoord" + Num(i) + ";\n";
+    if (HasFog(program))
         s += "    float4 fogColorPreMul;\n    float4 fogVar;\n";
     s += "};\n";
     s += "struct ffpMtlFShaderOutput\n{\n\tfloat4 fragData0 [[color(0)]];\n};\n";
@@ -353,30 +283,30 @@ std::string GenerateFixedFunctionFragmentSource(const MetalFixedFunctionKey& key
         s += "\tfloat4\ttextureEnvColor" + Num(i) + ";\n";
     s += "\tfloat4\talphaTestReference;\n};\n";
     s += "fragment ffpMtlFShaderOutput ffpMtlFShaderMain(\n\tffpMtlFShaderInput mtl_i [[stage_in]],\n";
-    for (int i = 0; i < key.unitCount; ++i)
-        s += std::string("\t") + (Cube(key, i) ? "texturecube<float>" : "texture2d<float>") + " tex" + Num(i) +
-             " [[texture(" + Num(i) + ")]], sampler smp" + Num(i) + " [[sampler(" + Num(i) + ")]],\n";
+    for (int i = 0; i < program.stageCount; ++i)
+        s += std::string("\t") + (program.stages[i].cube ? "texturecube<float>" : "texture2d<float>") + " tex" +
+             Num(i) + " [[texture(" + Num(i) + ")]], sampler smp" + Num(i) + " [[sampler(" + Num(i) + ")]],\n";
     s += "\tconstant ffpMtlFShaderUniform& mtl_u [[buffer(0)]]\n)\n{\n\tffpMtlFShaderOutput mtl_o;\n"
          "    float4 color = mtl_i.v_color;\n";
-    for (int i = 0; i < key.unitCount; ++i) {
+    for (int i = 0; i < program.stageCount; ++i) {
+        const FFStage& stage = program.stages[i];
         s += "    {\n        /* Combiner " + Num(i) + " */\n";
-        if (TexcoordUsedByUnit(key, i))
+        if (stage.readsTexture)
             s += "\t\tfloat4 texture = tex" + Num(i) + ".sample(smp" + Num(i) + ", mtl_i.texcoord" + Num(i) + ");\n";
         s += std::string("\t\tfloat4 prev = ") + (i == 0 ? "mtl_i.v_color" : "color") + ";\n\t\t(void)prev;\n";
-        if (key.colorCombiners[i] != key.alphaCombiners[i])
-            s += CombinerLine(key.colorCombiners[i], i, ".rgb") + CombinerLine(key.alphaCombiners[i], i, ".a");
-        else
-            s += CombinerLine(key.colorCombiners[i], i, "");
+        s += PrintFixedFunctionCombine(stage.combines[0], i, kMetalSpelling);
+        if (stage.separateAlpha)
+            s += PrintFixedFunctionCombine(stage.combines[1], i, kMetalSpelling);
         s += "    }\n";
     }
-    if (key.fogMode > 0)
+    if (HasFog(program))
         s += "\tcolor = color * mtl_i.fogVar + mtl_i.fogColorPreMul;\n";
-    static const char* const kNegated[8] = {"", "", " >= ", " != ", " > ", " <= ", " == ", " < "};
-    if (key.alphaTest == 1)
+    // A function past "always" tests nothing.
+    if (program.alphaTest == FFAlphaTest::kNever)
         s += "        discard_fragment();\n";
-    else if (key.alphaTest >= 2 && key.alphaTest <= 7)
-        s += std::string("    if(color.a") + kNegated[key.alphaTest] +
-             "mtl_u.alphaTestReference.a)\n        discard_fragment();\n";
+    else if (program.alphaTest == FFAlphaTest::kCompare)
+        s += std::string("    if(color.a ") + FixedFunctionCompareOperator(program.discardWhen) +
+             " mtl_u.alphaTestReference.a)\n        discard_fragment();\n";
     s += "\tmtl_o.fragData0 = color;\n\treturn mtl_o;\n};\n";
     return s;
 }
@@ -458,29 +388,13 @@ MetalFixedFunctionKey GfxDeviceMetal::BuildFixedFunctionKey(const ShaderChannelA
         if (m_FF.units[i].dimension == kTexDimCUBE)
             key.cubeUnits |= UInt8(1u << i);
     }
-    const bool lighting = m_FF.lighting;
-    if (lighting) {
+    if (m_FF.lighting) {
         key.lightCount = UInt8(std::clamp(m_FF.lightCount, 0, 8));
-        bool allDirectional = true;
-        for (int i = 0; i < key.lightCount; ++i) {
-            key.lightTypes |= (UInt32(m_FF.lightTypes[i]) & 15u) << (4 * i);
-            allDirectional = allDirectional && m_FF.lightTypes[i] == kLightDirectional;
-        }
-        key.flags |= kFFLighting;
-        if (m_FF.separateSpecular)
-            key.flags |= kFFSeparateSpecular;
-        if (allDirectional)
-            key.flags |= kFFAllDirectional;
-        if (m_FF.colorMaterial == 2)
-            key.flags |= kFFColorMaterialAmbientDiffuse;
-        else if (m_FF.colorMaterial == 1)
-            key.flags |= kFFColorMaterialEmission;
-        else if (m_FF.colorMaterial != 0)
-            VEXIL_ERROR("Unsupported color material mode");
+        key.flags |= FixedFunctionLightingKey(m_FF.separateSpecular, m_FF.colorMaterial, m_FF.lightTypes,
+                                              key.lightCount, key.lightTypes);
     }
     key.fogMode = UInt8(std::max(m_FF.fog.mode, 0));
-    const UInt8 alphaTest = m_Blend != nullptr ? m_Blend->sourceState.alphaTest : 0;
-    key.alphaTest = (alphaTest >= 1 && alphaTest <= 7) || (alphaTest >= 9 && alphaTest <= 254) ? alphaTest : 0;
+    key.alphaTest = FixedFunctionAlphaKey(m_Blend != nullptr ? m_Blend->sourceState.alphaTest : 0);
     if (!m_FF.vertexColor)
         key.flags |= kFFNoVertexColor;
     for (int slot = 0; slot < 12; ++slot)

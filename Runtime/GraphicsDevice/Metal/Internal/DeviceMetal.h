@@ -7,6 +7,7 @@
 #include "Platform/Metal/Metal.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
+#include "Runtime/GraphicsDevice/Internal/FixedFunctionProgram.h"
 #include "Runtime/GraphicsDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
 #include "Runtime/Shaders/ShaderChannels.h"
@@ -144,14 +145,15 @@ struct MetalFixedFunctionKey {
     UInt8 alphaTest = 0;
     UInt8 flags = 0;
 };
+// The bits of both devices' keys (Runtime/GraphicsDevice/Internal/FixedFunctionProgram.h).
 enum : UInt8 {
-    kFFLighting = 1,
-    kFFSeparateSpecular = 2,
-    kFFAllDirectional = 4,
-    kFFNoVertexColor = 8,
-    kFFColorMaterialAmbientDiffuse = 16,
-    kFFColorMaterialEmission = 32,
-    kFFHasNormals = 128,
+    kFFLighting = kFixedFunctionLighting,
+    kFFSeparateSpecular = kFixedFunctionSpecular,
+    kFFAllDirectional = kFixedFunctionAllDirectional,
+    kFFNoVertexColor = kFixedFunctionConstantColor,
+    kFFColorMaterialAmbientDiffuse = kFixedFunctionColorMaterialAmbientDiffuse,
+    kFFColorMaterialEmission = kFixedFunctionColorMaterialEmission,
+    kFFHasNormals = kFixedFunctionHasNormals,
 };
 bool TexcoordUsedByUnit(const MetalFixedFunctionKey& key, int unit);
 std::string GenerateFixedFunctionVertexSource(const MetalFixedFunctionKey& key);    // one program text
