@@ -8,14 +8,12 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/GraphicsDevice/GfxShaderHooks.h"
-#include "Runtime/ShaderAssets/ShaderMaterialHooks.h"
 #include "Runtime/Tessary/TessaryShaderHooks.h"
 #include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"
@@ -261,7 +259,6 @@ TEST_F(CameraWalkTest, TheInstalledSeamsReachTheManagerAndItsCameras)
     ResetSeamTable<TessaryShaderHooks>();
     ResetSeamTable<PlayerShaderHooks>();
     ResetSeamTable<GfxShaderHooks>();
-    ResetSeamTable<ShaderMaterialHooks>();
     SetCameraServices(nullptr);
 }
 

@@ -17,7 +17,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/GUILayer.h"
@@ -41,6 +40,9 @@
 #include <cmath>
 
 namespace {
+
+// What a test runs in place of the render loop (SetCameraRenderLoopForTests); null in the programs.
+CameraRenderLoopFunction s_RenderLoopForTests = nullptr;
 
 // The script layer's static camera callback, when the script runtime is loaded.
 void FireScriptCallback(ScriptingMethodPtr CommonScriptingClasses::*method, Camera& camera)
@@ -153,6 +155,8 @@ UInt32 ClearMaskFromFlags(UInt32 flags)
 }
 
 }  // namespace
+
+void SetCameraRenderLoopForTests(CameraRenderLoopFunction loop) { s_RenderLoopForTests = loop; }
 
 // ---- Cull ----
 
@@ -300,10 +304,12 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
         return;
     UpdateDepthTextures(results);
     SetupRender(renderFlags | kSetupPrepareImageFilters);
-    const CameraRenderHooks& hooks = GetCameraRenderHooks();
     const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
     if (IsValidToRender()) {
-        hooks.renderLoop(*this, results);
+        if (s_RenderLoopForTests != nullptr)
+            s_RenderLoopForTests(*this, results);
+        else
+            RenderCameraLoop(*this, results);
         if (scriptCallbacks) {
             SendToGameObject(*this, kOnPostRender);
             FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPostRender, *this);
@@ -324,14 +330,14 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
         self = PPtr<Camera>::FromInstanceID(id);
         if (self == nullptr)
             return;
-        hooks.renderImageEffects(*this, GetTargetTexture());
+        RenderCameraImageEffects(*this, GetTargetTexture(), false);
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
     if (drawsAnyway || GetEnabled()) {
         if (scriptCallbacks)
             RenderCameraGUILayer(*this);
-        ExecuteCommandBuffers(20);
+        ExecuteCommandBuffers(kCameraEventAfterEverything);
     }
     results.scene.WaitForJobs();
     if ((renderFlags & kRenderFlagKeepIntermediate) == 0)
@@ -562,11 +568,11 @@ void Camera::RenderDepthTexture(CameraCullResults& results)
     const float white[4] = {1, 1, 1, 1};
     device->Clear(7, white, 1.0f, 0);
     SetupRender(0);
-    ExecuteCommandBuffers(0);
+    ExecuteCommandBuffers(kCameraEventBeforeDepthTexture);
     Shader* replacement =
         results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
     RenderDepthPass(*this, results.scene.visibleRenderers, replacement, results.replacementTagID);
-    ExecuteCommandBuffers(1);
+    ExecuteCommandBuffers(kCameraEventAfterDepthTexture);
     device->SetOddNegativeScale(false);
     if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
         globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthTexture"), texture);
@@ -597,9 +603,9 @@ void Camera::RenderDepthNormalsTexture(CameraCullResults& results)
     const float facingFar[4] = {0.5f, 0.5f, 1, 1};
     device->Clear(7, facingFar, 1.0f, 0);
     SetupRender(0);
-    ExecuteCommandBuffers(2);
+    ExecuteCommandBuffers(kCameraEventBeforeDepthNormalsTexture);
     RenderReplacementPass(*this, results.scene.visibleRenderers, *shader, "RenderType");
-    ExecuteCommandBuffers(3);
+    ExecuteCommandBuffers(kCameraEventAfterDepthNormalsTexture);
     device->SetOddNegativeScale(false);
     if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
         globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthNormalsTexture"), texture);

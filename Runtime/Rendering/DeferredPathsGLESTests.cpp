@@ -20,7 +20,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
@@ -374,8 +373,7 @@ protected:
     // The pre-pass alone (RunPathAndInspect) over one object of the path covering the screen.
     void InspectPrePassOfOneObject(PathRun& run)
     {
-        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-        SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+        SetCameraRenderLoopForTests(&RunPathAndInspect);
         MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
         AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
         s_Inspect = &run;
@@ -528,8 +526,8 @@ TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
         GetGfxDevice().Clear(7, black, 1.0f, 0);
         RenderTexture::SetActive(nullptr);
         std::vector<Pixel> colours;
-        for (int event = 4; event <= 9; ++event) {
-            const int i = event - 4;
+        for (int event = kCameraEventBeforeGBuffer; event <= kCameraEventAfterFinalPass; ++event) {
+            const int i = event - kCameraEventBeforeGBuffer;
             const ColorRGBAf colour(float(40 * i) / 255.0f, float(255 - 40 * i) / 255.0f, float(i % 2), 1);
             colours.push_back(ToPixel(colour.r, colour.g, colour.b));
             RenderingCommandBuffer& buffer = AddBuffer(camera, event, "Column");
@@ -598,7 +596,7 @@ TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredM
         Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
         camera.SetOrthographic(true);
         EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathForward));
-        RenderingCommandBuffer& buffer = AddBuffer(camera, 4, "Path event");
+        RenderingCommandBuffer& buffer = AddBuffer(camera, kCameraEventBeforeGBuffer, "Path event");
         buffer.SetRenderTarget(RenderTargetRef::Texture(scratch->GetInstanceID()));
         const float red[4] = {1, 0, 0, 1};
         buffer.ClearTargets(red, 1, 1.0f, 0);
@@ -628,8 +626,7 @@ TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredM
 // instance ID) whatever their order in the list.
 TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHandsLeftoversBackSorted)
 {
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+    SetCameraRenderLoopForTests(&RunPathAndInspect);
     for (bool hdr : {false, true}) {
         SCOPED_TRACE(hdr ? "HDR" : "LDR");
         Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
@@ -674,7 +671,7 @@ TEST_F(DeferredPathsGLESTest, CommandBuffersReachTheLoopsBuiltinTexturesWhileThe
     const float red[4] = {1, 0, 0, 1};
     GetGfxDevice().Clear(7, red, 1.0f, 0);
     RenderTexture::SetActive(nullptr);
-    RenderingCommandBuffer& buffer = AddBuffer(camera, 8, "Built-in");
+    RenderingCommandBuffer& buffer = AddBuffer(camera, kCameraEventBeforeFinalPass, "Built-in");
     buffer.Blit(RenderTargetRef::Builtin(8), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
     buffer.Blit(RenderTargetRef::Builtin(3), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
 
@@ -726,8 +723,7 @@ TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersDrawThePathsLikeTheForwar
 TEST_F(DeferredPathsGLESTest, TheBuiltinCombineShaderMakesTheDepthNormalsTexture)
 {
     MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-CombineDepthNormals.shader"));
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+    SetCameraRenderLoopForTests(&RunPathAndInspect);
     Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
     camera.SetDepthTextureMode(2);
     AddQuad(MakeQuad(-1, -1, 1, 1), MaterialTest::MakeShader(EncodedPathObjectShader(m_API, kRenderPathPrePass)),
