@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 
 namespace CameraTest {
 
@@ -56,20 +57,14 @@ VEXIL_INSTANTIATE_TRANSFERS(CameraProbe)
 
 void CameraFixture::SetUp()
 {
-    ObjectTest::ObjectSystemTest::SetUp();
     m_SavedCaps = GetGraphicsCaps();
     g_Trace.clear();
-    RegisterSceneGraphClassLifecycles();
-    RegisterBehaviourClassLifecycle();
-    RegisterRenderingClassLifecycles();
     SetClassLifecycleCallbacks(kCameraProbeClassID, &CameraProbe::RegisterClass, &CameraProbe::InitializeClass, nullptr,
                                nullptr);
     RegisterClasses();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
+    BehaviourFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
     SetCameraRenderHooks({
         .renderLoop = [](Camera& camera,

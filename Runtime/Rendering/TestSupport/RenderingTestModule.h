@@ -3,13 +3,19 @@
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/Platform/iOS/PlatformCameraHooks.h"
+#include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 namespace Module {
 
 // Cameras and the graphics settings; the seams the cameras fill (InstallCameraHooks) and, with the shader
-// assets up, the rendering side's entries of their tables (InstallRenderingShaderHooks). The render loop's
-// table stays the test's (CameraRenderHooks.h).
+// assets up, the rendering side's entries of their tables (InstallRenderingShaderHooks, put back by the shader
+// assets' stop). The render loop's table stays the test's (CameraRenderHooks.h). Stop puts the cameras' tables
+// back at their defaults: a later test's render textures ask no camera of this one.
 inline constexpr EngineTestModule Rendering{
     .name = "Rendering",
     .needs = {&Objects},
@@ -19,6 +25,13 @@ inline constexpr EngineTestModule Rendering{
             InstallCameraHooks();
             if (EngineTestScope::IsUp(ShaderAssets))
                 InstallRenderingShaderHooks();
+        },
+    .stop =
+        [] {
+            ResetSeamTable<PlayerRenderHooks>();
+            ResetSeamTable<PlatformCameraHooks>();
+            ResetSeamTable<RenderTextureCameraHooks>();
+            SetCameraServices(nullptr);
         },
 };
 

@@ -4,7 +4,9 @@
 #include "Runtime/Textures/TestSupport/TexturesTestModule.h"
 
 #include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/GraphicsDevice/GLES/TextureDecoderHooks.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
+#include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Persistence/TextureLoadHooks.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
@@ -15,7 +17,7 @@ namespace Module {
 
 // Texture2D, render textures, cube maps, 3D textures and sprites; the seams this library fills
 // (InstallTextureObjectHooks) and the temporary render texture pool. Stop leaves no render texture active and
-// puts the texture base's, the loading's and the device's texture tables back at their defaults.
+// puts the tables this library fills back at their defaults (the texture environments' are the textures').
 inline constexpr EngineTestModule TextureObjects{
     .name = "TextureObjects",
     .needs = {&Objects, &Textures},
@@ -32,6 +34,8 @@ inline constexpr EngineTestModule TextureObjects{
             ResetTextureBaseHooks();
             ResetTextureLoadHooks();
             ResetSeamTable<GfxTextureHooks>();
+            ResetSeamTable<PlayerTextureHooks>();
+            ResetSeamTable<TextureDecoderHooks>();
         },
 };
 
