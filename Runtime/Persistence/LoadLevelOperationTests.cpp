@@ -19,7 +19,9 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/Internal/PreloadData.h"
 #include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Persistence/TestSupport/PersistenceTestModule.h"
 #include "Runtime/Persistence/TestSupport/PreloadTestSupport.h"
+#include "Runtime/Persistence/TextureLoadHooks.h"
 #include "Runtime/Persistence/Internal/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -121,11 +123,11 @@ void RecordQueue(LoadedObjectQueue& queue)
     std::sort(gHooks.awakeClassIDs.begin(), gHooks.awakeClassIDs.end());
 }
 
-class LevelLoad : public PreloadSystemTest {
+class LevelLoad : public ::testing::Test {
 protected:
-    void RegisterMoreClasses() override
+    // The scene and texture stand-ins, beside the object model's and the loading library's classes.
+    static void RegisterStandIns()
     {
-        RegisterObjectModelClassLifecycles();
         SetClassLifecycleCallbacks(kSceneSettingsClassID, &SceneSettings::RegisterClass, nullptr, nullptr, nullptr);
         SetClassLifecycleCallbacks(LightmapSettings::GetClassIDStatic(), &LightmapSettings::RegisterClass, nullptr,
                                    nullptr, nullptr);
@@ -134,14 +136,12 @@ protected:
     }
     void SetUp() override
     {
-        PreloadSystemTest::SetUp();
-        CreateFileSystemRegistry();
-        AsyncReadManager::Create();
-        InitializeLoadedBundleRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
+        ResetLevelLoadHooks();
+        ResetTextureLoadHooks();
+        RegisterStandIns();
+        m_Engine.Start({Module::Objects, Module::Persistence});
+        if (HasFatalFailure())
+            return;
         RegisterBasicTypeConverters();
         gHooks = HookRecord();
         SetLevelLoadHooks({
@@ -170,18 +170,15 @@ protected:
         m_AssetPath = m_Folder.Join("sharedassets1.assets");
         m_ExtraPath = m_Folder.Join("extra.assets");
         WriteFiles();
-        CreatePersistentManager();
     }
     void TearDown() override
     {
         PreloadManager::DestroyInstance();
         DestroyAllObjects();
-        DestroyPersistentManager();
         ClearTypeConverters();
-        CleanupLoadedBundleRegistry();
-        DestroyAsyncReadManager();
-        DestroyFileSystemRegistry();
-        PreloadSystemTest::TearDown();
+        m_Engine.Stop();
+        ResetLevelLoadHooks();
+        ResetTextureLoadHooks();
     }
 
     template <class T>
@@ -275,6 +272,7 @@ protected:
         return operation;
     }
 
+    EngineTestScope m_Engine;
     TemporaryDirectory m_Folder;
     std::string m_LevelPath;
     std::string m_AssetPath;

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Persistence/ResourceManager.h"
@@ -143,13 +144,10 @@ void VisitBehaviourInstance(Object* behaviour, void (*visit)(ScriptingObjectPtr,
         visit(instance, userData);
 }
 
-class UnloadUnusedAssetsTest : public ObjectTest::ObjectSystemTest {
+class UnloadUnusedAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
-        RegisterSceneGraphClassLifecycles();
-        RegisterManagerClassLifecycles();
         SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
                                    nullptr, nullptr);
         SetClassLifecycleCallbacks(SweepAsset::GetClassIDStatic(), &SweepAsset::RegisterClass, nullptr, nullptr,
@@ -160,11 +158,9 @@ protected:
                                    nullptr);
         SetClassLifecycleCallbacks(SweepBundle::GetClassIDStatic(), &SweepBundle::RegisterClass, nullptr, nullptr,
                                    nullptr);
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
+        m_Engine.Start({Module::Objects});
+        if (HasFatalFailure())
+            return;
         SetMainThreadID(CurrentThreadID());
 
         SetScriptBehaviourHooks({.callDisableBeforeUnload = &RecordDisable,
@@ -190,7 +186,7 @@ protected:
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
             GetManagerContext().SetManager(slot, nullptr);
         ResetScriptBehaviourHooks();
-        ObjectSystemTest::TearDown();
+        m_Engine.Stop();
     }
 
     template <class T>
@@ -240,6 +236,7 @@ protected:
     static bool Alive(SInt32 id) { return GetInstanceIDMap()->FindObject(id) != nullptr; }
 
     std::vector<SInt32> m_GameObjects;
+    EngineTestScope m_Engine;
     std::optional<ConsoleCapture> m_Console;  // what the sweeps log
 };
 

@@ -37,8 +37,10 @@
 #include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
 #include "Runtime/Player/PlayerWebStreamHooks.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
 #include "Platform/Transil/ClassRecord.h"
 
@@ -235,11 +237,13 @@ T* Make(int classID)
     return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-class PlayerLoopTests : public ObjectTest::ObjectSystemTest {
+class PlayerLoopTests : public ::testing::Test {
 protected:
+    // The engine the loop runs over; the script tests add the script runtime.
+    virtual EngineTestScope::Modules EngineModules() const { return {Module::Objects, Module::Player}; }
+
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
         g_Trace.clear();
         s_Clock = 0.0;
         s_DeviceValidState = true;
@@ -254,17 +258,11 @@ protected:
         ResetPlayerHooks();
         InstallHookProbes();
 
-        RegisterObjectModelClassLifecycles();
-        RegisterTimeManagerClassLifecycle();
-        RegisterInputManagerClassLifecycle();
-        RegisterBuildSettingsClassLifecycle();
         SetClassLifecycleCallbacks(kProbeBehaviourClassID, &ProbeBehaviour::RegisterClass,
                                    &ProbeBehaviour::InitializeClass, nullptr, nullptr);
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
+        m_Engine.Start(EngineModules());
+        if (HasFatalFailure())
+            return;
 
         m_Time = MakeManager<TimeManager>(ManagerContext::kTimeManager, TimeManager::GetClassIDStatic());
         m_Input = MakeManager<InputManager>(ManagerContext::kInputManager, InputManager::GetClassIDStatic());
@@ -299,7 +297,7 @@ protected:
         ResetTimeManagerHooks();
         ResetPlayerLoopState();
         ResetFrameTimingStats();
-        ObjectSystemTest::TearDown();
+        m_Engine.Stop();
     }
 
     template <class T>
@@ -343,6 +341,7 @@ protected:
         g_Trace.clear();
     }
 
+    EngineTestScope m_Engine;
     TimeManager* m_Time = nullptr;
     InputManager* m_Input = nullptr;
     BuildSettings* m_Build = nullptr;
@@ -869,12 +868,15 @@ TEST_F(PlayerLoopTests, TargetFrameRateTellsTheShell)
 
 class PlayerLoopScriptTests : public PlayerLoopTests {
 protected:
+    EngineTestScope::Modules EngineModules() const override
+    {
+        return {Module::Objects, Module::Scripting, Module::Player};
+    }
     void SetUp() override
     {
         PlayerLoopTests::SetUp();
-        SetMainThreadID(CurrentThreadID());
-        RegisterScriptingAPIClasses();
-        ASSERT_TRUE(ScriptingRuntimeInitialize());
+        if (HasFatalFailure())
+            return;
         m_Scripts = Make<TransilManager>(TransilManager::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
     }
@@ -882,7 +884,6 @@ protected:
     {
         GetManagerContext().SetManager(ManagerContext::kTransilManager, nullptr);
         DeleteObject(m_Scripts);
-        ScriptingRuntimeShutdown();
         PlayerLoopTests::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Rendering/BillboardAssetHooks.h"
 #include "Runtime/Rendering/TestSupport/DrawCommandTestSupport.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/ShaderAssets/Material.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,13 @@ protected:
         m_Material = &MakePassesMaterial(1);
         m_Manager.emplace();
     }
-    void RegisterClasses() override
+    EngineTestScope::Modules EngineModules() const override
     {
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterRenderingClassLifecycles();
-        RegisterQualitySettingsClassLifecycle();
+        EngineTestScope::Modules modules = Fixture::EngineModules();
+        modules.push_back(Module::Rendering);
+        return modules;
     }
+    void RegisterClasses() override { RegisterQualitySettingsClassLifecycle(); }
     void TearDown() override
     {
         m_Manager.reset();

@@ -24,12 +24,8 @@ namespace {
 
 class BlitTest : public DrawCommandTest::Fixture {
 protected:
-    void RegisterClasses() override
-    {
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterTransilBehaviourClassLifecycle();
-    }
+    // The image filters' behaviours, without the script runtime.
+    void RegisterClasses() override { RegisterTransilBehaviourClassLifecycle(); }
     // The second texture coordinate of each vertex of the last draw.
     std::vector<float> DrawnV()
     {

@@ -10,8 +10,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/RenderingRegistration.h"
-#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 
 #include <gtest/gtest.h>
 
@@ -31,26 +31,16 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterTextureObjectClassLifecycles();
-        RegisterRenderingClassLifecycles();
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Rendering});
+        if (HasFatalFailure())
+            return;
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
     }
     void TearDown() override
     {
         for (Vexil::GameObject* gameObject : m_Made)
             ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
     template <class T>
@@ -79,6 +69,7 @@ protected:
         for (int c = 0; c < 4; ++c)
             EXPECT_LE(std::abs(int(got[c]) - int(want[c])), tolerance) << "channel " << c;
     }
+    EngineTestScope m_Engine;
     std::vector<Vexil::GameObject*> m_Made;
 };
 

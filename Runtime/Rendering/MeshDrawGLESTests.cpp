@@ -9,6 +9,7 @@
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/MeshRenderer.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -25,7 +26,9 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/TestSupport/TexturesTestModule.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <GLES3/gl3.h>
@@ -84,24 +87,11 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        InitializeDefaultResourceRegistry();
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterShaderAssetClassLifecycles();
         MaterialTest::RegisterPixelTexture();
-        RegisterRendererClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterMeshRendererClassLifecycles();
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
-        InstallShaderAssetHooks();
-        RegisterTextureTexEnvHooks();
-        Tessary::CreateGlobalProperties();
+        m_Engine.Start({Module::Objects, Module::Textures, Module::ShaderAssets, Module::Renderers, Module::Meshes,
+                        Module::MeshRenderers});
+        if (HasFatalFailure())
+            return;
         m_Ready = true;
     }
     void TearDown() override
@@ -119,12 +109,8 @@ protected:
             for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
                 DeleteObject(*it);
             MaterialTest::DeleteAllObjects();
-            RunClassCleanupCallbacks();
-            CleanupObjectEventPool();
-            CleanupObjectSystem();
-            CleanupDefaultResourceRegistry();
-            Tessary::DestroyGlobalProperties();
         }
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
 
@@ -168,6 +154,7 @@ protected:
     // The pixel under a clip-space point.
     Pixel At(float x, float y) { return ReadPixel(int((x * 0.5f + 0.5f) * kSize), int((y * 0.5f + 0.5f) * kSize)); }
 
+    EngineTestScope m_Engine;
     bool m_Ready = false;
     std::vector<Vexil::GameObject*> m_Made;
 };

@@ -21,6 +21,7 @@
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include <gtest/gtest.h>
@@ -56,25 +58,10 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        InitializeDefaultResourceRegistry();
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterTextureObjectClassLifecycles();
-        RegisterShaderAssetClassLifecycles();
-        RegisterRenderingClassLifecycles();
-        RegisterScreenEffectClassLifecycles();
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
-        InstallShaderAssetHooks();
-        RegisterTextureTexEnvHooks();
-        InstallTextureObjectHooks();
-        InstallCameraHooks();
-        Tessary::CreateGlobalProperties();
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
+                        Module::Rendering, Module::ScreenEffects});
+        if (HasFatalFailure())
+            return;
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
@@ -100,12 +87,8 @@ protected:
             for (Vexil::GameObject* gameObject : m_Made)
                 ObjectTest::DeleteGameObjectWithComponents(*gameObject);
             MaterialTest::DeleteAllObjects();
-            RunClassCleanupCallbacks();
-            CleanupObjectEventPool();
-            CleanupObjectSystem();
-            CleanupDefaultResourceRegistry();
-            Tessary::DestroyGlobalProperties();
         }
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
     template <class T>
@@ -172,6 +155,7 @@ protected:
                 << "channel " << c << " got " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]);
     }
 
+    EngineTestScope m_Engine;
     std::vector<Vexil::GameObject*> m_Made;
     ScriptMapper* m_Mapper = nullptr;
     bool m_Ready = false;

@@ -27,6 +27,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPlatformHooks.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
@@ -35,6 +36,7 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/iOS/UserDefaults.h"
@@ -83,27 +85,16 @@ void RecordKeyboard(TouchScreenKeyboard*, TouchScreenKeyboard_InternalConstructo
 
 // A fresh object system with the script runtime and the bindings, a real input manager and a time manager on a
 // virtual clock, and preferences in a store of their own, per test.
-class ApplicationInputBindingsTest : public ObjectTest::ObjectSystemTest {
+class ApplicationInputBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
-        GetManagerContext() = ManagerContext();
-        RegisterObjectModelClassLifecycles();
-        RegisterTransilEngineClassLifecycles();
-        RegisterInputManagerClassLifecycle();
-        RegisterTimeManagerClassLifecycle();
-        InitializeClassRegistry();
-        RunClassInitializeCallbacks();
-        GetManagerContext().InitializeClassIDs();
-        InitializeMessageHandlers();
-        SetMainThreadID(CurrentThreadID());
-        RegisterScriptingAPIClasses();
         RegisterHeadlessKeyboardInternalCalls();
         RegisterInternalCall("VexilEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
                              reinterpret_cast<const void*>(&RecordKeyboard));
-        SetInternalCallRegistrationList(&RegisterScriptingBindings);
-        ASSERT_TRUE(ScriptingRuntimeInitialize());
+        m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player});
+        if (HasFatalFailure())
+            return;
         m_Scripts = Make<TransilManager>();
         GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
         m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
@@ -130,14 +121,12 @@ protected:
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
             DeleteObject(*it);
         m_Made.clear();
-        ScriptingRuntimeShutdown();
-        CleanupMessageHandlerTable();
+        m_Engine.Stop();
         ResetPlatformLayerHooks();
         ResetPlayerHooks();
         iOS::UserDefaults::ConfigureStandard("com.vexil.player");
         std::error_code ignored;
         std::filesystem::remove_all(m_PrefsRoot, ignored);
-        ObjectSystemTest::TearDown();
     }
 
     template <class T>
@@ -156,6 +145,7 @@ protected:
         m_Time->Update();
     }
 
+    EngineTestScope m_Engine;
     TransilManager* m_Scripts = nullptr;
     InputManager* m_Input = nullptr;
     TimeManager* m_Time = nullptr;

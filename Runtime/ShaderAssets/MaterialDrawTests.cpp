@@ -14,9 +14,11 @@
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/TestSupport/TexturesTestModule.h"
 #include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <gtest/gtest.h>
@@ -64,32 +66,19 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        ResetPersistentManagerHooks();
-        ResetSerializationHooks();
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        InitializeDefaultResourceRegistry();
-        RegisterShaderAssetClassLifecycles();
         MaterialTest::RegisterPixelTexture();
-        InitializeClassRegistry();
-        InstallShaderAssetHooks();
-        RegisterTextureTexEnvHooks();
-        Tessary::CreateGlobalProperties();
+        m_Engine.Start({Module::Objects, Module::Textures, Module::ShaderAssets});
+        if (HasFatalFailure())
+            return;
         m_Ready = true;
     }
     void TearDown() override
     {
         if (m_Ready) {
             MaterialTest::DeleteAllObjects();
-            RunClassCleanupCallbacks();
-            CleanupObjectEventPool();
-            CleanupObjectSystem();
-            CleanupDefaultResourceRegistry();
-            ResetPersistentManagerHooks();
-            ResetSerializationHooks();
-            Tessary::DestroyGlobalProperties();
             SetActiveColorSpaceHook(nullptr);
         }
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
 
@@ -105,6 +94,7 @@ protected:
     }
     Pixel Center() { return ReadPixel(kSize / 2, kSize / 2); }
 
+    EngineTestScope m_Engine;
     bool m_Ready = false;
 };
 

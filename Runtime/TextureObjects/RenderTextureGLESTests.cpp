@@ -12,6 +12,7 @@
 #include "Runtime/Textures/TextureBaseHooks.h"
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 #include "TestSupport/LogCapture.h"
 
@@ -33,22 +34,11 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        RegisterTextureObjectClassLifecycles();
-        InitializeClassRegistry();
-        InstallTextureObjectHooks();
-        CreateTemporaryRenderTexturePool();
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects});
     }
     void TearDown() override
     {
-        DestroyTemporaryRenderTexturePool();
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
-        ResetTextureBaseHooks();
-        ResetTextureLoadHooks();
-        ResetSeamTable<GfxTextureHooks>();
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
 
@@ -101,6 +91,8 @@ protected:
                 Objects(glIsRenderbuffer, glGenRenderbuffers, glDeleteRenderbuffers),
                 Device().GetFramebufferCacheSize(), Device().GetFrameStats().renderTextureBytes};
     }
+
+    EngineTestScope m_Engine;
 };
 
 TEST_F(RenderTextureGLESTest, DrawIntoARenderTextureThenSampleIt)

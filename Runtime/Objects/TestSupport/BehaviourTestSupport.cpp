@@ -88,16 +88,9 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(RecorderBehaviour, kRecorderBehaviourClassID, false
 
 void BehaviourFixture::SetUp()
 {
-    ObjectSystemTest::SetUp();
     g_Trace.clear();
-    RegisterSceneGraphClassLifecycles();
-    RegisterBehaviourClassLifecycle();
     SetClassLifecycleCallbacks(kRecorderBehaviourClassID, &RecorderBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
+    m_Engine.Start(EngineModules());
 }
 
 void BehaviourFixture::TearDown()
@@ -116,7 +109,7 @@ void BehaviourFixture::TearDown()
         DeleteObject(&gameObject);
     }
     m_Made.clear();
-    ObjectSystemTest::TearDown();
+    m_Engine.Stop();
 }
 
 Vexil::GameObject& BehaviourFixture::MakeGameObject(const char* name, bool active)

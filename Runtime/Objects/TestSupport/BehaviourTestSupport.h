@@ -1,11 +1,12 @@
 #pragma once
 // A test behaviour that joins any of the four update managers at its own execution order and records what
-// the managers and the enabled state do to it; a fixture with the scene-graph classes, Behaviour and the
-// test behaviour registered, and a settable clock behind the time seam.
+// the managers and the enabled state do to it; a fixture with the object model and the test behaviour
+// registered, and a settable clock behind the time seam.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 
 #include <functional>
 #include <string>
@@ -69,10 +70,12 @@ struct TestClock {
     SInt32 frameCount = 0;
 };
 
-class BehaviourFixture : public ObjectTest::ObjectSystemTest {
+class BehaviourFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The engine the behaviours run in (a fixture of a library above adds its own modules).
+    virtual EngineTestScope::Modules EngineModules() const { return {Module::Objects}; }
 
     // A game object with a Transform, active when asked; deleted at tear-down when still alive.
     Vexil::GameObject& MakeGameObject(const char* name, bool active = true);
@@ -85,6 +88,7 @@ protected:
     // its own destruction, removal from the component list, deletion.
     static void DestroyComponent(Vexil::Component& component);
 
+    EngineTestScope m_Engine;
     std::vector<SInt32> m_Made;  // instance IDs of the game objects
 };
 

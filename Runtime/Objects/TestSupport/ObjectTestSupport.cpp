@@ -49,11 +49,16 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(TestAbstractThing, kTestAbstractThingClassID, true)
 VEXIL_IMPLEMENT_OBJECT_CLASS(TestThing, kTestThingClassID, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(TestDerivedThing, kTestDerivedThingClassID, false)
 
-void RegisterTestClasses()
+void RegisterTestClassLifecycles()
 {
     SetClassLifecycleCallbacks(kTestThingClassID, &TestThing::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(kTestDerivedThingClassID, &TestDerivedThing::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(kTestAbstractThingClassID, &TestAbstractThing::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+void RegisterTestClasses()
+{
+    RegisterTestClassLifecycles();
     InitializeClassRegistry();
 }
 

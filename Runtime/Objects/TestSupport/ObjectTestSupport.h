@@ -69,6 +69,8 @@ public:
     SInt64 m_Big = 0;
 };
 
+// Registers the test classes through lifecycle callbacks (for a fixture whose engine scope builds the registry).
+void RegisterTestClassLifecycles();
 // Registers the test classes through lifecycle callbacks and builds the registry.
 void RegisterTestClasses();
 // Registers the delayed-call manager's class with the test classes and makes the manager the running engine's

@@ -36,16 +36,9 @@ SerializedObjectFile* OpenFromMemory(const std::vector<UInt8>& bytes, UInt32 ope
 
 void SerializedFileFixture::SetUp()
 {
-    ResetPersistentManagerHooks();
-    ResetSerializationHooks();
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterSceneGraphClassLifecycles();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
+    m_Engine.Start({Module::Objects});
+    if (HasFatalFailure())
+        return;
     RegisterBasicTypeConverters();
     SetSerializationHooks({.fileAndPathIDToInstanceID = &PathIDToReadInstanceID});
 }
@@ -60,11 +53,7 @@ void SerializedFileFixture::TearDown()
     m_Transforms.clear();
     m_GameObjects.clear();
     ClearTypeConverters();
-    RunClassCleanupCallbacks();
-    CleanupObjectEventPool();
-    CleanupObjectSystem();
-    ResetPersistentManagerHooks();
-    ResetSerializationHooks();
+    m_Engine.Stop();
 }
 
 void SerializedFileFixture::MakeScene(int count)

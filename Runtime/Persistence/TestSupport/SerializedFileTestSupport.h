@@ -4,6 +4,7 @@
 // into fresh objects under IDs derived from their path IDs.
 #include "TestSupport/LogCapture.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -49,6 +50,7 @@ protected:
     std::vector<Vexil::GameObject*> m_GameObjects;
     std::vector<Transform*> m_Transforms;
     std::vector<Object*> m_Read;
+    EngineTestScope m_Engine;
 };
 
 }  // namespace SerializedFileTest

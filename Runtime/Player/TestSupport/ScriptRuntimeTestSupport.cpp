@@ -1,30 +1,19 @@
 #include "Runtime/Player/TestSupport/ScriptRuntimeTestSupport.h"
 
-#include "Runtime/Foundation/Thread.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/Internal/RuntimeInitializeOnLoadManager.h"
-#include "Runtime/ScriptingAPI/ScriptingAPI.h"
-#include "Runtime/Transil/TransilEngineRegistration.h"
 
 namespace PlayerScriptTest {
 
 void ScriptRuntimeTest::SetUp()
 {
-    ObjectSystemTest::SetUp();
-    GetManagerContext() = ManagerContext();
-    RegisterObjectModelClassLifecycles();
-    RegisterTransilEngineClassLifecycles();
+    ObjectTest::TestThing::s_Trace.clear();
     RegisterRuntimeInitializeOnLoadManagerClassLifecycle();
-    ObjectTest::RegisterTestClasses();  // also builds the registry
-    GetManagerContext().InitializeClassIDs();
-    InitializeMessageHandlers();
-    SetMainThreadID(CurrentThreadID());
-    RegisterScriptingAPIClasses();
-    ASSERT_TRUE(ScriptingRuntimeInitialize());
+    ObjectTest::RegisterTestClassLifecycles();
+    m_Engine.Start({Module::Objects, Module::Scripting});
+    if (HasFatalFailure())
+        return;
     m_Scripts = Make<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, m_Scripts);
     m_Scripts->GetAssemblyNames().push_back("VexilEngine.dll");
@@ -38,10 +27,7 @@ void ScriptRuntimeTest::TearDown()
     for (Object* object : m_Made)
         DeleteObject(object);
     m_Made.clear();
-    ScriptingRuntimeShutdown();
-    CleanupMessageHandlerTable();
-    GetManagerContext() = ManagerContext();
-    ObjectSystemTest::TearDown();
+    m_Engine.Stop();
 }
 
 Object* ScriptRuntimeTest::MakeOfClass(int classID)

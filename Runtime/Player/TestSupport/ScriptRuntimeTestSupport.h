@@ -1,8 +1,9 @@
 #pragma once
-// A fresh object system, script runtime and script manager per test, for player code that calls script
+// A fresh object model, script runtime and script manager per test, for player code that calls script
 // methods or makes script objects. The manager opens the engine assembly, "TestScripts" and
 // "InitOnLoadPlugins" (a second game assembly).
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
 #include <vector>
 
@@ -10,7 +11,7 @@ class TransilManager;
 
 namespace PlayerScriptTest {
 
-class ScriptRuntimeTest : public ObjectTest::ObjectSystemTest {
+class ScriptRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,6 +24,7 @@ protected:
     }
     Object* MakeOfClass(int classID);
 
+    EngineTestScope m_Engine;
     TransilManager* m_Scripts = nullptr;
     std::vector<Object*> m_Made;
 };

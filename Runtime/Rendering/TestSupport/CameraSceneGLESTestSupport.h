@@ -9,6 +9,7 @@
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -25,9 +26,11 @@
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
@@ -41,6 +44,7 @@
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include <gtest/gtest.h>
@@ -114,33 +118,14 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        InitializeObjectSystem();
-        InitializeObjectEventPool();
-        InitializeDefaultResourceRegistry();
-        RegisterSceneGraphClassLifecycles();
-        RegisterBehaviourClassLifecycle();
-        RegisterTextureObjectClassLifecycles();
-        RegisterShaderAssetClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterRendererClassLifecycles();
-        RegisterMeshRendererClassLifecycles();
-        RegisterRenderingClassLifecycles();
+        // Beside the modules: the image filters' behaviours, without the script runtime, and the device's quality
+        // settings.
         RegisterTransilBehaviourClassLifecycle();
-        RegisterPlayerSettingsClassLifecycle();
         RegisterQualitySettingsClassLifecycle();
-        InitializeClassRegistry();
-        InitializeMessageHandlers();
-        RunClassInitializeCallbacks();
-        RunClassPostInitializeCallbacks();
-        BuildMessageHandlerTable();
-        // The shader language's fake lookups of the fixture below give way to the shader assets' own.
-        ResetSeamTable<TessaryShaderHooks>();
-        InstallRenderingShaderHooks();
-        ResetSeamTable<TexEnvTextureHooks>();  // a property scope's fakes give way to the real textures
-        InstallTextureObjectHooks();
-        InstallCameraHooks();
-        Tessary::CreateGlobalProperties();
-        CreateTemporaryRenderTexturePool();
+        m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
+                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering});
+        if (HasFatalFailure())
+            return;
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
@@ -152,7 +137,6 @@ protected:
     {
         SetCameraRenderLoopForTests(nullptr);
         RenderTexture::SetActive(nullptr);
-        DestroyTemporaryRenderTexturePool();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         s_Overlay = nullptr;
         s_OverlayRenderers = nullptr;
@@ -164,11 +148,7 @@ protected:
         for (RenderingCommandBuffer* buffer : m_Buffers)
             buffer->Release();
         MaterialTest::DeleteAllObjects();
-        RunClassCleanupCallbacks();
-        CleanupObjectEventPool();
-        CleanupObjectSystem();
-        CleanupDefaultResourceRegistry();
-        Tessary::DestroyGlobalProperties();
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
     template <class T>
@@ -254,6 +234,7 @@ protected:
                      uint8_t(std::lround(b * 255.0f)), 255};
     }
 
+    EngineTestScope m_Engine;
     std::vector<Vexil::GameObject*> m_Made;
     std::vector<std::unique_ptr<QuadRenderer>> m_Quads;
     std::vector<RenderingCommandBuffer*> m_Buffers;

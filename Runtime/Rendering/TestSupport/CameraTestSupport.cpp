@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 
 namespace CameraTest {
 
@@ -55,20 +56,14 @@ VEXIL_INSTANTIATE_TRANSFERS(CameraProbe)
 
 void CameraFixture::SetUp()
 {
-    ObjectTest::ObjectSystemTest::SetUp();
     m_SavedCaps = GetGraphicsCaps();
     g_Trace.clear();
-    RegisterSceneGraphClassLifecycles();
-    RegisterBehaviourClassLifecycle();
-    RegisterRenderingClassLifecycles();
     SetClassLifecycleCallbacks(kCameraProbeClassID, &CameraProbe::RegisterClass, &CameraProbe::InitializeClass, nullptr,
                                nullptr);
     RegisterClasses();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
+    BehaviourFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     SetCameraRenderLoopForTests(
         [](Camera& camera, CameraCullResults&) { g_Trace.push_back(std::string("render ") + NameOf(camera)); });
     GetGlobalCallbacks().afterCulling.Register(&RecordCull);

@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/TestSupport/BehaviourTestSupport.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 
 #include <functional>
 #include <string>
@@ -39,6 +40,7 @@ class CameraFixture : public BehaviourTest::BehaviourFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    EngineTestScope::Modules EngineModules() const override { return {Module::Objects, Module::Rendering}; }
     // Further classes a test needs, registered before the registry is built.
     virtual void RegisterClasses() {}
 

@@ -19,13 +19,7 @@ namespace DrawCommandTest {
 
 void Fixture::SetUp()
 {
-    ObjectSystemTest::SetUp();
-    InitializeDefaultResourceRegistry();
-    RegisterShaderAssetClassLifecycles();
-    RegisterTextureObjectClassLifecycles();
-    RegisterMeshClassLifecycles();
     RegisterClasses();
-    InitializeClassRegistry();
     m_Rig.emplace();
     m_Rig->GetDevice().makeRenderSurfaces = true;
     GraphicsCaps& caps = GetGraphicsCaps();
@@ -33,13 +27,10 @@ void Fixture::SetUp()
     caps.npotRenderTextures = 2;
     for (bool& supported : caps.renderTextureFormatSupport)
         supported = true;
-    // The shader language's fake lookups of the fixture below give way to the shader assets' own.
-    ResetSeamTable<TessaryShaderHooks>();
-    InstallShaderAssetHooks();
-    ResetSeamTable<TexEnvTextureHooks>();  // a property scope's fakes give way to the real textures
-    InstallTextureObjectHooks();           // real textures bound to the sheets
-    Tessary::CreateGlobalProperties();
-    CreateTemporaryRenderTexturePool();
+    // The rig's fake shader lookups and textures give way to the shader assets' own and the real textures.
+    m_Engine.Start(EngineModules());
+    if (HasFatalFailure())
+        return;
     m_Mapper = static_cast<ScriptMapper*>(
         CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
     GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
@@ -49,18 +40,14 @@ void Fixture::SetUp()
 void Fixture::TearDown()
 {
     RenderTexture::SetActive(nullptr);
-    DestroyTemporaryRenderTexturePool();
     GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);
     DeleteObject(m_Mapper);
-    Tessary::DestroyGlobalProperties();
-    DestroyShaderPlaceholder();
-    ResetSeamTable<TessaryShaderHooks>();
     ClearLogMessageOnce();
+    // The modules stop on the rig's device, before the rig puts the device and its fakes away.
+    m_Engine.Stop();
     m_Rig.reset();
-    ObjectSystemTest::TearDown();
-    CleanupDefaultResourceRegistry();
 }
 
 Vexil::Material& Fixture::MakeMaterial(const std::string& shaderSource)

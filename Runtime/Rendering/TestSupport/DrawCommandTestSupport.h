@@ -1,9 +1,12 @@
 #pragma once
-// A rig for the command buffer and blit tests: a fresh object system with the texture, mesh and shader asset
-// classes, the shader language's recording device (programs that say how they compile), a script mapper, the
-// global shader properties, the temporary render texture pool, and the console captured.
+// A rig for the command buffer and blit tests: the object model with the textures, the shader assets (with
+// the global shader properties) and the meshes, the temporary render texture pool among them, on the shader
+// language's recording device (programs that say how they compile), a script mapper, and the console captured.
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 
 #include <optional>
 #include <string>
@@ -19,10 +22,15 @@ class Material;
 
 namespace DrawCommandTest {
 
-class Fixture : public ObjectTest::ObjectSystemTest {
+class Fixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The engine the commands run on; a test's own further modules go at the end.
+    virtual EngineTestScope::Modules EngineModules() const
+    {
+        return {Module::Objects, Module::Textures, Module::TextureObjects, Module::ShaderAssets, Module::Meshes};
+    }
     // Further classes a test needs, registered before the registry is built.
     virtual void RegisterClasses() {}
 
@@ -45,6 +53,7 @@ protected:
         TessaryTest::Device& GetDevice() { return m_Device; }
     };
     std::optional<Rig> m_Rig;
+    EngineTestScope m_Engine;
     ScriptMapper* m_Mapper = nullptr;
     std::vector<Object*> m_Made;
 };

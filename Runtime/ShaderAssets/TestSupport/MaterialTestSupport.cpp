@@ -60,13 +60,11 @@ void RegisterPixelTexture()
 
 void ObjectsTest::SetUp()
 {
-    ObjectSystemTest::SetUp();
-    InitializeDefaultResourceRegistry();
-    RegisterShaderAssetClassLifecycles();
     RegisterPixelTexture();
-    InitializeClassRegistry();
-    ResetSeamTable<TessaryShaderHooks>();  // a rig's lookups give way to the shader assets' own
-    InstallShaderAssetHooks();
+    // A rig's lookups give way to the shader assets' own.
+    m_Engine.Start({Module::Objects, Module::ShaderAssets});
+    if (HasFatalFailure())
+        return;
     SetColorSpace(kGammaColorSpace);
 }
 
@@ -74,8 +72,7 @@ void ObjectsTest::TearDown()
 {
     SetActiveColorSpaceHook(nullptr);
     DeleteAllObjects();
-    ObjectSystemTest::TearDown();
-    CleanupDefaultResourceRegistry();
+    m_Engine.Stop();
 }
 
 void ObjectsTest::SetColorSpace(int colorSpace)

@@ -1,8 +1,8 @@
 #pragma once
-// The materials' test rig: a fresh object system with the shader asset classes, the shader runtime on the
-// recording device (programs whose sources say how they compile), the console captured, and shaders made from
-// source text.
+// The materials' test rig: the object model with the shader assets, the shader runtime on the recording device
+// (programs whose sources say how they compile), the console captured, and shaders made from source text.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -52,11 +52,14 @@ Shader* LoadErrorShader();
 // form of failed shaders: no process-wide pointer of the shaders outlives its test.
 void DeleteAllObjects();
 
-// An object system with the shader asset classes registered and their hooks installed.
-class ObjectsTest : public ObjectTest::ObjectSystemTest {
+// The object model and the shader assets' module (the classes registered and their hooks installed), in the
+// gamma colour space.
+class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    EngineTestScope m_Engine;
 
     static void SetColorSpace(int colorSpace);
 };

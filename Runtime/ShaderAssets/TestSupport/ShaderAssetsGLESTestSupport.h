@@ -1,7 +1,7 @@
 #pragma once
-// The shader assets on an OpenGL ES device of the test parameter's API (2 or 3): the device rig, a fresh object
-// system with the library's classes and seams, an empty built-in resource registry, the shader language's
-// global properties and the console captured. Shaders made here are deleted at the end.
+// The shader assets on an OpenGL ES device of the test parameter's API (2 or 3): the device rig, the object
+// model and the shader assets' module (the library's classes and seams, an empty built-in resource registry, the
+// shader language's global properties) and the console captured. Shaders made here are deleted at the end.
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -9,6 +9,7 @@
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 
@@ -27,13 +28,9 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Objects.SetUp();
-        RegisterShaderAssetClassLifecycles();
-        InitializeClassRegistry();
-        ResetSeamTable<TessaryShaderHooks>();  // the rig's lookups give way to the shader assets' own
-        InstallShaderAssetHooks();
-        InitializeDefaultResourceRegistry();
-        Tessary::CreateGlobalProperties();
+        m_Engine.Start({Module::Objects, Module::ShaderAssets});
+        if (HasFatalFailure())
+            return;
         SetConsoleOutputHook(&TessaryTest::CaptureConsole);
     }
     void TearDown() override
@@ -41,11 +38,8 @@ protected:
         SetConsoleOutputHook(nullptr);
         for (Shader* shader : m_Made)
             DeleteObject(shader);
-        DestroyShaderPlaceholder();
-        Tessary::DestroyGlobalProperties();
-        CleanupDefaultResourceRegistry();
-        ResetSeamTable<TessaryShaderHooks>();
-        m_Objects.TearDown();
+        m_Made.clear();
+        m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
     // A shader of that source, parsed.
@@ -58,12 +52,7 @@ protected:
         return shader;
     }
 
-    struct ObjectSystem : ObjectTest::ObjectSystemTest {
-        void TestBody() override {}
-        using ObjectSystemTest::SetUp;
-        using ObjectSystemTest::TearDown;
-    };
-    ObjectSystem m_Objects;
+    EngineTestScope m_Engine;
     std::vector<Shader*> m_Made;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The shader assets' test rig: a fresh object system with the library's classes, the shader language's rig on
-// the recording device (programs whose sources say how they compile), the library's seams installed, a script
-// mapper in its manager slot, and the console captured.
+// The shader assets' test rig: the object model and the shader assets' module (the library's classes and
+// seams) on the shader language's rig and its recording device (programs whose sources say how they compile), a
+// script mapper in its manager slot, and the console captured.
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -9,6 +9,7 @@
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Tessary/TestSupport/TessaryTestSupport.h"
 
 #include <optional>
@@ -17,16 +18,15 @@
 
 namespace ShaderAssetsTest {
 
-class Test : public ObjectTest::ObjectSystemTest {
+class Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ObjectSystemTest::SetUp();
-        RegisterShaderAssetClassLifecycles();
-        InitializeClassRegistry();
         m_Rig.emplace();
-        ResetSeamTable<TessaryShaderHooks>();  // the rig's lookups give way to the shader assets' own
-        InstallShaderAssetHooks();
+        // The rig's lookups give way to the shader assets' own.
+        m_Engine.Start({Module::Objects, Module::ShaderAssets});
+        if (HasFatalFailure())
+            return;
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
@@ -37,10 +37,9 @@ protected:
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
             DeleteObject(*it);
         DeleteObject(m_Mapper);
-        DestroyShaderPlaceholder();
-        ResetSeamTable<TessaryShaderHooks>();
+        // The modules stop on the rig's device, before the rig puts the device and its fakes away.
+        m_Engine.Stop();
         m_Rig.reset();
-        ObjectSystemTest::TearDown();
     }
 
     // A shader of that source, parsed and listed in the script mapper under its declared name.
@@ -73,6 +72,7 @@ protected:
     };
     TessaryTest::Device& Device() { return m_Rig->GetDevice(); }
     std::optional<Rig> m_Rig;
+    EngineTestScope m_Engine;
     ScriptMapper* m_Mapper = nullptr;
     std::vector<Object*> m_Made;
 };

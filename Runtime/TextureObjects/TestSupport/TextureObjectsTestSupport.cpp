@@ -145,30 +145,21 @@ const RenderSurfaceRecordingDevice::Surface* RenderSurfaceRecordingDevice::Find(
 
 void Texture2DTest::SetUp()
 {
-    ObjectSystemTest::SetUp();
     m_SavedCaps = std::make_unique<GraphicsCaps>(GetGraphicsCaps());
-    m_SavedGfxHooks = GetGfxTextureHooks();
-    m_SavedTexEnvHooks = GetTexEnvTextureHooks();
     Caps().npotTextures = 2;
     Caps().compressedNeedsPowerOfTwo = false;
     Caps().maxTextureSize = 16384;
     m_Device = std::make_unique<RenderSurfaceRecordingDevice>();
     SetGfxDevice(m_Device.get());
-    RegisterTextureObjectClassLifecycles();
-    InitializeClassRegistry();
-    InstallTextureObjectHooks();
+    m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects});
 }
 
 void Texture2DTest::TearDown()
 {
-    ObjectSystemTest::TearDown();  // deletes the textures left, through the device
+    m_Engine.Stop();
     SetGfxDevice(nullptr);
     m_Device.reset();
     GetGraphicsCaps() = *m_SavedCaps;
-    SetGfxTextureHooks(m_SavedGfxHooks);
-    SetTexEnvTextureHooks(m_SavedTexEnvHooks);
-    ResetTextureBaseHooks();
-    ResetTextureLoadHooks();
     Texture::SetMasterTextureLimit(0, false);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// A fresh object system with the texture classes registered, the texture hooks installed and a recording device
-// that keeps every texture upload (its arguments and a copy of its bytes), deletion and sampling-state call.
-// Device capabilities start as a full non-power-of-two device of maximum size 16384; tests override them.
+// The object model and the texture objects' module (the classes registered, the texture hooks installed) over a
+// recording device that keeps every texture upload (its arguments and a copy of its bytes), deletion and
+// sampling-state call. Device capabilities start as a full non-power-of-two device of maximum size 16384; tests
+// override them.
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Shaders/TexEnvTextureHooks.h"
+#include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
 #include <memory>
@@ -111,7 +113,8 @@ public:
     const Surface* Find(const RenderSurfaceBase* handle) const;
 };
 
-class Texture2DTest : public ObjectTest::ObjectSystemTest {
+// The object model and the texture objects on the recording device, with capabilities every texture fits.
+class Texture2DTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -123,6 +126,5 @@ protected:
 
     std::unique_ptr<RenderSurfaceRecordingDevice> m_Device;
     std::unique_ptr<GraphicsCaps> m_SavedCaps;
-    GfxTextureHooks m_SavedGfxHooks;
-    TexEnvTextureHooks m_SavedTexEnvHooks;
+    EngineTestScope m_Engine;
 };

@@ -115,11 +115,8 @@ TRANSIL_DEFINE_CLASS(Listener, "Game", "MessageQueueListener", "TestScripts", Ve
 void ScriptMessageQueueTest::SetUp()
 {
     ScriptRuntimeTest::SetUp();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
-    if (!BehaviourManagersExist())
-        CreateBehaviourManagers();
+    if (HasFatalFailure())
+        return;
     Make<DelayedCallManager>();
     g_Heard.clear();
     Listener::s_KeepQueueing = false;
