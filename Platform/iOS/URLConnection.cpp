@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <strings.h>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +252,8 @@ struct Transfer {
 
     ResponseHeadReader head;  // the head being read (HTTP)
     bool responseQueued = false;
-    bool challenged = false;  // a 401 asking for credentials: its events are held for the challenge
+    bool challenged = false;       // a 401 asking for credentials: its events are held for the challenge
+    bool redirectRefused = false;  // an HTTPS-only load was redirected away from HTTPS or (a POST) its host
     curl_off_t uploadedSoFar = 0;
     curl_off_t downloadedSoFar = 0;
     double lastActivity = 0;
@@ -312,7 +314,35 @@ struct Transfer {
         Transfer& transfer = *static_cast<Transfer*>(user);
         transfer.lastActivity = MonotonicSeconds();
         transfer.head.ReadLine(text, size * count);
+        // Checked at the end of each redirect's head, before curl follows it: an HTTPS-only body must never
+        // reach a plain-text or (for a POST) another server.
+        if (transfer.head.Complete() && !transfer.RedirectAllowed()) {
+            transfer.redirectRefused = true;
+            return 0;  // curl stops the transfer
+        }
         return size * count;
+    }
+
+    bool RedirectAllowed() const
+    {
+        const URLRequest& request = state->request;
+        const int status = head.Status();
+        if (!request.HTTPSOnly() || status < 300 || status >= 400)
+            return true;
+        const std::string* location = nullptr;
+        for (const auto& field : head.Fields()) {
+            if (strcasecmp(field.first.c_str(), "Location") == 0)
+                location = &field.second;
+        }
+        if (location == nullptr || location->empty())
+            return true;  // not followed
+        if (location->find("://") == std::string::npos && location->rfind("//", 0) != 0)
+            return true;  // relative: the same scheme and host
+        const URL target = URL::WithString(location->rfind("//", 0) == 0 ? "https:" + *location : *location);
+        if (!target.IsValid() || target.Scheme() != "https")
+            return false;
+        const bool post = request.HTTPMethod() == "POST" || !request.HTTPBody().empty();
+        return !post || strcasecmp(target.Host().c_str(), request.GetURL().Host().c_str()) == 0;
     }
 
     static size_t OnBody(char* bytes, size_t size, size_t count, void* user)
@@ -450,7 +480,7 @@ private:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
         // A server must not send the load on to a local file.
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, request.HTTPSOnly() ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -536,7 +566,9 @@ private:
                 Transfer* transfer = nullptr;
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
                 CURLcode result = message->data.result;
-                Finish(transfer, result == CURLE_OK, ErrorForCurl(result));
+                Finish(
+                    transfer, result == CURLE_OK,
+                    transfer->redirectRefused ? MakeError(URLErrorCode::SecureConnectionFailed) : ErrorForCurl(result));
             }
             // The platform's timeout counts from the last sign of progress, which curl has no option for.
             double now = MonotonicSeconds();

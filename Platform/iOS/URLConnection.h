@@ -41,6 +41,10 @@ public:
     // Seconds without any progress (connecting, sending or receiving) after which the load fails.
     void SetTimeoutInterval(double seconds) { m_Timeout = seconds; }
     double TimeoutInterval() const { return m_Timeout; }
+    // A load that must stay on HTTPS: a redirect to any other scheme, or a redirect of a POST to another host,
+    // fails the load (SecureConnectionFailed) before anything is sent to the new address.
+    void SetHTTPSOnly(bool httpsOnly) { m_HTTPSOnly = httpsOnly; }
+    bool HTTPSOnly() const { return m_HTTPSOnly; }
 
 private:
     URL m_URL;
@@ -48,6 +52,7 @@ private:
     HTTPHeaderFields m_Fields;
     std::vector<uint8_t> m_Body;
     double m_Timeout = 60.0;
+    bool m_HTTPSOnly = false;
 };
 
 // The response head. HTTP responses carry a status and header fields (repeated fields joined with ", ").

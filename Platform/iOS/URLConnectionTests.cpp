@@ -262,6 +262,71 @@ TEST(URLConnection, HTTPSVerifiesTheServerAgainstTheTrustedAuthorities)
     EXPECT_EQ(recorder.body, "secret");
 }
 
+// An HTTPS-only load follows redirects that stay on HTTPS (and, for a POST, on its host) and fails on any
+// other before the new address hears anything; a load that did not ask follows them all.
+TEST(URLConnection, HTTPSOnlyLoadsRefuseRedirectsThatLeaveHTTPSOrMoveAPost)
+{
+    Testing::TLSIdentity identity;
+    LoopbackHTTPServer plain([](const ServedRequest&) { return Reply::Full(200, "OK", {}, "plain"); });
+    std::string elsewhere;  // the secure server under another name of the same address
+    LoopbackHTTPServer secure(
+        [&](const ServedRequest& request) {
+            if (request.target == "/to-plain")
+                return Reply::Full(307, "Temporary Redirect", {{"Location", plain.Url("/got")}}, "");
+            if (request.target == "/to-other-host")
+                return Reply::Full(307, "Temporary Redirect", {{"Location", elsewhere}}, "");
+            if (request.target == "/relative")
+                return Reply::Full(307, "Temporary Redirect", {{"Location", "/done"}}, "");
+            return Reply::Full(200, "OK", {}, "secure " + request.method + " " + request.body);
+        },
+        &identity);
+    elsewhere = "https://localhost:" + std::to_string(secure.Port()) + "/done";
+    Testing::SetTrustedCertificateAuthorityFile(identity.CertificateFile());
+    struct Case {
+        const char* path;
+        const char* method;
+        bool httpsOnly;
+        bool refused;
+        size_t plainRequests;
+    };
+    const Case cases[] = {
+        {"/to-plain", "POST", true, true, 0},      {"/to-plain", "GET", true, true, 0},
+        {"/to-other-host", "POST", true, true, 0}, {"/relative", "POST", true, false, 0},
+        {"/to-plain", "POST", false, false, 1},
+    };
+    size_t secureRequests = 0;
+    size_t plainRequests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + (c.httpsOnly ? " HTTPS only" : ""));
+        Recorder recorder;
+        URLRequest request(URL::WithString(secure.Url(c.path)));
+        request.SetTimeoutInterval(10.0);
+        request.SetHTTPSOnly(c.httpsOnly);
+        if (std::string(c.method) == "POST") {
+            request.SetHTTPMethod("POST");
+            const std::string secret = "secret=1";
+            request.SetHTTPBody(std::vector<uint8_t>(secret.begin(), secret.end()));
+        }
+        auto connection = URLConnection::WithRequest(request, &recorder);
+        ASSERT_TRUE(RunMainLoopUntil([&] { return recorder.ended; }));
+        if (c.refused) {
+            EXPECT_EQ(recorder.order.back(), 'e');
+            EXPECT_EQ(recorder.error.code, URLErrorCode::SecureConnectionFailed);
+            EXPECT_EQ(secure.Requests().size(), secureRequests + 1);  // the first request only
+        } else {
+            EXPECT_EQ(recorder.order.back(), 'f');
+        }
+        secureRequests = secure.Requests().size();
+        plainRequests += c.plainRequests;
+        EXPECT_EQ(plain.Requests().size(), plainRequests);
+    }
+    Testing::SetTrustedCertificateAuthorityFile("");
+    // The redirect that stayed on the host kept the body; the one that was not asked to stay sent it in the
+    // clear, which is what an HTTPS-only load prevents.
+    ASSERT_EQ(plain.Requests().size(), 1u);
+    EXPECT_EQ(plain.Requests()[0].body, "secret=1");
+}
+
 TEST(URLConnection, ChallengesComeAfterA401AndCredentialsLoadAgain)
 {
     LoopbackHTTPServer server([](const ServedRequest& request) {

@@ -36,7 +36,8 @@ std::map<std::string, VexilWWWRequestProvider>& ProviderClasses()
 }
 
 VexilWWWConnectionDelegate* StartConnection(VexilWWWConnectionClient* udata, const iOS::HTTPHeaderFields& headers,
-                                            const char* url, const char* method, const void* body, int length)
+                                            const char* url, const char* method, const void* body, int length,
+                                            bool httpsOnly)
 {
     VexilWWWConnectionDelegate* delegate = VexilWWWConnectionDelegate::NewDelegateWithCStringURL(url, udata);
     std::unique_ptr<iOS::URLRequest> request =
@@ -48,6 +49,7 @@ VexilWWWConnectionDelegate* StartConnection(VexilWWWConnectionClient* udata, con
         std::snprintf(text, sizeof(text), "%d", length);
         request->SetValueForHTTPHeaderField(text, "Content-Length");
     }
+    request->SetHTTPSOnly(httpsOnly);
     delegate->SetConnection(iOS::URLConnection::WithRequest(*request, delegate));
     return delegate;
 }
@@ -235,17 +237,18 @@ bool VexilWWWConnectionSelfSignedCertDelegate::HandleAuthenticationChallenge(
 }
 
 VexilWWWConnectionDelegate* VexilStartWWWConnectionGet(VexilWWWConnectionClient* udata,
-                                                       const iOS::HTTPHeaderFields& headers, const char* url)
+                                                       const iOS::HTTPHeaderFields& headers, const char* url,
+                                                       bool httpsOnly)
 {
-    return StartConnection(udata, headers, url, "GET", nullptr, 0);
+    return StartConnection(udata, headers, url, "GET", nullptr, 0, httpsOnly);
 }
 
 VexilWWWConnectionDelegate* VexilStartWWWConnectionPost(VexilWWWConnectionClient* udata,
                                                         const iOS::HTTPHeaderFields& headers, const char* url,
-                                                        const void* body, int length)
+                                                        const void* body, int length, bool httpsOnly)
 {
     static const uint8_t kEmpty = 0;
-    return StartConnection(udata, headers, url, "POST", body != nullptr ? body : &kEmpty, length);
+    return StartConnection(udata, headers, url, "POST", body != nullptr ? body : &kEmpty, length, httpsOnly);
 }
 
 void VexilDestroyWWWConnection(VexilWWWConnectionDelegate* delegate)

@@ -128,11 +128,14 @@ void VexilRegisterWWWRequestProviderClass(const char* name, VexilWWWRequestProvi
 
 // The plain functions for the engine request (main thread). The start functions return a new delegate, owned
 // by the caller and loading at once.
+// An HTTPS-only connection fails on a redirect that leaves HTTPS or moves a POST to another host
+// (URLRequest::SetHTTPSOnly).
 VexilWWWConnectionDelegate* VexilStartWWWConnectionGet(VexilWWWConnectionClient* udata,
-                                                       const iOS::HTTPHeaderFields& headers, const char* url);
+                                                       const iOS::HTTPHeaderFields& headers, const char* url,
+                                                       bool httpsOnly = false);
 VexilWWWConnectionDelegate* VexilStartWWWConnectionPost(VexilWWWConnectionClient* udata,
                                                         const iOS::HTTPHeaderFields& headers, const char* url,
-                                                        const void* body, int length);
+                                                        const void* body, int length, bool httpsOnly = false);
 // Cleans up (nothing is called back after it) and deletes the delegate.
 void VexilDestroyWWWConnection(VexilWWWConnectionDelegate* delegate);
 // The received bytes, null while there are none.

@@ -17,6 +17,7 @@ namespace {
 struct GameCenterCallbackQueue {
     Mutex lock;
     std::deque<GameCenterCallback> entries;
+    bool overflowing = false;  // an entry was dropped since the queue was last seen empty
 };
 
 GameCenterCallbackQueue& Queue()
@@ -30,8 +31,22 @@ GameCenterCallbackQueue& Queue()
 void Push(GameCenterCallback&& entry)
 {
     GameCenterCallbackQueue& queue = Queue();
-    AutoLock lock(queue.lock);
-    queue.entries.push_back(std::move(entry));
+    bool firstDrop = false;
+    {
+        AutoLock lock(queue.lock);
+        if (queue.entries.size() >= kMaxQueuedGameCenterCallbacks) {
+            queue.entries.pop_front();
+            firstDrop = !queue.overflowing;
+            queue.overflowing = true;
+        }
+        queue.entries.push_back(std::move(entry));
+    }
+    // Logged unlocked, once until the main thread catches up, however many entries the stall drops.
+    if (firstDrop)
+        VEXIL_WARNING(FormatString("Game Center result queue is full (%zu entries): the oldest are dropped until "
+                                   "the main thread catches up",
+                                   kMaxQueuedGameCenterCallbacks)
+                          .c_str());
 }
 
 // The static method of GameCenterPlatform with that name and argument count; null without a script runtime.
@@ -87,6 +102,7 @@ void ClearGameCenterCallbacks()
     {
         AutoLock lock(queue.lock);
         dropped.swap(queue.entries);
+        queue.overflowing = false;
     }
 }
 
@@ -97,8 +113,10 @@ void ProcessGameCenterCallbacks()
         GameCenterCallback entry;
         {
             AutoLock lock(queue.lock);
-            if (queue.entries.empty())
+            if (queue.entries.empty()) {
+                queue.overflowing = false;
                 return;
+            }
             entry = std::move(queue.entries.front());
             queue.entries.pop_front();
         }

@@ -11,6 +11,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Platform/iOS/PlatformInfoPlistHooks.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/iPhoneWWW.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -213,8 +214,11 @@ void SendHardwareStatsReport(WWW*& holder)
     // Marked first: a report that fails later is never attempted again.
     SetPreferenceBool(kStatsDoneKey, true);
     const std::string body = BuildHardwareStatsBody(GatherHardwareStatsValues(), key);
-    const WWW::WWWHeaders headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
-    WWW* request = CreateWWW(url.c_str(), body.data(), SInt32(body.size()), headers, false, false, 0, 0, 0);
+    const WWW::WWWHeaders headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                                     {"X-Vexil-Version", kWWWEngineVersion}};
+    // The platform's request itself, HTTPS only: the report's key and digest must never follow a redirect to
+    // a plain-text or another server.
+    WWW* request = new iPhoneWWW(url.c_str(), body.data(), SInt32(body.size()), headers, false, 0, 0, 0, true);
     if (request == nullptr)
         return;
     ReleaseWWWRequest(holder);

@@ -393,6 +393,30 @@ TEST_F(HardwareStatsReport, OneStartPostsTheDescribedHardwareOnceOverHTTPS)
     ReleaseWWWRequest(m_Holder);  // nothing held: nothing to do
 }
 
+// The report asked for HTTPS: a redirect to plain HTTP is refused before the body (key digest and all) goes
+// anywhere but the configured server.
+TEST_F(HardwareStatsReport, ARedirectAwayFromTheHTTPSServerIsRefused)
+{
+    LoopbackHTTPServer plain([](const ServedRequest&) { return Reply::Full(200, "OK", {}, "ignored"); });
+    const std::string targets[] = {plain.Url("/HWStats.cgi"), plain.Url("/other")};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        PlayerPrefs::DeleteAll();
+        ReleaseWWWRequest(m_Holder);
+        m_Server = std::make_unique<LoopbackHTTPServer>(
+            [target](const ServedRequest&) {
+                return Reply::Full(307, "Temporary Redirect", {{"Location", target}}, "");
+            },
+            &m_Identity);
+        g_InfoPlist[kHardwareStatsServerKey] = m_Server->Url("");
+        Start();
+        ASSERT_NE(m_Holder, nullptr);
+        EXPECT_NE(m_Holder->GetError(), nullptr);
+        EXPECT_EQ(m_Server->Requests().size(), 1u);
+        EXPECT_TRUE(plain.Requests().empty());
+    }
+}
+
 TEST_F(HardwareStatsReport, EachReportMakesItsOwnIdentifier)
 {
     std::vector<std::string> identifiers;

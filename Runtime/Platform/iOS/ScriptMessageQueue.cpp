@@ -135,8 +135,22 @@ void ScriptMessageQueue::Add(const char* objectName, const char* methodName, con
     message.m_ObjectName = objectName != nullptr ? objectName : "";
     message.m_MethodName = methodName != nullptr ? methodName : "";
     message.m_Argument = argument;
-    AutoLock lock(m_Lock);
-    m_Messages.push_back(std::move(message));
+    bool firstDrop = false;
+    {
+        AutoLock lock(m_Lock);
+        if (m_Messages.size() >= kMaxQueuedMessages) {
+            m_Messages.pop_front();
+            firstDrop = !m_Overflowing;
+            m_Overflowing = true;
+        }
+        m_Messages.push_back(std::move(message));
+    }
+    // Logged unlocked, once per stall: a producer that outruns the main thread must not flood the log.
+    if (firstDrop)
+        VEXIL_WARNING(FormatString("Script message queue is full (%zu messages): the oldest are dropped until the "
+                                   "main thread delivers them",
+                                   kMaxQueuedMessages)
+                          .c_str());
 }
 
 size_t ScriptMessageQueue::GetCount()
@@ -151,13 +165,14 @@ void ScriptMessageQueue::Drain()
     // Each round takes the whole list out under the lock and delivers it unlocked: a producer thread never
     // waits for a script, and a script that queues a message appends to the emptied list (never to the batch
     // being delivered), to be picked up by the next round.
-    std::vector<QueuedScriptMessage> batch;
+    std::deque<QueuedScriptMessage> batch;
     for (int round = 0; round < kMaxDrainRounds; ++round) {
         {
             AutoLock lock(m_Lock);
             if (m_Messages.empty())
                 return;
             batch.swap(m_Messages);
+            m_Overflowing = false;
         }
         for (const QueuedScriptMessage& message : batch)
             Deliver(message);

@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/SensorValues.h"
 
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 
@@ -17,6 +18,7 @@ struct AccelerationState {
     Vector3f current{0, 0, 0};
     UInt32 lastSampleFrame = 0;
     double lastSampleTimestamp = -1.0;  // survives shutdown on purpose: the next sample's delta measures from it
+    bool overflowing = false;           // a sample was dropped since the list was last emptied
 };
 
 AccelerationState& Acceleration()
@@ -33,22 +35,37 @@ LocationValues s_Location = {0.0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 
 void AddAccelerationSample(const Vector3f& acceleration, double timestamp)
 {
-    AutoLock lock(InputLock());
-    AccelerationState& state = Acceleration();
-    const UInt32 frame = GetInputFrame();
-    if (state.lastSampleFrame != frame)
-        ClearAccelerationSamples();
-    const float deltaTime = state.lastSampleTimestamp > 0.0 ? float(timestamp - state.lastSampleTimestamp) : 0.0f;
-    state.samples.push_back({acceleration, deltaTime});
-    state.current = acceleration;
-    state.lastSampleTimestamp = timestamp;
-    state.lastSampleFrame = frame;
+    bool firstDrop = false;
+    {
+        AutoLock lock(InputLock());
+        AccelerationState& state = Acceleration();
+        const UInt32 frame = GetInputFrame();
+        if (state.lastSampleFrame != frame)
+            ClearAccelerationSamples();
+        const float deltaTime = state.lastSampleTimestamp > 0.0 ? float(timestamp - state.lastSampleTimestamp) : 0.0f;
+        if (state.samples.size() >= kMaxAccelerationSamples) {
+            state.samples.erase(state.samples.begin());
+            firstDrop = !state.overflowing;
+            state.overflowing = true;
+        }
+        state.samples.push_back({acceleration, deltaTime});
+        state.current = acceleration;
+        state.lastSampleTimestamp = timestamp;
+        state.lastSampleFrame = frame;
+    }
+    // Logged unlocked, once per stalled frame however many samples it drops.
+    if (firstDrop)
+        VEXIL_WARNING(FormatString("Accelerometer samples: the input frame holds %zu samples, the oldest are "
+                                   "dropped until the main thread starts the next frame",
+                                   kMaxAccelerationSamples)
+                          .c_str());
 }
 
 void ClearAccelerationSamples()
 {
     AutoLock lock(InputLock());
     Acceleration().samples.clear();
+    Acceleration().overflowing = false;
     Acceleration().current = Vector3f(0, 0, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 struct AccelerationSample {
@@ -37,8 +38,12 @@ struct LocationValues {
     float verticalAccuracy;
 };
 
-// The first sample of each input frame empties the list first, so it holds the current frame's samples only.
-// Any thread.
+// At most this many samples per input frame: while the main thread stalls, a sample beyond it drops the oldest,
+// and the first drop until the list is emptied logs one warning.
+constexpr size_t kMaxAccelerationSamples = 1024;
+
+// The first sample of each input frame empties the list first, so it holds the current frame's samples only
+// (the newest kMaxAccelerationSamples of them). Any thread.
 void AddAccelerationSample(const Vector3f& acceleration, double timestamp);
 // Empties the list and zeroes the current acceleration. Any thread.
 void ClearAccelerationSamples();

@@ -6,6 +6,7 @@
 #include "Runtime/Platform/iOS/TestSupport/GameCenterTestSupport.h"
 
 #include "Platform/iOS/GameKit.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,31 @@ TEST_F(ThreadedGameCenterTest, PlayerBatchesFromTheServiceThreadReachTheMainThre
     }
     EXPECT_EQ(friendTriggers, 5);
     EXPECT_EQ(userTriggers, 5);
+    EXPECT_EQ(g_OffMainThreadCalls, 0);
+}
+
+// A main thread that stalls while a completion thread pushes: the queue keeps the newest entries up to its
+// bound and warns once for the whole stall; once a drain has emptied it, a new stall warns again.
+TEST_F(ThreadedGameCenterTest, AStalledMainThreadKeepsTheNewestEntriesAndWarnsOnce)
+{
+    constexpr int kExtra = 100;
+    constexpr int kPushed = int(kMaxQueuedGameCenterCallbacks) + kExtra;
+    for (int stall = 0; stall < 2; ++stall) {
+        SCOPED_TRACE(stall);
+        LogCapture log;
+        std::thread completion([] {
+            for (int i = 0; i < kPushed; ++i)
+                QueueGameCenterDelivery([i] { InvokeGameCenterCallbackInt("ClearUsers", i); });
+        });
+        completion.join();
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Game Center result queue is full"), 1);
+        EXPECT_EQ(GetQueuedGameCenterCallbackCount(), kMaxQueuedGameCenterCallbacks);
+        ProcessGameCenterCallbacks();  // deliveries only: one drain runs them all
+        const std::vector<std::string> calls = Take();
+        ASSERT_EQ(calls.size(), kMaxQueuedGameCenterCallbacks);
+        EXPECT_EQ(calls.front(), "ClearUsers " + std::to_string(kExtra));
+        EXPECT_EQ(calls.back(), "ClearUsers " + std::to_string(kPushed - 1));
+    }
     EXPECT_EQ(g_OffMainThreadCalls, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/Platform/iOS/Internal/ScriptMessageQueue.h"
 
 #include "Runtime/Platform/iOS/TestSupport/ScriptMessageQueueTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +128,32 @@ TEST_F(ThreadedScriptMessageQueueTest, AProducerThreadIsNotBlockedWhileAScriptRu
     EXPECT_TRUE(s_ProducerFinishedInTime);
     // Queued during the drain: delivered by it, after the message being delivered.
     EXPECT_EQ(g_Heard, (std::vector<std::string>{"Block", "Hear Int32 8"}));
+}
+
+// A main thread that stalls while another thread queues: the queue keeps the newest messages up to its bound and
+// warns once for the whole stall; after a drain, a new stall warns again.
+TEST_F(ThreadedScriptMessageQueueTest, AStalledMainThreadKeepsTheNewestMessagesAndWarnsOnce)
+{
+    MakeListener("Target");
+    constexpr int kExtra = 100;
+    constexpr int kQueued = int(ScriptMessageQueue::kMaxQueuedMessages) + kExtra;
+    const auto fill = [](int count) {
+        std::thread producer([count] {
+            for (int i = 0; i < count; ++i)
+                ScriptMessageQueue::Get().Add("Target", "Hear", Arg::Integer(i));
+        });
+        producer.join();
+    };
+    for (int stall = 0; stall < 2; ++stall) {
+        SCOPED_TRACE(stall);
+        LogCapture log;
+        fill(kQueued);
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Script message queue is full"), 1);
+        EXPECT_EQ(ScriptMessageQueue::Get().GetCount(), ScriptMessageQueue::kMaxQueuedMessages);
+        g_Heard.clear();
+        EXPECT_EQ(Drain(), "");
+        ASSERT_EQ(g_Heard.size(), ScriptMessageQueue::kMaxQueuedMessages);
+        EXPECT_EQ(g_Heard.front(), "Hear Int32 " + std::to_string(kExtra));
+        EXPECT_EQ(g_Heard.back(), "Hear Int32 " + std::to_string(kQueued - 1));
+    }
 }

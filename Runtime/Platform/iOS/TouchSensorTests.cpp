@@ -3,6 +3,8 @@
 #include "Runtime/Platform/iOS/SensorValues.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -97,5 +99,30 @@ TEST(AccelerationSamples, ASecondThreadAddsWhileFramesClose)
     const std::vector<AccelerationSample> last = GetAccelerationSamples();
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.back().acceleration.x, float(kSamples));
+    ShutdownInput();
+}
+
+// A main thread that stalls (no new input frame) while the accelerometer's thread adds: the frame keeps the
+// newest samples up to the bound and warns once for the stall; the next frame's stall warns again.
+TEST(AccelerationSamples, AStalledFrameKeepsTheNewestSamplesAndWarnsOnce)
+{
+    InitializeInput();
+    constexpr int kExtra = 100;
+    constexpr int kAdded = int(kMaxAccelerationSamples) + kExtra;
+    for (int stall = 0; stall < 2; ++stall) {
+        SCOPED_TRACE(stall);
+        AdvanceTouchFrame();
+        LogCapture log;
+        std::thread sampler([stall] {
+            for (int i = 0; i < kAdded; ++i)
+                AddAccelerationSample(Vector3f(float(i), 0, 0), 300.0 + stall * 10.0 + i * 0.001);
+        });
+        sampler.join();
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "Accelerometer samples: the input frame holds"), 1);
+        const std::vector<AccelerationSample> samples = GetAccelerationSamples();
+        ASSERT_EQ(samples.size(), kMaxAccelerationSamples);
+        EXPECT_EQ(samples.front().acceleration.x, float(kExtra));
+        EXPECT_EQ(samples.back().acceleration.x, float(kAdded - 1));
+    }
     ShutdownInput();
 }

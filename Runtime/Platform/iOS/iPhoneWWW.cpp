@@ -7,15 +7,15 @@
 #include <cstdio>
 
 iPhoneWWW::iPhoneWWW(const char* url, const void* postData, SInt32 postLength, const WWWHeaders& headers, bool cached,
-                     UInt64 hashHalf1, UInt64 hashHalf2, UInt32 expectedCRC)
+                     UInt64 hashHalf1, UInt64 hashHalf2, UInt32 expectedCRC, bool httpsOnly)
     : WWW(cached, hashHalf1, hashHalf2, expectedCRC), m_StartTime(GetWebRequestHooks().timeSinceStartup())
 {
     iOS::HTTPHeaderFields fields(headers.begin(), headers.end());
     // A zero-length body goes out as a GET.
     if (postData != nullptr && postLength > 0)
-        m_Connection = VexilStartWWWConnectionPost(this, fields, url, postData, postLength);
+        m_Connection = VexilStartWWWConnectionPost(this, fields, url, postData, postLength, httpsOnly);
     else
-        m_Connection = VexilStartWWWConnectionGet(this, fields, url);
+        m_Connection = VexilStartWWWConnectionGet(this, fields, url, httpsOnly);
 }
 
 iPhoneWWW::~iPhoneWWW() { VexilDestroyWWWConnection(m_Connection); }

@@ -12,7 +12,7 @@ class iPhoneWWW : public WWW, public VexilWWWConnectionClient {
 public:
     // Starts a POST when postData is given with a postLength above 0, else a GET.
     iPhoneWWW(const char* url, const void* postData, SInt32 postLength, const WWWHeaders& headers, bool cached,
-              UInt64 hashHalf1, UInt64 hashHalf2, UInt32 expectedCRC);
+              UInt64 hashHalf1, UInt64 hashHalf2, UInt32 expectedCRC, bool httpsOnly = false);
     // The connection is cleaned up first: nothing calls back afterwards.
     ~iPhoneWWW() override;
 

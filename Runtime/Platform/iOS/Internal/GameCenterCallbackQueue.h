@@ -25,6 +25,10 @@ struct GameCenterCallback {
     std::function<void()> m_Delivery;
 };
 
+// At most this many entries wait: while the main thread stalls, an entry beyond it drops the oldest, and the
+// first drop until a drain finds the queue empty logs one warning.
+constexpr size_t kMaxQueuedGameCenterCallbacks = 4096;
+
 // Any thread.
 void QueueGameCenterCallback(const char* methodName, SInt32 value);
 void QueueGameCenterCallbackNoArgument(const char* methodName);

@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // The process-wide queue, made on the first call (from any thread) and never destroyed.
     static ScriptMessageQueue& Get();
 
+    // At most this many messages wait: while the main thread stalls, a message beyond it drops the oldest, and
+    // the first drop until the next drain logs one warning.
+    static constexpr size_t kMaxQueuedMessages = 4096;
     // Copies the names (null reads as "") and the argument and appends the message. Any thread; never waits
     // for a drain's script calls.
     void Add(const char* objectName, const char* methodName, const ScriptMessageArgument& argument);
@@ -67,5 +71,6 @@ private:
 
     // Guards m_Messages only: it is never held while a script runs.
     Mutex m_Lock;
-    std::vector<QueuedScriptMessage> m_Messages;
+    std::deque<QueuedScriptMessage> m_Messages;
+    bool m_Overflowing = false;  // a message was dropped since the last drain
 };
