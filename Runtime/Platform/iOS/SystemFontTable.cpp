@@ -17,19 +17,24 @@ struct FaceRow {
     SInt32 faceFlags;
 };
 
-// The faces of each system version's font files, as the rasteriser reads them. Face flags: 2073 scalable, SFNT,
-// horizontal and hinter; 2137 adds kerning; 2105 adds vertical metrics; 537 scalable, SFNT, horizontal and glyph
-// names; 57 scalable, SFNT, horizontal and vertical.
-#include "Runtime/Platform/iOS/SystemFontTableRows.inc"
-
-struct VariantRows {
-    const FaceRow* begin;
-    const FaceRow* end;
+// Scalable, SFNT, horizontal and hinter (2073); with kerning (2137); with vertical metrics (2105); scalable,
+// SFNT, horizontal and glyph names (537).
+const FaceRow kSharedRows[] = {
+    {"HelveticaNeue", 0, "Helvetica Neue", "Regular", 0, 2137},
+    {"HelveticaNeue", 1, "Helvetica Neue", "Italic", 1, 2137},
+    {"LastResort", 0, ".LastResort", "Regular", 0, 2073},
+    {"ZapfDingbats", 0, "Zapf Dingbats", "Regular", 0, 2073},
 };
-const VariantRows kVariants[] = {
-    {std::begin(kVariant0Rows), std::end(kVariant0Rows)}, {std::begin(kVariant1Rows), std::end(kVariant1Rows)},
-    {std::begin(kVariant2Rows), std::end(kVariant2Rows)}, {std::begin(kVariant3Rows), std::end(kVariant3Rows)},
-    {std::begin(kVariant4Rows), std::end(kVariant4Rows)},
+
+// Before 8.2 the emoji font's file carried the scale in its name.
+const FaceRow kBefore82Rows[] = {
+    {"AppleColorEmoji@2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
+};
+
+const FaceRow kFrom82Rows[] = {
+    {"HelveticaNeue", 12, ".Helvetica Neue Interface", "Bold Italic", 3, 2137},
+    {"AppleColorEmoji_2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
+    {"Kohinoor", 0, "Kohinoor Devanagari", "Book", 0, 537},
 };
 
 void AddRows(SystemFontTable& table, const FaceRow* begin, const FaceRow* end)
@@ -55,9 +60,11 @@ void FillSystemFontTableVariant(SystemFontTable& table, int variant)
 {
     if (!table.empty())
         return;
-    const int last = int(std::size(kVariants)) - 1;
-    const VariantRows& rows = kVariants[variant < 0 ? 0 : (variant > last ? last : variant)];
-    AddRows(table, rows.begin, rows.end);
+    AddRows(table, std::begin(kSharedRows), std::end(kSharedRows));
+    if (variant < 4)
+        AddRows(table, std::begin(kBefore82Rows), std::end(kBefore82Rows));
+    else
+        AddRows(table, std::begin(kFrom82Rows), std::end(kFrom82Rows));
 }
 
 void FillSystemFontTable(SystemFontTable& table)

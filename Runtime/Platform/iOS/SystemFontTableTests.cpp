@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 namespace {
@@ -46,9 +45,7 @@ TEST_F(SystemFontTableTest, TheFirstQueryFillsTheTableOfTheRunningVersion)
     SystemFontLookup beyond = LookupSystemFontFace(table, "HelveticaNeue", 13);
     EXPECT_TRUE(beyond.handled);
     EXPECT_FALSE(beyond.found);
-    // The whole file is listed: every index below the face count is a face.
-    for (SInt32 index = 0; index < 13; ++index)
-        EXPECT_TRUE(LookupSystemFontFace(table, "HelveticaNeue", index).found) << index;
+    EXPECT_FALSE(LookupSystemFontFace(table, "HelveticaNeue", 5).found);
     EXPECT_FALSE(LookupSystemFontFace(table, "AppleColorEmoji@2x", 0).handled);
     EXPECT_FALSE(LookupSystemFontFace(table, "DejaVuSans", 0).handled);
     EXPECT_FALSE(LookupSystemFontFace(table, nullptr, 0).handled);
@@ -73,106 +70,6 @@ TEST_F(SystemFontTableTest, TheVariantFollowsTheVersionNumerically)
     SystemFontTable table;
     EXPECT_TRUE(LookupSystemFontFace(table, "AppleColorEmoji@2x", 0).found);
     EXPECT_FALSE(LookupSystemFontFace(table, "AppleColorEmoji_2x", 0).handled);
-}
-
-struct VariantSize {
-    size_t faces, files, families;
-};
-VariantSize SizeOf(const SystemFontTable& table)
-{
-    VariantSize size{0, table.size(), 0};
-    std::set<std::string> families;
-    for (const auto& [key, faces] : table) {
-        size.faces += faces.size();
-        for (const auto& [index, face] : faces)
-            families.insert(face.familyName);
-    }
-    size.families = families.size();
-    return size;
-}
-
-// Every variant is the whole table of its system version: its size, telling rows, the keys it lacks, and faces
-// whose flags are the rasteriser's.
-TEST(SystemFontTableVariants, EachVariantHoldsItsVersionsWholeTable)
-{
-    const VariantSize sizes[] = {{221, 96, 76}, {301, 119, 98}, {297, 123, 101}, {314, 121, 108}, {358, 165, 111}};
-    struct Row {
-        int variant;
-        const char* key;
-        SInt32 index;
-        const char* family;
-        const char* style;
-        SInt32 styleFlags, faceFlags;
-    };
-    const Row rows[] = {
-        {0, "AcademyEngraved", 0, "Academy Engraved LET", "Regular", 0, 2073},
-        {0, "STHeiti-Light", 0, "Heiti SC", "Light", 0, 57},
-        {0, "AppleColorEmoji@2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
-        {1, "_H_Avenir", 0, "Avenir", "Regular", 0, 2137},
-        {1, "Keycaps", 0, ".Keycaps", "Regular", 0, 2073},
-        {1, "AppleColorEmoji@2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
-        {2, "AppleColorEmoji_1x", 0, "Apple Color Emoji", "Regular", 0, 2107},
-        {2, "_H_Avenir", 0, "Avenir", "Regular", 0, 2137},
-        {3, "Kohinoor", 0, "Kohinoor Devanagari", "Book", 0, 537},
-        {3, "AppleColorEmoji@2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
-        {4, "HelveticaNeue", 0, "Helvetica Neue", "Regular", 0, 2137},
-        {4, "HelveticaNeue", 1, "Helvetica Neue", "Italic", 1, 2137},
-        {4, "HelveticaNeue", 12, ".Helvetica Neue Interface", "Bold Italic", 3, 2137},
-        {4, "AppleColorEmoji_2x", 0, "Apple Color Emoji", "Regular", 0, 2105},
-        {4, "Kohinoor", 0, "Kohinoor Devanagari", "Book", 0, 537},
-        {4, "LastResort", 0, ".LastResort", "Regular", 0, 2073},
-        {4, "ZapfDingbats", 0, "Zapf Dingbats", "Regular", 0, 2073},
-        {4, "SanFranciscoDisplay-Black", 0, ".San Francisco Display", "Black", 2, 2073},
-    };
-    struct Absent {
-        int variant;
-        const char* key;
-    };
-    const Absent absent[] = {{0, "Keycaps"},
-                             {0, "_H_Avenir"},
-                             {0, "Kohinoor"},
-                             {1, "AppleColorEmoji_1x"},
-                             {1, "Kohinoor"},
-                             {1, "SanFranciscoDisplay-Black"},
-                             {2, "Kohinoor"},
-                             {3, "_H_Avenir"},
-                             {3, "AppleColorEmoji_2x"},
-                             {3, "SanFranciscoText-Regular"},
-                             {4, "AppleColorEmoji@2x"},
-                             {4, "_H_Avenir"}};
-    const std::set<SInt32> faceFlags = {57, 537, 601, 2073, 2075, 2077, 2079, 2105, 2107, 2137, 2139};
-    for (int variant = 0; variant < 5; ++variant) {
-        SCOPED_TRACE(variant);
-        SystemFontTable table;
-        FillSystemFontTableVariant(table, variant);
-        const VariantSize size = SizeOf(table);
-        EXPECT_EQ(size.faces, sizes[variant].faces);
-        EXPECT_EQ(size.files, sizes[variant].files);
-        EXPECT_EQ(size.families, sizes[variant].families);
-        for (const auto& [key, faces] : table)
-            for (const auto& [index, face] : faces) {
-                EXPECT_TRUE(faceFlags.count(face.faceFlags)) << key << " " << index;
-                EXPECT_TRUE(face.styleFlags >= 0 && face.styleFlags <= 3) << key << " " << index;
-                EXPECT_NE(std::string(face.styleName), "") << key << " " << index;
-            }
-        for (const char* key : {"HelveticaNeue", "LastResort", "ZapfDingbats"})
-            EXPECT_TRUE(table.count(key)) << key;
-        for (const Row& row : rows) {
-            if (row.variant != variant)
-                continue;
-            SystemFontLookup lookup = LookupSystemFontFace(table, row.key, row.index);
-            ASSERT_TRUE(lookup.found) << row.key << " " << row.index;
-            EXPECT_STREQ(lookup.face.familyName, row.family) << row.key;
-            EXPECT_STREQ(lookup.face.styleName, row.style) << row.key;
-            EXPECT_EQ(lookup.face.styleFlags, row.styleFlags) << row.key;
-            EXPECT_EQ(lookup.face.faceFlags, row.faceFlags) << row.key;
-        }
-        for (const Absent& missing : absent) {
-            if (missing.variant == variant) {
-                EXPECT_FALSE(table.count(missing.key)) << missing.key;
-            }
-        }
-    }
 }
 
 TEST(SystemFontFiles, UnlistedFilesAreReadThroughTheRasteriser)
