@@ -112,7 +112,6 @@ struct DeferredRig {
         InstallShaderAssetHooks();
         InstallTextureObjectHooks();
         InstallIntermediateRendererMeshHooks();
-        InstallRenderLoopHooks();
         CreateIntermediateRendererPools();
         CreateTemporaryRenderTexturePool();
         InitializeBuiltinTextures();

@@ -85,7 +85,6 @@ struct SpriteRig {
         });
         InstallShaderAssetHooks();
         InstallIntermediateRendererMeshHooks();
-        InstallRenderLoopHooks();
         CreateIntermediateRendererPools();
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
 

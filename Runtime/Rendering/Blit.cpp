@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -91,7 +92,11 @@ BlitChainState& GetBlitChainState() { return s_Chain; }
 
 Vexil::Material* GetBlitCopyMaterial()
 {
-    if (Vexil::Material* cached = PPtr<Vexil::Material>::FromInstanceID(s_BlitCopyMaterialID))
+    // The cached material is known by its shader, not by its ID alone: an object system started again (as each
+    // test does) hands the same IDs out again, and a copy through some other material draws that material.
+    Vexil::Material* cached = PPtr<Vexil::Material>::FromInstanceID(s_BlitCopyMaterialID);
+    Shader* cachedShader = cached != nullptr ? cached->GetShader() : nullptr;
+    if (cachedShader != nullptr && std::strcmp(cachedShader->GetName(), "Hidden/BlitCopy") == 0)
         return cached;
     ScriptMapper* mapper = ScriptMapper::Instance();
     Shader* shader = mapper != nullptr ? mapper->ShaderByName("Hidden/BlitCopy") : nullptr;

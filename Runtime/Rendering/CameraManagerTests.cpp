@@ -15,7 +15,6 @@
 
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "TestSupport/LogCapture.h"

@@ -17,7 +17,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/GUILayer.h"
@@ -41,6 +40,9 @@
 #include <cmath>
 
 namespace {
+
+// What a test runs in place of the render loop (SetCameraRenderLoopForTests); null in the programs.
+CameraRenderLoopFunction s_RenderLoopForTests = nullptr;
 
 // The script layer's static camera callback, when the script runtime is loaded.
 void FireScriptCallback(ScriptingMethodPtr CommonScriptingClasses::*method, Camera& camera)
@@ -153,6 +155,8 @@ UInt32 ClearMaskFromFlags(UInt32 flags)
 }
 
 }  // namespace
+
+void SetCameraRenderLoopForTests(CameraRenderLoopFunction loop) { s_RenderLoopForTests = loop; }
 
 // ---- Cull ----
 
@@ -300,10 +304,12 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
         return;
     UpdateDepthTextures(results);
     SetupRender(renderFlags | kSetupPrepareImageFilters);
-    const CameraRenderHooks& hooks = GetCameraRenderHooks();
     const bool drawsAnyway = (renderFlags & kRenderFlagStandalone) != 0;
     if (IsValidToRender()) {
-        hooks.renderLoop(*this, results);
+        if (s_RenderLoopForTests != nullptr)
+            s_RenderLoopForTests(*this, results);
+        else
+            RenderCameraLoop(*this, results);
         if (scriptCallbacks) {
             SendToGameObject(*this, kOnPostRender);
             FireScriptCallback(&CommonScriptingClasses::m_Camera_FireOnPostRender, *this);
@@ -324,7 +330,7 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
         self = PPtr<Camera>::FromInstanceID(id);
         if (self == nullptr)
             return;
-        hooks.renderImageEffects(*this, GetTargetTexture());
+        RenderCameraImageEffects(*this, GetTargetTexture(), false);
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;

@@ -146,8 +146,12 @@ inline uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); 
 // fade, the percentage keyword for a negative one, neither for 0 (in the global keywords).
 void ApplyLODFade(GfxDevice& device, float fade);
 
-// The render loop the cameras call (their render hook).
+// The render loop the cameras call.
 void RenderCameraLoop(Camera& camera, CameraCullResults& results);
+// Tests only: Camera::Render calls `loop` in place of RenderCameraLoop until it is set back to null; for tests that
+// stand in for the render loop or watch which cameras reach it.
+using CameraRenderLoopFunction = void (*)(Camera& camera, CameraCullResults& results);
+void SetCameraRenderLoopForTests(CameraRenderLoopFunction loop);
 // The built-in texture of a slot of the camera's render loop while it renders (the innermost one when the
 // camera renders inside its own render); null outside its render, for an empty slot or a slot out of range.
 RenderTexture* GetRenderingBuiltinTexture(Camera& camera, int slot);

@@ -20,7 +20,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
@@ -374,8 +373,7 @@ protected:
     // The pre-pass alone (RunPathAndInspect) over one object of the path covering the screen.
     void InspectPrePassOfOneObject(PathRun& run)
     {
-        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-        SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+        SetCameraRenderLoopForTests(&RunPathAndInspect);
         MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
         AddQuad(MakeQuad(-1, -1, 1, 1), m_PrePassObject, ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
         s_Inspect = &run;
@@ -628,8 +626,7 @@ TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredM
 // instance ID) whatever their order in the list.
 TEST_F(DeferredPathsGLESTest, WithoutLightsThePrePassHasAFakeLightBufferAndHandsLeftoversBackSorted)
 {
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+    SetCameraRenderLoopForTests(&RunPathAndInspect);
     for (bool hdr : {false, true}) {
         SCOPED_TRACE(hdr ? "HDR" : "LDR");
         Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
@@ -726,8 +723,7 @@ TEST_F(DeferredPathsGLESTest, TheBuiltinLightingShadersDrawThePathsLikeTheForwar
 TEST_F(DeferredPathsGLESTest, TheBuiltinCombineShaderMakesTheDepthNormalsTexture)
 {
     MakeMappedShader(MaterialTest::BuiltinShaderSource("Internal-CombineDepthNormals.shader"));
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({.renderLoop = &RunPathAndInspect});
+    SetCameraRenderLoopForTests(&RunPathAndInspect);
     Camera& camera = MakePathCamera(kRenderPathPrePass, ColorRGBAf(0, 0, 0, 1));
     camera.SetDepthTextureMode(2);
     AddQuad(MakeQuad(-1, -1, 1, 1), MaterialTest::MakeShader(EncodedPathObjectShader(m_API, kRenderPathPrePass)),

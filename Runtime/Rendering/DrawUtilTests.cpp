@@ -1,13 +1,12 @@
 #include "Runtime/Rendering/DrawUtil.h"
 
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 #include "Runtime/ShaderAssets/ComputeBuffer.h"
 #include "Runtime/Shaders/ShaderChannels.h"
@@ -116,14 +115,13 @@ TEST_F(DrawUtilTest, ARenderingCameraLendsItsViewToTheDrawAndGetsTheDevicesBack)
     static ShaderChannelAssignment* s_Channels;
     s_Mesh = &mesh;
     s_Channels = &m_Channels;
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({.renderLoop = [](Camera&, CameraCullResults&) {
+    SetCameraRenderLoopForTests([](Camera&, CameraCullResults&) {
         Matrix4x4f identity;
         identity.SetIdentity();
         GetGfxDevice().SetViewMatrix(identity);  // what another draw left
         DrawMeshWithMatrix(*s_Channels, *s_Mesh, identity, 0);
         EXPECT_TRUE(CompareApproximately(GetGfxDevice().GetViewMatrix(), identity, 0));
-    }});
+    });
     RenderFrame();
     ASSERT_EQ(m_Device->draws.size(), 1u);
     EXPECT_TRUE(CompareApproximately(m_Device->draws[0].view, camera.GetWorldToCameraMatrix(), 0));

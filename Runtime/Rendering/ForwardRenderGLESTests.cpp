@@ -2,7 +2,6 @@
 // overlay of one opaque quad and alpha-blended quads on three sorting layers; the camera events at which the
 // command buffers draw; image filters between the scene and the screen; the camera depth texture. Flat colours
 // are exact, blends and filters within 1 of the expected result.
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -20,7 +19,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
@@ -494,8 +492,7 @@ TEST_F(ForwardRenderGLESTest, TheHDRColourSpaceAndSoftParticleKeywordsFollowTheC
     GetManagerContext().SetManager(ManagerContext::kPlayerSettings, player);
     SetGraphicsSupportsLinearColorSpace(true);
     ASSERT_TRUE(GetGraphicsCaps().renderTextureFormatSupport[kRTFormatDefaultHDR]);
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({.renderLoop = &CaptureKeywords});
+    SetCameraRenderLoopForTests(&CaptureKeywords);
 
     struct Case {
         const char* what;

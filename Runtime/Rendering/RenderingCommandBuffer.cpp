@@ -7,7 +7,7 @@
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Rendering/DrawUtil.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -278,7 +278,7 @@ bool RenderingCommandBuffer::ResolveRenderTarget(int32_t builtin, int32_t name, 
             else if (builtin == kBuiltinTargetCurrentActive)
                 texture = RenderTexture::GetActive();
             else
-                texture = GetCameraRenderHooks().builtinRenderTexture(*camera, builtin);
+                texture = GetRenderingBuiltinTexture(*camera, builtin);
         }
         if (texture != nullptr || builtin == kBuiltinTargetCurrentActive || builtin == kBuiltinTargetCameraTarget)
             return true;

@@ -8,8 +8,6 @@
 #include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
-#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
@@ -175,16 +173,6 @@ void InstallRenderingShaderHooks()
 {
     InstallShaderAssetHooks({.preloadAlwaysIncludedShaders = &PreloadAlwaysIncludedShaders},
                             {.hasCurrentCamera = &HasCurrentCamera});
-}
-
-void InstallRenderLoopHooks()
-{
-    SetCameraRenderHooks({
-        .renderLoop = &RenderCameraLoop,
-        .renderImageEffects = [](Camera& camera,
-                                 RenderTexture* target) { RenderCameraImageEffects(camera, target, false); },
-        .builtinRenderTexture = &GetRenderingBuiltinTexture,
-    });
 }
 
 void RegisterScreenEffectClassLifecycles()

@@ -12,8 +12,6 @@ void InstallCameraHooks();
 // the graphics settings' preload of the always-included shaders and the shader runtime's current-camera
 // question of grab passes.
 void InstallRenderingShaderHooks();
-// The cameras' render loop (the forward path with batching).
-void InstallRenderLoopHooks();
 // GUI layer (92), GUI elements (133) and textures (131), flare layer (124), halo manager (127): their class
 // lifecycles, before InitializeClassRegistry.
 void RegisterScreenEffectClassLifecycles();

@@ -68,7 +68,6 @@ void InstallRuntimeHooks()
     InstallRenderingShaderHooks();
     InstallProceduralHooks();
     InstallCameraHooks();
-    InstallRenderLoopHooks();
     InstallGameCenterTextureHooks();
     SetRendererMaterialHooks({.instantiateMaterial = &InstantiateRendererMaterial,
                               .drawnForwardUnderDeferredPath = &IsDrawnForwardUnderDeferredPath});

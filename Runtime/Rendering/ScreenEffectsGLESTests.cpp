@@ -1,6 +1,5 @@
 // The GUI layer, lens flares and halos drawn by a camera on the OpenGL ES 3 device over llvmpipe with the
 // engine's own built-in shaders: GUI texels exact, the added colours of flares and halos within 1.
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -16,7 +15,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/GUILayer.h"
@@ -80,8 +78,6 @@ protected:
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-        SetCameraRenderHooks({.renderLoop = &RenderCameraLoop});
 
         // The built-in shaders from their sources: the GUI's found among the built-in resources, the flare's and
         // the halo's by name.
@@ -100,8 +96,6 @@ protected:
     void TearDown() override
     {
         if (m_Ready) {
-            ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-            SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
             GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
             for (Vexil::GameObject* gameObject : m_Made)
                 ObjectTest::DeleteGameObjectWithComponents(*gameObject);

@@ -1,7 +1,6 @@
 // Cameras, renderers, mesh filters, materials, shaders and property blocks seen from script code: the camera
 // callbacks during a frame, the camera list, material slots, sorting order storage, name-to-ID conversions and
 // the property block's native life.
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 
@@ -23,7 +22,7 @@
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
@@ -88,8 +87,7 @@ protected:
         ScriptBehaviourTest::SetUp();
         InstallRuntimeHooks();
         // Frames cull and send the callbacks; nothing is drawn.
-        ResetSeamTable<CameraRenderHooks>();  // no drawing in place of the render loop's
-        SetCameraRenderHooks({.renderLoop = [](::Camera&, CameraCullResults&) {}});
+        SetCameraRenderLoopForTests([](::Camera&, CameraCullResults&) {});
         GetCameraManager().SetWindowRect(Rectf(0, 0, 64, 32));
         m_Tags = Make<TagManager>();
         m_Tags->ResetToDefaults();
@@ -112,7 +110,7 @@ protected:
         }
         GetManagerContext().SetManager(ManagerContext::kTagManager, nullptr);
         DeleteObject(m_Tags);
-        ResetSeamTable<CameraRenderHooks>();
+        SetCameraRenderLoopForTests(nullptr);
         ScriptBehaviourTest::TearDown();
         CleanupDefaultResourceRegistry();
     }

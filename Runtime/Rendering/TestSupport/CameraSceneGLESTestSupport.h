@@ -20,7 +20,6 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
@@ -145,19 +144,13 @@ protected:
         m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-        SetCameraRenderHooks(
-            {.renderLoop = &RenderWithOverlay,
-             .renderImageEffects = [](Camera& camera,
-                                      RenderTexture* target) { RenderCameraImageEffects(camera, target, false); },
-             .builtinRenderTexture = &GetRenderingBuiltinTexture});
+        SetCameraRenderLoopForTests(&RenderWithOverlay);
         s_Overlay = &m_Quads;
         s_OverlayRenderers = &m_Renderers;
     }
     void TearDown() override
     {
-        ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-        SetCameraRenderHooks({.renderLoop = &CameraRenderHooks::ClearOnly});
+        SetCameraRenderLoopForTests(nullptr);
         RenderTexture::SetActive(nullptr);
         DestroyTemporaryRenderTexturePool();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);

@@ -1,6 +1,5 @@
 #include "Runtime/Rendering/TestSupport/CameraTestSupport.h"
 
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -9,7 +8,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraCulling.h"
-#include "Runtime/Rendering/CameraRenderHooks.h"
+#include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 
 namespace CameraTest {
@@ -70,11 +69,8 @@ void CameraFixture::SetUp()
     RunClassInitializeCallbacks();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
-    ResetSeamTable<CameraRenderHooks>();  // one owner at a time: this file
-    SetCameraRenderHooks({
-        .renderLoop = [](Camera& camera,
-                         CameraCullResults&) { g_Trace.push_back(std::string("render ") + NameOf(camera)); },
-    });
+    SetCameraRenderLoopForTests(
+        [](Camera& camera, CameraCullResults&) { g_Trace.push_back(std::string("render ") + NameOf(camera)); });
     GetGlobalCallbacks().afterCulling.Register(&RecordCull);
     GetCameraManager().SetWindowRect(Rectf(0, 0, 1024, 768));
 }
@@ -82,7 +78,7 @@ void CameraFixture::SetUp()
 void CameraFixture::TearDown()
 {
     GetGlobalCallbacks().afterCulling.Unregister(&RecordCull);
-    ResetSeamTable<CameraRenderHooks>();
+    SetCameraRenderLoopForTests(nullptr);
     GetGraphicsCaps() = m_SavedCaps;
     BehaviourFixture::TearDown();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for camera tests: the scene-graph classes, Behaviour, Camera and a probe component that answers
-// the camera messages registered, camera render hooks that record each cull and render by the camera's game
-// object name, and a 1024 x 768 window.
+// the camera messages registered, a stand-in for the render loop and an after-culling callback that record each
+// render and cull by the camera's game object name, and a 1024 x 768 window.
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Objects/TestSupport/BehaviourTestSupport.h"
 #include "Runtime/Rendering/Camera.h"
@@ -31,7 +31,7 @@ public:
     std::function<void(CameraProbe&)> onPostRender;
 };
 
-// "cull NAME" and "render NAME" from the render hooks, "precull NAME", "prerender NAME" and "postrender NAME"
+// "cull NAME" and "render NAME" from the culling callback and the stand-in render loop, "precull NAME", "prerender NAME" and "postrender NAME"
 // from the probes.
 extern std::vector<std::string> g_Trace;
 
