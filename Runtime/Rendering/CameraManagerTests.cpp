@@ -8,7 +8,6 @@
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/GraphicsDevice/GfxShaderHooks.h"
-#include "Runtime/ShaderAssets/ShaderMaterialHooks.h"
 #include "Runtime/Tessary/TessaryShaderHooks.h"
 #include "Runtime/TextureObjects/RenderTextureCameraHooks.h"
 #include "Runtime/Transil/TransilBehaviourServices.h"
@@ -260,7 +259,6 @@ TEST_F(CameraWalkTest, TheInstalledSeamsReachTheManagerAndItsCameras)
     ResetSeamTable<TessaryShaderHooks>();
     ResetSeamTable<PlayerShaderHooks>();
     ResetSeamTable<GfxShaderHooks>();
-    ResetSeamTable<ShaderMaterialHooks>();
     SetCameraServices(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/ShaderAssets/Internal/MaterialBroadcastCounts.h"
 #include "Runtime/ShaderAssets/MaterialHooks.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -693,6 +694,7 @@ namespace {
 SInt32 s_DefaultMaterial = 0;
 // Kept by ID as well: a test or a level clean-up that destroys every object must not leave a dangling pointer.
 SInt32 s_SharedDefaultMaterial = 0;
+MaterialBroadcastCounts s_BroadcastCounts;
 
 template <class Function>
 void ForEachLoadedMaterial(Function function)
@@ -732,8 +734,11 @@ Vexil::Material* GetSharedDefaultMaterial()
     return material;
 }
 
+const MaterialBroadcastCounts& GetMaterialBroadcastCounts() { return s_BroadcastCounts; }
+
 void ReleaseAllMaterialCaches()
 {
+    ++s_BroadcastCounts.cacheReleases;
     if (Vexil::s_CacheList == nullptr)
         return;
     while (!Vexil::s_CacheList->IsListEmpty()) {
@@ -750,5 +755,6 @@ void InvalidateAllMaterialProperties()
 
 void MarkAllMaterialsStateDirty()
 {
+    ++s_BroadcastCounts.stateDirtyMarks;
     ForEachLoadedMaterial([](Vexil::Material& material) { material.SetStateDirty(); });
 }

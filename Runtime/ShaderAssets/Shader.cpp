@@ -9,8 +9,8 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
-#include "Runtime/ShaderAssets/ShaderMaterialHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -141,7 +141,7 @@ bool Shader::SetScriptTextAndProcess(const std::string& text) { return SetScript
 
 bool Shader::SetScriptAndParse(const std::string& text)
 {
-    GetShaderMaterialHooks().releaseAllMaterialCaches();
+    ReleaseAllMaterialCaches();
     AssignScript(text);
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
@@ -432,7 +432,7 @@ void ProcessPendingShaderChecks()
             shader->SetToPlaceholder();
     }
     s_ResetQueue.clear();
-    GetShaderMaterialHooks().releaseAllMaterialCaches();
+    ReleaseAllMaterialCaches();
 }
 
 void ReloadAllShaders()
@@ -446,7 +446,7 @@ void ReloadAllShaders()
             shader->SetParseDeferred(true);
         }
     }
-    GetShaderMaterialHooks().releaseAllMaterialCaches();
+    ReleaseAllMaterialCaches();
     for (SInt32 id : ids) {
         Shader* shader = ShaderFromID(id);
         if (shader == nullptr || shader == s_ErrorShader)
@@ -454,7 +454,7 @@ void ReloadAllShaders()
         shader->ParseAndReport(shader->GetScript().data(), shader->GetScript().size());
         shader->FindShadowCasterPass();
     }
-    GetShaderMaterialHooks().markAllMaterialsStateDirty();
+    MarkAllMaterialsStateDirty();
 }
 
 void DestroyShaderPlaceholder()

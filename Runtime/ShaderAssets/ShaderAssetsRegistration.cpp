@@ -7,7 +7,6 @@
 #include "Runtime/ShaderAssets/CGProgram.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
-#include "Runtime/ShaderAssets/ShaderMaterialHooks.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/SubShader.h"
@@ -78,6 +77,4 @@ void InstallShaderAssetHooks(const PlayerShaderHooks& player, const TessaryShade
     own.setBuiltinTimeAndColorSpaceParams = &SetBuiltinTimeAndColorSpaceParams;
     own.invalidateAllMaterialProperties = &InvalidateAllMaterialProperties;
     SetPlayerShaderHooks(own);
-    SetShaderMaterialHooks({.releaseAllMaterialCaches = &ReleaseAllMaterialCaches,
-                            .markAllMaterialsStateDirty = &MarkAllMaterialsStateDirty});
 }

@@ -1,9 +1,8 @@
 #include "Runtime/ShaderAssets/Shader.h"
 
-#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
+#include "Runtime/ShaderAssets/Internal/MaterialBroadcastCounts.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
-#include "Runtime/ShaderAssets/ShaderMaterialHooks.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestSupport.h"
 #include "Runtime/Tessary/Pass.h"
 #include "Runtime/Tessary/SubShader.h"
@@ -16,8 +15,11 @@ namespace {
 
 const char* const kErrorSource = R"(Shader "Hidden/Error" { SubShader { Pass { Name "ERROR" } } Fallback Off })";
 
-int g_CacheReleases = 0;
-int g_DirtyMarks = 0;
+// The materials' broadcasts since the last ResetBroadcastCounts.
+MaterialBroadcastCounts g_CountsAtReset;
+void ResetBroadcastCounts() { g_CountsAtReset = GetMaterialBroadcastCounts(); }
+int CacheReleases() { return GetMaterialBroadcastCounts().cacheReleases - g_CountsAtReset.cacheReleases; }
+int DirtyMarks() { return GetMaterialBroadcastCounts().stateDirtyMarks - g_CountsAtReset.stateDirtyMarks; }
 
 class ShaderTest : public ShaderAssetsTest::Test {
 protected:
@@ -25,14 +27,10 @@ protected:
     {
         Test::SetUp();
         InitializeDefaultResourceRegistry();
-        g_CacheReleases = g_DirtyMarks = 0;
-        ResetSeamTable<ShaderMaterialHooks>();  // counters in place of the shader assets' own
-        SetShaderMaterialHooks({.releaseAllMaterialCaches = [] { ++g_CacheReleases; },
-                                .markAllMaterialsStateDirty = [] { ++g_DirtyMarks; }});
+        ResetBroadcastCounts();
     }
     void TearDown() override
     {
-        ResetSeamTable<ShaderMaterialHooks>();
         Test::TearDown();
         CleanupDefaultResourceRegistry();
     }
@@ -177,9 +175,9 @@ TEST_F(ShaderTest, PendingChecksShrinkOrResetTheQueuedShaders)
     ASSERT_EQ(shrinking->GetParsedForm()->subShaders.size(), 2u);
     ASSERT_TRUE(resetting->IsSupported());
 
-    g_CacheReleases = 0;
+    ResetBroadcastCounts();
     ProcessPendingShaderChecks();  // nothing queued: nothing done
-    EXPECT_EQ(g_CacheReleases, 0);
+    EXPECT_EQ(CacheReleases(), 0);
 
     // The device turns out not to blend subtractively after the parse.
     GetGraphicsCaps().hasBlendSubtract = false;
@@ -193,10 +191,10 @@ TEST_F(ShaderTest, PendingChecksShrinkOrResetTheQueuedShaders)
     EXPECT_FALSE(resetting->IsSupported());
     EXPECT_EQ(resetting->GetParsedForm(), error->GetParsedForm());
     EXPECT_FALSE(reset->IsSupported());
-    EXPECT_EQ(g_CacheReleases, 1);
+    EXPECT_EQ(CacheReleases(), 1);
 
     ProcessPendingShaderChecks();  // the queues were emptied
-    EXPECT_EQ(g_CacheReleases, 1);
+    EXPECT_EQ(CacheReleases(), 1);
 }
 
 // The shader-wide shadow caster and the render paths' subshaders used to keep naming what the check dropped.
@@ -233,14 +231,14 @@ TEST_F(ShaderTest, ReloadParsesEveryShaderAgainButTheErrorShader)
     ASSERT_FALSE(bad->IsSupported());
     GetGraphicsCaps().hasBlendSubtract = true;  // the new context can do it
 
-    g_CacheReleases = 0;
+    ResetBroadcastCounts();
     ReloadAllShaders();
     EXPECT_TRUE(good->IsSupported());
     EXPECT_FALSE(good->IsParseDeferred());
     EXPECT_TRUE(bad->IsSupported());  // parsed again though it was on the placeholder
     EXPECT_EQ(error->GetParsedForm(), placeholder);
-    EXPECT_EQ(g_CacheReleases, 1);
-    EXPECT_EQ(g_DirtyMarks, 1);
+    EXPECT_EQ(CacheReleases(), 1);
+    EXPECT_EQ(DirtyMarks(), 1);
 }
 
 TEST_F(ShaderTest, DestroyingThePlaceholderLeavesNoShaderPointingAtIt)
