@@ -219,9 +219,17 @@ UInt32 AppendBatchMeshInstanceVertices(UInt8* destination, size_t destinationStr
                                      : -1;
     const CopiedBlock block = FindCopiedBlock(mesh, channelMask);
     const UInt8* copy = block.offset >= 0 ? vertex + block.offset : nullptr;
-    TransformVertexInstancesForBatching(destination, destinationStride, firstMatrix, matrixStride, instances, count,
-                                        vertex + position.offset, normalOffset, tangentOffset, mesh.stride, copy,
-                                        block.bytes, mesh.stride, flags);
+    const BatchVertexLayout layout{.source = vertex + position.offset,
+                                   .vertexCount = count,
+                                   .stride = mesh.stride,
+                                   .normalOffset = normalOffset,
+                                   .tangentOffset = tangentOffset,
+                                   .copySource = copy,
+                                   .copyBytes = block.bytes,
+                                   .copyStride = mesh.stride,
+                                   .flags = flags,
+                                   .destinationInstanceStride = destinationStride};
+    TransformVertexInstancesForBatching(destination, firstMatrix, matrixStride, instances, layout);
     return UInt32(count * instances);
 }
 

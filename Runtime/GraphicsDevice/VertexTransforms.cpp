@@ -219,37 +219,39 @@ inline void Write3(UInt8* at, const Vector3f& v) { std::memcpy(at, &v, sizeof v)
 
 }  // namespace
 
-void TransformVerticesForBatching(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
-                                  SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
-                                  UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
+void TransformVerticesForBatching(void* dst, const Matrix4x4f& matrix, const BatchVertexLayout& layout)
 {
-    TransformVertexInstancesForBatching(dst, 0, &matrix, 0, 1, vertexCount, src, normalOffset, tangentOffset, stride,
-                                        copySrc, copyBytes, copyStride, flags);
+    TransformVertexInstancesForBatching(dst, &matrix, 0, 1, layout);
 }
 
-void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, const Matrix4x4f* firstMatrix,
-                                         size_t matrixStride, size_t instances, UInt32 vertexCount, const void* src,
-                                         SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
-                                         UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
+void TransformVertexInstancesForBatching(void* dst, const Matrix4x4f* firstMatrix, size_t matrixStride,
+                                         size_t instances, const BatchVertexLayout& layout)
 {
+    // The layout is read once into locals: the kernels store through byte pointers, which the compiler must
+    // otherwise assume may change it.
+    const UInt32 vertexCount = layout.vertexCount;
+    const SInt32 normalOffset = layout.normalOffset;
+    const SInt32 tangentOffset = layout.tangentOffset;
+    const UInt32 stride = layout.stride;
+    const void* const copySrc = layout.copySource;
+    const UInt32 copyBytes = layout.copyBytes;
     const UInt8* matrices = reinterpret_cast<const UInt8*>(firstMatrix);
     UInt8* out = static_cast<UInt8*>(dst);
-    const size_t instanceBytes = dstInstanceStride;
-    const bool tabled = copyBytes <= 23 && (copySrc == nullptr || copyStride == stride) && flags == 0 &&
+    const size_t instanceBytes = layout.destinationInstanceStride;
+    const bool tabled = copyBytes <= 23 && (copySrc == nullptr || layout.copyStride == stride) && layout.flags == 0 &&
                         (tangentOffset < 0 || normalOffset >= 0);
     // Without vectors every layout takes the scalar twin.
     if (!tabled || !VEXIL_SIMD_SSE2) {
         for (size_t i = 0; i < instances; ++i, out += instanceBytes)
             TransformVerticesForBatchingScalar(out, *reinterpret_cast<const Matrix4x4f*>(matrices + i * matrixStride),
-                                               vertexCount, src, normalOffset, tangentOffset, stride, copySrc,
-                                               copyBytes, copyStride, flags);
+                                               layout);
         return;
     }
 #if VEXIL_SIMD_SSE2
     if (vertexCount == 0)
         return;
     const int group = normalOffset < 0 ? kGroupPosition : tangentOffset < 0 ? kGroupNormal : kGroupTangent;
-    const UInt8* source = static_cast<const UInt8*>(src);
+    const UInt8* source = static_cast<const UInt8*>(layout.source);
     if (group == kGroupPosition && instances > 1 && vertexCount <= kMostSpreadVertices &&
         instanceBytes == size_t(vertexCount) * (12 + copyBytes / 4 * 4)) {
         const PositionInstancesFunc transform =
@@ -267,18 +269,22 @@ void TransformVertexInstancesForBatching(void* dst, size_t dstInstanceStride, co
 #endif
 }
 
-void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, UInt32 vertexCount, const void* src,
-                                        SInt32 normalOffset, SInt32 tangentOffset, UInt32 stride, const void* copySrc,
-                                        UInt32 copyBytes, UInt32 copyStride, UInt32 flags)
+void TransformVerticesForBatchingScalar(void* dst, const Matrix4x4f& matrix, const BatchVertexLayout& layout)
 {
+    // Locals, as above: the stores below go through byte pointers.
+    const UInt32 vertexCount = layout.vertexCount;
+    const SInt32 normalOffset = layout.normalOffset;
+    const SInt32 tangentOffset = layout.tangentOffset;
+    const UInt32 stride = layout.stride;
+    const UInt32 copyStride = layout.copyStride;
     Matrix3x3f directions, normals;
     directions.FromMatrix4x4(matrix);
     normals = directions;
-    if ((flags & kBatchTransformInverseTransposeNormals) != 0)
+    if ((layout.flags & kBatchTransformInverseTransposeNormals) != 0)
         normals.InvertTranspose();
-    const UInt32 words = copyBytes / 4;
-    const UInt8* in = static_cast<const UInt8*>(src);
-    const UInt8* copy = static_cast<const UInt8*>(copySrc);
+    const UInt32 words = layout.copyBytes / 4;
+    const UInt8* in = static_cast<const UInt8*>(layout.source);
+    const UInt8* copy = static_cast<const UInt8*>(layout.copySource);
     UInt8* out = static_cast<UInt8*>(dst);
     for (UInt32 v = 0; v < vertexCount; ++v, in += stride) {
         Write3(out, matrix.MultiplyPoint3(Read3(in)));

@@ -63,10 +63,16 @@ TEST(VertexTransforms, TableKernelsMatchTheGeneralRoutineAndStayInsideTheBatch)
             const UInt32 vertexBytes = (group == 0 ? 12 : group == 1 ? 24 : 40) + copyBytes;
             const void* copy = copyBytes != 0 ? &source[0].words : nullptr;
             std::vector<UInt8> tabled(vertexBytes * count + 16, 0xCD), general(tabled.size(), 0xCD);
-            TransformVerticesForBatching(tabled.data(), matrix, count, source.data(), normalOffset, tangentOffset,
-                                         sizeof(Source), copy, copyBytes, sizeof(Source), 0);
-            TransformVerticesForBatchingScalar(general.data(), matrix, count, source.data(), normalOffset,
-                                               tangentOffset, sizeof(Source), copy, copyBytes, sizeof(Source), 0);
+            const BatchVertexLayout layout{.source = source.data(),
+                                           .vertexCount = count,
+                                           .stride = sizeof(Source),
+                                           .normalOffset = normalOffset,
+                                           .tangentOffset = tangentOffset,
+                                           .copySource = copy,
+                                           .copyBytes = copyBytes,
+                                           .copyStride = sizeof(Source)};
+            TransformVerticesForBatching(tabled.data(), matrix, layout);
+            TransformVerticesForBatchingScalar(general.data(), matrix, layout);
             for (size_t i = vertexBytes * count; i < tabled.size(); ++i)
                 ASSERT_EQ(tabled[i], 0xCD) << "written past the batch at " << i;
             for (int v = 0; v < count; ++v) {
@@ -116,13 +122,17 @@ TEST(VertexTransforms, InstancesOfOneMeshMatchOneCallPerMatrix)
                 const size_t instanceBytes = size_t(vertices) * (12 + copyBytes);
                 const void* copy = copyBytes != 0 ? &source[0].words : nullptr;
                 std::vector<UInt8> together(instanceBytes * instances + 16, 0xCD), apart(together.size(), 0xCD);
-                TransformVertexInstancesForBatching(together.data(), instanceBytes, &placed[0].matrix, sizeof(Placed),
-                                                    instances, vertices, source.data(), -1, -1, sizeof(Source), copy,
-                                                    copyBytes, sizeof(Source), 0);
+                const BatchVertexLayout layout{.source = source.data(),
+                                               .vertexCount = vertices,
+                                               .stride = sizeof(Source),
+                                               .copySource = copy,
+                                               .copyBytes = copyBytes,
+                                               .copyStride = sizeof(Source),
+                                               .destinationInstanceStride = instanceBytes};
+                TransformVertexInstancesForBatching(together.data(), &placed[0].matrix, sizeof(Placed), instances,
+                                                    layout);
                 for (size_t i = 0; i < instances; ++i)
-                    TransformVerticesForBatching(apart.data() + i * instanceBytes, placed[i].matrix, vertices,
-                                                 source.data(), -1, -1, sizeof(Source), copy, copyBytes, sizeof(Source),
-                                                 0);
+                    TransformVerticesForBatching(apart.data() + i * instanceBytes, placed[i].matrix, layout);
                 EXPECT_EQ(together, apart);
                 for (size_t i = instanceBytes * instances; i < together.size(); ++i)
                     ASSERT_EQ(together[i], 0xCD) << "written past the last instance at " << i;
@@ -148,11 +158,11 @@ TEST(VertexTransforms, QuadInstancesKeepSignedZerosAndNonFiniteResults)
     placed[2].matrix.Get(1, 2) = inf;  // times the zero z of three corners
     const size_t instanceBytes = 4 * 12;
     std::vector<UInt8> together(instanceBytes * placed.size(), 0xCD), apart(together.size(), 0xCD);
-    TransformVertexInstancesForBatching(together.data(), instanceBytes, &placed[0].matrix, sizeof(Placed),
-                                        placed.size(), 4, corners, -1, -1, sizeof corners[0], nullptr, 0, 0, 0);
+    const BatchVertexLayout layout{
+        .source = corners, .vertexCount = 4, .stride = sizeof corners[0], .destinationInstanceStride = instanceBytes};
+    TransformVertexInstancesForBatching(together.data(), &placed[0].matrix, sizeof(Placed), placed.size(), layout);
     for (size_t i = 0; i < placed.size(); ++i)
-        TransformVerticesForBatching(apart.data() + i * instanceBytes, placed[i].matrix, 4, corners, -1, -1,
-                                     sizeof corners[0], nullptr, 0, 0, 0);
+        TransformVerticesForBatching(apart.data() + i * instanceBytes, placed[i].matrix, layout);
     EXPECT_EQ(together, apart);
 }
 
@@ -168,8 +178,13 @@ TEST(VertexTransforms, GeneralRoutineLayoutsAndInverseTransposeNormals)
     std::memcpy(v.normal, normal, sizeof normal);
     std::memcpy(v.tangent, tangent, sizeof tangent);
     float out[10];
-    TransformVerticesForBatching(out, scale, 1, &v, 12, SInt32(offsetof(Source, tangent)), sizeof v, nullptr, 0, 0,
-                                 kBatchTransformInverseTransposeNormals);
+    TransformVerticesForBatching(out, scale,
+                                 {.source = &v,
+                                  .vertexCount = 1,
+                                  .stride = sizeof v,
+                                  .normalOffset = 12,
+                                  .tangentOffset = SInt32(offsetof(Source, tangent)),
+                                  .flags = kBatchTransformInverseTransposeNormals});
     const float dot = out[3] * out[6] + out[4] * out[7] + out[5] * out[8];
     EXPECT_NEAR(dot, 0.0f, 1e-5f);
     EXPECT_NEAR(out[6], 4 * 0.70710678f, 1e-5f);
@@ -181,8 +196,14 @@ TEST(VertexTransforms, GeneralRoutineLayoutsAndInverseTransposeNormals)
     float packed[2 * 9];
     Matrix4x4f identity;
     identity.SetIdentity();
-    TransformVerticesForBatching(packed, identity, 2, two, -1, SInt32(offsetof(Source, tangent)), sizeof(Source), words,
-                                 8, 8, 0);
+    TransformVerticesForBatching(packed, identity,
+                                 {.source = two,
+                                  .vertexCount = 2,
+                                  .stride = sizeof(Source),
+                                  .tangentOffset = SInt32(offsetof(Source, tangent)),
+                                  .copySource = words,
+                                  .copyBytes = 8,
+                                  .copyStride = 8});
     UInt32 copied[2];
     std::memcpy(copied, packed + 9 + 3, 8);
     EXPECT_EQ(copied[0], 3u);
@@ -192,7 +213,8 @@ TEST(VertexTransforms, GeneralRoutineLayoutsAndInverseTransposeNormals)
 
     // No vertices, nothing written.
     float untouched = 5;
-    TransformVerticesForBatching(&untouched, identity, 0, two, 12, -1, sizeof(Source), nullptr, 0, 0, 0);
+    TransformVerticesForBatching(&untouched, identity,
+                                 {.source = two, .vertexCount = 0, .stride = sizeof(Source), .normalOffset = 12});
     EXPECT_EQ(untouched, 5.0f);
 }
 
