@@ -147,7 +147,7 @@ struct DeferredRig {
             Matrix4x4f matrix;
             matrix.SetTranslate(Vector3f(float(i % 20) * 0.2f - 2.0f, float(i / 20) * 0.2f - 1.0f, 10.0f));
             CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0,
-                                           0, false, 0, &camera->GetIntermediateRenderers());
+                                           kShadowCastingOff, false, 0, &camera->GetIntermediateRenderers());
         }
         ok = object->IsSupported() && GetGraphicsCaps().renderPath3Usable;
     }

@@ -121,7 +121,7 @@ struct SpriteRig {
             const float z = float(i % 7) * 0.1f;  // seven depths for the sort
             matrix.SetTranslate(Vector3f(x, y, z));
             CreateMeshIntermediateRenderer(matrix, quad, PPtr<::Material>::FromInstanceID(material->GetInstanceID()), 0,
-                                           0, false, 0, &camera->GetIntermediateRenderers());
+                                           kShadowCastingOff, false, 0, &camera->GetIntermediateRenderers());
             for (const Vector3f& c : corners)
                 positions.insert(positions.end(), {c.x + x, c.y + y, c.z + z});
             for (int k = 0; k < 6; ++k)

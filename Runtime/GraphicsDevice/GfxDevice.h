@@ -41,6 +41,15 @@ struct TextureStage;
 // Transform type bits of SetWorldMatrixAndType; bit 2 is a mirroring (odd negative) scale.
 enum : UInt32 { kTransformOddNegativeScale = 1u << 2 };
 
+// The device matrices changed since a device last multiplied its world-view matrix (the devices' m_MatrixDirty).
+enum GfxMatrixDirtyBits : UInt32 {
+    kMatrixDirtyWorld = 1u << 0,
+    kMatrixDirtyView = 1u << 1,
+    kMatrixDirtyProjection = 1u << 2,
+    kMatrixDirtyWorldView = kMatrixDirtyWorld | kMatrixDirtyView,
+    kMatrixDirtyAll = kMatrixDirtyWorld | kMatrixDirtyView | kMatrixDirtyProjection,
+};
+
 class GfxDevice {
 public:
     GfxDevice();

@@ -186,7 +186,7 @@ void GfxDeviceClient::InvalidateState()
     m_View.SetIdentity();
     m_DeviceProjection.SetIdentity();
     m_ViewProjection.SetIdentity();
-    m_MatrixDirty = 7;
+    m_MatrixDirty = kMatrixDirtyAll;
     if (m_Serializing)
         WriteCommand(kGfxCmd_InvalidateState);
     else if (m_RealDevice != nullptr)
@@ -396,7 +396,7 @@ bool GfxDeviceClient::GetWireframe() const { return m_Wireframe; }
 void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
-    m_MatrixDirty |= 1;
+    m_MatrixDirty |= kMatrixDirtyWorld;
     if (m_Serializing) {
         WriteCommand(kGfxCmd_SetWorldMatrix);
         Write(matrix);
@@ -407,7 +407,7 @@ void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
 
 void GfxDeviceClient::SetViewMatrix(const Matrix4x4f& matrix)
 {
-    m_MatrixDirty |= 3;
+    m_MatrixDirty |= kMatrixDirtyWorldView;
     m_View = matrix;
     MultiplyMatrices4x4(m_DeviceProjection.m_Data, m_View.m_Data, m_ViewProjection.m_Data);
     m_World.SetIdentity();
@@ -421,7 +421,7 @@ void GfxDeviceClient::SetViewMatrix(const Matrix4x4f& matrix)
 
 void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
-    m_MatrixDirty |= 4;
+    m_MatrixDirty |= kMatrixDirtyProjection;
     m_DeviceProjection = matrix;
     m_Projection = matrix;
     // OpenGL ES takes projections in its own clip space; other devices adapt them as the real device would.
@@ -439,9 +439,9 @@ void GfxDeviceClient::SetProjectionMatrix(const Matrix4x4f& matrix)
 
 const Matrix4x4f& GfxDeviceClient::GetWorldViewMatrix() const
 {
-    if ((m_MatrixDirty & 3) != 0) {
+    if ((m_MatrixDirty & kMatrixDirtyWorldView) != 0) {
         MultiplyMatrices4x4(m_View.m_Data, m_World.m_Data, m_WorldView.m_Data);
-        m_MatrixDirty &= ~3u;
+        m_MatrixDirty &= ~UInt32(kMatrixDirtyWorldView);
     }
     return m_WorldView;
 }

@@ -334,7 +334,7 @@ private:
 
     Matrix4x4f m_World, m_View, m_Projection, m_DeviceProjection, m_ViewProjection;
     mutable Matrix4x4f m_WorldView;
-    mutable UInt32 m_MatrixDirty = 7;  // 1 world, 2 view, 4 projection
+    mutable UInt32 m_MatrixDirty = kMatrixDirtyAll;  // GfxMatrixDirtyBits
     SInt32 m_Viewport[4] = {};
     SInt32 m_Scissor[4] = {};
     SInt32 m_ScissorState = -1;  // -1 never set, 1 enabled, 0 disabled

@@ -6,6 +6,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/BatchGroup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -390,7 +391,7 @@ void DynamicBatchMeshes(const BatchGroup& group, const ShaderChannelAssignment& 
         const SubMesh* range = nullptr;
         const UInt16* rangeIndices = nullptr;
         auto flagsOf = [&](const BatchEntry& entry) {
-            return (entry.transformType & 2) != 0 && readsNormals ? kRenormalizeNormals : 0;
+            return (entry.transformType & kNonUniformScaleTransformType) != 0 && readsNormals ? kRenormalizeNormals : 0;
         };
         for (size_t i = at; i < end;) {
             const BatchEntry& entry = group.entries[i];

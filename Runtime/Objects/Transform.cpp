@@ -18,6 +18,8 @@ constexpr float kScaleEpsilon = 0.0001f;
 constexpr float kDeferredEpsilonSquared = 1e-10f;
 constexpr float kNormalizeEpsilon = 0.00001f;
 constexpr UInt8 kAllLocalChanges = kPositionChanged | kRotationChanged | kScaleChanged;  // 11
+// The transform's bit of its game object's message mask: some component receives "OnTransformChanged".
+constexpr UInt32 kTransformChangedMessageBit = 1u << 3;
 
 Quaternionf NormalizeSafe(const Quaternionf& q)
 {
@@ -225,10 +227,12 @@ void Transform::InvalidateTransformCache()
 
 UInt32 Transform::GetMessageMask()
 {
-    return m_GameObject != nullptr && m_GameObject->HasMessageReceiver(kOnTransformChanged) ? 8u : 0u;
+    return m_GameObject != nullptr && m_GameObject->HasMessageReceiver(kOnTransformChanged)
+               ? kTransformChangedMessageBit
+               : 0u;
 }
 
-void Transform::MessageMaskChanged(UInt32 mask) { m_SendChanged = (mask & 8u) != 0 ? 1 : 0; }
+void Transform::MessageMaskChanged(UInt32 mask) { m_SendChanged = (mask & kTransformChangedMessageBit) != 0 ? 1 : 0; }
 
 // ---- Hierarchy ----
 

@@ -7,7 +7,7 @@ BaseRenderer::BaseRenderer(RendererType type)
     : m_LightmapIndex(kNoLightmapIndex),
       m_LightmapIndexDynamic(kNoLightmapIndex),
       m_RendererType(type),
-      m_CastShadows(1),
+      m_CastShadows(kShadowCastingOn),
       m_ReceiveShadows(1),
       m_IsVisibleInScene(0),
       m_TransformDirty(1),

@@ -28,8 +28,19 @@ enum RendererType : uint8_t {
 // Material's class ID (the materials library is above this one: materials are held by reference only).
 constexpr int kMaterialClassID = 21;
 
-// Lightmap indices at or above this mean "not lightmapped" (65534 and 65535).
+// A renderer's two lightmap indices, static and dynamic, 16 bits each as saved. An index below
+// kLightmapIndexLimit names a lightmap. 65535 (kNoLightmapIndex) is "not lightmapped", -1 to GetLightmapIndexInt.
+// 65534 marks a renderer lightmapped without naming a lightmap: it reads as an index to GetLightmapIndexInt (culling
+// that leaves lightmapped renderers out leaves it out too), and a static index of 65534 draws with no lightmap.
+constexpr uint16_t kLightmapIndexLimit = 65534;
 constexpr uint16_t kNoLightmapIndex = 65535;
+
+// How a renderer casts shadows (its saved m_CastShadows byte); other values cast as kShadowCastingOn does.
+enum ShadowCastingMode : uint8_t {
+    kShadowCastingOff = 0,
+    kShadowCastingOn = 1,
+    kShadowCastingShadowsOnly = 3,  // casts, but no camera draws it
+};
 
 // Default sort key: sorting layer value 0 and order 0.
 constexpr uint32_t kDefaultRendererSortKey = 0x80008000u;
@@ -95,6 +106,7 @@ public:
     uint32_t GetSortKey() const { return m_SortKey; }
     const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
 
+    // A ShadowCastingMode.
     uint8_t GetCastShadows() const { return m_CastShadows; }
     void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
     bool GetReceiveShadows() const { return m_ReceiveShadows != 0; }
@@ -110,8 +122,11 @@ public:
         const uint16_t index = which == 0 ? m_LightmapIndex : m_LightmapIndexDynamic;
         return index == kNoLightmapIndex ? -1 : int(index);
     }
-    // Either index below 65534 (65534 and 65535 both mean not lightmapped).
-    bool HasAnyLightmap() const { return m_LightmapIndex < 0xFFFE || m_LightmapIndexDynamic < 0xFFFE; }
+    // Either index names a lightmap.
+    bool HasAnyLightmap() const
+    {
+        return m_LightmapIndex < kLightmapIndexLimit || m_LightmapIndexDynamic < kLightmapIndexLimit;
+    }
     // -1 and out-of-range values store "not lightmapped"; out-of-range values other than -1 are logged.
     void SetLightmapIndexInt(int value, int which = 0);
     const Vector4f& GetLightmapST(int which = 0) const { return which == 0 ? m_LightmapST : m_LightmapSTDynamic; }
@@ -124,7 +139,7 @@ protected:
     uint16_t m_LightmapIndex;
     uint16_t m_LightmapIndexDynamic;
     uint8_t m_RendererType;
-    uint8_t m_CastShadows;  // 0 none; 3 casts but the camera does not draw it
+    uint8_t m_CastShadows;  // a ShadowCastingMode
     uint8_t m_ReceiveShadows;
     uint8_t m_IsVisibleInScene;
     uint8_t m_TransformDirty;

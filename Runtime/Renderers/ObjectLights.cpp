@@ -46,7 +46,7 @@ bool SkipsBakedLights(const ObjectLightsJobData& data, const BaseRenderer& rende
 {
     if (data.renderPath == 0)
         return false;
-    if (renderer.GetLightmapIndexInt(0) >= 0 && renderer.GetLightmapIndexInt(0) < 0xFFFE)
+    if (renderer.GetLightmapIndexInt(0) >= 0 && renderer.GetLightmapIndexInt(0) < kLightmapIndexLimit)
         return true;
     const int32_t usage = renderer.GetLightProbeUsage();
     const bool probes = (usage == 1 && data.lightProbesPresent) || (usage == 2 && data.secondLightProbeFlag);

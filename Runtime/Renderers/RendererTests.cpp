@@ -246,7 +246,7 @@ TEST_F(RendererComponent, FieldsSurviveAWriteAndARead)
     source.SetSortingOrder(-3);
     source.SetLightmapIndexInt(12, 0);
     source.SetLightmapST(Vector4f(2, 3, 4, 5), 1);
-    source.SetCastShadows(0);
+    source.SetCastShadows(kShadowCastingOff);
     source.SetLightProbeUsage(2);
     source.SetEnabled(false);
     const std::vector<UInt8> bytes = ObjectTest::WriteObject(source, kSkipGameObjectReference);
@@ -259,7 +259,7 @@ TEST_F(RendererComponent, FieldsSurviveAWriteAndARead)
     EXPECT_EQ(copy.GetSortingOrder(), -3);
     EXPECT_EQ(copy.GetLightmapIndexInt(0), 12);
     EXPECT_EQ(copy.GetLightmapST(1).w, 5.0f);
-    EXPECT_EQ(copy.GetCastShadows(), 0);
+    EXPECT_EQ(copy.GetCastShadows(), kShadowCastingOff);
     // Usage 2 is stored as "m_UseLightProbes" false and reads back as off.
     EXPECT_EQ(copy.GetLightProbeUsage(), 0);
 }

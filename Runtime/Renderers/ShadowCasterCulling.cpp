@@ -24,7 +24,7 @@ void KeepIndices(IndexList& indices, Test test)
 bool IsShadowCasterCandidate(const ShadowCasterQuery& query, const SceneNode& node, const AABB& bounds)
 {
     const BaseRenderer& renderer = *node.renderer;
-    if (renderer.GetCastShadows() == 0)
+    if (renderer.GetCastShadows() == kShadowCastingOff)
         return false;
     if (query.excludeLightmapped && renderer.GetLightmapIndexInt(0) != -1)
         return false;

@@ -11,7 +11,7 @@
 namespace {
 
 struct CasterRenderer : BaseRenderer {
-    CasterRenderer() : BaseRenderer(kRendererMesh) { SetCastShadows(1); }
+    CasterRenderer() : BaseRenderer(kRendererMesh) { SetCastShadows(kShadowCastingOn); }
     void Render(int, const ShaderChannelAssignment&) override {}
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
@@ -105,7 +105,7 @@ TEST(ShadowCasterCulling, ListCullsKeepTheirSurvivorsInOrder)
     // 0 in the light's reach; 1 outside its sphere and frustum; 2 casts no shadows; 3 inside the sphere but
     // behind the light; 4 inside the world planes, but its own matrix puts its box behind the light.
     Casters casters({Vector3f(0, 0, 5), Vector3f(0, 30, 5), Vector3f(0, 0, 6), Vector3f(0, 0, -5), Vector3f(0, 0, 3)});
-    casters.renderers[2].SetCastShadows(0);
+    casters.renderers[2].SetCastShadows(kShadowCastingOff);
     casters.renderers[4].GetWritableTransformInfo().worldMatrix.SetTranslate(Vector3f(0, 0, -3));
     ShadowCullingData cull;
     ShadowCasterQuery query;

@@ -263,7 +263,7 @@ public:
     // The command buffers of each camera event, run by the render loops; their temporaries go back to the pool
     // after each render, the buffers themselves at the camera's clean-up.
     CameraCommandBuffers& GetCommandBuffers() { return *m_CommandBuffers; }
-    // Runs the command buffers of one camera event (0 to 20) with the global shader properties.
+    // Runs the command buffers of one camera event (a CameraEvent) with the global shader properties.
     void ExecuteCommandBuffers(int event) const;
 
     // Decided at each set-up: the render goes through the image filters' intermediate target (filters after

@@ -337,7 +337,7 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
     if (drawsAnyway || GetEnabled()) {
         if (scriptCallbacks)
             RenderCameraGUILayer(*this);
-        ExecuteCommandBuffers(20);
+        ExecuteCommandBuffers(kCameraEventAfterEverything);
     }
     results.scene.WaitForJobs();
     if ((renderFlags & kRenderFlagKeepIntermediate) == 0)
@@ -568,11 +568,11 @@ void Camera::RenderDepthTexture(CameraCullResults& results)
     const float white[4] = {1, 1, 1, 1};
     device->Clear(7, white, 1.0f, 0);
     SetupRender(0);
-    ExecuteCommandBuffers(0);
+    ExecuteCommandBuffers(kCameraEventBeforeDepthTexture);
     Shader* replacement =
         results.replacementShader != 0 ? PPtr<Shader>::FromInstanceID(results.replacementShader) : nullptr;
     RenderDepthPass(*this, results.scene.visibleRenderers, replacement, results.replacementTagID);
-    ExecuteCommandBuffers(1);
+    ExecuteCommandBuffers(kCameraEventAfterDepthTexture);
     device->SetOddNegativeScale(false);
     if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
         globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthTexture"), texture);
@@ -603,9 +603,9 @@ void Camera::RenderDepthNormalsTexture(CameraCullResults& results)
     const float facingFar[4] = {0.5f, 0.5f, 1, 1};
     device->Clear(7, facingFar, 1.0f, 0);
     SetupRender(0);
-    ExecuteCommandBuffers(2);
+    ExecuteCommandBuffers(kCameraEventBeforeDepthNormalsTexture);
     RenderReplacementPass(*this, results.scene.visibleRenderers, *shader, "RenderType");
-    ExecuteCommandBuffers(3);
+    ExecuteCommandBuffers(kCameraEventAfterDepthNormalsTexture);
     device->SetOddNegativeScale(false);
     if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
         globals->sheet.SetTexture(FastPropertyName::FromString("_CameraDepthNormalsTexture"), texture);

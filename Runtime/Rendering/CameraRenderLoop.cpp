@@ -9,6 +9,8 @@
 #include "Runtime/Rendering/ForwardRenderLoop.h"
 #include "Runtime/Rendering/VertexLitRenderLoop.h"
 #include "Runtime/Rendering/ImageFilters.h"
+#include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
@@ -77,7 +79,7 @@ uint32_t LightmapIndicesOf(const BaseRenderer& renderer)
         const int index = renderer.GetLightmapIndexInt(which);
         return index < 0 ? uint32_t(kNoLightmapIndex) : uint32_t(index);
     };
-    return half(0) | (half(1) << 16);
+    return PackLightmapIndices(half(0), half(1));
 }
 
 // Cameras render one at a time; a render started inside another's gets a loop of its own.
@@ -270,7 +272,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
         const VisibleRendererEntry& entry = entries[i];
         PrefetchRendererAhead(entries, i, entryCount);
         const BaseRenderer& renderer = *entry.renderer;
-        if (renderer.GetCastShadows() == 3)
+        if (renderer.GetCastShadows() == kShadowCastingShadowsOnly)
             continue;
         float viewZ, sortDistance;
         depths(entry, viewZ, sortDistance);
@@ -297,7 +299,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
             if (sprite == nullptr)
                 break;
             PrefetchRendererAhead(entries, ++i, entryCount);
-            if (sprite->GetCastShadows() == 3)
+            if (sprite->GetCastShadows() == kShadowCastingShadowsOnly)
                 continue;
             using Ask = ExactlyMeshIntermediateRenderer;
             depths(next, viewZ, sortDistance);
@@ -398,7 +400,7 @@ bool RenderableQueueWalk::CallUpTo(int queue)
 
 void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterOpaque)
 {
-    camera.ExecuteCommandBuffers(afterOpaque ? 12 : 18);
+    camera.ExecuteCommandBuffers(afterOpaque ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects);
     ImageFilters& filters = camera.GetImageFilters();
     const bool uses = camera.UsesImageFilters();
     // Copying the drawn image out of the back buffer first is for display surfaces that keep earlier content
@@ -410,7 +412,7 @@ void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterO
         if (afterOpaque && !copy && prepared)
             camera.SetCurrentTargetTexture(filters.GetOpaqueOutput(uses, false));
     }
-    camera.ExecuteCommandBuffers(afterOpaque ? 13 : 19);
+    camera.ExecuteCommandBuffers(afterOpaque ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
 }
 
 namespace {
@@ -538,7 +540,7 @@ void RenderDepthPass(const Camera& camera, const dynamic_array<VisibleRendererEn
     items.reserve(visible.size() / 2);
     for (const VisibleRendererEntry& entry : visible) {
         BaseRenderer& renderer = *entry.renderer;
-        if (renderer.GetCastShadows() == 3)
+        if (renderer.GetCastShadows() == kShadowCastingShadowsOnly)
             continue;
         const Vector3f c = entry.transformInfo.worldAABB.m_Center;
         const float viewZ = worldToCamera.Get(2, 0) * c.x + worldToCamera.Get(2, 1) * c.y +
@@ -667,9 +669,9 @@ Tessary::GlobalProperties* BeginListPass(CameraRenderLoop& loop, bool opaque, bo
         camera.SetupRender(kSetupRenderTarget);
         camera.Clear(false);
     }
-    camera.ExecuteCommandBuffers(opaque ? 10 : 16);
+    camera.ExecuteCommandBuffers(opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha);
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     if (globals == nullptr)
-        camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+        camera.ExecuteCommandBuffers(opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
     return globals;
 }

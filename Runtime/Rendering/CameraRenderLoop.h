@@ -156,8 +156,9 @@ void SetCameraRenderLoopForTests(CameraRenderLoopFunction loop);
 // camera renders inside its own render); null outside its render, for an empty slot or a slot out of range.
 RenderTexture* GetRenderingBuiltinTexture(Camera& camera, int slot);
 
-// The camera's image filters after opaque geometry (camera events 12 and 13 around them) or its final ones
-// (events 18 and 19) into the target (null: the back buffer). After the opaque ones the camera goes on drawing
+// The camera's image filters after opaque geometry (kCameraEventBeforeImageEffectsOpaque and
+// kCameraEventAfterImageEffectsOpaque around them) or its final ones (kCameraEventBeforeImageEffects and
+// kCameraEventAfterImageEffects) into the target (null: the back buffer). After the opaque ones the camera goes on drawing
 // into their output.
 void RenderCameraImageEffects(Camera& camera, RenderTexture* target, bool afterOpaque);
 

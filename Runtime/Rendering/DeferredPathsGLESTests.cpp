@@ -526,8 +526,8 @@ TEST_F(DeferredPathsGLESTest, ThePathsRunCameraEventsFourToNineInOrder)
         GetGfxDevice().Clear(7, black, 1.0f, 0);
         RenderTexture::SetActive(nullptr);
         std::vector<Pixel> colours;
-        for (int event = 4; event <= 9; ++event) {
-            const int i = event - 4;
+        for (int event = kCameraEventBeforeGBuffer; event <= kCameraEventAfterFinalPass; ++event) {
+            const int i = event - kCameraEventBeforeGBuffer;
             const ColorRGBAf colour(float(40 * i) / 255.0f, float(255 - 40 * i) / 255.0f, float(i % 2), 1);
             colours.push_back(ToPixel(colour.r, colour.g, colour.b));
             RenderingCommandBuffer& buffer = AddBuffer(camera, event, "Column");
@@ -596,7 +596,7 @@ TEST_F(DeferredPathsGLESTest, OrthographicCamerasDrawForwardAndAMissingDeferredM
         Camera& camera = MakePathCamera(path, ColorRGBAf(0, 0, 0, 1));
         camera.SetOrthographic(true);
         EXPECT_EQ(camera.GetRenderingPath(), SInt32(kRenderPathForward));
-        RenderingCommandBuffer& buffer = AddBuffer(camera, 4, "Path event");
+        RenderingCommandBuffer& buffer = AddBuffer(camera, kCameraEventBeforeGBuffer, "Path event");
         buffer.SetRenderTarget(RenderTargetRef::Texture(scratch->GetInstanceID()));
         const float red[4] = {1, 0, 0, 1};
         buffer.ClearTargets(red, 1, 1.0f, 0);
@@ -671,7 +671,7 @@ TEST_F(DeferredPathsGLESTest, CommandBuffersReachTheLoopsBuiltinTexturesWhileThe
     const float red[4] = {1, 0, 0, 1};
     GetGfxDevice().Clear(7, red, 1.0f, 0);
     RenderTexture::SetActive(nullptr);
-    RenderingCommandBuffer& buffer = AddBuffer(camera, 8, "Built-in");
+    RenderingCommandBuffer& buffer = AddBuffer(camera, kCameraEventBeforeFinalPass, "Built-in");
     buffer.Blit(RenderTargetRef::Builtin(8), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
     buffer.Blit(RenderTargetRef::Builtin(3), RenderTargetRef::Texture(copy->GetInstanceID()), 0, -1);
 

@@ -211,7 +211,21 @@ TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderA
     Shader* late = MaterialTest::MakeShader(ColourShader("Test/Late", true));
 
     // Events, with the opaque (-1) and transparent (-2) geometry at their places.
-    const std::vector<int> points{0, 1, 2, 3, 10, -1, 11, 12, 13, 16, -2, 17, 18, 19, 20};
+    const std::vector<int> points{kCameraEventBeforeDepthTexture,
+                                  kCameraEventAfterDepthTexture,
+                                  kCameraEventBeforeDepthNormalsTexture,
+                                  kCameraEventAfterDepthNormalsTexture,
+                                  kCameraEventBeforeForwardOpaque,
+                                  -1,
+                                  kCameraEventAfterForwardOpaque,
+                                  kCameraEventBeforeImageEffectsOpaque,
+                                  kCameraEventAfterImageEffectsOpaque,
+                                  kCameraEventBeforeForwardAlpha,
+                                  -2,
+                                  kCameraEventAfterForwardAlpha,
+                                  kCameraEventBeforeImageEffects,
+                                  kCameraEventAfterImageEffects,
+                                  kCameraEventAfterEverything};
     const int n = int(points.size());
     std::vector<Pixel> colours;
     RenderTexture* scratch = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
@@ -227,7 +241,7 @@ TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderA
             continue;
         }
         const int event = points[size_t(i)];
-        if (event == 0 || event == 10) {
+        if (event == kCameraEventBeforeDepthTexture || event == kCameraEventBeforeForwardOpaque) {
             // Away from the camera's target and not back: the next buffer and the geometry still land on it.
             RenderingCommandBuffer& away = AddBuffer(overlay, event, "Away");
             away.SetRenderTarget(RenderTargetRef::Texture(scratch->GetInstanceID()));
@@ -236,7 +250,7 @@ TEST_F(ForwardRenderGLESTest, CommandBuffersRunAtTheirCameraEventsInRenderOrderA
         }
         RenderingCommandBuffer& buffer = AddBuffer(overlay, event, "Column");
         // The depth textures' events draw while those are bound: they aim at the camera's target themselves.
-        if (event <= 3)
+        if (event <= kCameraEventAfterDepthNormalsTexture)
             buffer.SetRenderTarget(RenderTargetRef::Builtin(kBuiltinTargetCameraTarget));
         Matrix4x4f identity;
         identity.SetIdentity();

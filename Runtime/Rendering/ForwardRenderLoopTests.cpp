@@ -130,7 +130,7 @@ protected:
     }
     // A sprite (a mesh intermediate renderer of the quad) centred at the point.
     MeshIntermediateRenderer& AddSprite(Mesh* quad, Vexil::Material* material, const Vector3f& centre,
-                                        uint8_t castShadows = 0, bool mirrored = false)
+                                        uint8_t castShadows = kShadowCastingOff, bool mirrored = false)
     {
         Matrix4x4f matrix;
         matrix.SetTranslate(centre);
@@ -198,7 +198,7 @@ TEST_F(ForwardRenderLoopTest, SplitsRecordsByQueueAtTwoThousandFiveHundred)
                     Vector3f(0, 0, -5));
     NamedRenderer& shadowsOnly =
         AddRenderer("shadows only", MakeMaterial(ShaderWith("S", Pass("Always"))), Vector3f(0, 0, -5));
-    shadowsOnly.SetCastShadows(3);
+    shadowsOnly.SetCastShadows(kShadowCastingShadowsOnly);
     BuildRecords(true);
     std::vector<std::string> opaque, transparent;
     for (const Case& c : cases)

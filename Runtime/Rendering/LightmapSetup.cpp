@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Rendering/LightmapSettingsHooks.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -62,10 +63,10 @@ void SetupLightmaps(uint32_t lightmapIndices)
     Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
     if (globals == nullptr)
         return;
-    const uint32_t staticIndex = lightmapIndices & 0xFFFF;
-    const uint32_t dynamicIndex = lightmapIndices >> 16;
-    const bool hasStatic = staticIndex < 0xFFFE;
-    const bool hasDynamic = dynamicIndex != 0xFFFF;
+    const uint32_t staticIndex = StaticLightmapIndex(lightmapIndices);
+    const uint32_t dynamicIndex = DynamicLightmapIndex(lightmapIndices);
+    const bool hasStatic = staticIndex < kLightmapIndexLimit;
+    const bool hasDynamic = dynamicIndex != kNoLightmapIndex;
     const int directional = DirectionalKeyword(hasStatic || hasDynamic);
     SetKeyword(*globals, kKeywordDirLightmapOff, directional == kKeywordDirLightmapOff);
     SetKeyword(*globals, kKeywordDirLightmapCombined, directional == kKeywordDirLightmapCombined);

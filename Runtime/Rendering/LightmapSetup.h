@@ -15,8 +15,17 @@ enum LightmapKeyword : int {
     kKeywordDynamicLightmapOn = 19,
 };
 
-// lightmapIndices: the static index in the low half (0xFFFE and above: none), the dynamic one in the high half
-// (0xFFFF: none). Exactly one keyword of each group ends up set.
+// A renderer's two lightmap indices in one word (RenderObjectRecord::lightmapIndices): the static one in the low
+// half, the dynamic one in the high half.
+constexpr uint32_t PackLightmapIndices(uint32_t staticIndex, uint32_t dynamicIndex)
+{
+    return staticIndex | (dynamicIndex << 16);
+}
+constexpr uint32_t StaticLightmapIndex(uint32_t lightmapIndices) { return lightmapIndices & 0xFFFFu; }
+constexpr uint32_t DynamicLightmapIndex(uint32_t lightmapIndices) { return lightmapIndices >> 16; }
+
+// lightmapIndices packed as above: a static lightmap below kLightmapIndexLimit, a dynamic one unless
+// kNoLightmapIndex. Exactly one keyword of each group ends up set.
 void SetupLightmaps(uint32_t lightmapIndices);
 // "vexil_Lightmap_HDR" from the first lightmap's encoding (encoding 0 without one), "vexil_DynamicLightmap_HDR"
 // for the colour space.

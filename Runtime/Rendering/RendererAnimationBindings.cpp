@@ -176,7 +176,8 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& curve, fl
     block.ComputeHash();
     // Emissive surfaces update the realtime lighting once per colour, after its blue component.
     const int realtimeLightmap = renderer.GetLightmapIndexInt(1);
-    if (name == EmissionColorName() && component == 2 && realtimeLightmap >= 0 && realtimeLightmap < 65534) {
+    if (name == EmissionColorName() && component == 2 && realtimeLightmap >= 0 &&
+        realtimeLightmap < kLightmapIndexLimit) {
         ColorRGBAf color;
         if (block.GetColor(name, color))
             s_Hooks.emissionColorChanged(renderer, color);

@@ -5,7 +5,8 @@
 // followed by its payload at the next 4-byte-aligned offset; objects are referred to by instance ID. Buffers are
 // shared between camera lists through an atomic reference count. Main thread, except the count.
 //
-// CameraCommandBuffers: the 21 event lists of one camera, executed by the render loops at fixed points.
+// CameraCommandBuffers: the 21 event lists of one camera (CameraEvent), executed by the render loops at fixed
+// points.
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector4.h"
 
@@ -34,6 +35,33 @@ enum RenderCommandKind : int32_t {
     kRenderCommandSetGlobalMatrix = 10,
     kRenderCommandSetGlobalTexture = 11,
     kRenderCommandKindCount = 12,
+};
+
+// The points of a camera's render where the command buffers of its lists run (the index of each list), in the
+// order a render passes them. No skybox is drawn here: the two skybox events have no point yet.
+enum CameraEvent : int32_t {
+    kCameraEventBeforeDepthTexture = 0,
+    kCameraEventAfterDepthTexture = 1,
+    kCameraEventBeforeDepthNormalsTexture = 2,
+    kCameraEventAfterDepthNormalsTexture = 3,
+    kCameraEventBeforeGBuffer = 4,  // the pre-pass's normals or the deferred path's G-buffer
+    kCameraEventAfterGBuffer = 5,
+    kCameraEventBeforeLighting = 6,
+    kCameraEventAfterLighting = 7,
+    kCameraEventBeforeFinalPass = 8,
+    kCameraEventAfterFinalPass = 9,
+    kCameraEventBeforeForwardOpaque = 10,
+    kCameraEventAfterForwardOpaque = 11,
+    kCameraEventBeforeImageEffectsOpaque = 12,
+    kCameraEventAfterImageEffectsOpaque = 13,
+    kCameraEventBeforeSkybox = 14,
+    kCameraEventAfterSkybox = 15,
+    kCameraEventBeforeForwardAlpha = 16,
+    kCameraEventAfterForwardAlpha = 17,
+    kCameraEventBeforeImageEffects = 18,
+    kCameraEventAfterImageEffects = 19,
+    kCameraEventAfterEverything = 20,
+    kCameraEventCount = 21,
 };
 
 // What a render-target reference names besides a texture: resolved against the camera being rendered.
@@ -127,14 +155,14 @@ private:
 
 class CameraCommandBuffers {
 public:
-    static constexpr int kEventCount = 21;
+    static constexpr int kEventCount = kCameraEventCount;
 
     CameraCommandBuffers() = default;
     ~CameraCommandBuffers() { RemoveAll(); }
     CameraCommandBuffers(const CameraCommandBuffers&) = delete;
     CameraCommandBuffers& operator=(const CameraCommandBuffers&) = delete;
 
-    // The list takes a reference; an event outside 0 to 20 is refused (logged).
+    // The list takes a reference; an event that is no CameraEvent is refused (logged).
     void Add(int event, RenderingCommandBuffer& buffer);
     // Every occurrence of the buffer in the event's list.
     void Remove(int event, const RenderingCommandBuffer& buffer);

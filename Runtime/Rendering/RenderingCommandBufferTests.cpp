@@ -194,13 +194,13 @@ TEST_F(CommandBufferTest, DrawsEveryPassOrTheOneGivenAndRefusesOthers)
 TEST_F(CommandBufferTest, CameraListsHoldAReferenceAndReleaseOnRemoval)
 {
     CameraCommandBuffers lists;
-    lists.Add(10, *m_Buffer);
-    lists.Add(20, *m_Buffer);
+    lists.Add(kCameraEventBeforeForwardOpaque, *m_Buffer);
+    lists.Add(kCameraEventAfterEverything, *m_Buffer);
     EXPECT_EQ(m_Buffer->GetRefCount(), 3);
-    lists.Remove(10, *m_Buffer);
+    lists.Remove(kCameraEventBeforeForwardOpaque, *m_Buffer);
     EXPECT_EQ(m_Buffer->GetRefCount(), 2);
-    EXPECT_TRUE(lists.Get(10).empty());
-    lists.Add(21, *m_Buffer);  // no such event
+    EXPECT_TRUE(lists.Get(kCameraEventBeforeForwardOpaque).empty());
+    lists.Add(kCameraEventCount, *m_Buffer);  // no such event
     EXPECT_EQ(m_Buffer->GetRefCount(), 2);
     EXPECT_NE(TakeConsole().find("Invalid camera event"), std::string::npos);
     lists.RemoveAll();
@@ -213,12 +213,12 @@ TEST_F(CommandBufferTest, EventBuffersRunInListOrder)
     m_Buffer->SetGlobalFloat(Name("_Order"), 1.0f);
     second->SetGlobalFloat(Name("_Order"), 2.0f);
     CameraCommandBuffers lists;
-    lists.Add(16, *m_Buffer);
-    lists.Add(16, *second);
+    lists.Add(kCameraEventBeforeForwardAlpha, *m_Buffer);
+    lists.Add(kCameraEventBeforeForwardAlpha, *second);
     second->Release();
-    lists.Execute(15, Globals());
+    lists.Execute(kCameraEventAfterSkybox, Globals());
     EXPECT_EQ(GlobalFloat("_Order"), -1.0f);
-    lists.Execute(16, Globals());
+    lists.Execute(kCameraEventBeforeForwardAlpha, Globals());
     EXPECT_EQ(GlobalFloat("_Order"), 2.0f);
 }
 

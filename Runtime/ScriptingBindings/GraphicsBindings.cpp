@@ -147,8 +147,8 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Mat
     // A null or destroyed material draws nothing.
     ::Object* materialObject = GetNativeOrNull(material);
     const SInt32 materialID = materialObject != nullptr ? materialObject->GetInstanceID() : 0;
-    CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer, 1,
-                                   true, submeshIndex, nullptr);
+    CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer,
+                                   kShadowCastingOn, true, submeshIndex, nullptr);
 }
 
 void Graphics_DrawProceduralIndirect(int32_t topology, VexilEngine::ComputeBuffer* bufferWithArgs, int32_t argsOffset)

@@ -94,7 +94,10 @@ void SetSlots(Renderer* self, Transil::ArrayBase* value)
 
 int32_t Renderer_get_enabled(Renderer* self) { return Self(self).GetEnabled() ? 1 : 0; }
 void Renderer_set_enabled(Renderer* self, int32_t value) { Self(self).SetEnabled(value != 0); }
-void Renderer_set_castShadows(Renderer* self, int32_t value) { Self(self).SetCastShadows(value != 0 ? 1 : 0); }
+void Renderer_set_castShadows(Renderer* self, int32_t value)
+{
+    Self(self).SetCastShadows(value != 0 ? kShadowCastingOn : kShadowCastingOff);
+}
 void Renderer_set_receiveShadows(Renderer* self, int32_t value) { Self(self).SetReceiveShadows(value != 0); }
 
 Material* Renderer_get_material(Renderer* self)

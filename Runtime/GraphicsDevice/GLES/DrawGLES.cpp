@@ -88,7 +88,7 @@ enum : SInt32 {
 void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     if (Assign(m_World, matrix)) {
-        m_MatrixDirty |= 1;
+        m_MatrixDirty |= kMatrixDirtyWorld;
         ++m_MatrixGeneration;
     }
 }
@@ -101,7 +101,7 @@ void GfxDeviceGLES::SetViewMatrix(const Matrix4x4f& matrix)
     const bool worldChanged = Assign(m_World, identity);  // both assigned, whatever the first answers
     if (!viewChanged && !worldChanged)
         return;
-    m_MatrixDirty |= 3;
+    m_MatrixDirty |= kMatrixDirtyWorldView;
     ++m_MatrixGeneration;
     BuiltinShaderParamValues& values = GetBuiltinParamValues();
     values.SetMatrixParam(kShaderMatView, matrix);
@@ -114,16 +114,16 @@ void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
     GetBuiltinParamValues().SetMatrixParam(kShaderMatProj, matrix);
     if (Assign(m_Projection, matrix)) {
-        m_MatrixDirty |= 4;
+        m_MatrixDirty |= kMatrixDirtyProjection;
         ++m_MatrixGeneration;
     }
 }
 
 const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
 {
-    if ((m_MatrixDirty & 3) != 0) {
+    if ((m_MatrixDirty & kMatrixDirtyWorldView) != 0) {
         MultiplyMatrices4x4(m_View.m_Data, m_World.m_Data, m_WorldView.m_Data);
-        m_MatrixDirty &= ~3u;
+        m_MatrixDirty &= ~UInt32(kMatrixDirtyWorldView);
     }
     return m_WorldView;
 }

@@ -182,7 +182,7 @@ void GfxDeviceGLES::InvalidateState()
     m_GLClearStencil = -1;
     m_VertexInput = VertexInput();
     // Nothing of the draw state is known any more: matrices go out again, units bind again, the pass is gone.
-    m_MatrixDirty = 7;
+    m_MatrixDirty = kMatrixDirtyAll;
     ++m_MatrixGeneration;
     ResetTextureUnits();
     m_Program = nullptr;

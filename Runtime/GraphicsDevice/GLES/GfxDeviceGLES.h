@@ -269,8 +269,8 @@ private:
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldView;
-    // Bit 0 world, bit 1 view, bit 2 projection changed since the world-view was made.
-    mutable UInt32 m_MatrixDirty = 7;
+    // GfxMatrixDirtyBits: the matrices changed since the world-view was made.
+    mutable UInt32 m_MatrixDirty = kMatrixDirtyAll;
     // Advances with every matrix change; a program holds the per-draw matrices of the generation it last got.
     UInt64 m_MatrixGeneration = 1;
 

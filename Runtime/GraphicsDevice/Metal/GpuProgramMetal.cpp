@@ -273,12 +273,12 @@ void GfxDeviceMetal::SetMaterialProperties(const MaterialPropertyBlock& block)
 void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
-    m_MatrixDirty |= 1;
+    m_MatrixDirty |= kMatrixDirtyWorld;
 }
 
 void GfxDeviceMetal::SetViewMatrix(const Matrix4x4f& matrix)
 {
-    m_MatrixDirty |= 3;
+    m_MatrixDirty |= kMatrixDirtyWorldView;
     m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
     Matrix4x4f viewProjection;
     MultiplyMatrices4x4(m_DeviceProjection.m_Data, matrix.m_Data, viewProjection.m_Data);
@@ -292,14 +292,14 @@ void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_DeviceProjection = matrix;
     CalculateDeviceProjectionMatrix(m_DeviceProjection, m_CapabilityBytes[0], m_InvertProjectionMatrix);
     m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, m_DeviceProjection);
-    m_MatrixDirty |= 4;
+    m_MatrixDirty |= kMatrixDirtyProjection;
 }
 
 const Matrix4x4f& GfxDeviceMetal::GetWorldViewMatrix() const
 {
-    if ((m_MatrixDirty & 3) != 0) {
+    if ((m_MatrixDirty & kMatrixDirtyWorldView) != 0) {
         MultiplyMatrices4x4(GetViewMatrix().m_Data, m_World.m_Data, m_WorldView.m_Data);
-        m_MatrixDirty &= ~3u;
+        m_MatrixDirty &= ~UInt32(kMatrixDirtyWorldView);
     }
     return m_WorldView;
 }

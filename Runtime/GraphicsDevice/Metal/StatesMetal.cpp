@@ -192,7 +192,7 @@ void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert)
     if (invert == m_InvertProjectionMatrix)
         return;
     GfxDevice::SetInvertProjectionMatrix(invert);
-    m_MatrixDirty |= 4;
+    m_MatrixDirty |= kMatrixDirtyProjection;
     m_RasterDirty = m_DepthStencilDirty = true;
 }
 

@@ -467,7 +467,7 @@ private:
     const GpuProgramParameterSet* m_ProgramParams[kShaderTypeCount] = {};
     Matrix4x4f m_World, m_Projection, m_DeviceProjection;
     mutable Matrix4x4f m_WorldView;
-    mutable UInt32 m_MatrixDirty = 7;
+    mutable UInt32 m_MatrixDirty = kMatrixDirtyAll;  // GfxMatrixDirtyBits
 
     // Fixed function: the state, and whether the bound programs are the generated ones (made again per draw).
     FixedFunctionState m_FF;
