@@ -73,6 +73,16 @@ void EngineTestScope::Start(const Modules& modules)
 
 void EngineTestScope::Stop()
 {
+    // A scope started later on these modules must stop first: its modules would run on stopped ones.
+    for (const EngineTestModule* other : ModulesUp()) {
+        if (Contains(m_Started, other))
+            continue;
+        for (const EngineTestModule* need : other->needs) {
+            if (need != nullptr && Contains(m_Started, need))
+                ADD_FAILURE() << "EngineTestScope: module " << other->name << " of another scope still needs "
+                              << need->name << " (stop that scope first)";
+        }
+    }
     while (!m_Started.empty()) {
         const EngineTestModule* module = m_Started.back();
         m_Started.pop_back();

@@ -11,7 +11,7 @@
 // libraries' own steps of the programs' start-up (their class lifecycles and seam installs), so a test starts
 // what the program starts.
 //
-// Start runs four stages, each over every module in the order given:
+// Start runs three stages, each over every module in the order given:
 //   start            the module's own state and registries (the object system, the file-system registry)
 //   registerClasses  its class lifecycles; the test registers its own classes before Start
 //   install          after the class registry is built (the object model's install, first in every list): seams,
@@ -48,7 +48,8 @@ public:
 
     // Brings the modules up (nothing when this scope runs some already: that is a test's mistake, reported).
     void Start(const Modules& modules);
-    // Stops what Start started, last first; nothing when nothing runs.
+    // Stops what Start started, last first; nothing when nothing runs. A module of another scope still up that
+    // needs one of these is reported (that scope should have stopped first).
     void Stop();
 
     // Whether the module runs, by this scope or another.

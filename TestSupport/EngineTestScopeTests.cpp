@@ -99,6 +99,18 @@ TEST(EngineTestScope, RefusesAWholeListWithAMissingNeedOrAModuleTwice)
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"start Base", "classes Base", "install Base", "stop Base"}));
 }
 
+TEST(EngineTestScope, ReportsAScopeStoppedUnderOneThatBuildsOnIt)
+{
+    g_Trace.clear();
+    EngineTestScope lower({kBase});
+    EngineTestScope upper({kMiddle});
+    EXPECT_NONFATAL_FAILURE(lower.Stop(), "module Middle of another scope still needs Base");
+    EXPECT_FALSE(EngineTestScope::IsUp(kBase));
+    upper.Stop();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"start Base", "classes Base", "install Base", "start Middle",
+                                                     "install Middle", "stop Base", "stop Middle"}));
+}
+
 TEST(EngineTestScope, RefusesASecondStartOfTheSameScope)
 {
     g_Trace.clear();
