@@ -14,6 +14,7 @@
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
 
 #include <algorithm>
 #include <string>
@@ -72,8 +73,8 @@ void RenderDeferredLighting(CameraRenderLoop& loop, RenderTexture* const targets
     WireframeOffScope wireframe(device);
     device.SetOddNegativeScale(false);
     Camera& camera = loop.GetCamera();
-    camera.ExecuteCommandBuffers(6);
-    camera.ExecuteCommandBuffers(7);
+    camera.ExecuteCommandBuffers(kCameraEventBeforeLighting);
+    camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
     GfxStencilStateDesc disabled;
     device.SetStencilState(device.CreateStencilState(disabled), 0);
 }
@@ -121,8 +122,8 @@ void DoDeferredRenderLoop(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
     RenderDeferredLighting(loop, targets, outputs.separateDepth ? outputs.depth : cameraTarget);
     Tessary::SetPassStencilEnabled(true);
     if (hdr) {
-        camera.ExecuteCommandBuffers(8);
-        camera.ExecuteCommandBuffers(9);
+        camera.ExecuteCommandBuffers(kCameraEventBeforeFinalPass);
+        camera.ExecuteCommandBuffers(kCameraEventAfterFinalPass);
     } else {
         RenderDeferredFinalPass(loop, *material, targets[3], *cameraTarget, linear);
     }

@@ -18,6 +18,8 @@
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/Pass.h"
 #include "Runtime/Tessary/SubShader.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 
 #include <algorithm>
 #include <bit>
@@ -305,7 +307,7 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
     const size_t recordCount = records.size();
     for (size_t r = 0; r < recordCount; ++r) {
         RenderObjectRecord& record = recordData[r];
-        const bool lightmapped = (record.lightmapIndices & 0xFFFF) < 0xFFFE;
+        const bool lightmapped = StaticLightmapIndex(record.lightmapIndices) < kLightmapIndexLimit;
         const uint16_t choice = record.subShaderIndexAndFlags & kNoSubShaderChosen;
         if (lastShader != nullptr && record.shader == lastShader && choice == lastChoice &&
             lightmapped == lastLightmapped) {
@@ -318,7 +320,7 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
                 // particles): only that is asked of them.
                 while (r + 1 < recordCount && count < room) {
                     RenderObjectRecord& next = recordData[r + 1];
-                    const bool nextLightmapped = (next.lightmapIndices & 0xFFFF) < 0xFFFE;
+                    const bool nextLightmapped = StaticLightmapIndex(next.lightmapIndices) < kLightmapIndexLimit;
                     if (next.shader != lastShader || (next.subShaderIndexAndFlags & kNoSubShaderChosen) != lastChoice ||
                         nextLightmapped != lastLightmapped)
                         break;
@@ -501,5 +503,5 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     batcher.Flush();
     queues.CallRest();
     device.SetViewMatrix(loop.GetWorldToCamera());
-    camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+    camera.ExecuteCommandBuffers(opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
 }

@@ -27,6 +27,8 @@
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/LightmapSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +190,8 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
         int reference = 0;
         if (stencil) {
             reference = 128;
-            const bool noStaticLightmap = (record.lightmapIndices & 0xFFFF) >= 0xFFFE;
-            const bool noRealtimeLightmap = (record.lightmapIndices >> 16) >= 0xFFFE;
+            const bool noStaticLightmap = StaticLightmapIndex(record.lightmapIndices) >= kLightmapIndexLimit;
+            const bool noRealtimeLightmap = DynamicLightmapIndex(record.lightmapIndices) >= kLightmapIndexLimit;
             if (noStaticLightmap && noRealtimeLightmap)
                 reference += 64;
             if (!WithinShadowDistance(record, loop.GetWorldToCamera(), shadowDistance))
@@ -405,7 +407,7 @@ void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, Rende
     GfxStencilStateDesc disabled;
     const DeviceStencilState* disabledStencil = device.CreateStencilState(disabled);
     Camera& camera = loop.GetCamera();
-    camera.ExecuteCommandBuffers(6);
+    camera.ExecuteCommandBuffers(kCameraEventBeforeLighting);
     device.SetStencilState(disabledStencil, 0);
     RenderTexture* fake = GetPathTemporary("Fake Light Buffer", cameraTarget, 0, kRTFormatARGB32,
                                            RenderTexture::kReadWriteLinear, 0, 16, 16);
@@ -415,7 +417,7 @@ void RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& normals, Rende
         device.Clear(kClearColorMask, hdr ? kClearBlack : kClearWhite, 1.0f, 0);
         loop.SetBuiltinTexture(kSlotLightBuffer, fake);
     }
-    camera.ExecuteCommandBuffers(7);
+    camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
 }
 
 // The objects again over the light buffer (none here: the built-in texture of no light), into the camera target.

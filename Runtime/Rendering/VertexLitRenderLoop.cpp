@@ -17,6 +17,9 @@
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/Pass.h"
 #include "Runtime/Tessary/SubShader.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Renderers/BaseRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +33,7 @@ constexpr size_t kBlockBytesPerRecord = 28;
 
 uint32_t PassWord(VertexLitPassItem item) { return ListItemPassWord(item); }
 bool IsFirstPass(VertexLitPassItem item) { return (PassWord(item) & kVertexLitItemFirstPass) != 0; }
-uint32_t BakedLightmap(const RenderObjectRecord& record) { return record.lightmapIndices & 0xFFFF; }
+uint32_t BakedLightmap(const RenderObjectRecord& record) { return StaticLightmapIndex(record.lightmapIndices); }
 
 // The opaque order's keys of the vertex-lit list: the baked lightmap alone, smaller static batches first, shaders
 // not told apart.
@@ -72,7 +75,7 @@ struct TransparentOrder {
 bool IsLightmapped(const RenderObjectRecord& record)
 {
     const uint32_t baked = BakedLightmap(record);
-    return baked < 0xFFFE && s_Hooks.hasLightmapTexture(int(baked));
+    return baked < kLightmapIndexLimit && s_Hooks.hasLightmapTexture(int(baked));
 }
 
 // The lights of the record's entry in the cull's per-object lists (none before lights were assigned).
@@ -255,5 +258,5 @@ void RenderVertexLit(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& 
     batcher.Flush();
     device.SetViewMatrix(loop.GetWorldToCamera());
     queues.CallRest();
-    camera.ExecuteCommandBuffers(opaque ? 11 : 17);
+    camera.ExecuteCommandBuffers(opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
 }

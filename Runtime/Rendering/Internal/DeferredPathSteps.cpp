@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Tessary/ShaderState.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/Rendering/RenderingCommandBuffer.h"
 
 #include <algorithm>
 
@@ -49,9 +50,9 @@ void DrawBasePassGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectReco
 {
     Camera& camera = loop.GetCamera();
     GetGfxDevice().SetViewMatrix(loop.GetWorldToCamera());
-    camera.ExecuteCommandBuffers(4);
+    camera.ExecuteCommandBuffers(kCameraEventBeforeGBuffer);
     DrawPathGeometry(loop, records, pathSlot, lightMode, &leftovers, true);
-    camera.ExecuteCommandBuffers(5);
+    camera.ExecuteCommandBuffers(kCameraEventAfterGBuffer);
 }
 
 void RenderPathDepthTextures(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& leftovers,
@@ -90,12 +91,12 @@ void BeginCombinePass(CameraRenderLoop& loop, RenderTexture& cameraTarget, bool 
     camera.Clear(true);
     if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
         globals->sheet.SetTextureWithPlacement(FastPropertyName::FromString("_LightBuffer"), lightBuffer, 1, 1, 0, 0);
-    camera.ExecuteCommandBuffers(8);
+    camera.ExecuteCommandBuffers(kCameraEventBeforeFinalPass);
 }
 
 void EndCombinePass(CameraRenderLoop& loop)
 {
-    loop.GetCamera().ExecuteCommandBuffers(9);
+    loop.GetCamera().ExecuteCommandBuffers(kCameraEventAfterFinalPass);
     GetGfxDevice().SetSRGBWrite(false);
 }
 
