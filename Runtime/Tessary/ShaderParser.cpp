@@ -636,158 +636,139 @@ private:
         }
     }
 
-    void ParseMaterialBlock()
+    // A nested state block ("Material { ... }", "Fog { ... }", "Stencil { ... }"): its commands parse into a scope
+    // of their own, and only the members the block may set (copyOut) are taken back into the enclosing state.
+    template <class Body, class CopyOut>
+    void ParseNestedStateBlock(Body body, CopyOut copyOut)
     {
         Take();
         Expect('{');
         BeginBlock();
-        ParserStateBlock& state = Top().state;
-        for (;;) {
-            const int token = Peek();
-            if (token == kTokShininess) {
-                Take();
-                state.shininess = Value();
-                continue;
-            }
-            VectorVal* target = token == kTokAmbient    ? &state.materialAmbient
-                                : token == kTokDiffuse  ? &state.materialDiffuse
-                                : token == kTokSpecular ? &state.materialSpecular
-                                : token == kTokEmission ? &state.materialEmission
-                                                        : nullptr;
-            if (target == nullptr)
-                break;
-            Take();
-            *target = ColorValue();
-        }
+        body(Top().state);
         Expect('}');
-        const ParserStateBlock inner = state;
+        const ParserStateBlock inner = Top().state;
         EndBlock();
-        ParserStateBlock& outer = Top().state;
-        outer.materialAmbient = inner.materialAmbient;
-        outer.materialDiffuse = inner.materialDiffuse;
-        outer.materialSpecular = inner.materialSpecular;
-        outer.materialEmission = inner.materialEmission;
-        outer.shininess = inner.shininess;
+        copyOut(Top().state, inner);
+    }
+
+    void ParseMaterialBlock()
+    {
+        ParseNestedStateBlock(
+            [&](ParserStateBlock& state) {
+                for (;;) {
+                    const int token = Peek();
+                    if (token == kTokShininess) {
+                        Take();
+                        state.shininess = Value();
+                        continue;
+                    }
+                    VectorVal* target = token == kTokAmbient    ? &state.materialAmbient
+                                        : token == kTokDiffuse  ? &state.materialDiffuse
+                                        : token == kTokSpecular ? &state.materialSpecular
+                                        : token == kTokEmission ? &state.materialEmission
+                                                                : nullptr;
+                    if (target == nullptr)
+                        break;
+                    Take();
+                    *target = ColorValue();
+                }
+            },
+            [](ParserStateBlock& outer, const ParserStateBlock& inner) {
+                outer.materialAmbient = inner.materialAmbient;
+                outer.materialDiffuse = inner.materialDiffuse;
+                outer.materialSpecular = inner.materialSpecular;
+                outer.materialEmission = inner.materialEmission;
+                outer.shininess = inner.shininess;
+            });
     }
 
     void ParseFogBlock()
     {
-        Take();
-        Expect('{');
-        BeginBlock();
-        ParserStateBlock& state = Top().state;
-        for (;;) {
-            if (Accept(kTokColor)) {
-                state.fogColor = ColorValue();
-            } else if (Accept(kTokMode)) {
-                state.fogMode = Expect(kTokFogMode).integer;
-            } else if (Accept(kTokDensity)) {
-                state.fogDensity = Value();
-            } else if (Accept(kTokRange)) {
-                state.fogStart = Value();
-                Expect(',');
-                state.fogEnd = Value();
-            } else {
-                break;
-            }
-        }
-        Expect('}');
-        const ParserStateBlock inner = state;
-        EndBlock();
-        ParserStateBlock& outer = Top().state;
-        outer.fogStart = inner.fogStart;
-        outer.fogEnd = inner.fogEnd;
-        outer.fogDensity = inner.fogDensity;
-        outer.fogColor = inner.fogColor;
-        outer.fogMode = inner.fogMode;
+        ParseNestedStateBlock(
+            [&](ParserStateBlock& state) {
+                for (;;) {
+                    if (Accept(kTokColor)) {
+                        state.fogColor = ColorValue();
+                    } else if (Accept(kTokMode)) {
+                        state.fogMode = Expect(kTokFogMode).integer;
+                    } else if (Accept(kTokDensity)) {
+                        state.fogDensity = Value();
+                    } else if (Accept(kTokRange)) {
+                        state.fogStart = Value();
+                        Expect(',');
+                        state.fogEnd = Value();
+                    } else {
+                        break;
+                    }
+                }
+            },
+            [](ParserStateBlock& outer, const ParserStateBlock& inner) {
+                outer.fogStart = inner.fogStart;
+                outer.fogEnd = inner.fogEnd;
+                outer.fogDensity = inner.fogDensity;
+                outer.fogColor = inner.fogColor;
+                outer.fogMode = inner.fogMode;
+            });
     }
 
     void ParseStencilBlock()
     {
-        Take();
-        Expect('{');
-        BeginBlock();
-        ParserStateBlock& state = Top().state;
-        for (;;) {
-            const int token = Peek();
-            if (token == kTokRef || token == kTokReadMask || token == kTokWriteMask) {
-                Take();
-                FloatVal& target = token == kTokRef        ? state.stencilReference
-                                   : token == kTokReadMask ? state.stencilReadMask
-                                                           : state.stencilWriteMask;
-                target = Value();
-                continue;
-            }
-            StencilOps* group = nullptr;
-            int field = 0;  // 0 pass, 1 fail, 2 depth fail, 3 compare
-            switch (token) {
-            case kTokComp:
-                group = &state.stencilOps;
-                field = 3;
-                break;
-            case kTokStencilPass:
-                group = &state.stencilOps;
-                field = 0;
-                break;
-            case kTokFail:
-                group = &state.stencilOps;
-                field = 1;
-                break;
-            case kTokZFail:
-                group = &state.stencilOps;
-                field = 2;
-                break;
-            case kTokCompFront:
-                group = &state.stencilOpsFront;
-                field = 3;
-                break;
-            case kTokPassFront:
-                group = &state.stencilOpsFront;
-                field = 0;
-                break;
-            case kTokFailFront:
-                group = &state.stencilOpsFront;
-                field = 1;
-                break;
-            case kTokZFailFront:
-                group = &state.stencilOpsFront;
-                field = 2;
-                break;
-            case kTokCompBack:
-                group = &state.stencilOpsBack;
-                field = 3;
-                break;
-            case kTokPassBack:
-                group = &state.stencilOpsBack;
-                field = 0;
-                break;
-            case kTokFailBack:
-                group = &state.stencilOpsBack;
-                field = 1;
-                break;
-            case kTokZFailBack:
-                group = &state.stencilOpsBack;
-                field = 2;
-                break;
-            default:
-                break;
-            }
-            if (group == nullptr)
-                break;
-            Take();
-            FloatVal* fields[4] = {&group->pass, &group->fail, &group->depthFail, &group->compare};
-            *fields[field] = KeywordValue(field == 3 ? kTokComparison : kTokStencilOperation);
-        }
-        Expect('}');
-        const ParserStateBlock inner = state;
-        EndBlock();
-        ParserStateBlock& outer = Top().state;
-        outer.stencilOps = inner.stencilOps;
-        outer.stencilOpsFront = inner.stencilOpsFront;
-        outer.stencilOpsBack = inner.stencilOpsBack;
-        outer.stencilReadMask = inner.stencilReadMask;
-        outer.stencilWriteMask = inner.stencilWriteMask;
-        outer.stencilReference = inner.stencilReference;
+        ParseNestedStateBlock(
+            [&](ParserStateBlock& state) {
+                for (;;) {
+                    const int token = Peek();
+                    if (token == kTokRef || token == kTokReadMask || token == kTokWriteMask) {
+                        Take();
+                        FloatVal& target = token == kTokRef        ? state.stencilReference
+                                           : token == kTokReadMask ? state.stencilReadMask
+                                                                   : state.stencilWriteMask;
+                        target = Value();
+                        continue;
+                    }
+                    // The operation keywords: which side's operations (both, front, back) and which of them.
+                    struct StencilKeyword {
+                        int token;
+                        StencilOps ParserStateBlock::*group;
+                        int field;  // 0 pass, 1 fail, 2 depth fail, 3 compare
+                    };
+                    static constexpr StencilKeyword kKeywords[] = {
+                        {kTokComp, &ParserStateBlock::stencilOps, 3},
+                        {kTokStencilPass, &ParserStateBlock::stencilOps, 0},
+                        {kTokFail, &ParserStateBlock::stencilOps, 1},
+                        {kTokZFail, &ParserStateBlock::stencilOps, 2},
+                        {kTokCompFront, &ParserStateBlock::stencilOpsFront, 3},
+                        {kTokPassFront, &ParserStateBlock::stencilOpsFront, 0},
+                        {kTokFailFront, &ParserStateBlock::stencilOpsFront, 1},
+                        {kTokZFailFront, &ParserStateBlock::stencilOpsFront, 2},
+                        {kTokCompBack, &ParserStateBlock::stencilOpsBack, 3},
+                        {kTokPassBack, &ParserStateBlock::stencilOpsBack, 0},
+                        {kTokFailBack, &ParserStateBlock::stencilOpsBack, 1},
+                        {kTokZFailBack, &ParserStateBlock::stencilOpsBack, 2},
+                    };
+                    StencilOps* group = nullptr;
+                    int field = 0;
+                    for (const StencilKeyword& keyword : kKeywords) {
+                        if (keyword.token == token) {
+                            group = &(state.*keyword.group);
+                            field = keyword.field;
+                            break;
+                        }
+                    }
+                    if (group == nullptr)
+                        break;
+                    Take();
+                    FloatVal* fields[4] = {&group->pass, &group->fail, &group->depthFail, &group->compare};
+                    *fields[field] = KeywordValue(field == 3 ? kTokComparison : kTokStencilOperation);
+                }
+            },
+            [](ParserStateBlock& outer, const ParserStateBlock& inner) {
+                outer.stencilOps = inner.stencilOps;
+                outer.stencilOpsFront = inner.stencilOpsFront;
+                outer.stencilOpsBack = inner.stencilOpsBack;
+                outer.stencilReadMask = inner.stencilReadMask;
+                outer.stencilWriteMask = inner.stencilWriteMask;
+                outer.stencilReference = inner.stencilReference;
+            });
     }
 
     // ---- texture stages ----
