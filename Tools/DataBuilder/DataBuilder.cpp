@@ -542,13 +542,13 @@ void Build::AttachScript(SourceFile& file, SourceObject& entry)
 
 void Build::CheckScriptAssemblies()
 {
-    const TransilManager* manager = nullptr;
+    TransilManager* manager = nullptr;
     const SourceFile* managerFile = nullptr;
     for (const auto& file : m_Files) {
         for (const SourceObject& object : file->objects) {
             if (manager == nullptr && object.object != nullptr &&
                 IsDerivedFromClassID(object.object->GetClassID(), TransilManager::GetClassIDStatic())) {
-                manager = static_cast<const TransilManager*>(object.object);
+                manager = static_cast<TransilManager*>(object.object);
                 managerFile = file.get();
             }
         }
@@ -560,7 +560,7 @@ void Build::CheckScriptAssemblies()
     for (const auto& file : m_Files) {
         for (const ScriptAsset& asset : file->scripts) {
             bool listed = false;
-            for (const LabeledString& assembly : const_cast<TransilManager*>(manager)->GetAssemblyNames())
+            for (const LabeledString& assembly : manager->GetAssemblyNames())
                 listed = listed || Transil::Image::Find(assembly.c_str()) == asset.klass->GetImage();
             if (!listed && reported.insert(asset.klass).second)
                 Error(
