@@ -8,15 +8,24 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/CheckedReadTransfer.h"
 #include "Runtime/Persistence/WebArchive.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Transil/ScriptFieldCommands.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilScript.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/DataBuilder/TextureImage.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
+
+#include "Platform/Transil/Class.h"
+#include "Platform/Transil/RuntimeApi.h"
+#include "Platform/Transil/String.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -50,6 +59,18 @@ struct SourceObject {
     const rapidjson::Value* fields = nullptr;  // null: the class defaults as they are
     SInt64 pathID = 0;
     Object* object = nullptr;
+    // "script": the script class's full name ("Namespace.Name"), its class and the script asset it names.
+    std::string script;
+    Transil::Class* scriptClass = nullptr;
+    TransilScript* scriptAsset = nullptr;
+};
+
+// The script asset of one script class in one file, made by the builder: every behaviour of that class in the
+// file names it.
+struct ScriptAsset {
+    Transil::Class* klass = nullptr;
+    TransilScript* object = nullptr;
+    SInt64 pathID = 0;
 };
 
 struct SourceFile {
@@ -65,6 +86,9 @@ struct SourceFile {
     std::map<std::string, size_t> byName;
     // Objects of other files its fields reference: (file index, object index).
     std::set<std::pair<size_t, size_t>> externalReferences;
+    std::vector<ScriptAsset> scripts;
+    // The path ID of each script name's asset, taken before the objects' own.
+    std::map<std::string, SInt64> scriptPathIDs;
 };
 
 class Build {
@@ -77,18 +101,30 @@ private:
     bool ReadObjectList(SourceFile& file);
     void AssignPathIDs(SourceFile& file);
     void CreateObjects(SourceFile& file);
+    // The "script" key: the class found among the script classes the program links, the file's script asset
+    // of that class, and the script object bound to the behaviour, whose fields the source then sets.
+    void AttachScript(SourceFile& file, SourceObject& entry);
+    bool StartScriptManager();
+    ScriptAsset& ScriptAssetFor(SourceFile& file, const std::string& script, Transil::Class* klass);
+    // A script class outside the assemblies the data's script manager opens would not be found by the player.
+    void CheckScriptAssemblies();
     void ApplyFields(size_t fileIndex, SourceObject& object);
     // The fields of the class's layout, through its own read; false (logged) when one is wrong.
-    bool ApplyLayoutFields(Object& object, const rapidjson::Value& fields);
+    bool ApplyLayoutFields(Object& object, const rapidjson::Value& fields, Transil::Class* scriptClass);
     bool Write(const SourceFile& file, std::vector<UInt8>& bytes);
     // The "archive" key: the entry name (a plain relative path), the kind and the stream version.
     bool ReadArchiveOptions(SourceFile& file, const rapidjson::Value& archive);
     bool WriteAll(const std::string& outputFolder);
 
-    // Field application; path is the field path for messages.
-    bool Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
-    bool ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
-    bool ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path);
+    // Field application; path is the field path for messages. scriptType is the script class of the value
+    // when the node is a script field (or a part of one) whose class is known, else null: it gives enum
+    // names their values and reference targets their script class.
+    bool Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path,
+               Transil::Class* scriptType = nullptr);
+    bool ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path,
+                     Transil::Class* scriptType);
+    bool ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path,
+                        Transil::Class* scriptType);
     bool FieldError(const std::string& path, const std::string& what);
     // The bytes of a file of the sources folder that a string field names ({"fromFile": "<file name>"}).
     bool ReadSourceText(const rapidjson::Value& name, std::string& text, const std::string& path);
@@ -111,6 +147,10 @@ private:
     // The object being worked on, for messages and references.
     size_t m_CurrentFile = 0;
     const SourceObject* m_CurrentObject = nullptr;
+    // The script manager the build looks script classes up through (every linked assembly open), in the
+    // manager context's slot while the build runs; the slot's previous manager comes back after.
+    TransilManager* m_ScriptManager = nullptr;
+    Object* m_PreviousScriptManager = nullptr;
 };
 
 void Build::Error(const std::string& text)
@@ -122,8 +162,11 @@ void Build::Error(const std::string& text)
 void Build::ObjectError(const std::string& text)
 {
     const SourceFile& file = *m_Files[m_CurrentFile];
-    Error(FormatString("%s: object '%s' (%s): %s", file.sourcePath.c_str(), m_CurrentObject->name.c_str(),
-                       m_CurrentObject->className.c_str(), text.c_str()));
+    const std::string what = m_CurrentObject->script.empty()
+                                 ? m_CurrentObject->className
+                                 : m_CurrentObject->className + " with the script " + m_CurrentObject->script;
+    Error(FormatString("%s: object '%s' (%s): %s", file.sourcePath.c_str(), m_CurrentObject->name.c_str(), what.c_str(),
+                       text.c_str()));
 }
 
 bool Build::FieldError(const std::string& path, const std::string& what)
@@ -279,27 +322,33 @@ bool Build::ReadObjectList(SourceFile& file)
         for (auto member = entry.MemberBegin(); member != entry.MemberEnd(); ++member) {
             const std::string key = member->name.GetString();
             const rapidjson::Value& value = member->value;
-            if ((key == "class" || key == "name") && value.IsString() && HasNul(value)) {
+            if ((key == "class" || key == "name" || key == "script") && value.IsString() && HasNul(value)) {
                 Error(FormatString("%s: objects[%u]: '%s' holds a NUL character", source, unsigned(i), key.c_str()));
                 entryOk = false;
             } else if (key == "class" && value.IsString()) {
                 object.className = value.GetString();
             } else if (key == "name" && value.IsString()) {
                 object.name = value.GetString();
+            } else if (key == "script" && value.IsString() && value.GetStringLength() != 0) {
+                object.script = value.GetString();
             } else if (key == "fields" && value.IsObject()) {
                 object.fields = &value;
             } else if (key == "pathID" && value.IsInt64() && value.GetInt64() > 0) {
                 object.pathID = value.GetInt64();
             } else {
-                const bool known = key == "class" || key == "name" || key == "fields" || key == "pathID";
+                const bool known =
+                    key == "class" || key == "name" || key == "fields" || key == "pathID" || key == "script";
                 Error(known ? FormatString("%s: objects[%u]: '%s' cannot be %s", source, unsigned(i), key.c_str(),
                                            JsonKind(value))
                             : FormatString("%s: objects[%u]: unknown key '%s'", source, unsigned(i), key.c_str()));
                 entryOk = false;
             }
         }
+        // A script's object is a script behaviour unless the source names its class.
+        if (entryOk && object.className.empty() && !object.script.empty())
+            object.className = "TransilBehaviour";
         if (entryOk && (object.className.empty() || object.name.empty())) {
-            Error(FormatString("%s: objects[%u] needs a 'class' and a 'name'", source, unsigned(i)));
+            Error(FormatString("%s: objects[%u] needs a 'class' (or a 'script') and a 'name'", source, unsigned(i)));
             entryOk = false;
         }
         if (entryOk && file.byName.count(object.name) != 0) {
@@ -321,7 +370,9 @@ bool Build::ReadObjectList(SourceFile& file)
     return ok;
 }
 
-// Objects without a path ID get 1, 2, 3, ... in source order, passing over the IDs given explicitly.
+// Objects without a path ID get 1, 2, 3, ... in source order, passing over the IDs given explicitly. The script
+// assets the builder makes come first, one per script name in the order the names appear: the player reads a
+// file's objects in path ID order, and a behaviour's script must be in memory before the behaviour is made.
 void Build::AssignPathIDs(SourceFile& file)
 {
     std::set<SInt64> taken;
@@ -330,6 +381,13 @@ void Build::AssignPathIDs(SourceFile& file)
             taken.insert(object.pathID);
     }
     SInt64 next = 1;
+    for (const SourceObject& object : file.objects) {
+        if (object.script.empty() || file.scriptPathIDs.count(object.script) != 0)
+            continue;
+        while (taken.count(next) != 0)
+            ++next;
+        file.scriptPathIDs[object.script] = next++;
+    }
     for (SourceObject& object : file.objects) {
         if (object.pathID != 0)
             continue;
@@ -361,6 +419,156 @@ void Build::CreateObjects(SourceFile& file)
             continue;
         }
         entry.object->Reset();
+        if (!entry.script.empty())
+            AttachScript(file, entry);
+    }
+}
+
+// The script classes of that full name among every assembly the program links (the core library's included:
+// none of its classes is a script, which the script-kind check says).
+std::vector<Transil::Class*> FindLinkedScriptClasses(const std::string& fullName)
+{
+    const size_t dot = fullName.rfind('.');
+    const std::string nameSpace = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    std::vector<Transil::Class*> found;
+    for (Transil::Image* image : Transil::Image::All()) {
+        if (Transil::Class* klass = image->FindClass(nameSpace.c_str(), name.c_str()))
+            found.push_back(klass);
+    }
+    return found;
+}
+
+std::string AssemblyFileName(const Transil::Class* klass) { return std::string(klass->GetImage()->Name()) + ".dll"; }
+
+std::string FullScriptName(const Transil::Class* klass)
+{
+    return klass->Namespace()[0] == '\0' ? klass->Name() : std::string(klass->Namespace()) + "." + klass->Name();
+}
+
+bool Build::StartScriptManager()
+{
+    if (m_ScriptManager != nullptr)
+        return true;
+    if (!RuntimeApi::IsInitialized())
+        return false;
+    Object* object =
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return false;
+    m_ScriptManager = static_cast<TransilManager*>(object);
+    m_ScriptManager->Reset();
+    for (Transil::Image* image : Transil::Image::All()) {
+        if (image != Transil::Image::Core() && !image->Classes().empty())
+            m_ScriptManager->GetAssemblyNames().push_back(image->Name());
+    }
+    m_PreviousScriptManager = GetManagerContext().GetManager(ManagerContext::kTransilManager);
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, m_ScriptManager);
+    m_ScriptManager->AwakeFromLoad(kDidLoadFromDisk);
+    return true;
+}
+
+ScriptAsset& Build::ScriptAssetFor(SourceFile& file, const std::string& script, Transil::Class* klass)
+{
+    for (ScriptAsset& asset : file.scripts) {
+        if (asset.klass == klass)
+            return asset;
+    }
+    ScriptAsset asset;
+    asset.klass = klass;
+    asset.pathID = file.scriptPathIDs[script];
+    asset.object = CreateTransilScriptForClass(klass);
+    if (asset.object != nullptr)
+        asset.object->SetName(klass->Name());
+    file.scripts.push_back(asset);
+    return file.scripts.back();
+}
+
+void Build::AttachScript(SourceFile& file, SourceObject& entry)
+{
+    const char* source = file.sourcePath.c_str();
+    const char* name = entry.name.c_str();
+    if (!IsDerivedFromClassID(entry.object->GetClassID(), TransilBehaviour::GetClassIDStatic())) {
+        Error(FormatString("%s: object '%s': a script is carried by a TransilBehaviour, not by a %s", source, name,
+                           entry.className.c_str()));
+        return;
+    }
+    if (!StartScriptManager()) {
+        Error(FormatString("%s: object '%s': the script %s needs the script runtime, which this build did not start",
+                           source, name, entry.script.c_str()));
+        return;
+    }
+    const std::vector<Transil::Class*> found = FindLinkedScriptClasses(entry.script);
+    if (found.empty()) {
+        Error(
+            FormatString("%s: object '%s': unknown script class '%s': the program registers no script class of "
+                         "that name (the namespace, a dot, then the class name)",
+                         source, name, entry.script.c_str()));
+        return;
+    }
+    if (found.size() > 1) {
+        Error(FormatString("%s: object '%s': the script class '%s' is in two assemblies (%s, %s)", source, name,
+                           entry.script.c_str(), AssemblyFileName(found[0]).c_str(),
+                           AssemblyFileName(found[1]).c_str()));
+        return;
+    }
+    entry.scriptClass = found[0];
+    ScriptAsset& asset = ScriptAssetFor(file, entry.script, entry.scriptClass);
+    if (asset.object == nullptr) {
+        Error(FormatString("%s: object '%s': the script asset of '%s' could not be made", source, name,
+                           entry.script.c_str()));
+        return;
+    }
+    // Only an explicit path ID can fall below the script's, which the first free ones go to.
+    if (entry.pathID < asset.pathID) {
+        Error(
+            FormatString("%s: object '%s': its path ID %lld comes before that of its script asset (%lld): the "
+                         "player reads a file in path ID order and would make the behaviour without its script",
+                         source, name, (long long)entry.pathID, (long long)asset.pathID));
+        return;
+    }
+    entry.scriptAsset = asset.object;
+    TransilBehaviour& behaviour = static_cast<TransilBehaviour&>(*entry.object);
+    behaviour.AssignScript(PPtr<TransilScript>(asset.object));
+    if (!IsValidScriptType(behaviour.GetScriptType())) {
+        Error(FormatString("%s: object '%s': %s", source, name,
+                           GetScriptTypeErrorMessage(behaviour.GetScriptType(), entry.script.c_str()).c_str()));
+        return;
+    }
+    if (behaviour.GetInstance() == nullptr)
+        Error(FormatString("%s: object '%s': the script object of '%s' could not be made", source, name,
+                           entry.script.c_str()));
+}
+
+void Build::CheckScriptAssemblies()
+{
+    TransilManager* manager = nullptr;
+    const SourceFile* managerFile = nullptr;
+    for (const auto& file : m_Files) {
+        for (const SourceObject& object : file->objects) {
+            if (manager == nullptr && object.object != nullptr &&
+                IsDerivedFromClassID(object.object->GetClassID(), TransilManager::GetClassIDStatic())) {
+                manager = static_cast<TransilManager*>(object.object);
+                managerFile = file.get();
+            }
+        }
+    }
+    // Data without its script manager (an asset bundle's) is read with the game's.
+    if (manager == nullptr)
+        return;
+    std::set<const Transil::Class*> reported;
+    for (const auto& file : m_Files) {
+        for (const ScriptAsset& asset : file->scripts) {
+            bool listed = false;
+            for (const LabeledString& assembly : manager->GetAssemblyNames())
+                listed = listed || Transil::Image::Find(assembly.c_str()) == asset.klass->GetImage();
+            if (!listed && reported.insert(asset.klass).second)
+                Error(
+                    FormatString("%s: the script class '%s' is in the assembly %s, which the script manager of %s "
+                                 "does not list in m_AssemblyNames: the player would not find it",
+                                 file->sourcePath.c_str(), FullScriptName(asset.klass).c_str(),
+                                 AssemblyFileName(asset.klass).c_str(), managerFile->sourcePath.c_str()));
+        }
     }
 }
 
@@ -376,6 +584,13 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
     layoutFields.SetObject();
     bool hasContent = false;
     for (auto member = entry.fields->MemberBegin(); member != entry.fields->MemberEnd(); ++member) {
+        // The script reference is the "script" key's: a reference given as a field would leave the file's
+        // object without its script's type.
+        if (strcmp(member->name.GetString(), "m_Script") == 0 &&
+            IsDerivedFromClassID(object.GetClassID(), TransilBehaviour::GetClassIDStatic())) {
+            FieldError("m_Script", "is set by the object's 'script' key (the script's class name)");
+            return;
+        }
         if (IsContentKey(object, member->name.GetString()))
             hasContent = true;
         else
@@ -383,18 +598,19 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
                                    rapidjson::Value(member->value, layoutFields.GetAllocator()),
                                    layoutFields.GetAllocator());
     }
-    if (layoutFields.MemberCount() != 0 && !ApplyLayoutFields(object, layoutFields))
+    if (layoutFields.MemberCount() != 0 && !ApplyLayoutFields(object, layoutFields, entry.scriptClass))
         return;
     if (hasContent)
         ApplyContent(object, *entry.fields);
 }
 
-bool Build::ApplyLayoutFields(Object& object, const rapidjson::Value& fields)
+bool Build::ApplyLayoutFields(Object& object, const rapidjson::Value& fields, Transil::Class* scriptClass)
 {
+    // A script behaviour's tree holds its script's fields after its own: its script object is bound.
     TypeTree classTree;
     GenerateTypeTreeForObject(object, classTree, 0);
     FieldValue root;
-    if (!Apply(fields, classTree.Root(), root, ""))
+    if (!Apply(fields, classTree.Root(), root, "", scriptClass))
         return false;
     // Only the given fields are stored: the checked read finds them by name, and every field it does not
     // find keeps the value the object has (its class defaults).
@@ -442,7 +658,56 @@ bool IsCharArray(TypeTreeCursor node)
 
 std::string Join(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
 
-bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path)
+// The engine's own script classes (and the core library's) hold no script fields of a source's: a script
+// class's field search stops at them.
+bool IsEngineScriptClass(const Transil::Class* klass)
+{
+    const Transil::Image* image = klass->GetImage();
+    return image == Transil::Image::Core() || image == Transil::Image::Find("VexilEngine");
+}
+
+// The instance field of that name declared by the class or a script base of it, or null.
+const Transil::Field* FindScriptField(Transil::Class* klass, const char* name)
+{
+    for (Transil::Class* current = klass; current != nullptr && !IsEngineScriptClass(current);
+         current = current->Parent()) {
+        for (const Transil::Field* field : current->Fields()) {
+            if (!field->IsStatic() && strcmp(field->m_Name, name) == 0)
+                return field;
+        }
+    }
+    return nullptr;
+}
+
+// The element class of an array or a generic List, or null.
+Transil::Class* ScriptElementClass(Transil::Class* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    if (klass->IsArray())
+        return klass->ElementClass();
+    if (klass->GenericDefinition() != nullptr && strcmp(klass->GenericDefinition()->Name(), "List`1") == 0 &&
+        klass->GenericArguments().size() == 1)
+        return klass->GenericArguments()[0];
+    return nullptr;
+}
+
+std::string ScriptReferenceMismatch(const SourceObject& target, const std::string& className,
+                                    Transil::Class* fieldClass);
+
+std::string EnumNames(Transil::Class* enumClass)
+{
+    std::string names;
+    for (const Transil::Field* field : enumClass->Fields()) {
+        if ((field->m_Flags & Transil::kFieldLiteral) == 0)
+            continue;
+        names += (names.empty() ? "" : ", ") + std::string(field->m_Name);
+    }
+    return names;
+}
+
+bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path,
+                  Transil::Class* scriptType)
 {
     const TypeTreeNode& n = node.GetNode();
     value.node = node.GetIndex();
@@ -454,18 +719,20 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
             return FieldError(path, "is an array without an element type");
         // An array is replaced as a whole: each element starts from zero, not from the class's defaults.
         value.children.clear();
+        Transil::Class* elementType = ScriptElementClass(scriptType);
         bool ok = true;
         for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
             value.children.push_back(MakeDefaultFieldValue(element));
-            ok =
-                Apply(json[i], element, value.children.back(), FormatString("%s[%u]", path.c_str(), unsigned(i))) && ok;
+            ok = Apply(json[i], element, value.children.back(), FormatString("%s[%u]", path.c_str(), unsigned(i)),
+                       elementType) &&
+                 ok;
         }
         return ok;
     }
     if (node.FirstChild().IsNull())
-        return ApplyScalar(json, node, value, path);
+        return ApplyScalar(json, node, value, path, scriptType);
     if (strncmp(node.GetTypeName(), "PPtr<", 5) == 0)
-        return ApplyReference(json, node, value, path);
+        return ApplyReference(json, node, value, path, scriptType);
 
     const TypeTreeCursor first = node.FirstChild();
     const bool singleChild = first.NextSibling().IsNull();
@@ -493,7 +760,7 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
     if (singleChild && first.GetNode().m_IsArray) {
         if (json.IsArray()) {
             value.children.resize(1);
-            return Apply(json, first, value.children[0], path);
+            return Apply(json, first, value.children[0], path, scriptType);
         }
         return FieldError(path, FormatString("expects %s (%s), not %s", IsCharArray(first) ? "a string" : "an array",
                                              node.GetTypeName(), JsonKind(json)));
@@ -512,9 +779,17 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
             continue;
         }
         if (child.IsNull()) {
-            ok = FieldError(Join(path, name), FormatString("%s has no such field", node.GetTypeName()));
+            // The root of a script behaviour: its own fields and its script's.
+            const std::string owner = path.empty() && m_CurrentObject->scriptClass != nullptr
+                                          ? FormatString("%s with the script %s", node.GetTypeName(),
+                                                         FullScriptName(m_CurrentObject->scriptClass).c_str())
+                                          : std::string(node.GetTypeName());
+            ok = FieldError(Join(path, name), FormatString("%s has no such field", owner.c_str()));
             continue;
         }
+        const Transil::Field* scriptField = scriptType != nullptr ? FindScriptField(scriptType, name) : nullptr;
+        Transil::Class* childType =
+            scriptField != nullptr && scriptField->m_Type != nullptr ? scriptField->m_Type->m_Class : nullptr;
         // The value holds every field (an array element) or only those given so far, in node order.
         auto at = std::lower_bound(value.children.begin(), value.children.end(), child.GetIndex(),
                                    [](const FieldValue& field, SInt32 index) { return field.node < index; });
@@ -522,7 +797,7 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
             at = value.children.insert(at, FieldValue());
             at->node = child.GetIndex();
         }
-        ok = Apply(member->value, child, *at, Join(path, name)) && ok;
+        ok = Apply(member->value, child, *at, Join(path, name), childType) && ok;
     }
     return ok;
 }
@@ -557,13 +832,28 @@ const IntegerType kIntegerTypes[] = {
     {"unsigned long long", 8, false},
 };
 
-bool Build::ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path)
+bool Build::ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value, const std::string& path,
+                        Transil::Class* scriptType)
 {
     const char* type = node.GetTypeName();
     const SInt32 size = node.GetNode().m_ByteSize;
-    if (strcmp(type, "bool") == 0 && size == 1) {
+    const UInt32 metaFlags = node.GetNode().m_MetaFlag;
+    // An enum field by the name of its value; its number goes through the integer's range check.
+    if (json.IsString() && scriptType != nullptr && scriptType->IsEnum()) {
+        bool found = false;
+        const int64_t number = scriptType->EnumValue(json.GetString(), false, &found);
+        if (!found)
+            return FieldError(path, FormatString("'%s' is no value of the enum %s (%s)", json.GetString(),
+                                                 FullScriptName(scriptType).c_str(), EnumNames(scriptType).c_str()));
+        const rapidjson::Value numberValue(static_cast<int64_t>(number));
+        return ApplyScalar(numberValue, node, value, path, nullptr);
+    }
+    // Script bools and chars are stored as UInt8 and UInt16, marked by their meta flags.
+    const bool scriptBool = strcmp(type, "UInt8") == 0 && size == 1 && (metaFlags & kScriptBoolMetaFlag) != 0;
+    if (scriptBool || (strcmp(type, "bool") == 0 && size == 1)) {
         if (!json.IsBool())
-            return FieldError(path, FormatString("expects a bool (bool), not %s", JsonKind(json)));
+            return FieldError(path, FormatString("expects a bool (%s), not %s", scriptBool ? "a script bool" : "bool",
+                                                 JsonKind(json)));
         StoreScalar(value, UInt8(json.GetBool() ? 1 : 0));
         return true;
     }
@@ -578,6 +868,16 @@ bool Build::ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, Field
         } else {
             StoreScalar(value, number);
         }
+        return true;
+    }
+    // A script char: a string of one UTF-16 unit, or its number.
+    if (strcmp(type, "UInt16") == 0 && size == 2 && (metaFlags & kScriptCharMetaFlag) != 0 && json.IsString()) {
+        if (Transil::Utf16LengthOfUtf8(json.GetString(), json.GetStringLength()) != 1)
+            return FieldError(path,
+                              FormatString("expects one character (a script char), not \"%s\"", json.GetString()));
+        char16_t unit = 0;
+        Transil::Utf8ToUtf16(json.GetString(), json.GetStringLength(), &unit);
+        StoreScalar(value, UInt16(unit));
         return true;
     }
     for (const IntegerType& integer : kIntegerTypes) {
@@ -609,7 +909,7 @@ bool Build::ApplyScalar(const rapidjson::Value& json, TypeTreeCursor node, Field
 }
 
 bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, FieldValue& value,
-                           const std::string& path)
+                           const std::string& path, Transil::Class* scriptType)
 {
     const TypeTreeCursor fileIDNode = FindChild(node, "m_FileID");
     const TypeTreeCursor pathIDNode = FindChild(node, "m_PathID");
@@ -654,6 +954,12 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
         if (expectedID >= 0 && !IsDerivedFromClassID(targetObject.object->GetClassID(), expectedID))
             return FieldError(path, FormatString("'%s' is a %s, not a %s", targetObject.name.c_str(),
                                                  targetObject.className.c_str(), expected.c_str()));
+        // A script field's reference ("PPtr<$Class>"): the player gives the field only an object of its class.
+        if (!expected.empty() && expected[0] == '$') {
+            const std::string why = ScriptReferenceMismatch(targetObject, expected.substr(1), scriptType);
+            if (!why.empty())
+                return FieldError(path, why);
+        }
         instanceID = targetObject.object->GetInstanceID();
         if (targetFile != m_CurrentFile)
             m_Files[m_CurrentFile]->externalReferences.insert({targetFile, target->second});
@@ -665,11 +971,51 @@ bool Build::ApplyReference(const rapidjson::Value& json, TypeTreeCursor node, Fi
     return true;
 }
 
+// Why the target cannot be held by a script field of that class (its script class when known, else its
+// name), or "" when it can.
+std::string ScriptReferenceMismatch(const SourceObject& target, const std::string& className,
+                                    Transil::Class* fieldClass)
+{
+    Object& object = *target.object;
+    const TransilBehaviour* behaviour = IsDerivedFromClassID(object.GetClassID(), TransilBehaviour::GetClassIDStatic())
+                                            ? static_cast<const TransilBehaviour*>(&object)
+                                            : nullptr;
+    Transil::Class* targetClass = behaviour != nullptr ? behaviour->GetClass() : nullptr;
+    if (targetClass == nullptr && GetTransilManager() != nullptr)
+        targetClass = GetTransilManager()->GetClassForClassID(object.GetClassID());
+    const std::string targetKind = target.script.empty() ? target.className : "script " + target.script;
+    if (fieldClass != nullptr) {
+        if (targetClass != nullptr && targetClass->IsSubclassOf(fieldClass))
+            return std::string();
+        return FormatString("'%s' is a %s, not a %s", target.name.c_str(), targetKind.c_str(),
+                            FullScriptName(fieldClass).c_str());
+    }
+    // The class by name alone: an engine class's, else a script class somewhere above the target's script.
+    const int engineID = ClassNameToID(className.c_str());
+    if (engineID >= 0)
+        return IsDerivedFromClassID(object.GetClassID(), engineID)
+                   ? std::string()
+                   : FormatString("'%s' is a %s, not a %s", target.name.c_str(), targetKind.c_str(), className.c_str());
+    for (Transil::Class* current = targetClass; current != nullptr; current = current->Parent()) {
+        if (className == current->Name())
+            return std::string();
+    }
+    return FormatString("'%s' is a %s, not a %s", target.name.c_str(), targetKind.c_str(), className.c_str());
+}
+
 bool Build::Write(const SourceFile& file, std::vector<UInt8>& bytes)
 {
     SerializedFileBuilder builder;
-    for (const SourceObject& entry : file.objects)
-        builder.AddObject(*entry.object, entry.pathID);
+    // Each script asset of the file with its script reference; its behaviours are typed by it.
+    std::map<const TransilScript*, SInt16> scriptTypes;
+    for (const ScriptAsset& asset : file.scripts) {
+        builder.AddObject(*asset.object, asset.pathID);
+        scriptTypes[asset.object] = builder.AddScriptReference(0, asset.pathID);
+    }
+    for (const SourceObject& entry : file.objects) {
+        const auto script = scriptTypes.find(entry.scriptAsset);
+        builder.AddObject(*entry.object, entry.pathID, script != scriptTypes.end() ? script->second : SInt16(-1));
+    }
     std::map<size_t, SInt32> externals;  // file index -> local file ID
     for (const auto& reference : file.externalReferences) {
         const SourceFile& other = *m_Files[reference.first];
@@ -985,6 +1331,7 @@ bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder
         for (SourceObject& object : m_Files[i]->objects)
             ApplyFields(i, object);
     }
+    CheckScriptAssemblies();
     if (m_Failed)
         return false;
     return WriteAll(outputFolder);
@@ -995,6 +1342,13 @@ Build::~Build()
     for (const auto& file : m_Files) {
         for (SourceObject& object : file->objects)
             DeleteObject(object.object);
+        for (ScriptAsset& asset : file->scripts)
+            DeleteObject(asset.object);
+    }
+    // After every script object: their caches leave the manager's registry as they go.
+    if (m_ScriptManager != nullptr) {
+        GetManagerContext().SetManager(ManagerContext::kTransilManager, m_PreviousScriptManager);
+        DeleteObject(m_ScriptManager);
     }
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/MemorySystem.h"
@@ -10,13 +11,17 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerRegistration.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/Persistence/PersistenceRegistration.h"
+#include "Runtime/ScriptingAPI/ScriptingAPI.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
-// The engine-class lists of the player's start-up. The script class records it also links are not engine
-// classes: nothing is written from them.
+// The engine-class lists of the player's start-up. Its script classes are not engine classes: the builder finds
+// them by name for the script behaviours it writes, among the script libraries it links as the player does.
 void RegisterDataBuilderClassLifecycles()
 {
     RegisterObjectModelClassLifecycles();
@@ -40,10 +45,26 @@ void StartDataBuilderEngine(int argc, char** argv)
     InstallRuntimeHooks();
     InitializeClassRegistry();
     RunClassInitializeCallbacks();
+    if (!StartDataBuilderScripting())
+        ConsolePrintf("DataBuilder: the script runtime did not start; no script behaviour can be written\n");
 }
+
+bool StartDataBuilderScripting()
+{
+    // The player's script classes and internal calls: script behaviours bind their script objects, whose
+    // classes give their fields.
+    RegisterScriptingAPIClasses();
+    // No device, so no keyboard: its calls answer as on a device without one (as in the headless player).
+    RegisterHeadlessKeyboardInternalCalls();
+    SetInternalCallRegistrationList(&RegisterScriptingBindings);
+    return ScriptingRuntimeInitialize();
+}
+
+void StopDataBuilderScripting() { ScriptingRuntimeShutdown(); }
 
 void StopDataBuilderEngine()
 {
+    StopDataBuilderScripting();
     RunClassCleanupCallbacks();
     RunRegisteredCleanupFunctions();
     DestroyFileSystemRegistry();

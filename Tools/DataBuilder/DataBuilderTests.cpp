@@ -19,6 +19,7 @@
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptBehaviourHooks.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -38,8 +39,11 @@
 #include "Runtime/Textures/ImageEncoding.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Transil/TextAsset.h"
+#include "Runtime/Transil/TransilBehaviour.h"
+#include "Runtime/Transil/TransilScript.h"
 #include "Runtime/Serialization/InstanceIDRemapper.h"
 #include "Runtime/Serialization/SerializationHooks.h"
+#include "Content/SceneTests/Scripts/SceneTestScripts.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +151,7 @@ protected:
         GetManagerContext().InitializeClassIDs();
         // The script manager of the project data opens the engine's assembly when it wakes.
         SetMainThreadID(CurrentThreadID());
-        RegisterScriptingAPIClasses();
-        ASSERT_TRUE(ScriptingRuntimeInitialize());
+        ASSERT_TRUE(StartDataBuilderScripting());
         CreatePersistentManager();
         std::string pattern = (std::filesystem::temp_directory_path() / "data-builder-XXXXXX").string();
         ASSERT_NE(nullptr, mkdtemp(pattern.data()));
@@ -164,7 +167,7 @@ protected:
             GetManagerContext().SetManager(slot, nullptr);
         DeleteEveryObject();
         DestroyPersistentManager();
-        ScriptingRuntimeShutdown();
+        StopDataBuilderScripting();
         RunClassCleanupCallbacks();
         CleanupObjectEventPool();
         CleanupObjectSystem();
@@ -868,3 +871,173 @@ TEST_F(DataBuilderTest, ASourceWithAnArchiveBecomesAnAssetBundleDownload)
 }
 
 }  // namespace
+
+namespace {
+
+SceneTests::FieldProbe* ProbeOf(TransilBehaviour* behaviour)
+{
+    return behaviour != nullptr
+               ? static_cast<SceneTests::FieldProbe*>(static_cast<Transil::Object*>(behaviour->GetInstance()))
+               : nullptr;
+}
+
+}  // namespace
+
+// A script behaviour named by its script class: the file holds the script asset the builder made (before the
+// behaviours, one per class), each behaviour is typed by its own script, and the player's loader gives it its
+// script object with the fields the source set: by name, by enum value name, references to the file's objects
+// and to another script behaviour, a nested class array. Two scripts in one file keep two layouts.
+TEST_F(DataBuilderTest, AScriptBehaviourLoadsWithItsScriptClassAndFields)
+{
+    WriteSource("scene.json", R"({
+      "output": "scene",
+      "objects": [
+        {"class": "GameObject", "name": "Holder", "fields": {"m_Name": "Holder",
+          "m_Component": [{"first": 114, "second": {"ref": "Probe"}}, {"first": 114, "second": {"ref": "Partner"}}]}},
+        {"script": "SceneTests.FieldProbe", "name": "Probe", "fields": {
+          "m_GameObject": {"ref": "Holder"}, "m_Enabled": true,
+          "m_Count": -7, "m_Flag": true, "m_Letter": "é", "m_Label": "text", "m_Mode": "Walk",
+          "m_Marker": {"ref": "Holder"}, "m_Partner": {"ref": "Partner"}, "m_Targets": [null, {"ref": "Holder"}],
+          "m_Items": [{"m_Title": "x", "m_Mode": "Run"}]}},
+        {"class": "TransilBehaviour", "script": "SceneTests.ProbePartner", "name": "Partner", "fields": {
+          "m_GameObject": {"ref": "Holder"}, "m_Id": 3}}
+      ]
+    })");
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output));
+    // The build's own script manager is gone: the player's finds the classes through the data's assemblies.
+    EXPECT_EQ(GetManagerContext().GetManager(ManagerContext::kTransilManager), nullptr);
+    TransilManager* manager = static_cast<TransilManager*>(
+        CreateObjectFromClassID(TransilManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->GetAssemblyNames().push_back("VexilEngine.dll");
+    manager->GetAssemblyNames().push_back("SceneTests.dll");
+    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
+    manager->AwakeFromLoad(kDidLoadFromDisk);
+
+    // Path IDs: the two scripts first (in the order the source names them), then the objects. The scripts are
+    // loaded first, as a level's load reads its file in path ID order: a behaviour made before its script is in
+    // memory is left without it.
+    const std::string path = OutputPath("scene");
+    TransilScript* probeScript = Load<TransilScript>(path, 1);
+    TransilScript* partnerScript = Load<TransilScript>(path, 2);
+    ASSERT_NE(probeScript, nullptr);
+    ASSERT_NE(partnerScript, nullptr);
+    EXPECT_EQ(partnerScript->GetScriptFullClassName(), "SceneTests.ProbePartner");
+    EXPECT_EQ(probeScript->GetScriptFullClassName(), "SceneTests.FieldProbe");
+    EXPECT_EQ(probeScript->GetAssemblyName(), "SceneTests.dll");
+    EXPECT_STREQ(probeScript->GetName(), "FieldProbe");
+    LogCapture log;
+    auto* holder = Load<Vexil::GameObject>(path, 3);
+    TransilBehaviour* probe = Load<TransilBehaviour>(path, 4);
+    TransilBehaviour* partner = Load<TransilBehaviour>(path, 5);
+    EXPECT_EQ(log.Stop(), "");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(probe->GetClass(), SceneTests::FieldProbe::StaticClass());
+    EXPECT_EQ(probe->GetScriptInstanceID(), probeScript->GetInstanceID());
+    EXPECT_EQ(partner->GetClass(), SceneTests::ProbePartner::StaticClass());
+
+    SceneTests::FieldProbe* fields = ProbeOf(probe);
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->m_Count, -7);
+    EXPECT_TRUE(fields->m_Flag);
+    EXPECT_EQ(fields->m_Letter, u'é');
+    EXPECT_EQ(Transil::String::ToUtf8(fields->m_Label), "text");
+    EXPECT_EQ(fields->m_Mode, SceneTests::ProbeMode::Walk);
+    EXPECT_EQ(fields->m_Untouched, 99);  // left out: the script's own default
+    ASSERT_NE(fields->m_Marker, nullptr);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(fields->m_Marker), holder);
+    ASSERT_NE(fields->m_Partner, nullptr);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(fields->m_Partner), partner);
+    EXPECT_EQ(fields->m_Partner->m_Id, 3);
+    ASSERT_EQ(Transil::ArrayBase::LengthOf(fields->m_Targets), 2);
+    EXPECT_EQ((*fields->m_Targets)[0], nullptr);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr((*fields->m_Targets)[1]), holder);
+    ASSERT_EQ(Transil::ArrayBase::LengthOf(fields->m_Items), 1);
+    ASSERT_NE((*fields->m_Items)[0], nullptr);
+    EXPECT_EQ(Transil::String::ToUtf8((*fields->m_Items)[0]->m_Title), "x");
+    EXPECT_EQ((*fields->m_Items)[0]->m_Mode, SceneTests::ProbeMode::Run);
+}
+
+// Each wrong script source fails the build naming the file, the object, its script class and the field, and
+// writes nothing: a class the program does not link, a class that is no script, a script on another class, a
+// field the script does not serialize, a value of the wrong kind, an enum name, a char, references to objects
+// the field cannot hold, and a script outside the assemblies the data's script manager opens.
+TEST_F(DataBuilderTest, ScriptSourceErrorsNameObjectClassAndField)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string message;
+    };
+    auto probe = [](const std::string& fields) {
+        return R"({"output": "out", "objects": [{"script": "SceneTests.FieldProbe", "name": "P", "fields": )" + fields +
+               R"(}, {"class": "GameObject", "name": "G"},
+               {"script": "SceneTests.ProbePartner", "name": "Q"}]})";
+    };
+    const std::string prefix = "a.json: object 'P' (TransilBehaviour with the script SceneTests.FieldProbe): field ";
+    const Case kCases[] = {
+        {"a class the program does not register",
+         R"({"output": "out", "objects": [{"script": "SceneTests.NoSuchProbe", "name": "P"}]})",
+         "a.json: object 'P': unknown script class 'SceneTests.NoSuchProbe'"},
+        {"a class named without its namespace",
+         R"({"output": "out", "objects": [{"script": "FieldProbe", "name": "P"}]})",
+         "a.json: object 'P': unknown script class 'FieldProbe'"},
+        {"a class that is no script",
+         R"({"output": "out", "objects": [{"script": "SceneTests.ProbeItem", "name": "P"}]})",
+         "a.json: object 'P': The class named 'SceneTests.ProbeItem' is not derived from TransilBehaviour or "
+         "ScriptableObject!"},
+        {"a behaviour numbered before its script",
+         R"({"output": "out", "objects": [{"script": "SceneTests.FieldProbe", "name": "P", "pathID": 1}]})",
+         "a.json: object 'P': its path ID 1 comes before that of its script asset (2)"},
+        {"a script on a game object",
+         R"({"output": "out", "objects": [{"class": "GameObject", "script": "SceneTests.FieldProbe", "name": "P"}]})",
+         "a.json: object 'P': a script is carried by a TransilBehaviour, not by a GameObject"},
+        {"an unknown field", probe(R"({"m_Cont": 1})"),
+         prefix + "'m_Cont': TransilBehaviour with the script SceneTests.FieldProbe has no such field"},
+        {"a private field", probe(R"({"m_Hidden": 1})"),
+         prefix + "'m_Hidden': TransilBehaviour with the script SceneTests.FieldProbe has no such field"},
+        {"an unknown field of a nested class", probe(R"({"m_Items": [{"m_Title": "a"}, {"m_Nope": 1}]})"),
+         prefix + "'m_Items[1].m_Nope': Generic Transil has no such field"},
+        {"a string for a number", probe(R"({"m_Count": "many"})"),
+         prefix + "'m_Count': expects an integer (int), not a string"},
+        {"a number out of range", probe(R"({"m_Byte": 256})"), prefix + "'m_Byte': the value does not fit UInt8"},
+        {"a number for a bool", probe(R"({"m_Flag": 1})"),
+         prefix + "'m_Flag': expects a bool (a script bool), not a number"},
+        {"two characters for a char", probe(R"({"m_Letter": "QR"})"),
+         prefix + "'m_Letter': expects one character (a script char), not \"QR\""},
+        {"an enum value that does not exist", probe(R"({"m_Mode": "Sprint"})"),
+         prefix + "'m_Mode': 'Sprint' is no value of the enum SceneTests.ProbeMode (Idle, Walk, Run)"},
+        {"an enum name in a nested class", probe(R"({"m_Item": {"m_Mode": "Fly"}})"),
+         prefix + "'m_Item.m_Mode': 'Fly' is no value of the enum SceneTests.ProbeMode (Idle, Walk, Run)"},
+        {"a game object for a transform", probe(R"({"m_MarkerTransform": {"ref": "G"}})"),
+         prefix + "'m_MarkerTransform': 'G' is a GameObject, not a VexilEngine.Transform"},
+        {"another script for a script reference", probe(R"({"m_Partner": {"ref": "P"}})"),
+         prefix + "'m_Partner': 'P' is a script SceneTests.FieldProbe, not a SceneTests.ProbePartner"},
+        {"a script behaviour for a game object", probe(R"({"m_Targets": [{"ref": "Q"}]})"),
+         prefix + "'m_Targets[0]': 'Q' is a script SceneTests.ProbePartner, not a VexilEngine.GameObject"},
+        {"the script given as a field", probe(R"({"m_Script": null})"),
+         prefix + "'m_Script': is set by the object's 'script' key (the script's class name)"},
+        {"a script outside the data's assemblies",
+         R"({"output": "out", "objects": [
+             {"class": "TransilManager", "name": "Scripts", "fields": {"m_AssemblyNames": ["VexilEngine.dll"]}},
+             {"script": "SceneTests.FieldProbe", "name": "P"}]})",
+         "a.json: the script class 'SceneTests.FieldProbe' is in the assembly SceneTests.dll, which the script "
+         "manager of " +
+             m_Sources + "/a.json does not list in m_AssemblyNames: the player would not find it"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_Sources);
+        std::filesystem::remove_all(m_Output);
+        std::filesystem::create_directories(m_Sources);
+        WriteSource("a.json", c.source);
+        LogCapture log;
+        EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+        const std::string logged = log.Stop();
+        EXPECT_NE(logged.find(m_Sources + "/" + c.message), std::string::npos) << logged;
+        EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
+        EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+    }
+}

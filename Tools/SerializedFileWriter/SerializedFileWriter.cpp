@@ -157,13 +157,14 @@ SerializedFileBuilder::SerializedFileBuilder(const SerializedFileWriteOptions& o
 
 SerializedFileBuilder::~SerializedFileBuilder() = default;
 
-void SerializedFileBuilder::AddObject(Object& object, SInt64 pathID)
+void SerializedFileBuilder::AddObject(Object& object, SInt64 pathID, SInt16 scriptTypeIndex)
 {
     State::Entry entry;
     entry.pathID = pathID;
     entry.object = &object;
-    entry.typeID = object.GetClassID();
+    entry.typeID = scriptTypeIndex >= 0 ? -1 - SInt32(scriptTypeIndex) : object.GetClassID();
     entry.classID = SInt16(object.GetClassID());
+    entry.scriptTypeIndex = scriptTypeIndex >= 0 ? scriptTypeIndex : -1;
     m_State->entries.push_back(std::move(entry));
     m_State->references[object.GetInstanceID()] = {0, pathID};
 }
@@ -394,6 +395,12 @@ bool SerializedFileBuilder::WriteToMemory(std::vector<UInt8>& output)
         VEXIL_FAIL_IF_V(entry.pathID <= 0 || (version < 14 && entry.pathID > std::numeric_limits<SInt32>::max()), false,
                         FormatString("The serialized file writer cannot store path ID %lld in format version %d",
                                      (long long)entry.pathID, int(version))
+                            .c_str());
+        // Older formats key types by class ID alone and keep no script references: two scripts' layouts would
+        // share one type.
+        VEXIL_FAIL_IF_V(entry.object != nullptr && entry.scriptTypeIndex >= 0 && version < 13, false,
+                        FormatString("The serialized file writer cannot store a script's own type in format version %d",
+                                     int(version))
                             .c_str());
         pathIDs.push_back(entry.pathID);
     }

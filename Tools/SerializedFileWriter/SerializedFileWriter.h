@@ -31,8 +31,10 @@ public:
 
     // Adds an object under a path ID (unique, above 0). Its bytes are taken when the file is written, so
     // references between added objects may point either way. The object's instance ID becomes a reference to
-    // (this file, pathID) in every object written.
-    void AddObject(Object& object, SInt64 pathID);
+    // (this file, pathID) in every object written. An object that carries a script (a script behaviour) names
+    // its script with the script reference index AddScriptReference answered: its type is then that script's
+    // own (type ID -1 - index, under the object's class ID), so that objects of two scripts keep two layouts.
+    void AddObject(Object& object, SInt64 pathID, SInt16 scriptTypeIndex = -1);
     // An object of another file; answers its local file ID (1 for the first external).
     SInt32 AddExternal(const std::string& path);
     // References to instanceID are written as (localFileID, pathID); localFileID 0 is this file.
