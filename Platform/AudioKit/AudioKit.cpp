@@ -1439,9 +1439,9 @@ RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
 RESULT Channel::set3DPanLevel(float level)
 {
     AUDIOKIT_CHANNEL_BEGIN;
-    if (!(level >= 0.0f && level <= 1.0f))
+    if (!std::isfinite(level))
         return AUDIOKIT_ERR_INVALID_PARAM;
-    voice->panLevel3D = level;
+    voice->panLevel3D = std::clamp(level, 0.0f, 1.0f);
     return AUDIOKIT_OK;
 }
 
