@@ -1,0 +1,393 @@
+#include "Runtime/Audio/AudioManager.h"
+
+#include "Runtime/Audio/sound/SoundGuards.h"
+#include "Runtime/Audio/sound/SoundHandle.h"
+#include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Player/PlayerSettings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+using namespace AudioKit;
+
+namespace {
+
+constexpr const char* kFile = "Runtime/Audio/AudioManager";
+
+AudioDSPClock s_DSPClock;
+OUTPUTTYPE s_RequestedOutput = AUDIOKIT_OUTPUTTYPE_AUTODETECT;
+
+// The master DSP: counts every block on the audio clock and passes the mix through (its output arrives as a copy
+// of its input).
+RESULT MasterDSPRead(AUDIOKIT_DSP_STATE* state, float*, float*, unsigned int length, int, int)
+{
+    auto* clock = static_cast<AudioDSPClock*>(state->plugindata);
+    clock->dspTick.fetch_add(length, std::memory_order_relaxed);
+    return AUDIOKIT_OK;
+}
+
+// The iOS audio-session record the output is initialised with.
+struct OutputDriverData {
+    int32_t category;
+    bool forceSpeakerOutput;
+    bool forceMixWithOthers;
+};
+
+}  // namespace
+
+AudioDSPClock& GetAudioDSPClock() { return s_DSPClock; }
+
+void AudioManager::SetRequestedOutput(OUTPUTTYPE output) { s_RequestedOutput = output; }
+OUTPUTTYPE AudioManager::GetRequestedOutput() { return s_RequestedOutput; }
+
+AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+AudioManager::~AudioManager() = default;
+
+template <class TransferFunction>
+void AudioManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Volume, "m_Volume");
+    transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+    transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+    transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.Transfer(m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+    transfer.Transfer(m_VirtualVoiceCount, "m_VirtualVoiceCount");
+    transfer.Transfer(m_RealVoiceCount, "m_RealVoiceCount");
+    transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    transfer.AlignTo4();
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(AudioManager, 11, false)
+
+void AudioManager::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // NaN fails every comparison: it becomes the lower bound.
+    auto clampFloat = [](float value, float low, float high) { return value >= low ? std::min(value, high) : low; };
+    m_Volume = clampFloat(m_Volume, 0.0f, 1.0f);
+    m_RolloffScale = clampFloat(m_RolloffScale, 0.0f, 10.0f);
+    m_DopplerFactor = clampFloat(m_DopplerFactor, 0.0f, 10.0f);
+    m_DefaultSpeakerMode = std::clamp(m_DefaultSpeakerMode, 1, 7);
+    m_SampleRate = std::clamp(m_SampleRate, 0, 96000);
+    m_DSPBufferSize = std::clamp(m_DSPBufferSize, 0, 8192);
+    m_VirtualVoiceCount = std::clamp(m_VirtualVoiceCount, 1, 4095);
+    m_RealVoiceCount = std::clamp(m_RealVoiceCount, 1, 255);
+}
+
+AudioManager::Configuration AudioManager::SerializedConfiguration() const
+{
+    return {m_DefaultSpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount};
+}
+
+bool AudioManager::ValidateAudioKitResult(RESULT result, const char* message)
+{
+    if (result == AUDIOKIT_OK)
+        return true;
+    m_LastErrorString = ErrorString(result);
+    m_LastErrorCode = result;
+    VEXIL_ERROR((std::string(message) + m_LastErrorString).c_str());
+    return false;
+}
+
+bool AudioManager::InitOutput()
+{
+    int drivers = 0;
+    if (!ValidateAudioKitResult(m_System->getNumDrivers(&drivers), "AudioKit failed to get number of drivers ... "))
+        return false;
+    if (drivers == 0 || m_DisableAudio) {
+        if (!ValidateAudioKitResult(m_System->setOutput(AUDIOKIT_OUTPUTTYPE_NOSOUND),
+                                    "AudioKit failed to initialize nosound device ... "))
+            return false;
+    }
+    int driver = 0;
+    SPEAKERMODE panelMode = AUDIOKIT_SPEAKERMODE_STEREO;
+    if (!ValidateAudioKitResult(m_System->getDriver(&driver), "AudioKit failed to get driver capabilities ... ") ||
+        !ValidateAudioKitResult(m_System->getDriverCaps(driver, &m_DriverCaps, nullptr, &panelMode),
+                                "AudioKit failed to get driver capabilities ... "))
+        return false;
+    m_DriverSpeakerMode = panelMode;
+
+    m_ActiveConfiguration = SerializedConfiguration();
+    if (m_DriverSpeakerMode < m_ActiveConfiguration.speakerMode && m_ActiveConfiguration.speakerMode != 7)
+        m_ActiveConfiguration.speakerMode = m_DriverSpeakerMode;
+    m_ProfilerEnabled = HasCommandLineArgument("audiokitprofiler");
+
+    OutputDriverData driverData{1, false, true};
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr()) {
+        driverData.category = settings->prepareIOSForRecording ? 4 : settings->overrideIPodMusic ? 2 : 1;
+        driverData.forceMixWithOthers = !settings->overrideIPodMusic;
+    }
+
+    RESULT result = m_System->setSpeakerMode(SPEAKERMODE(m_ActiveConfiguration.speakerMode));
+    if (result != AUDIOKIT_OK) {
+        VEXIL_WARNING(
+            "AudioKit could not set speaker mode to the one specified in the project settings. Falling "
+            "back to stereo.");
+        result = m_System->setSpeakerMode(AUDIOKIT_SPEAKERMODE_STEREO);
+        if (result == AUDIOKIT_OK)
+            m_ActiveConfiguration.speakerMode = AUDIOKIT_SPEAKERMODE_STEREO;
+    }
+    if (!ValidateAudioKitResult(result, "AudioKit failed to set speaker mode ... "))
+        return false;
+
+    if (m_ActiveConfiguration.dspBufferSize != 0) {
+        unsigned int length = 0;
+        int buffers = 0;
+        if (!ValidateAudioKitResult(m_System->getDSPBufferSize(&length, &buffers),
+                                    "AudioKit failed to get DSP Buffer size ... ") ||
+            !ValidateAudioKitResult(m_System->setDSPBufferSize(unsigned(m_ActiveConfiguration.dspBufferSize), buffers),
+                                    "AudioKit failed to set DSP Buffer size ... "))
+            return false;
+    }
+
+    int driverRate = 0, maxInputChannels = 0, resampler = 0;
+    SOUND_FORMAT format = AUDIOKIT_SOUND_FORMAT_PCM16;
+    if (!ValidateAudioKitResult(
+            m_System->getSoftwareFormat(&driverRate, &format, nullptr, &maxInputChannels, &resampler, nullptr),
+            "AudioKit failed to get driver capabilities ... "))
+        return false;
+    const int rate = m_ActiveConfiguration.sampleRate != 0 ? m_ActiveConfiguration.sampleRate : driverRate;
+    result = m_System->setSoftwareFormat(rate, format, 0, 8, resampler);
+    if (result == AUDIOKIT_ERR_INVALID_PARAM)
+        result = m_System->setSoftwareFormat(driverRate, format, 0, 8, resampler);
+    if (!ValidateAudioKitResult(result, "AudioKit failed to get driver capabilities ... "))
+        return false;
+
+    m_System->setSoftwareChannels(m_ActiveConfiguration.realVoiceCount);
+
+    result = m_System->init(m_ActiveConfiguration.virtualVoiceCount,
+                            m_ProfilerEnabled ? uint32_t(AUDIOKIT_INIT_ENABLE_PROFILE) : 0u, &driverData);
+    if (result == AUDIOKIT_ERR_NET_SOCKET_ERROR && m_ProfilerEnabled)
+        result = m_System->init(m_ActiveConfiguration.virtualVoiceCount, 0, &driverData);
+    return ValidateAudioKitResult(result, "AudioKit failed to initialize ... ");
+}
+
+bool AudioManager::InitAudioKit()
+{
+    const LabeledString level = GetFirstCommandLineValue("audiokitdebuglevel");
+    Debug_SetLevel(level.empty() ? 0u : uint32_t(std::strtoul(level.c_str(), nullptr, 10)));
+    if (m_System == nullptr) {
+        Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, AUDIOKIT_MEMORY_ALL);
+        if (!ValidateAudioKitResult(System_Create(&m_System), "AudioKit failed to initialize ... "))
+            return false;
+        m_System->setOutput(s_RequestedOutput);
+    }
+    if (!InitOutput() ||
+        !ValidateAudioKitResult(m_System->setStreamBufferSize(64000, AUDIOKIT_TIMEUNIT_PCMBYTES),
+                                "AudioKit failed to initialize ... ") ||
+        !ValidateAudioKitResult(m_System->getMasterChannelGroup(&m_ChannelGroup_AudioKitMaster),
+                                "AudioKit failed to setup channel groups ... ")) {
+        CloseAudioKit();
+        return false;
+    }
+
+    int rate = 0;
+    m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
+    s_DSPClock.dspTick.store(GetDSPClock(), std::memory_order_relaxed);
+
+    AUDIOKIT_DSP_DESCRIPTION master{};
+    std::snprintf(master.name, sizeof master.name, "MasterDSP");
+    master.read = MasterDSPRead;
+    master.userdata = &s_DSPClock;
+    if (SOUND_REPORT(kFile, m_System->createDSP(&master, &m_MasterDSP)) == AUDIOKIT_OK)
+        SOUND_REPORT(kFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
+
+    const char* const names[] = {"FX_IgnoreVol", "FX_UseVol", "NoFX_IgnoreVol", "NoFX_UseVol"};
+    AudioKit::ChannelGroup** const groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume,
+                                               &m_ChannelGroup_NoFX_IgnoreVolume, &m_ChannelGroup_NoFX_UseVolume};
+    for (int i = 0; i < 4; ++i) {
+        if (!ValidateAudioKitResult(m_System->createChannelGroup(names[i], groups[i]),
+                                    "AudioKit failed to setup channel groups ... ")) {
+            CloseAudioKit();
+            return false;
+        }
+    }
+    if (!ValidateAudioKitResult(m_ChannelGroup_AudioKitMaster->addGroup(m_ChannelGroup_FX_IgnoreVolume),
+                                "AudioKit failed to setup channel groups ... ") ||
+        !ValidateAudioKitResult(m_ChannelGroup_FX_IgnoreVolume->addGroup(m_ChannelGroup_FX_UseVolume),
+                                "AudioKit failed to setup channel groups ... ") ||
+        !ValidateAudioKitResult(m_ChannelGroup_AudioKitMaster->addGroup(m_ChannelGroup_NoFX_IgnoreVolume),
+                                "AudioKit failed to setup channel groups ... ") ||
+        !ValidateAudioKitResult(m_ChannelGroup_NoFX_IgnoreVolume->addGroup(m_ChannelGroup_NoFX_UseVolume),
+                                "AudioKit failed to setup channel groups ... ")) {
+        CloseAudioKit();
+        return false;
+    }
+    m_SoundManager = std::make_unique<SoundManager>(m_System);
+    SetSoundManagerPointer(m_SoundManager.get());
+    return true;
+}
+
+void AudioManager::CloseAudioKit()
+{
+    if (m_System == nullptr)
+        return;
+    for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
+                                           &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
+        if (*group != nullptr)
+            (*group)->release();
+        *group = nullptr;
+    }
+    m_ChannelGroup_AudioKitMaster = nullptr;
+    SetSoundManagerPointer(nullptr);
+    m_SoundManager.reset();
+    m_MasterDSP = nullptr;
+    m_System->close();
+}
+
+void AudioManager::ReloadAudioKit()
+{
+    CloseAudioKit();
+    InitAudioKit();
+}
+
+void AudioManager::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    if (m_System == nullptr || m_ChannelGroup_AudioKitMaster == nullptr) {
+        InitAudioKit();
+        m_ListenerPause = false;
+        if (m_ChannelGroup_AudioKitMaster == nullptr)
+            return;
+    }
+    if (!(m_ActiveConfiguration == SerializedConfiguration())) {
+        ReloadAudioKit();
+        if (m_ChannelGroup_AudioKitMaster == nullptr)
+            return;
+    }
+    m_EffectiveVolume = m_Volume;
+    SOUND_REPORT(kFile, m_ChannelGroup_FX_UseVolume->setVolume(m_EffectiveVolume));
+    SOUND_REPORT(kFile, m_ChannelGroup_NoFX_UseVolume->setVolume(m_EffectiveVolume));
+    SOUND_REPORT(kFile, m_System->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale));
+}
+
+void AudioManager::MainThreadCleanup()
+{
+    CloseAudioKit();
+    if (m_System != nullptr) {
+        m_System->release();
+        m_System = nullptr;
+    }
+    Super::MainThreadCleanup();
+}
+
+void AudioManager::Update()
+{
+    if (m_System == nullptr || m_ChannelGroup_AudioKitMaster == nullptr)
+        return;
+    int rate = 0;
+    m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
+    const uint32_t flags = (s_DSPClock.flags.load(std::memory_order_relaxed) & ~3u) | 1u | (m_PlayerPause ? 2u : 0u);
+    s_DSPClock.flags.store(flags, std::memory_order_relaxed);
+    SOUND_REPORT(kFile, m_System->update());
+    if (m_ResetRequired) {
+        m_ResetRequired = false;
+        ReloadAudioKit();
+    }
+}
+
+void AudioManager::FixedUpdate() {}
+
+void AudioManager::SetPause(bool paused)
+{
+    if (paused == m_ListenerPause)
+        return;
+    m_ListenerPause = paused;
+    UpdatePauseTracking();
+}
+
+void AudioManager::SetPausedByPlayer(bool paused)
+{
+    if (paused == m_PlayerPause)
+        return;
+    m_PlayerPause = paused;
+    UpdatePauseTracking();
+}
+
+bool AudioManager::IsAudioPaused(bool ignoreListenerPause) const
+{
+    return m_PlayerPause || (!ignoreListenerPause && m_ListenerPause);
+}
+
+void AudioManager::UpdatePauseTracking()
+{
+    const uint64_t now = GetDSPClock();
+    if (m_ListenerPause || m_PlayerPause) {
+        if (!m_PauseStarted) {
+            m_PauseStartTicks = now;
+            m_PauseStarted = true;
+        }
+    } else if (m_PauseStarted) {
+        m_AccumulatedPausedTicks += now - m_PauseStartTicks;
+        m_PauseStarted = false;
+        m_PauseStartTicks = 0;
+    }
+}
+
+uint64_t AudioManager::GetDSPClock() const
+{
+    if (m_System == nullptr)
+        return 0;
+    unsigned int hi = 0, lo = 0;
+    m_System->getDSPClock(&hi, &lo);
+    return (uint64_t(hi) << 32) | lo;
+}
+
+void AudioManager::UpdateListener(const AUDIOKIT_VECTOR& position, const AUDIOKIT_VECTOR& velocity,
+                                  const AUDIOKIT_VECTOR& forward, const AUDIOKIT_VECTOR& up)
+{
+    if (m_System != nullptr)
+        SOUND_REPORT(kFile, m_System->set3DListenerAttributes(0, &position, &velocity, &forward, &up));
+}
+
+Sound* AudioManager::CreateAudioKitSoundFromQueue(SOUND_PCMREADCALLBACK reader, void* userData)
+{
+    if (m_System == nullptr)
+        return nullptr;
+    AUDIOKIT_CREATESOUNDEXINFO exinfo{};
+    exinfo.cbsize = 216;
+    exinfo.length = 0xFFFFFFFFu;
+    exinfo.numchannels = 1;
+    exinfo.defaultfrequency = 22050;
+    exinfo.format = AUDIOKIT_SOUND_FORMAT_PCM16;
+    exinfo.decodebuffersize = 4096;
+    exinfo.pcmreadcallback = reader;
+    exinfo.userdata = userData;
+    Sound* sound = nullptr;
+    const RESULT result = m_System->createSound(nullptr, 0x020004D2u, &exinfo, &sound);
+    if (result != AUDIOKIT_OK) {
+        m_LastErrorString = ErrorString(result);
+        m_LastErrorCode = result;
+        return nullptr;
+    }
+    sound->setMode(AUDIOKIT_LOOP_OFF);
+    return sound;
+}
+
+AudioManager& GetAudioManager()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    VEXIL_ASSERT(manager != nullptr);
+    return *manager;
+}
+
+AudioManager* GetAudioManagerPtr()
+{
+    return static_cast<AudioManager*>(GetManagerContext().GetManager(ManagerContext::kAudioManager));
+}
+
+void RegisterAudioManagerClassLifecycle()
+{
+    SetClassLifecycleCallbacks(AudioManager::GetClassIDStatic(), &AudioManager::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}

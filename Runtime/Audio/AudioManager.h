@@ -1,0 +1,125 @@
+#pragma once
+// AudioManager: the global manager (class 11, manager-context slot 3) that owns the audio engine kit for the run.
+// It holds the project's audio configuration, creates and configures the kit's system, builds the channel-group
+// hierarchy every sound plays into (the master group with the master DSP; FX_IgnoreVol and NoFX_IgnoreVol under
+// it; FX_UseVol and NoFX_UseVol under those), turns the two pause requests into pause state and DSP-clock
+// bookkeeping, and can close and rebuild the engine when the configuration changes. Main thread.
+#include "Runtime/Objects/GameManager.h"
+#include "Platform/AudioKit/AudioKit.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class SoundManager;
+
+// The process-wide DSP clock: the master DSP adds every block to dspTick on the mixer thread; the main thread
+// refreshes the rate and flags each frame. Relaxed atomics: each field has one writer, and readers take any recent
+// value.
+struct AudioDSPClock {
+    std::atomic<uint64_t> dspTick{0};
+    std::atomic<uint32_t> flags{0};  // bit 0 running, bit 1 player paused
+    std::atomic<uint32_t> sampleRate{0};
+};
+AudioDSPClock& GetAudioDSPClock();
+
+class AudioManager : public GlobalGameManager {
+    VEXIL_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
+public:
+    struct Configuration {
+        int speakerMode = AudioKit::AUDIOKIT_SPEAKERMODE_STEREO;
+        int sampleRate = 0;
+        int dspBufferSize = 0;
+        int virtualVoiceCount = 512;
+        int realVoiceCount = 32;
+        bool operator==(const Configuration&) const = default;
+    };
+
+    AudioManager(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioManager() override;
+
+    void AwakeFromLoad(int awakeMode) override;
+    void MainThreadCleanup() override;
+    void CheckConsistency() override;
+
+    // The frame and fixed-step updates (nothing while the engine is closed).
+    void Update();
+    void FixedUpdate();
+    void SetPause(bool paused);
+    void SetPausedByPlayer(bool paused);
+    bool IsAudioPaused(bool ignoreListenerPause) const;
+    uint64_t GetDSPClock() const;
+    uint64_t GetAccumulatedPausedTicks() const { return m_AccumulatedPausedTicks; }
+    float GetVolume() const { return m_EffectiveVolume; }
+    void UpdateListener(const AudioKit::AUDIOKIT_VECTOR& position, const AudioKit::AUDIOKIT_VECTOR& velocity,
+                        const AudioKit::AUDIOKIT_VECTOR& forward, const AudioKit::AUDIOKIT_VECTOR& up);
+
+    AudioKit::System* GetAudioKitSystem() const { return m_System; }
+    AudioKit::ChannelGroup* GetChannelGroup_AudioKitMaster() const { return m_ChannelGroup_AudioKitMaster; }
+    AudioKit::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVolume; }
+    AudioKit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
+    AudioKit::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_ChannelGroup_NoFX_IgnoreVolume; }
+    AudioKit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVolume; }
+    SoundManager* GetSoundManager() const { return m_SoundManager.get(); }
+    const Configuration& GetActiveConfiguration() const { return m_ActiveConfiguration; }
+    const std::string& GetLastErrorString() const { return m_LastErrorString; }
+    int GetLastErrorCode() const { return m_LastErrorCode; }
+
+    // A sound of PCM bytes queued by the caller, read through `reader` (the clip's PCM reader).
+    AudioKit::Sound* CreateAudioKitSoundFromQueue(AudioKit::SOUND_PCMREADCALLBACK reader, void* userData);
+
+    bool InitAudioKit();
+    void CloseAudioKit();
+    void ReloadAudioKit();
+
+    // The serialized values (setters for tests and the settings API; CheckConsistency clamps them).
+    float m_Volume = 1.0f;
+    float m_RolloffScale = 1.0f;
+    float m_DopplerFactor = 1.0f;
+    int m_DefaultSpeakerMode = AudioKit::AUDIOKIT_SPEAKERMODE_STEREO;
+    int m_SampleRate = 0;
+    int m_DSPBufferSize = 0;
+    int m_VirtualVoiceCount = 512;
+    int m_RealVoiceCount = 32;
+    bool m_DisableAudio = false;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // The output the kit is asked for before its drivers are counted: autodetect unless the program (an offline
+    // render) or a test chose another.
+    static void SetRequestedOutput(AudioKit::OUTPUTTYPE output);
+    static AudioKit::OUTPUTTYPE GetRequestedOutput();
+
+private:
+    bool InitOutput();
+    bool ValidateAudioKitResult(AudioKit::RESULT result, const char* message);
+    void UpdatePauseTracking();
+    Configuration SerializedConfiguration() const;
+
+    AudioKit::System* m_System = nullptr;
+    AudioKit::ChannelGroup* m_ChannelGroup_AudioKitMaster = nullptr;
+    AudioKit::ChannelGroup* m_ChannelGroup_FX_IgnoreVolume = nullptr;
+    AudioKit::ChannelGroup* m_ChannelGroup_FX_UseVolume = nullptr;
+    AudioKit::ChannelGroup* m_ChannelGroup_NoFX_IgnoreVolume = nullptr;
+    AudioKit::ChannelGroup* m_ChannelGroup_NoFX_UseVolume = nullptr;
+    AudioKit::DSP* m_MasterDSP = nullptr;
+    float m_EffectiveVolume = 1.0f;
+    bool m_ListenerPause = false;
+    bool m_PlayerPause = false;
+    uint32_t m_DriverCaps = 0;
+    int m_DriverSpeakerMode = AudioKit::AUDIOKIT_SPEAKERMODE_STEREO;
+    bool m_ProfilerEnabled = false;
+    Configuration m_ActiveConfiguration;
+    std::string m_LastErrorString;
+    int m_LastErrorCode = 0;
+    uint64_t m_PauseStartTicks = 0;
+    bool m_PauseStarted = false;
+    uint64_t m_AccumulatedPausedTicks = 0;
+    std::unique_ptr<SoundManager> m_SoundManager;
+    bool m_ResetRequired = false;
+};
+
+AudioManager& GetAudioManager();
+AudioManager* GetAudioManagerPtr();
+void RegisterAudioManagerClassLifecycle();
