@@ -6,6 +6,7 @@
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/Foundation/WeakPtrSharedData.h"
 #include "Runtime/Objects/ListNode.h"
+#include "Runtime/Serialization/StreamedResource.h"
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <cstdint>
@@ -27,17 +28,6 @@ public:
 
 private:
     T* m_Target;
-};
-
-// Where a sound bank is read from: a stretch of a file.
-struct StreamedResource {
-    std::string path;
-    uint64_t offset = 0;
-    uint64_t size = 0;
-    bool operator==(const StreamedResource& other) const
-    {
-        return path == other.path && offset == other.offset && size == other.size;
-    }
 };
 
 class SoundHandle {

@@ -406,20 +406,20 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t su
 
     AUDIOKIT_CREATESOUNDEXINFO exinfo{};
     exinfo.cbsize = 216;
-    exinfo.fileoffset = unsigned(resource.offset);
-    exinfo.length = unsigned(resource.size);
+    exinfo.fileoffset = unsigned(resource.m_Offset);
+    exinfo.length = unsigned(resource.m_Size);
     exinfo.userdata = &instance->m_UserData;
     if (!nonBlocking)
         exinfo.suggestedsoundtype = AUDIOKIT_SOUND_TYPE_FSB;
-    RESULT result = m_System->createSound(resource.path.c_str(), mode, &exinfo, &instance->m_FSB);
+    RESULT result = m_System->createSound(resource.m_Source.c_str(), mode, &exinfo, &instance->m_FSB);
     if (result == AUDIOKIT_ERR_FORMAT) {
         exinfo.suggestedsoundtype = AUDIOKIT_SOUND_TYPE_UNKNOWN;
-        result = m_System->createSound(resource.path.c_str(), mode, &exinfo, &instance->m_FSB);
+        result = m_System->createSound(resource.m_Source.c_str(), mode, &exinfo, &instance->m_FSB);
     }
     if (result != AUDIOKIT_OK) {
         char text[1024];
         std::snprintf(text, sizeof text, "Error: Cannot create AudioKit::Sound instance for resource %s, (%s)",
-                      resource.path.c_str(), ErrorString(result));
+                      resource.m_Source.c_str(), ErrorString(result));
         VEXIL_ERROR(text);
         Destroy(instance);
         return SoundHandle();
