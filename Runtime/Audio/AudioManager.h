@@ -12,6 +12,7 @@
 #include <string>
 
 class SoundManager;
+class WWW;
 
 // The process-wide DSP clock: the master DSP adds every block to dspTick on the mixer thread; the main thread
 // refreshes the rate and flags each frame. Relaxed atomics: each field has one writer, and readers take any recent
@@ -67,6 +68,9 @@ public:
 
     // A sound of PCM bytes queued by the caller, read through `reader` (the clip's PCM reader).
     AudioKit::Sound* CreateAudioKitSoundFromQueue(AudioKit::SOUND_PCMREADCALLBACK reader, void* userData);
+    // A sound read from a web request as its bytes arrive (the kit opens the request as its file).
+    AudioKit::Sound* CreateAudioKitSoundFromWWW(WWW* request, int audioType, int sampleFormat, int frequency,
+                                                int channels, bool stream, bool compressed);
 
     bool InitAudioKit();
     void CloseAudioKit();

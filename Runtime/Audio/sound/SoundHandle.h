@@ -142,6 +142,10 @@ public:
     void DisposeSound(SoundHandle::Instance* instance);
     void FlushDisposedSounds();
     void DynamicUnload(SoundHandle::Instance* instance);
+    // Clips whose data were loaded on demand while playing (moved to the end when already listed).
+    void RegisterModifiedClip(SampleClip* clip);
+    void UnloadDynamicClip(SampleClip* clip);
+    ListNode<SampleClip>& ModifiedClips() { return m_ModifiedClips; }
 
     AudioKit::System* GetSystem() const { return m_System; }
     ListNode<SoundChannelInstance>& Channels() { return m_Channels; }
@@ -160,6 +164,7 @@ private:
     ListNode<SoundHandle::Instance> m_Loading;
     ListNode<SoundHandle::Instance> m_Loaded;
     ListNode<SoundHandle::Instance> m_Disposed;
+    ListNode<SampleClip> m_ModifiedClips;
 };
 
 // The sound manager of the running audio system, or null while it is closed (set by its owner).

@@ -1,3 +1,4 @@
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
@@ -349,6 +350,7 @@ SoundManager::SoundManager(System* system) : m_System(system)
     m_Loading.InitAsListHead();
     m_Loaded.InitAsListHead();
     m_Disposed.InitAsListHead();
+    m_ModifiedClips.InitAsListHead();
     GetGlobalCallbacks().globalIllumination14.Register(&SoundManager::OnExitPlayModeStatic);
 }
 
@@ -379,6 +381,9 @@ SoundManager::~SoundManager()
     m_Loading.RemoveFromList();
     m_Loaded.RemoveFromList();
     m_Disposed.RemoveFromList();
+    while (!m_ModifiedClips.IsListEmpty())
+        m_ModifiedClips.next->RemoveFromList();
+    m_ModifiedClips.RemoveFromList();
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t subSoundIndex, MODE mode, uint32_t flags,
@@ -595,6 +600,21 @@ void SoundManager::DynamicUnload(SoundHandle::Instance* instance)
             return;
         instance = next;
     }
+}
+
+void SoundManager::RegisterModifiedClip(SampleClip* clip)
+{
+    if (clip != nullptr)
+        clip->ModifiedClipNode().InsertBefore(m_ModifiedClips);
+}
+
+void SoundManager::UnloadDynamicClip(SampleClip* clip)
+{
+    if (clip == nullptr)
+        return;
+    if (SoundHandle::Instance* instance = clip->GetSoundHandle().Get())
+        DynamicUnload(instance);
+    clip->ModifiedClipNode().RemoveFromList();
 }
 
 void SoundManager::Destroy(SoundHandle::Instance* instance) { VexilDelete(instance, kMemAudio); }
