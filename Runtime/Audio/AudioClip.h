@@ -96,6 +96,7 @@ public:
     bool GetQueuedAudioData(void* buffer, size_t size);
 
     bool HasRuntimeRecord() const { return m_Record != nullptr; }
+    bool IsQueued() const { return m_Record != nullptr && m_Record->queued; }
     AudioType GetAudioType() const { return m_Record != nullptr ? m_Record->audioType : kAudioTypeUnknown; }
 
     template <class TransferFunction>
