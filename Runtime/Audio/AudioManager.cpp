@@ -1,17 +1,22 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioSource.h"
+
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace AudioKit;
 
@@ -45,9 +50,22 @@ AudioDSPClock& GetAudioDSPClock() { return s_DSPClock; }
 void AudioManager::SetRequestedOutput(OUTPUTTYPE output) { s_RequestedOutput = output; }
 OUTPUTTYPE AudioManager::GetRequestedOutput() { return s_RequestedOutput; }
 
-AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    m_Sources.InitAsListHead();
+    m_ScheduledSources.InitAsListHead();
+    m_Listeners.InitAsListHead();
+}
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    // Members still linked leave the lists before the heads go.
+    for (auto* head : {&m_Sources, &m_ScheduledSources})
+        while (!head->IsListEmpty())
+            head->next->RemoveFromList();
+    while (!m_Listeners.IsListEmpty())
+        m_Listeners.next->RemoveFromList();
+}
 
 template <class TransferFunction>
 void AudioManager::Transfer(TransferFunction& transfer)
@@ -222,6 +240,11 @@ bool AudioManager::InitAudioKit()
         CloseAudioKit();
         return false;
     }
+    if (!ValidateAudioKitResult(m_System->set3DRolloffCallback(&AudioSource::RolloffCallback),
+                                "AudioKit failed to setup channel callbacks ... ")) {
+        CloseAudioKit();
+        return false;
+    }
     m_SoundManager = std::make_unique<SoundManager>(m_System);
     SetSoundManagerPointer(m_SoundManager.get());
     return true;
@@ -231,6 +254,10 @@ void AudioManager::CloseAudioKit()
 {
     if (m_System == nullptr)
         return;
+    std::vector<Object*> sources;
+    FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->Cleanup();
     for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
         if (*group != nullptr)
@@ -248,6 +275,10 @@ void AudioManager::ReloadAudioKit()
 {
     CloseAudioKit();
     InitAudioKit();
+    std::vector<Object*> sources;
+    FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->AwakeFromLoad(0);
 }
 
 void AudioManager::AwakeFromLoad(int awakeMode)
@@ -280,10 +311,24 @@ void AudioManager::MainThreadCleanup()
     Super::MainThreadCleanup();
 }
 
+// Each member's update may unlink it: the next node is taken first.
+template <class T, class Function>
+static void ForEachInList(ListNode<T>& head, Function function)
+{
+    for (ListNode<T>* node = head.next; node != &head;) {
+        ListNode<T>* next = node->next;
+        function(*node->owner);
+        node = next;
+    }
+}
+
 void AudioManager::Update()
 {
     if (m_System == nullptr || m_ChannelGroup_AudioKitMaster == nullptr)
         return;
+    ProcessScheduledSources();
+    ForEachInList(m_Listeners, [](AudioListener& listener) { listener.Update(); });
+    ForEachInList(m_Sources, [](AudioSource& source) { source.Update(); });
     int rate = 0;
     m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
@@ -296,7 +341,56 @@ void AudioManager::Update()
     }
 }
 
-void AudioManager::FixedUpdate() {}
+void AudioManager::FixedUpdate()
+{
+    if (m_System == nullptr)
+        return;
+    ForEachInList(m_Listeners, [](AudioListener& listener) { listener.FixedUpdate(); });
+    ForEachInList(m_Sources, [](AudioSource& source) { source.FixedUpdate(); });
+}
+
+void AudioManager::AddAudioSource(AudioSource* source) { source->SourceNode().InsertBefore(m_Sources); }
+
+void AudioManager::RemoveAudioSource(AudioSource* source)
+{
+    source->ScheduledNode().RemoveFromList();
+    source->SourceNode().RemoveFromList();
+}
+
+void AudioManager::ScheduleSource(AudioSource* source, double time)
+{
+    source->SetScheduledTime(time);
+    source->ScheduledNode().InsertBefore(m_ScheduledSources);
+}
+
+void AudioManager::UnscheduleSource(AudioSource* source) { source->ScheduledNode().RemoveFromList(); }
+
+void AudioManager::AddAudioListener(AudioListener* listener) { listener->ManagerNode().InsertBefore(m_Listeners); }
+
+void AudioManager::RemoveAudioListener(AudioListener* listener) { listener->ManagerNode().RemoveFromList(); }
+
+AudioListener* AudioManager::GetAudioListener() const
+{
+    return m_Listeners.IsListEmpty() ? nullptr : m_Listeners.prev->owner;
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+    int rate = 0;
+    if (m_System != nullptr)
+        m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ForEachInList(m_ScheduledSources, [&](AudioSource& source) {
+        const double time = source.GetScheduledTime();
+        if (time != 0.0) {
+            const uint64_t start = time > 0.0 ? uint64_t(std::floor(time * rate)) + m_AccumulatedPausedTicks
+                                              : uint64_t(std::floor(-time * rate)) + GetDSPClock();
+            source.ApplyScheduledStart(start);
+        }
+        source.ScheduledNode().RemoveFromList();
+        source.SourceNode().InsertBefore(m_Sources);
+        source.UpdatePauseState();
+    });
+}
 
 void AudioManager::SetPause(bool paused)
 {
@@ -332,6 +426,7 @@ void AudioManager::UpdatePauseTracking()
         m_PauseStarted = false;
         m_PauseStartTicks = 0;
     }
+    ForEachInList(m_Sources, [](AudioSource& source) { source.UpdatePauseState(); });
 }
 
 uint64_t AudioManager::GetDSPClock() const

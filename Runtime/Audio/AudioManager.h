@@ -5,13 +5,17 @@
 // it; FX_UseVol and NoFX_UseVol under those), turns the two pause requests into pause state and DSP-clock
 // bookkeeping, and can close and rebuild the engine when the configuration changes. Main thread.
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/ListNode.h"
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 
+class AudioListener;
+class AudioSource;
 class SoundManager;
+class WWW;
 
 // The process-wide DSP clock: the master DSP adds every block to dspTick on the mixer thread; the main thread
 // refreshes the rate and flags each frame. Relaxed atomics: each field has one writer, and readers take any recent
@@ -67,6 +71,21 @@ public:
 
     // A sound of PCM bytes queued by the caller, read through `reader` (the clip's PCM reader).
     AudioKit::Sound* CreateAudioKitSoundFromQueue(AudioKit::SOUND_PCMREADCALLBACK reader, void* userData);
+    // A sound read from a web request as its bytes arrive (the kit opens the request as its file).
+    AudioKit::Sound* CreateAudioKitSoundFromWWW(WWW* request, int audioType, int sampleFormat, int frequency,
+                                                int channels, bool stream, bool compressed);
+
+    // The live objects' lists (adding first unlinks from the list the object is in).
+    void AddAudioSource(AudioSource* source);
+    void RemoveAudioSource(AudioSource* source);
+    void ScheduleSource(AudioSource* source, double time);
+    void UnscheduleSource(AudioSource* source);
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    // The most recently added listener, or null.
+    AudioListener* GetAudioListener() const;
+    // Carries out the scheduled starts and moves every scheduled source into the source list.
+    void ProcessScheduledSources();
 
     bool InitAudioKit();
     void CloseAudioKit();
@@ -118,6 +137,9 @@ private:
     uint64_t m_AccumulatedPausedTicks = 0;
     std::unique_ptr<SoundManager> m_SoundManager;
     bool m_ResetRequired = false;
+    ListNode<AudioSource> m_Sources;
+    ListNode<AudioSource> m_ScheduledSources;
+    ListNode<AudioListener> m_Listeners;
 };
 
 AudioManager& GetAudioManager();

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Runtime/Audio/sound/SoundHandle.h"
+#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "TestSupport/LogCapture.h"
@@ -25,7 +26,7 @@ protected:
         ObjectSystemTest::SetUp();
         GetManagerContext() = ManagerContext();
         RegisterManagerClassLifecycles();
-        RegisterAudioManagerClassLifecycle();
+        RegisterAudioClassLifecycles();
         InitializeClassRegistry();
         GetManagerContext().InitializeClassIDs();
         AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);

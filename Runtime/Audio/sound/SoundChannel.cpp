@@ -1,5 +1,6 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Foundation/LogAssert.h"
 
@@ -82,6 +83,11 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused
 SoundChannelInstance::~SoundChannelInstance()
 {
     SoundCheckMainThread("virtual SoundChannelInstance::~SoundChannelInstance()");
+    if (m_Source != nullptr) {
+        AudioSource* source = m_Source;
+        m_Source = nullptr;
+        source->OnChannelDestroyed(this);
+    }
     m_InstanceNode.RemoveFromList();
     m_PendingNode.RemoveFromList();
     m_ManagerNode.RemoveFromList();

@@ -97,7 +97,9 @@ public:
     float GetPitch() const { return m_Pitch; }
     float GetBaseFrequency() const { return m_BaseFrequency; }
     void SetPaused(bool paused) { m_Paused = paused; }
+    bool GetPaused() const { return m_Paused; }
     void SetOwningSource(AudioSource* source) { m_Source = source; }
+    AudioSource* GetOwningSource() const { return m_Source; }
     const SoundParameterBuffer& Parameters() const { return m_Parameters; }
     const SoundHandle& GetSoundHandle() const { return m_Sound; }
 

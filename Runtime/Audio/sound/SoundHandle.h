@@ -6,6 +6,7 @@
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/Foundation/WeakPtrSharedData.h"
 #include "Runtime/Objects/ListNode.h"
+#include "Runtime/Serialization/StreamedResource.h"
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <cstdint>
@@ -27,17 +28,6 @@ public:
 
 private:
     T* m_Target;
-};
-
-// Where a sound bank is read from: a stretch of a file.
-struct StreamedResource {
-    std::string path;
-    uint64_t offset = 0;
-    uint64_t size = 0;
-    bool operator==(const StreamedResource& other) const
-    {
-        return path == other.path && offset == other.offset && size == other.size;
-    }
 };
 
 class SoundHandle {
@@ -152,6 +142,10 @@ public:
     void DisposeSound(SoundHandle::Instance* instance);
     void FlushDisposedSounds();
     void DynamicUnload(SoundHandle::Instance* instance);
+    // Clips whose data were loaded on demand while playing (moved to the end when already listed).
+    void RegisterModifiedClip(SampleClip* clip);
+    void UnloadDynamicClip(SampleClip* clip);
+    ListNode<SampleClip>& ModifiedClips() { return m_ModifiedClips; }
 
     AudioKit::System* GetSystem() const { return m_System; }
     ListNode<SoundChannelInstance>& Channels() { return m_Channels; }
@@ -170,6 +164,7 @@ private:
     ListNode<SoundHandle::Instance> m_Loading;
     ListNode<SoundHandle::Instance> m_Loaded;
     ListNode<SoundHandle::Instance> m_Disposed;
+    ListNode<SampleClip> m_ModifiedClips;
 };
 
 // The sound manager of the running audio system, or null while it is closed (set by its owner).

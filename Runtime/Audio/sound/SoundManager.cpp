@@ -1,3 +1,4 @@
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
@@ -349,6 +350,7 @@ SoundManager::SoundManager(System* system) : m_System(system)
     m_Loading.InitAsListHead();
     m_Loaded.InitAsListHead();
     m_Disposed.InitAsListHead();
+    m_ModifiedClips.InitAsListHead();
     GetGlobalCallbacks().globalIllumination14.Register(&SoundManager::OnExitPlayModeStatic);
 }
 
@@ -379,6 +381,9 @@ SoundManager::~SoundManager()
     m_Loading.RemoveFromList();
     m_Loaded.RemoveFromList();
     m_Disposed.RemoveFromList();
+    while (!m_ModifiedClips.IsListEmpty())
+        m_ModifiedClips.next->RemoveFromList();
+    m_ModifiedClips.RemoveFromList();
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t subSoundIndex, MODE mode, uint32_t flags,
@@ -406,20 +411,20 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t su
 
     AUDIOKIT_CREATESOUNDEXINFO exinfo{};
     exinfo.cbsize = 216;
-    exinfo.fileoffset = unsigned(resource.offset);
-    exinfo.length = unsigned(resource.size);
+    exinfo.fileoffset = unsigned(resource.m_Offset);
+    exinfo.length = unsigned(resource.m_Size);
     exinfo.userdata = &instance->m_UserData;
     if (!nonBlocking)
         exinfo.suggestedsoundtype = AUDIOKIT_SOUND_TYPE_FSB;
-    RESULT result = m_System->createSound(resource.path.c_str(), mode, &exinfo, &instance->m_FSB);
+    RESULT result = m_System->createSound(resource.m_Source.c_str(), mode, &exinfo, &instance->m_FSB);
     if (result == AUDIOKIT_ERR_FORMAT) {
         exinfo.suggestedsoundtype = AUDIOKIT_SOUND_TYPE_UNKNOWN;
-        result = m_System->createSound(resource.path.c_str(), mode, &exinfo, &instance->m_FSB);
+        result = m_System->createSound(resource.m_Source.c_str(), mode, &exinfo, &instance->m_FSB);
     }
     if (result != AUDIOKIT_OK) {
         char text[1024];
         std::snprintf(text, sizeof text, "Error: Cannot create AudioKit::Sound instance for resource %s, (%s)",
-                      resource.path.c_str(), ErrorString(result));
+                      resource.m_Source.c_str(), ErrorString(result));
         VEXIL_ERROR(text);
         Destroy(instance);
         return SoundHandle();
@@ -595,6 +600,21 @@ void SoundManager::DynamicUnload(SoundHandle::Instance* instance)
             return;
         instance = next;
     }
+}
+
+void SoundManager::RegisterModifiedClip(SampleClip* clip)
+{
+    if (clip != nullptr)
+        clip->ModifiedClipNode().InsertBefore(m_ModifiedClips);
+}
+
+void SoundManager::UnloadDynamicClip(SampleClip* clip)
+{
+    if (clip == nullptr)
+        return;
+    if (SoundHandle::Instance* instance = clip->GetSoundHandle().Get())
+        DynamicUnload(instance);
+    clip->ModifiedClipNode().RemoveFromList();
 }
 
 void SoundManager::Destroy(SoundHandle::Instance* instance) { VexilDelete(instance, kMemAudio); }

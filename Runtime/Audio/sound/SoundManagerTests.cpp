@@ -44,6 +44,14 @@ std::vector<uint8_t> MakeWAV(int frames, int rate)
 
 // A kit on the offline output, a sound manager over it, and a WAV file on disk (in a stretch of a bigger file,
 // as clips are stored).
+StreamedResource Missing()
+{
+    StreamedResource resource;
+    resource.m_Source = LabeledString("/nonexistent/clip");
+    resource.m_Size = 10;
+    return resource;
+}
+
 struct SoundLayer : ::testing::Test {
     System* system = nullptr;
     SoundManager* manager = nullptr;
@@ -66,7 +74,9 @@ struct SoundLayer : ::testing::Test {
         std::ofstream file(path, std::ios::binary);
         file.write("prefix--", 8);
         file.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
-        resource = {path, 8, wav.size()};
+        resource.m_Source = LabeledString(path.c_str(), path.size());
+        resource.m_Offset = 8;
+        resource.m_Size = wav.size();
     }
     void TearDown() override
     {
@@ -95,7 +105,7 @@ TEST_F(SoundLayer, BanksLoadSharedOrNewAndTheirLengthIsKnown)
     EXPECT_NE(a.Get(), c.Get());
 
     LogCapture log;
-    SoundHandle missing = manager->GetHandle({"/nonexistent/clip", 0, 10}, -1, kBlocking, 0, nullptr, 0, false);
+    SoundHandle missing = manager->GetHandle(Missing(), -1, kBlocking, 0, nullptr, 0, false);
     const std::string text = log.Stop();
     EXPECT_TRUE(missing.IsNull());
     EXPECT_NE(

@@ -1,0 +1,18 @@
+#include "Runtime/Audio/AudioRegistration.h"
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/ClassRegistry.h"
+
+void RegisterAudioClassLifecycles()
+{
+    RegisterAudioManagerClassLifecycle();
+    SetClassLifecycleCallbacks(SampleClip::GetClassIDStatic(), &SampleClip::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AudioClip::GetClassIDStatic(), &AudioClip::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AudioBehaviour::GetClassIDStatic(), &AudioBehaviour::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(AudioListener::GetClassIDStatic(), &AudioListener::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(AudioSource::GetClassIDStatic(), &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
+}
