@@ -248,13 +248,25 @@ IndexBounds FindIndexBounds(const UInt8* indices, size_t count)
     return bounds;
 }
 
-// True when a weight is infinite or not a number: its exponent bits are all set. One pass without exits.
+// True when a weight is infinite or not a number: its exponent bits are all set. One pass without exits, an
+// influence's four weights a step.
 bool HasNonFiniteWeight(const dynamic_array<BoneInfluence>& skin)
 {
+    size_t i = 0;
     UInt32 bad = 0;
-    for (const BoneInfluence& influence : skin) {
+#if VEXIL_SIMD_SSE2
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i found = _mm_setzero_si128();
+    for (; i < skin.size(); ++i) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i].weight));
+        found = _mm_or_si128(found, _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
+    }
+    bad = UInt32(_mm_movemask_epi8(found));
+#endif
+    // The scalar twin, for every influence without vectors.
+    for (; i < skin.size(); ++i) {
         UInt32 bits[4];
-        memcpy(bits, influence.weight, sizeof bits);
+        memcpy(bits, skin[i].weight, sizeof bits);
         for (UInt32 word : bits)
             bad |= UInt32((word & 0x7F800000u) == 0x7F800000u);
     }
