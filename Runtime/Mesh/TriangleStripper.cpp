@@ -294,8 +294,8 @@ UInt32 TriangleStripper::ComputeBestStrip(UInt32 face)
     UInt32 lengths[3], forward[3];
     for (int attempt = 0; attempt < 3; ++attempt) {
         ++m_Attempt;  // a fresh copy of the tags
-        UInt32* vertices = m_Vertices[attempt].data();
-        UInt32* faces = m_StripFaces[attempt].data();
+        UInt32* vertices = m_Vertices[attempt].get();
+        UInt32* faces = m_StripFaces[attempt].get();
         const UInt32 f = Track(face, edges[attempt][0], edges[attempt][1], 0, vertices, faces);
         std::reverse(vertices, vertices + f);
         std::reverse(faces, faces + (f - 2));
@@ -313,7 +313,7 @@ UInt32 TriangleStripper::ComputeBestStrip(UInt32 face)
     const UInt32 covered = length - 2;
     for (UInt32 k = 0; k < covered; ++k)
         m_Tags[m_StripFaces[best][k]] = 1;
-    UInt32* strip = m_Vertices[best].data();
+    UInt32* strip = m_Vertices[best].get();
     bool repeatFirst = false;
     if (forward[best] % 2 == 1) {
         // The first triangle would be wound backwards.
@@ -343,8 +343,8 @@ bool TriangleStripper::Compute(std::vector<UInt32>& out)
     m_AttemptTags.assign(faceCount, 0);
     m_Attempt = 0;
     for (int k = 0; k < 3; ++k) {
-        m_Vertices[k].assign(faceCount + 5, 0xFFFFFFFFu);
-        m_StripFaces[k].assign(faceCount + 2, 0xFFFFFFFFu);
+        m_Vertices[k].reset(new UInt32[size_t(faceCount) + 5]);
+        m_StripFaces[k].reset(new UInt32[size_t(faceCount) + 2]);
     }
     m_Lengths = BlockArray();
     m_Indices = BlockArray();
