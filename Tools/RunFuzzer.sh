@@ -135,7 +135,8 @@ seed_serialized_files() {
   # without type trees), whose reads check their headers.
   cp "$root"/Runtime/TextureObjects/Fuzz/Seeds/* "$corpus"/
   # Files of meshes (plain, skinned with blend shapes, compressed; both byte orders, with and without type
-  # trees), whose reads check their layouts, ranges and packed vectors.
+  # trees; sub-meshes sharing, overlapping or leaving their index and vertex ranges, bone weights that are not
+  # numbers), whose reads check their layouts, ranges and packed vectors.
   cp "$root"/Runtime/Mesh/Fuzz/Seeds/* "$root"/Runtime/Mesh/TestData/* "$corpus"/
   # Files of shaders, a script mapper and a program text (both byte orders, with and without type trees).
   cp "$root"/Runtime/ShaderAssets/Fuzz/Seeds/* "$corpus"/

@@ -15,6 +15,7 @@ struct Ratio {
     std::string candidate, baseline;
     double goal;
     bool higherIsBetter;
+    BenchmarkRatioClock clock;
 };
 std::vector<Ratio>& Ratios()
 {
@@ -37,8 +38,10 @@ std::vector<Throughput>& Throughputs()
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpuTimes;
     std::map<std::string, std::vector<double>> itemsPerSecond;
     std::map<std::string, double> medianTimes;  // from the median aggregate, when only aggregates are shown
+    std::map<std::string, double> medianCpuTimes;
     std::map<std::string, double> medianItemsPerSecond;
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -48,10 +51,12 @@ public:
             const auto items = run.counters.find("items_per_second");
             if (run.run_type == Run::RT_Iteration) {
                 times[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+                cpuTimes[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
                 if (items != run.counters.end())
                     itemsPerSecond[run.benchmark_name()].push_back(items->second.value);
             } else if (run.aggregate_name == "median") {
                 medianTimes[run.run_name.str()] = run.GetAdjustedRealTime();
+                medianCpuTimes[run.run_name.str()] = run.GetAdjustedCPUTime();
                 if (items != run.counters.end())
                     medianItemsPerSecond[run.run_name.str()] = items->second.value;
             }
@@ -59,6 +64,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     bool Time(const std::string& name, double& time) const { return Figure(times, medianTimes, name, time); }
+    bool CpuTime(const std::string& name, double& time) const { return Figure(cpuTimes, medianCpuTimes, name, time); }
     bool ItemsPerSecond(const std::string& name, double& items) const
     {
         return Figure(itemsPerSecond, medianItemsPerSecond, name, items);
@@ -85,9 +91,10 @@ private:
 };
 }  // namespace
 
-int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter)
+int RegisterBenchmarkRatio(const char* candidate, const char* baseline, double goal, bool higherIsBetter,
+                           BenchmarkRatioClock clock)
 {
-    Ratios().push_back({candidate, baseline, goal, higherIsBetter});
+    Ratios().push_back({candidate, baseline, goal, higherIsBetter, clock});
     return 0;
 }
 
@@ -116,23 +123,39 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    // Both ratios are shown; the last column names the one (or both) the goal was judged on.
     if (!Ratios().empty())
-        std::printf("\n%-44s %-28s %10s %10s\n", "candidate", "baseline", "ratio", "goal");
+        std::printf("\n%-44s %-28s %10s %10s %10s %8s\n", "candidate", "baseline", "wall", "cpu", "goal", "on");
     for (const Ratio& r : Ratios()) {
-        double candidate = 0.0;
-        double baseline = 0.0;
+        double candidate = 0.0, baseline = 0.0, candidateCpu = 0.0, baselineCpu = 0.0;
         if (!reporter.Time(r.candidate, candidate) || !reporter.Time(r.baseline, baseline) || baseline <= 0.0 ||
             candidate <= 0.0)
             continue;
         // ratio = candidate time / baseline time; for speed-ups (higherIsBetter) baseline / candidate.
-        double ratio = r.higherIsBetter ? baseline / candidate : candidate / baseline;
+        const auto ratioOf = [&](double c, double b) { return r.higherIsBetter ? b / c : c / b; };
+        const double ratio = ratioOf(candidate, baseline);
+        const bool haveCpu = reporter.CpuTime(r.candidate, candidateCpu) && reporter.CpuTime(r.baseline, baselineCpu) &&
+                             candidateCpu > 0.0 && baselineCpu > 0.0;
+        const double cpuRatio = haveCpu ? ratioOf(candidateCpu, baselineCpu) : 0.0;
+        char cpuText[32] = "-";
+        if (haveCpu)
+            std::snprintf(cpuText, sizeof cpuText, "%.2fx", cpuRatio);
         if (r.goal <= 0.0) {
-            std::printf("%-44s %-28s %9.2fx %10s\n", r.candidate.c_str(), r.baseline.c_str(), ratio, "-");
+            std::printf("%-44s %-28s %9.2fx %10s %10s %8s\n", r.candidate.c_str(), r.baseline.c_str(), ratio, cpuText,
+                        "-", "-");
             continue;
         }
-        bool met = r.higherIsBetter ? ratio >= r.goal : ratio <= r.goal;
-        std::printf("%-44s %-28s %9.2fx %s%8.2fx %s\n", r.candidate.c_str(), r.baseline.c_str(), ratio,
-                    r.higherIsBetter ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
+        const auto meets = [&](double x) { return r.higherIsBetter ? x >= r.goal : x <= r.goal; };
+        bool met = true;
+        const char* on = "wall";
+        if (r.clock != kRatioOnCpuTime)
+            met = met && meets(ratio);
+        if (r.clock != kRatioOnWallTime) {
+            met = met && haveCpu && meets(cpuRatio);
+            on = r.clock == kRatioOnCpuTime ? "cpu" : "wall+cpu";
+        }
+        std::printf("%-44s %-28s %9.2fx %10s %s%8.2fx %8s %s\n", r.candidate.c_str(), r.baseline.c_str(), ratio,
+                    cpuText, r.higherIsBetter ? ">=" : "<=", r.goal, on, met ? "met" : "MISSED");
     }
     if (!Throughputs().empty())
         std::printf("\n%-44s %16s %16s\n", "benchmark", "items/s", "goal");

@@ -1,7 +1,10 @@
 // Loading one writer-made mesh of 65,000 vertices (normals, tangents, uv, colours, 4-bone skin) and about
 // 128,000 triangles: read on the calling thread as the loading thread does, integrated and uploaded on the
 // OpenGL ES device (llvmpipe, surfaceless). One pread of the file's bytes is the baseline; the load may take
-// at most five times as long. Deleting the loaded mesh between iterations is not timed.
+// at most five times as long, in wall time and in the loading thread's CPU time. The two differ: the file reader
+// hands every read to the asynchronous reader's thread and waits for it, so the bytes are copied off this thread
+// and the wait (the read itself, and the wake-ups around it) shows in the wall time only. Deleting the loaded
+// mesh between iterations is not timed.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
@@ -174,4 +177,4 @@ static void BM_PreadMeshFile(benchmark::State& state)
 }
 BENCHMARK(BM_PreadMeshFile)->Arg(65000)->Unit(benchmark::kMillisecond);
 
-VEXIL_BENCHMARK_RATIO("BM_LoadMeshFile/65000", "BM_PreadMeshFile/65000", 5.0);
+VEXIL_BENCHMARK_RATIO_WALL_AND_CPU("BM_LoadMeshFile/65000", "BM_PreadMeshFile/65000", 5.0);

@@ -251,6 +251,7 @@ bool Mesh::SetIndexData(const void* indices, UInt32 count, UInt32 subMeshIndex, 
                                    .c_str());
     }
     UnshareMeshData();
+    SeparateSubMeshRanges();
     std::vector<UInt8>& buffer = m_SharedData->indexBuffer;
     SubMesh& subMesh = m_SubMeshes[subMeshIndex];
     const size_t oldBytes = size_t(subMesh.indexCount) * 2;
@@ -373,9 +374,34 @@ void Mesh::SetBounds(const AABB& bounds)
     NotifyBoundsChanged();
 }
 
+void Mesh::SeparateSubMeshRanges()
+{
+    std::vector<UInt8>& buffer = m_SharedData->indexBuffer;
+    size_t end = 0;
+    bool separate = true;
+    for (const SubMesh& subMesh : m_SubMeshes) {
+        separate = separate && subMesh.firstByte == end;
+        end = size_t(subMesh.firstByte) + size_t(subMesh.indexCount) * 2;
+    }
+    if (separate && end == buffer.size())
+        return;
+    std::vector<UInt8> laidOut;
+    for (SubMesh& subMesh : m_SubMeshes) {
+        // Loading keeps every range inside the buffer; a range that is not is cut to what is.
+        const size_t from = std::min<size_t>(subMesh.firstByte, buffer.size());
+        const size_t bytes = std::min<size_t>(size_t(subMesh.indexCount) * 2, buffer.size() - from) & ~size_t(1);
+        subMesh.firstByte = UInt32(laidOut.size());
+        subMesh.indexCount = UInt32(bytes / 2);
+        laidOut.insert(laidOut.end(), buffer.begin() + ptrdiff_t(from), buffer.begin() + ptrdiff_t(from + bytes));
+    }
+    buffer.swap(laidOut);
+    m_IndicesDirty = 1;
+}
+
 void Mesh::SetSubMeshCount(UInt32 count, bool recalculateBounds)
 {
     UnshareMeshData();
+    SeparateSubMeshRanges();
     std::vector<UInt8>& buffer = m_SharedData->indexBuffer;
     if (count == 0) {
         buffer.clear();

@@ -311,8 +311,11 @@ private:
     void NotifyBoundsChanged();
     void MarkCollisionMeshDirty();
     void AppendSubMeshTriangles(std::vector<SInt32>& out, UInt32 subMesh) const;
-    // The loaded data against itself: sub-mesh ranges, indices, bone weights, blend shapes. Logs and drops what
-    // fails.
+    // Loaded sub-meshes may share or overlap ranges of the index buffer; the index edits move ranges as if each
+    // sub-mesh owned its own, back to back in sub-mesh order. Lays them out so, copying shared indices.
+    void SeparateSubMeshRanges();
+    // The loaded data against itself: sub-mesh index and vertex ranges, indices, bone weights, blend shapes. Logs
+    // and drops what fails; a sub-mesh vertex range that misses its indices is taken from them.
     void CheckLoadedData();
     // Bone weights or blend-shape channels: stream 0 must keep the skinned layout.
     bool NeedsSkinnedVertexLayout() const;

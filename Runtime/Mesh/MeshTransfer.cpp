@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 template <class TransferFunction>
@@ -206,74 +207,152 @@ void Mesh::Transfer(TransferFunction& transfer)
 }
 
 namespace {
-// The largest of count 16-bit indices, eight at a time: unsigned values biased into signed ones for the
-// signed maximum, in two chains.
-UInt32 LargestIndex(const UInt8* indices, size_t count)
-{
+struct IndexBounds {
+    UInt32 smallest = 0xFFFF;
     UInt32 largest = 0;
+};
+
+// The smallest and largest of count 16-bit indices, eight at a time: unsigned values biased into signed ones
+// for the signed minimum and maximum, in two chains each. No indices give {0xFFFF, 0}.
+IndexBounds FindIndexBounds(const UInt8* indices, size_t count)
+{
+    IndexBounds bounds;
     size_t i = 0;
 #if VEXIL_SIMD_SSE2
     const __m128i bias = _mm_set1_epi16(SInt16(-32768));
-    __m128i a = _mm_set1_epi16(SInt16(-32768)), b = a;
+    __m128i maxA = _mm_set1_epi16(SInt16(-32768)), maxB = maxA;
+    __m128i minA = _mm_set1_epi16(SInt16(32767)), minB = minA;
     for (; i + 16 <= count; i += 16) {
-        a = _mm_max_epi16(a, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i)), bias));
-        b = _mm_max_epi16(b,
-                          _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i + 16)), bias));
+        const __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i)), bias);
+        const __m128i y = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + 2 * i + 16)), bias);
+        maxA = _mm_max_epi16(maxA, x);
+        maxB = _mm_max_epi16(maxB, y);
+        minA = _mm_min_epi16(minA, x);
+        minB = _mm_min_epi16(minB, y);
     }
-    alignas(16) SInt16 lanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_max_epi16(a, b));
-    for (SInt16 lane : lanes)
-        largest = std::max(largest, UInt32(UInt16(lane) ^ 0x8000u));
+    alignas(16) SInt16 largest[8], smallest[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(largest), _mm_max_epi16(maxA, maxB));
+    _mm_store_si128(reinterpret_cast<__m128i*>(smallest), _mm_min_epi16(minA, minB));
+    for (int lane = 0; lane < 8; ++lane) {
+        bounds.largest = std::max(bounds.largest, UInt32(UInt16(largest[lane]) ^ 0x8000u));
+        bounds.smallest = std::min(bounds.smallest, UInt32(UInt16(smallest[lane]) ^ 0x8000u));
+    }
 #endif
     // The scalar twin, for the last one to fifteen indices (and every index without vectors).
     for (; i < count; ++i) {
         UInt16 index;
         memcpy(&index, indices + 2 * i, 2);
-        largest = std::max(largest, UInt32(index));
+        bounds.largest = std::max(bounds.largest, UInt32(index));
+        bounds.smallest = std::min(bounds.smallest, UInt32(index));
     }
-    return largest;
+    return bounds;
+}
+
+// True when a weight is infinite or not a number: its exponent bits are all set. One pass without exits, an
+// influence's four weights a step.
+bool HasNonFiniteWeight(const dynamic_array<BoneInfluence>& skin)
+{
+    size_t i = 0;
+    UInt32 bad = 0;
+#if VEXIL_SIMD_SSE2
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i found = _mm_setzero_si128();
+    for (; i < skin.size(); ++i) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(skin[i].weight));
+        found = _mm_or_si128(found, _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
+    }
+    bad = UInt32(_mm_movemask_epi8(found));
+#endif
+    // The scalar twin, for every influence without vectors.
+    for (; i < skin.size(); ++i) {
+        UInt32 bits[4];
+        memcpy(bits, skin[i].weight, sizeof bits);
+        for (UInt32 word : bits)
+            bad |= UInt32((word & 0x7F800000u) == 0x7F800000u);
+    }
+    return bad != 0;
 }
 }  // namespace
 
 void Mesh::CheckLoadedData()
 {
-    // Every later reader (topology conversion, bounds, skinning, uploads) indexes with these values: one check
-    // here instead of one in each of them.
+    // Every later reader (topology conversion, bounds, skinning, batching, uploads) indexes with these values:
+    // one check here instead of one in each of them.
     SharedMeshData& data = *m_SharedData;
     const SInt32 id = GetInstanceID();
     if (data.indexBuffer.size() % 2 != 0)
         data.indexBuffer.pop_back();
-    UInt64 end = 0;
+    const auto dropIndices = [&](const std::string& message) {
+        VEXIL_ERROR_OBJECT(message.c_str(), id);
+        data.indexBuffer.clear();
+        m_SubMeshes.assign(1, SubMesh());
+    };
+    // Sub-meshes may share or overlap ranges of the index buffer; each must lie inside it, start on an index
+    // and have a known topology.
     bool rangesFit = true;
+    bool backToBack = true;  // the ranges cover the buffer one after the other: each index is in one of them
+    UInt64 covered = 0;
     for (const SubMesh& subMesh : m_SubMeshes) {
-        if (subMesh.firstByte != end || subMesh.topology < 0 || subMesh.topology >= kPrimitiveTypeCount)
+        const UInt64 end = UInt64(subMesh.firstByte) + UInt64(subMesh.indexCount) * 2;
+        if (subMesh.firstByte % 2 != 0 || end > data.indexBuffer.size() || subMesh.topology < 0 ||
+            subMesh.topology >= kPrimitiveTypeCount)
             rangesFit = false;
-        end = UInt64(subMesh.firstByte) + UInt64(subMesh.indexCount) * 2;
+        backToBack = backToBack && subMesh.firstByte == covered;
+        covered = end;
     }
-    if (!rangesFit || end != data.indexBuffer.size()) {
-        VEXIL_ERROR_OBJECT(
-            FormatString("Mesh '%s' has sub-meshes outside its index buffer: its indices are dropped", GetName())
-                .c_str(),
-            id);
-        data.indexBuffer.clear();
-        m_SubMeshes.assign(1, SubMesh());
-    }
+    backToBack = backToBack && covered == data.indexBuffer.size();
+    if (!rangesFit)
+        dropIndices(
+            FormatString("Mesh '%s' has sub-meshes outside its index buffer: its indices are dropped", GetName()));
     const UInt32 vertexCount = GetVertexCount();
+    const std::string beyond =
+        FormatString("Mesh '%s' has indices beyond its %u vertices: its indices are dropped", GetName(), vertexCount);
     const size_t indexCount = data.indexBuffer.size() / 2;
-    const UInt32 largestIndex = LargestIndex(data.indexBuffer.data(), indexCount);
-    if (indexCount != 0 && largestIndex >= vertexCount) {
-        VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has indices beyond its %u vertices: its indices are dropped",
-                                        GetName(), vertexCount)
-                               .c_str(),
-                           id);
-        data.indexBuffer.clear();
-        m_SubMeshes.assign(1, SubMesh());
+    if (!backToBack && indexCount != 0 && FindIndexBounds(data.indexBuffer.data(), indexCount).largest >= vertexCount)
+        dropIndices(beyond);
+    // Each sub-mesh's vertex range (what batching copies, and what its indices are counted from) lies inside the
+    // vertices; one that does not hold its own indices is taken again from them.
+    for (UInt32 s = 0; s < m_SubMeshes.size(); ++s) {
+        SubMesh& subMesh = m_SubMeshes[s];
+        const UInt64 end = UInt64(subMesh.firstVertex) + subMesh.vertexCount;
+        if (end > vertexCount) {
+            dropIndices(
+                FormatString("Mesh '%s' sub-mesh %u takes %u vertices from vertex %u, past its %u vertices: "
+                             "its indices are dropped",
+                             GetName(), s, subMesh.vertexCount, subMesh.firstVertex, vertexCount));
+            break;
+        }
+        if (subMesh.indexCount == 0)
+            continue;
+        const IndexBounds used = FindIndexBounds(data.indexBuffer.data() + subMesh.firstByte, subMesh.indexCount);
+        if (used.largest >= vertexCount) {
+            dropIndices(beyond);
+            break;
+        }
+        if (used.smallest < subMesh.firstVertex || used.largest >= end) {
+            VEXIL_WARNING_OBJECT(
+                FormatString("Mesh '%s' sub-mesh %u has indices %u to %u outside its %u vertices "
+                             "from vertex %u: its vertex range is taken from its indices",
+                             GetName(), s, used.smallest, used.largest, subMesh.vertexCount, subMesh.firstVertex)
+                    .c_str(),
+                id);
+            subMesh.firstVertex = used.smallest;
+            subMesh.vertexCount = used.largest - used.smallest + 1;
+        }
     }
     if (!data.skin.empty() && data.skin.size() != vertexCount) {
         VEXIL_ERROR_OBJECT(FormatString("Mesh '%s' has %u bone weights for %u vertices: its bone weights are dropped",
                                         GetName(), UInt32(data.skin.size()), vertexCount)
                                .c_str(),
                            id);
+        data.skin.release();
+    }
+    if (!data.skin.empty() && HasNonFiniteWeight(data.skin)) {
+        VEXIL_ERROR_OBJECT(
+            FormatString("Mesh '%s' has bone weights that are not finite numbers: its bone weights are dropped",
+                         GetName())
+                .c_str(),
+            id);
         data.skin.release();
     }
     if (!data.skin.empty() && !ValidateBoneIndices(UInt32(data.bindPose.size()))) {

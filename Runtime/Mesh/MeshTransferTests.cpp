@@ -216,6 +216,7 @@ TEST_F(MeshTransferTest, VersionFiveArraysAndVersionOneSubMeshesAreRead)
         OldMesh old;
         OldSubMesh subMesh;
         subMesh.indexCount = 3;
+        subMesh.vertexCount = 4;  // vertices 0 to 3, as the indices use
         subMesh.isTriStrip = strip;
         subMesh.topology = 5;  // not what decides
         old.m_SubMeshes.push_back(subMesh);
@@ -249,7 +250,8 @@ TEST_F(MeshTransferTest, VersionFiveArraysAndVersionOneSubMeshesAreRead)
 namespace {
 
 // The stored index check finds the largest index wherever it lies: in the vector part or the remainder after the
-// last sixteen, at the first or last position, and across the signed bias (0x7FFF, 0x8000, 0xFFFF).
+// last sixteen, at the first or last position, and across the signed bias (0x7FFF, 0x8000, 0xFFFF). The smallest
+// index, placed opposite, is found as well: below the sub-mesh's first vertex it widens the vertex range.
 TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
 {
     const UInt32 kVertices = 300;
@@ -262,8 +264,11 @@ TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
             mesh->SetVertices(positions.data(), kVertices);
             std::vector<UInt16> indices(length);
             for (UInt32 i = 0; i < length; ++i)
-                indices[i] = UInt16((i * 7 + 1) % 200);
+                indices[i] = UInt16(5 + (i * 7 + 1) % 200);
             indices[at] = UInt16(kVertices - 1);
+            const UInt32 low = length - 1 - at;
+            if (low != at)
+                indices[low] = 5;  // the smallest: the sub-mesh's first vertex
             ASSERT_TRUE(mesh->SetIndexData(indices.data(), length, 0, kPrimitiveTriangles, Mesh::kIndexData16Bit));
             std::vector<UInt8> bytes = ObjectTest::WriteObject(*mesh);
             const UInt8* stored = reinterpret_cast<const UInt8*>(indices.data());
@@ -272,8 +277,21 @@ TEST_F(MeshTransferTest, IndexBeyondTheVerticesIsFoundAtEveryPosition)
             const size_t offset = size_t(found - bytes.begin()) + 2 * at;
             {
                 Mesh* read = Make();
+                LogCapture log;
                 ObjectTest::ReadObject<BinaryReadTransfer>(*read, bytes);
+                EXPECT_EQ(log.Stop(), "");
                 EXPECT_EQ(read->GetIndexBuffer().size(), 2u * length);  // the last vertex is in range
+                DeleteObject(read);
+            }
+            if (low != at) {
+                std::vector<UInt8> below = bytes;
+                below[offset - 2 * at + 2 * low] = 4;
+                Mesh* read = Make();
+                LogCapture log;
+                ObjectTest::ReadObject<BinaryReadTransfer>(*read, below);
+                EXPECT_NE(log.Stop().find("its vertex range is taken from its indices"), std::string::npos);
+                EXPECT_EQ(read->GetSubMesh(0).firstVertex, 4u);
+                EXPECT_EQ(read->GetSubMesh(0).vertexCount, kVertices - 4);
                 DeleteObject(read);
             }
             for (UInt16 above : kAbove) {

@@ -177,46 +177,75 @@ bool TriangleStripper::Build(const Index* indices, UInt32 faceCount)
     m_Faces.assign(faceCount, Face{});
     if (faceCount == 0 || faceCount > kFaceMask)
         return false;
-    const UInt32 edgeCount = faceCount * 3;
-    std::vector<UInt32> smaller(edgeCount), larger(edgeCount), owner(edgeCount);
+    // Shared edges are found by grouping the edge records {smaller vertex, larger vertex, face}: a counting
+    // sort on the low bits of the smaller vertex (about one bucket per face), then an ordering of each bucket,
+    // which holds a handful of records. Every pass reads in order and the records take 12 bytes each, so the
+    // cost stays proportional to the faces however far they outgrow the caches. A bucket's records arrive in
+    // face order and the ordering is stable, so faces of a shared edge come in ascending order.
+    struct Edge {
+        UInt32 smaller, larger, face;
+    };
+    const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    UInt32 bucketBits = 1;
+    while ((1u << bucketBits) < faceCount)
+        ++bucketBits;
+    const UInt32 bucketMask = (1u << bucketBits) - 1;
+    std::vector<UInt32> bucketStart(size_t(bucketMask) + 2, 0);
     for (UInt32 f = 0; f < faceCount; ++f) {
         Face& face = m_Faces[f];
         for (int k = 0; k < 3; ++k) {
             face.ref[k] = SInt32(indices[3 * f + UInt32(k)]);
             face.link[k] = -1;
         }
-        const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-        for (int e = 0; e < 3; ++e) {
-            const UInt32 a = UInt32(face.ref[pairs[e][0]]), b = UInt32(face.ref[pairs[e][1]]);
-            smaller[3 * f + UInt32(e)] = std::min(a, b);
-            larger[3 * f + UInt32(e)] = std::max(a, b);
-            owner[3 * f + UInt32(e)] = f;
+        for (const auto& pair : pairs) {
+            const UInt32 smaller = std::min(UInt32(face.ref[pair[0]]), UInt32(face.ref[pair[1]]));
+            ++bucketStart[(smaller & bucketMask) + 1];
         }
     }
-    RadixSorter sorter;
-    const UInt32* order = sorter.Sort(owner.data(), edgeCount, false)
-                              .Sort(smaller.data(), edgeCount, false)
-                              .Sort(larger.data(), edgeCount, false)
-                              .GetRanks();
-
-    for (UInt32 i = 0; i < edgeCount;) {
-        const UInt32 first = order[i];
-        UInt32 run = 1;
-        while (i + run < edgeCount && smaller[order[i + run]] == smaller[first] &&
-               larger[order[i + run]] == larger[first])
-            ++run;
-        if (run > 2)
-            return false;  // an edge of more than two faces
-        if (run == 2) {
-            const UInt32 f0 = owner[first], f1 = owner[order[i + 1]];
-            const SInt32 a = SInt32(smaller[first]), b = SInt32(larger[first]);
-            const UInt8 e0 = FindEdge(m_Faces[f0], a, b), e1 = FindEdge(m_Faces[f1], a, b);
-            if (e0 == 255 || e1 == 255)
-                return false;
-            m_Faces[f0].link[e0] = SInt32(f1 | (UInt32(e1) << 30));
-            m_Faces[f1].link[e1] = SInt32(f0 | (UInt32(e0) << 30));
+    for (size_t b = 1; b < bucketStart.size(); ++b)
+        bucketStart[b] += bucketStart[b - 1];
+    std::vector<Edge> edges(size_t(faceCount) * 3);
+    {
+        std::vector<UInt32> cursor(bucketStart.begin(), bucketStart.end() - 1);
+        for (UInt32 f = 0; f < faceCount; ++f) {
+            const Face& face = m_Faces[f];
+            for (const auto& pair : pairs) {
+                const UInt32 a = UInt32(face.ref[pair[0]]), b = UInt32(face.ref[pair[1]]);
+                const UInt32 smaller = std::min(a, b);
+                edges[cursor[smaller & bucketMask]++] = {smaller, std::max(a, b), f};
+            }
         }
-        i += run;
+    }
+    const auto before = [](const Edge& x, const Edge& y) {
+        return x.smaller != y.smaller ? x.smaller < y.smaller : x.larger < y.larger;
+    };
+    for (size_t b = 0; b + 1 < bucketStart.size(); ++b) {
+        Edge* const begin = edges.data() + bucketStart[b];
+        Edge* const end = edges.data() + bucketStart[b + 1];
+        if (end - begin > 16) {
+            std::stable_sort(begin, end, before);
+        } else {
+            for (Edge* i = begin + 1; i < end; ++i)  // stable insertion
+                for (Edge* j = i; j > begin && before(j[0], j[-1]); --j)
+                    std::swap(j[0], j[-1]);
+        }
+        for (Edge* i = begin; i < end;) {
+            Edge* run = i + 1;
+            while (run < end && run->smaller == i->smaller && run->larger == i->larger)
+                ++run;
+            if (run - i > 2)
+                return false;  // an edge of more than two faces
+            if (run - i == 2) {
+                const UInt32 f0 = i[0].face, f1 = i[1].face;
+                const SInt32 a = SInt32(i->smaller), c = SInt32(i->larger);
+                const UInt8 e0 = FindEdge(m_Faces[f0], a, c), e1 = FindEdge(m_Faces[f1], a, c);
+                if (e0 == 255 || e1 == 255)
+                    return false;
+                m_Faces[f0].link[e0] = SInt32(f1 | (UInt32(e1) << 30));
+                m_Faces[f1].link[e1] = SInt32(f0 | (UInt32(e0) << 30));
+            }
+            i = run;
+        }
     }
     m_Ready = true;
     return true;
@@ -265,8 +294,8 @@ UInt32 TriangleStripper::ComputeBestStrip(UInt32 face)
     UInt32 lengths[3], forward[3];
     for (int attempt = 0; attempt < 3; ++attempt) {
         ++m_Attempt;  // a fresh copy of the tags
-        UInt32* vertices = m_Vertices[attempt].data();
-        UInt32* faces = m_StripFaces[attempt].data();
+        UInt32* vertices = m_Vertices[attempt].get();
+        UInt32* faces = m_StripFaces[attempt].get();
         const UInt32 f = Track(face, edges[attempt][0], edges[attempt][1], 0, vertices, faces);
         std::reverse(vertices, vertices + f);
         std::reverse(faces, faces + (f - 2));
@@ -284,7 +313,7 @@ UInt32 TriangleStripper::ComputeBestStrip(UInt32 face)
     const UInt32 covered = length - 2;
     for (UInt32 k = 0; k < covered; ++k)
         m_Tags[m_StripFaces[best][k]] = 1;
-    UInt32* strip = m_Vertices[best].data();
+    UInt32* strip = m_Vertices[best].get();
     bool repeatFirst = false;
     if (forward[best] % 2 == 1) {
         // The first triangle would be wound backwards.
@@ -314,8 +343,8 @@ bool TriangleStripper::Compute(std::vector<UInt32>& out)
     m_AttemptTags.assign(faceCount, 0);
     m_Attempt = 0;
     for (int k = 0; k < 3; ++k) {
-        m_Vertices[k].assign(faceCount + 5, 0xFFFFFFFFu);
-        m_StripFaces[k].assign(faceCount + 2, 0xFFFFFFFFu);
+        m_Vertices[k].reset(new UInt32[size_t(faceCount) + 5]);
+        m_StripFaces[k].reset(new UInt32[size_t(faceCount) + 2]);
     }
     m_Lengths = BlockArray();
     m_Indices = BlockArray();

@@ -4,6 +4,7 @@
 // triangle lists, and the stripper that turns a triangle list into one strip.
 #include "Runtime/Serialization/SerializationTypes.h"
 
+#include <memory>
 #include <vector>
 
 UInt32 CountTrianglesInStrip(const UInt16* strip, UInt32 count);
@@ -71,8 +72,10 @@ private:
     // The faces an attempt has taken: those stamped with the attempt's number.
     std::vector<UInt32> m_AttemptTags;
     UInt32 m_Attempt = 0;
-    std::vector<UInt32> m_Vertices[3];
-    std::vector<UInt32> m_StripFaces[3];
+    // Each attempt's strip: room for every face, though a strip is mostly far shorter. Left unfilled, so that
+    // only the part a strip writes is ever touched.
+    std::unique_ptr<UInt32[]> m_Vertices[3];
+    std::unique_ptr<UInt32[]> m_StripFaces[3];
     BlockArray m_Lengths;
     BlockArray m_Indices;
     UInt32 m_StripCount = 0;

@@ -38,14 +38,16 @@ std::multiset<Triangle> FromStrip(const std::vector<UInt32>& strip)
     return FromList(list);
 }
 
-std::vector<UInt32> Grid(UInt32 cells)
+// Vertex indices times scale: a scale of 128 gives every index the same low bits.
+std::vector<UInt32> Grid(UInt32 cells, UInt32 scale = 1)
 {
     std::vector<UInt32> list;
     const UInt32 row = cells + 1;
     for (UInt32 y = 0; y < cells; ++y)
         for (UInt32 x = 0; x < cells; ++x) {
             const UInt32 v = y * row + x;
-            list.insert(list.end(), {v, v + 1, v + row, v + 1, v + row + 1, v + row});
+            for (UInt32 index : {v, v + 1, v + row, v + 1, v + row + 1, v + row})
+                list.push_back(index * scale);
         }
     return list;
 }
@@ -79,6 +81,8 @@ TEST(TriangleStrips, StripifyKeepsEveryTriangleAndItsWinding)
         {"a fan", {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 1}, {}},
         {"a 3x3 grid", Grid(3), {}},
         {"a 20x20 grid", Grid(20), {}},
+        // Edges are grouped by the low bits of their smaller vertex: here all of them land in one group.
+        {"a grid whose indices share their low bits", Grid(6, 128), {}},
         {"a grid and a lone face",
          [] {
              std::vector<UInt32> list = Grid(4);
@@ -104,6 +108,12 @@ TEST(TriangleStrips, StripifyRefusesWhatItCannotStrip)
     const UInt32 fin[] = {0, 1, 2, 1, 0, 3, 0, 1, 4};
     std::vector<UInt32> strip = {1, 2};
     EXPECT_FALSE(Stripify(fin, 9, strip));
+    EXPECT_TRUE(strip.empty());
+    // The same among many edges whose smaller vertices share their low bits.
+    std::vector<UInt32> crowded = Grid(6, 128);
+    crowded.insert(crowded.end(), {128, 7 * 128, 40 * 128});  // a third face on the edge 1-7
+    strip = {1};
+    EXPECT_FALSE(Stripify(crowded.data(), UInt32(crowded.size()), strip));
     EXPECT_TRUE(strip.empty());
     EXPECT_FALSE(Stripify(fin, 0, strip));
     TriangleStripper unready;
