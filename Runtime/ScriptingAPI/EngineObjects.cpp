@@ -51,6 +51,7 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
 {
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Native<&Object::m_HashCode>();
     TRANSIL_METHOD(CompareBaseObjects);
     TRANSIL_METHOD(IsNativeObjectAlive);
     TRANSIL_METHOD(GetInstanceID);

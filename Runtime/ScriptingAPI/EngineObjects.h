@@ -87,9 +87,9 @@ struct Object : Transil::EngineObjectLayout {
     int32_t GetInstanceID() { return m_InstanceID; }
     intptr_t GetCachedPtr() { return reinterpret_cast<intptr_t>(m_CachedPtr); }
     // System.Object's members: equality as CompareBaseObjects (an argument of another class counts as null),
-    // the hash is the instance ID, the text the engine's.
+    // the hash is the instance ID (kept through destruction), the text the engine's.
     bool EqualsImpl(Transil::Object* other);
-    int32_t GetHashCodeImpl() { return m_InstanceID; }
+    int32_t GetHashCodeImpl() { return StableHashCode(); }
     Transil::String* ToStringImpl();
     static bool op_Equality(Object* a, Object* b) { return CompareBaseObjects(a, b); }
     static bool op_Inequality(Object* a, Object* b) { return !CompareBaseObjects(a, b); }
