@@ -33,6 +33,8 @@ TRANSIL_GENERIC_DEFINITION(QueueDefinition, "System.Collections.Generic", "Queue
 TRANSIL_GENERIC_DEFINITION(StackDefinition, "System.Collections.Generic", "Stack`1")
 TRANSIL_GENERIC_DEFINITION(KeyValuePairDefinition, "System.Collections.Generic", "KeyValuePair`2",
                            ClassDesc::Kind::Value)
+TRANSIL_GENERIC_DEFINITION(KeyCollectionDefinition, "System.Collections.Generic", "Dictionary`2+KeyCollection")
+TRANSIL_GENERIC_DEFINITION(ValueCollectionDefinition, "System.Collections.Generic", "Dictionary`2+ValueCollection")
 TRANSIL_GENERIC_DEFINITION(ComparerDefinition, "System.Collections.Generic", "Comparer`1")
 TRANSIL_GENERIC_DEFINITION(IComparerDefinition, "System.Collections.Generic", "IComparer`1", ClassDesc::Kind::Interface)
 TRANSIL_GENERIC_DEFINITION(ComparisonDefinition, "System", "Comparison`1", ClassDesc::Kind::Reference,

@@ -27,10 +27,12 @@ Class* HashSetDefinition() noexcept;     // HashSet`1
 Class* QueueDefinition() noexcept;       // Queue`1
 Class* StackDefinition() noexcept;       // Stack`1
 Class* KeyValuePairDefinition() noexcept;
-Class* ComparerDefinition() noexcept;    // Comparer`1
-Class* IComparerDefinition() noexcept;   // IComparer`1
-Class* ComparisonDefinition() noexcept;  // System.Comparison`1
-Class* PredicateDefinition() noexcept;   // System.Predicate`1
+Class* KeyCollectionDefinition() noexcept;    // Dictionary`2+KeyCollection
+Class* ValueCollectionDefinition() noexcept;  // Dictionary`2+ValueCollection
+Class* ComparerDefinition() noexcept;         // Comparer`1
+Class* IComparerDefinition() noexcept;        // IComparer`1
+Class* ComparisonDefinition() noexcept;       // System.Comparison`1
+Class* PredicateDefinition() noexcept;        // System.Predicate`1
 
 [[noreturn]] void ThrowCollectionModified();
 [[noreturn]] void ThrowListIndex();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Platform/Transil/Collections.h"
@@ -124,6 +125,68 @@ TEST(Dictionary, InsertionOrderThroughRemovals)
     d->Clear();
     EXPECT_EQ(0, d->Count());
     EXPECT_FALSE(d->ContainsKey(String::New("zeta")));
+}
+
+TEST(Dictionary, KeysValuesAndPairsFollowTheInsertionOrderThroughRemovals)
+{
+    Dictionary<String*, int32_t>* d = Dictionary<String*, int32_t>::New();
+    for (const char* key : {"c", "a", "d", "b"})
+        d->Add(String::New(key), int32_t(key[0] - 'a'));
+    d->Remove(String::New("a"));
+    d->Add(String::New("e"), 4);
+    auto* keys = d->get_Keys();
+    auto* values = d->get_Values();
+    EXPECT_STREQ("Dictionary`2+KeyCollection", keys->m_Class->Name());
+    EXPECT_EQ(keys->m_Class, (Dictionary<String*, int32_t>::KeyCollection::StaticClass()));
+    EXPECT_EQ(4, keys->get_Count());
+    std::vector<std::string> keyOrder;
+    for (String* key : *keys)
+        keyOrder.push_back(String::ToUtf8(key));
+    EXPECT_EQ((std::vector<std::string>{"c", "d", "b", "e"}), keyOrder);
+    std::vector<int32_t> valueOrder;
+    for (int32_t value : *values)
+        valueOrder.push_back(value);
+    EXPECT_EQ((std::vector<int32_t>{2, 3, 1, 4}), valueOrder);
+
+    // Script code walks the views and the dictionary through IEnumerator: keys, boxed values, KeyValuePairs.
+    std::vector<std::string> walked;
+    IEnumerator* e = static_cast<IEnumerable*>(static_cast<Object*>(keys))->GetEnumerator();
+    while (e->MoveNext())
+        walked.push_back(String::ToUtf8(static_cast<String*>(e->get_Current())));
+    e = static_cast<IEnumerable*>(static_cast<Object*>(values))->GetEnumerator();
+    while (e->MoveNext())
+        walked.push_back(std::to_string(UnboxValue<int32_t>(e->get_Current())));
+    e = static_cast<IEnumerable*>(static_cast<Object*>(d))->GetEnumerator();
+    while (e->MoveNext()) {
+        auto pair = UnboxValue<KeyValuePair<String*, int32_t>>(e->get_Current());
+        walked.push_back(String::ToUtf8(pair.get_Key()) + "=" + std::to_string(pair.get_Value()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"c", "d", "b", "e", "2", "3", "1", "4", "c=2", "d=3", "b=1", "e=4"}), walked);
+    for (auto& entry : *d)  // range-for entries read as pairs
+        EXPECT_EQ(entry.get_Value(), d->get_Item(entry.get_Key()));
+
+    // The views are live, and notice changes while they are walked.
+    d->Remove(String::New("d"));
+    EXPECT_EQ(3, keys->Count());
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] {
+                  for (String* key : *keys)
+                      d->Remove(key);
+              }));
+    e = static_cast<IEnumerable*>(static_cast<Object*>(values))->GetEnumerator();
+    e->MoveNext();
+    d->set_Item(String::New("z"), 9);
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { e->MoveNext(); }));
+
+    // CopyTo checks its destination first ("c" went in the loop above, before the change was noticed).
+    auto* copy = Array<int32_t>::New(5);
+    values->CopyTo(copy, 1);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 4, 9, 0}), (std::vector<int32_t>(copy->Data(), copy->Data() + 5)));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { values->CopyTo(nullptr, 0); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { values->CopyTo(copy, -1); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { values->CopyTo(copy, 3); }));
+    // Reflection finds the properties.
+    EXPECT_NE(nullptr, d->m_Class->FindMethod("get_Keys", 0));
+    EXPECT_NE(nullptr, d->m_Class->FindMethod("get_Values", 0));
 }
 
 TEST(Dictionary, MatchesAReferenceMapUnderRandomChanges)

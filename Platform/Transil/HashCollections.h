@@ -219,12 +219,104 @@ struct KeyValuePair {
     String* ToStringImpl() const { return String::Format("[{0}, {1}]", m_Key, m_Value); }  // "[key, value]"
 };
 
+// What range-for over a dictionary gives: its entries, read as KeyValuePair's Key and Value.
 template <class K, class V>
 struct DictionaryEntryOf {
     int32_t m_Hash;  // -1: free
     int32_t m_Next;  // next entry of the bucket
     K m_Key;
     V m_Value;
+    K get_Key() const { return m_Key; }
+    V get_Value() const { return m_Value; }
+};
+
+template <class K, class V>
+struct Dictionary;
+
+// Dictionary`2+KeyCollection (IsKeys) and Dictionary`2+ValueCollection: live views of a dictionary's keys or
+// values, in its order; they change with it. Range-for gives the items unboxed; GetEnumerator boxes them.
+template <class K, class V, bool IsKeys>
+struct DictionaryItems : Object {
+    using Item = std::conditional_t<IsKeys, K, V>;
+    using Entry = DictionaryEntryOf<K, V>;
+    using Store = HashStore<K, Entry>;
+    Dictionary<K, V>* m_Dictionary;  // 16
+
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            IsKeys ? KeyCollectionDefinition() : ValueCollectionDefinition(), {ClassOf<K>(), ClassOf<V>()},
+            &ParentClassOf<Object>, sizeof(DictionaryItems), ClassDesc::Kind::Reference,
+            kClassPublic | kClassSealed | kClassSerializable, &DescribeThunk<DictionaryItems>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<DictionaryItems>& b)
+    {
+        b.template Interface<IEnumerable>();
+        b.template Field<&DictionaryItems::m_Dictionary>("dictionary", kFieldPrivate);
+        b.template Method<&DictionaryItems::get_Count>("get_Count");
+        b.template Method<&DictionaryItems::CopyTo>("CopyTo");
+        b.template Method<&DictionaryItems::GetEnumerator>("GetEnumerator");
+    }
+    static DictionaryItems* New(Dictionary<K, V>* dictionary)
+    {
+        auto* items = static_cast<DictionaryItems*>(NewObject(StaticClass()));
+        items->m_Dictionary = CheckNull(dictionary);
+        return items;
+    }
+
+    static const Item& Of(const Entry& entry) noexcept
+    {
+        if constexpr (IsKeys)
+            return entry.m_Key;
+        else
+            return entry.m_Value;
+    }
+    int32_t get_Count() const noexcept { return m_Dictionary->Count(); }
+    int32_t Count() const noexcept { return m_Dictionary->Count(); }
+    // Into array[index...]: ArgumentNullException for null, ArgumentOutOfRangeException for an index outside the
+    // array, ArgumentException when the rest of the array is too short.
+    void CopyTo(Array<Item>* array, int32_t index)
+    {
+        if (array == nullptr)
+            ThrowArgumentNull("array");
+        if (index < 0 || index > array->Length())
+            ThrowArgumentOutOfRange("index");
+        if (array->Length() - index < Count())
+            ThrowArgument("Destination array is not long enough to copy all the items in the collection.");
+        for (const Entry& entry : *m_Dictionary)
+            array->Data()[index++] = Of(entry);
+    }
+    static bool EnumeratorStep(CollectionEnumerator* e)
+    {
+        Entry* entry = static_cast<DictionaryItems*>(e->m_Collection)->m_Dictionary->StepEntry(e);
+        if (entry == nullptr)
+            return false;
+        e->m_Current = Box(ClassOf<Item>(), &Of(*entry));
+        return true;
+    }
+    CollectionEnumerator* GetEnumerator()
+    {
+        return CollectionEnumerator::New(this, &EnumeratorStep, m_Dictionary->m_Version);
+    }
+
+    // Range-for; changing the dictionary meanwhile raises InvalidOperationException.
+    class Iterator {
+    public:
+        explicit Iterator(typename Store::Iterator entries) : m_Entries(entries) {}
+        Item operator*() const { return Of(*m_Entries); }
+        Iterator& operator++()
+        {
+            ++m_Entries;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_Entries != other.m_Entries; }
+
+    private:
+        typename Store::Iterator m_Entries;
+    };
+    Iterator begin() { return Iterator(m_Dictionary->begin()); }
+    Iterator end() { return Iterator(m_Dictionary->end()); }
 };
 
 template <class K, class V>
@@ -258,7 +350,11 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
         b.template Method<&Store::get_Count>("get_Count");
         b.template Method<&Dictionary::Clear>("Clear");
         b.template Method<&Dictionary::GetEnumerator>("GetEnumerator");
+        b.template Method<&Dictionary::get_Keys>("get_Keys");
+        b.template Method<&Dictionary::get_Values>("get_Values");
     }
+    using KeyCollection = DictionaryItems<K, V, true>;
+    using ValueCollection = DictionaryItems<K, V, false>;
 
     static Dictionary* New(int32_t capacity = 0)
     {
@@ -311,6 +407,9 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
     }
     bool Remove(K key) { return this->RemoveKey(key); }
     void Clear() { this->ClearStore(); }
+    // The keys and the values, in the dictionary's order.
+    KeyCollection* get_Keys() { return KeyCollection::New(this); }
+    ValueCollection* get_Values() { return ValueCollection::New(this); }
 
     static bool EnumeratorStep(CollectionEnumerator* e)
     {
