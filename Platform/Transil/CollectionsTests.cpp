@@ -193,19 +193,36 @@ TEST(Dictionary, MatchesAReferenceMapUnderRandomChanges)
 {
     Dictionary<int32_t, Base*>* d = Dictionary<int32_t, Base*>::New();
     std::map<int32_t, int32_t> reference;
+    std::vector<int32_t> order;  // the keys in insertion order
     std::mt19937 random(1234);
     for (int step = 0; step < 20000; ++step) {
         int32_t key = static_cast<int32_t>(random() % 500);
         if (random() % 3 == 0) {
             EXPECT_EQ(reference.erase(key) == 1, d->Remove(key));
+            std::erase(order, key);
         } else {
             Base* b = static_cast<Base*>(NewObject(Base::StaticClass()));
             b->m_Health = step;
+            if (!reference.contains(key))
+                order.push_back(key);
             d->set_Item(key, b);
             reference[key] = step;
         }
         if (step % 5000 == 0)
             Heap::Collect();
+        if (step % 1000 == 0) {  // every walk skips the free entries, however they lie
+            std::vector<int32_t> keys, entries, enumerated;
+            for (int32_t k : *d->get_Keys())
+                keys.push_back(k);
+            for (auto& entry : *d)
+                entries.push_back(entry.m_Key);
+            IEnumerator* e = static_cast<IEnumerable*>(static_cast<Object*>(d->get_Keys()))->GetEnumerator();
+            while (e->MoveNext())
+                enumerated.push_back(UnboxValue<int32_t>(e->get_Current()));
+            ASSERT_EQ(order, keys) << "step " << step;
+            ASSERT_EQ(order, entries) << "step " << step;
+            ASSERT_EQ(order, enumerated) << "step " << step;
+        }
     }
     ASSERT_EQ(static_cast<int32_t>(reference.size()), d->Count());
     for (auto& [key, health] : reference) {

@@ -120,32 +120,51 @@ struct HashStore : Object {
         return index;
     }
 
-    // Range-for over the live entries in insertion order; changes meanwhile raise
-    // InvalidOperationException.
+    // Range-for over the live entries in insertion order; changes meanwhile raise InvalidOperationException at
+    // the next step. The walk goes through runs of live entries: within a run a step is one pointer increment,
+    // and only at a run's end are the free entries after it skipped and the next run found (the entry block and
+    // its free entries stay as they are while the version holds).
     class Iterator {
     public:
         Iterator(HashStore* store, int32_t index)
-            : m_Store(store), m_Index(store->NextLive(index)), m_Version(store->m_Version)
+            : m_Store(store), m_Entry(store->m_Entries + index), m_Stop(m_Entry), m_Version(store->m_Version)
         {
         }
-        Entry& operator*() const { return m_Store->m_Entries[m_Index]; }
+        Entry& operator*() const { return *m_Entry; }
         Iterator& operator++()
         {
             if (m_Version != m_Store->m_Version)
                 ThrowCollectionModified();
-            m_Index = m_Store->NextLive(m_Index + 1);
+            ++m_Entry;
             return *this;
         }
-        bool operator!=(const Iterator& other) const
+        // Range-for compares with end() only, which is always the store's end.
+        bool operator!=(const Iterator&) const
         {
-            if (m_Version != m_Store->m_Version)
-                ThrowCollectionModified();
-            return m_Index != other.m_Index;
+            if (m_Entry != m_Stop) [[likely]]
+                return true;
+            return const_cast<Iterator*>(this)->NextRun();
         }
 
     private:
+        bool NextRun()
+        {
+            Entry* end = m_Store->m_Entries + m_Store->m_Count;
+            if (m_Store->m_FreeCount == 0) {
+                m_Stop = end;
+                return m_Entry != end;
+            }
+            while (m_Entry != end && m_Entry->m_Hash < 0)
+                ++m_Entry;
+            m_Stop = m_Entry;
+            while (m_Stop != end && m_Stop->m_Hash >= 0)
+                ++m_Stop;
+            return m_Entry != end;
+        }
+
         HashStore* m_Store;
-        int32_t m_Index;
+        Entry* m_Entry;
+        Entry* m_Stop;  // the end of the run m_Entry is in
         int32_t m_Version;
     };
     Iterator begin() { return Iterator(this, 0); }
@@ -300,7 +319,7 @@ struct DictionaryItems : Object {
         return CollectionEnumerator::New(this, &EnumeratorStep, m_Dictionary->m_Version);
     }
 
-    // Range-for; changing the dictionary meanwhile raises InvalidOperationException.
+    // Range-for, over the store's walk; changing the dictionary meanwhile raises InvalidOperationException.
     class Iterator {
     public:
         explicit Iterator(typename Store::Iterator entries) : m_Entries(entries) {}
