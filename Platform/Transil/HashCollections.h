@@ -19,6 +19,7 @@ struct HashStore : Object {
     int32_t m_FreeCount;        // 36: free entries among them
     int32_t m_Version;          // 40
     int32_t m_Capacity;         // 44
+    Object* m_Comparer;         // 48: an IEqualityComparer`1 of K; null: ValueEquals and ValueHash
 
     int32_t Count() const noexcept { return m_Count - m_FreeCount; }
     int32_t get_Count() const noexcept { return Count(); }
@@ -29,7 +30,32 @@ struct HashStore : Object {
             if (key == nullptr)
                 ThrowArgumentNull("key");
     }
-    static int32_t HashOf(const K& key) { return ValueHash(key) & 0x7FFFFFFF; }
+    int32_t HashOf(const K& key)
+    {
+        if (m_Comparer == nullptr)
+            return ValueHash(key) & 0x7FFFFFFF;
+        if constexpr (std::is_same_v<K, String*>)
+            if (m_Comparer->m_Class == StringComparer::StaticClass())
+                return static_cast<StringComparer*>(m_Comparer)->GetHashCode(key) & 0x7FFFFFFF;
+        return static_cast<IEqualityComparerOf<K>*>(m_Comparer)->GetHashCode(key) & 0x7FFFFFFF;
+    }
+    bool SameKey(const K& a, const K& b)
+    {
+        if (m_Comparer == nullptr)
+            return ValueEquals(a, b);
+        if constexpr (std::is_same_v<K, String*>)
+            if (m_Comparer->m_Class == StringComparer::StaticClass())
+                return static_cast<StringComparer*>(m_Comparer)->Equals(a, b);
+        return static_cast<IEqualityComparerOf<K>*>(m_Comparer)->Equals(a, b);
+    }
+    // The comparer of a new store (before its first key): null keeps the default.
+    void UseComparer(Object* comparer)
+    {
+        if (comparer != nullptr && comparer->m_Class != IEqualityComparerOf<K>::StaticClass() &&
+            !comparer->m_Class->IsSubclassOf(IEqualityComparerOf<K>::StaticClass()))
+            ThrowInvalidCast(comparer->m_Class, IEqualityComparerOf<K>::StaticClass());
+        m_Comparer = comparer;
+    }
 
     // The entry of the key, or -1.
     int32_t Find(const K& key)
@@ -39,7 +65,7 @@ struct HashStore : Object {
             return -1;
         int32_t hash = HashOf(key);
         for (int32_t i = m_Buckets->Data()[hash % m_Capacity] - 1; i >= 0; i = m_Entries[i].m_Next)
-            if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key))
+            if (m_Entries[i].m_Hash == hash && SameKey(m_Entries[i].m_Key, key))
                 return i;
         return -1;
     }
@@ -51,7 +77,7 @@ struct HashStore : Object {
             Rebuild(NextCapacity(3));
         int32_t hash = HashOf(key);
         for (int32_t i = m_Buckets->Data()[hash % m_Capacity] - 1; i >= 0; i = m_Entries[i].m_Next)
-            if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key)) {
+            if (m_Entries[i].m_Hash == hash && SameKey(m_Entries[i].m_Key, key)) {
                 existed = true;
                 return i;
             }
@@ -80,7 +106,7 @@ struct HashStore : Object {
         int32_t previous = -1;
         for (int32_t i = *bucket - 1; i >= 0; previous = i, i = m_Entries[i].m_Next) {
             Entry& entry = m_Entries[i];
-            if (entry.m_Hash != hash || !ValueEquals(entry.m_Key, key))
+            if (entry.m_Hash != hash || !SameKey(entry.m_Key, key))
                 continue;
             if (previous < 0)
                 *bucket = entry.m_Next + 1;
@@ -271,11 +297,15 @@ struct DictionaryItems : Object {
     }
     static void TransilDescribe(ClassBuilder<DictionaryItems>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<ICollectionOf<Item>>();
         b.template Field<&DictionaryItems::m_Dictionary>("dictionary", kFieldPrivate);
         b.template Method<&DictionaryItems::get_Count>("get_Count");
         b.template Method<&DictionaryItems::CopyTo>("CopyTo");
         b.template Method<&DictionaryItems::GetEnumerator>("GetEnumerator");
+        b.template Method<&DictionaryItems::Contains>("Contains");
+        b.template Method<&DictionaryItems::Add>("Add");
+        b.template Method<&DictionaryItems::Remove>("Remove");
+        b.template Method<&DictionaryItems::Clear>("Clear");
     }
     static DictionaryItems* New(Dictionary<K, V>* dictionary)
     {
@@ -293,6 +323,22 @@ struct DictionaryItems : Object {
     }
     int32_t get_Count() const noexcept { return m_Dictionary->Count(); }
     int32_t Count() const noexcept { return m_Dictionary->Count(); }
+    bool Contains(Item item)
+    {
+        if constexpr (IsKeys)
+            return m_Dictionary->ContainsKey(item);
+        else
+            return m_Dictionary->ContainsValue(item);
+    }
+    // The views are read-only: NotSupportedException.
+    void Add(Item) { ThrowReadOnlyView(); }
+    bool Remove(Item) { ThrowReadOnlyView(); }
+    void Clear() { ThrowReadOnlyView(); }
+    [[noreturn]] static void ThrowReadOnlyView()
+    {
+        ThrowNotSupported(IsKeys ? "Mutating a key collection derived from a dictionary is not allowed."
+                                 : "Mutating a value collection derived from a dictionary is not allowed.");
+    }
     // Into array[index...]: ArgumentNullException for null, ArgumentOutOfRangeException for an index outside the
     // array, ArgumentException when the rest of the array is too short.
     void CopyTo(Array<Item>* array, int32_t index)
@@ -352,13 +398,15 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
     }
     static void TransilDescribe(ClassBuilder<Dictionary>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IDictionaryOf<K, V>>();
+        b.template Interface<IEnumerableOf<KeyValuePair<K, V>>>();
         b.template Field<&Store::m_Buckets>("m_Buckets", kFieldPrivate);
         b.template Field<&Store::m_Entries>("m_Entries", kFieldPrivate);
         b.template Field<&Store::m_Count>("m_Count", kFieldPrivate);
         b.template Field<&Store::m_FreeCount>("m_FreeCount", kFieldPrivate);
         b.template Field<&Store::m_Version>("m_Version", kFieldPrivate);
         b.template Field<&Store::m_Capacity>("m_Capacity", kFieldPrivate);
+        b.template Field<&Store::m_Comparer>("m_Comparer", kFieldPrivate);
         b.template Method<&Dictionary::Add>("Add");
         b.template Method<&Dictionary::get_Item>("get_Item");
         b.template Method<&Dictionary::set_Item>("set_Item");
@@ -371,6 +419,7 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
         b.template Method<&Dictionary::GetEnumerator>("GetEnumerator");
         b.template Method<&Dictionary::get_Keys>("get_Keys");
         b.template Method<&Dictionary::get_Values>("get_Values");
+        b.template Constructor<&Dictionary::CtorComparer>();
     }
     using KeyCollection = DictionaryItems<K, V, true>;
     using ValueCollection = DictionaryItems<K, V, false>;
@@ -381,6 +430,15 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
         dictionary->Reserve(capacity);
         return dictionary;
     }
+    // Keys hashed and compared by the comparer (StringComparer.OrdinalIgnoreCase: a map ignoring case).
+    // The comparer is any IEqualityComparer`1 of K (InvalidCastException for another object); null: the default.
+    static Dictionary* New(Object* comparer, int32_t capacity = 0)
+    {
+        Dictionary* dictionary = New(capacity);
+        dictionary->UseComparer(comparer);
+        return dictionary;
+    }
+    void CtorComparer(IEqualityComparerOf<K>* comparer) { this->UseComparer(comparer); }
 
     void Add(K key, V value)
     {
@@ -464,19 +522,21 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
     }
     static void TransilDescribe(ClassBuilder<HashSet>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IEnumerableOf<T>>();
         b.template Field<&Store::m_Buckets>("m_Buckets", kFieldPrivate);
         b.template Field<&Store::m_Entries>("m_Entries", kFieldPrivate);
         b.template Field<&Store::m_Count>("m_Count", kFieldPrivate);
         b.template Field<&Store::m_FreeCount>("m_FreeCount", kFieldPrivate);
         b.template Field<&Store::m_Version>("m_Version", kFieldPrivate);
         b.template Field<&Store::m_Capacity>("m_Capacity", kFieldPrivate);
+        b.template Field<&Store::m_Comparer>("m_Comparer", kFieldPrivate);
         b.template Method<&HashSet::Add>("Add");
         b.template Method<&HashSet::Remove>("Remove");
         b.template Method<&HashSet::Contains>("Contains");
         b.template Method<&Store::get_Count>("get_Count");
         b.template Method<&HashSet::Clear>("Clear");
         b.template Method<&HashSet::GetEnumerator>("GetEnumerator");
+        b.template Constructor<&HashSet::CtorComparer>();
     }
     static HashSet* New(int32_t capacity = 0)
     {
@@ -484,6 +544,13 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
         set->Reserve(capacity);
         return set;
     }
+    static HashSet* New(Object* comparer, int32_t capacity = 0)
+    {
+        HashSet* set = New(capacity);
+        set->UseComparer(comparer);
+        return set;
+    }
+    void CtorComparer(IEqualityComparerOf<T>* comparer) { this->UseComparer(comparer); }
 
     // False when the item was there already.
     bool Add(T item)
