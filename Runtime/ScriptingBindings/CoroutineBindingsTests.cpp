@@ -138,6 +138,23 @@ TEST_F(CoroutineBindings, StartsByIteratorOrNameAndStopsByRoutineNameOrAll)
     EXPECT_EQ(Frame(), Strings{});
 }
 
+TEST_F(CoroutineBindings, AHandleStopsOnlyItsOwnBehavioursCoroutine)
+{
+    Frame();  // Start's coroutine takes its first step
+    Vexil::GameObject& second = MakeObject("Second band");
+    auto* other = static_cast<Marcher*>(AddScript(second, Transil::ClassOf<Marcher>())->GetInstance());
+    ASSERT_NE(other, nullptr);
+    Frame();  // the second one's Start
+    EXPECT_EQ(m_Marcher->m_Steps, 2);
+    EXPECT_EQ(other->m_Steps, 1);
+    other->StopCoroutine(m_Marcher->m_March);  // not its coroutine: nothing stops
+    Frame();
+    m_Marcher->StopCoroutine(other->m_March);  // nor here
+    Frame();
+    EXPECT_EQ(m_Marcher->m_Steps, 3);
+    EXPECT_EQ(other->m_Steps, 3);
+}
+
 TEST_F(CoroutineBindings, CoroutineCallsRefuseNullArgumentsAndOtherEngineClasses)
 {
     const std::string nullArgument = "System.NullReferenceException: (null)";
