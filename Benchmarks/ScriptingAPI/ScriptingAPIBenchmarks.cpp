@@ -1,28 +1,36 @@
 // Script-side calls against their engine or plain-C++ twins, in the same run: a child transform's position
 // through its internal call against Transform::GetPosition, the typed GetComponent<T> over 8 components against
 // the engine's query for the script class, and vector math on VexilEngine.Vector3 against a plain struct running
-// the same code. bytes_allocated counts the collected-heap bytes per iteration.
+// the same code. Then coroutines: 1,000 started from a script behaviour (each to its first yield) against
+// 10,000 resumed by the frame's delayed calls; and a dictionary's keys walked against a list of the same size.
+// bytes_allocated counts the collected-heap bytes per iteration.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/NativeBehaviourBenchmark.h"
 #include "Benchmarks/ScriptingAPI/ScriptingAPIBenchmarkEngine.h"
 
 #include "Runtime/Foundation/Thread.h"
 #include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Transil/ComponentQueriesByScriptType.h"
+#include "Runtime/Transil/Coroutine.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 #include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Collections.h"
+#include "Platform/Transil/Coroutine.h"
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Heap.h"
 
@@ -42,6 +50,20 @@ struct Target : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Target);
 };
 TRANSIL_DEFINE_CLASS(Target, "ScriptingAPIBench", "Target", "TestScripts", VexilEngine::TransilBehaviour) {}
+
+// A behaviour whose routine waits for the next frame for ever.
+struct Starter : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(Starter);
+    Transil::Enumerator Forever()
+    {
+        for (;;)
+            co_yield nullptr;
+    }
+};
+TRANSIL_DEFINE_CLASS(Starter, "ScriptingAPIBench", "Starter", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Forever);
+}
 
 }  // namespace ScriptingAPIBench
 
@@ -260,8 +282,129 @@ static void BM_Vector3Math_Script(benchmark::State& state)
 }
 BENCHMARK(BM_Vector3Math_Script);
 
+namespace {
+
+// The frame clock the delayed calls and coroutine waits read; a delayed-call manager of the benchmarks' own.
+double s_Time = 0.0;
+SInt32 s_Frame = 1;
+double Now() { return s_Time; }
+SInt32 Frame() { return s_Frame; }
+
+DelayedCallManager& CoroutineClock()
+{
+    static DelayedCallManager* calls = [] {
+        StartEngineOnce();
+        SetTimeManagerHooks({.fixedTime = &Now, .dynamicTime = &Now, .activeTime = &Now, .frameCount = &Frame});
+        return MakeBenchmarkObject<DelayedCallManager>();
+    }();
+    return *calls;
+}
+
+void NextFrame()
+{
+    ++s_Frame;
+    s_Time += 0.016;
+    CoroutineClock().Update(kDelayedCallPassDynamicFrame);
+}
+
+Transil::Enumerator Forever()
+{
+    for (;;)
+        co_yield nullptr;
+}
+
+}  // namespace
+
+// The per-step cost of running coroutines: 10,000 iterators resumed once a frame by the frame's delayed calls.
+static void BM_CoroutineResume_WaitForNull(benchmark::State& state)
+{
+    CoroutineClock();
+    const int count = int(state.range(0));
+    // Any live object serves as the owner: the continuations look it up by instance ID.
+    std::vector<Vexil::GameObject*> owner{MakeBareGameObject()};
+    ListNode<NativeCoroutine> ring;
+    ring.InitAsListHead();
+    for (int i = 0; i < count; ++i)
+        NativeCoroutine::Create(owner[0], ring, Forever(), nullptr);
+    NextFrame();  // warm-up
+    for (auto _ : state) {
+        NextFrame();
+        Transil::Heap::RunPendingFinalizers();  // once a frame, as the engine does
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    StopAllCoroutinesOfOwner(owner[0], ring);
+    DeleteGameObjects(owner);
+}
+BENCHMARK(BM_CoroutineResume_WaitForNull)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Starting: a script behaviour's StartCoroutine of a new iterator, its first step to the first yield and the
+// handle, 1,000 times; stopping them is not timed.
+static void BM_StartCoroutine(benchmark::State& state)
+{
+    CoroutineClock();
+    const int count = int(state.range(0));
+    TransilBehaviour* behaviour = MakeBenchmarkObject<TransilBehaviour>();
+    behaviour->SetScriptClass(Transil::ClassOf<ScriptingAPIBench::Starter>());
+    std::vector<Vexil::GameObject*> gameObjects{MakeGameObjectWith(behaviour)};
+    auto* starter = static_cast<ScriptingAPIBench::Starter*>(behaviour->GetInstance());
+    if (starter == nullptr || starter->StartCoroutine(starter->Forever()) == nullptr)
+        state.SkipWithError("the behaviour starts no coroutine");
+    AllocationCounter allocations;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i)
+            benchmark::DoNotOptimize(starter->StartCoroutine(starter->Forever()));
+        state.PauseTiming();
+        starter->StopAllCoroutines();
+        Transil::Heap::RunPendingFinalizers();
+        state.ResumeTiming();
+    }
+    allocations.Report(state);
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    DeleteGameObjects(gameObjects);
+    Transil::Heap::RunPendingFinalizers();
+}
+BENCHMARK(BM_StartCoroutine)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Walking a dictionary's keys (range-for over Keys) against a list's items, 10,000 each.
+static void BM_DictionaryKeys(benchmark::State& state)
+{
+    StartEngineOnce();
+    auto* dictionary = Transil::Dictionary<int32_t, int32_t>::New();
+    for (int32_t i = 0; i < int32_t(state.range(0)); ++i)
+        dictionary->Add(i * 7, i);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t key : *dictionary->get_Keys())
+            sum += key;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_DictionaryKeys)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+static void BM_ListEnumerate(benchmark::State& state)
+{
+    StartEngineOnce();
+    auto* list = Transil::List<int32_t>::New();
+    for (int32_t i = 0; i < int32_t(state.range(0)); ++i)
+        list->Add(i * 7);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t item : *list)
+            sum += item;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ListEnumerate)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 VEXIL_BENCHMARK_RATIO("BM_TransformPosition_Script", "BM_TransformPosition_Direct", 3.0);
 VEXIL_BENCHMARK_RATIO("BM_GetComponentT_Script/8", "BM_GetComponent_Direct/8", 3.0);
 VEXIL_BENCHMARK_RATIO("BM_Vector3Math_Script", "BM_Vector3Math_Plain", 1.5);
+// Per coroutine, a start costs at most 3 times two resumes: 1,000 starts against 10,000 resumes, so the whole
+// runs compare at 3 x 2 x 1,000 / 10,000 = 0.6.
+VEXIL_BENCHMARK_RATIO("BM_StartCoroutine/1000", "BM_CoroutineResume_WaitForNull/10000", 0.6);
+VEXIL_BENCHMARK_MIN_ITEMS_PER_SECOND("BM_CoroutineResume_WaitForNull/10000", 2.5e6);
+VEXIL_BENCHMARK_RATIO("BM_DictionaryKeys/10000", "BM_ListEnumerate/10000", 2.0);
 
 void StartScriptingAPIBenchmarkEngine() { StartEngineOnce(); }

@@ -313,7 +313,7 @@ struct Wrapper : EngineObjectLayout {
 };
 TRANSIL_DEFINE_CLASS(Wrapper, "TestScripts", "Wrapper", "TestScripts", Object)
 {
-    b.Native<&Wrapper::m_InstanceID>().Native<&Wrapper::m_CachedPtr>();
+    b.Native<&Wrapper::m_InstanceID>().Native<&Wrapper::m_HashCode>().Native<&Wrapper::m_CachedPtr>();
     TRANSIL_FIELD(m_Extra);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Platform/Transil/Collections.h"
 
 #include "Platform/Transil/Heap.h"
+#include "Platform/Transil/Unicode.h"
 
 namespace Transil {
 namespace {
@@ -33,13 +34,105 @@ TRANSIL_GENERIC_DEFINITION(QueueDefinition, "System.Collections.Generic", "Queue
 TRANSIL_GENERIC_DEFINITION(StackDefinition, "System.Collections.Generic", "Stack`1")
 TRANSIL_GENERIC_DEFINITION(KeyValuePairDefinition, "System.Collections.Generic", "KeyValuePair`2",
                            ClassDesc::Kind::Value)
+TRANSIL_GENERIC_DEFINITION(KeyCollectionDefinition, "System.Collections.Generic", "Dictionary`2+KeyCollection")
+TRANSIL_GENERIC_DEFINITION(ValueCollectionDefinition, "System.Collections.Generic", "Dictionary`2+ValueCollection")
 TRANSIL_GENERIC_DEFINITION(ComparerDefinition, "System.Collections.Generic", "Comparer`1")
 TRANSIL_GENERIC_DEFINITION(IComparerDefinition, "System.Collections.Generic", "IComparer`1", ClassDesc::Kind::Interface)
 TRANSIL_GENERIC_DEFINITION(ComparisonDefinition, "System", "Comparison`1", ClassDesc::Kind::Reference,
                            &ParentClassOf<MulticastDelegate>)
 TRANSIL_GENERIC_DEFINITION(PredicateDefinition, "System", "Predicate`1", ClassDesc::Kind::Reference,
                            &ParentClassOf<MulticastDelegate>)
+TRANSIL_GENERIC_DEFINITION(IEnumerableDefinition, "System.Collections.Generic", "IEnumerable`1",
+                           ClassDesc::Kind::Interface)
+TRANSIL_GENERIC_DEFINITION(ICollectionDefinition, "System.Collections.Generic", "ICollection`1",
+                           ClassDesc::Kind::Interface)
+TRANSIL_GENERIC_DEFINITION(IListDefinition, "System.Collections.Generic", "IList`1", ClassDesc::Kind::Interface)
+TRANSIL_GENERIC_DEFINITION(IDictionaryDefinition, "System.Collections.Generic", "IDictionary`2",
+                           ClassDesc::Kind::Interface)
+TRANSIL_GENERIC_DEFINITION(IEqualityComparerDefinition, "System.Collections.Generic", "IEqualityComparer`1",
+                           ClassDesc::Kind::Interface)
+TRANSIL_GENERIC_DEFINITION(EqualityComparerDefinition, "System.Collections.Generic", "EqualityComparer`1")
 #undef TRANSIL_GENERIC_DEFINITION
+
+TRANSIL_DEFINE_CLASS(StringComparer, "System", "StringComparer", "mscorlib", Object)
+{
+    b.Interface<IComparer>().Interface<IComparerOf<String*>>().Interface<IEqualityComparerOf<String*>>();
+    TRANSIL_METHOD(get_Ordinal);
+    TRANSIL_METHOD(get_OrdinalIgnoreCase);
+    TRANSIL_METHOD(Compare);
+    TRANSIL_METHOD_AS(CompareObjects, "Compare");
+    TRANSIL_METHOD(Equals);
+    TRANSIL_METHOD(GetHashCode);
+}
+
+namespace {
+
+// The two shared comparers, held by GC handles for the program's life.
+uint32_t NewSharedComparer(bool ignoreCase)
+{
+    auto* comparer = static_cast<StringComparer*>(NewObject(StringComparer::StaticClass()));
+    comparer->m_IgnoreCase = ignoreCase;
+    return GCHandleNew(comparer);
+}
+
+}  // namespace
+
+StringComparer* StringComparer::get_Ordinal()
+{
+    static uint32_t s_Handle = NewSharedComparer(false);
+    return static_cast<StringComparer*>(GCHandleTarget(s_Handle));
+}
+StringComparer* StringComparer::get_OrdinalIgnoreCase()
+{
+    static uint32_t s_Handle = NewSharedComparer(true);
+    return static_cast<StringComparer*>(GCHandleTarget(s_Handle));
+}
+
+int32_t StringComparer::Compare(String* a, String* b)
+{
+    if (!m_IgnoreCase || a == nullptr || b == nullptr)
+        return String::CompareOrdinal(a, b);
+    int32_t length = a->Length() < b->Length() ? a->Length() : b->Length();
+    for (int32_t i = 0; i < length; ++i) {
+        int32_t x = ToUpperInvariant(a->Chars()[i]);
+        int32_t y = ToUpperInvariant(b->Chars()[i]);
+        if (x != y)
+            return x - y;
+    }
+    return a->Length() - b->Length();
+}
+
+int32_t StringComparer::CompareObjects(Object* a, Object* b)
+{
+    if (a == b)
+        return 0;
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    if (!a->m_Class->IsString() || !b->m_Class->IsString())
+        ThrowArgument("At least one object must implement IComparable.");
+    return Compare(static_cast<String*>(a), static_cast<String*>(b));
+}
+
+bool StringComparer::Equals(String* a, String* b)
+{
+    if (!m_IgnoreCase || a == nullptr || b == nullptr)
+        return String::Equals(a, b);
+    return a->Length() == b->Length() && Compare(a, b) == 0;
+}
+
+int32_t StringComparer::GetHashCode(String* value)
+{
+    if (value == nullptr)
+        ThrowArgumentNull("obj");
+    if (!m_IgnoreCase)
+        return value->GetHashCode();
+    uint32_t hash = 2166136261u;  // FNV-1a over the upper-case units
+    for (int32_t i = 0; i < value->Length(); ++i)
+        hash = (hash ^ ToUpperInvariant(value->Chars()[i])) * 16777619u;
+    return static_cast<int32_t>(hash);
+}
 
 Class* RegisterGenericClass(Class* definition, std::vector<Class*> arguments, Class* (*parent)() noexcept, int32_t size,
                             ClassDesc::Kind kind, uint32_t flags, DescribeFunction describe)
@@ -219,6 +312,7 @@ TRANSIL_DEFINE_CLASS(Hashtable, "System.Collections", "Hashtable", "mscorlib", O
     b.Field<&Store::m_FreeCount>("m_FreeCount", kFieldPrivate);
     b.Field<&Store::m_Version>("m_Version", kFieldPrivate);
     b.Field<&Store::m_Capacity>("m_Capacity", kFieldPrivate);
+    b.Field<&Store::m_Comparer>("m_Comparer", kFieldPrivate);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Add);
     TRANSIL_METHOD(get_Item);

@@ -27,10 +27,18 @@ Class* HashSetDefinition() noexcept;     // HashSet`1
 Class* QueueDefinition() noexcept;       // Queue`1
 Class* StackDefinition() noexcept;       // Stack`1
 Class* KeyValuePairDefinition() noexcept;
-Class* ComparerDefinition() noexcept;    // Comparer`1
-Class* IComparerDefinition() noexcept;   // IComparer`1
-Class* ComparisonDefinition() noexcept;  // System.Comparison`1
-Class* PredicateDefinition() noexcept;   // System.Predicate`1
+Class* KeyCollectionDefinition() noexcept;      // Dictionary`2+KeyCollection
+Class* ValueCollectionDefinition() noexcept;    // Dictionary`2+ValueCollection
+Class* ComparerDefinition() noexcept;           // Comparer`1
+Class* IComparerDefinition() noexcept;          // IComparer`1
+Class* ComparisonDefinition() noexcept;         // System.Comparison`1
+Class* PredicateDefinition() noexcept;          // System.Predicate`1
+Class* IEnumerableDefinition() noexcept;        // IEnumerable`1
+Class* ICollectionDefinition() noexcept;        // ICollection`1
+Class* IListDefinition() noexcept;              // IList`1
+Class* IDictionaryDefinition() noexcept;        // IDictionary`2
+Class* IEqualityComparerDefinition() noexcept;  // IEqualityComparer`1
+Class* EqualityComparerDefinition() noexcept;   // EqualityComparer`1
 
 [[noreturn]] void ThrowCollectionModified();
 [[noreturn]] void ThrowListIndex();
@@ -153,6 +161,80 @@ struct IComparerOf : Object {
         const Method* target = InterfaceTarget(this, StaticClass(), "Compare");
         return reinterpret_cast<int32_t (*)(Object*, T, T)>(target->m_Direct)(this, a, b);
     }
+};
+
+// System.Collections.Generic.IEqualityComparer`1 (interface): what a Dictionary or HashSet made with a
+// comparer hashes and compares its keys by. The members dispatch to the object's class.
+template <class T>
+struct IEqualityComparerOf : Object {
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            IEqualityComparerDefinition(), {ClassOf<T>()}, nullptr, sizeof(Object), ClassDesc::Kind::Interface,
+            kClassPublic | kClassInterface | kClassAbstract, &DescribeThunk<IEqualityComparerOf>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<IEqualityComparerOf>& b)
+    {
+        b.Declaration("Equals", {TypeOf<T>(), TypeOf<T>()}, TypeOf<bool>(), kMethodPublic);
+        b.Declaration("GetHashCode", {TypeOf<T>()}, TypeOf<int32_t>(), kMethodPublic);
+    }
+    bool Equals(T a, T b) { return reinterpret_cast<bool (*)(Object*, T, T)>(Resolve("Equals", 2))(this, a, b); }
+    int32_t GetHashCode(T value)
+    {
+        return reinterpret_cast<int32_t (*)(Object*, T)>(Resolve("GetHashCode", 1))(this, value);
+    }
+
+private:
+    // By name and count: Equals(T, T) and GetHashCode(T), not System.Object's.
+    void* Resolve(const char* name, int32_t parameters)
+    {
+        const Method* target = m_Class->ResolveVirtual(StaticClass()->FindMethod(name, parameters));
+        if (target == nullptr || target->m_Direct == nullptr)
+            ThrowMissingMethod((m_Class->FullName() + " does not implement " + StaticClass()->FullName()).c_str());
+        return target->m_Direct;
+    }
+};
+
+// System.Collections.Generic.EqualityComparer`1: Default compares and hashes as the collections do without
+// a comparer (ValueEquals, ValueHash).
+template <class T>
+struct EqualityComparer : Object {
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            EqualityComparerDefinition(), {ClassOf<T>()}, &ParentClassOf<Object>, sizeof(EqualityComparer),
+            ClassDesc::Kind::Reference, kClassPublic, &DescribeThunk<EqualityComparer>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<EqualityComparer>& b)
+    {
+        b.template Interface<IEqualityComparerOf<T>>();
+        b.template Method<&EqualityComparer::Equals>("Equals");
+        b.template Method<&EqualityComparer::GetHashCode>("GetHashCode");
+        b.template Method<&EqualityComparer::get_Default>("get_Default");
+    }
+    static EqualityComparer* get_Default()
+    {
+        static uint32_t s_Handle = GCHandleNew(NewObject(StaticClass()));
+        return static_cast<EqualityComparer*>(GCHandleTarget(s_Handle));
+    }
+    bool Equals(T a, T b) { return ValueEquals(a, b); }
+    int32_t GetHashCode(T value) { return ValueHash(value); }
+};
+
+// System.StringComparer: Ordinal and OrdinalIgnoreCase (case folded by the invariant upper case, the same
+// on every machine). Null equals only null and sorts first; the hash of null raises ArgumentNullException.
+struct StringComparer : Object {
+    TRANSIL_CLASS(StringComparer);
+    TRANSIL_DECLARE_FIELD(bool, m_IgnoreCase, .Flags(kFieldPrivate));
+
+    static StringComparer* get_Ordinal();
+    static StringComparer* get_OrdinalIgnoreCase();
+    int32_t Compare(String* a, String* b);
+    int32_t CompareObjects(Object* a, Object* b);  // IComparer: strings only, else ArgumentException
+    bool Equals(String* a, String* b);
+    int32_t GetHashCode(String* value);
 };
 
 // System.Collections.Generic.Comparer`1: Default, and comparers made from a comparison.
@@ -288,6 +370,122 @@ struct CollectionEnumerator : IEnumerator {
     }
 };
 
+// ---- generic collection interfaces ----
+// IEnumerable`1, ICollection`1, IList`1 and IDictionary`2: the collections declare them, and C++ code holding
+// one calls through it to whichever class implements it (a missing member raises MissingMethodException).
+// Their enumerators give boxed items, as the non-generic IEnumerable's.
+
+// Calls the implementation of an interface's method (the first of the name) on an object.
+template <class R, class... A>
+R CallInterface(Object* self, Class* interfaceClass, const char* name, A... arguments)
+{
+    return reinterpret_cast<R (*)(Object*, A...)>(InterfaceTarget(self, interfaceClass, name)->m_Direct)(self,
+                                                                                                         arguments...);
+}
+
+template <class T>
+struct IEnumerableOf : IEnumerable {
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            IEnumerableDefinition(), {ClassOf<T>()}, nullptr, sizeof(Object), ClassDesc::Kind::Interface,
+            kClassPublic | kClassInterface | kClassAbstract, &DescribeThunk<IEnumerableOf>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<IEnumerableOf>& b) { b.template Interface<IEnumerable>(); }
+};
+
+template <class T>
+struct ICollectionOf : IEnumerableOf<T> {
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            ICollectionDefinition(), {ClassOf<T>()}, nullptr, sizeof(Object), ClassDesc::Kind::Interface,
+            kClassPublic | kClassInterface | kClassAbstract, &DescribeThunk<ICollectionOf>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<ICollectionOf>& b)
+    {
+        b.template Interface<IEnumerableOf<T>>();
+        b.Declaration("get_Count", {}, TypeOf<int32_t>(), kMethodPublic);
+        b.Declaration("Add", {TypeOf<T>()}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("Clear", {}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("Contains", {TypeOf<T>()}, TypeOf<bool>(), kMethodPublic);
+        b.Declaration("Remove", {TypeOf<T>()}, TypeOf<bool>(), kMethodPublic);
+        b.Declaration("CopyTo", {TypeOf<Array<T>*>(), TypeOf<int32_t>()}, TypeOf<void>(), kMethodPublic);
+    }
+    int32_t get_Count() { return CallInterface<int32_t>(this, StaticClass(), "get_Count"); }
+    void Add(T item) { CallInterface<void>(this, StaticClass(), "Add", item); }
+    void Clear() { CallInterface<void>(this, StaticClass(), "Clear"); }
+    bool Contains(T item) { return CallInterface<bool>(this, StaticClass(), "Contains", item); }
+    bool Remove(T item) { return CallInterface<bool>(this, StaticClass(), "Remove", item); }
+    void CopyTo(Array<T>* array, int32_t index) { CallInterface<void>(this, StaticClass(), "CopyTo", array, index); }
+};
+
+template <class T>
+struct IListOf : ICollectionOf<T> {
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class =
+            RegisterGenericClass(IListDefinition(), {ClassOf<T>()}, nullptr, sizeof(Object), ClassDesc::Kind::Interface,
+                                 kClassPublic | kClassInterface | kClassAbstract, &DescribeThunk<IListOf>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<IListOf>& b)
+    {
+        b.template Interface<ICollectionOf<T>>();
+        b.Declaration("get_Item", {TypeOf<int32_t>()}, TypeOf<T>(), kMethodPublic);
+        b.Declaration("set_Item", {TypeOf<int32_t>(), TypeOf<T>()}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("IndexOf", {TypeOf<T>()}, TypeOf<int32_t>(), kMethodPublic);
+        b.Declaration("Insert", {TypeOf<int32_t>(), TypeOf<T>()}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("RemoveAt", {TypeOf<int32_t>()}, TypeOf<void>(), kMethodPublic);
+    }
+    T get_Item(int32_t index) { return CallInterface<T>(this, StaticClass(), "get_Item", index); }
+    void set_Item(int32_t index, T item) { CallInterface<void>(this, StaticClass(), "set_Item", index, item); }
+    int32_t IndexOf(T item) { return CallInterface<int32_t>(this, StaticClass(), "IndexOf", item); }
+    void Insert(int32_t index, T item) { CallInterface<void>(this, StaticClass(), "Insert", index, item); }
+    void RemoveAt(int32_t index) { CallInterface<void>(this, StaticClass(), "RemoveAt", index); }
+};
+
+// Keys and Values give the dictionary's live views (an ICollection`1 of the keys and one of the values).
+template <class K, class V>
+struct IDictionaryOf : IEnumerable {
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            IDictionaryDefinition(), {ClassOf<K>(), ClassOf<V>()}, nullptr, sizeof(Object), ClassDesc::Kind::Interface,
+            kClassPublic | kClassInterface | kClassAbstract, &DescribeThunk<IDictionaryOf>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<IDictionaryOf>& b)
+    {
+        b.template Interface<IEnumerable>();
+        b.Declaration("get_Count", {}, TypeOf<int32_t>(), kMethodPublic);
+        b.Declaration("get_Item", {TypeOf<K>()}, TypeOf<V>(), kMethodPublic);
+        b.Declaration("set_Item", {TypeOf<K>(), TypeOf<V>()}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("Add", {TypeOf<K>(), TypeOf<V>()}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("ContainsKey", {TypeOf<K>()}, TypeOf<bool>(), kMethodPublic);
+        b.Declaration("Remove", {TypeOf<K>()}, TypeOf<bool>(), kMethodPublic);
+        b.Declaration("TryGetValue", {TypeOf<K>(), TypeOf<V&>()}, TypeOf<bool>(), kMethodPublic);
+        b.Declaration("Clear", {}, TypeOf<void>(), kMethodPublic);
+        b.Declaration("get_Keys", {}, TypeOf<ICollectionOf<K>*>(), kMethodPublic);
+        b.Declaration("get_Values", {}, TypeOf<ICollectionOf<V>*>(), kMethodPublic);
+    }
+    int32_t get_Count() { return CallInterface<int32_t>(this, StaticClass(), "get_Count"); }
+    V get_Item(K key) { return CallInterface<V>(this, StaticClass(), "get_Item", key); }
+    void set_Item(K key, V value) { CallInterface<void>(this, StaticClass(), "set_Item", key, value); }
+    void Add(K key, V value) { CallInterface<void>(this, StaticClass(), "Add", key, value); }
+    bool ContainsKey(K key) { return CallInterface<bool>(this, StaticClass(), "ContainsKey", key); }
+    bool Remove(K key) { return CallInterface<bool>(this, StaticClass(), "Remove", key); }
+    bool TryGetValue(K key, V& value)
+    {
+        return CallInterface<bool, K, V&>(this, StaticClass(), "TryGetValue", key, value);
+    }
+    void Clear() { CallInterface<void>(this, StaticClass(), "Clear"); }
+    ICollectionOf<K>* get_Keys() { return CallInterface<ICollectionOf<K>*>(this, StaticClass(), "get_Keys"); }
+    ICollectionOf<V>* get_Values() { return CallInterface<ICollectionOf<V>*>(this, StaticClass(), "get_Values"); }
+};
+
 // ---- List`1 and ArrayList ----
 
 // The storage and operations of List`1 and ArrayList (no record of its own).
@@ -376,6 +574,20 @@ struct ListStorage : Object {
         if (m_Size > 0)
             std::memcpy(static_cast<void*>(copy->Data()), m_Items->Data(), sizeof(T) * static_cast<size_t>(m_Size));
         return copy;
+    }
+    // Into array[index...]: ArgumentNullException, ArgumentOutOfRangeException for an index outside the array,
+    // ArgumentException when the rest of it is too short.
+    void CopyTo(Array<T>* array, int32_t index)
+    {
+        if (array == nullptr)
+            ThrowArgumentNull("array");
+        if (index < 0 || index > array->Length())
+            ThrowArgumentOutOfRange("index");
+        if (array->Length() - index < m_Size)
+            ThrowArgument("Destination array is not long enough to copy all the items in the collection.");
+        if (m_Size > 0)
+            std::memmove(static_cast<void*>(array->Data() + index), m_Items->Data(),
+                         sizeof(T) * static_cast<size_t>(m_Size));
     }
     void Reverse()
     {
@@ -529,7 +741,7 @@ struct List : ListStorage<T> {
     }
     static void TransilDescribe(ClassBuilder<List>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IListOf<T>>();
         b.template Field<&Base::s_EmptyArray>("s_EmptyArray", kFieldPrivate);
         b.template Field<&Base::m_Items>("m_Items", kFieldPrivate);
         b.template Field<&Base::m_Size>("m_Size", kFieldPrivate);
@@ -543,6 +755,7 @@ struct List : ListStorage<T> {
         b.template Method<&Base::RemoveAt>("RemoveAt");
         b.template Method<&Base::Insert>("Insert");
         b.template Method<&Base::ToArray>("ToArray");
+        b.template Method<&Base::CopyTo>("CopyTo");
         b.template Method<&Base::IndexOf>("IndexOf");
         b.template Method<&Base::Contains>("Contains");
         b.template Method<&Base::Remove>("Remove");
@@ -614,7 +827,7 @@ struct Queue : Object {
     }
     static void TransilDescribe(ClassBuilder<Queue>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IEnumerableOf<T>>();
         b.template Field<&Queue::m_Array>("m_Array", kFieldPrivate);
         b.template Field<&Queue::m_Head>("m_Head", kFieldPrivate);
         b.template Field<&Queue::m_Size>("m_Size", kFieldPrivate);
@@ -745,7 +958,7 @@ struct Stack : Object {
     }
     static void TransilDescribe(ClassBuilder<Stack>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IEnumerableOf<T>>();
         b.template Field<&Stack::m_Array>("m_Array", kFieldPrivate);
         b.template Field<&Stack::m_Size>("m_Size", kFieldPrivate);
         b.template Field<&Stack::m_Version>("m_Version", kFieldPrivate);

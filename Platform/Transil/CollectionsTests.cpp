@@ -2,6 +2,7 @@
 
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Platform/Transil/Collections.h"
@@ -126,23 +127,102 @@ TEST(Dictionary, InsertionOrderThroughRemovals)
     EXPECT_FALSE(d->ContainsKey(String::New("zeta")));
 }
 
+TEST(Dictionary, KeysValuesAndPairsFollowTheInsertionOrderThroughRemovals)
+{
+    Dictionary<String*, int32_t>* d = Dictionary<String*, int32_t>::New();
+    for (const char* key : {"c", "a", "d", "b"})
+        d->Add(String::New(key), int32_t(key[0] - 'a'));
+    d->Remove(String::New("a"));
+    d->Add(String::New("e"), 4);
+    auto* keys = d->get_Keys();
+    auto* values = d->get_Values();
+    EXPECT_STREQ("Dictionary`2+KeyCollection", keys->m_Class->Name());
+    EXPECT_EQ(keys->m_Class, (Dictionary<String*, int32_t>::KeyCollection::StaticClass()));
+    EXPECT_EQ(4, keys->get_Count());
+    std::vector<std::string> keyOrder;
+    for (String* key : *keys)
+        keyOrder.push_back(String::ToUtf8(key));
+    EXPECT_EQ((std::vector<std::string>{"c", "d", "b", "e"}), keyOrder);
+    std::vector<int32_t> valueOrder;
+    for (int32_t value : *values)
+        valueOrder.push_back(value);
+    EXPECT_EQ((std::vector<int32_t>{2, 3, 1, 4}), valueOrder);
+
+    // Script code walks the views and the dictionary through IEnumerator: keys, boxed values, KeyValuePairs.
+    std::vector<std::string> walked;
+    IEnumerator* e = static_cast<IEnumerable*>(static_cast<Object*>(keys))->GetEnumerator();
+    while (e->MoveNext())
+        walked.push_back(String::ToUtf8(static_cast<String*>(e->get_Current())));
+    e = static_cast<IEnumerable*>(static_cast<Object*>(values))->GetEnumerator();
+    while (e->MoveNext())
+        walked.push_back(std::to_string(UnboxValue<int32_t>(e->get_Current())));
+    e = static_cast<IEnumerable*>(static_cast<Object*>(d))->GetEnumerator();
+    while (e->MoveNext()) {
+        auto pair = UnboxValue<KeyValuePair<String*, int32_t>>(e->get_Current());
+        walked.push_back(String::ToUtf8(pair.get_Key()) + "=" + std::to_string(pair.get_Value()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"c", "d", "b", "e", "2", "3", "1", "4", "c=2", "d=3", "b=1", "e=4"}), walked);
+    for (auto& entry : *d)  // range-for entries read as pairs
+        EXPECT_EQ(entry.get_Value(), d->get_Item(entry.get_Key()));
+
+    // The views are live, and notice changes while they are walked.
+    d->Remove(String::New("d"));
+    EXPECT_EQ(3, keys->Count());
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] {
+                  for (String* key : *keys)
+                      d->Remove(key);
+              }));
+    e = static_cast<IEnumerable*>(static_cast<Object*>(values))->GetEnumerator();
+    e->MoveNext();
+    d->set_Item(String::New("z"), 9);
+    EXPECT_EQ(InvalidOperationException::StaticClass(), ThrownClass([&] { e->MoveNext(); }));
+
+    // CopyTo checks its destination first ("c" went in the loop above, before the change was noticed).
+    auto* copy = Array<int32_t>::New(5);
+    values->CopyTo(copy, 1);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 4, 9, 0}), (std::vector<int32_t>(copy->Data(), copy->Data() + 5)));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { values->CopyTo(nullptr, 0); }));
+    EXPECT_EQ(ArgumentOutOfRangeException::StaticClass(), ThrownClass([&] { values->CopyTo(copy, -1); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { values->CopyTo(copy, 3); }));
+    // Reflection finds the properties.
+    EXPECT_NE(nullptr, d->m_Class->FindMethod("get_Keys", 0));
+    EXPECT_NE(nullptr, d->m_Class->FindMethod("get_Values", 0));
+}
+
 TEST(Dictionary, MatchesAReferenceMapUnderRandomChanges)
 {
     Dictionary<int32_t, Base*>* d = Dictionary<int32_t, Base*>::New();
     std::map<int32_t, int32_t> reference;
+    std::vector<int32_t> order;  // the keys in insertion order
     std::mt19937 random(1234);
     for (int step = 0; step < 20000; ++step) {
         int32_t key = static_cast<int32_t>(random() % 500);
         if (random() % 3 == 0) {
             EXPECT_EQ(reference.erase(key) == 1, d->Remove(key));
+            std::erase(order, key);
         } else {
             Base* b = static_cast<Base*>(NewObject(Base::StaticClass()));
             b->m_Health = step;
+            if (!reference.contains(key))
+                order.push_back(key);
             d->set_Item(key, b);
             reference[key] = step;
         }
         if (step % 5000 == 0)
             Heap::Collect();
+        if (step % 1000 == 0) {  // every walk skips the free entries, however they lie
+            std::vector<int32_t> keys, entries, enumerated;
+            for (int32_t k : *d->get_Keys())
+                keys.push_back(k);
+            for (auto& entry : *d)
+                entries.push_back(entry.m_Key);
+            IEnumerator* e = static_cast<IEnumerable*>(static_cast<Object*>(d->get_Keys()))->GetEnumerator();
+            while (e->MoveNext())
+                enumerated.push_back(UnboxValue<int32_t>(e->get_Current()));
+            ASSERT_EQ(order, keys) << "step " << step;
+            ASSERT_EQ(order, entries) << "step " << step;
+            ASSERT_EQ(order, enumerated) << "step " << step;
+        }
     }
     ASSERT_EQ(static_cast<int32_t>(reference.size()), d->Count());
     for (auto& [key, health] : reference) {
@@ -591,4 +671,146 @@ TEST(Collections, UsedFromASecondAttachedThread)
     EXPECT_EQ(200, total);
     EXPECT_EQ(IndexOutOfRangeException::StaticClass(), ThrownClass([&] { (*grid)(3, 0); }));
     GCHandleFree(handle);
+}
+
+namespace {
+
+// A comparer of the game: numbers equal when they end in the same digit.
+struct LastDigit : Object {
+    TRANSIL_CLASS(LastDigit);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Calls);
+    bool Equals(int32_t a, int32_t b)
+    {
+        ++m_Calls;
+        return a % 10 == b % 10;
+    }
+    int32_t GetHashCode(int32_t value) { return value % 10; }
+};
+TRANSIL_DEFINE_CLASS(LastDigit, "TestScripts", "LastDigit", "TestScripts", Object)
+{
+    b.Interface<IEqualityComparerOf<int32_t>>();
+    TRANSIL_METHOD(Equals);
+    TRANSIL_METHOD(GetHashCode);
+}
+
+}  // namespace
+
+TEST(Collections, GenericInterfacesReachTheirImplementations)
+{
+    List<int32_t>* list = List<int32_t>::New();
+    IListOf<int32_t>* items = As<IListOf<int32_t>>(list);
+    ASSERT_NE(nullptr, items);
+    items->Add(5);
+    items->Add(7);
+    items->Insert(0, 3);
+    EXPECT_EQ(3, items->get_Count());
+    EXPECT_EQ(7, items->get_Item(2));
+    EXPECT_EQ(1, items->IndexOf(5));
+    EXPECT_TRUE(items->Remove(5));
+    EXPECT_FALSE(items->Contains(5));
+    items->set_Item(0, 4);
+    auto* copy = Array<int32_t>::New(3);
+    items->CopyTo(copy, 1);
+    EXPECT_EQ((std::vector<int32_t>{0, 4, 7}), (std::vector<int32_t>(copy->Data(), copy->Data() + 3)));
+    items->RemoveAt(0);
+    IEnumerator* e = As<IEnumerableOf<int32_t>>(list)->GetEnumerator();
+    ASSERT_TRUE(e->MoveNext());
+    EXPECT_EQ(7, UnboxValue<int32_t>(e->get_Current()));
+    EXPECT_FALSE(e->MoveNext());
+
+    using Scores = Dictionary<String*, int32_t>;
+    Scores* scores = Scores::New();
+    IDictionaryOf<String*, int32_t>* map = As<IDictionaryOf<String*, int32_t>>(scores);
+    ASSERT_NE(nullptr, map);
+    map->Add(String::New("ann"), 3);
+    map->set_Item(String::New("bob"), 4);
+    int32_t value = 0;
+    EXPECT_TRUE(map->TryGetValue(String::New("bob"), value));
+    EXPECT_EQ(4, value);
+    EXPECT_TRUE(map->ContainsKey(String::New("ann")));
+    EXPECT_EQ(2, map->get_Count());
+    ICollectionOf<String*>* keys = map->get_Keys();
+    EXPECT_TRUE(keys->Contains(String::New("ann")));
+    EXPECT_TRUE(map->get_Values()->Contains(4));
+    EXPECT_EQ(NotSupportedException::StaticClass(), ThrownClass([&] { keys->Add(String::New("cy")); }));
+    EXPECT_EQ(NotSupportedException::StaticClass(), ThrownClass([&] { map->get_Values()->Clear(); }));
+    EXPECT_TRUE(map->Remove(String::New("ann")));
+    EXPECT_EQ(1, scores->Count());
+    EXPECT_NE(nullptr, (As<IEnumerableOf<KeyValuePair<String*, int32_t>>>(scores)));
+
+    // A set is enumerable but no ICollection`1 here; queues and stacks are enumerable.
+    EXPECT_NE(nullptr, As<IEnumerableOf<int32_t>>(HashSet<int32_t>::New()));
+    EXPECT_EQ(nullptr, As<ICollectionOf<int32_t>>(HashSet<int32_t>::New()));
+    EXPECT_NE(nullptr, As<IEnumerableOf<int32_t>>(Queue<int32_t>::New()));
+    EXPECT_STREQ("IList`1", IListOf<int32_t>::StaticClass()->Name());
+    EXPECT_TRUE(List<int32_t>::StaticClass()->IsSubclassOf(IEnumerable::StaticClass()));
+
+    // Collections made with a comparer of the game hash and compare through it.
+    LastDigit* digits = New<LastDigit>();
+    auto* set = HashSet<int32_t>::New(digits);
+    EXPECT_TRUE(set->Add(3));
+    EXPECT_FALSE(set->Add(13));
+    EXPECT_TRUE(set->Contains(23));
+    EXPECT_TRUE(set->Remove(33));
+    EXPECT_EQ(0, set->Count());
+    EXPECT_GT(digits->m_Calls, 0);
+    EXPECT_TRUE(EqualityComparer<int32_t>::get_Default()->Equals(4, 4));
+    EXPECT_EQ(ValueHash(String::New("x")), EqualityComparer<String*>::get_Default()->GetHashCode(String::New("x")));
+    // A comparer of another item type is refused.
+    EXPECT_EQ(InvalidCastException::StaticClass(), ThrownClass([&] { HashSet<String*>::New(digits); }));
+}
+
+TEST(StringComparer, OrdinalAndIgnoringCaseInComparisonsAndMaps)
+{
+    StringComparer* ordinal = StringComparer::get_Ordinal();
+    StringComparer* folded = StringComparer::get_OrdinalIgnoreCase();
+    EXPECT_EQ(ordinal, StringComparer::get_Ordinal());
+    String* lower = String::New("straße a");
+    String* upper = String::New("STRAßE A");
+    struct Case {
+        const char* a;
+        const char* b;
+        int ordinal;  // sign of the comparison
+        int folded;
+    };
+    const Case kCases[] = {
+        {"a", "B", 1, -1}, {"abc", "ABC", 1, 0}, {"ab", "abc", -1, -1}, {"", "", 0, 0}, {"Zeta", "alpha", -1, 1},
+    };
+    auto sign = [](int32_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(c.ordinal, sign(ordinal->Compare(String::New(c.a), String::New(c.b))));
+        EXPECT_EQ(c.folded, sign(folded->Compare(String::New(c.a), String::New(c.b))));
+        EXPECT_EQ(c.folded == 0, folded->Equals(String::New(c.a), String::New(c.b)));
+    }
+    EXPECT_TRUE(folded->Equals(lower, upper));
+    EXPECT_FALSE(ordinal->Equals(lower, upper));
+    EXPECT_EQ(folded->GetHashCode(lower), folded->GetHashCode(upper));
+    EXPECT_TRUE(folded->Equals(nullptr, nullptr));
+    EXPECT_FALSE(folded->Equals(lower, nullptr));
+    EXPECT_EQ(-1, sign(folded->Compare(nullptr, lower)));
+    EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([&] { folded->GetHashCode(nullptr); }));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { folded->CompareObjects(lower, BoxValue(1)); }));
+
+    // A map and a set ignoring case: the first spelling is kept.
+    auto* names = Dictionary<String*, int32_t>::New(folded);
+    names->Add(String::New("Player"), 1);
+    EXPECT_TRUE(names->ContainsKey(String::New("PLAYER")));
+    EXPECT_EQ(ArgumentException::StaticClass(), ThrownClass([&] { names->Add(String::New("player"), 2); }));
+    names->set_Item(String::New("pLAYER"), 3);
+    EXPECT_EQ(1, names->Count());
+    EXPECT_EQ("Player", String::ToUtf8(*names->get_Keys()->begin()));
+    EXPECT_EQ(3, names->get_Item(String::New("player")));
+    EXPECT_TRUE(names->Remove(String::New("PLAYER")));
+    auto* tags = HashSet<String*>::New(folded);
+    EXPECT_TRUE(tags->Add(String::New("Enemy")));
+    EXPECT_FALSE(tags->Add(String::New("ENEMY")));
+    // Through the records, as script code makes them.
+    auto* made = static_cast<Dictionary<String*, int32_t>*>(NewObject(Dictionary<String*, int32_t>::StaticClass()));
+    const Method* ctor = made->m_Class->FindMethod(".ctor", 1);
+    ASSERT_NE(nullptr, ctor);
+    void* args[] = {folded};
+    InvokeOrThrow(ctor, made, args);
+    made->Add(String::New("a"), 1);
+    EXPECT_TRUE(made->ContainsKey(String::New("A")));
 }

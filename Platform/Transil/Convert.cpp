@@ -16,6 +16,69 @@ TRANSIL_DEFINE_CLASS(Convert, "System", "Convert", "mscorlib", Object)
     TRANSIL_METHOD(FromBase64String);
 }
 
+TRANSIL_DEFINE_CLASS(BitConverter, "System", "BitConverter", "mscorlib", Object)
+{
+    b.Flags(kClassAbstract | kClassSealed);
+    TRANSIL_METHOD(get_IsLittleEndian);
+    b.Method<&BitConverter::GetBytes<bool>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<int16_t>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<uint16_t>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<int32_t>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<uint32_t>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<int64_t>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<uint64_t>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<float>>("GetBytes");
+    b.Method<&BitConverter::GetBytes<double>>("GetBytes");
+    TRANSIL_METHOD(ToBoolean);
+    TRANSIL_METHOD(ToInt16);
+    TRANSIL_METHOD(ToUInt16);
+    TRANSIL_METHOD(ToInt32);
+    TRANSIL_METHOD(ToUInt32);
+    TRANSIL_METHOD(ToInt64);
+    TRANSIL_METHOD(ToUInt64);
+    TRANSIL_METHOD(ToSingle);
+    TRANSIL_METHOD(ToDouble);
+    TRANSIL_OVERLOAD(ToString, String * (*)(Array<uint8_t>*));
+    TRANSIL_OVERLOAD(ToString, String * (*)(Array<uint8_t>*, int32_t, int32_t));
+}
+
+void BitConverter::CheckRange(Array<uint8_t>* value, int32_t startIndex, int32_t size)
+{
+    if (value == nullptr)
+        ThrowArgumentNull("value");
+    if (startIndex < 0 || startIndex >= value->Length())
+        ThrowArgumentOutOfRange("startIndex");
+    if (value->Length() - startIndex < size)
+        ThrowArgument(
+            "Destination array is not long enough to copy all the items in the collection. Check array "
+            "index and length.");
+}
+
+String* BitConverter::ToString(Array<uint8_t>* value)
+{
+    if (value == nullptr)
+        ThrowArgumentNull("value");
+    return ToString(value, 0, value->Length());
+}
+
+String* BitConverter::ToString(Array<uint8_t>* value, int32_t startIndex, int32_t length)
+{
+    if (value == nullptr)
+        ThrowArgumentNull("value");
+    if (startIndex < 0 || length < 0 || startIndex > value->Length() - length)
+        ThrowArgumentOutOfRange(startIndex < 0 || startIndex > value->Length() ? "startIndex" : "length");
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int32_t i = 0; i < length; ++i) {
+        if (i > 0)
+            text += '-';
+        uint8_t byte = value->Data()[startIndex + i];
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return String::New(std::string_view(text));
+}
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -491,6 +491,10 @@ TRANSIL_DEFINE_CLASS(TypeObject, "System", "Type", "mscorlib", Object)
     TRANSIL_METHOD_AS(GetMethodWithFlags, "GetMethod");
     TRANSIL_METHOD(GetProperty);
     TRANSIL_METHOD_AS(GetPropertyWithFlags, "GetProperty");
+    TRANSIL_METHOD(GetField);
+    TRANSIL_METHOD_AS(GetFieldWithFlags, "GetField");
+    TRANSIL_METHOD(GetFields);
+    TRANSIL_METHOD_AS(GetFieldsWithFlags, "GetFields");
     TRANSIL_METHOD(GetInterfaces);
     TRANSIL_METHOD(GetCustomAttributes);
     TRANSIL_METHOD_AS(GetCustomAttributesOfType, "GetCustomAttributes");

@@ -7,6 +7,7 @@ namespace Transil {
 
 struct MethodInfo;
 struct PropertyInfo;
+struct FieldInfo;
 
 // System.ValueType: base of value types; boxed values compare and hash by their bytes.
 struct ValueType : Object {
@@ -76,6 +77,10 @@ struct TypeObject : Object {
     MethodInfo* GetMethodWithFlags(String* name, int32_t bindingFlags);
     PropertyInfo* GetProperty(String* name);
     PropertyInfo* GetPropertyWithFlags(String* name, int32_t bindingFlags);
+    FieldInfo* GetField(String* name);
+    FieldInfo* GetFieldWithFlags(String* name, int32_t bindingFlags);
+    ArrayBase* GetFields();  // FieldInfo[] in declaration order, the class's before its bases'
+    ArrayBase* GetFieldsWithFlags(int32_t bindingFlags);
     ArrayBase* GetInterfaces();  // Type[] of every interface, the bases' included
     // Attribute objects: declared on this class only, or with those of the bases when `inherit`.
     ArrayBase* GetCustomAttributes(bool inherit);

@@ -19,6 +19,7 @@ struct HashStore : Object {
     int32_t m_FreeCount;        // 36: free entries among them
     int32_t m_Version;          // 40
     int32_t m_Capacity;         // 44
+    Object* m_Comparer;         // 48: an IEqualityComparer`1 of K; null: ValueEquals and ValueHash
 
     int32_t Count() const noexcept { return m_Count - m_FreeCount; }
     int32_t get_Count() const noexcept { return Count(); }
@@ -29,7 +30,32 @@ struct HashStore : Object {
             if (key == nullptr)
                 ThrowArgumentNull("key");
     }
-    static int32_t HashOf(const K& key) { return ValueHash(key) & 0x7FFFFFFF; }
+    int32_t HashOf(const K& key)
+    {
+        if (m_Comparer == nullptr)
+            return ValueHash(key) & 0x7FFFFFFF;
+        if constexpr (std::is_same_v<K, String*>)
+            if (m_Comparer->m_Class == StringComparer::StaticClass())
+                return static_cast<StringComparer*>(m_Comparer)->GetHashCode(key) & 0x7FFFFFFF;
+        return static_cast<IEqualityComparerOf<K>*>(m_Comparer)->GetHashCode(key) & 0x7FFFFFFF;
+    }
+    bool SameKey(const K& a, const K& b)
+    {
+        if (m_Comparer == nullptr)
+            return ValueEquals(a, b);
+        if constexpr (std::is_same_v<K, String*>)
+            if (m_Comparer->m_Class == StringComparer::StaticClass())
+                return static_cast<StringComparer*>(m_Comparer)->Equals(a, b);
+        return static_cast<IEqualityComparerOf<K>*>(m_Comparer)->Equals(a, b);
+    }
+    // The comparer of a new store (before its first key): null keeps the default.
+    void UseComparer(Object* comparer)
+    {
+        if (comparer != nullptr && comparer->m_Class != IEqualityComparerOf<K>::StaticClass() &&
+            !comparer->m_Class->IsSubclassOf(IEqualityComparerOf<K>::StaticClass()))
+            ThrowInvalidCast(comparer->m_Class, IEqualityComparerOf<K>::StaticClass());
+        m_Comparer = comparer;
+    }
 
     // The entry of the key, or -1.
     int32_t Find(const K& key)
@@ -39,7 +65,7 @@ struct HashStore : Object {
             return -1;
         int32_t hash = HashOf(key);
         for (int32_t i = m_Buckets->Data()[hash % m_Capacity] - 1; i >= 0; i = m_Entries[i].m_Next)
-            if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key))
+            if (m_Entries[i].m_Hash == hash && SameKey(m_Entries[i].m_Key, key))
                 return i;
         return -1;
     }
@@ -51,7 +77,7 @@ struct HashStore : Object {
             Rebuild(NextCapacity(3));
         int32_t hash = HashOf(key);
         for (int32_t i = m_Buckets->Data()[hash % m_Capacity] - 1; i >= 0; i = m_Entries[i].m_Next)
-            if (m_Entries[i].m_Hash == hash && ValueEquals(m_Entries[i].m_Key, key)) {
+            if (m_Entries[i].m_Hash == hash && SameKey(m_Entries[i].m_Key, key)) {
                 existed = true;
                 return i;
             }
@@ -80,7 +106,7 @@ struct HashStore : Object {
         int32_t previous = -1;
         for (int32_t i = *bucket - 1; i >= 0; previous = i, i = m_Entries[i].m_Next) {
             Entry& entry = m_Entries[i];
-            if (entry.m_Hash != hash || !ValueEquals(entry.m_Key, key))
+            if (entry.m_Hash != hash || !SameKey(entry.m_Key, key))
                 continue;
             if (previous < 0)
                 *bucket = entry.m_Next + 1;
@@ -120,32 +146,51 @@ struct HashStore : Object {
         return index;
     }
 
-    // Range-for over the live entries in insertion order; changes meanwhile raise
-    // InvalidOperationException.
+    // Range-for over the live entries in insertion order; changes meanwhile raise InvalidOperationException at
+    // the next step. The walk goes through runs of live entries: within a run a step is one pointer increment,
+    // and only at a run's end are the free entries after it skipped and the next run found (the entry block and
+    // its free entries stay as they are while the version holds).
     class Iterator {
     public:
         Iterator(HashStore* store, int32_t index)
-            : m_Store(store), m_Index(store->NextLive(index)), m_Version(store->m_Version)
+            : m_Store(store), m_Entry(store->m_Entries + index), m_Stop(m_Entry), m_Version(store->m_Version)
         {
         }
-        Entry& operator*() const { return m_Store->m_Entries[m_Index]; }
+        Entry& operator*() const { return *m_Entry; }
         Iterator& operator++()
         {
             if (m_Version != m_Store->m_Version)
                 ThrowCollectionModified();
-            m_Index = m_Store->NextLive(m_Index + 1);
+            ++m_Entry;
             return *this;
         }
-        bool operator!=(const Iterator& other) const
+        // Range-for compares with end() only, which is always the store's end.
+        bool operator!=(const Iterator&) const
         {
-            if (m_Version != m_Store->m_Version)
-                ThrowCollectionModified();
-            return m_Index != other.m_Index;
+            if (m_Entry != m_Stop) [[likely]]
+                return true;
+            return const_cast<Iterator*>(this)->NextRun();
         }
 
     private:
+        bool NextRun()
+        {
+            Entry* end = m_Store->m_Entries + m_Store->m_Count;
+            if (m_Store->m_FreeCount == 0) {
+                m_Stop = end;
+                return m_Entry != end;
+            }
+            while (m_Entry != end && m_Entry->m_Hash < 0)
+                ++m_Entry;
+            m_Stop = m_Entry;
+            while (m_Stop != end && m_Stop->m_Hash >= 0)
+                ++m_Stop;
+            return m_Entry != end;
+        }
+
         HashStore* m_Store;
-        int32_t m_Index;
+        Entry* m_Entry;
+        Entry* m_Stop;  // the end of the run m_Entry is in
         int32_t m_Version;
     };
     Iterator begin() { return Iterator(this, 0); }
@@ -219,12 +264,124 @@ struct KeyValuePair {
     String* ToStringImpl() const { return String::Format("[{0}, {1}]", m_Key, m_Value); }  // "[key, value]"
 };
 
+// What range-for over a dictionary gives: its entries, read as KeyValuePair's Key and Value.
 template <class K, class V>
 struct DictionaryEntryOf {
     int32_t m_Hash;  // -1: free
     int32_t m_Next;  // next entry of the bucket
     K m_Key;
     V m_Value;
+    K get_Key() const { return m_Key; }
+    V get_Value() const { return m_Value; }
+};
+
+template <class K, class V>
+struct Dictionary;
+
+// Dictionary`2+KeyCollection (IsKeys) and Dictionary`2+ValueCollection: live views of a dictionary's keys or
+// values, in its order; they change with it. Range-for gives the items unboxed; GetEnumerator boxes them.
+template <class K, class V, bool IsKeys>
+struct DictionaryItems : Object {
+    using Item = std::conditional_t<IsKeys, K, V>;
+    using Entry = DictionaryEntryOf<K, V>;
+    using Store = HashStore<K, Entry>;
+    Dictionary<K, V>* m_Dictionary;  // 16
+
+    static Class* StaticClass() noexcept
+    {
+        static Class* s_Class = RegisterGenericClass(
+            IsKeys ? KeyCollectionDefinition() : ValueCollectionDefinition(), {ClassOf<K>(), ClassOf<V>()},
+            &ParentClassOf<Object>, sizeof(DictionaryItems), ClassDesc::Kind::Reference,
+            kClassPublic | kClassSealed | kClassSerializable, &DescribeThunk<DictionaryItems>);
+        return s_Class;
+    }
+    static void TransilDescribe(ClassBuilder<DictionaryItems>& b)
+    {
+        b.template Interface<ICollectionOf<Item>>();
+        b.template Field<&DictionaryItems::m_Dictionary>("dictionary", kFieldPrivate);
+        b.template Method<&DictionaryItems::get_Count>("get_Count");
+        b.template Method<&DictionaryItems::CopyTo>("CopyTo");
+        b.template Method<&DictionaryItems::GetEnumerator>("GetEnumerator");
+        b.template Method<&DictionaryItems::Contains>("Contains");
+        b.template Method<&DictionaryItems::Add>("Add");
+        b.template Method<&DictionaryItems::Remove>("Remove");
+        b.template Method<&DictionaryItems::Clear>("Clear");
+    }
+    static DictionaryItems* New(Dictionary<K, V>* dictionary)
+    {
+        auto* items = static_cast<DictionaryItems*>(NewObject(StaticClass()));
+        items->m_Dictionary = CheckNull(dictionary);
+        return items;
+    }
+
+    static const Item& Of(const Entry& entry) noexcept
+    {
+        if constexpr (IsKeys)
+            return entry.m_Key;
+        else
+            return entry.m_Value;
+    }
+    int32_t get_Count() const noexcept { return m_Dictionary->Count(); }
+    int32_t Count() const noexcept { return m_Dictionary->Count(); }
+    bool Contains(Item item)
+    {
+        if constexpr (IsKeys)
+            return m_Dictionary->ContainsKey(item);
+        else
+            return m_Dictionary->ContainsValue(item);
+    }
+    // The views are read-only: NotSupportedException.
+    void Add(Item) { ThrowReadOnlyView(); }
+    bool Remove(Item) { ThrowReadOnlyView(); }
+    void Clear() { ThrowReadOnlyView(); }
+    [[noreturn]] static void ThrowReadOnlyView()
+    {
+        ThrowNotSupported(IsKeys ? "Mutating a key collection derived from a dictionary is not allowed."
+                                 : "Mutating a value collection derived from a dictionary is not allowed.");
+    }
+    // Into array[index...]: ArgumentNullException for null, ArgumentOutOfRangeException for an index outside the
+    // array, ArgumentException when the rest of the array is too short.
+    void CopyTo(Array<Item>* array, int32_t index)
+    {
+        if (array == nullptr)
+            ThrowArgumentNull("array");
+        if (index < 0 || index > array->Length())
+            ThrowArgumentOutOfRange("index");
+        if (array->Length() - index < Count())
+            ThrowArgument("Destination array is not long enough to copy all the items in the collection.");
+        for (const Entry& entry : *m_Dictionary)
+            array->Data()[index++] = Of(entry);
+    }
+    static bool EnumeratorStep(CollectionEnumerator* e)
+    {
+        Entry* entry = static_cast<DictionaryItems*>(e->m_Collection)->m_Dictionary->StepEntry(e);
+        if (entry == nullptr)
+            return false;
+        e->m_Current = Box(ClassOf<Item>(), &Of(*entry));
+        return true;
+    }
+    CollectionEnumerator* GetEnumerator()
+    {
+        return CollectionEnumerator::New(this, &EnumeratorStep, m_Dictionary->m_Version);
+    }
+
+    // Range-for, over the store's walk; changing the dictionary meanwhile raises InvalidOperationException.
+    class Iterator {
+    public:
+        explicit Iterator(typename Store::Iterator entries) : m_Entries(entries) {}
+        Item operator*() const { return Of(*m_Entries); }
+        Iterator& operator++()
+        {
+            ++m_Entries;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_Entries != other.m_Entries; }
+
+    private:
+        typename Store::Iterator m_Entries;
+    };
+    Iterator begin() { return Iterator(m_Dictionary->begin()); }
+    Iterator end() { return Iterator(m_Dictionary->end()); }
 };
 
 template <class K, class V>
@@ -241,13 +398,15 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
     }
     static void TransilDescribe(ClassBuilder<Dictionary>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IDictionaryOf<K, V>>();
+        b.template Interface<IEnumerableOf<KeyValuePair<K, V>>>();
         b.template Field<&Store::m_Buckets>("m_Buckets", kFieldPrivate);
         b.template Field<&Store::m_Entries>("m_Entries", kFieldPrivate);
         b.template Field<&Store::m_Count>("m_Count", kFieldPrivate);
         b.template Field<&Store::m_FreeCount>("m_FreeCount", kFieldPrivate);
         b.template Field<&Store::m_Version>("m_Version", kFieldPrivate);
         b.template Field<&Store::m_Capacity>("m_Capacity", kFieldPrivate);
+        b.template Field<&Store::m_Comparer>("m_Comparer", kFieldPrivate);
         b.template Method<&Dictionary::Add>("Add");
         b.template Method<&Dictionary::get_Item>("get_Item");
         b.template Method<&Dictionary::set_Item>("set_Item");
@@ -258,7 +417,12 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
         b.template Method<&Store::get_Count>("get_Count");
         b.template Method<&Dictionary::Clear>("Clear");
         b.template Method<&Dictionary::GetEnumerator>("GetEnumerator");
+        b.template Method<&Dictionary::get_Keys>("get_Keys");
+        b.template Method<&Dictionary::get_Values>("get_Values");
+        b.template Constructor<&Dictionary::CtorComparer>();
     }
+    using KeyCollection = DictionaryItems<K, V, true>;
+    using ValueCollection = DictionaryItems<K, V, false>;
 
     static Dictionary* New(int32_t capacity = 0)
     {
@@ -266,6 +430,15 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
         dictionary->Reserve(capacity);
         return dictionary;
     }
+    // Keys hashed and compared by the comparer (StringComparer.OrdinalIgnoreCase: a map ignoring case).
+    // The comparer is any IEqualityComparer`1 of K (InvalidCastException for another object); null: the default.
+    static Dictionary* New(Object* comparer, int32_t capacity = 0)
+    {
+        Dictionary* dictionary = New(capacity);
+        dictionary->UseComparer(comparer);
+        return dictionary;
+    }
+    void CtorComparer(IEqualityComparerOf<K>* comparer) { this->UseComparer(comparer); }
 
     void Add(K key, V value)
     {
@@ -311,6 +484,9 @@ struct Dictionary : HashStore<K, DictionaryEntryOf<K, V>> {
     }
     bool Remove(K key) { return this->RemoveKey(key); }
     void Clear() { this->ClearStore(); }
+    // The keys and the values, in the dictionary's order.
+    KeyCollection* get_Keys() { return KeyCollection::New(this); }
+    ValueCollection* get_Values() { return ValueCollection::New(this); }
 
     static bool EnumeratorStep(CollectionEnumerator* e)
     {
@@ -346,19 +522,21 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
     }
     static void TransilDescribe(ClassBuilder<HashSet>& b)
     {
-        b.template Interface<IEnumerable>();
+        b.template Interface<IEnumerableOf<T>>();
         b.template Field<&Store::m_Buckets>("m_Buckets", kFieldPrivate);
         b.template Field<&Store::m_Entries>("m_Entries", kFieldPrivate);
         b.template Field<&Store::m_Count>("m_Count", kFieldPrivate);
         b.template Field<&Store::m_FreeCount>("m_FreeCount", kFieldPrivate);
         b.template Field<&Store::m_Version>("m_Version", kFieldPrivate);
         b.template Field<&Store::m_Capacity>("m_Capacity", kFieldPrivate);
+        b.template Field<&Store::m_Comparer>("m_Comparer", kFieldPrivate);
         b.template Method<&HashSet::Add>("Add");
         b.template Method<&HashSet::Remove>("Remove");
         b.template Method<&HashSet::Contains>("Contains");
         b.template Method<&Store::get_Count>("get_Count");
         b.template Method<&HashSet::Clear>("Clear");
         b.template Method<&HashSet::GetEnumerator>("GetEnumerator");
+        b.template Constructor<&HashSet::CtorComparer>();
     }
     static HashSet* New(int32_t capacity = 0)
     {
@@ -366,6 +544,13 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
         set->Reserve(capacity);
         return set;
     }
+    static HashSet* New(Object* comparer, int32_t capacity = 0)
+    {
+        HashSet* set = New(capacity);
+        set->UseComparer(comparer);
+        return set;
+    }
+    void CtorComparer(IEqualityComparerOf<T>* comparer) { this->UseComparer(comparer); }
 
     // False when the item was there already.
     bool Add(T item)

@@ -42,10 +42,21 @@ static_assert(sizeof(Object) == 16, "the object header is 16 bytes");
 // The layout engine wrappers (VexilEngine.Object and below) begin with; the engine reads both
 // fields at fixed offsets.
 // A Ref<T> to such a wrapper counts as null once the engine object is destroyed.
+// The hash is the instance ID the wrapper was last bound with: destruction clears m_InstanceID, but a destroyed
+// wrapper must still be found (and removed) in the hashed collections that hold it, so its hash stays.
 struct EngineObjectLayout : Object {
     int32_t m_InstanceID;  // 16
+    int32_t m_HashCode;    // 20: the last non-zero m_InstanceID; in what would be padding
     void* m_CachedPtr;     // 24: the native object while it lives, null once destroyed
 
+    // How the engine binds and clears a wrapper: a non-zero ID becomes the hash too.
+    void SetInstanceID(int32_t instanceID) noexcept
+    {
+        m_InstanceID = instanceID;
+        if (instanceID != 0)
+            m_HashCode = instanceID;
+    }
+    int32_t StableHashCode() const noexcept { return m_InstanceID != 0 ? m_InstanceID : m_HashCode; }
     static bool IsNullRef(const EngineObjectLayout* object) noexcept
     {
         return object == nullptr || object->m_CachedPtr == nullptr;
@@ -53,7 +64,8 @@ struct EngineObjectLayout : Object {
 };
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // single inheritance without vtables: offsets are exact
-static_assert(offsetof(EngineObjectLayout, m_InstanceID) == 16 && offsetof(EngineObjectLayout, m_CachedPtr) == 24,
+static_assert(offsetof(EngineObjectLayout, m_InstanceID) == 16 && offsetof(EngineObjectLayout, m_HashCode) == 20 &&
+                  offsetof(EngineObjectLayout, m_CachedPtr) == 24,
               "engine wrapper layout");
 #pragma GCC diagnostic pop
 

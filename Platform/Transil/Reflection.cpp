@@ -43,6 +43,26 @@ TRANSIL_DEFINE_CLASS(PropertyInfo, "System.Reflection", "PropertyInfo", "mscorli
     TRANSIL_METHOD(SetValue);
 }
 
+TRANSIL_DEFINE_CLASS(FieldInfo, "System.Reflection", "FieldInfo", "mscorlib", Object)
+{
+    TRANSIL_FIELD(m_Field).Flags(kFieldPrivate | kFieldNotSerialized);
+    TRANSIL_METHOD(get_Name);
+    TRANSIL_METHOD(get_FieldType);
+    TRANSIL_METHOD(get_DeclaringType);
+    TRANSIL_METHOD(get_IsStatic);
+    TRANSIL_METHOD(get_IsPublic);
+    TRANSIL_METHOD(get_IsNotSerialized);
+    TRANSIL_METHOD(get_IsLiteral);
+    TRANSIL_METHOD(GetValue);
+    TRANSIL_METHOD(SetValue);
+    TRANSIL_METHOD(GetCustomAttributes);
+    TRANSIL_METHOD_AS(GetCustomAttributesOfType, "GetCustomAttributes");
+    TRANSIL_METHOD(IsDefined);
+    TRANSIL_METHOD_AS(EqualsImpl, "Equals");
+    TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
+    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+}
+
 TRANSIL_DEFINE_CLASS(Activator, "System", "Activator", "mscorlib", Object)
 {
     b.Flags(kClassAbstract | kClassSealed);
@@ -149,6 +169,55 @@ PropertyInfo* FindProperty(Class* klass, const char* name, BindingFlags flags)
     return property;
 }
 
+namespace {
+
+bool AcceptsField(const Field* field, BindingFlags flags)
+{
+    bool isPublic = (field->m_Flags & kFieldAccessMask) == kFieldPublic;
+    if (flags == BindingFlags::Default)
+        return isPublic;
+    if (!(isPublic ? HasFlag(flags, BindingFlags::Public) : HasFlag(flags, BindingFlags::NonPublic)))
+        return false;
+    return field->IsStatic() ? HasFlag(flags, BindingFlags::Static) : HasFlag(flags, BindingFlags::Instance);
+}
+
+Array<Object*>* AttributeObjects(const std::vector<AttributeRecord>& records, Class* attributeClass)
+{
+    std::vector<Object*> found;
+    for (const AttributeRecord& record : records)
+        if (attributeClass == nullptr || (record.m_Class && record.m_Class->IsSubclassOf(attributeClass)))
+            if (Object* attribute = Class::CreateAttribute(record))
+                found.push_back(attribute);
+    Array<Object*>* result = Array<Object*>::New(static_cast<int32_t>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        result->Data()[i] = found[i];
+    return result;
+}
+
+}  // namespace
+
+const Field* FindFieldForReflection(Class* klass, const char* name, BindingFlags flags)
+{
+    if (klass == nullptr || name == nullptr)
+        return nullptr;
+    bool ignoreCase = HasFlag(flags, BindingFlags::IgnoreCase);
+    for (Class* c = klass; c; c = HasFlag(flags, BindingFlags::DeclaredOnly) ? nullptr : c->Parent())
+        for (const Field* field : c->Fields())
+            if (NamesMatch(field->m_Name, name, ignoreCase) && AcceptsField(field, flags))
+                return field;
+    return nullptr;
+}
+
+std::vector<const Field*> FieldsForReflection(Class* klass, BindingFlags flags)
+{
+    std::vector<const Field*> fields;
+    for (Class* c = klass; c; c = HasFlag(flags, BindingFlags::DeclaredOnly) ? nullptr : c->Parent())
+        for (const Field* field : c->Fields())
+            if (AcceptsField(field, flags))
+                fields.push_back(field);
+    return fields;
+}
+
 Array<Object*>* CustomAttributesOf(Class* klass, Class* attributeClass, bool inherit)
 {
     std::vector<Object*> found;
@@ -225,17 +294,7 @@ Object* MethodInfo::Invoke(Object* target, Array<Object*>* arguments)
     return result;
 }
 
-Array<Object*>* MethodInfo::GetCustomAttributes(bool)
-{
-    std::vector<Object*> found;
-    for (const AttributeRecord& record : m_Method->m_Attributes)
-        if (Object* attribute = Class::CreateAttribute(record))
-            found.push_back(attribute);
-    Array<Object*>* result = Array<Object*>::New(static_cast<int32_t>(found.size()));
-    for (size_t i = 0; i < found.size(); ++i)
-        result->Data()[i] = found[i];
-    return result;
-}
+Array<Object*>* MethodInfo::GetCustomAttributes(bool) { return AttributeObjects(m_Method->m_Attributes, nullptr); }
 
 bool MethodInfo::EqualsImpl(Object* other)
 {
@@ -283,6 +342,100 @@ void PropertyInfo::SetValue(Object* target, Object* value, Array<Object*>* index
     Array<Object*>* arguments = Array<Object*>::New(1);
     arguments->Data()[0] = value;
     MethodInfo::New(m_Setter)->Invoke(target, arguments);
+}
+
+// ---- FieldInfo ----
+
+FieldInfo* FieldInfo::New(const Field* field)
+{
+    if (field == nullptr)
+        return nullptr;
+    auto* info = static_cast<FieldInfo*>(NewObject(StaticClass()));
+    info->m_Field = field;
+    return info;
+}
+
+String* FieldInfo::get_Name() { return String::New(m_Field->m_Name); }
+TypeObject* FieldInfo::get_FieldType() { return TypeOfClass(m_Field->m_Type->m_Class); }
+TypeObject* FieldInfo::get_DeclaringType() { return TypeOfClass(m_Field->m_Parent); }
+
+void* FieldInfo::Address(Object* target)
+{
+    if (m_Field->IsStatic()) {
+        m_Field->m_Parent->EnsureStaticInitialized();
+        return m_Field->m_StaticAddress;
+    }
+    if (target == nullptr)
+        Raise<TargetException>("Non-static field requires a target.");
+    if (!target->m_Class->IsSubclassOf(m_Field->m_Parent)) {
+        std::string message =
+            std::string("Field '") + m_Field->m_Name + "' defined on type '" + m_Field->m_Parent->FullName() +
+            "' is not a field on the target object which is of type '" + target->m_Class->FullName() + "'.";
+        ThrowArgument(message.c_str());
+    }
+    return reinterpret_cast<char*>(target) + m_Field->m_Offset;
+}
+
+Object* FieldInfo::GetValue(Object* target)
+{
+    Class* type = m_Field->m_Type->m_Class;
+    if ((m_Field->m_Flags & kFieldLiteral) != 0)
+        return type->IsEnum() ? BoxEnum(type, m_Field->m_Constant) : Box(type, &m_Field->m_Constant);
+    void* address = Address(target);
+    if (type->IsValueType())
+        return Box(type, address);
+    return *static_cast<Object**>(address);
+}
+
+void FieldInfo::SetValue(Object* target, Object* value)
+{
+    if ((m_Field->m_Flags & kFieldLiteral) != 0)
+        ThrowArgument("A constant field cannot be set.");
+    void* address = Address(target);
+    Class* type = m_Field->m_Type->m_Class;
+    if (value != nullptr && !value->m_Class->IsSubclassOf(type) &&
+        !(type->IsValueType() && value->m_Class->IsValueType() &&
+          (type->IsEnum() ? type->ElementClass() == value->m_Class
+                          : value->m_Class->IsEnum() && value->m_Class->ElementClass() == type))) {
+        std::string message = "Object of type '" + value->m_Class->FullName() + "' cannot be converted to type '" +
+                              type->FullName() + "'.";
+        ThrowArgument(message.c_str());
+    }
+    if (!type->IsValueType()) {
+        *static_cast<Object**>(address) = value;
+        return;
+    }
+    if (value == nullptr)
+        std::memset(address, 0, static_cast<size_t>(type->ValueSize()));
+    else
+        std::memcpy(address, UnboxAddress(value), static_cast<size_t>(type->ValueSize()));
+}
+
+Array<Object*>* FieldInfo::GetCustomAttributes(bool) { return AttributeObjects(m_Field->m_Attributes, nullptr); }
+Array<Object*>* FieldInfo::GetCustomAttributesOfType(TypeObject* attributeType, bool)
+{
+    if (attributeType == nullptr)
+        ThrowArgumentNull("attributeType");
+    return AttributeObjects(m_Field->m_Attributes, attributeType->m_ClassRecord);
+}
+bool FieldInfo::IsDefined(TypeObject* attributeType, bool)
+{
+    if (attributeType == nullptr)
+        ThrowArgumentNull("attributeType");
+    return m_Field->HasAttribute(attributeType->m_ClassRecord);
+}
+bool FieldInfo::EqualsImpl(Object* other)
+{
+    return other && other->m_Class == m_Class && static_cast<FieldInfo*>(other)->m_Field == m_Field;
+}
+int32_t FieldInfo::GetHashCodeImpl()
+{
+    auto bits = reinterpret_cast<uintptr_t>(m_Field);
+    return static_cast<int32_t>((bits >> 4) ^ (bits >> 36));
+}
+String* FieldInfo::ToStringImpl()
+{
+    return String::New(std::string(m_Field->m_Type->m_Class->Name()) + " " + m_Field->m_Name);
 }
 
 // ---- Activator ----
@@ -340,6 +493,28 @@ PropertyInfo* TypeObject::GetProperty(String* name)
 PropertyInfo* TypeObject::GetPropertyWithFlags(String* name, int32_t bindingFlags)
 {
     return FindProperty(m_ClassRecord, Utf8(name).c_str(), static_cast<BindingFlags>(bindingFlags));
+}
+
+FieldInfo* TypeObject::GetField(String* name)
+{
+    return FieldInfo::New(FindFieldForReflection(m_ClassRecord, Utf8(name).c_str(), BindingFlags::Default));
+}
+
+FieldInfo* TypeObject::GetFieldWithFlags(String* name, int32_t bindingFlags)
+{
+    return FieldInfo::New(
+        FindFieldForReflection(m_ClassRecord, Utf8(name).c_str(), static_cast<BindingFlags>(bindingFlags)));
+}
+
+ArrayBase* TypeObject::GetFields() { return GetFieldsWithFlags(static_cast<int32_t>(BindingFlags::Default)); }
+
+ArrayBase* TypeObject::GetFieldsWithFlags(int32_t bindingFlags)
+{
+    std::vector<const Field*> fields = FieldsForReflection(m_ClassRecord, static_cast<BindingFlags>(bindingFlags));
+    Array<FieldInfo*>* infos = Array<FieldInfo*>::New(static_cast<int32_t>(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+        infos->Data()[i] = FieldInfo::New(fields[i]);
+    return infos;
 }
 
 ArrayBase* TypeObject::GetInterfaces()

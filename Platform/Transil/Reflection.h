@@ -1,6 +1,6 @@
 #pragma once
-// Reflection as script code uses it: System.Reflection.MethodInfo and PropertyInfo made from class
-// records, the lookups of System.Type that give them (by name, by parameter types, with binding
+// Reflection as script code uses it: System.Reflection.MethodInfo, PropertyInfo and FieldInfo made from
+// class records, the lookups of System.Type that give them (by name, by parameter types, with binding
 // flags; bases searched after the class), custom attributes (declared only, or with the bases),
 // and Activator.CreateInstance.
 #include "Platform/Transil/Array.h"
@@ -65,6 +65,36 @@ struct PropertyInfo : Object {
     void SetValue(Object* target, Object* value, Array<Object*>* index);
 };
 
+// System.Reflection.FieldInfo over one field record. GetValue boxes a value field (a constant of an enum
+// gives its value); SetValue takes null (a value field becomes zero), an object of the field's class, or a
+// boxed value of its value class (an enum and its integer count as one). TargetException for an instance field
+// without a target, ArgumentException for a target or value of another class and for a constant.
+struct FieldInfo : Object {
+    TRANSIL_CLASS(FieldInfo);
+    const Field* m_Field;  // 16
+
+    static FieldInfo* New(const Field* field);  // null for null
+    String* get_Name();
+    TypeObject* get_FieldType();
+    TypeObject* get_DeclaringType();
+    bool get_IsStatic() { return m_Field->IsStatic(); }
+    bool get_IsPublic() { return (m_Field->m_Flags & kFieldAccessMask) == kFieldPublic; }
+    bool get_IsNotSerialized() { return (m_Field->m_Flags & kFieldNotSerialized) != 0; }
+    bool get_IsLiteral() { return (m_Field->m_Flags & kFieldLiteral) != 0; }
+    Object* GetValue(Object* target);
+    void SetValue(Object* target, Object* value);
+    // The field's attribute objects (fields have no bases: `inherit` changes nothing).
+    Array<Object*>* GetCustomAttributes(bool inherit);
+    Array<Object*>* GetCustomAttributesOfType(TypeObject* attributeType, bool inherit);
+    bool IsDefined(TypeObject* attributeType, bool inherit);
+    bool EqualsImpl(Object* other);
+    int32_t GetHashCodeImpl();
+    String* ToStringImpl();
+
+private:
+    void* Address(Object* target);
+};
+
 // System.Activator.
 struct Activator : Object {
     TRANSIL_CLASS(Activator);
@@ -77,6 +107,9 @@ struct Activator : Object {
 const Method* FindMethodForReflection(Class* klass, const char* name, const std::vector<Class*>* parameters,
                                       BindingFlags flags);
 PropertyInfo* FindProperty(Class* klass, const char* name, BindingFlags flags);
+// Public fields (instance and static) unless flags say otherwise; the class first, then its bases.
+const Field* FindFieldForReflection(Class* klass, const char* name, BindingFlags flags);
+std::vector<const Field*> FieldsForReflection(Class* klass, BindingFlags flags);
 // Attribute objects of a class, declared only or with those of the bases, of the given attribute
 // class (null: all).
 Array<Object*>* CustomAttributesOf(Class* klass, Class* attributeClass, bool inherit);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Invoke.h"
@@ -215,4 +217,74 @@ TEST(Reflection, TypesByNameAssignabilityAttributesAndCreation)
     EXPECT_EQ(MissingMethodException::StaticClass(),
               ThrownClass([] { Activator::CreateInstance(TypeObjectOf<IShape>()); }));
     EXPECT_EQ(ArgumentNullException::StaticClass(), ThrownClass([] { Activator::CreateInstance(nullptr); }));
+}
+
+TEST(Reflection, FieldsReadAndWrittenByNameWithTheirAttributes)
+{
+    Derived* derived = New<Derived>();
+    TypeObject* type = TypeObjectOf<Derived>();
+    FieldInfo* health = type->GetField(S("m_Health"));  // declared by the base
+    ASSERT_NE(nullptr, health);
+    EXPECT_EQ(TypeObjectOf<Base>(), health->get_DeclaringType());
+    EXPECT_EQ(TypeObjectOf<int32_t>(), health->get_FieldType());
+    EXPECT_EQ(100, UnboxValue<int32_t>(health->GetValue(derived)));
+    health->SetValue(derived, BoxValue(int32_t(7)));
+    EXPECT_EQ(7, derived->m_Health);
+    EXPECT_EQ(1, health->GetCustomAttributes(true)->Length());
+    EXPECT_TRUE(health->IsDefined(TypeObjectOf<MarkerAttribute>(), false));
+    EXPECT_EQ(0,
+              type->GetField(S("m_Name"))->GetCustomAttributesOfType(TypeObjectOf<MarkerAttribute>(), false)->Length());
+
+    // Values and references, null into a value field, enums and their integers.
+    FieldInfo* position = type->GetField(S("m_Position"));
+    Vector3 moved{1, 2, 3};
+    position->SetValue(derived, BoxValue(moved));
+    EXPECT_EQ(14.0f, UnboxValue<Vector3>(position->GetValue(derived)).SquaredLength());
+    position->SetValue(derived, nullptr);
+    EXPECT_EQ(0.0f, derived->m_Position.SquaredLength());
+    FieldInfo* target = type->GetField(S("m_Target"));
+    Base* other = New<Base>();
+    target->SetValue(derived, other);
+    EXPECT_EQ(other, target->GetValue(derived));
+    FieldInfo* color = type->GetField(S("m_Color"));
+    color->SetValue(derived, BoxValue(int16_t(4)));
+    EXPECT_EQ(Color::Blue, derived->m_Color);
+    EXPECT_EQ("Blue", String::ToUtf8(ObjectToString(color->GetValue(derived))));
+    FieldInfo* green = TypeObjectOf<Color>()->GetField(S("Green"));  // an enum's constant
+    ASSERT_NE(nullptr, green);
+    EXPECT_TRUE(green->get_IsLiteral());
+    EXPECT_EQ("Green", String::ToUtf8(ObjectToString(green->GetValue(nullptr))));
+    FieldInfo* instances = type->GetField(S("s_Instances"));  // a static of the base
+    ASSERT_NE(nullptr, instances);
+    EXPECT_TRUE(instances->get_IsStatic());
+    EXPECT_EQ(Base::s_Instances, UnboxValue<int32_t>(instances->GetValue(nullptr)));
+
+    // Private fields only with NonPublic; GetFields lists the class's before its bases'.
+    EXPECT_EQ(nullptr, type->GetField(S("m_Weight")));
+    constexpr int32_t kPrivateInstance = int32_t(BindingFlags::NonPublic) | int32_t(BindingFlags::Instance);
+    EXPECT_NE(nullptr, type->GetFieldWithFlags(S("m_Weight"), kPrivateInstance));
+    auto* fields = static_cast<Array<FieldInfo*>*>(type->GetFields());
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < fields->Length(); ++i)
+        names.push_back(String::ToUtf8(fields->Get(i)->get_Name()));
+    EXPECT_EQ((std::vector<std::string>{"m_Position", "m_Target", "m_Values", "m_Color", "m_Flag", "m_Health", "m_Name",
+                                        "s_Instances"}),
+              names);
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        Class* raised;
+    };
+    const Case kCases[] = {
+        {"no target", [&] { health->GetValue(nullptr); }, TargetException::StaticClass()},
+        {"a target of another class", [&] { position->GetValue(other); }, ArgumentException::StaticClass()},
+        {"a value of another class", [&] { health->SetValue(derived, S("seven")); }, ArgumentException::StaticClass()},
+        {"a reference of another class", [&] { target->SetValue(derived, S("x")); }, ArgumentException::StaticClass()},
+        {"a constant", [&] { green->SetValue(nullptr, BoxValue(int16_t(1))); }, ArgumentException::StaticClass()},
+        {"a null name", [&] { type->GetField(nullptr); }, ArgumentNullException::StaticClass()},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(c.raised, ThrownClass(c.call)) << c.name;
+    EXPECT_EQ(7, derived->m_Health);  // refused writes changed nothing
 }

@@ -11,6 +11,7 @@
 #include "Platform/Transil/Internal/IoClasses.h"
 #include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/Log.h"
+#include "Platform/Transil/Threading.h"
 
 namespace RuntimeApi {
 
@@ -57,6 +58,7 @@ void Shutdown() noexcept
 {
     if (!g_RootDomain)
         return;
+    Transil::ThreadPool::Shutdown();
     Transil::Heap::Collect();
 }
 

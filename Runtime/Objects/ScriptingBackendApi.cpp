@@ -123,7 +123,7 @@ SInt32 ScriptingObjectGetInstanceID(ScriptingObjectPtr object)
 void ScriptingObjectSetInstanceID(ScriptingObjectPtr object, SInt32 instanceID)
 {
     if (object != nullptr)
-        AsWrapper(object)->m_InstanceID = instanceID;
+        AsWrapper(object)->SetInstanceID(instanceID);
 }
 
 ScriptingObjectPtr CreateScriptingObjectForClassID(int classID)

@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
@@ -10,6 +11,7 @@
 
 namespace VexilEngine {
 
+using Transil::IEnumerator;
 using Transil::String;
 using Transil::TypeObject;
 
@@ -51,6 +53,7 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
 {
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_FIELD(m_CachedPtr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Native<&Object::m_HashCode>();
     TRANSIL_METHOD(CompareBaseObjects);
     TRANSIL_METHOD(IsNativeObjectAlive);
     TRANSIL_METHOD(GetInstanceID);
@@ -666,7 +669,41 @@ TRANSIL_DEFINE_CLASS(Behaviour, "VexilEngine", "Behaviour", "VexilEngine", Compo
 bool Behaviour::get_enabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_enabled)(this) != 0; }
 void Behaviour::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Behaviour_set_enabled)(this, value ? 1 : 0); }
 bool Behaviour::get_isActiveAndEnabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_isActiveAndEnabled)(this) != 0; }
-TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour) {}
+TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour)
+{
+    TRANSIL_OVERLOAD(StartCoroutine, Coroutine * (TransilBehaviour::*)(IEnumerator*));
+    TRANSIL_METHOD(StartCoroutine_Auto);
+    TRANSIL_OVERLOAD(StartCoroutine, Coroutine * (TransilBehaviour::*)(String*, Transil::Object*));
+    TRANSIL_OVERLOAD(StartCoroutine, Coroutine * (TransilBehaviour::*)(String*));
+    TRANSIL_OVERLOAD(StopCoroutine, void(TransilBehaviour::*)(String*));
+    TRANSIL_OVERLOAD(StopCoroutine, void(TransilBehaviour::*)(IEnumerator*));
+    TRANSIL_METHOD(StopCoroutineViaEnumerator_Auto);
+    TRANSIL_OVERLOAD(StopCoroutine, void(TransilBehaviour::*)(Coroutine*));
+    TRANSIL_METHOD(StopCoroutine_Auto);
+    TRANSIL_METHOD(StopAllCoroutines);
+}
+
+Coroutine* TransilBehaviour::StartCoroutine_Auto(IEnumerator* routine)
+{
+    return VEXIL_INTERNAL_CALL(TransilBehaviour_StartCoroutine_Auto)(this, routine);
+}
+Coroutine* TransilBehaviour::StartCoroutine(String* methodName, Transil::Object* value)
+{
+    return VEXIL_INTERNAL_CALL(TransilBehaviour_StartCoroutine)(this, methodName, value);
+}
+void TransilBehaviour::StopCoroutine(String* methodName)
+{
+    VEXIL_INTERNAL_CALL(TransilBehaviour_StopCoroutine)(this, methodName);
+}
+void TransilBehaviour::StopCoroutineViaEnumerator_Auto(IEnumerator* routine)
+{
+    VEXIL_INTERNAL_CALL(TransilBehaviour_StopCoroutineViaEnumerator_Auto)(this, routine);
+}
+void TransilBehaviour::StopCoroutine_Auto(Coroutine* routine)
+{
+    VEXIL_INTERNAL_CALL(TransilBehaviour_StopCoroutine_Auto)(this, routine);
+}
+void TransilBehaviour::StopAllCoroutines() { VEXIL_INTERNAL_CALL(TransilBehaviour_StopAllCoroutines)(this); }
 TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object)
 {
     TRANSIL_CONSTRUCTOR(Ctor);

@@ -30,6 +30,7 @@ struct Quaternion;
 struct Matrix4x4;
 struct GameObject;
 struct Transform;
+struct Coroutine;
 
 // Values of SendMessageOptions; passed to the engine unchanged.
 enum class SendMessageOptions : int32_t { RequireReceiver = 0, DontRequireReceiver = 1 };
@@ -87,9 +88,9 @@ struct Object : Transil::EngineObjectLayout {
     int32_t GetInstanceID() { return m_InstanceID; }
     intptr_t GetCachedPtr() { return reinterpret_cast<intptr_t>(m_CachedPtr); }
     // System.Object's members: equality as CompareBaseObjects (an argument of another class counts as null),
-    // the hash is the instance ID, the text the engine's.
+    // the hash is the instance ID (kept through destruction), the text the engine's.
     bool EqualsImpl(Transil::Object* other);
-    int32_t GetHashCodeImpl() { return m_InstanceID; }
+    int32_t GetHashCodeImpl() { return StableHashCode(); }
     Transil::String* ToStringImpl();
     static bool op_Equality(Object* a, Object* b) { return CompareBaseObjects(a, b); }
     static bool op_Inequality(Object* a, Object* b) { return !CompareBaseObjects(a, b); }
@@ -364,9 +365,23 @@ struct Behaviour : Component {
     bool get_isActiveAndEnabled();
 };
 
-// The base of script behaviours (engine class 114).
+// The base of script behaviours (engine class 114). A coroutine runs its first step inside StartCoroutine and
+// belongs to this behaviour: it stops with the behaviour's deactivation or destruction. The start calls give
+// null when the game object is inactive (logged); a null routine raises NullReferenceException "(null)".
 struct TransilBehaviour : Behaviour {
     TRANSIL_CLASS(TransilBehaviour);
+    Coroutine* StartCoroutine(Transil::IEnumerator* routine) { return StartCoroutine_Auto(routine); }
+    Coroutine* StartCoroutine_Auto(Transil::IEnumerator* routine);
+    // The behaviour's method of that name (with the value as its one argument, or none for null).
+    Coroutine* StartCoroutine(Transil::String* methodName, Transil::Object* value);
+    Coroutine* StartCoroutine(Transil::String* methodName) { return StartCoroutine(methodName, nullptr); }
+    // Every coroutine started under the name.
+    void StopCoroutine(Transil::String* methodName);
+    void StopCoroutine(Transil::IEnumerator* routine) { StopCoroutineViaEnumerator_Auto(routine); }
+    void StopCoroutineViaEnumerator_Auto(Transil::IEnumerator* routine);
+    void StopCoroutine(Coroutine* routine) { StopCoroutine_Auto(routine); }
+    void StopCoroutine_Auto(Coroutine* routine);
+    void StopAllCoroutines();
 };
 
 // The base of script assets; their engine objects are TransilBehaviours too.

@@ -30,6 +30,7 @@ struct Transform;
 struct RectTransform;
 struct ScriptableObject;
 struct Behaviour;
+struct TransilBehaviour;
 struct Vector2;
 struct Rect;
 struct Vector3;
@@ -284,6 +285,17 @@ struct SphericalHarmonicsL2;
     X(Transform_SetAsFirstSibling, void(Transform*), "VexilEngine.Transform::SetAsFirstSibling()") \
     X(Transform_get_hasChanged, int32_t(Transform*), "VexilEngine.Transform::get_hasChanged()") \
     X(Transform_set_hasChanged, void(Transform*, int32_t), "VexilEngine.Transform::set_hasChanged(System.Boolean)") \
+    X(TransilBehaviour_StartCoroutine_Auto, Coroutine*(TransilBehaviour*, Transil::Object*), \
+      "VexilEngine.TransilBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)") \
+    X(TransilBehaviour_StartCoroutine, Coroutine*(TransilBehaviour*, Transil::String*, Transil::Object*), \
+      "VexilEngine.TransilBehaviour::StartCoroutine(System.String,System.Object)") \
+    X(TransilBehaviour_StopCoroutine, void(TransilBehaviour*, Transil::String*), \
+      "VexilEngine.TransilBehaviour::StopCoroutine(System.String)") \
+    X(TransilBehaviour_StopCoroutineViaEnumerator_Auto, void(TransilBehaviour*, Transil::Object*), \
+      "VexilEngine.TransilBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)") \
+    X(TransilBehaviour_StopCoroutine_Auto, void(TransilBehaviour*, Coroutine*), \
+      "VexilEngine.TransilBehaviour::StopCoroutine_Auto(VexilEngine.Coroutine)") \
+    X(TransilBehaviour_StopAllCoroutines, void(TransilBehaviour*), "VexilEngine.TransilBehaviour::StopAllCoroutines()") \
     X(Vector3_INTERNAL_CALL_Slerp, Vector3(Vector3*, Vector3*, float), \
       "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)") \
     /* cameras, renderers, mesh filters, materials, shaders and property blocks */ \

@@ -361,6 +361,37 @@ TEST_F(ScriptingBindingsTest, DestroyedWrappersCountAsNullAndEqualEachOther)
     EXPECT_FALSE(aliveRef == destroyedRef);
 }
 
+TEST_F(ScriptingBindingsTest, DestroyedKeysAreStillFoundAndRemovedFromHashedCollections)
+{
+    Vexil::GameObject& kept = MakeGameObject("Kept");
+    Vexil::GameObject& doomed = MakeGameObject("Doomed");
+    GameObject* keptWrapper = Wrap(kept);
+    GameObject* doomedWrapper = Wrap(doomed);
+    const int32_t hash = doomedWrapper->GetHashCodeImpl();
+    auto* scores = Transil::Dictionary<GameObject*, int32_t>::New();
+    auto* seen = Transil::HashSet<Object*>::New();
+    scores->Add(keptWrapper, 1);
+    scores->Add(doomedWrapper, 2);
+    seen->Add(keptWrapper);
+    seen->Add(doomedWrapper);
+
+    DestroyObjectImmediate(&doomed);
+    ASSERT_EQ(doomedWrapper->GetInstanceID(), 0);
+    EXPECT_EQ(doomedWrapper->GetHashCodeImpl(), hash);  // the hash outlives the ID
+    EXPECT_TRUE(scores->ContainsKey(doomedWrapper));
+    EXPECT_TRUE(scores->Remove(doomedWrapper));
+    EXPECT_TRUE(seen->Remove(doomedWrapper));
+    EXPECT_EQ(scores->Count(), 1);
+    EXPECT_EQ(seen->Count(), 1);
+    EXPECT_EQ(scores->get_Item(keptWrapper), 1);
+    EXPECT_TRUE(seen->Contains(keptWrapper));
+    // A wrapper destroyed before it was ever hashed stays findable too: its hash was kept at binding.
+    GameObject* late = DestroyedWrapper();
+    EXPECT_NE(late->GetHashCodeImpl(), 0);
+    EXPECT_TRUE(seen->Add(late));
+    EXPECT_TRUE(seen->Remove(late));
+}
+
 TEST_F(ScriptingBindingsTest, RefsToTwoWrappersOfOneInstanceIDAreEqual)
 {
     Vexil::GameObject& gameObject = MakeGameObject("Twice");
