@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
@@ -22,41 +23,20 @@ TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", T
 {
     b.Field<&Application::s_LogCallbackHandler>("s_LogCallbackHandler", Transil::kFieldPrivate);
     b.Field<&Application::s_LogCallbackHandlerThreaded>("s_LogCallbackHandlerThreaded", Transil::kFieldPrivate);
-    TRANSIL_METHOD(Quit);
-    TRANSIL_METHOD(get_loadedLevelName);
     TRANSIL_METHOD(LoadLevel);
     TRANSIL_OVERLOAD(LoadLevelAsync, AsyncOperation * (*)(String*));
-    TRANSIL_OVERLOAD(LoadLevelAsync, AsyncOperation * (*)(String*, int32_t, bool, bool));
-    TRANSIL_METHOD(get_isPlaying);
-    TRANSIL_METHOD(get_isEditor);
-    TRANSIL_METHOD(get_isWebPlayer);
-    TRANSIL_METHOD(get_platform);
+    VEXIL_RECORD_BOUND_MEMBERS(Application);
     TRANSIL_METHOD(get_isMobilePlatform);
-    TRANSIL_METHOD(get_dataPath);
-    TRANSIL_METHOD(get_persistentDataPath);
-    TRANSIL_METHOD(set_targetFrameRate);
     TRANSIL_METHOD(CallLogCallback);
 }
 
 ApplicationLogCallback* Application::s_LogCallbackHandler;
 ApplicationLogCallback* Application::s_LogCallbackHandlerThreaded;
 
-void Application::Quit() { VEXIL_INTERNAL_CALL(Application_Quit)(); }
-String* Application::get_loadedLevelName() { return VEXIL_INTERNAL_CALL(Application_get_loadedLevelName)(); }
+VEXIL_DEFINE_BOUND_MEMBERS(Application)
+
 void Application::LoadLevel(String* name) { LoadLevelAsync(name, -1, false, true); }
 AsyncOperation* Application::LoadLevelAsync(String* name) { return LoadLevelAsync(name, -1, false, false); }
-AsyncOperation* Application::LoadLevelAsync(String* levelName, int32_t index, bool additive, bool mustCompleteNextFrame)
-{
-    return VEXIL_INTERNAL_CALL(Application_LoadLevelAsync)(levelName, index, additive ? 1 : 0,
-                                                           mustCompleteNextFrame ? 1 : 0);
-}
-bool Application::get_isPlaying() { return VEXIL_INTERNAL_CALL(Application_get_isPlaying)() != 0; }
-bool Application::get_isEditor() { return VEXIL_INTERNAL_CALL(Application_get_isEditor)() != 0; }
-bool Application::get_isWebPlayer() { return VEXIL_INTERNAL_CALL(Application_get_isWebPlayer)() != 0; }
-RuntimePlatform Application::get_platform()
-{
-    return static_cast<RuntimePlatform>(VEXIL_INTERNAL_CALL(Application_get_platform)());
-}
 
 bool Application::get_isMobilePlatform()
 {
@@ -64,10 +44,6 @@ bool Application::get_isMobilePlatform()
     uint32_t offset = static_cast<uint32_t>(get_platform()) - 8u;
     return offset <= 15u && ((0xE009u >> offset) & 1u) != 0;
 }
-
-String* Application::get_dataPath() { return VEXIL_INTERNAL_CALL(Application_get_dataPath)(); }
-String* Application::get_persistentDataPath() { return VEXIL_INTERNAL_CALL(Application_get_persistentDataPath)(); }
-void Application::set_targetFrameRate(int32_t value) { VEXIL_INTERNAL_CALL(Application_set_targetFrameRate)(value); }
 
 void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
 {

@@ -69,9 +69,33 @@ struct SphericalHarmonicsL2;
 }
 }  // namespace VexilEngine
 
-// Grouped by script class, the classes in alphabetical order.
 // clang-format off
-#define VEXIL_ENGINE_INTERNAL_CALLS(X) \
+// Application
+#define VEXIL_CALLS_Application(B, X) \
+    B(Application, Static, Quit, (), Application_Quit, void(), "VexilEngine.Application::Quit()") \
+    B(Application, Static, get_loadedLevelName, (), Application_get_loadedLevelName, Transil::String*(), \
+      "VexilEngine.Application::get_loadedLevelName()") \
+    B(Application, Static, LoadLevelAsync, (Transil::String*, int32_t, bool, bool), Application_LoadLevelAsync, \
+      AsyncOperation*(Transil::String*, int32_t, int32_t, int32_t), \
+      "VexilEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)") \
+    B(Application, Static, get_isPlaying, (), Application_get_isPlaying, int32_t(), \
+      "VexilEngine.Application::get_isPlaying()") \
+    B(Application, Static, get_isEditor, (), Application_get_isEditor, int32_t(), \
+      "VexilEngine.Application::get_isEditor()") \
+    B(Application, Static, get_isWebPlayer, (), Application_get_isWebPlayer, int32_t(), \
+      "VexilEngine.Application::get_isWebPlayer()") \
+    B(Application, Static, get_platform, (), Application_get_platform, int32_t(), \
+      "VexilEngine.Application::get_platform()") \
+    B(Application, Static, get_dataPath, (), Application_get_dataPath, Transil::String*(), \
+      "VexilEngine.Application::get_dataPath()") \
+    B(Application, Static, get_persistentDataPath, (), Application_get_persistentDataPath, Transil::String*(), \
+      "VexilEngine.Application::get_persistentDataPath()") \
+    B(Application, Static, set_targetFrameRate, (int32_t), Application_set_targetFrameRate, void(int32_t), \
+      "VexilEngine.Application::set_targetFrameRate(System.Int32)")
+
+// Every entry, grouped by script class, the classes in alphabetical order: B for a member that only forwards
+// (BoundMembers.h), X for one whose body is written by hand.
+#define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \
     X(AssetBundle_LoadAsset_Internal, Object*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
       "VexilEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)") \
     X(AssetBundle_LoadAssetWithSubAssets_Internal, \
@@ -495,17 +519,7 @@ struct SphericalHarmonicsL2;
       "VexilEngine.SkinnedMeshRenderer::GetBlendShapeWeight(System.Int32)") \
     X(SkinnedMeshRenderer_SetBlendShapeWeight, void(SkinnedMeshRenderer*, int32_t, float), \
       "VexilEngine.SkinnedMeshRenderer::SetBlendShapeWeight(System.Int32,System.Single)") \
-    X(Application_Quit, void(), "VexilEngine.Application::Quit()") \
-    X(Application_get_loadedLevelName, Transil::String*(), "VexilEngine.Application::get_loadedLevelName()") \
-    X(Application_LoadLevelAsync, AsyncOperation*(Transil::String*, int32_t, int32_t, int32_t), \
-      "VexilEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)") \
-    X(Application_get_isPlaying, int32_t(), "VexilEngine.Application::get_isPlaying()") \
-    X(Application_get_isEditor, int32_t(), "VexilEngine.Application::get_isEditor()") \
-    X(Application_get_isWebPlayer, int32_t(), "VexilEngine.Application::get_isWebPlayer()") \
-    X(Application_get_platform, int32_t(), "VexilEngine.Application::get_platform()") \
-    X(Application_get_dataPath, Transil::String*(), "VexilEngine.Application::get_dataPath()") \
-    X(Application_get_persistentDataPath, Transil::String*(), "VexilEngine.Application::get_persistentDataPath()") \
-    X(Application_set_targetFrameRate, void(int32_t), "VexilEngine.Application::set_targetFrameRate(System.Int32)") \
+    VEXIL_CALLS_Application(B, X) \
     X(Debug_INTERNAL_CALL_DrawLine, void(Vector3*, Vector3*, Color*, float, int32_t), \
       "VexilEngine.Debug::INTERNAL_CALL_DrawLine(VexilEngine.Vector3&,VexilEngine.Vector3&," \
       "VexilEngine.Color&,System.Single,System.Boolean)") \
@@ -796,12 +810,18 @@ namespace VexilEngine::InternalCalls {
         using SignatureType = Signature;                \
         static constexpr char kKey[] = Key;             \
     };
-VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_INTERNAL_CALL)
+#define VEXIL_DECLARE_BOUND_INTERNAL_CALL(C, Kind, Member, Parameters, Id, Signature, Key) \
+    VEXIL_DECLARE_INTERNAL_CALL(Id, Signature, Key)
+VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BOUND_INTERNAL_CALL, VEXIL_DECLARE_INTERNAL_CALL)
+#undef VEXIL_DECLARE_BOUND_INTERNAL_CALL
 #undef VEXIL_DECLARE_INTERNAL_CALL
 
 // Every key of the list, in its order.
 #define VEXIL_INTERNAL_CALL_KEY(Id, Signature, Key) Key,
-inline constexpr const char* kAllKeys[] = {VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_INTERNAL_CALL_KEY)};
+#define VEXIL_BOUND_INTERNAL_CALL_KEY(C, Kind, Member, Parameters, Id, Signature, Key) Key,
+inline constexpr const char* kAllKeys[] = {
+    VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_BOUND_INTERNAL_CALL_KEY, VEXIL_INTERNAL_CALL_KEY)};
+#undef VEXIL_BOUND_INTERNAL_CALL_KEY
 #undef VEXIL_INTERNAL_CALL_KEY
 
 }  // namespace VexilEngine::InternalCalls

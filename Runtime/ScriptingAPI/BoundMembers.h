@@ -1,0 +1,193 @@
+#pragma once
+// Script members that only forward to an internal call, written once: their line in the class's list of
+// InternalCallKeys.h gives the key, the C++ body and the record line.
+//
+//   // InternalCallKeys.h, the class's list
+//   #define VEXIL_CALLS_GameObject(B, X)
+//       B(GameObject, Method, get_layer, (), GameObject_get_layer, int32_t(GameObject*),
+//         "VexilEngine.GameObject::get_layer()")
+//       ... (one entry per line, each ending in a backslash)
+//   // the class's header: the declaration, as for any member
+//   int32_t get_layer();
+//   // the class's .cpp: once per class, whatever the number of members
+//   TRANSIL_DEFINE_CLASS(GameObject, ...) { VEXIL_RECORD_BOUND_MEMBERS(GameObject); ... }
+//   VEXIL_DEFINE_BOUND_MEMBERS(GameObject)
+//
+// The body converts as the list's conventions say: booleans cross as int32 (a result is true when non-zero),
+// enums as their underlying integer, value and reference parameters by pointer (a by-value parameter is the
+// caller-stack copy), a result the call writes through a trailing pointer comes back by value, and an object
+// pointer result is cast to the member's class. A member whose body does anything else is written by hand, with
+// an X line in the list.
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include "Platform/Transil/ClassRecord.h"
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace VexilEngine::BoundCalls {
+
+// The member of the given parameter types among the overloads of a name (instance or static).
+template <class... P>
+struct Pick {
+    template <class R, class C>
+    static constexpr auto Of(R (C::*member)(P...)) noexcept
+    {
+        return member;
+    }
+    template <class R>
+    static constexpr auto Of(R (*function)(P...)) noexcept
+    {
+        return function;
+    }
+};
+
+template <class F>
+struct Signature;
+template <class R, class C, class... A>
+struct Signature<R (C::*)(A...)> {
+    using Result = R;
+};
+template <class R, class... A>
+struct Signature<R (*)(A...)> {
+    using Result = R;
+    template <size_t I>
+    using Argument = typename Transil::PackElement<I, A...>::Type;
+    static constexpr size_t kArity = sizeof...(A);
+};
+template <class F>
+using ResultOf = typename Signature<F>::Result;
+
+// The self argument of a static member: none.
+struct NoSelf {};
+inline constexpr NoSelf kNoSelf{};
+
+// One argument of the member as the call's parameter To takes it.
+template <class To, class From>
+To Pass(From& value) noexcept
+{
+    using F = std::remove_cv_t<From>;
+    if constexpr (std::is_same_v<F, bool> && std::is_integral_v<To>)
+        return value ? 1 : 0;
+    else if constexpr (std::is_enum_v<F> && std::is_integral_v<To>)
+        return static_cast<To>(value);
+    else if constexpr (std::is_pointer_v<To> && !std::is_pointer_v<F> &&
+                       std::is_same_v<std::remove_cv_t<std::remove_pointer_t<To>>, F>)
+        return &value;
+    else
+        return value;
+}
+
+// The call's result as the member returns it.
+template <class R, class From>
+R Return(From value) noexcept
+{
+    if constexpr (std::is_same_v<R, bool> && std::is_integral_v<From>)
+        return value != 0;
+    else if constexpr (std::is_enum_v<R> && std::is_integral_v<From>)
+        return static_cast<R>(value);
+    else if constexpr (std::is_pointer_v<R> && std::is_pointer_v<From> && !std::is_convertible_v<From, R>)
+        return static_cast<R>(value);
+    else
+        return value;
+}
+
+// The body of a bound member: the call of entry Id with the member's self (or kNoSelf) and arguments.
+template <class Id, class R, class Self, class... A>
+R Forward(Self self, A&... arguments)
+{
+    using Call = Signature<std::add_pointer_t<typename Id::SignatureType>>;
+    constexpr size_t kSelf = std::is_same_v<Self, NoSelf> ? 0 : 1;
+    constexpr bool kOutResult = std::is_void_v<typename Call::Result> && !std::is_void_v<R>;
+    static_assert(Call::kArity == kSelf + sizeof...(A) + (kOutResult ? 1 : 0),
+                  "the member's parameters do not match the internal call's");
+    auto function = TRANSIL_INTERNAL_CALL(typename Id::SignatureType, Id::kKey);
+    return [&]<size_t... I>(std::index_sequence<I...>)->R
+    {
+        auto call = [&](auto... tail) {
+            if constexpr (kSelf == 1)
+                return function(Pass<typename Call::template Argument<0>>(self),
+                                Pass<typename Call::template Argument<I + kSelf>>(arguments)..., tail...);
+            else
+                return function(Pass<typename Call::template Argument<I>>(arguments)..., tail...);
+        };
+        if constexpr (kOutResult) {
+            static_assert(std::is_same_v<typename Call::template Argument<Call::kArity - 1>, R*>,
+                          "a result through a pointer is the call's last parameter");
+            R value{};
+            call(&value);
+            return value;
+        } else if constexpr (std::is_void_v<R>) {
+            call();
+        } else {
+            return Return<R>(call());
+        }
+    }
+    (std::index_sequence_for<A...>{});
+}
+
+}  // namespace VexilEngine::BoundCalls
+
+// ---- the expansions of a class's list ----
+#define VEXIL_BOUND_CONCAT2(a, b) a##b
+#define VEXIL_BOUND_CONCAT(a, b) VEXIL_BOUND_CONCAT2(a, b)
+#define VEXIL_BOUND_COUNT(...) VEXIL_BOUND_COUNT_I(__VA_OPT__(__VA_ARGS__, ) 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define VEXIL_BOUND_COUNT_I(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, n, ...) n
+#define VEXIL_BOUND_TYPES(...) __VA_ARGS__
+#define VEXIL_BOUND_DECLARE(...) VEXIL_BOUND_CONCAT(VEXIL_BOUND_DECLARE_, VEXIL_BOUND_COUNT(__VA_ARGS__))(__VA_ARGS__)
+#define VEXIL_BOUND_ARGUMENTS(...) VEXIL_BOUND_CONCAT(VEXIL_BOUND_ARGUMENTS_, VEXIL_BOUND_COUNT(__VA_ARGS__))
+// clang-format off
+#define VEXIL_BOUND_DECLARE_0()
+#define VEXIL_BOUND_DECLARE_1(t0) t0 a0
+#define VEXIL_BOUND_DECLARE_2(t0, t1) t0 a0, t1 a1
+#define VEXIL_BOUND_DECLARE_3(t0, t1, t2) t0 a0, t1 a1, t2 a2
+#define VEXIL_BOUND_DECLARE_4(t0, t1, t2, t3) t0 a0, t1 a1, t2 a2, t3 a3
+#define VEXIL_BOUND_DECLARE_5(t0, t1, t2, t3, t4) t0 a0, t1 a1, t2 a2, t3 a3, t4 a4
+#define VEXIL_BOUND_DECLARE_6(t0, t1, t2, t3, t4, t5) t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5
+#define VEXIL_BOUND_DECLARE_7(t0, t1, t2, t3, t4, t5, t6) t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6
+#define VEXIL_BOUND_DECLARE_8(t0, t1, t2, t3, t4, t5, t6, t7) t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7
+#define VEXIL_BOUND_DECLARE_9(t0, t1, t2, t3, t4, t5, t6, t7, t8) \
+    t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7, t8 a8
+#define VEXIL_BOUND_DECLARE_10(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9) \
+    t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7, t8 a8, t9 a9
+#define VEXIL_BOUND_DECLARE_11(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10) \
+    t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7, t8 a8, t9 a9, t10 a10
+#define VEXIL_BOUND_DECLARE_12(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11) \
+    t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7, t8 a8, t9 a9, t10 a10, t11 a11
+#define VEXIL_BOUND_ARGUMENTS_0
+#define VEXIL_BOUND_ARGUMENTS_1 , a0
+#define VEXIL_BOUND_ARGUMENTS_2 , a0, a1
+#define VEXIL_BOUND_ARGUMENTS_3 , a0, a1, a2
+#define VEXIL_BOUND_ARGUMENTS_4 , a0, a1, a2, a3
+#define VEXIL_BOUND_ARGUMENTS_5 , a0, a1, a2, a3, a4
+#define VEXIL_BOUND_ARGUMENTS_6 , a0, a1, a2, a3, a4, a5
+#define VEXIL_BOUND_ARGUMENTS_7 , a0, a1, a2, a3, a4, a5, a6
+#define VEXIL_BOUND_ARGUMENTS_8 , a0, a1, a2, a3, a4, a5, a6, a7
+#define VEXIL_BOUND_ARGUMENTS_9 , a0, a1, a2, a3, a4, a5, a6, a7, a8
+#define VEXIL_BOUND_ARGUMENTS_10 , a0, a1, a2, a3, a4, a5, a6, a7, a8, a9
+#define VEXIL_BOUND_ARGUMENTS_11 , a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10
+#define VEXIL_BOUND_ARGUMENTS_12 , a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11
+// clang-format on
+#define VEXIL_BOUND_SELF_Method this
+#define VEXIL_BOUND_SELF_Static ::VexilEngine::BoundCalls::kNoSelf
+#define VEXIL_BOUND_MEMBER(C, Member, Parameters) \
+    ::VexilEngine::BoundCalls::Pick<VEXIL_BOUND_TYPES Parameters>::Of(&C::Member)
+
+#define VEXIL_BOUND_IGNORE(...)
+#define VEXIL_BOUND_RECORD(C, Kind, Member, Parameters, Id, Signature, Key) \
+    b.Method<VEXIL_BOUND_MEMBER(C, Member, Parameters)>(#Member);
+#define VEXIL_BOUND_DEFINE(C, Kind, Member, Parameters, Id, Signature, Key)                             \
+    ::VexilEngine::BoundCalls::ResultOf<decltype(VEXIL_BOUND_MEMBER(C, Member, Parameters))> C::Member( \
+        VEXIL_BOUND_DECLARE Parameters)                                                                 \
+    {                                                                                                   \
+        return ::VexilEngine::BoundCalls::Forward<                                                      \
+            ::VexilEngine::InternalCalls::Id,                                                           \
+            ::VexilEngine::BoundCalls::ResultOf<decltype(VEXIL_BOUND_MEMBER(C, Member, Parameters))>>(  \
+            VEXIL_BOUND_SELF_##Kind VEXIL_BOUND_ARGUMENTS Parameters);                                  \
+    }
+
+// In the class's record body: the record line of every B entry of the class's list, in list order.
+#define VEXIL_RECORD_BOUND_MEMBERS(C) VEXIL_CALLS_##C(VEXIL_BOUND_RECORD, VEXIL_BOUND_IGNORE)
+// In the class's .cpp, at namespace scope: the body of every B entry of the class's list.
+#define VEXIL_DEFINE_BOUND_MEMBERS(C) VEXIL_CALLS_##C(VEXIL_BOUND_DEFINE, VEXIL_BOUND_IGNORE)
