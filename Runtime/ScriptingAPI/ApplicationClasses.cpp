@@ -64,13 +64,13 @@ TRANSIL_DEFINE_CLASS(Debug, "VexilEngine", "Debug", "VexilEngine", Transil::Obje
     TRANSIL_OVERLOAD(LogWarning, void (*)(Transil::Object*, VexilEngine::Object*));
     TRANSIL_OVERLOAD(LogError, void (*)(Transil::Object*));
     TRANSIL_OVERLOAD(LogError, void (*)(Transil::Object*, VexilEngine::Object*));
-    TRANSIL_METHOD(Internal_Log);
+    VEXIL_RECORD_BOUND_MEMBERS(Debug);
     TRANSIL_OVERLOAD(LogException, void (*)(Transil::Object*));
     TRANSIL_OVERLOAD(LogException, void (*)(Transil::Object*, VexilEngine::Object*));
-    TRANSIL_METHOD(Internal_LogException);
     TRANSIL_METHOD(DrawLine);
-    TRANSIL_METHOD(INTERNAL_CALL_DrawLine);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Debug)
 
 namespace {
 
@@ -102,65 +102,29 @@ void Debug::LogError(Transil::Object* message, VexilEngine::Object* context)
 {
     Internal_Log(kLevelError, TextOf(message), context);
 }
-void Debug::Internal_Log(int32_t level, String* message, VexilEngine::Object* context)
-{
-    VEXIL_INTERNAL_CALL(Debug_Internal_Log)(level, message, context);
-}
 void Debug::LogException(Transil::Object* exception) { Internal_LogException(exception, nullptr); }
 void Debug::LogException(Transil::Object* exception, VexilEngine::Object* context)
 {
     Internal_LogException(exception, context);
 }
-void Debug::Internal_LogException(Transil::Object* exception, VexilEngine::Object* context)
-{
-    VEXIL_INTERNAL_CALL(Debug_Internal_LogException)(exception, context);
-}
 void Debug::DrawLine(Vector3 start, Vector3 end, Color color, float duration)
 {
     INTERNAL_CALL_DrawLine(start, end, color, duration, true);
 }
-void Debug::INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest)
-{
-    VEXIL_INTERNAL_CALL(Debug_INTERNAL_CALL_DrawLine)(&start, &end, &color, duration, depthTest ? 1 : 0);
-}
 
 TRANSIL_DEFINE_CLASS(SystemInfo, "VexilEngine", "SystemInfo", "VexilEngine", Transil::Object)
 {
-    TRANSIL_METHOD(get_processorCount);
-    TRANSIL_METHOD(get_graphicsShaderLevel);
-    TRANSIL_METHOD(get_supportsRenderTextures);
-    TRANSIL_METHOD(get_supportsImageEffects);
-    TRANSIL_METHOD(get_supports3DTextures);
-    TRANSIL_METHOD(get_supportsComputeShaders);
-    TRANSIL_METHOD(SupportsRenderTextureFormat);
+    VEXIL_RECORD_BOUND_MEMBERS(SystemInfo);
 }
 
-int32_t SystemInfo::get_processorCount() { return VEXIL_INTERNAL_CALL(SystemInfo_get_processorCount)(); }
-int32_t SystemInfo::get_graphicsShaderLevel() { return VEXIL_INTERNAL_CALL(SystemInfo_get_graphicsShaderLevel)(); }
-bool SystemInfo::get_supportsRenderTextures()
-{
-    return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsRenderTextures)() != 0;
-}
-bool SystemInfo::get_supportsImageEffects() { return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsImageEffects)() != 0; }
-bool SystemInfo::get_supports3DTextures() { return VEXIL_INTERNAL_CALL(SystemInfo_get_supports3DTextures)() != 0; }
-bool SystemInfo::get_supportsComputeShaders()
-{
-    return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsComputeShaders)() != 0;
-}
-bool SystemInfo::SupportsRenderTextureFormat(int32_t format)
-{
-    return VEXIL_INTERNAL_CALL(SystemInfo_SupportsRenderTextureFormat)(format) != 0;
-}
+VEXIL_DEFINE_BOUND_MEMBERS(SystemInfo)
 
 TRANSIL_DEFINE_CLASS(iOSDevice, "VexilEngine.iOS", "Device", "VexilEngine", Transil::Object)
 {
-    TRANSIL_METHOD(get_generation);
+    VEXIL_RECORD_BOUND_MEMBERS(iOSDevice);
 }
 
-DeviceGeneration iOSDevice::get_generation()
-{
-    return static_cast<DeviceGeneration>(VEXIL_INTERNAL_CALL(iOS_Device_get_generation)());
-}
+VEXIL_DEFINE_BOUND_MEMBERS(iOSDevice)
 
 TRANSIL_DEFINE_CLASS(VexilString, "VexilEngine", "VexilString", "VexilEngine", Transil::Object)
 {

@@ -1,22 +1,25 @@
 #pragma once
-// Script members that only forward to an internal call, written once: their line in the class's list of
+// Script members that only forward to an internal call, written once: their B line in the class's list of
 // InternalCallKeys.h gives the key, the C++ body and the record line.
 //
-//   // InternalCallKeys.h, the class's list
+//   // InternalCallKeys.h, the class's list (one entry per line, each ending in a backslash)
 //   #define VEXIL_CALLS_GameObject(B, X)
 //       B(GameObject, Method, get_layer, (), GameObject_get_layer, int32_t(GameObject*),
 //         "VexilEngine.GameObject::get_layer()")
-//       ... (one entry per line, each ending in a backslash)
 //   // the class's header: the declaration, as for any member
 //   int32_t get_layer();
 //   // the class's .cpp: once per class, whatever the number of members
 //   TRANSIL_DEFINE_CLASS(GameObject, ...) { VEXIL_RECORD_BOUND_MEMBERS(GameObject); ... }
 //   VEXIL_DEFINE_BOUND_MEMBERS(GameObject)
 //
+// B(Class, Kind, member, (parameter types), Id, call signature, key[, script name]): Kind is Method (the call takes
+// the object first), Static (it does not), PrivateMethod or PrivateStatic (recorded private); the parameter types are
+// the member's own and pick among its overloads; the script name, when given, is the one recorded.
+//
 // The body converts as the list's conventions say: booleans cross as int32 (a result is true when non-zero),
 // enums as their underlying integer, value and reference parameters by pointer (a by-value parameter is the
 // caller-stack copy), a result the call writes through a trailing pointer comes back by value, and an object
-// pointer result is cast to the member's class. A member whose body does anything else is written by hand, with
+// pointer result is cast to the member's type. A member whose body does anything else is written by hand, with
 // an X line in the list.
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
@@ -28,27 +31,15 @@
 
 namespace VexilEngine::BoundCalls {
 
-// The member of the given parameter types among the overloads of a name (instance or static).
-template <class... P>
-struct Pick {
-    template <class R, class C>
-    static constexpr auto Of(R (C::*member)(P...)) noexcept
-    {
-        return member;
-    }
-    template <class R>
-    static constexpr auto Of(R (*function)(P...)) noexcept
-    {
-        return function;
-    }
-};
+// The member of the given parameter types among the overloads of a name (picked by the result of a call with
+// those types, so member templates of the same name are passed over).
+template <class C, class R, class... P>
+using MethodPointer = R (C::*)(P...);
+template <class C, class R, class... P>
+using StaticPointer = R (*)(P...);
 
 template <class F>
 struct Signature;
-template <class R, class C, class... A>
-struct Signature<R (C::*)(A...)> {
-    using Result = R;
-};
 template <class R, class... A>
 struct Signature<R (*)(A...)> {
     using Result = R;
@@ -56,8 +47,6 @@ struct Signature<R (*)(A...)> {
     using Argument = typename Transil::PackElement<I, A...>::Type;
     static constexpr size_t kArity = sizeof...(A);
 };
-template <class F>
-using ResultOf = typename Signature<F>::Result;
 
 // The self argument of a static member: none.
 struct NoSelf {};
@@ -137,6 +126,7 @@ R Forward(Self self, A&... arguments)
 #define VEXIL_BOUND_TYPES(...) __VA_ARGS__
 #define VEXIL_BOUND_DECLARE(...) VEXIL_BOUND_CONCAT(VEXIL_BOUND_DECLARE_, VEXIL_BOUND_COUNT(__VA_ARGS__))(__VA_ARGS__)
 #define VEXIL_BOUND_ARGUMENTS(...) VEXIL_BOUND_CONCAT(VEXIL_BOUND_ARGUMENTS_, VEXIL_BOUND_COUNT(__VA_ARGS__))
+#define VEXIL_BOUND_DECLVAL(...) VEXIL_BOUND_CONCAT(VEXIL_BOUND_DECLVAL_, VEXIL_BOUND_COUNT(__VA_ARGS__))(__VA_ARGS__)
 // clang-format off
 #define VEXIL_BOUND_DECLARE_0()
 #define VEXIL_BOUND_DECLARE_1(t0) t0 a0
@@ -155,6 +145,37 @@ R Forward(Self self, A&... arguments)
     t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7, t8 a8, t9 a9, t10 a10
 #define VEXIL_BOUND_DECLARE_12(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11) \
     t0 a0, t1 a1, t2 a2, t3 a3, t4 a4, t5 a5, t6 a6, t7 a7, t8 a8, t9 a9, t10 a10, t11 a11
+#define VEXIL_BOUND_DECLVAL_0()
+#define VEXIL_BOUND_DECLVAL_1(t0) std::declval<t0>()
+#define VEXIL_BOUND_DECLVAL_2(t0, t1) std::declval<t0>(), std::declval<t1>()
+#define VEXIL_BOUND_DECLVAL_3(t0, t1, t2) std::declval<t0>(), std::declval<t1>(), std::declval<t2>()
+#define VEXIL_BOUND_DECLVAL_4(t0, t1, t2, t3) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>()
+#define VEXIL_BOUND_DECLVAL_5(t0, t1, t2, t3, t4) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>()
+#define VEXIL_BOUND_DECLVAL_6(t0, t1, t2, t3, t4, t5) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>()
+#define VEXIL_BOUND_DECLVAL_7(t0, t1, t2, t3, t4, t5, t6) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>(), std::declval<t6>()
+#define VEXIL_BOUND_DECLVAL_8(t0, t1, t2, t3, t4, t5, t6, t7) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>(), std::declval<t6>(), std::declval<t7>()
+#define VEXIL_BOUND_DECLVAL_9(t0, t1, t2, t3, t4, t5, t6, t7, t8) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>(), std::declval<t6>(), std::declval<t7>(), std::declval<t8>()
+#define VEXIL_BOUND_DECLVAL_10(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>(), std::declval<t6>(), std::declval<t7>(), std::declval<t8>(), std::declval<t9>()
+#define VEXIL_BOUND_DECLVAL_11(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>(), std::declval<t6>(), std::declval<t7>(), std::declval<t8>(), std::declval<t9>(), \
+    std::declval<t10>()
+#define VEXIL_BOUND_DECLVAL_12(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11) \
+    std::declval<t0>(), std::declval<t1>(), std::declval<t2>(), std::declval<t3>(), std::declval<t4>(), \
+    std::declval<t5>(), std::declval<t6>(), std::declval<t7>(), std::declval<t8>(), std::declval<t9>(), \
+    std::declval<t10>(), std::declval<t11>()
 #define VEXIL_BOUND_ARGUMENTS_0
 #define VEXIL_BOUND_ARGUMENTS_1 , a0
 #define VEXIL_BOUND_ARGUMENTS_2 , a0, a1
@@ -171,20 +192,35 @@ R Forward(Self self, A&... arguments)
 // clang-format on
 #define VEXIL_BOUND_SELF_Method this
 #define VEXIL_BOUND_SELF_Static ::VexilEngine::BoundCalls::kNoSelf
-#define VEXIL_BOUND_MEMBER(C, Member, Parameters) \
-    ::VexilEngine::BoundCalls::Pick<VEXIL_BOUND_TYPES Parameters>::Of(&C::Member)
+#define VEXIL_BOUND_SELF_PrivateMethod this
+#define VEXIL_BOUND_SELF_PrivateStatic ::VexilEngine::BoundCalls::kNoSelf
+#define VEXIL_BOUND_FLAGS_Method
+#define VEXIL_BOUND_FLAGS_Static
+#define VEXIL_BOUND_FLAGS_PrivateMethod , ::Transil::kMethodPrivate
+#define VEXIL_BOUND_FLAGS_PrivateStatic , ::Transil::kMethodPrivate
+#define VEXIL_BOUND_POINTER_Method MethodPointer
+#define VEXIL_BOUND_POINTER_Static StaticPointer
+#define VEXIL_BOUND_POINTER_PrivateMethod MethodPointer
+#define VEXIL_BOUND_POINTER_PrivateStatic StaticPointer
+#define VEXIL_BOUND_TAIL(...) __VA_OPT__(, ) __VA_ARGS__
+#define VEXIL_BOUND_RESULT(C, Member, Parameters) decltype(std::declval<C&>().Member(VEXIL_BOUND_DECLVAL Parameters))
+#define VEXIL_BOUND_MEMBER(C, Kind, Member, Parameters)                                                            \
+    static_cast<::VexilEngine::BoundCalls::VEXIL_BOUND_POINTER_##Kind<C, VEXIL_BOUND_RESULT(C, Member, Parameters) \
+                                                                             VEXIL_BOUND_TAIL Parameters>>(&C::Member)
 
 #define VEXIL_BOUND_IGNORE(...)
-#define VEXIL_BOUND_RECORD(C, Kind, Member, Parameters, Id, Signature, Key) \
-    b.Method<VEXIL_BOUND_MEMBER(C, Member, Parameters)>(#Member);
-#define VEXIL_BOUND_DEFINE(C, Kind, Member, Parameters, Id, Signature, Key)                             \
-    ::VexilEngine::BoundCalls::ResultOf<decltype(VEXIL_BOUND_MEMBER(C, Member, Parameters))> C::Member( \
-        VEXIL_BOUND_DECLARE Parameters)                                                                 \
-    {                                                                                                   \
-        return ::VexilEngine::BoundCalls::Forward<                                                      \
-            ::VexilEngine::InternalCalls::Id,                                                           \
-            ::VexilEngine::BoundCalls::ResultOf<decltype(VEXIL_BOUND_MEMBER(C, Member, Parameters))>>(  \
-            VEXIL_BOUND_SELF_##Kind VEXIL_BOUND_ARGUMENTS Parameters);                                  \
+// The script name: the entry's last argument when it has one, else the member's.
+#define VEXIL_BOUND_FIRST(first, ...) first
+#define VEXIL_BOUND_SCRIPT_NAME(Member, ...) VEXIL_BOUND_FIRST(__VA_ARGS__ __VA_OPT__(, ) #Member)
+#define VEXIL_BOUND_RECORD(C, Kind, Member, Parameters, Id, Signature, Key, ...)                           \
+    b.Method<VEXIL_BOUND_MEMBER(C, Kind, Member, Parameters)>(VEXIL_BOUND_SCRIPT_NAME(Member, __VA_ARGS__) \
+                                                                  VEXIL_BOUND_FLAGS_##Kind);
+#define VEXIL_BOUND_DEFINE(C, Kind, Member, Parameters, Id, Signature, Key, ...)              \
+    VEXIL_BOUND_RESULT(C, Member, Parameters) C::Member(VEXIL_BOUND_DECLARE Parameters)       \
+    {                                                                                         \
+        return ::VexilEngine::BoundCalls::Forward<::VexilEngine::InternalCalls::Id,           \
+                                                  VEXIL_BOUND_RESULT(C, Member, Parameters)>( \
+            VEXIL_BOUND_SELF_##Kind VEXIL_BOUND_ARGUMENTS Parameters);                        \
     }
 
 // In the class's record body: the record line of every B entry of the class's list, in list order.

@@ -17,7 +17,7 @@ namespace VexilEngine::Bindings {
 // One function per entry of the list, named after it, with the signature its call sites use: a missing or
 // mismatched definition fails at link time.
 #define VEXIL_DECLARE_BINDING(Id, Signature, Key) std::type_identity_t<Signature> Id;
-#define VEXIL_DECLARE_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key) \
+#define VEXIL_DECLARE_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key, ...) \
     VEXIL_DECLARE_BINDING(Id, Signature, Key)
 VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BOUND_BINDING, VEXIL_DECLARE_BINDING)
 #undef VEXIL_DECLARE_BOUND_BINDING
@@ -59,7 +59,7 @@ void RegisterScriptingBindings()
         Register(InternalCalls::Id::kKey,                                      \
                  reinterpret_cast<const void*>(                                \
                      &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
-#define VEXIL_REGISTER_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key) \
+#define VEXIL_REGISTER_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key, ...) \
     VEXIL_REGISTER_BINDING(Id, Signature, Key)
     VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BOUND_BINDING, VEXIL_REGISTER_BINDING)
 #undef VEXIL_REGISTER_BOUND_BINDING
