@@ -26,8 +26,10 @@
 #include "Platform/Transil/ClassRecord.h"
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace VexilEngine::BoundCalls {
 
@@ -116,7 +118,44 @@ R Forward(Self self, A&... arguments)
     (std::index_sequence_for<A...>{});
 }
 
+// ---- the record check ----
+
+// One entry of a list as the check reads it.
+struct EntryRecord {
+    const char* key;
+    // B lines: the member's class, the record of exactly that C++ member (null while it has none), its name.
+    Transil::Class* (*klass)() noexcept = nullptr;
+    const Transil::Method* (*record)() noexcept = nullptr;
+    const char* member = nullptr;
+    // X lines: the script methods of the key's class that reach the call.
+    std::vector<const char*> scriptMembers;
+};
+
+template <auto F>
+const Transil::Method* RecordOf() noexcept
+{
+    return Transil::MethodRecordOf<F>::s_Method.load(std::memory_order_acquire);
+}
+
+// Sets up each entry's class and names every member the entries expect that has no record, one text each. A B
+// line without its record means the class's record body lacks VEXIL_RECORD_BOUND_MEMBERS.
+std::vector<std::string> UnrecordedMembers(const std::vector<EntryRecord>& entries);
+
 }  // namespace VexilEngine::BoundCalls
+
+// The entries of a list macro taking (B, X), for UnrecordedMembers; expanded where every class of the list is
+// complete.
+#define VEXIL_BOUND_ENTRY_RECORD(C, Kind, Member, Parameters, Id, Signature, Key, ...)         \
+    ::VexilEngine::BoundCalls::EntryRecord{                                                    \
+        Key,                                                                                   \
+        &::Transil::ClassOf<C>,                                                                \
+        &::VexilEngine::BoundCalls::RecordOf<VEXIL_BOUND_MEMBER(C, Kind, Member, Parameters)>, \
+        #Member,                                                                               \
+        {}},
+#define VEXIL_HAND_ENTRY_RECORD(Id, Signature, Key, ...) \
+    ::VexilEngine::BoundCalls::EntryRecord{Key, nullptr, nullptr, nullptr, {__VA_ARGS__}},
+#define VEXIL_ENTRY_RECORDS(List) \
+    std::vector<::VexilEngine::BoundCalls::EntryRecord> { List(VEXIL_BOUND_ENTRY_RECORD, VEXIL_HAND_ENTRY_RECORD) }
 
 // ---- the expansions of a class's list ----
 #define VEXIL_BOUND_CONCAT2(a, b) a##b

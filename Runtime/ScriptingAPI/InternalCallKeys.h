@@ -222,9 +222,10 @@ struct SphericalHarmonicsL2;
     B(Camera, Method, set_depthTextureMode, (DepthTextureMode), Camera_set_depthTextureMode, void(Camera*, int32_t), \
       "VexilEngine.Camera::set_depthTextureMode(VexilEngine.DepthTextureMode)") \
     X(Camera_INTERNAL_CALL_RaycastTry, GameObject*(Camera*, Ray*, float), \
-      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry(VexilEngine.Camera,VexilEngine.Ray&,System.Single)", "RaycastTry") \
     X(Camera_INTERNAL_CALL_RaycastTry2D, GameObject*(Camera*, Ray*, float), \
-      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)")
+      "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)", \
+      "RaycastTry2D")
 
 #define VEXIL_CALLS_Component(B, X) \
     B(Component, Method, get_transform, (), Component_get_transform, Transform*(Component*), \
@@ -257,13 +258,13 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Coroutine::ReleaseCoroutine()")
 
 #define VEXIL_CALLS_DataUtility(B, X) \
-    B(DataUtility, Static, GetInnerUV, (Sprite*), Sprites_DataUtility_GetInnerUV, Vector4(Sprite*), \
+    B(Sprites::DataUtility, Static, GetInnerUV, (Sprite*), Sprites_DataUtility_GetInnerUV, Vector4(Sprite*), \
       "VexilEngine.Sprites.DataUtility::GetInnerUV(VexilEngine.Sprite)") \
-    B(DataUtility, Static, GetOuterUV, (Sprite*), Sprites_DataUtility_GetOuterUV, Vector4(Sprite*), \
+    B(Sprites::DataUtility, Static, GetOuterUV, (Sprite*), Sprites_DataUtility_GetOuterUV, Vector4(Sprite*), \
       "VexilEngine.Sprites.DataUtility::GetOuterUV(VexilEngine.Sprite)") \
-    B(DataUtility, Static, GetPadding, (Sprite*), Sprites_DataUtility_GetPadding, Vector4(Sprite*), \
+    B(Sprites::DataUtility, Static, GetPadding, (Sprite*), Sprites_DataUtility_GetPadding, Vector4(Sprite*), \
       "VexilEngine.Sprites.DataUtility::GetPadding(VexilEngine.Sprite)") \
-    B(DataUtility, Static, Internal_GetMinSize, (Sprite*, Vector2*), Sprites_DataUtility_Internal_GetMinSize, \
+    B(Sprites::DataUtility, Static, Internal_GetMinSize, (Sprite*, Vector2*), Sprites_DataUtility_Internal_GetMinSize, \
       void(Sprite*, Vector2*), \
       "VexilEngine.Sprites.DataUtility::Internal_GetMinSize(VexilEngine.Sprite,VexilEngine.Vector2&)")
 
@@ -281,20 +282,25 @@ struct SphericalHarmonicsL2;
 
 #define VEXIL_CALLS_Display(B, X) \
     X(Display_GetRenderingExtImpl, void(void*, int32_t*, int32_t*), \
-      "VexilEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)") \
+      "VexilEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)", \
+      "get_renderingWidth", "get_renderingHeight") \
     X(Display_GetSystemExtImpl, void(void*, int32_t*, int32_t*), \
-      "VexilEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)") \
+      "VexilEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)", \
+      "get_systemWidth", "get_systemHeight") \
     X(Display_GetRenderingBuffersImpl, void(void*, RenderBuffer*, RenderBuffer*), \
       "VexilEngine.Display::GetRenderingBuffersImpl(System.IntPtr,VexilEngine.RenderBuffer&," \
-      "VexilEngine.RenderBuffer&)") \
+      "VexilEngine.RenderBuffer&)", "get_colorBuffer", "get_depthBuffer") \
     X(Display_ActivateDisplayImpl, void(void*, int32_t, int32_t, int32_t), \
-      "VexilEngine.Display::ActivateDisplayImpl(System.IntPtr,System.Int32,System.Int32,System.Int32)") \
+      "VexilEngine.Display::ActivateDisplayImpl(System.IntPtr,System.Int32,System.Int32,System.Int32)", "Activate") \
     X(Display_SetParamsImpl, void(void*, int32_t, int32_t, int32_t, int32_t), \
-      "VexilEngine.Display::SetParamsImpl(System.IntPtr,System.Int32,System.Int32,System.Int32,System.Int32)") \
+      "VexilEngine.Display::SetParamsImpl(System.IntPtr,System.Int32,System.Int32,System.Int32,System.Int32)", \
+      "SetParams") \
     X(Display_SetRenderingResolutionImpl, void(void*, int32_t, int32_t), \
-      "VexilEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)") \
+      "VexilEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)", \
+      "SetRenderingResolution") \
     X(Display_RelativeMouseAtImpl, int32_t(int32_t, int32_t, int32_t*, int32_t*), \
-      "VexilEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)")
+      "VexilEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)", \
+      "RelativeMouseAt")
 
 #define VEXIL_CALLS_GameObject(B, X) \
     B(GameObject, Static, Internal_CreateGameObject, (GameObject*, Transil::String*), \
@@ -773,10 +779,12 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Renderer::get_sharedMaterial()") \
     B(Renderer, Method, set_sharedMaterial, (Material*), Renderer_set_sharedMaterial, void(Renderer*, Material*), \
       "VexilEngine.Renderer::set_sharedMaterial(VexilEngine.Material)") \
-    X(Renderer_get_materials, Transil::ArrayBase*(Renderer*), "VexilEngine.Renderer::get_materials()") \
+    X(Renderer_get_materials, Transil::ArrayBase*(Renderer*), "VexilEngine.Renderer::get_materials()", \
+      "get_materials") \
     B(Renderer, Method, set_materials, (Transil::Array<Material*>*), Renderer_set_materials, \
       void(Renderer*, Transil::ArrayBase*), "VexilEngine.Renderer::set_materials(VexilEngine.Material[])") \
-    X(Renderer_get_sharedMaterials, Transil::ArrayBase*(Renderer*), "VexilEngine.Renderer::get_sharedMaterials()") \
+    X(Renderer_get_sharedMaterials, Transil::ArrayBase*(Renderer*), "VexilEngine.Renderer::get_sharedMaterials()", \
+      "get_sharedMaterials") \
     B(Renderer, Method, set_sharedMaterials, (Transil::Array<Material*>*), Renderer_set_sharedMaterials, \
       void(Renderer*, Transil::ArrayBase*), "VexilEngine.Renderer::set_sharedMaterials(VexilEngine.Material[])") \
     B(Renderer, Method, get_bounds, (), Renderer_get_bounds, Bounds(Renderer*), "VexilEngine.Renderer::get_bounds()") \
@@ -877,7 +885,7 @@ struct SphericalHarmonicsL2;
 
 #define VEXIL_CALLS_SkinnedMeshRenderer(B, X) \
     X(SkinnedMeshRenderer_get_bones, Transil::ArrayBase*(SkinnedMeshRenderer*), \
-      "VexilEngine.SkinnedMeshRenderer::get_bones()") \
+      "VexilEngine.SkinnedMeshRenderer::get_bones()", "get_bones") \
     B(SkinnedMeshRenderer, Method, set_bones, (Transil::Array<Transform*>*), SkinnedMeshRenderer_set_bones, \
       void(SkinnedMeshRenderer*, Transil::ArrayBase*), \
       "VexilEngine.SkinnedMeshRenderer::set_bones(VexilEngine.Transform[])") \
@@ -902,16 +910,17 @@ struct SphericalHarmonicsL2;
       "VexilEngine.SkinnedMeshRenderer::SetBlendShapeWeight(System.Int32,System.Single)")
 
 #define VEXIL_CALLS_SphericalHarmonicsL2(B, X) \
-    B(SphericalHarmonicsL2, Static, ClearInternal, (SphericalHarmonicsL2*), \
+    B(Rendering::SphericalHarmonicsL2, Static, ClearInternal, (Rendering::SphericalHarmonicsL2*), \
       Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal, void(Rendering::SphericalHarmonicsL2*), \
       "VexilEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(" \
       "VexilEngine.Rendering.SphericalHarmonicsL2&)") \
-    B(SphericalHarmonicsL2, Static, AddAmbientLightInternal, (Color*, SphericalHarmonicsL2*), \
+    B(Rendering::SphericalHarmonicsL2, Static, AddAmbientLightInternal, (Color*, Rendering::SphericalHarmonicsL2*), \
       Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal, \
       void(Color*, Rendering::SphericalHarmonicsL2*), \
       "VexilEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(VexilEngine.Color&," \
       "VexilEngine.Rendering.SphericalHarmonicsL2&)") \
-    B(SphericalHarmonicsL2, Static, AddDirectionalLightInternal, (Vector3*, Color*, SphericalHarmonicsL2*), \
+    B(Rendering::SphericalHarmonicsL2, Static, AddDirectionalLightInternal, \
+      (Vector3*, Color*, Rendering::SphericalHarmonicsL2*), \
       Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal, \
       void(Vector3*, Color*, Rendering::SphericalHarmonicsL2*), \
       "VexilEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(" \
@@ -1169,10 +1178,10 @@ struct SphericalHarmonicsL2;
 namespace VexilEngine::InternalCalls {
 
 // One type per entry: its call-site signature and its key.
-#define VEXIL_DECLARE_INTERNAL_CALL(Id, Signature, Key) \
-    struct Id {                                         \
-        using SignatureType = Signature;                \
-        static constexpr char kKey[] = Key;             \
+#define VEXIL_DECLARE_INTERNAL_CALL(Id, Signature, Key, ...) \
+    struct Id {                                              \
+        using SignatureType = Signature;                     \
+        static constexpr char kKey[] = Key;                  \
     };
 #define VEXIL_DECLARE_BOUND_INTERNAL_CALL(C, Kind, Member, Parameters, Id, Signature, Key, ...) \
     VEXIL_DECLARE_INTERNAL_CALL(Id, Signature, Key)
@@ -1181,7 +1190,7 @@ VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BOUND_INTERNAL_CALL, VEXIL_DECLARE_INT
 #undef VEXIL_DECLARE_INTERNAL_CALL
 
 // Every key of the list, in its order.
-#define VEXIL_INTERNAL_CALL_KEY(Id, Signature, Key) Key,
+#define VEXIL_INTERNAL_CALL_KEY(Id, Signature, Key, ...) Key,
 #define VEXIL_BOUND_INTERNAL_CALL_KEY(C, Kind, Member, Parameters, Id, Signature, Key, ...) Key,
 inline constexpr const char* kAllKeys[] = {
     VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_BOUND_INTERNAL_CALL_KEY, VEXIL_INTERNAL_CALL_KEY)};
