@@ -155,9 +155,9 @@ void Component::set_tag(String* value) { Transil::CheckNull(get_gameObject())->s
 
 TRANSIL_DEFINE_CLASS(GameObject, "VexilEngine", "GameObject", "VexilEngine", Object)
 {
-    b.Constructor<static_cast<void (GameObject::*)()>(&GameObject::Ctor)>();
-    b.Constructor<static_cast<void (GameObject::*)(String*)>(&GameObject::Ctor)>();
-    b.Constructor<static_cast<void (GameObject::*)(String*, Transil::Array<TypeObject*>*)>(&GameObject::Ctor)>();
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GameObject::*)());
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GameObject::*)(String*));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GameObject::*)(String*, Transil::Array<TypeObject*>*));
     VEXIL_RECORD_BOUND_MEMBERS(GameObject);
     TRANSIL_OVERLOAD(AddComponent, Component * (GameObject::*)(TypeObject*));
     TRANSIL_METHOD(GetComponentInChildren);

@@ -38,9 +38,9 @@ void Texture::set_heightImpl(int32_t) { Transil::Raise<Transil::Exception>("not 
 
 TRANSIL_DEFINE_CLASS(Texture2D, "VexilEngine", "Texture2D", "VexilEngine", Texture)
 {
-    b.Constructor<static_cast<void (Texture2D::*)(int32_t, int32_t)>(&Texture2D::Ctor)>();
-    b.Constructor<static_cast<void (Texture2D::*)(int32_t, int32_t, int32_t, bool)>(&Texture2D::Ctor)>();
-    b.Constructor<static_cast<void (Texture2D::*)(int32_t, int32_t, int32_t, bool, bool)>(&Texture2D::Ctor)>();
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(Texture2D::*)(int32_t, int32_t));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(Texture2D::*)(int32_t, int32_t, int32_t, bool));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(Texture2D::*)(int32_t, int32_t, int32_t, bool, bool));
     TRANSIL_OVERLOAD(SetPixels, void(Texture2D::*)(Transil::Array<Color>*));
     TRANSIL_OVERLOAD(SetPixels, void(Texture2D::*)(Transil::Array<Color>*, int32_t));
     TRANSIL_OVERLOAD(SetPixels32, void(Texture2D::*)(Transil::Array<Color32>*));
@@ -80,8 +80,8 @@ VEXIL_DEFINE_BOUND_MEMBERS(Texture3D)
 
 TRANSIL_DEFINE_CLASS(RenderTexture, "VexilEngine", "RenderTexture", "VexilEngine", Texture)
 {
-    b.Constructor<static_cast<void (RenderTexture::*)(int32_t, int32_t, int32_t, int32_t)>(&RenderTexture::Ctor)>();
-    b.Constructor<static_cast<void (RenderTexture::*)(int32_t, int32_t, int32_t)>(&RenderTexture::Ctor)>();
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(RenderTexture::*)(int32_t, int32_t, int32_t, int32_t));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(RenderTexture::*)(int32_t, int32_t, int32_t));
     VEXIL_RECORD_BOUND_MEMBERS(RenderTexture);
     TRANSIL_OVERLOAD(GetTemporary, RenderTexture * (*)(int32_t, int32_t, int32_t, int32_t));
     TRANSIL_OVERLOAD(GetTemporary, RenderTexture * (*)(int32_t, int32_t, int32_t));

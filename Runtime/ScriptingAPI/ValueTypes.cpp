@@ -69,20 +69,6 @@ static_assert(sizeof(SphericalHarmonicsL2) == 108 && offsetof(SphericalHarmonics
 
 TRANSIL_DEFINE_STRUCT(SphericalHarmonicsL2, "VexilEngine.Rendering", "SphericalHarmonicsL2", "VexilEngine")
 {
-#define VEXIL_SH_CHANNEL(c)                                \
-    TRANSIL_FIELD(sh##c##0).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##1).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##2).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##3).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##4).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##5).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##6).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##7).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##8).Flags(Transil::kFieldPrivate)
-    VEXIL_SH_CHANNEL(r);
-    VEXIL_SH_CHANNEL(g);
-    VEXIL_SH_CHANNEL(b);
-#undef VEXIL_SH_CHANNEL
     TRANSIL_METHOD(Clear);
     VEXIL_RECORD_BOUND_MEMBERS(SphericalHarmonicsL2);
     TRANSIL_METHOD(AddAmbientLight);
