@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
@@ -42,11 +43,10 @@ TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&Gradient::Finalize>();
-    TRANSIL_METHOD(Evaluate);
-    TRANSIL_METHOD(get_colorKeys);
-    TRANSIL_METHOD(get_alphaKeys);
-    TRANSIL_METHOD(SetKeys);
+    VEXIL_RECORD_BOUND_MEMBERS(Gradient);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Gradient)
 
 void Gradient::Ctor()
 {
@@ -60,23 +60,6 @@ void Gradient::Finalize()
 {
     VexilDelete(static_cast<::Gradient*>(m_Ptr), kNativeValueLabel);
     m_Ptr = nullptr;
-}
-
-Color Gradient::Evaluate(float time) { return VEXIL_INTERNAL_CALL(Gradient_Evaluate)(this, time); }
-
-Transil::Array<GradientColorKey>* Gradient::get_colorKeys()
-{
-    return static_cast<Transil::Array<GradientColorKey>*>(VEXIL_INTERNAL_CALL(Gradient_get_colorKeys)(this));
-}
-
-Transil::Array<GradientAlphaKey>* Gradient::get_alphaKeys()
-{
-    return static_cast<Transil::Array<GradientAlphaKey>*>(VEXIL_INTERNAL_CALL(Gradient_get_alphaKeys)(this));
-}
-
-void Gradient::SetKeys(Transil::Array<GradientColorKey>* colorKeys, Transil::Array<GradientAlphaKey>* alphaKeys)
-{
-    VEXIL_INTERNAL_CALL(Gradient_SetKeys)(this, colorKeys, alphaKeys);
 }
 
 TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Transil::Object)
