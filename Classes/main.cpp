@@ -15,6 +15,7 @@
 #include "Classes/Vexil/FrameLimit.h"
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/ProgramOptions.h"
@@ -40,9 +41,14 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseProgramOptions(argc, argv, options, error))
         return ReportProgramUsage("Vexil", error);
+    if (!options.audioOut.empty())
+        return ReportProgramUsage("Vexil", "--audio-out is VexilPlayer's: Vexil does not record its sound");
     iOS::ApplicationConfig config;
-    if (options.headless)
+    if (options.headless) {
         config.display = iOS::DisplayMode::Headless;
+        // Without a window there is no one to hear it: the sound is mixed into nothing.
+        AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    }
     if (options.screenWidth > 0) {
         config.screenWidth = options.screenWidth;
         config.screenHeight = options.screenHeight;

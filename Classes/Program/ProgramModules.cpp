@@ -1,5 +1,6 @@
 #include "Classes/Program/ProgramModules.h"
 
+#include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
@@ -100,6 +101,7 @@ void RegisterProgramModules()
     RegisterGraphicsDeviceModule();
     RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
+    RegisterAudioModule();
     NotificationStaticInit();
 }
 

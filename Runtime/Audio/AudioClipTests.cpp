@@ -4,8 +4,12 @@
 #include "Runtime/Audio/AudioClip.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Objects/AudioModule.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/WWW.h"
 #include "TestSupport/LogCapture.h"
@@ -267,3 +271,39 @@ TEST_F(AudioClipTest, QueueFedClipsTakeWholeReadsOnly)
 }
 
 }  // namespace
+
+TEST_F(AudioClipTest, TheModuleMakesWebClipsAndAnswersWhichFormatsPlay)
+{
+    InstallAudioModule();
+    AudioModule* module = GetAudioModuleInterface();
+    ASSERT_NE(module, nullptr);
+    const std::pair<const char*, bool> names[] = {
+        {"music/theme.wav", true}, {"hit.MP3", true}, {"theme.ogg", false}, {"notes", false}, {"dir.wav/notes", false},
+    };
+    for (const auto& [name, supported] : names)
+        EXPECT_EQ(module->IsFormatSupported(name), supported) << name;
+
+    // A type that can not be used leaves no clip object behind.
+    auto* request = new FakeRequest("http://example.org/music");
+    std::vector<Object*> before, after;
+    FindObjectsOfType(AudioClip::GetClassIDStatic(), &before, false);
+    {
+        LogCapture log;
+        EXPECT_EQ(module->CreateAudioClipFromWWW(*request, false, false, kAudioTypeUnknown), nullptr);
+    }
+    FindObjectsOfType(AudioClip::GetClassIDStatic(), &after, false);
+    EXPECT_EQ(after.size(), before.size());
+    request->Release();
+
+    request = new FakeRequest("http://example.org/hit.wav");
+    request->bytes = m_Wav;
+    request->progress = 1.0f;
+    Object* clip = module->CreateAudioClipFromWWW(*request, false, false, kAudioTypeUnknown);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(clip->GetInstanceID(), 0);
+    EXPECT_EQ(static_cast<AudioClip*>(clip)->GetAudioType(), kAudioTypeWAV);
+    DeleteObject(clip);
+    request->Release();
+    UninstallAudioModule();
+    EXPECT_EQ(GetAudioModuleInterface(), nullptr);
+}

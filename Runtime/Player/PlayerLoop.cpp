@@ -335,7 +335,7 @@ void SetPlayerPauseState(SInt32 state)
     if (GetBuildSettingsPtr() == nullptr)
         return;
     if (AudioModule* audio = GetAudioModuleInterface())
-        audio->SetPause(state != 0);
+        audio->SetPausedByPlayer(state != 0);
     // Resumed time advances one nominal step instead of the paused interval.
     if (TimeManager* time = GetTimeManagerPtr())
         time->RestartFrameTiming();

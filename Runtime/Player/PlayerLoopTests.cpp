@@ -210,12 +210,16 @@ void InstallHookProbes()
 
 class ProbeAudio : public AudioModule {
 public:
-    void SetPause(bool paused) override { Record(paused ? "audio pause 1" : "audio pause 0"); }
+    void SetPause(bool) override { Record("audio listener pause"); }
+    void SetPausedByPlayer(bool paused) override { Record(paused ? "audio pause 1" : "audio pause 0"); }
     void FixedUpdate() override { Record("audio fixed"); }
     void Update() override { Record("audio update"); }
     void StopVideoTextures() override { Record("audio stop video"); }
     void UpdateVideoTextures() override { Record("audio video textures"); }
     void VideoTexturesLevelChange() override { Record("audio level change"); }
+    Object* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    bool IsFormatSupported(const char*) override { return false; }
+    void AwakeFromLoad(int) override {}
 };
 
 class ProbeObserver : public PlayerFrameObserver {

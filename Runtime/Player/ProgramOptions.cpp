@@ -80,7 +80,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
         if (IsEngineSwitch(argument))
             continue;
         const bool takesValue = std::strcmp(argument, "--bundle") == 0 || std::strcmp(argument, "--frames") == 0 ||
-                                std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0;
+                                std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--screen") == 0 ||
+                                std::strcmp(argument, "--audio-out") == 0;
         if (!takesValue) {
             error = FormatString("unknown option \"%s\"", argument);
             return false;
@@ -108,6 +109,8 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& opti
             // Made absolute now: the engine resolves its paths against a current directory of its own, and a
             // relative bundle would be joined to it a second time.
             options.bundle = ToWorkingDirectoryPath(value);
+        } else if (std::strcmp(argument, "--audio-out") == 0) {
+            options.audioOut = value;
         } else {
             options.screenshot = value;
         }
@@ -125,13 +128,14 @@ int ReportProgramUsage(const char* program, const std::string& error)
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     std::fprintf(stderr,
                  "usage: %s [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] "
-                 "[--screen <w>x<h>] [--virtual-clock]\n"
+                 "[--screen <w>x<h>] [--virtual-clock] [--audio-out <file.wav>]\n"
                  "  --bundle <folder>    the bundle holding \"Data\" (default: the program's folder)\n"
                  "  --headless           run without a window\n"
                  "  --frames <n>         quit after n frames; 0 starts up, runs no frame and shuts down\n"
                  "  --screenshot <file>  write the last frame as PNG (needs --frames 1 or more)\n"
                  "  --screen <w>x<h>     the main screen's size in pixels (default 1136x640)\n"
                  "  --virtual-clock      advance the game clock 1/60 s per frame\n"
+                 "  --audio-out <file>   write the mix as a WAV file of floats, 1/60 s per frame\n"
                  "  --help               this text\n"
                  "exit status: 0 done, 1 start-up or run failed, 2 bad command line\n",
                  program);

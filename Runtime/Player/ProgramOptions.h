@@ -12,6 +12,9 @@
 //                        1136x640. VexilPlayer has no screen and takes it without effect.
 //   --virtual-clock      the game clock advances 1/60 s per frame instead of with real time (VexilPlayer:
 //                        always).
+//   --audio-out <file>   the sound is mixed offline, 1/60 s of it per frame, and written as a WAV
+//                        file of 32-bit float stereo samples at the end (without it a headless run is silent; a window
+//                        plays its sound).
 //   --help, -h           the usage.
 // The engine's own switches (-batchmode, -automated, in any case) pass through to the engine.
 // Exit statuses: 0 the run ended normally, 1 start-up or the run failed, 2 the command line was refused or
@@ -25,6 +28,7 @@ struct ProgramOptions {
     bool virtualClock = false;
     long frames = -1;        // -1 when not given
     std::string screenshot;  // empty: none
+    std::string audioOut;    // empty: none
     int screenWidth = 0;     // 0 when not given (the platform's default size)
     int screenHeight = 0;
 };

@@ -2,6 +2,8 @@
 // registry), so that every class the player can load can be written.
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/FileSystem.h"
@@ -31,6 +33,9 @@ void RegisterDataBuilderClassLifecycles()
     RegisterQualitySettingsClassLifecycle();
     // Textures, meshes, materials, renderers and cameras, as the programs register them.
     RegisterRuntimeClassLifecycles();
+    // The audio classes; a build plays nothing, so an audio manager it awakes starts on no output.
+    RegisterAudioClassLifecycles();
+    AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

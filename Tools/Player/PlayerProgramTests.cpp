@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -81,6 +84,48 @@ TEST(VexilPlayerProgram, ADamagedMainDataSaysWhyAndExitsOne)
     const size_t line = run.output.find("PlayerInitEngineNoGraphics settings: Could..... not preload");
     EXPECT_NE(line, std::string::npos) << run.output;
     EXPECT_LT(reason, line) << run.output;
+}
+
+TEST(VexilPlayerProgram, AudioOutWritesTheMixOfEveryFrameAsFloats)
+{
+    char folder[] = "/tmp/vexil-audio-outXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/mix.wav";
+    const ChildProcessResult run = RunPlayer({"--frames", "30", "--audio-out", path});
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 58u);
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        uint16_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    EXPECT_EQ(u32(4) + 8, bytes.size());
+    EXPECT_EQ(u16(20), 3);  // float samples
+    const uint16_t channels = u16(22);
+    const uint32_t rate = u32(24);
+    EXPECT_EQ(channels, 2);
+    // 1/60 s a frame, the fractions carried: 30 frames are half a second of the output's rate.
+    EXPECT_EQ(u32(54), uint32_t(bytes.size() - 58));
+    EXPECT_EQ(u32(54) / (4u * channels), rate / 2);
+    // The built-in data plays nothing.
+    for (size_t at = 58; at + 4 <= bytes.size(); at += 4)
+        ASSERT_EQ(u32(at), 0u) << "sample at byte " << at;
+
+    // A file that can not be written fails the run with the reason.
+    const ChildProcessResult refused =
+        RunPlayer({"--frames", "1", "--audio-out", std::string(folder) + "/no/such.wav"});
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("VexilPlayer: can not write"), std::string::npos) << refused.output;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The headless player: the engine's whole life over one bundle without a window or a device.
-//   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock]
+//   VexilPlayer [--bundle <folder>] [--headless] [--frames <n>] [--virtual-clock] [--audio-out <file.wav>]
 // The options are the shell's (Runtime/Player/ProgramOptions.h). The bundle defaults to the executable's
 // folder and holds the data in "Data"; 300 frames by default, and --frames 0 starts up, runs no frame and
 // shuts down. Each player loop advances the clock by 1/60 s (there is no display to pace it, so the virtual
 // clock is always on and --headless always holds). Without a device there is no frame to capture, so
-// --screenshot is refused. A refused command line prints the usage and exits with 2, a start-up failure
+// --screenshot is refused. The run is silent unless --audio-out asks for its mix (1/60 s per loop). A refused command line prints the usage and exits with 2, a start-up failure
 // prints its line and exits with 1; a run prints one summary line and exits with 0.
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModuleRegistration.h"
+#include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/CommandLine.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
@@ -24,6 +27,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -88,6 +92,11 @@ int main(int argc, char** argv)
     // The rendering classes load without a device too: textures keep their pixels in memory.
     RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
+    RegisterAudioModule();
+    if (options.audioOut.empty())
+        AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    else
+        OfflineAudioRecorder::RequestOfflineOutput();
     EnginePreInit();
     ParseCommandLine(argc, argv);
     // No device, so no keyboard: its calls answer as on a device without one.
@@ -109,9 +118,12 @@ int main(int argc, char** argv)
     LoadFirstLevel();
 
     FixedStepCounter counter;
+    OfflineAudioRecorder recorder;
     for (long frame = 0; frame < frames; ++frame) {
         s_VirtualTime += kVirtualFrameSeconds;
         PlayerLoop(false, true, &counter);
+        if (!options.audioOut.empty())
+            recorder.Pull(kVirtualFrameSeconds);
     }
     const TimeManager* time = GetTimeManagerPtr();
     ConsolePrintf("VexilPlayer: %ld frames, time %.4f s, %ld fixed steps\n", frames,
@@ -119,5 +131,9 @@ int main(int argc, char** argv)
 
     PlayerCleanup(true);
     EnginePostCleanup();
+    if (!options.audioOut.empty() && !recorder.WriteWAV(options.audioOut, error)) {
+        std::fprintf(stderr, "VexilPlayer: %s\n", error.c_str());
+        return kProgramExitRunFailed;
+    }
     return 0;
 }
