@@ -64,6 +64,7 @@ struct ComputeBuffer;
 struct GUIElement;
 struct GUITexture;
 struct GUILayer;
+struct WWW;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -785,7 +786,15 @@ struct SphericalHarmonicsL2;
     X(GUITexture_INTERNAL_set_pixelInset, void(GUITexture*, Rect*), \
       "VexilEngine.GUITexture::INTERNAL_set_pixelInset(VexilEngine.Rect&)") \
     X(GUILayer_INTERNAL_CALL_HitTest, GUIElement*(GUILayer*, Vector3*), \
-      "VexilEngine.GUILayer::INTERNAL_CALL_HitTest(VexilEngine.GUILayer,VexilEngine.Vector3&)")
+      "VexilEngine.GUILayer::INTERNAL_CALL_HitTest(VexilEngine.GUILayer,VexilEngine.Vector3&)") \
+    X(WWW_InitWWW, void(WWW*, Transil::String*, Transil::ArrayBase*, Transil::ArrayBase*), \
+      "VexilEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])") \
+    X(WWW_DestroyWWW, void(WWW*, int32_t), "VexilEngine.WWW::DestroyWWW(System.Boolean)") \
+    X(WWW_get_isDone, int32_t(WWW*), "VexilEngine.WWW::get_isDone()") \
+    X(WWW_get_bytes, Transil::ArrayBase*(WWW*), "VexilEngine.WWW::get_bytes()") \
+    X(WWW_get_error, Transil::String*(WWW*), "VexilEngine.WWW::get_error()") \
+    X(WWW_get_progress, float(WWW*), "VexilEngine.WWW::get_progress()") \
+    X(WWW_get_responseHeadersString, Transil::String*(WWW*), "VexilEngine.WWW::get_responseHeadersString()")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

@@ -25,6 +25,7 @@
 #include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/WebRequestAPI.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Collections.h"
@@ -59,6 +60,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::GUILayer::StaticClass();
+    VexilEngine::WWW::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

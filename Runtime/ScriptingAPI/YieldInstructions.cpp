@@ -103,9 +103,4 @@ void AssetBundleCreateRequest::DisableCompatibilityChecks()
     VEXIL_INTERNAL_CALL(AssetBundleCreateRequest_DisableCompatibilityChecks)(this);
 }
 
-TRANSIL_DEFINE_CLASS(WWW, "VexilEngine", "WWW", "VexilEngine", Transil::Object)
-{
-    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-}
-
 }  // namespace VexilEngine
