@@ -65,6 +65,7 @@ struct GUIElement;
 struct GUITexture;
 struct GUILayer;
 struct WWW;
+struct GcLeaderboard;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -794,7 +795,51 @@ struct SphericalHarmonicsL2;
     X(WWW_get_bytes, Transil::ArrayBase*(WWW*), "VexilEngine.WWW::get_bytes()") \
     X(WWW_get_error, Transil::String*(WWW*), "VexilEngine.WWW::get_error()") \
     X(WWW_get_progress, float(WWW*), "VexilEngine.WWW::get_progress()") \
-    X(WWW_get_responseHeadersString, Transil::String*(WWW*), "VexilEngine.WWW::get_responseHeadersString()")
+    X(WWW_get_responseHeadersString, Transil::String*(WWW*), "VexilEngine.WWW::get_responseHeadersString()") \
+    X(GameCenterPlatform_Internal_Authenticate, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()") \
+    X(GameCenterPlatform_Internal_Authenticated, int32_t(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()") \
+    X(GameCenterPlatform_Internal_UserName, Transil::String*(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()") \
+    X(GameCenterPlatform_Internal_UserID, Transil::String*(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()") \
+    X(GameCenterPlatform_Internal_Underage, int32_t(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()") \
+    X(GameCenterPlatform_Internal_UserImage, Texture2D*(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()") \
+    X(GameCenterPlatform_Internal_LoadFriends, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()") \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()") \
+    X(GameCenterPlatform_Internal_LoadAchievements, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()") \
+    X(GameCenterPlatform_Internal_ReportProgress, void(Transil::String*, double), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)") \
+    X(GameCenterPlatform_Internal_ReportScore, void(int64_t, Transil::String*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)") \
+    X(GameCenterPlatform_Internal_LoadScores, void(Transil::String*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)") \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()") \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()") \
+    X(GameCenterPlatform_Internal_LoadUsers, void(Transil::ArrayBase*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])") \
+    X(GameCenterPlatform_Internal_ResetAllAchievements, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()") \
+    X(GameCenterPlatform_Internal_ShowDefaultAchievementBanner, void(int32_t), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowDefaultAchievementBanner(System.Boolean)") \
+    X(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, void(Transil::String*, int32_t), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)") \
+    X(GcLeaderboard_Internal_LoadScores, void(GcLeaderboard*, Transil::String*, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    X(GcLeaderboard_Internal_LoadScoresWithUsers, void(GcLeaderboard*, Transil::String*, int32_t, Transil::ArrayBase*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])") \
+    X(GcLeaderboard_Loading, int32_t(GcLeaderboard*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()") \
+    X(GcLeaderboard_Dispose, void(GcLeaderboard*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()")
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

@@ -6,7 +6,9 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
+#include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 #include "Runtime/ScriptingAPI/GameCenterRecords.h"
+#include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
@@ -61,6 +63,8 @@ void RegisterScriptingAPIClasses()
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::GUILayer::StaticClass();
     VexilEngine::WWW::StaticClass();
+    VexilEngine::GameCenterPlatform::StaticClass();
+    VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();
