@@ -18,6 +18,7 @@ struct Object;
 }  // namespace Transil
 
 namespace VexilEngine {
+struct AnimationCurve;
 struct AssetBundle;
 struct AssetBundleCreateRequest;
 struct AsyncOperation;
@@ -74,6 +75,7 @@ struct SphericalHarmonicsL2;
 // Grouped by script class, the classes in alphabetical order.
 // clang-format off
 #define VEXIL_ENGINE_INTERNAL_CALLS(X) \
+    X(AnimationCurve_Evaluate, float(AnimationCurve*, float), "VexilEngine.AnimationCurve::Evaluate(System.Single)") \
     X(AssetBundle_LoadAsset_Internal, Object*(AssetBundle*, Transil::String*, Transil::TypeObject*), \
       "VexilEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)") \
     X(AssetBundle_LoadAssetWithSubAssets_Internal, \
@@ -573,6 +575,7 @@ struct SphericalHarmonicsL2;
     X(Time_get_deltaTime, float(), "VexilEngine.Time::get_deltaTime()") \
     X(Time_get_unscaledTime, float(), "VexilEngine.Time::get_unscaledTime()") \
     X(Time_get_unscaledDeltaTime, float(), "VexilEngine.Time::get_unscaledDeltaTime()") \
+    X(Time_get_fixedDeltaTime, float(), "VexilEngine.Time::get_fixedDeltaTime()") \
     X(Time_set_fixedDeltaTime, void(float), "VexilEngine.Time::set_fixedDeltaTime(System.Single)") \
     X(Time_get_maximumDeltaTime, float(), "VexilEngine.Time::get_maximumDeltaTime()") \
     X(Time_get_timeScale, float(), "VexilEngine.Time::get_timeScale()") \

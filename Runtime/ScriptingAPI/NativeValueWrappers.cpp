@@ -21,6 +21,7 @@ TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngi
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&AnimationCurve::Finalize>();
+    TRANSIL_METHOD(Evaluate);
 }
 
 void AnimationCurve::Ctor()
@@ -30,6 +31,8 @@ void AnimationCurve::Ctor()
     if (m_Ptr == nullptr)
         Transil::ThrowOutOfMemory();
 }
+
+float AnimationCurve::Evaluate(float time) { return VEXIL_INTERNAL_CALL(AnimationCurve_Evaluate)(this, time); }
 
 void AnimationCurve::Finalize()
 {
