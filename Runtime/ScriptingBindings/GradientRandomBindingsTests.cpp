@@ -203,18 +203,21 @@ TEST_F(GradientRandomBindingsTest, GradientsWithoutARecordRaiseGetRefAndReleaseQ
             EXPECT_EQ(Raised(call), "System.NullReferenceException: GetRef");
         EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(receiver); }), "");
     }
-    // Freeing happens from the runtime's finalizers: a gradient's bindings are not held to the main thread.
+    // A gradient is freed on the main thread only (the runtime's finalizers run there): from another thread the
+    // free is refused before it touches the record, which stays for the main thread's free.
     Gradient* gradient = NewGradient();
-    std::string raised = "(not run)";
+    void* record = gradient->m_Ptr;
+    std::string freed = "(not run)", read = "(not run)";
     std::thread other([&] {
         Transil::ThreadScope attached;
-        raised = Raised([&] {
-            Evaluate(gradient, 0.5f);
-            VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient);
-        });
+        freed = Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); });
+        read = Raised([&] { Evaluate(gradient, 0.5f); });
     });
     other.join();
-    EXPECT_EQ(raised, "");
+    EXPECT_NE(freed.find("Gradient::Cleanup can only be called from the main thread"), std::string::npos) << freed;
+    EXPECT_NE(read.find("can only be called from the main thread"), std::string::npos) << read;
+    EXPECT_EQ(gradient->m_Ptr, record);
+    EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); }), "");
     EXPECT_EQ(gradient->m_Ptr, nullptr);
 }
 
