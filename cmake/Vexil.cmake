@@ -125,7 +125,8 @@ function(vexil_add_tests library label)
   if(NOT has_test_file)
     return()
   endif()
-  add_executable(${library}Tests ${tests})
+  # Every test executable stops on the script runtime's start-up check faults (TestSupport/StartupChecks.cpp).
+  add_executable(${library}Tests ${tests} ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
   target_compile_options(${library}Tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)

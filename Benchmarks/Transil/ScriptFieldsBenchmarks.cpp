@@ -33,7 +33,9 @@ using namespace Transil;
 
 struct Vector3 {
     TRANSIL_CLASS(Vector3);
-    float x, y, z;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
 };
 struct Behaviour : Transil::Object {
     TRANSIL_CLASS(Behaviour);
@@ -48,12 +50,7 @@ struct Fields : Behaviour {
     Vector3 m_Position;
 };
 
-TRANSIL_DEFINE_STRUCT(Vector3, "FieldBench", "Vector3", "FieldBench")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-}
+TRANSIL_DEFINE_STRUCT(Vector3, "FieldBench", "Vector3", "FieldBench") {}
 TRANSIL_DEFINE_CLASS(Behaviour, "FieldBench", "Behaviour", "FieldBench", Transil::Object) {}
 TRANSIL_DEFINE_CLASS(Fields, "FieldBench", "Fields", "FieldBench", Behaviour)
 {

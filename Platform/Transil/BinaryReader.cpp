@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Internal/IoErrors.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 #include "Platform/Transil/MemoryStream.h"
 #include "Platform/Transil/String.h"
 

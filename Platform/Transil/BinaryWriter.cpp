@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Internal/IoErrors.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 #include "Platform/Transil/String.h"
 
 namespace Transil {

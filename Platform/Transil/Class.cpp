@@ -584,24 +584,31 @@ std::vector<std::string> Class::UnrecordedRanges() noexcept
     return ranges;
 }
 
-int32_t Class::CheckAllRecords() noexcept
+int32_t Class::CheckAllRecords() noexcept { return static_cast<int32_t>(RecordFaults().size()); }
+
+std::vector<std::string> Class::RecordFaults() noexcept
 {
     // Setting a class up runs the check and logs what it finds; this makes every class do so now.
     // Setting up may name classes not seen before (the generic instances of field types): they are
     // checked too, until no new ones come.
-    int32_t incomplete = 0;
+    std::vector<std::string> faults;
     for (size_t done = 0;;) {
         std::vector<Class*> classes = AllClasses();
         if (classes.size() == done)
             break;
         for (size_t i = done; i < classes.size(); ++i) {
             classes[i]->EnsureSetup();
-            if (!classes[i]->UnrecordedRanges().empty())
-                ++incomplete;
+            std::vector<std::string> ranges = classes[i]->UnrecordedRanges();
+            if (ranges.empty())
+                continue;
+            std::string text = "The record of " + classes[i]->FullName() + " has no field for ";
+            for (size_t r = 0; r < ranges.size(); ++r)
+                text += (r > 0 ? ", " : "") + ranges[r];
+            faults.push_back(std::move(text));
         }
         done = classes.size();
     }
-    return incomplete;
+    return faults;
 }
 
 // ---- type objects ----

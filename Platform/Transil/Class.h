@@ -265,6 +265,9 @@ public:
     // Sets up every registered class, so each record missing a member of its layout logs its error
     // at start-up. Returns the number of such classes.
     static int32_t CheckAllRecords() noexcept;
+    // The same check, as one text per class whose record misses a member of its layout ("The record of
+    // Game.Player has no field for bytes 20..24 between m_A and m_C").
+    static std::vector<std::string> RecordFaults() noexcept;
 
     // Enum values in declaration order (literal fields).
     int64_t EnumValue(const char* name, bool ignoreCase, bool* found) noexcept;

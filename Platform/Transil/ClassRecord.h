@@ -559,14 +559,17 @@ public:                                                                 \
 // line, within 128 lines of TRANSIL_CLASS (a static_assert says so).
 //   TRANSIL_DECLARE_FIELD(int32_t, m_Score);
 //   TRANSIL_DECLARE_FIELD(Transil::String*, m_Name, .Attribute<FormerlySerializedAs>("playerName"));
-#define TRANSIL_DECLARE_FIELD(Type, name, ...)                                                                \
+#define TRANSIL_DECLARE_FIELD(Type, name, ...) TRANSIL_DECLARE_FIELD_AS(Type, name, #name __VA_OPT__(, ) __VA_ARGS__)
+// The same, recorded under another name than the member's (a class library field such as System.Decimal's "lo"):
+//   TRANSIL_DECLARE_FIELD_AS(uint32_t, m_Lo, "lo", .Flags(Transil::kFieldPrivate));
+#define TRANSIL_DECLARE_FIELD_AS(Type, name, recordName, ...)                                                 \
     Type name;                                                                                                \
     static_assert(__LINE__ - kTransilFieldBase <= ::Transil::kMaxDeclaredFieldSlots,                          \
                   "declared fields must come within 128 lines of TRANSIL_CLASS");                             \
     static void TransilDeclaredField(::Transil::DeclaredFieldSlot<__LINE__>, std::type_identity<TransilSelf>, \
                                      ::Transil::ClassBuilder<TransilSelf>& b)                                 \
     {                                                                                                         \
-        b.template Field<&TransilSelf::name>(#name) __VA_ARGS__;                                              \
+        b.template Field<&TransilSelf::name>(recordName) __VA_ARGS__;                                         \
     }
 
 #define TRANSIL_DEFINE_RECORD(T, NS, NAME, IMAGE, PARENT_FN, KIND, FLAGS)                                         \
@@ -617,3 +620,5 @@ public:                                                                 \
 #define TRANSIL_METHOD_AS(name, scriptName) b.Method<&TransilSelf::name>(scriptName)
 #define TRANSIL_OVERLOAD(name, signature) b.Method<static_cast<signature>(&TransilSelf::name)>(#name)
 #define TRANSIL_CONSTRUCTOR(name) b.Constructor<&TransilSelf::name>()
+// One constructor of several overloads of Ctor (New<T>(...) picks among them by its arguments).
+#define TRANSIL_CONSTRUCTOR_OVERLOAD(signature) b.Constructor<static_cast<signature>(&TransilSelf::Ctor)>()

@@ -163,7 +163,7 @@ TRANSIL_DEFINE_CLASS(ArrayList, "System.Collections", "ArrayList", "mscorlib", O
     b.Field<&Base::m_Items>("m_Items", kFieldPrivate);
     b.Field<&Base::m_Size>("m_Size", kFieldPrivate);
     b.Field<&Base::m_Version>("m_Version", kFieldPrivate);
-    b.Constructor<&Base::Ctor>();
+    TRANSIL_CONSTRUCTOR(Ctor);
     b.Method<&ArrayList::AddItem>("Add");
     b.Method<&Base::get_Count>("get_Count");
     b.Method<&Base::get_Item>("get_Item");
@@ -203,8 +203,6 @@ void ArrayList::SortByComparerOf(IComparer* comparer)
 
 TRANSIL_DEFINE_STRUCT(DictionaryEntry, "System.Collections", "DictionaryEntry", "mscorlib")
 {
-    b.Field<&DictionaryEntry::m_Key>("_key", kFieldPrivate);
-    b.Field<&DictionaryEntry::m_Value>("_value", kFieldPrivate);
     TRANSIL_METHOD(get_Key);
     TRANSIL_METHOD(get_Value);
 }

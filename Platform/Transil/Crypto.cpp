@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/Transil/Internal/RecordLines.h"
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/String.h"
 
 namespace Transil {

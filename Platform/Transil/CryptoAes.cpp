@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Transil/Internal/RecordLines.h"
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Random.h"
 
 TRANSIL_DEFINE_ENUM(Transil::CipherMode, "System.Security.Cryptography", "CipherMode", "mscorlib")

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Exception.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 #include "Platform/Transil/String.h"
 
 TRANSIL_DEFINE_ENUM(Transil::DateTimeKind, "System", "DateTimeKind", "mscorlib")

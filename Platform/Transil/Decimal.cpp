@@ -14,10 +14,6 @@ Decimal Decimal::s_MinValue = {UINT32_MAX, UINT32_MAX, UINT32_MAX, kSignBit};
 
 TRANSIL_DEFINE_STRUCT(Decimal, "System", "Decimal", "mscorlib")
 {
-    b.Field<&Decimal::m_Lo>("lo", kFieldPrivate);
-    b.Field<&Decimal::m_Mid>("mid", kFieldPrivate);
-    b.Field<&Decimal::m_Hi>("hi", kFieldPrivate);
-    b.Field<&Decimal::m_Flags>("flags", kFieldPrivate);
     b.Field<&Decimal::s_Zero>("Zero", kFieldPublic | kFieldInitOnly);
     b.Field<&Decimal::s_One>("One", kFieldPublic | kFieldInitOnly);
     b.Field<&Decimal::s_MinusOne>("MinusOne", kFieldPublic | kFieldInitOnly);

@@ -9,10 +9,10 @@ namespace Transil {
 
 struct Decimal {
     TRANSIL_CLASS(Decimal);
-    uint32_t m_Lo;     // 0
-    uint32_t m_Mid;    // 4
-    uint32_t m_Hi;     // 8
-    uint32_t m_Flags;  // 12
+    TRANSIL_DECLARE_FIELD_AS(uint32_t, m_Lo, "lo", .Flags(kFieldPrivate));        // 0
+    TRANSIL_DECLARE_FIELD_AS(uint32_t, m_Mid, "mid", .Flags(kFieldPrivate));      // 4
+    TRANSIL_DECLARE_FIELD_AS(uint32_t, m_Hi, "hi", .Flags(kFieldPrivate));        // 8
+    TRANSIL_DECLARE_FIELD_AS(uint32_t, m_Flags, "flags", .Flags(kFieldPrivate));  // 12
 
     static constexpr uint8_t kMaxScale = 28;
     static constexpr uint32_t kSignBit = 0x80000000u;

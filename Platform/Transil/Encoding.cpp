@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Exception.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 #include "Platform/Transil/String.h"
 
 namespace Transil {

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Internal/IoErrors.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 #include "Platform/Transil/String.h"
 
 TRANSIL_DEFINE_ENUM(Transil::FileMode, "System.IO", "FileMode", "mscorlib")

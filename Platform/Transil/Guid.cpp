@@ -11,17 +11,6 @@ Guid Guid::s_Empty = {};
 
 TRANSIL_DEFINE_STRUCT(Guid, "System", "Guid", "mscorlib")
 {
-    b.Field<&Guid::m_A>("_a", kFieldPrivate);
-    b.Field<&Guid::m_B>("_b", kFieldPrivate);
-    b.Field<&Guid::m_C>("_c", kFieldPrivate);
-    b.Field<&Guid::m_D>("_d", kFieldPrivate);
-    b.Field<&Guid::m_E>("_e", kFieldPrivate);
-    b.Field<&Guid::m_F>("_f", kFieldPrivate);
-    b.Field<&Guid::m_G>("_g", kFieldPrivate);
-    b.Field<&Guid::m_H>("_h", kFieldPrivate);
-    b.Field<&Guid::m_I>("_i", kFieldPrivate);
-    b.Field<&Guid::m_J>("_j", kFieldPrivate);
-    b.Field<&Guid::m_K>("_k", kFieldPrivate);
     b.Field<&Guid::s_Empty>("Empty", kFieldPublic | kFieldInitOnly);
     TRANSIL_METHOD(NewGuid);
     TRANSIL_METHOD(Parse);

@@ -7,10 +7,17 @@ namespace Transil {
 
 struct Guid {
     TRANSIL_CLASS(Guid);
-    int32_t m_A;
-    int16_t m_B;
-    int16_t m_C;
-    uint8_t m_D, m_E, m_F, m_G, m_H, m_I, m_J, m_K;
+    TRANSIL_DECLARE_FIELD_AS(int32_t, m_A, "_a", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(int16_t, m_B, "_b", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(int16_t, m_C, "_c", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_D, "_d", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_E, "_e", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_F, "_f", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_G, "_g", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_H, "_h", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_I, "_i", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_J, "_j", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(uint8_t, m_K, "_k", .Flags(kFieldPrivate));
 
     // The last eight bytes, in order.
     uint8_t* Tail() noexcept { return reinterpret_cast<uint8_t*>(this) + 8; }

@@ -392,8 +392,8 @@ struct HashSet : HashStore<T, HashSetEntry<T>> {
 // System.Collections.DictionaryEntry: what Hashtable's enumerator gives.
 struct DictionaryEntry {
     TRANSIL_CLASS(DictionaryEntry);
-    Object* m_Key;
-    Object* m_Value;
+    TRANSIL_DECLARE_FIELD_AS(Object*, m_Key, "_key", .Flags(kFieldPrivate));
+    TRANSIL_DECLARE_FIELD_AS(Object*, m_Value, "_value", .Flags(kFieldPrivate));
     Object* get_Key() const { return m_Key; }
     Object* get_Value() const { return m_Value; }
 };

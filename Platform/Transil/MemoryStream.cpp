@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Internal/IoErrors.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 
 namespace Transil {
 

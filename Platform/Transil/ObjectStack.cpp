@@ -11,7 +11,7 @@ TRANSIL_DEFINE_CLASS(ObjectStack, "System.Collections", "Stack", "mscorlib", Obj
     b.Field<&Base::m_Array>("m_Array", kFieldPrivate);
     b.Field<&Base::m_Size>("m_Size", kFieldPrivate);
     b.Field<&Base::m_Version>("m_Version", kFieldPrivate);
-    b.Constructor<&ObjectStack::Ctor>();
+    TRANSIL_CONSTRUCTOR(Ctor);
     b.Method<&Base::Push>("Push");
     b.Method<&Base::Pop>("Pop");
     b.Method<&Base::Peek>("Peek");

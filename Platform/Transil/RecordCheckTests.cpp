@@ -1,10 +1,13 @@
-// One-line field declarations, the layout check of records and the start-up check of internal calls.
+// One-line field declarations, the layout check of records, the start-up checks and the start-up check of
+// internal calls.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Platform/Transil/InternalCall.h"
+#include "Platform/Transil/RuntimeApi.h"
 #include "Platform/Transil/String.h"
 #include "Platform/Transil/TestSupport/LogRecorder.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
@@ -189,6 +192,60 @@ TEST(RecordCheck, NamesTheBytesNoFieldCovers)
             klass->EnsureSetup();
             EXPECT_TRUE(klass->UnrecordedRanges().empty());
         }
+}
+
+namespace {
+
+// Registered by the test below, after start-up: a record missing a pointer between two others.
+struct StartupForgetful : Object {
+    TRANSIL_CLASS(StartupForgetful);
+    String* m_A;
+    String* m_B;  // no record line
+    String* m_C;
+};
+void DescribeStartupForgetful(ClassBuilderBase& base)
+{
+    ClassBuilder<StartupForgetful> b(base);
+    b.Field<&StartupForgetful::m_A>("m_A");
+    b.Field<&StartupForgetful::m_C>("m_C");
+}
+
+bool g_FixtureCheckFinds = false;
+std::vector<std::string> FixtureCheck()
+{
+    if (!g_FixtureCheckFinds)
+        return {};
+    return {"the fixture check's fault"};
+}
+
+}  // namespace
+
+// In a test program a start-up fault fails the test that started the runtime (the program's own start-up passed,
+// or no test would run): the runtime already runs here, so the checks are run again, with a broken record and a
+// failing check of the test's own.
+TEST(StartupChecks, AFaultFailsTheTestProgram)
+{
+    g_FixtureCheckFinds = true;
+    TestSupport::LogRecorder recorder;
+    // Added after start-up: it runs at once, and its fault is logged and fails the test.
+    EXPECT_NONFATAL_FAILURE(RuntimeApi::AddStartupCheck(&FixtureCheck), "the fixture check's fault");
+    RuntimeApi::AddStartupCheck(&FixtureCheck);  // added once: it does not run again (it would fail the test)
+
+    RegisterByHand<StartupForgetful>("StartupForgetful", &DescribeStartupForgetful);
+    static std::vector<std::string> s_Faults;
+    EXPECT_NONFATAL_FAILURE(s_Faults = RuntimeApi::RunStartupChecks(),
+                            "\n  The record of TestScripts.StartupForgetful has no field for bytes 24..32 between "
+                            "m_A and m_C");
+    std::vector<std::string> logged = recorder.Stop();
+    g_FixtureCheckFinds = false;
+    auto has = [](const std::vector<std::string>& texts, const std::string& part) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& text) { return text.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(s_Faults, "the fixture check's fault"));
+    EXPECT_TRUE(has(s_Faults, "TestScripts.StartupForgetful has no field for bytes 24..32"));
+    EXPECT_TRUE(has(logged, "the fixture check's fault"));
+    EXPECT_TRUE(has(logged, "TestScripts.StartupForgetful has no field for bytes 24..32"));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "Platform/Transil/RuntimeApi.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "Platform/Transil/Internal/IoClasses.h"
 #include "Platform/Transil/InternalCall.h"
 #include "Platform/Transil/Log.h"
+
+// Defined by test programs only (TestSupport/StartupChecks.cpp): where start-up check faults stop them.
+extern "C" void VexilStartupChecksFailed(const char* faults) __attribute__((weak));
 
 namespace RuntimeApi {
 
@@ -28,6 +33,27 @@ thread_local Thread t_Thread;
 Domain* g_RootDomain = nullptr;
 std::vector<std::string> g_Arguments;
 std::vector<const char*> g_ArgumentPointers;
+std::mutex g_StartupChecksMutex;
+std::vector<StartupCheck> g_StartupChecks;
+
+// An added check's faults, logged (the layout faults are logged as each class is set up).
+std::vector<std::string> RunCheck(StartupCheck check)
+{
+    std::vector<std::string> faults = check();
+    for (const std::string& fault : faults)
+        Transil::LogError("%s", fault.c_str());
+    return faults;
+}
+
+void HandToTestProgram(const std::vector<std::string>& faults)
+{
+    if (faults.empty() || VexilStartupChecksFailed == nullptr)
+        return;
+    std::string text = std::to_string(faults.size()) + " start-up check faults:";
+    for (const std::string& fault : faults)
+        text += "\n  " + fault;
+    VexilStartupChecksFailed(text.c_str());
+}
 std::string g_Path1, g_Path2;
 }  // namespace
 
@@ -46,11 +72,41 @@ Domain* Initialize(const char* rootDomainName) noexcept
     Transil::Heap::Initialize();
     Transil::LinkIoClasses();
     g_RootDomain = new Domain{rootDomainName ? rootDomainName : ""};
-    // Start-up checks: every call site has its function, every record covers its class's layout.
-    // Both only log: a missing function raises at its call, an unrecorded member is invisible.
+    // Every call site has its function (logged only: a missing function raises at its call, and test
+    // programs run without the engine's); then the start-up checks, which stop a test program.
     Transil::CheckInternalCalls();
-    Transil::Class::CheckAllRecords();
+    RunStartupChecks();
     return g_RootDomain;
+}
+
+void AddStartupCheck(StartupCheck check) noexcept
+{
+    if (check == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_StartupChecksMutex);
+        if (std::find(g_StartupChecks.begin(), g_StartupChecks.end(), check) != g_StartupChecks.end())
+            return;
+        g_StartupChecks.push_back(check);
+    }
+    if (g_RootDomain)
+        HandToTestProgram(RunCheck(check));
+}
+
+std::vector<std::string> RunStartupChecks() noexcept
+{
+    std::vector<std::string> faults = Transil::Class::RecordFaults();
+    std::vector<StartupCheck> checks;
+    {
+        std::lock_guard<std::mutex> lock(g_StartupChecksMutex);
+        checks = g_StartupChecks;
+    }
+    for (StartupCheck check : checks) {
+        std::vector<std::string> found = RunCheck(check);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    HandToTestProgram(faults);
+    return faults;
 }
 
 void Shutdown() noexcept

@@ -3,6 +3,8 @@
 // give null, 0 or false and are logged through the log hook.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Transil {
 class Class;
@@ -29,9 +31,19 @@ struct MemoryFunctions {
 
 // Before Initialize: the allocator Transil uses for its own bookkeeping.
 void SetMemoryFunctions(const MemoryFunctions* functions) noexcept;
-// Starts the runtime on the calling thread (the main thread) and creates the root domain.
-// Internal calls registered before this are resolvable at once. Idempotent.
+// Starts the runtime on the calling thread (the main thread) and creates the root domain, then runs the
+// start-up checks. Internal calls registered before this are resolvable at once. Idempotent.
 Domain* Initialize(const char* rootDomainName) noexcept;
+
+// The start-up checks: every record covers its class's layout, and every check added here holds (a check
+// returns the faults it finds, one text each). Initialize runs them; a check added after it runs at once (adding
+// one twice adds it once). Faults are logged. A test program stops on them too: one that defines
+// `extern "C" void VexilStartupChecksFailed(const char* faults)` (every test executable does, failing the test
+// that started the runtime) gets them all in one text.
+using StartupCheck = std::vector<std::string> (*)();
+void AddStartupCheck(StartupCheck check) noexcept;
+// Runs every start-up check now and reports as Initialize does; the faults found.
+std::vector<std::string> RunStartupChecks() noexcept;
 void Shutdown() noexcept;
 bool IsInitialized() noexcept;
 void SetRuntimeOption(int option) noexcept;

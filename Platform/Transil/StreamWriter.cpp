@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/FileStream.h"
 #include "Platform/Transil/Internal/IoErrors.h"
-#include "Platform/Transil/Internal/RecordLines.h"
 #include "Platform/Transil/String.h"
 
 namespace Transil {

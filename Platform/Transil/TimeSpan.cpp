@@ -12,7 +12,6 @@ TimeSpan TimeSpan::s_MinValue = {INT64_MIN};
 
 TRANSIL_DEFINE_STRUCT(TimeSpan, "System", "TimeSpan", "mscorlib")
 {
-    b.Field<&TimeSpan::m_Ticks>("_ticks", kFieldPrivate);
     b.Field<&TimeSpan::s_Zero>("Zero", kFieldPublic | kFieldInitOnly);
     b.Field<&TimeSpan::s_MaxValue>("MaxValue", kFieldPublic | kFieldInitOnly);
     b.Field<&TimeSpan::s_MinValue>("MinValue", kFieldPublic | kFieldInitOnly);

@@ -8,7 +8,7 @@ namespace Transil {
 
 struct TimeSpan {
     TRANSIL_CLASS(TimeSpan);
-    int64_t m_Ticks;
+    TRANSIL_DECLARE_FIELD_AS(int64_t, m_Ticks, "_ticks", .Flags(kFieldPrivate));
 
     static constexpr int64_t kTicksPerMillisecond = 10000;
     static constexpr int64_t kTicksPerSecond = kTicksPerMillisecond * 1000;

@@ -19,18 +19,12 @@ namespace CollisionScripts {
 // Stands in for the script side's contact value.
 struct ContactPoint {
     TRANSIL_CLASS(ContactPoint);
-    VexilEngine::Vector3 m_Point;
-    VexilEngine::Vector3 m_Normal;
-    int32_t m_ThisColliderInstanceID;
-    int32_t m_OtherColliderInstanceID;
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_Point);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_Normal);
+    TRANSIL_DECLARE_FIELD(int32_t, m_ThisColliderInstanceID);
+    TRANSIL_DECLARE_FIELD(int32_t, m_OtherColliderInstanceID);
 };
-TRANSIL_DEFINE_STRUCT(ContactPoint, "CollisionScripts", "ContactPoint", "TestScripts")
-{
-    TRANSIL_FIELD(m_Point);
-    TRANSIL_FIELD(m_Normal);
-    TRANSIL_FIELD(m_ThisColliderInstanceID);
-    TRANSIL_FIELD(m_OtherColliderInstanceID);
-}
+TRANSIL_DEFINE_STRUCT(ContactPoint, "CollisionScripts", "ContactPoint", "TestScripts") {}
 
 }  // namespace CollisionScripts
 

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
@@ -22,41 +23,20 @@ TRANSIL_DEFINE_CLASS(Application, "VexilEngine", "Application", "VexilEngine", T
 {
     b.Field<&Application::s_LogCallbackHandler>("s_LogCallbackHandler", Transil::kFieldPrivate);
     b.Field<&Application::s_LogCallbackHandlerThreaded>("s_LogCallbackHandlerThreaded", Transil::kFieldPrivate);
-    TRANSIL_METHOD(Quit);
-    TRANSIL_METHOD(get_loadedLevelName);
     TRANSIL_METHOD(LoadLevel);
     TRANSIL_OVERLOAD(LoadLevelAsync, AsyncOperation * (*)(String*));
-    TRANSIL_OVERLOAD(LoadLevelAsync, AsyncOperation * (*)(String*, int32_t, bool, bool));
-    TRANSIL_METHOD(get_isPlaying);
-    TRANSIL_METHOD(get_isEditor);
-    TRANSIL_METHOD(get_isWebPlayer);
-    TRANSIL_METHOD(get_platform);
+    VEXIL_RECORD_BOUND_MEMBERS(Application);
     TRANSIL_METHOD(get_isMobilePlatform);
-    TRANSIL_METHOD(get_dataPath);
-    TRANSIL_METHOD(get_persistentDataPath);
-    TRANSIL_METHOD(set_targetFrameRate);
     TRANSIL_METHOD(CallLogCallback);
 }
 
 ApplicationLogCallback* Application::s_LogCallbackHandler;
 ApplicationLogCallback* Application::s_LogCallbackHandlerThreaded;
 
-void Application::Quit() { VEXIL_INTERNAL_CALL(Application_Quit)(); }
-String* Application::get_loadedLevelName() { return VEXIL_INTERNAL_CALL(Application_get_loadedLevelName)(); }
+VEXIL_DEFINE_BOUND_MEMBERS(Application)
+
 void Application::LoadLevel(String* name) { LoadLevelAsync(name, -1, false, true); }
 AsyncOperation* Application::LoadLevelAsync(String* name) { return LoadLevelAsync(name, -1, false, false); }
-AsyncOperation* Application::LoadLevelAsync(String* levelName, int32_t index, bool additive, bool mustCompleteNextFrame)
-{
-    return VEXIL_INTERNAL_CALL(Application_LoadLevelAsync)(levelName, index, additive ? 1 : 0,
-                                                           mustCompleteNextFrame ? 1 : 0);
-}
-bool Application::get_isPlaying() { return VEXIL_INTERNAL_CALL(Application_get_isPlaying)() != 0; }
-bool Application::get_isEditor() { return VEXIL_INTERNAL_CALL(Application_get_isEditor)() != 0; }
-bool Application::get_isWebPlayer() { return VEXIL_INTERNAL_CALL(Application_get_isWebPlayer)() != 0; }
-RuntimePlatform Application::get_platform()
-{
-    return static_cast<RuntimePlatform>(VEXIL_INTERNAL_CALL(Application_get_platform)());
-}
 
 bool Application::get_isMobilePlatform()
 {
@@ -64,10 +44,6 @@ bool Application::get_isMobilePlatform()
     uint32_t offset = static_cast<uint32_t>(get_platform()) - 8u;
     return offset <= 15u && ((0xE009u >> offset) & 1u) != 0;
 }
-
-String* Application::get_dataPath() { return VEXIL_INTERNAL_CALL(Application_get_dataPath)(); }
-String* Application::get_persistentDataPath() { return VEXIL_INTERNAL_CALL(Application_get_persistentDataPath)(); }
-void Application::set_targetFrameRate(int32_t value) { VEXIL_INTERNAL_CALL(Application_set_targetFrameRate)(value); }
 
 void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
 {
@@ -88,13 +64,13 @@ TRANSIL_DEFINE_CLASS(Debug, "VexilEngine", "Debug", "VexilEngine", Transil::Obje
     TRANSIL_OVERLOAD(LogWarning, void (*)(Transil::Object*, VexilEngine::Object*));
     TRANSIL_OVERLOAD(LogError, void (*)(Transil::Object*));
     TRANSIL_OVERLOAD(LogError, void (*)(Transil::Object*, VexilEngine::Object*));
-    TRANSIL_METHOD(Internal_Log);
+    VEXIL_RECORD_BOUND_MEMBERS(Debug);
     TRANSIL_OVERLOAD(LogException, void (*)(Transil::Object*));
     TRANSIL_OVERLOAD(LogException, void (*)(Transil::Object*, VexilEngine::Object*));
-    TRANSIL_METHOD(Internal_LogException);
     TRANSIL_METHOD(DrawLine);
-    TRANSIL_METHOD(INTERNAL_CALL_DrawLine);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Debug)
 
 namespace {
 
@@ -126,65 +102,29 @@ void Debug::LogError(Transil::Object* message, VexilEngine::Object* context)
 {
     Internal_Log(kLevelError, TextOf(message), context);
 }
-void Debug::Internal_Log(int32_t level, String* message, VexilEngine::Object* context)
-{
-    VEXIL_INTERNAL_CALL(Debug_Internal_Log)(level, message, context);
-}
 void Debug::LogException(Transil::Object* exception) { Internal_LogException(exception, nullptr); }
 void Debug::LogException(Transil::Object* exception, VexilEngine::Object* context)
 {
     Internal_LogException(exception, context);
 }
-void Debug::Internal_LogException(Transil::Object* exception, VexilEngine::Object* context)
-{
-    VEXIL_INTERNAL_CALL(Debug_Internal_LogException)(exception, context);
-}
 void Debug::DrawLine(Vector3 start, Vector3 end, Color color, float duration)
 {
     INTERNAL_CALL_DrawLine(start, end, color, duration, true);
 }
-void Debug::INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest)
-{
-    VEXIL_INTERNAL_CALL(Debug_INTERNAL_CALL_DrawLine)(&start, &end, &color, duration, depthTest ? 1 : 0);
-}
 
 TRANSIL_DEFINE_CLASS(SystemInfo, "VexilEngine", "SystemInfo", "VexilEngine", Transil::Object)
 {
-    TRANSIL_METHOD(get_processorCount);
-    TRANSIL_METHOD(get_graphicsShaderLevel);
-    TRANSIL_METHOD(get_supportsRenderTextures);
-    TRANSIL_METHOD(get_supportsImageEffects);
-    TRANSIL_METHOD(get_supports3DTextures);
-    TRANSIL_METHOD(get_supportsComputeShaders);
-    TRANSIL_METHOD(SupportsRenderTextureFormat);
+    VEXIL_RECORD_BOUND_MEMBERS(SystemInfo);
 }
 
-int32_t SystemInfo::get_processorCount() { return VEXIL_INTERNAL_CALL(SystemInfo_get_processorCount)(); }
-int32_t SystemInfo::get_graphicsShaderLevel() { return VEXIL_INTERNAL_CALL(SystemInfo_get_graphicsShaderLevel)(); }
-bool SystemInfo::get_supportsRenderTextures()
-{
-    return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsRenderTextures)() != 0;
-}
-bool SystemInfo::get_supportsImageEffects() { return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsImageEffects)() != 0; }
-bool SystemInfo::get_supports3DTextures() { return VEXIL_INTERNAL_CALL(SystemInfo_get_supports3DTextures)() != 0; }
-bool SystemInfo::get_supportsComputeShaders()
-{
-    return VEXIL_INTERNAL_CALL(SystemInfo_get_supportsComputeShaders)() != 0;
-}
-bool SystemInfo::SupportsRenderTextureFormat(int32_t format)
-{
-    return VEXIL_INTERNAL_CALL(SystemInfo_SupportsRenderTextureFormat)(format) != 0;
-}
+VEXIL_DEFINE_BOUND_MEMBERS(SystemInfo)
 
 TRANSIL_DEFINE_CLASS(iOSDevice, "VexilEngine.iOS", "Device", "VexilEngine", Transil::Object)
 {
-    TRANSIL_METHOD(get_generation);
+    VEXIL_RECORD_BOUND_MEMBERS(iOSDevice);
 }
 
-DeviceGeneration iOSDevice::get_generation()
-{
-    return static_cast<DeviceGeneration>(VEXIL_INTERNAL_CALL(iOS_Device_get_generation)());
-}
+VEXIL_DEFINE_BOUND_MEMBERS(iOSDevice)
 
 TRANSIL_DEFINE_CLASS(VexilString, "VexilEngine", "VexilString", "VexilEngine", Transil::Object)
 {

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Exception.h"
@@ -11,26 +12,20 @@ TRANSIL_DEFINE_CLASS(ComputeBuffer, "VexilEngine", "ComputeBuffer", "VexilEngine
 {
     b.Interface<Transil::IDisposable>();
     TRANSIL_CONSTRUCTOR(Ctor);
-    TRANSIL_METHOD(InitBuffer);
+    VEXIL_RECORD_BOUND_MEMBERS(ComputeBuffer);
     TRANSIL_OVERLOAD(Dispose, void(ComputeBuffer::*)());
     TRANSIL_OVERLOAD(Dispose, void(ComputeBuffer::*)(bool));
-    TRANSIL_METHOD(DestroyBuffer);
     TRANSIL_METHOD(Release);
     TRANSIL_METHOD(SetData);
-    TRANSIL_METHOD(InternalSetData);
-    TRANSIL_METHOD(CopyCount);
     b.Finalizer<&ComputeBuffer::Finalize>();
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(ComputeBuffer)
 
 void ComputeBuffer::Ctor(int32_t count, int32_t stride, int32_t type)
 {
     m_Ptr = nullptr;
     InitBuffer(count, stride, type);
-}
-
-void ComputeBuffer::InitBuffer(int32_t count, int32_t stride, int32_t type)
-{
-    VEXIL_INTERNAL_CALL(ComputeBuffer_InitBuffer)(this, count, stride, type);
 }
 
 void ComputeBuffer::Dispose()
@@ -46,8 +41,6 @@ void ComputeBuffer::Dispose(bool)
     m_Ptr = nullptr;
 }
 
-void ComputeBuffer::DestroyBuffer() { VEXIL_INTERNAL_CALL(ComputeBuffer_DestroyBuffer)(this); }
-
 void ComputeBuffer::Finalize()
 {
     try {
@@ -60,16 +53,6 @@ void ComputeBuffer::SetData(Transil::ArrayBase* data)
 {
     Transil::CheckNull(data);
     InternalSetData(data, data->ElementSize());
-}
-
-void ComputeBuffer::InternalSetData(Transil::ArrayBase* data, int32_t elemSize)
-{
-    VEXIL_INTERNAL_CALL(ComputeBuffer_InternalSetData)(this, data, elemSize);
-}
-
-void ComputeBuffer::CopyCount(ComputeBuffer* src, ComputeBuffer* dst, int32_t dstOffset)
-{
-    VEXIL_INTERNAL_CALL(ComputeBuffer_CopyCount)(src, dst, dstOffset);
 }
 
 }  // namespace VexilEngine

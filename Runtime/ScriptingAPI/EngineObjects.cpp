@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
@@ -57,26 +58,19 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
     TRANSIL_METHOD(GetCachedPtr);
     TRANSIL_METHOD_AS(EqualsImpl, "Equals");
     TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
-    TRANSIL_METHOD_AS(ToStringImpl, "ToString");
+    VEXIL_RECORD_BOUND_MEMBERS(Object);
     TRANSIL_METHOD(op_Equality);
     TRANSIL_METHOD(op_Inequality);
     TRANSIL_METHOD(op_Implicit);
-    TRANSIL_METHOD(get_name);
-    TRANSIL_METHOD(set_name);
-    TRANSIL_METHOD(set_hideFlags);
     TRANSIL_METHOD(CheckNullArgument);
     TRANSIL_OVERLOAD(Instantiate, Object * (*)(Object*));
     TRANSIL_OVERLOAD(Instantiate, Object * (*)(Object*, Vector3, Quaternion));
-    TRANSIL_METHOD(Internal_CloneSingle);
-    TRANSIL_METHOD(Internal_InstantiateSingle);
-    TRANSIL_OVERLOAD(Destroy, void (*)(Object*, float));
     TRANSIL_OVERLOAD(Destroy, void (*)(Object*));
-    TRANSIL_OVERLOAD(DestroyImmediate, void (*)(Object*, bool));
     TRANSIL_OVERLOAD(DestroyImmediate, void (*)(Object*));
-    TRANSIL_METHOD(DontDestroyOnLoad);
-    TRANSIL_OVERLOAD(FindObjectsOfType, Transil::ArrayBase * (*)(TypeObject*));
     TRANSIL_OVERLOAD(FindObjectOfType, Object * (*)(TypeObject*));
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Object)
 
 bool Object::CompareBaseObjects(const Object* a, const Object* b) noexcept
 {
@@ -95,11 +89,6 @@ bool Object::EqualsImpl(Transil::Object* other)
     Object* wrapper = Transil::As<Object>(other);
     return CompareBaseObjects(this, wrapper);
 }
-
-String* Object::ToStringImpl() { return VEXIL_INTERNAL_CALL(Object_ToString)(this); }
-String* Object::get_name() { return VEXIL_INTERNAL_CALL(Object_get_name)(this); }
-void Object::set_name(String* value) { VEXIL_INTERNAL_CALL(Object_set_name)(this, value); }
-void Object::set_hideFlags(int32_t value) { VEXIL_INTERNAL_CALL(Object_set_hideFlags)(this, value); }
 
 void Object::CheckNullArgument(Transil::Object* arg, Transil::String* message)
 {
@@ -126,26 +115,8 @@ Object* Object::Instantiate(Object* original, Vector3 position, Quaternion rotat
     return Internal_InstantiateSingle(original, position, rotation);
 }
 
-Object* Object::Internal_CloneSingle(Object* data) { return VEXIL_INTERNAL_CALL(Object_Internal_CloneSingle)(data); }
-
-Object* Object::Internal_InstantiateSingle(Object* data, Vector3 position, Quaternion rotation)
-{
-    return VEXIL_INTERNAL_CALL(Object_INTERNAL_CALL_Internal_InstantiateSingle)(data, &position, &rotation);
-}
-
-void Object::Destroy(Object* obj, float t) { VEXIL_INTERNAL_CALL(Object_Destroy)(obj, t); }
 void Object::Destroy(Object* obj) { Destroy(obj, 0.0f); }
-void Object::DestroyImmediate(Object* obj, bool allowDestroyingAssets)
-{
-    VEXIL_INTERNAL_CALL(Object_DestroyImmediate)(obj, allowDestroyingAssets ? 1 : 0);
-}
 void Object::DestroyImmediate(Object* obj) { DestroyImmediate(obj, false); }
-void Object::DontDestroyOnLoad(Object* target) { VEXIL_INTERNAL_CALL(Object_DontDestroyOnLoad)(target); }
-
-Transil::ArrayBase* Object::FindObjectsOfType(TypeObject* type)
-{
-    return VEXIL_INTERNAL_CALL(Object_FindObjectsOfType)(type);
-}
 
 Object* Object::FindObjectOfType(TypeObject* type)
 {
@@ -157,38 +128,24 @@ Object* Object::FindObjectOfType(TypeObject* type)
 
 TRANSIL_DEFINE_CLASS(Component, "VexilEngine", "Component", "VexilEngine", Object)
 {
-    TRANSIL_METHOD(get_transform);
-    TRANSIL_METHOD(get_gameObject);
+    VEXIL_RECORD_BOUND_MEMBERS(Component);
     TRANSIL_OVERLOAD(GetComponent, Component * (Component::*)(TypeObject*));
-    TRANSIL_METHOD(GetComponentFastPath);
     TRANSIL_OVERLOAD(GetComponentInChildren, Component * (Component::*)(TypeObject*));
-    TRANSIL_METHOD(GetComponentsForListInternal);
     TRANSIL_OVERLOAD(GetComponents, void(Component::*)(TypeObject*, Transil::Object*));
     TRANSIL_METHOD(get_tag);
     TRANSIL_METHOD(set_tag);
 }
 
-Transform* Component::get_transform() { return VEXIL_INTERNAL_CALL(Component_get_transform)(this); }
-GameObject* Component::get_gameObject() { return VEXIL_INTERNAL_CALL(Component_get_gameObject)(this); }
+VEXIL_DEFINE_BOUND_MEMBERS(Component)
 
 Component* Component::GetComponent(TypeObject* type)
 {
     return Transil::CheckNull(get_gameObject())->GetComponent(type);
 }
 
-void Component::GetComponentFastPath(TypeObject* type, intptr_t oneFurtherThanResultValue)
-{
-    VEXIL_INTERNAL_CALL(Component_GetComponentFastPath)(this, type, oneFurtherThanResultValue);
-}
-
 Component* Component::GetComponentInChildren(TypeObject* type)
 {
     return Transil::CheckNull(get_gameObject())->GetComponentInChildren(type);
-}
-
-void Component::GetComponentsForListInternal(TypeObject* searchType, Transil::Object* resultList)
-{
-    VEXIL_INTERNAL_CALL(Component_GetComponentsForListInternal)(this, searchType, resultList);
 }
 
 void Component::GetComponents(TypeObject* type, Transil::Object* results)
@@ -203,34 +160,17 @@ void Component::set_tag(String* value) { Transil::CheckNull(get_gameObject())->s
 
 TRANSIL_DEFINE_CLASS(GameObject, "VexilEngine", "GameObject", "VexilEngine", Object)
 {
-    b.Constructor<static_cast<void (GameObject::*)()>(&GameObject::Ctor)>();
-    b.Constructor<static_cast<void (GameObject::*)(String*)>(&GameObject::Ctor)>();
-    b.Constructor<static_cast<void (GameObject::*)(String*, Transil::Array<TypeObject*>*)>(&GameObject::Ctor)>();
-    TRANSIL_METHOD(Internal_CreateGameObject);
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GameObject::*)());
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GameObject::*)(String*));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(GameObject::*)(String*, Transil::Array<TypeObject*>*));
+    VEXIL_RECORD_BOUND_MEMBERS(GameObject);
     TRANSIL_OVERLOAD(AddComponent, Component * (GameObject::*)(TypeObject*));
-    TRANSIL_METHOD(Internal_AddComponentWithType);
-    TRANSIL_OVERLOAD(GetComponent, Component * (GameObject::*)(TypeObject*));
-    TRANSIL_METHOD(GetComponentFastPath);
-    TRANSIL_METHOD(GetComponentsInternal);
     TRANSIL_METHOD(GetComponentInChildren);
-    TRANSIL_METHOD(get_transform);
     TRANSIL_METHOD(get_gameObject);
-    TRANSIL_METHOD(get_layer);
-    TRANSIL_METHOD(set_layer);
-    TRANSIL_METHOD(get_active);
-    TRANSIL_METHOD(set_active);
-    TRANSIL_METHOD(SetActive);
-    TRANSIL_METHOD(get_activeSelf);
-    TRANSIL_METHOD(get_activeInHierarchy);
-    TRANSIL_METHOD(SetActiveRecursively);
-    TRANSIL_METHOD(get_tag);
-    TRANSIL_METHOD(set_tag);
-    TRANSIL_METHOD(FindGameObjectWithTag);
-    TRANSIL_METHOD(Find);
-    TRANSIL_OVERLOAD(SendMessage, void(GameObject::*)(String*, Transil::Object*, SendMessageOptions));
     TRANSIL_OVERLOAD(SendMessage, void(GameObject::*)(String*));
-    TRANSIL_METHOD(BroadcastMessage);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(GameObject)
 
 void GameObject::Ctor() { Internal_CreateGameObject(this, nullptr); }
 void GameObject::Ctor(String* name) { Internal_CreateGameObject(this, name); }
@@ -243,32 +183,7 @@ void GameObject::Ctor(String* name, Transil::Array<TypeObject*>* components)
         Internal_AddComponentWithType(components->Get(i));
 }
 
-void GameObject::Internal_CreateGameObject(GameObject* mono, String* name)
-{
-    VEXIL_INTERNAL_CALL(GameObject_Internal_CreateGameObject)(mono, name);
-}
-
 Component* GameObject::AddComponent(TypeObject* componentType) { return Internal_AddComponentWithType(componentType); }
-Component* GameObject::Internal_AddComponentWithType(TypeObject* componentType)
-{
-    return VEXIL_INTERNAL_CALL(GameObject_Internal_AddComponentWithType)(this, componentType);
-}
-Component* GameObject::GetComponent(TypeObject* type)
-{
-    return VEXIL_INTERNAL_CALL(GameObject_GetComponent)(this, type);
-}
-void GameObject::GetComponentFastPath(TypeObject* type, intptr_t oneFurtherThanResultValue)
-{
-    VEXIL_INTERNAL_CALL(GameObject_GetComponentFastPath)(this, type, oneFurtherThanResultValue);
-}
-
-Transil::ArrayBase* GameObject::GetComponentsInternal(TypeObject* type, bool useSearchTypeAsArrayReturnType,
-                                                      bool recursive, bool includeInactive, bool reverse,
-                                                      Transil::Object* resultList)
-{
-    return VEXIL_INTERNAL_CALL(GameObject_GetComponentsInternal)(this, type, useSearchTypeAsArrayReturnType, recursive,
-                                                                 includeInactive, reverse, resultList);
-}
 
 Component* GameObject::GetComponentInChildren(TypeObject* type)
 {
@@ -299,37 +214,9 @@ Component* GameObject::GetComponentInChildren(TypeObject* type)
     return nullptr;
 }
 
-Transform* GameObject::get_transform() { return VEXIL_INTERNAL_CALL(GameObject_get_transform)(this); }
-int32_t GameObject::get_layer() { return VEXIL_INTERNAL_CALL(GameObject_get_layer)(this); }
-void GameObject::set_layer(int32_t value) { VEXIL_INTERNAL_CALL(GameObject_set_layer)(this, value); }
-bool GameObject::get_active() { return VEXIL_INTERNAL_CALL(GameObject_get_active)(this) != 0; }
-void GameObject::set_active(bool value) { VEXIL_INTERNAL_CALL(GameObject_set_active)(this, value ? 1 : 0); }
-void GameObject::SetActive(bool value) { VEXIL_INTERNAL_CALL(GameObject_SetActive)(this, value ? 1 : 0); }
-bool GameObject::get_activeSelf() { return VEXIL_INTERNAL_CALL(GameObject_get_activeSelf)(this) != 0; }
-bool GameObject::get_activeInHierarchy() { return VEXIL_INTERNAL_CALL(GameObject_get_activeInHierarchy)(this) != 0; }
-void GameObject::SetActiveRecursively(bool state)
-{
-    VEXIL_INTERNAL_CALL(GameObject_SetActiveRecursively)(this, state ? 1 : 0);
-}
-String* GameObject::get_tag() { return VEXIL_INTERNAL_CALL(GameObject_get_tag)(this); }
-void GameObject::set_tag(String* value) { VEXIL_INTERNAL_CALL(GameObject_set_tag)(this, value); }
-GameObject* GameObject::FindGameObjectWithTag(String* tag)
-{
-    return VEXIL_INTERNAL_CALL(GameObject_FindGameObjectWithTag)(tag);
-}
-GameObject* GameObject::Find(String* name) { return VEXIL_INTERNAL_CALL(GameObject_Find)(name); }
-
-void GameObject::SendMessage(String* methodName, Transil::Object* value, SendMessageOptions options)
-{
-    VEXIL_INTERNAL_CALL(GameObject_SendMessage)(this, methodName, value, static_cast<int32_t>(options));
-}
 void GameObject::SendMessage(String* methodName)
 {
     SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
-}
-void GameObject::BroadcastMessage(String* methodName, Transil::Object* parameter, SendMessageOptions options)
-{
-    VEXIL_INTERNAL_CALL(GameObject_BroadcastMessage)(this, methodName, parameter, static_cast<int32_t>(options));
 }
 
 // ---- Transform ----
@@ -337,36 +224,14 @@ void GameObject::BroadcastMessage(String* methodName, Transil::Object* parameter
 TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Component)
 {
     b.Interface<Transil::IEnumerable>();
-    TRANSIL_METHOD(get_position);
-    TRANSIL_METHOD(set_position);
-    TRANSIL_METHOD(get_localPosition);
-    TRANSIL_METHOD(set_localPosition);
-    TRANSIL_METHOD(get_localEulerAngles);
-    TRANSIL_METHOD(set_localEulerAngles);
-    TRANSIL_METHOD(get_rotation);
-    TRANSIL_METHOD(set_rotation);
-    TRANSIL_METHOD(get_localRotation);
-    TRANSIL_METHOD(set_localRotation);
-    TRANSIL_METHOD(get_localScale);
-    TRANSIL_METHOD(set_localScale);
-    TRANSIL_METHOD(get_lossyScale);
     TRANSIL_METHOD(get_eulerAngles);
     TRANSIL_METHOD(set_eulerAngles);
     TRANSIL_METHOD(get_right);
     TRANSIL_METHOD(get_up);
     TRANSIL_METHOD(get_forward);
-    TRANSIL_METHOD(get_worldToLocalMatrix);
-    TRANSIL_METHOD(get_localToWorldMatrix);
     TRANSIL_METHOD(get_parent);
     TRANSIL_METHOD(set_parent);
-    TRANSIL_METHOD(get_parentInternal);
-    TRANSIL_METHOD(set_parentInternal);
     TRANSIL_OVERLOAD(SetParent, void(Transform::*)(Transform*));
-    TRANSIL_OVERLOAD(SetParent, void(Transform::*)(Transform*, bool));
-    TRANSIL_METHOD(TransformDirection);
-    TRANSIL_METHOD(InverseTransformDirection);
-    TRANSIL_METHOD(TransformPoint);
-    TRANSIL_METHOD(InverseTransformPoint);
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3));
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3, Space));
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float));
@@ -377,59 +242,18 @@ TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Compo
     TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float, Space));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*, Vector3));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*));
-    TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Vector3, Vector3));
+    VEXIL_RECORD_BOUND_MEMBERS(Transform);
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Vector3));
-    TRANSIL_METHOD(get_childCount);
-    TRANSIL_METHOD(GetChild);
-    TRANSIL_METHOD(SetAsFirstSibling);
-    TRANSIL_METHOD(get_hasChanged);
-    TRANSIL_METHOD(set_hasChanged);
     TRANSIL_METHOD(GetEnumerator);
 }
 
-#define VEXIL_TRANSFORM_VALUE_PROPERTY(Type, name)                        \
-    Type Transform::get_##name()                                          \
-    {                                                                     \
-        Type value{};                                                     \
-        VEXIL_INTERNAL_CALL(Transform_INTERNAL_get_##name)(this, &value); \
-        return value;                                                     \
-    }                                                                     \
-    void Transform::set_##name(Type value) { VEXIL_INTERNAL_CALL(Transform_INTERNAL_set_##name)(this, &value); }
-
-VEXIL_TRANSFORM_VALUE_PROPERTY(Vector3, position)
-VEXIL_TRANSFORM_VALUE_PROPERTY(Vector3, localPosition)
-VEXIL_TRANSFORM_VALUE_PROPERTY(Vector3, localEulerAngles)
-VEXIL_TRANSFORM_VALUE_PROPERTY(Quaternion, rotation)
-VEXIL_TRANSFORM_VALUE_PROPERTY(Quaternion, localRotation)
-VEXIL_TRANSFORM_VALUE_PROPERTY(Vector3, localScale)
-#undef VEXIL_TRANSFORM_VALUE_PROPERTY
-
-Vector3 Transform::get_lossyScale()
-{
-    Vector3 value{};
-    VEXIL_INTERNAL_CALL(Transform_INTERNAL_get_lossyScale)(this, &value);
-    return value;
-}
+VEXIL_DEFINE_BOUND_MEMBERS(Transform)
 
 Vector3 Transform::get_eulerAngles() { return get_rotation().get_eulerAngles(); }
 void Transform::set_eulerAngles(Vector3 value) { set_rotation(Quaternion::EulerVector(value)); }
 Vector3 Transform::get_right() { return get_rotation() * Vector3::get_right(); }
 Vector3 Transform::get_up() { return get_rotation() * Vector3::get_up(); }
 Vector3 Transform::get_forward() { return get_rotation() * Vector3::get_forward(); }
-
-Matrix4x4 Transform::get_worldToLocalMatrix()
-{
-    Matrix4x4 value{};
-    VEXIL_INTERNAL_CALL(Transform_INTERNAL_get_worldToLocalMatrix)(this, &value);
-    return value;
-}
-
-Matrix4x4 Transform::get_localToWorldMatrix()
-{
-    Matrix4x4 value{};
-    VEXIL_INTERNAL_CALL(Transform_INTERNAL_get_localToWorldMatrix)(this, &value);
-    return value;
-}
 
 Transform* Transform::get_parent() { return get_parentInternal(); }
 void Transform::set_parent(Transform* value)
@@ -441,30 +265,7 @@ void Transform::set_parent(Transform* value)
             "than world orientation and scale, which can prevent common UI scaling issues.");
     set_parentInternal(value);
 }
-Transform* Transform::get_parentInternal() { return VEXIL_INTERNAL_CALL(Transform_get_parentInternal)(this); }
-void Transform::set_parentInternal(Transform* value) { VEXIL_INTERNAL_CALL(Transform_set_parentInternal)(this, value); }
 void Transform::SetParent(Transform* parent) { SetParent(parent, true); }
-void Transform::SetParent(Transform* parent, bool worldPositionStays)
-{
-    VEXIL_INTERNAL_CALL(Transform_SetParent)(this, parent, worldPositionStays ? 1 : 0);
-}
-
-Vector3 Transform::TransformDirection(Vector3 direction)
-{
-    return VEXIL_INTERNAL_CALL(Transform_INTERNAL_CALL_TransformDirection)(this, &direction);
-}
-Vector3 Transform::InverseTransformDirection(Vector3 direction)
-{
-    return VEXIL_INTERNAL_CALL(Transform_INTERNAL_CALL_InverseTransformDirection)(this, &direction);
-}
-Vector3 Transform::TransformPoint(Vector3 position)
-{
-    return VEXIL_INTERNAL_CALL(Transform_INTERNAL_CALL_TransformPoint)(this, &position);
-}
-Vector3 Transform::InverseTransformPoint(Vector3 position)
-{
-    return VEXIL_INTERNAL_CALL(Transform_INTERNAL_CALL_InverseTransformPoint)(this, &position);
-}
 
 void Transform::Translate(Vector3 translation) { Translate(translation, Space::Self); }
 
@@ -508,17 +309,7 @@ void Transform::LookAt(Transform* target, Vector3 worldUp)
         LookAt(target->get_position(), worldUp);
 }
 void Transform::LookAt(Transform* target) { LookAt(target, Vector3{0.0f, 1.0f, 0.0f}); }
-void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp)
-{
-    VEXIL_INTERNAL_CALL(Transform_INTERNAL_CALL_LookAt)(this, &worldPosition, &worldUp);
-}
 void Transform::LookAt(Vector3 worldPosition) { LookAt(worldPosition, Vector3{0.0f, 1.0f, 0.0f}); }
-
-int32_t Transform::get_childCount() { return VEXIL_INTERNAL_CALL(Transform_get_childCount)(this); }
-Transform* Transform::GetChild(int32_t index) { return VEXIL_INTERNAL_CALL(Transform_GetChild)(this, index); }
-void Transform::SetAsFirstSibling() { VEXIL_INTERNAL_CALL(Transform_SetAsFirstSibling)(this); }
-bool Transform::get_hasChanged() { return VEXIL_INTERNAL_CALL(Transform_get_hasChanged)(this) != 0; }
-void Transform::set_hasChanged(bool value) { VEXIL_INTERNAL_CALL(Transform_set_hasChanged)(this, value ? 1 : 0); }
 
 Transil::IEnumerator* Transform::GetEnumerator()
 {
@@ -529,17 +320,7 @@ Transil::IEnumerator* Transform::GetEnumerator()
 
 TRANSIL_DEFINE_CLASS(RectTransform, "VexilEngine", "RectTransform", "VexilEngine", Transform)
 {
-    TRANSIL_METHOD(get_rect);
-    TRANSIL_METHOD(get_anchorMin);
-    TRANSIL_METHOD(set_anchorMin);
-    TRANSIL_METHOD(get_anchorMax);
-    TRANSIL_METHOD(set_anchorMax);
-    TRANSIL_METHOD(get_anchoredPosition);
-    TRANSIL_METHOD(set_anchoredPosition);
-    TRANSIL_METHOD(get_sizeDelta);
-    TRANSIL_METHOD(set_sizeDelta);
-    TRANSIL_METHOD(get_pivot);
-    TRANSIL_METHOD(set_pivot);
+    VEXIL_RECORD_BOUND_MEMBERS(RectTransform);
     TRANSIL_METHOD(GetLocalCorners);
     TRANSIL_METHOD(GetWorldCorners);
     TRANSIL_METHOD(SetInsetAndSizeFromParentEdge);
@@ -586,31 +367,7 @@ TRANSIL_DEFINE_STRUCT(DrivenRectTransformTracker, "VexilEngine", "DrivenRectTran
     TRANSIL_METHOD(Clear);
 }
 
-Rect RectTransform::get_rect()
-{
-    Rect value{};
-    VEXIL_INTERNAL_CALL(RectTransform_INTERNAL_get_rect)(this, &value);
-    return value;
-}
-
-#define VEXIL_RECT_TRANSFORM_PROPERTY(name)                                   \
-    Vector2 RectTransform::get_##name()                                       \
-    {                                                                         \
-        Vector2 value{};                                                      \
-        VEXIL_INTERNAL_CALL(RectTransform_INTERNAL_get_##name)(this, &value); \
-        return value;                                                         \
-    }                                                                         \
-    void RectTransform::set_##name(Vector2 value)                             \
-    {                                                                         \
-        VEXIL_INTERNAL_CALL(RectTransform_INTERNAL_set_##name)(this, &value); \
-    }
-
-VEXIL_RECT_TRANSFORM_PROPERTY(anchorMin)
-VEXIL_RECT_TRANSFORM_PROPERTY(anchorMax)
-VEXIL_RECT_TRANSFORM_PROPERTY(anchoredPosition)
-VEXIL_RECT_TRANSFORM_PROPERTY(sizeDelta)
-VEXIL_RECT_TRANSFORM_PROPERTY(pivot)
-#undef VEXIL_RECT_TRANSFORM_PROPERTY
+VEXIL_DEFINE_BOUND_MEMBERS(RectTransform)
 
 namespace {
 float& AxisValue(Vector2& value, int axis) { return axis == 0 ? value.x : value.y; }
@@ -703,37 +460,21 @@ Transil::Object* TransformEnumerator::get_Current() { return Transil::CheckNull(
 
 TRANSIL_DEFINE_CLASS(Behaviour, "VexilEngine", "Behaviour", "VexilEngine", Component)
 {
-    TRANSIL_METHOD(get_enabled);
-    TRANSIL_METHOD(set_enabled);
-    TRANSIL_METHOD(get_isActiveAndEnabled);
+    VEXIL_RECORD_BOUND_MEMBERS(Behaviour);
 }
 
-bool Behaviour::get_enabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_enabled)(this) != 0; }
-void Behaviour::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Behaviour_set_enabled)(this, value ? 1 : 0); }
-bool Behaviour::get_isActiveAndEnabled() { return VEXIL_INTERNAL_CALL(Behaviour_get_isActiveAndEnabled)(this) != 0; }
+VEXIL_DEFINE_BOUND_MEMBERS(Behaviour)
+
 TRANSIL_DEFINE_CLASS(TransilBehaviour, "VexilEngine", "TransilBehaviour", "VexilEngine", Behaviour) {}
 TRANSIL_DEFINE_CLASS(ScriptableObject, "VexilEngine", "ScriptableObject", "VexilEngine", Object)
 {
     TRANSIL_CONSTRUCTOR(Ctor);
-    b.Method<&ScriptableObject::Internal_CreateScriptableObject>("Internal_CreateScriptableObject",
-                                                                 Transil::kMethodPrivate);
-    TRANSIL_OVERLOAD(CreateInstance, ScriptableObject * (*)(String*));
+    VEXIL_RECORD_BOUND_MEMBERS(ScriptableObject);
     TRANSIL_METHOD_AS(CreateInstanceOfType, "CreateInstance");
-    TRANSIL_METHOD(CreateInstanceFromType);
 }
 
-void ScriptableObject::Internal_CreateScriptableObject(ScriptableObject* self)
-{
-    VEXIL_INTERNAL_CALL(ScriptableObject_Internal_CreateScriptableObject)(self);
-}
-ScriptableObject* ScriptableObject::CreateInstance(String* className)
-{
-    return VEXIL_INTERNAL_CALL(ScriptableObject_CreateInstance)(className);
-}
-ScriptableObject* ScriptableObject::CreateInstanceFromType(TypeObject* type)
-{
-    return VEXIL_INTERNAL_CALL(ScriptableObject_CreateInstanceFromType)(type);
-}
+VEXIL_DEFINE_BOUND_MEMBERS(ScriptableObject)
+
 TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehaviour", "VexilEngine",
                       &Transil::ParentClassOf<ScriptableObject>, Reference,
                       Transil::kClassPublic | Transil::kClassAbstract)
@@ -752,40 +493,28 @@ TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Tra
                       Reference, Transil::kClassPublic | Transil::kClassSealed)
 {
     TRANSIL_METHOD(Load);
-    TRANSIL_METHOD_AS(LoadOfType, "Load");
-    TRANSIL_METHOD(UnloadAsset);
+    VEXIL_RECORD_BOUND_MEMBERS(Resources);
 }
 
-void Resources::UnloadAsset(VexilEngine::Object* assetToUnload)
-{
-    VEXIL_INTERNAL_CALL(Resources_UnloadAsset)(assetToUnload);
-}
+VEXIL_DEFINE_BOUND_MEMBERS(Resources)
 
 Object* Resources::Load(String* path) { return LoadOfType(path, Transil::TypeObjectOf<Object>()); }
-Object* Resources::LoadOfType(String* path, TypeObject* systemTypeInstance)
-{
-    return VEXIL_INTERNAL_CALL(Resources_Load)(path, systemTypeInstance);
-}
 
 TRANSIL_DEFINE_CLASS(TextAsset, "VexilEngine", "TextAsset", "VexilEngine", Object)
 {
-    TRANSIL_METHOD(get_text);
-    TRANSIL_METHOD(get_bytes);
+    VEXIL_RECORD_BOUND_MEMBERS(TextAsset);
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
 }
 
-String* TextAsset::get_text() { return VEXIL_INTERNAL_CALL(TextAsset_get_text)(this); }
-Transil::Array<uint8_t>* TextAsset::get_bytes()
-{
-    return static_cast<Transil::Array<uint8_t>*>(VEXIL_INTERNAL_CALL(TextAsset_get_bytes)(this));
-}
+VEXIL_DEFINE_BOUND_MEMBERS(TextAsset)
 
 TRANSIL_DEFINE_CLASS(AssetBundle, "VexilEngine", "AssetBundle", "VexilEngine", Object)
 {
     TRANSIL_METHOD(LoadAsset);
-    TRANSIL_METHOD(LoadAsset_Internal);
-    TRANSIL_METHOD(LoadAssetWithSubAssets_Internal);
+    VEXIL_RECORD_BOUND_MEMBERS(AssetBundle);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(AssetBundle)
 
 Object* AssetBundle::LoadAsset(String* name, TypeObject* type)
 {
@@ -796,16 +525,6 @@ Object* AssetBundle::LoadAsset(String* name, TypeObject* type)
     if (type == nullptr)
         Transil::Raise<Transil::NullReferenceException>("The input type cannot be null.");
     return LoadAsset_Internal(name, type);
-}
-
-Object* AssetBundle::LoadAsset_Internal(String* name, TypeObject* type)
-{
-    return VEXIL_INTERNAL_CALL(AssetBundle_LoadAsset_Internal)(this, name, type);
-}
-
-Transil::ArrayBase* AssetBundle::LoadAssetWithSubAssets_Internal(String* name, TypeObject* type)
-{
-    return VEXIL_INTERNAL_CALL(AssetBundle_LoadAssetWithSubAssets_Internal)(this, name, type);
 }
 
 TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}

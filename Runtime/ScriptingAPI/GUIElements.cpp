@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/GUIElements.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 namespace VexilEngine {
@@ -8,34 +9,16 @@ TRANSIL_DEFINE_CLASS(GUIElement, "VexilEngine", "GUIElement", "VexilEngine", Beh
 
 TRANSIL_DEFINE_CLASS(GUITexture, "VexilEngine", "GUITexture", "VexilEngine", GUIElement)
 {
-    TRANSIL_METHOD(get_color);
-    TRANSIL_METHOD(set_color);
-    TRANSIL_METHOD(set_texture);
-    TRANSIL_METHOD(get_pixelInset);
-    TRANSIL_METHOD(set_pixelInset);
+    VEXIL_RECORD_BOUND_MEMBERS(GUITexture);
 }
 
-Color GUITexture::get_color()
-{
-    Color value{};
-    VEXIL_INTERNAL_CALL(GUITexture_INTERNAL_get_color)(this, &value);
-    return value;
-}
-void GUITexture::set_color(Color value) { VEXIL_INTERNAL_CALL(GUITexture_INTERNAL_set_color)(this, &value); }
-void GUITexture::set_texture(Texture* value) { VEXIL_INTERNAL_CALL(GUITexture_set_texture)(this, value); }
-Rect GUITexture::get_pixelInset()
-{
-    Rect value{};
-    VEXIL_INTERNAL_CALL(GUITexture_INTERNAL_get_pixelInset)(this, &value);
-    return value;
-}
-void GUITexture::set_pixelInset(Rect value) { VEXIL_INTERNAL_CALL(GUITexture_INTERNAL_set_pixelInset)(this, &value); }
+VEXIL_DEFINE_BOUND_MEMBERS(GUITexture)
 
-TRANSIL_DEFINE_CLASS(GUILayer, "VexilEngine", "GUILayer", "VexilEngine", Behaviour) { TRANSIL_METHOD(HitTest); }
-
-GUIElement* GUILayer::HitTest(Vector3 screenPosition)
+TRANSIL_DEFINE_CLASS(GUILayer, "VexilEngine", "GUILayer", "VexilEngine", Behaviour)
 {
-    return VEXIL_INTERNAL_CALL(GUILayer_INTERNAL_CALL_HitTest)(this, &screenPosition);
+    VEXIL_RECORD_BOUND_MEMBERS(GUILayer);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(GUILayer)
 
 }  // namespace VexilEngine

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Exception.h"
@@ -97,8 +98,6 @@ TRANSIL_DEFINE_CLASS(GameCenterPlatform, "VexilEngine.SocialPlatforms.GameCenter
     TRANSIL_METHOD(CreateLeaderboard);
     TRANSIL_METHOD(CreateAchievement);
     TRANSIL_METHOD(ResetAllAchievements);
-    TRANSIL_METHOD(ShowDefaultAchievementCompletionBanner);
-    TRANSIL_OVERLOAD(ShowLeaderboardUI, void (*)(String*, SocialPlatforms::TimeScope));
 
     TRANSIL_METHOD(AuthenticateCallbackWrapper);
     TRANSIL_METHOD(ClearFriends);
@@ -121,13 +120,11 @@ TRANSIL_DEFINE_CLASS(GameCenterPlatform, "VexilEngine.SocialPlatforms.GameCenter
     TRANSIL_METHOD(LeaderboardCallbackWrapper);
     TRANSIL_METHOD(TriggerResetAchievementCallback);
 
-    TRANSIL_METHOD(Internal_Authenticate).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Internal_Authenticated).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Internal_UserName).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Internal_UserID).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Internal_Underage).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Internal_UserImage).Flags(Transil::kMethodPrivate);
+    // The local player's Internal_ members, the completion banner and the leaderboard UI of one board.
+    VEXIL_RECORD_BOUND_MEMBERS(GameCenterPlatform);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(GameCenterPlatform)
 
 void GameCenterPlatform::StaticInit() { m_GcBoards = Transil::List<GcLeaderboard*>::New(); }
 
@@ -272,16 +269,6 @@ void GameCenterPlatform::ResetAllAchievements(Done* callback)
     VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_ResetAllAchievements)();
 }
 
-void GameCenterPlatform::ShowDefaultAchievementCompletionBanner(bool value)
-{
-    VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_ShowDefaultAchievementBanner)(value ? 1 : 0);
-}
-
-void GameCenterPlatform::ShowLeaderboardUI(String* leaderboardID, SocialPlatforms::TimeScope timeScope)
-{
-    VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_ShowSpecificLeaderboardUI)(leaderboardID, int32_t(timeScope));
-}
-
 // ---- Results ----
 
 void GameCenterPlatform::PopulateLocalUser()
@@ -404,24 +391,6 @@ void GameCenterPlatform::TriggerResetAchievementCallback(bool result)
         s_ResetAchievements->Invoke(result);
 }
 
-// ---- The local player ----
-
-void GameCenterPlatform::Internal_Authenticate() { VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_Authenticate)(); }
-bool GameCenterPlatform::Internal_Authenticated()
-{
-    return VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_Authenticated)() != 0;
-}
-String* GameCenterPlatform::Internal_UserName() { return VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_UserName)(); }
-String* GameCenterPlatform::Internal_UserID() { return VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_UserID)(); }
-bool GameCenterPlatform::Internal_Underage()
-{
-    return VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_Underage)() != 0;
-}
-Texture2D* GameCenterPlatform::Internal_UserImage()
-{
-    return VEXIL_INTERNAL_CALL(GameCenterPlatform_Internal_UserImage)();
-}
-
 // ---- GcLeaderboard ----
 
 TRANSIL_DEFINE_CLASS(GcLeaderboard, "VexilEngine.SocialPlatforms.GameCenter", "GcLeaderboard", "VexilEngine",
@@ -434,11 +403,10 @@ TRANSIL_DEFINE_CLASS(GcLeaderboard, "VexilEngine.SocialPlatforms.GameCenter", "G
     TRANSIL_METHOD(SetLocalScore);
     TRANSIL_METHOD(SetMaxRange);
     TRANSIL_METHOD(SetTitle);
-    TRANSIL_METHOD(Internal_LoadScores).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Internal_LoadScoresWithUsers).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(Loading);
-    TRANSIL_METHOD(Dispose);
+    VEXIL_RECORD_BOUND_MEMBERS(GcLeaderboard);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(GcLeaderboard)
 
 void GcLeaderboard::SetScores(Array<GcScoreData>* scoreDatas)
 {
@@ -467,21 +435,6 @@ void GcLeaderboard::SetTitle(String* title)
     if (m_GenericLeaderboard != nullptr)
         m_GenericLeaderboard->SetTitle(title);
 }
-
-void GcLeaderboard::Internal_LoadScores(String* category, int32_t from, int32_t count, int32_t userScope,
-                                        int32_t timeScope)
-{
-    VEXIL_INTERNAL_CALL(GcLeaderboard_Internal_LoadScores)(this, category, from, count, userScope, timeScope);
-}
-
-void GcLeaderboard::Internal_LoadScoresWithUsers(String* category, int32_t timeScope, Array<String*>* userIDs)
-{
-    VEXIL_INTERNAL_CALL(GcLeaderboard_Internal_LoadScoresWithUsers)(this, category, timeScope, userIDs);
-}
-
-bool GcLeaderboard::Loading() { return VEXIL_INTERNAL_CALL(GcLeaderboard_Loading)(this) != 0; }
-
-void GcLeaderboard::Dispose() { VEXIL_INTERNAL_CALL(GcLeaderboard_Dispose)(this); }
 
 void GcLeaderboard::Finalize()
 {

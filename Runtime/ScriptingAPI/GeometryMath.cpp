@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Array.h"
@@ -35,32 +36,7 @@ Vector4 Column(const Matrix4x4& m, int i)
 
 // ---- Quaternion ----
 
-Quaternion Quaternion::AngleAxis(float angle, Vector3 axis)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_AngleAxis)(angle, &axis);
-}
-
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_LookRotation)(&forward, &upwards);
-}
-
 Quaternion Quaternion::LookRotation(Vector3 forward) { return LookRotation(forward, Vector3::get_up()); }
-
-Quaternion Quaternion::Slerp(Quaternion from, Quaternion to, float t)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Slerp)(&from, &to, t);
-}
-
-Quaternion Quaternion::Lerp(Quaternion from, Quaternion to, float t)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Lerp)(&from, &to, t);
-}
-
-Quaternion Quaternion::Inverse(Quaternion rotation)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Inverse)(&rotation);
-}
 
 Quaternion Quaternion::Euler(float x, float y, float z)
 {
@@ -68,16 +44,6 @@ Quaternion Quaternion::Euler(float x, float y, float z)
 }
 
 Quaternion Quaternion::EulerVector(Vector3 euler) { return Internal_FromEulerRad(euler * kDegreesToRadians); }
-
-Quaternion Quaternion::Internal_FromEulerRad(Vector3 euler)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_FromEulerRad)(&euler);
-}
-
-Vector3 Quaternion::Internal_ToEulerRad(Quaternion rotation)
-{
-    return VEXIL_INTERNAL_CALL(Quaternion_INTERNAL_CALL_Internal_ToEulerRad)(&rotation);
-}
 
 Vector3 Quaternion::get_eulerAngles() { return Internal_ToEulerRad(*this) * kRadiansToDegrees; }
 
@@ -111,16 +77,10 @@ TRANSIL_DEFINE_STRUCT(Quaternion, "VexilEngine", "Quaternion", "VexilEngine")
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(get_identity);
     TRANSIL_METHOD(Dot);
-    TRANSIL_METHOD(AngleAxis);
-    TRANSIL_OVERLOAD(LookRotation, Quaternion(*)(Vector3, Vector3));
+    VEXIL_RECORD_BOUND_MEMBERS(Quaternion);
     TRANSIL_OVERLOAD(LookRotation, Quaternion(*)(Vector3));
-    TRANSIL_METHOD(Slerp);
-    TRANSIL_METHOD(Lerp);
-    TRANSIL_METHOD(Inverse);
     TRANSIL_METHOD(Euler);
     TRANSIL_METHOD_AS(EulerVector, "Euler");
-    b.Method<&Quaternion::Internal_FromEulerRad>("Internal_FromEulerRad", Transil::kMethodPrivate);
-    b.Method<&Quaternion::Internal_ToEulerRad>("Internal_ToEulerRad", Transil::kMethodPrivate);
     TRANSIL_METHOD(get_eulerAngles);
     TRANSIL_METHOD(op_Multiply);
     TRANSIL_METHOD_AS(op_MultiplyPoint, "op_Multiply");
@@ -130,6 +90,8 @@ TRANSIL_DEFINE_STRUCT(Quaternion, "VexilEngine", "Quaternion", "VexilEngine")
     TRANSIL_METHOD_AS(GetHashCodeImpl, "GetHashCode");
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Quaternion)
 
 // ---- Matrix4x4 ----
 
@@ -212,31 +174,6 @@ Matrix4x4 Matrix4x4::get_identity()
     return m;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion q, Vector3 s)
-{
-    return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_TRS)(&pos, &q, &s);
-}
-
-Matrix4x4 Matrix4x4::Inverse(Matrix4x4 m) { return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_Inverse)(&m); }
-Matrix4x4 Matrix4x4::Transpose(Matrix4x4 m) { return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_Transpose)(&m); }
-
-bool Matrix4x4::Invert(Matrix4x4 inMatrix, Matrix4x4& dest)
-{
-    return VEXIL_INTERNAL_CALL(Matrix4x4_INTERNAL_CALL_Invert)(&inMatrix, &dest) != 0;
-}
-
-bool Matrix4x4::get_isIdentity() { return VEXIL_INTERNAL_CALL(Matrix4x4_get_isIdentity)(this) != 0; }
-
-Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
-{
-    return VEXIL_INTERNAL_CALL(Matrix4x4_Ortho)(left, right, bottom, top, zNear, zFar);
-}
-
-Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar)
-{
-    return VEXIL_INTERNAL_CALL(Matrix4x4_Perspective)(fov, aspect, zNear, zFar);
-}
-
 Matrix4x4 Matrix4x4::op_Multiply(Matrix4x4 lhs, Matrix4x4 rhs)
 {
     Matrix4x4 result;
@@ -315,16 +252,10 @@ TRANSIL_DEFINE_STRUCT(Matrix4x4, "VexilEngine", "Matrix4x4", "VexilEngine")
     TRANSIL_METHOD(Scale);
     TRANSIL_METHOD(get_zero);
     TRANSIL_METHOD(get_identity);
-    TRANSIL_METHOD(TRS);
+    VEXIL_RECORD_BOUND_MEMBERS(Matrix4x4);
     TRANSIL_METHOD(SetTRS);
-    TRANSIL_METHOD(Inverse);
     TRANSIL_METHOD(get_inverse);
-    TRANSIL_METHOD(Transpose);
     TRANSIL_METHOD(get_transpose);
-    TRANSIL_METHOD(Invert);
-    TRANSIL_METHOD(get_isIdentity);
-    TRANSIL_METHOD(Ortho);
-    TRANSIL_METHOD(Perspective);
     TRANSIL_METHOD(op_Multiply);
     TRANSIL_METHOD_AS(op_MultiplyVector, "op_Multiply");
     TRANSIL_METHOD(op_Equality);
@@ -334,6 +265,8 @@ TRANSIL_DEFINE_STRUCT(Matrix4x4, "VexilEngine", "Matrix4x4", "VexilEngine")
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
     TRANSIL_METHOD_AS(ToStringFormat, "ToString");
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Matrix4x4)
 
 // ---- Bounds ----
 
@@ -373,26 +306,6 @@ bool Bounds::IntersectRay(Ray ray)
 }
 
 bool Bounds::IntersectRayDistance(Ray ray, float& distance) { return Internal_IntersectRay(ray, *this, distance); }
-
-bool Bounds::Internal_Contains(Bounds m, Vector3 point)
-{
-    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_Contains)(&m, &point) != 0;
-}
-
-float Bounds::Internal_SqrDistance(Bounds m, Vector3 point)
-{
-    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_SqrDistance)(&m, &point);
-}
-
-bool Bounds::Internal_IntersectRay(Ray& ray, Bounds& bounds, float& distance)
-{
-    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_IntersectRay)(&ray, &bounds, &distance) != 0;
-}
-
-Vector3 Bounds::Internal_GetClosestPoint(Bounds bounds, Vector3 point)
-{
-    return VEXIL_INTERNAL_CALL(Bounds_INTERNAL_CALL_Internal_GetClosestPoint)(&bounds, &point);
-}
 
 bool Bounds::EqualsImpl(Transil::Object* other)
 {
@@ -440,10 +353,7 @@ TRANSIL_DEFINE_STRUCT(Bounds, "VexilEngine", "Bounds", "VexilEngine")
     TRANSIL_METHOD(IntersectRay);
     TRANSIL_METHOD_AS(IntersectRayDistance, "IntersectRay");
     TRANSIL_METHOD(ClosestPoint);
-    b.Method<&Bounds::Internal_Contains>("Internal_Contains", Transil::kMethodPrivate);
-    b.Method<&Bounds::Internal_SqrDistance>("Internal_SqrDistance", Transil::kMethodPrivate);
-    b.Method<&Bounds::Internal_IntersectRay>("Internal_IntersectRay", Transil::kMethodPrivate);
-    b.Method<&Bounds::Internal_GetClosestPoint>("Internal_GetClosestPoint", Transil::kMethodPrivate);
+    VEXIL_RECORD_BOUND_MEMBERS(Bounds);
     TRANSIL_METHOD(op_Equality);
     TRANSIL_METHOD(op_Inequality);
     TRANSIL_METHOD_AS(EqualsImpl, "Equals");
@@ -451,6 +361,8 @@ TRANSIL_DEFINE_STRUCT(Bounds, "VexilEngine", "Bounds", "VexilEngine")
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
     TRANSIL_METHOD_AS(ToStringFormat, "ToString");
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Bounds)
 
 // ---- Ray, Plane ----
 

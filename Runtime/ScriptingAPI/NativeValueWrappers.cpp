@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/Transil/ScriptFieldGUIStyle.h"
@@ -21,8 +22,10 @@ TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngi
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&AnimationCurve::Finalize>();
-    TRANSIL_METHOD(Evaluate);
+    VEXIL_RECORD_BOUND_MEMBERS(AnimationCurve);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(AnimationCurve)
 
 void AnimationCurve::Ctor()
 {
@@ -31,8 +34,6 @@ void AnimationCurve::Ctor()
     if (m_Ptr == nullptr)
         Transil::ThrowOutOfMemory();
 }
-
-float AnimationCurve::Evaluate(float time) { return VEXIL_INTERNAL_CALL(AnimationCurve_Evaluate)(this, time); }
 
 void AnimationCurve::Finalize()
 {
@@ -45,11 +46,10 @@ TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&Gradient::Finalize>();
-    TRANSIL_METHOD(Evaluate);
-    TRANSIL_METHOD(get_colorKeys);
-    TRANSIL_METHOD(get_alphaKeys);
-    TRANSIL_METHOD(SetKeys);
+    VEXIL_RECORD_BOUND_MEMBERS(Gradient);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Gradient)
 
 void Gradient::Ctor()
 {
@@ -63,23 +63,6 @@ void Gradient::Finalize()
 {
     VexilDelete(static_cast<::Gradient*>(m_Ptr), kNativeValueLabel);
     m_Ptr = nullptr;
-}
-
-Color Gradient::Evaluate(float time) { return VEXIL_INTERNAL_CALL(Gradient_Evaluate)(this, time); }
-
-Transil::Array<GradientColorKey>* Gradient::get_colorKeys()
-{
-    return static_cast<Transil::Array<GradientColorKey>*>(VEXIL_INTERNAL_CALL(Gradient_get_colorKeys)(this));
-}
-
-Transil::Array<GradientAlphaKey>* Gradient::get_alphaKeys()
-{
-    return static_cast<Transil::Array<GradientAlphaKey>*>(VEXIL_INTERNAL_CALL(Gradient_get_alphaKeys)(this));
-}
-
-void Gradient::SetKeys(Transil::Array<GradientColorKey>* colorKeys, Transil::Array<GradientAlphaKey>* alphaKeys)
-{
-    VEXIL_INTERNAL_CALL(Gradient_SetKeys)(this, colorKeys, alphaKeys);
 }
 
 TRANSIL_DEFINE_CLASS(RectOffset, "VexilEngine", "RectOffset", "VexilEngine", Transil::Object)

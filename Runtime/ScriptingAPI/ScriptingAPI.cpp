@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -32,6 +33,16 @@
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/Delegate.h"
+#include "Platform/Transil/RuntimeApi.h"
+
+namespace VexilEngine {
+
+std::vector<std::string> UnrecordedInternalCallMembers()
+{
+    return BoundCalls::UnrecordedMembers(VEXIL_ENTRY_RECORDS(VEXIL_ENGINE_INTERNAL_CALLS));
+}
+
+}  // namespace VexilEngine
 
 void RegisterScriptingAPIClasses()
 {
@@ -68,4 +79,5 @@ void RegisterScriptingAPIClasses()
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();
+    RuntimeApi::AddStartupCheck(&VexilEngine::UnrecordedInternalCallMembers);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
 #include "Platform/Transil/Array.h"
@@ -25,16 +26,11 @@ TRANSIL_DEFINE_STRUCT(LayerMask, "VexilEngine", "LayerMask", "VexilEngine")
     TRANSIL_METHOD(set_value);
     TRANSIL_METHOD_AS(op_ImplicitToInt, "op_Implicit");
     TRANSIL_METHOD_AS(op_ImplicitFromInt, "op_Implicit");
-    TRANSIL_METHOD(LayerToName);
-    TRANSIL_METHOD(NameToLayer);
+    VEXIL_RECORD_BOUND_MEMBERS(LayerMask);
     TRANSIL_METHOD(GetMask);
 }
 
-Transil::String* LayerMask::LayerToName(int32_t layer) { return VEXIL_INTERNAL_CALL(LayerMask_LayerToName)(layer); }
-int32_t LayerMask::NameToLayer(Transil::String* layerName)
-{
-    return VEXIL_INTERNAL_CALL(LayerMask_NameToLayer)(layerName);
-}
+VEXIL_DEFINE_BOUND_MEMBERS(LayerMask)
 
 int32_t LayerMask::GetMask(Transil::Array<Transil::String*>* layerNames)
 {
@@ -73,26 +69,10 @@ static_assert(sizeof(SphericalHarmonicsL2) == 108 && offsetof(SphericalHarmonics
 
 TRANSIL_DEFINE_STRUCT(SphericalHarmonicsL2, "VexilEngine.Rendering", "SphericalHarmonicsL2", "VexilEngine")
 {
-#define VEXIL_SH_CHANNEL(c)                                \
-    TRANSIL_FIELD(sh##c##0).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##1).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##2).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##3).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##4).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##5).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##6).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##7).Flags(Transil::kFieldPrivate); \
-    TRANSIL_FIELD(sh##c##8).Flags(Transil::kFieldPrivate)
-    VEXIL_SH_CHANNEL(r);
-    VEXIL_SH_CHANNEL(g);
-    VEXIL_SH_CHANNEL(b);
-#undef VEXIL_SH_CHANNEL
     TRANSIL_METHOD(Clear);
-    TRANSIL_METHOD(ClearInternal);
+    VEXIL_RECORD_BOUND_MEMBERS(SphericalHarmonicsL2);
     TRANSIL_METHOD(AddAmbientLight);
-    TRANSIL_METHOD(AddAmbientLightInternal);
     TRANSIL_METHOD(AddDirectionalLight);
-    TRANSIL_METHOD(AddDirectionalLightInternal);
     TRANSIL_METHOD(get_Item);
     TRANSIL_METHOD(set_Item);
     TRANSIL_METHOD(op_Equality);
@@ -104,29 +84,16 @@ TRANSIL_DEFINE_STRUCT(SphericalHarmonicsL2, "VexilEngine.Rendering", "SphericalH
     TRANSIL_METHOD(op_Addition);
 }
 
+VEXIL_DEFINE_BOUND_MEMBERS(SphericalHarmonicsL2)
+
 namespace {
 constexpr int kCoefficientCount = 27;
-}
-
-void SphericalHarmonicsL2::ClearInternal(SphericalHarmonicsL2* sh)
-{
-    VEXIL_INTERNAL_CALL(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal)(sh);
-}
-
-void SphericalHarmonicsL2::AddAmbientLightInternal(Color* color, SphericalHarmonicsL2* sh)
-{
-    VEXIL_INTERNAL_CALL(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal)(color, sh);
 }
 
 void SphericalHarmonicsL2::AddDirectionalLight(Vector3 direction, Color color, float intensity)
 {
     Color scaled = Color::op_MultiplyScalar(color, 2.0f * intensity);
     AddDirectionalLightInternal(&direction, &scaled, this);
-}
-
-void SphericalHarmonicsL2::AddDirectionalLightInternal(Vector3* direction, Color* color, SphericalHarmonicsL2* sh)
-{
-    VEXIL_INTERNAL_CALL(Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal)(direction, color, sh);
 }
 
 float SphericalHarmonicsL2::get_Item(int32_t rgb, int32_t coefficient)

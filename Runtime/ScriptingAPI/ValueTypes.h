@@ -69,9 +69,33 @@ namespace VexilEngine::Rendering {
 // coefficient block).
 struct SphericalHarmonicsL2 {
     TRANSIL_CLASS(SphericalHarmonicsL2);
-    float shr0, shr1, shr2, shr3, shr4, shr5, shr6, shr7, shr8;
-    float shg0, shg1, shg2, shg3, shg4, shg5, shg6, shg7, shg8;
-    float shb0, shb1, shb2, shb3, shb4, shb5, shb6, shb7, shb8;
+    TRANSIL_DECLARE_FIELD(float, shr0, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr1, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr2, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr3, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr4, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr5, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr6, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr7, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shr8, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg0, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg1, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg2, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg3, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg4, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg5, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg6, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg7, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shg8, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb0, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb1, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb2, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb3, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb4, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb5, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb6, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb7, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, shb8, .Flags(Transil::kFieldPrivate));
 
     void Clear() { ClearInternal(this); }
     static void ClearInternal(SphericalHarmonicsL2* sh);

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
@@ -164,11 +165,6 @@ void Vector3::set_Item(int32_t index, float value)
     }
 }
 
-Vector3 Vector3::Slerp(Vector3 from, Vector3 to, float t)
-{
-    return VEXIL_INTERNAL_CALL(Vector3_INTERNAL_CALL_Slerp)(&from, &to, t);
-}
-
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta)
 {
     Vector3 toTarget = target - current;
@@ -243,7 +239,7 @@ TRANSIL_DEFINE_STRUCT(Vector3, "VexilEngine", "Vector3", "VexilEngine")
     TRANSIL_METHOD(get_left);
     TRANSIL_METHOD(get_right);
     TRANSIL_METHOD(Lerp);
-    TRANSIL_METHOD(Slerp);
+    VEXIL_RECORD_BOUND_MEMBERS(Vector3);
     TRANSIL_METHOD(MoveTowards);
     TRANSIL_METHOD(Scale);
     TRANSIL_METHOD(Cross);
@@ -274,6 +270,8 @@ TRANSIL_DEFINE_STRUCT(Vector3, "VexilEngine", "Vector3", "VexilEngine")
     TRANSIL_METHOD_AS(ToStringImpl, "ToString");
     TRANSIL_METHOD_AS(ToStringFormat, "ToString");
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Vector3)
 
 // ---- Vector4 ----
 
@@ -512,9 +510,6 @@ float Mathf::DeltaAngle(float current, float target)
     return delta;
 }
 
-int32_t Mathf::NextPowerOfTwo(int32_t value) { return VEXIL_INTERNAL_CALL(Mathf_NextPowerOfTwo)(value); }
-float Mathf::PerlinNoise(float x, float y) { return VEXIL_INTERNAL_CALL(Mathf_PerlinNoise)(x, y); }
-
 TRANSIL_DEFINE_RECORD(Mathf, "VexilEngine", "Mathf", "VexilEngine", &Transil::ParentClassOf<Transil::Object>, Reference,
                       Transil::kClassPublic | Transil::kClassSealed | Transil::kClassAbstract)
 {
@@ -558,8 +553,9 @@ TRANSIL_DEFINE_RECORD(Mathf, "VexilEngine", "Mathf", "VexilEngine", &Transil::Pa
     TRANSIL_METHOD(Repeat);
     TRANSIL_METHOD(InverseLerp);
     TRANSIL_METHOD(DeltaAngle);
-    TRANSIL_METHOD(NextPowerOfTwo);
-    TRANSIL_METHOD(PerlinNoise);
+    VEXIL_RECORD_BOUND_MEMBERS(Mathf);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(Mathf)
 
 }  // namespace VexilEngine

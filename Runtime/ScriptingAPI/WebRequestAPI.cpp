@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/WebRequestAPI.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
@@ -119,23 +120,19 @@ size_t FindIgnoringCase(std::u16string_view text, std::u16string_view word)
 TRANSIL_DEFINE_CLASS(WWW, "VexilEngine", "WWW", "VexilEngine", Transil::Object)
 {
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Constructor<static_cast<void (WWW::*)(String*)>(&WWW::Ctor)>();
-    b.Constructor<static_cast<void (WWW::*)(String*, WWWForm*)>(&WWW::Ctor)>();
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(WWW::*)(String*));
+    TRANSIL_CONSTRUCTOR_OVERLOAD(void(WWW::*)(String*, WWWForm*));
     b.Finalizer<&WWW::Finalize>();
-    TRANSIL_METHOD(InitWWW).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(Dispose);
-    TRANSIL_METHOD(DestroyWWW).Flags(Transil::kMethodPrivate);
-    TRANSIL_METHOD(get_isDone);
-    TRANSIL_METHOD(get_bytes);
-    TRANSIL_METHOD(get_error);
-    TRANSIL_METHOD(get_progress);
-    TRANSIL_METHOD(get_responseHeadersString);
+    VEXIL_RECORD_BOUND_MEMBERS(WWW);  // InitWWW, DestroyWWW, isDone, bytes, error, progress, responseHeadersString
     TRANSIL_METHOD(get_responseHeaders);
     TRANSIL_METHOD(get_text);
     TRANSIL_METHOD(GetTextEncoder).Flags(Transil::kMethodPrivate);
     TRANSIL_METHOD(ParseHTTPHeaderString);
     TRANSIL_METHOD(FlattenedHeadersFrom);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(WWW)
 
 void WWW::Ctor(String* url) { InitWWW(url, nullptr, nullptr); }
 
@@ -145,14 +142,7 @@ void WWW::Ctor(String* url, WWWForm* form)
     InitWWW(url, form->get_data(), headers);
 }
 
-void WWW::InitWWW(String* url, Bytes postData, Array<String*>* headers)
-{
-    VEXIL_INTERNAL_CALL(WWW_InitWWW)(this, url, postData, headers);
-}
-
 void WWW::Dispose() { DestroyWWW(true); }
-
-void WWW::DestroyWWW(bool cancel) { VEXIL_INTERNAL_CALL(WWW_DestroyWWW)(this, cancel); }
 
 void WWW::Finalize()
 {
@@ -168,12 +158,6 @@ void WWW::Finalize()
     }
     m_Ptr = nullptr;
 }
-
-bool WWW::get_isDone() { return VEXIL_INTERNAL_CALL(WWW_get_isDone)(this) != 0; }
-Bytes WWW::get_bytes() { return static_cast<Bytes>(VEXIL_INTERNAL_CALL(WWW_get_bytes)(this)); }
-String* WWW::get_error() { return VEXIL_INTERNAL_CALL(WWW_get_error)(this); }
-float WWW::get_progress() { return VEXIL_INTERNAL_CALL(WWW_get_progress)(this); }
-String* WWW::get_responseHeadersString() { return VEXIL_INTERNAL_CALL(WWW_get_responseHeadersString)(this); }
 
 WWW::Headers* WWW::get_responseHeaders()
 {

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
+#include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 
@@ -42,28 +43,23 @@ void ReleaseProtected(Handle* handle, const char* what)
 TRANSIL_DEFINE_CLASS(Coroutine, "VexilEngine", "Coroutine", "VexilEngine", YieldInstruction)
 {
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Method<&Coroutine::ReleaseCoroutine>("ReleaseCoroutine", Transil::kMethodPrivate);
+    VEXIL_RECORD_BOUND_MEMBERS(Coroutine);
     b.Finalizer<&Coroutine::Finalize>();
 }
 
-void Coroutine::ReleaseCoroutine() { VEXIL_INTERNAL_CALL(Coroutine_ReleaseCoroutine)(this); }
+VEXIL_DEFINE_BOUND_MEMBERS(Coroutine)
+
 void Coroutine::Finalize() { ReleaseProtected<Coroutine, &Coroutine::ReleaseCoroutine>(this, "ReleaseCoroutine"); }
 
 TRANSIL_DEFINE_CLASS(AsyncOperation, "VexilEngine", "AsyncOperation", "VexilEngine", YieldInstruction)
 {
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-    b.Method<&AsyncOperation::InternalDestroy>("InternalDestroy", Transil::kMethodPrivate);
-    TRANSIL_METHOD(get_progress);
-    TRANSIL_METHOD(set_allowSceneActivation);
+    VEXIL_RECORD_BOUND_MEMBERS(AsyncOperation);
     b.Finalizer<&AsyncOperation::Finalize>();
 }
 
-void AsyncOperation::InternalDestroy() { VEXIL_INTERNAL_CALL(AsyncOperation_InternalDestroy)(this); }
-float AsyncOperation::get_progress() { return VEXIL_INTERNAL_CALL(AsyncOperation_get_progress)(this); }
-void AsyncOperation::set_allowSceneActivation(bool allow)
-{
-    VEXIL_INTERNAL_CALL(AsyncOperation_set_allowSceneActivation)(this, allow ? 1 : 0);
-}
+VEXIL_DEFINE_BOUND_MEMBERS(AsyncOperation)
+
 void AsyncOperation::Finalize()
 {
     ReleaseProtected<AsyncOperation, &AsyncOperation::InternalDestroy>(this, "InternalDestroy");
@@ -90,17 +86,9 @@ Transil::ArrayBase* AssetBundleRequest::get_allAssets()
 
 TRANSIL_DEFINE_CLASS(AssetBundleCreateRequest, "VexilEngine", "AssetBundleCreateRequest", "VexilEngine", AsyncOperation)
 {
-    TRANSIL_METHOD(get_assetBundle);
-    TRANSIL_METHOD(DisableCompatibilityChecks);
+    VEXIL_RECORD_BOUND_MEMBERS(AssetBundleCreateRequest);
 }
 
-AssetBundle* AssetBundleCreateRequest::get_assetBundle()
-{
-    return VEXIL_INTERNAL_CALL(AssetBundleCreateRequest_get_assetBundle)(this);
-}
-void AssetBundleCreateRequest::DisableCompatibilityChecks()
-{
-    VEXIL_INTERNAL_CALL(AssetBundleCreateRequest_DisableCompatibilityChecks)(this);
-}
+VEXIL_DEFINE_BOUND_MEMBERS(AssetBundleCreateRequest)
 
 }  // namespace VexilEngine

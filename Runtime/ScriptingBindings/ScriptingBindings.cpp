@@ -16,8 +16,11 @@ namespace VexilEngine::Bindings {
 
 // One function per entry of the list, named after it, with the signature its call sites use: a missing or
 // mismatched definition fails at link time.
-#define VEXIL_DECLARE_BINDING(Id, Signature, Key) std::type_identity_t<Signature> Id;
-VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BINDING)
+#define VEXIL_DECLARE_BINDING(Id, Signature, Key, ...) std::type_identity_t<Signature> Id;
+#define VEXIL_DECLARE_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key, ...) \
+    VEXIL_DECLARE_BINDING(Id, Signature, Key)
+VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BOUND_BINDING, VEXIL_DECLARE_BINDING)
+#undef VEXIL_DECLARE_BOUND_BINDING
 #undef VEXIL_DECLARE_BINDING
 
 namespace {
@@ -49,14 +52,17 @@ void RegisterScriptingBindings()
 {
     using namespace VexilEngine;
     using namespace VexilEngine::Bindings;
-#define VEXIL_REGISTER_BINDING(Id, Signature, Key)                             \
+#define VEXIL_REGISTER_BINDING(Id, Signature, Key, ...)                        \
     if constexpr (IsValueTypeMathKey(InternalCalls::Id::kKey))                 \
         Register(InternalCalls::Id::kKey, reinterpret_cast<const void*>(&Id)); \
     else                                                                       \
         Register(InternalCalls::Id::kKey,                                      \
                  reinterpret_cast<const void*>(                                \
                      &MainThreadGate<InternalCalls::Id::SignatureType>::Call<&Id, InternalCalls::Id::kKey>));
-    VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BINDING)
+#define VEXIL_REGISTER_BOUND_BINDING(C, Kind, Member, Parameters, Id, Signature, Key, ...) \
+    VEXIL_REGISTER_BINDING(Id, Signature, Key)
+    VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_REGISTER_BOUND_BINDING, VEXIL_REGISTER_BINDING)
+#undef VEXIL_REGISTER_BOUND_BINDING
 #undef VEXIL_REGISTER_BINDING
     CheckEveryKeyResolves();
 }

@@ -33,7 +33,9 @@ namespace ConversionTest {
 // value in their first field, and engine-object wrappers.
 struct Point {
     TRANSIL_CLASS(Point);
-    float x, y, z;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
 };
 
 struct Item : Transil::Object {
@@ -89,12 +91,7 @@ struct OtherWrapper : EngineObject {
     TRANSIL_CLASS(OtherWrapper);
 };
 
-TRANSIL_DEFINE_STRUCT(Point, "FieldConversionTests", "Point", "FieldConversionTests")
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-}
+TRANSIL_DEFINE_STRUCT(Point, "FieldConversionTests", "Point", "FieldConversionTests") {}
 TRANSIL_DEFINE_CLASS(Item, "FieldConversionTests", "Item", "FieldConversionTests", Transil::Object)
 {
     TRANSIL_FIELD(m_Value);

@@ -24,27 +24,12 @@
 namespace FieldReadTest {
 
 #define FIELD_READ_TEST_IMAGE "FieldReadTests"
-TRANSIL_DEFINE_STRUCT(Vector3, "FieldReadTests", "Vector3", FIELD_READ_TEST_IMAGE)
-{
-    TRANSIL_FIELD(x);
-    TRANSIL_FIELD(y);
-    TRANSIL_FIELD(z);
-}
-TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAGE)
-{
-    TRANSIL_FIELD(r);
-    TRANSIL_FIELD(g);
-    TRANSIL_FIELD(b);
-    TRANSIL_FIELD(a);
-}
+TRANSIL_DEFINE_STRUCT(Vector3, "FieldReadTests", "Vector3", FIELD_READ_TEST_IMAGE) {}
+TRANSIL_DEFINE_STRUCT(Color32, "FieldReadTests", "Color32", FIELD_READ_TEST_IMAGE) {}
 // The matrix is read and written through its own kind, never field by field.
 TRANSIL_DEFINE_STRUCT(Matrix4x4, "FieldReadTests", "Matrix4x4", FIELD_READ_TEST_IMAGE) { b.Native<&Matrix4x4::m>(); }
-TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE)
-{
-    TRANSIL_FIELD(center);
-    TRANSIL_FIELD(extent);
-}
-TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) { TRANSIL_FIELD(m_Mask); }
+TRANSIL_DEFINE_STRUCT(Bounds, "FieldReadTests", "Bounds", FIELD_READ_TEST_IMAGE) {}
+TRANSIL_DEFINE_STRUCT(LayerMask, "FieldReadTests", "LayerMask", FIELD_READ_TEST_IMAGE) {}
 TRANSIL_DEFINE_CLASS(EngineObject, "FieldReadTests", "Object", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
     TRANSIL_FIELD(m_InstanceID).Flags(Transil::kFieldPrivate);
@@ -78,12 +63,7 @@ TRANSIL_DEFINE_CLASS(ScriptGradient, "FieldReadTests", "Gradient", FIELD_READ_TE
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&ScriptGradient::Finalize>();
 }
-TRANSIL_DEFINE_STRUCT(Inner, "FieldReadTests", "Inner", FIELD_READ_TEST_IMAGE)
-{
-    b.Flags(Transil::kClassSerializable);
-    TRANSIL_FIELD(a);
-    TRANSIL_FIELD(b);
-}
+TRANSIL_DEFINE_STRUCT(Inner, "FieldReadTests", "Inner", FIELD_READ_TEST_IMAGE) { b.Flags(Transil::kClassSerializable); }
 TRANSIL_DEFINE_CLASS(Item, "FieldReadTests", "Item", FIELD_READ_TEST_IMAGE, Transil::Object)
 {
     b.Flags(Transil::kClassSerializable);

@@ -25,11 +25,16 @@ namespace FieldReadTest {
 // Engine value types in engine layout.
 struct Vector3 {
     TRANSIL_CLASS(Vector3);
-    float x, y, z;
+    TRANSIL_DECLARE_FIELD(float, x);
+    TRANSIL_DECLARE_FIELD(float, y);
+    TRANSIL_DECLARE_FIELD(float, z);
 };
 struct Color32 {
     TRANSIL_CLASS(Color32);
-    uint8_t r, g, b, a;
+    TRANSIL_DECLARE_FIELD(uint8_t, r);
+    TRANSIL_DECLARE_FIELD(uint8_t, g);
+    TRANSIL_DECLARE_FIELD(uint8_t, b);
+    TRANSIL_DECLARE_FIELD(uint8_t, a);
 };
 struct Matrix4x4 {
     TRANSIL_CLASS(Matrix4x4);
@@ -37,11 +42,12 @@ struct Matrix4x4 {
 };
 struct Bounds {
     TRANSIL_CLASS(Bounds);
-    Vector3 center, extent;
+    TRANSIL_DECLARE_FIELD(Vector3, center);
+    TRANSIL_DECLARE_FIELD(Vector3, extent);
 };
 struct LayerMask {
     TRANSIL_CLASS(LayerMask);
-    uint32_t m_Mask;
+    TRANSIL_DECLARE_FIELD(uint32_t, m_Mask);
 };
 
 // VexilEngine.Object and two wrapper classes.
@@ -89,8 +95,8 @@ struct ScriptGradient : Transil::Object {
 // Serializable classes nested in the sample.
 struct Inner {
     TRANSIL_CLASS(Inner);
-    float a;
-    int32_t b;
+    TRANSIL_DECLARE_FIELD(float, a);
+    TRANSIL_DECLARE_FIELD(int32_t, b);
 };
 struct Item : Transil::Object {
     TRANSIL_CLASS(Item);
