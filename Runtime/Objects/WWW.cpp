@@ -204,3 +204,5 @@ void WaitForWWW(WWW* request, DelayedCall resume, Object* behaviour, void* userD
     CallDelayed(&CheckWWWWait, PPtr<Object>::FromInstanceID(wait->behaviour), 0.0f, wait, -1.0f, &CleanupWWWWait,
                 kDelayedCallNextFrame | kDelayedCallDynamicFrame);
 }
+
+void CancelWWWWaits(Object* behaviour) { CancelCallDelayed(PPtr<Object>(behaviour), &CheckWWWWait, nullptr, nullptr); }

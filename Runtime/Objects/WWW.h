@@ -102,3 +102,5 @@ double EstimateRemainingSeconds(SInt64 bytesDone, SInt64 bytesTotal, double star
 // (The types of DelayedCallManager.h's DelayedCall and CleanupUserData.)
 void WaitForWWW(WWW* request, void (*resume)(Object* behaviour, void* userData), Object* behaviour, void* userData,
                 void (*cleanup)(void* userData));
+// Ends every wait of the behaviour without resuming it, running each one's clean-up (all its coroutines stop).
+void CancelWWWWaits(Object* behaviour);

@@ -65,6 +65,7 @@ TRANSIL_DEFINE_CLASS(Object, "VexilEngine", "Object", "VexilEngine", Transil::Ob
     TRANSIL_METHOD(op_Equality);
     TRANSIL_METHOD(op_Inequality);
     TRANSIL_METHOD(op_Implicit);
+    TRANSIL_METHOD(CheckNullArgument);
     TRANSIL_OVERLOAD(Instantiate, Object * (*)(Object*));
     TRANSIL_OVERLOAD(Instantiate, Object * (*)(Object*, Vector3, Quaternion));
     TRANSIL_OVERLOAD(Destroy, void (*)(Object*));
@@ -92,12 +93,16 @@ bool Object::EqualsImpl(Transil::Object* other)
     return CompareBaseObjects(this, wrapper);
 }
 
+void Object::CheckNullArgument(Transil::Object* arg, Transil::String* message)
+{
+    if (arg == nullptr)
+        Transil::Raise<Transil::ArgumentException>(Transil::String::ToUtf8(message).c_str());
+}
+
 namespace {
-// Only the reference is checked: a destroyed wrapper passes and the engine refuses it.
 void CheckInstantiateArgument(Object* original)
 {
-    if (original == nullptr)
-        Transil::Raise<Transil::ArgumentException>("The thing you want to instantiate is null.");
+    Object::CheckNullArgument(original, Transil::String::New("The thing you want to instantiate is null."));
 }
 }  // namespace
 
@@ -231,13 +236,13 @@ TRANSIL_DEFINE_CLASS(Transform, "VexilEngine", "Transform", "VexilEngine", Compo
     TRANSIL_METHOD(set_parent);
     TRANSIL_OVERLOAD(SetParent, void(Transform::*)(Transform*));
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3));
-    TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3, int32_t));
+    TRANSIL_OVERLOAD(Translate, void(Transform::*)(Vector3, Space));
     TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float));
-    TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float, int32_t));
+    TRANSIL_OVERLOAD(Translate, void(Transform::*)(float, float, float, Space));
     TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3));
-    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3, int32_t));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(Vector3, Space));
     TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float));
-    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float, int32_t));
+    TRANSIL_OVERLOAD(Rotate, void(Transform::*)(float, float, float, Space));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*, Vector3));
     TRANSIL_OVERLOAD(LookAt, void(Transform::*)(Transform*));
     VEXIL_RECORD_BOUND_MEMBERS(Transform);
@@ -265,28 +270,26 @@ void Transform::set_parent(Transform* value)
 }
 void Transform::SetParent(Transform* parent) { SetParent(parent, true); }
 
-void Transform::Translate(Vector3 translation) { Translate(translation, 1); }
+void Transform::Translate(Vector3 translation) { Translate(translation, Space::Self); }
 
-void Transform::Translate(Vector3 translation, int32_t relativeTo)
+void Transform::Translate(Vector3 translation, Space relativeTo)
 {
-    constexpr int32_t kWorld = 0;
     Vector3 position = get_position();
-    if (relativeTo != kWorld)
+    if (relativeTo != Space::World)
         translation = TransformDirection(translation);
     Vector3 moved{position.x + translation.x, position.y + translation.y, position.z + translation.z};
     VEXIL_INTERNAL_CALL(Transform_INTERNAL_set_position)(this, &moved);
 }
 
 void Transform::Translate(float x, float y, float z) { Translate(Vector3{x, y, z}); }
-void Transform::Translate(float x, float y, float z, int32_t relativeTo) { Translate(Vector3{x, y, z}, relativeTo); }
+void Transform::Translate(float x, float y, float z, Space relativeTo) { Translate(Vector3{x, y, z}, relativeTo); }
 
-void Transform::Rotate(Vector3 eulerAngles) { Rotate(eulerAngles, 1); }
+void Transform::Rotate(Vector3 eulerAngles) { Rotate(eulerAngles, Space::Self); }
 
-void Transform::Rotate(Vector3 eulerAngles, int32_t relativeTo)
+void Transform::Rotate(Vector3 eulerAngles, Space relativeTo)
 {
-    constexpr int32_t kSelf = 1;
     Quaternion q = Quaternion::EulerVector(eulerAngles);
-    if (relativeTo == kSelf) {
+    if (relativeTo == Space::Self) {
         set_localRotation(get_localRotation() * q);
         return;
     }
@@ -294,8 +297,11 @@ void Transform::Rotate(Vector3 eulerAngles, int32_t relativeTo)
     set_rotation(rotation * (Quaternion::Inverse(rotation) * q * rotation));
 }
 
-void Transform::Rotate(float xAngle, float yAngle, float zAngle) { Rotate(Vector3{xAngle, yAngle, zAngle}, 1); }
-void Transform::Rotate(float xAngle, float yAngle, float zAngle, int32_t relativeTo)
+void Transform::Rotate(float xAngle, float yAngle, float zAngle)
+{
+    Rotate(Vector3{xAngle, yAngle, zAngle}, Space::Self);
+}
+void Transform::Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo)
 {
     Rotate(Vector3{xAngle, yAngle, zAngle}, relativeTo);
 }
@@ -323,6 +329,45 @@ TRANSIL_DEFINE_CLASS(RectTransform, "VexilEngine", "RectTransform", "VexilEngine
     TRANSIL_METHOD(SetInsetAndSizeFromParentEdge);
     TRANSIL_METHOD(SetSizeWithCurrentAnchors);
     TRANSIL_METHOD(GetParentSize);
+    TRANSIL_STATIC_FIELD(reapplyDrivenProperties).Flags(Transil::kFieldPrivate | Transil::kFieldStatic);
+    TRANSIL_METHOD(add_reapplyDrivenProperties);
+    TRANSIL_METHOD(remove_reapplyDrivenProperties);
+    TRANSIL_METHOD(SendReapplyDrivenProperties);
+}
+
+ReapplyDrivenProperties* RectTransform::reapplyDrivenProperties = nullptr;
+
+TRANSIL_DEFINE_CLASS(ReapplyDrivenProperties, "VexilEngine", "RectTransform/ReapplyDrivenProperties", "VexilEngine",
+                     Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+
+// The combination is checked for the event's type: another delegate type raises InvalidCastException.
+void RectTransform::add_reapplyDrivenProperties(ReapplyDrivenProperties* value)
+{
+    reapplyDrivenProperties =
+        Transil::Cast<ReapplyDrivenProperties>(Transil::MulticastDelegate::Combine(reapplyDrivenProperties, value));
+}
+
+void RectTransform::remove_reapplyDrivenProperties(ReapplyDrivenProperties* value)
+{
+    reapplyDrivenProperties =
+        Transil::Cast<ReapplyDrivenProperties>(Transil::MulticastDelegate::Remove(reapplyDrivenProperties, value));
+}
+
+void RectTransform::SendReapplyDrivenProperties(RectTransform* driven)
+{
+    if (reapplyDrivenProperties != nullptr)
+        reapplyDrivenProperties->Invoke(driven);
+}
+
+TRANSIL_DEFINE_STRUCT(DrivenRectTransformTracker, "VexilEngine", "DrivenRectTransformTracker", "VexilEngine")
+{
+    // The struct holds nothing: its one byte is C++'s size of an empty struct, not a member.
+    b.AddNativeRange(static_cast<int32_t>(sizeof(Transil::Object)), 1, 1);
+    TRANSIL_METHOD(Add);
+    TRANSIL_METHOD(Clear);
 }
 
 VEXIL_DEFINE_BOUND_MEMBERS(RectTransform)
@@ -551,4 +596,25 @@ TRANSIL_DEFINE_ENUM(VexilEngine::RectTransformAxis, "VexilEngine", "RectTransfor
 {
     b.Value("Horizontal", 0);
     b.Value("Vertical", 1);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::DrivenTransformProperties, "VexilEngine", "DrivenTransformProperties", "VexilEngine")
+{
+    b.Attribute<Transil::FlagsAttribute>();
+    b.Value("None", 0);
+    b.Value("AnchoredPositionX", 2);
+    b.Value("AnchoredPositionY", 4);
+    b.Value("AnchorMinX", 256);
+    b.Value("AnchorMinY", 512);
+    b.Value("AnchorMaxX", 1024);
+    b.Value("AnchorMaxY", 2048);
+    b.Value("Anchors", 3840);
+    b.Value("SizeDeltaX", 4096);
+    b.Value("SizeDeltaY", 8192);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::Space, "VexilEngine", "Space", "VexilEngine")
+{
+    b.Value("World", 0);
+    b.Value("Self", 1);
 }

@@ -7,6 +7,7 @@
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/Exception.h"
 
 #include <cstdint>
@@ -20,6 +21,13 @@ struct IEnumerator;
 template <class T>
 struct List;
 }  // namespace Transil
+
+namespace VexilEngine {
+// The axes a transform moves and turns along: the world's, or its own.
+enum class Space : int32_t { World = 0, Self = 1 };
+}  // namespace VexilEngine
+
+TRANSIL_DECLARE_ENUM(VexilEngine::Space);
 
 namespace VexilEngine {
 
@@ -101,6 +109,8 @@ struct Object : Transil::EngineObjectLayout {
     void set_name(Transil::String* value);
     void set_hideFlags(int32_t value);
 
+    // ArgumentException with the message for a null reference; whether the engine object lives is not asked.
+    static void CheckNullArgument(Transil::Object* arg, Transil::String* message);
     // A copy of the object (a game object with its hierarchy; a component with its game object's), named with
     // "(Clone)". A null reference raises ArgumentException; a destroyed wrapper fails in the engine.
     static Object* Instantiate(Object* original);
@@ -292,16 +302,16 @@ struct Transform : Component {
     Vector3 InverseTransformDirection(Vector3 direction);
     Vector3 TransformPoint(Vector3 position);
     Vector3 InverseTransformPoint(Vector3 position);
-    // Space: World 0, Self 1.
+    // Self by default.
     void Translate(Vector3 translation);
-    void Translate(Vector3 translation, int32_t relativeTo);
+    void Translate(Vector3 translation, Space relativeTo);
     void Translate(float x, float y, float z);
-    void Translate(float x, float y, float z, int32_t relativeTo);
+    void Translate(float x, float y, float z, Space relativeTo);
     // Self: after the local rotation; World: before the world rotation.
     void Rotate(Vector3 eulerAngles);
-    void Rotate(Vector3 eulerAngles, int32_t relativeTo);
+    void Rotate(Vector3 eulerAngles, Space relativeTo);
     void Rotate(float xAngle, float yAngle, float zAngle);
-    void Rotate(float xAngle, float yAngle, float zAngle, int32_t relativeTo);
+    void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo);
     void LookAt(Transform* target, Vector3 worldUp);
     void LookAt(Transform* target);
     void LookAt(Vector3 worldPosition, Vector3 worldUp);
@@ -317,6 +327,26 @@ struct Transform : Component {
 // Space of the rectangle layout: the axis and the parent's edge a value is measured along.
 enum class RectTransformEdge : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 enum class RectTransformAxis : int32_t { Horizontal = 0, Vertical = 1 };
+// The rectangle values a layout component drives (flags).
+enum class DrivenTransformProperties : int32_t {
+    None = 0,
+    AnchoredPositionX = 2,
+    AnchoredPositionY = 4,
+    AnchorMinX = 256,
+    AnchorMinY = 512,
+    AnchorMaxX = 1024,
+    AnchorMaxY = 2048,
+    Anchors = 3840,
+    SizeDeltaX = 4096,
+    SizeDeltaY = 8192,
+};
+
+struct RectTransform;
+
+// RectTransform.ReapplyDrivenProperties: a handler told that a driven rectangle must be laid out again.
+struct ReapplyDrivenProperties : Transil::Delegate<void(RectTransform*)> {
+    TRANSIL_CLASS(ReapplyDrivenProperties);
+};
 
 // The rectangle layout of UI elements: anchors, pivot, size delta and anchored position, in the parent's
 // rectangle.
@@ -341,6 +371,19 @@ struct RectTransform : Transform {
     void SetSizeWithCurrentAnchors(RectTransformAxis axis, float size);
     // The parent's rect size when the parent is a living RectTransform, else (0, 0).
     Vector2 GetParentSize();
+
+    // The static event the engine raises through SendReapplyDrivenProperties; null until a handler is added.
+    static ReapplyDrivenProperties* reapplyDrivenProperties;
+    static void add_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+    static void remove_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+    static void SendReapplyDrivenProperties(RectTransform* driven);
+};
+
+// Which rectangle values a layout component drives: nothing is recorded on this platform.
+struct DrivenRectTransformTracker {
+    TRANSIL_CLASS(DrivenRectTransformTracker);
+    void Add(Object* driver, RectTransform* rectTransform, DrivenTransformProperties drivenProperties) {}
+    void Clear() {}
 };
 
 // Transform.Enumerator: the children by index, the count read again at every step.
@@ -585,3 +628,4 @@ Transil::Array<T*>* Object::FindObjectsOfType()
 TRANSIL_DECLARE_ENUM(VexilEngine::SendMessageOptions);
 TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformEdge);
 TRANSIL_DECLARE_ENUM(VexilEngine::RectTransformAxis);
+TRANSIL_DECLARE_ENUM(VexilEngine::DrivenTransformProperties);

@@ -1,6 +1,8 @@
 #pragma once
 // The records the engine's social platform hands to the scripts' Game Center classes, passed by value or as
-// array elements. Texts are script strings (null when the platform gave none); dates are seconds since 1970.
+// array elements, and their conversions to the social platform's records. Texts are script strings (null when the
+// platform gave none); dates are seconds since 1970-01-01 00:00:00.
+#include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -16,6 +18,11 @@ struct GcUserProfileData {
     TRANSIL_DECLARE_FIELD(Transil::String*, userID);
     TRANSIL_DECLARE_FIELD(int32_t, isFriend);  // 0 or 1
     TRANSIL_DECLARE_FIELD(Texture2D*, image);
+
+    // A friend only for isFriend 1; offline.
+    SocialPlatforms::Impl::UserProfile* ToUserProfile();
+    // Stores the profile at the index; an index outside the array is logged and stores nothing.
+    void AddToArray(Transil::Array<SocialPlatforms::Impl::UserProfile*>*& array, int32_t number);
 };
 
 struct GcAchievementDescriptionData {
@@ -27,6 +34,8 @@ struct GcAchievementDescriptionData {
     TRANSIL_DECLARE_FIELD(Transil::String*, m_UnachievedDescription);
     TRANSIL_DECLARE_FIELD(int32_t, m_Hidden);
     TRANSIL_DECLARE_FIELD(int32_t, m_Points);
+
+    SocialPlatforms::Impl::AchievementDescription* ToAchievementDescription();
 };
 
 struct GcAchievementData {
@@ -36,6 +45,8 @@ struct GcAchievementData {
     TRANSIL_DECLARE_FIELD(int32_t, m_Completed);
     TRANSIL_DECLARE_FIELD(int32_t, m_Hidden);
     TRANSIL_DECLARE_FIELD(int32_t, m_LastReportedDate);
+
+    SocialPlatforms::Impl::Achievement* ToAchievement();
 };
 
 struct GcScoreData {
@@ -47,6 +58,9 @@ struct GcScoreData {
     TRANSIL_DECLARE_FIELD(Transil::String*, m_FormattedValue);
     TRANSIL_DECLARE_FIELD(Transil::String*, m_PlayerID);
     TRANSIL_DECLARE_FIELD(int32_t, m_Rank);
+
+    // The value's halves joined again: the low word counts as unsigned.
+    SocialPlatforms::Impl::Score* ToScore();
 };
 
 }  // namespace VexilEngine

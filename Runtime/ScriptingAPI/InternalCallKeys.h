@@ -19,6 +19,7 @@ struct Object;
 }  // namespace Transil
 
 namespace VexilEngine {
+struct AnimationCurve;
 struct AssetBundle;
 struct AssetBundleCreateRequest;
 struct AsyncOperation;
@@ -66,6 +67,8 @@ struct ComputeBuffer;
 struct GUIElement;
 struct GUITexture;
 struct GUILayer;
+struct WWW;
+struct GcLeaderboard;
 namespace Rendering {
 struct SphericalHarmonicsL2;
 }
@@ -74,6 +77,10 @@ struct SphericalHarmonicsL2;
 // clang-format off
 // One list per script class, the classes in alphabetical order: B for a member that only forwards
 // (BoundMembers.h), X for one whose body is written by hand.
+#define VEXIL_CALLS_AnimationCurve(B, X) \
+    B(AnimationCurve, Method, Evaluate, (float), AnimationCurve_Evaluate, float(AnimationCurve*, float), \
+      "VexilEngine.AnimationCurve::Evaluate(System.Single)")
+
 #define VEXIL_CALLS_Application(B, X) \
     B(Application, Static, Quit, (), Application_Quit, void(), "VexilEngine.Application::Quit()") \
     B(Application, Static, get_loadedLevelName, (), Application_get_loadedLevelName, Transil::String*(), \
@@ -303,6 +310,46 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)", \
       "RelativeMouseAt")
 
+#define VEXIL_CALLS_GameCenterPlatform(B, X) \
+    B(GameCenterPlatform, PrivateStatic, Internal_Authenticate, (), GameCenterPlatform_Internal_Authenticate, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()") \
+    B(GameCenterPlatform, PrivateStatic, Internal_Authenticated, (), GameCenterPlatform_Internal_Authenticated, \
+      int32_t(), "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()") \
+    B(GameCenterPlatform, PrivateStatic, Internal_UserName, (), GameCenterPlatform_Internal_UserName, \
+      Transil::String*(), "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()") \
+    B(GameCenterPlatform, PrivateStatic, Internal_UserID, (), GameCenterPlatform_Internal_UserID, Transil::String*(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()") \
+    B(GameCenterPlatform, PrivateStatic, Internal_Underage, (), GameCenterPlatform_Internal_Underage, int32_t(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()") \
+    B(GameCenterPlatform, PrivateStatic, Internal_UserImage, (), GameCenterPlatform_Internal_UserImage, Texture2D*(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()") \
+    X(GameCenterPlatform_Internal_LoadFriends, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()") \
+    X(GameCenterPlatform_Internal_LoadAchievementDescriptions, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievementDescriptions()") \
+    X(GameCenterPlatform_Internal_LoadAchievements, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()") \
+    X(GameCenterPlatform_Internal_ReportProgress, void(Transil::String*, double), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System.String,System.Double)") \
+    X(GameCenterPlatform_Internal_ReportScore, void(int64_t, Transil::String*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,System.String)") \
+    X(GameCenterPlatform_Internal_LoadScores, void(Transil::String*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System.String)") \
+    X(GameCenterPlatform_Internal_ShowAchievementsUI, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()") \
+    X(GameCenterPlatform_Internal_ShowLeaderboardUI, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()") \
+    X(GameCenterPlatform_Internal_LoadUsers, void(Transil::ArrayBase*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])") \
+    X(GameCenterPlatform_Internal_ResetAllAchievements, void(), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()") \
+    B(GameCenterPlatform, Static, ShowDefaultAchievementCompletionBanner, (bool), \
+      GameCenterPlatform_Internal_ShowDefaultAchievementBanner, void(int32_t), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowDefaultAchievementBanner(System.Boolean)") \
+    B(GameCenterPlatform, Static, ShowLeaderboardUI, (Transil::String*, SocialPlatforms::TimeScope), \
+      GameCenterPlatform_Internal_ShowSpecificLeaderboardUI, void(Transil::String*, int32_t), \
+      "VexilEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)")
+
 #define VEXIL_CALLS_GameObject(B, X) \
     B(GameObject, Static, Internal_CreateGameObject, (GameObject*, Transil::String*), \
       GameObject_Internal_CreateGameObject, void(GameObject*, Transil::String*), \
@@ -352,6 +399,19 @@ struct SphericalHarmonicsL2;
     B(GameObject, Method, BroadcastMessage, (Transil::String*, Transil::Object*, SendMessageOptions), \
       GameObject_BroadcastMessage, void(GameObject*, Transil::String*, Transil::Object*, int32_t), \
       "VexilEngine.GameObject::BroadcastMessage(System.String,System.Object,VexilEngine.SendMessageOptions)")
+
+#define VEXIL_CALLS_GcLeaderboard(B, X) \
+    B(GcLeaderboard, PrivateMethod, Internal_LoadScores, (Transil::String*, int32_t, int32_t, int32_t, int32_t), \
+      GcLeaderboard_Internal_LoadScores, void(GcLeaderboard*, Transil::String*, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,System.Int32,System.Int32,System.Int32)") \
+    B(GcLeaderboard, PrivateMethod, Internal_LoadScoresWithUsers, \
+      (Transil::String*, int32_t, Transil::Array<Transil::String*>*), GcLeaderboard_Internal_LoadScoresWithUsers, \
+      void(GcLeaderboard*, Transil::String*, int32_t, Transil::ArrayBase*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])") \
+    B(GcLeaderboard, Method, Loading, (), GcLeaderboard_Loading, int32_t(GcLeaderboard*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()") \
+    B(GcLeaderboard, Method, Dispose, (), GcLeaderboard_Dispose, void(GcLeaderboard*), \
+      "VexilEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()")
 
 #define VEXIL_CALLS_Gizmos(B, X) \
     B(Gizmos, Static, DrawLine, (Vector3, Vector3), Gizmos_INTERNAL_CALL_DrawLine, void(Vector3*, Vector3*), \
@@ -1041,6 +1101,7 @@ struct SphericalHarmonicsL2;
     B(Time, Static, get_unscaledTime, (), Time_get_unscaledTime, float(), "VexilEngine.Time::get_unscaledTime()") \
     B(Time, Static, get_unscaledDeltaTime, (), Time_get_unscaledDeltaTime, float(), \
       "VexilEngine.Time::get_unscaledDeltaTime()") \
+    B(Time, Static, get_fixedDeltaTime, (), Time_get_fixedDeltaTime, float(), "VexilEngine.Time::get_fixedDeltaTime()") \
     B(Time, Static, set_fixedDeltaTime, (float), Time_set_fixedDeltaTime, void(float), \
       "VexilEngine.Time::set_fixedDeltaTime(System.Single)") \
     B(Time, Static, get_maximumDeltaTime, (), Time_get_maximumDeltaTime, float(), \
@@ -1135,8 +1196,22 @@ struct SphericalHarmonicsL2;
       Vector3(Vector3*, Vector3*, float), \
       "VexilEngine.Vector3::INTERNAL_CALL_Slerp(VexilEngine.Vector3&,VexilEngine.Vector3&,System.Single)")
 
+#define VEXIL_CALLS_WWW(B, X) \
+    B(WWW, PrivateMethod, InitWWW, (Transil::String*, Transil::Array<uint8_t>*, Transil::Array<Transil::String*>*), \
+      WWW_InitWWW, void(WWW*, Transil::String*, Transil::ArrayBase*, Transil::ArrayBase*), \
+      "VexilEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])") \
+    B(WWW, PrivateMethod, DestroyWWW, (bool), WWW_DestroyWWW, void(WWW*, int32_t), \
+      "VexilEngine.WWW::DestroyWWW(System.Boolean)") \
+    B(WWW, Method, get_isDone, (), WWW_get_isDone, int32_t(WWW*), "VexilEngine.WWW::get_isDone()") \
+    B(WWW, Method, get_bytes, (), WWW_get_bytes, Transil::ArrayBase*(WWW*), "VexilEngine.WWW::get_bytes()") \
+    B(WWW, Method, get_error, (), WWW_get_error, Transil::String*(WWW*), "VexilEngine.WWW::get_error()") \
+    B(WWW, Method, get_progress, (), WWW_get_progress, float(WWW*), "VexilEngine.WWW::get_progress()") \
+    B(WWW, Method, get_responseHeadersString, (), WWW_get_responseHeadersString, Transil::String*(WWW*), \
+      "VexilEngine.WWW::get_responseHeadersString()")
+
 // Every entry.
 #define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \
+    VEXIL_CALLS_AnimationCurve(B, X) \
     VEXIL_CALLS_Application(B, X) \
     VEXIL_CALLS_AssetBundle(B, X) \
     VEXIL_CALLS_AssetBundleCreateRequest(B, X) \
@@ -1150,7 +1225,9 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_DataUtility(B, X) \
     VEXIL_CALLS_Debug(B, X) \
     VEXIL_CALLS_Display(B, X) \
+    VEXIL_CALLS_GameCenterPlatform(B, X) \
     VEXIL_CALLS_GameObject(B, X) \
+    VEXIL_CALLS_GcLeaderboard(B, X) \
     VEXIL_CALLS_Gizmos(B, X) \
     VEXIL_CALLS_GL(B, X) \
     VEXIL_CALLS_Gradient(B, X) \
@@ -1189,7 +1266,8 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_Time(B, X) \
     VEXIL_CALLS_Transform(B, X) \
     VEXIL_CALLS_TransilBehaviour(B, X) \
-    VEXIL_CALLS_Vector3(B, X)
+    VEXIL_CALLS_Vector3(B, X) \
+    VEXIL_CALLS_WWW(B, X)
 // clang-format on
 
 namespace VexilEngine::InternalCalls {

@@ -22,7 +22,10 @@ TRANSIL_DEFINE_CLASS(AnimationCurve, "VexilEngine", "AnimationCurve", "VexilEngi
     TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Finalizer<&AnimationCurve::Finalize>();
+    VEXIL_RECORD_BOUND_MEMBERS(AnimationCurve);
 }
+
+VEXIL_DEFINE_BOUND_MEMBERS(AnimationCurve)
 
 void AnimationCurve::Ctor()
 {

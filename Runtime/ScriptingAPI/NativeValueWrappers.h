@@ -13,6 +13,8 @@ struct AnimationCurve : Transil::Object {
     void* m_Ptr;
     void Ctor();
     void Finalize();
+    // The curve's value at the time; a curve without its native value raises NullReferenceException.
+    float Evaluate(float time);
 };
 
 struct Color;

@@ -30,7 +30,6 @@ VEXIL_PLACEHOLDER_CLASS(Collision2D, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(BitStream, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(NetworkMessageInfo, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(ReflectionProbeBlendInfo, "VexilEngine.Rendering", "VexilEngine")
-VEXIL_PLACEHOLDER_CLASS(GameCenterPlatform, "VexilEngine.SocialPlatforms.GameCenter", "VexilEngine")
 // Core-library classes the script runtime does not provide yet; lookups search the core library first, so a
 // later runtime class of the same name takes precedence over these.
 VEXIL_PLACEHOLDER_CLASS(IList, "System.Collections", "mscorlib")

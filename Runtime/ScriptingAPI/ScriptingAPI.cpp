@@ -7,7 +7,9 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/Events.h"
+#include "Runtime/ScriptingAPI/GameCenterPlatform.h"
 #include "Runtime/ScriptingAPI/GameCenterRecords.h"
+#include "Runtime/ScriptingAPI/SocialPlatformRecords.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
@@ -26,6 +28,7 @@
 #include "Runtime/ScriptingAPI/TrackedReference.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingAPI/WebRequestAPI.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/Collections.h"
@@ -70,6 +73,9 @@ void RegisterScriptingAPIClasses()
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
     VexilEngine::GUILayer::StaticClass();
+    VexilEngine::WWW::StaticClass();
+    VexilEngine::GameCenterPlatform::StaticClass();
+    VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/EngineHelpers.h"
 #include "Runtime/ScriptingAPI/GuiSupportClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 
+#include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/RuntimeApi.h"
@@ -374,4 +376,74 @@ TEST_F(ScriptingAPITest, GuiStateAndAnimatorClassesAreFoundByNameAndLaidOutAsDec
     EXPECT_EQ(EnteringBehaviour::s_EnteredLayer, 3);
     const Transil::Method* exit = behaviour->FindMethod("OnStateExit", 3);
     EXPECT_EQ(Transil::GetVirtualMethod(entering, exit), exit);
+}
+
+TEST_F(ScriptingAPITest, KeyCodesSpacesAndTheLayoutMembersThePackagesCall)
+{
+    // Key codes print by the names the input settings use for them; the spaces by theirs.
+    struct Named {
+        Class* klass;
+        int64_t value;
+        const char* name;
+    };
+    const Named kNames[] = {
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 0, "None"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 27, "Escape"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 97, "A"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 271, "KeypadEnter"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 296, "F15"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 325, "Mouse2"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 330, "JoystickButton0"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 350, "Joystick1Button0"},
+        {Transil::ClassOf<VexilEngine::KeyCode>(), 569, "Joystick11Button19"},
+        {Transil::ClassOf<VexilEngine::Space>(), 0, "World"},
+        {Transil::ClassOf<VexilEngine::Space>(), 1, "Self"},
+        {Transil::ClassOf<VexilEngine::DrivenTransformProperties>(), 3840, "Anchors"},
+    };
+    for (const Named& n : kNames)
+        EXPECT_EQ(Transil::String::ToUtf8(Transil::EnumToString(n.klass, n.value, u"G", 1)), n.name) << n.value;
+
+    // A null argument raises with the caller's message; a wrapper without its engine object passes.
+    auto raisedText = [](auto&& call) -> std::string {
+        try {
+            call();
+        } catch (const Transil::ScriptException& exception) {
+            return exception.Get()->m_Class->FullName() + ": " + Transil::String::ToUtf8(exception.Get()->m_Message);
+        }
+        return "";
+    };
+    auto* message = Transil::String::New("nothing to copy");
+    EXPECT_EQ(raisedText([&] { VexilEngine::Object::CheckNullArgument(nullptr, message); }),
+              "System.ArgumentException: nothing to copy");
+    Transil::Object* unbound = Transil::NewObject(VexilEngine::GameObject::StaticClass());
+    EXPECT_EQ(raisedText([&] { VexilEngine::Object::CheckNullArgument(unbound, message); }), "");
+
+    // The re-apply event: handlers combine in order, removal takes one out, and the send reaches what is left.
+    using VexilEngine::RectTransform;
+    static std::vector<std::string> s_Sent;
+    s_Sent.clear();
+    auto* first = Transil::NewDelegateFromLambda<VexilEngine::ReapplyDrivenProperties>(
+        [](RectTransform* driven) { s_Sent.push_back(driven != nullptr ? "first" : "first null"); });
+    auto* second = Transil::NewDelegateFromLambda<VexilEngine::ReapplyDrivenProperties>(
+        [](RectTransform*) { s_Sent.push_back("second"); });
+    RectTransform::SendReapplyDrivenProperties(nullptr);  // nothing added yet
+    RectTransform::add_reapplyDrivenProperties(first);
+    RectTransform::add_reapplyDrivenProperties(second);
+    RectTransform::SendReapplyDrivenProperties(nullptr);
+    RectTransform::remove_reapplyDrivenProperties(first);
+    RectTransform::SendReapplyDrivenProperties(nullptr);
+    RectTransform::remove_reapplyDrivenProperties(second);
+    EXPECT_EQ(RectTransform::reapplyDrivenProperties, nullptr);
+    EXPECT_EQ(s_Sent, (std::vector<std::string>{"first null", "second", "second"}));
+    Class* tracker = VexilEngine::DrivenRectTransformTracker::StaticClass();
+    EXPECT_TRUE(tracker->IsValueType());
+    EXPECT_NE(tracker->FindMethod("Add", 3), nullptr);
+    EXPECT_NE(tracker->FindMethod("Clear", 0), nullptr);
+    // Every byte of the new records is a recorded field or a declared native one.
+    for (Class* klass : {tracker, Transil::ClassOf<VexilEngine::KeyCode>(), Transil::ClassOf<VexilEngine::Space>(),
+                         Transil::ClassOf<VexilEngine::DrivenTransformProperties>(),
+                         VexilEngine::ReapplyDrivenProperties::StaticClass()}) {
+        klass->EnsureSetup();
+        EXPECT_EQ(klass->UnrecordedRanges(), std::vector<std::string>{}) << klass->FullName();
+    }
 }

@@ -91,9 +91,4 @@ TRANSIL_DEFINE_CLASS(AssetBundleCreateRequest, "VexilEngine", "AssetBundleCreate
 
 VEXIL_DEFINE_BOUND_MEMBERS(AssetBundleCreateRequest)
 
-TRANSIL_DEFINE_CLASS(WWW, "VexilEngine", "WWW", "VexilEngine", Transil::Object)
-{
-    TRANSIL_FIELD(m_Ptr).Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
-}
-
 }  // namespace VexilEngine

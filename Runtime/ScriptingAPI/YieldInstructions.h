@@ -76,10 +76,4 @@ struct AssetBundleCreateRequest : AsyncOperation {
     void DisableCompatibilityChecks();
 };
 
-// A web request: its native record.
-struct WWW : Transil::Object {
-    TRANSIL_CLASS(WWW);
-    void* m_Ptr;
-};
-
 }  // namespace VexilEngine

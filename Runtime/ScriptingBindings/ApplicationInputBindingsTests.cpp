@@ -176,12 +176,12 @@ constexpr char kBadButton[] = "System.ArgumentException: Invalid mouse button in
 TEST_F(ApplicationInputBindingsTest, KeyCodesAndMouseButtonsAreCheckedThenReadFromTheInputManager)
 {
     // No key is false without a refusal; codes past the last one or below zero are refused.
-    EXPECT_EQ(Raised([] { EXPECT_FALSE(Input::GetKey(0)); }), "");
-    EXPECT_EQ(Raised([] { EXPECT_FALSE(Input::GetKeyDown(0)); }), "");
-    EXPECT_EQ(Raised([] { Input::GetKey(569); }), "");
+    EXPECT_EQ(Raised([] { EXPECT_FALSE(Input::GetKey(KeyCode::None)); }), "");
+    EXPECT_EQ(Raised([] { EXPECT_FALSE(Input::GetKeyDown(KeyCode::None)); }), "");
+    EXPECT_EQ(Raised([] { Input::GetKey(KeyCode::Joystick11Button19); }), "");
     for (int32_t key : {570, -1, 100000}) {
-        EXPECT_EQ(Raised([key] { Input::GetKey(key); }), kBadKey) << key;
-        EXPECT_EQ(Raised([key] { Input::GetKeyDown(key); }), kBadKey) << key;
+        EXPECT_EQ(Raised([key] { Input::GetKey(KeyCode(key)); }), kBadKey) << key;
+        EXPECT_EQ(Raised([key] { Input::GetKeyDown(KeyCode(key)); }), kBadKey) << key;
     }
     for (int32_t button : {7, -1}) {
         EXPECT_EQ(Raised([button] { Input::GetMouseButton(button); }), kBadButton) << button;
@@ -193,15 +193,15 @@ TEST_F(ApplicationInputBindingsTest, KeyCodesAndMouseButtonsAreCheckedThenReadFr
     m_Input->SetKeyState(97, true);
     m_Input->SetKeyState(323, true);  // mouse button 0
     m_Input->SetKeyState(329, true);  // mouse button 6
-    EXPECT_TRUE(Input::GetKey(97));
-    EXPECT_TRUE(Input::GetKeyDown(97));
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(6));
     EXPECT_FALSE(Input::GetMouseButton(1));
     m_Input->NewFrame();
-    EXPECT_TRUE(Input::GetKey(97));
-    EXPECT_FALSE(Input::GetKeyDown(97));
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::A));
     m_Input->SetKeyState(323, false);
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
@@ -337,8 +337,10 @@ TEST_F(ApplicationInputBindingsTest, TheClockReadsTheTimeManagerAndItsSettersKee
     // The fixed step is clamped and raises the maximum delta to at least itself.
     Time::set_fixedDeltaTime(0.0f);
     EXPECT_FLOAT_EQ(m_Time->GetFixedDeltaTime(), 0.0001f);
+    EXPECT_FLOAT_EQ(Time::get_fixedDeltaTime(), 0.0001f);
     Time::set_fixedDeltaTime(2.0f);
     EXPECT_FLOAT_EQ(m_Time->GetFixedDeltaTime(), 2.0f);
+    EXPECT_FLOAT_EQ(Time::get_fixedDeltaTime(), 2.0f);
     EXPECT_GE(Time::get_maximumDeltaTime(), 2.0f);
 }
 

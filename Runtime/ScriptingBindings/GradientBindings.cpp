@@ -1,5 +1,5 @@
-// Gradients behind their script handles, and the spherical-harmonics coefficient blocks scripts hand in by
-// reference. Neither touches engine state: they run on any attached thread.
+// Gradients behind their script handles (main thread: the record is made and freed there), and the
+// spherical-harmonics coefficient blocks scripts hand in by reference (any attached thread).
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/Color.h"

@@ -2,6 +2,7 @@
 // reached through their internal calls as the script classes' call sites reach them.
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 
+#include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Objects/GameObject.h"
@@ -202,19 +203,40 @@ TEST_F(GradientRandomBindingsTest, GradientsWithoutARecordRaiseGetRefAndReleaseQ
             EXPECT_EQ(Raised(call), "System.NullReferenceException: GetRef");
         EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(receiver); }), "");
     }
-    // Freeing happens from the runtime's finalizers: a gradient's bindings are not held to the main thread.
+    // A gradient is freed on the main thread only (the runtime's finalizers run there): from another thread the
+    // free is refused before it touches the record, which stays for the main thread's free.
     Gradient* gradient = NewGradient();
-    std::string raised = "(not run)";
+    void* record = gradient->m_Ptr;
+    std::string freed = "(not run)", read = "(not run)";
     std::thread other([&] {
         Transil::ThreadScope attached;
-        raised = Raised([&] {
-            Evaluate(gradient, 0.5f);
-            VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient);
-        });
+        freed = Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); });
+        read = Raised([&] { Evaluate(gradient, 0.5f); });
     });
     other.join();
-    EXPECT_EQ(raised, "");
+    EXPECT_NE(freed.find("Gradient::Cleanup can only be called from the main thread"), std::string::npos) << freed;
+    EXPECT_NE(read.find("can only be called from the main thread"), std::string::npos) << read;
+    EXPECT_EQ(gradient->m_Ptr, record);
+    EXPECT_EQ(Raised([&] { VEXIL_INTERNAL_CALL(Gradient_Cleanup)(gradient); }), "");
     EXPECT_EQ(gradient->m_Ptr, nullptr);
+}
+
+// A curve's value comes from its native curve, clamped outside its keys; a curve without one raises.
+TEST_F(GradientRandomBindingsTest, CurvesEvaluateTheirNativeCurve)
+{
+    auto* curve = Transil::New<AnimationCurve>();
+    auto& native = *static_cast<::AnimationCurve*>(curve->m_Ptr);
+    EXPECT_EQ(curve->Evaluate(0.5f), 0.0f);  // no keys
+    for (float time : {0.0f, 2.0f}) {
+        ::Keyframe key(time, time + 1.0f);
+        key.inSlope = key.outSlope = 1.0f;  // a straight line from (0, 1) to (2, 3)
+        native.AddKey(key);
+    }
+    EXPECT_FLOAT_EQ(curve->Evaluate(1.0f), 2.0f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(-5.0f), 1.0f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(9.0f), 3.0f);
+    curve->Finalize();
+    EXPECT_EQ(Raised([&] { curve->Evaluate(0.0f); }), "System.NullReferenceException: GetRef");
 }
 
 TEST_F(GradientRandomBindingsTest, SphericalHarmonicsClearAndAddLight)

@@ -287,9 +287,9 @@ TEST_F(MathBindingsTest, TransformEulerAnglesDirectionsAndRotate)
     child->Rotate(Vector3{90, 0, 0});
     ExpectNear(child->get_localRotation(), Quaternion::Euler(90, 0, 0));
     Quaternion before = child->get_rotation();
-    child->Rotate(0, 0, 90, 0);
+    child->Rotate(0, 0, 90, Space::World);
     ExpectNear(child->get_rotation(), Quaternion::Euler(0, 0, 90) * before);
-    child->Translate(0, 0, 1, 0);
+    child->Translate(0, 0, 1, Space::World);
     ExpectNear(child->get_position(), Vector3{0, 0, 1});
 }
 

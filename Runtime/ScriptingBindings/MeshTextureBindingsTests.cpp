@@ -336,6 +336,31 @@ TEST_F(MeshTextureBindingsTest, PixelsRoundTripPerMipLevelAndUnreadableTexturesR
     }
     EXPECT_EQ(texture->GetPixels(1, 0, 2, 1)->Length(), 2);
     EXPECT_NEAR(texture->GetPixels(1, 0, 2, 1)->Data()[0].r, 30 / 255.0f, 1e-6f);
+    // A rectangle outside the level is refused before any array is sized by it: huge, negative and overflowing
+    // requests log why and give an empty array.
+    struct Refused {
+        int32_t x, y, width, height;
+        const char* logged;
+    };
+    const Refused kRefused[] = {
+        {0, 0, 65536, 65536, "Texture rectangle is out of bounds (0 + 65536 > 2)"},
+        {0, 0, INT32_MAX, INT32_MAX, "out of bounds"},
+        {0, 0, -1, 2, "Width and height must be positive"},
+        {0, 0, 2, INT32_MIN, "Width and height must be positive"},
+        {-2, 0, 2, 1, "Texture rectangle is out of bounds (-2 < 0)"},
+        {3, 1, 2, 1, "Texture rectangle is out of bounds (3 + 2 > 4)"},
+        {INT32_MAX, 0, 2, 1, "out of bounds"},
+    };
+    for (const Refused& r : kRefused) {
+        SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                     std::to_string(r.height));
+        LogCapture log;
+        Transil::Array<Color>* refused = texture->GetPixels(r.x, r.y, r.width, r.height);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->Length(), 0);
+        EXPECT_NE(log.Stop().find(r.logged), std::string::npos);
+    }
+    EXPECT_EQ(texture->GetPixels(0, 0, 0, 5)->Length(), 0);
 
     // Level 3 of 64 x 32 is 8 x 4; the level sizes of a 4 x 4 texture stop at 1.
     auto* mipped = Transil::New<Texture2D>(64, 32);

@@ -264,7 +264,7 @@ TEST_F(ScriptingBindingsTest, NullUnboundAndDestroyedReceiversRaiseNullReference
         {"Transform::GetChild", [](Object* o) { static_cast<Transform*>(o)->GetChild(0); }},
         {"Transform::eulerAngles", [](Object* o) { static_cast<Transform*>(o)->get_eulerAngles(); }},
         {"Transform::forward", [](Object* o) { static_cast<Transform*>(o)->get_forward(); }},
-        {"Transform::Rotate", [v](Object* o) { static_cast<Transform*>(o)->Rotate(v, 0); }},
+        {"Transform::Rotate", [v](Object* o) { static_cast<Transform*>(o)->Rotate(v, Space::World); }},
         {"Transform::get_childCount", [](Object* o) { static_cast<Transform*>(o)->get_childCount(); }},
         {"Behaviour::get_enabled", [](Object* o) { static_cast<VexilEngine::Behaviour*>(o)->get_enabled(); }},
     };
@@ -749,7 +749,7 @@ TEST_F(ScriptingBindingsTest, TransformsMoveThroughTheirParents)
     Vector3 after = parentTransform->get_position();
     EXPECT_NEAR(after.x - before.x, 0, 1e-5);
     EXPECT_NEAR(after.z - before.z, -1, 1e-5);
-    parentTransform->Translate(Vector3{1, 0, 0}, 0);
+    parentTransform->Translate(Vector3{1, 0, 0}, Space::World);
     EXPECT_NEAR(parentTransform->get_position().x - after.x, 1, 1e-5);
 
     // Re-parenting under one's own child changes nothing.

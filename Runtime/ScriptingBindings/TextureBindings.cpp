@@ -2,6 +2,8 @@
 // Texture2D. Pixel access refuses a texture that is not readable with VexilException naming it.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
+#include "Runtime/Textures/PixelAccess.h"
+
 #include "Runtime/Foundation/Color.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -127,8 +129,13 @@ ArrayBase* Texture2D_GetPixels(VexilEngine::Texture2D* self, int32_t x, int32_t 
                                int32_t blockHeight, int32_t miplevel)
 {
     ::Texture2D& texture = ReadableTexture(self);
-    const int64_t count = int64_t(std::max(blockWidth, 0)) * std::max(blockHeight, 0);
-    auto* result = Transil::Array<Color>::New(int32_t(std::min<int64_t>(count, INT32_MAX)));
+    // The rectangle is checked against the level before anything is sized by it: a refused one (logged) gives
+    // an empty array, so a huge or negative request never reaches the allocator.
+    if (blockWidth == 0 || blockHeight == 0 ||
+        !CheckReadRect(LevelSide(texture.GetDataWidth(), miplevel), LevelSide(texture.GetDataHeight(), miplevel), x, y,
+                       blockWidth, blockHeight))
+        return Transil::Array<Color>::New(0);
+    auto* result = Transil::Array<Color>::New(blockWidth * blockHeight);
     texture.GetPixels(x, y, blockWidth, blockHeight, miplevel, reinterpret_cast<ColorRGBAf*>(result->Data()));
     return result;
 }

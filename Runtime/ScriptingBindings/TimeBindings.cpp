@@ -54,6 +54,11 @@ float Time_get_realtimeSinceStartup()
     return FromTime([](TimeManager& t) { return float(t.GetRealtimeSinceStartup()); });
 }
 
+float Time_get_fixedDeltaTime()
+{
+    return FromTime([](TimeManager& t) { return t.GetFixedDeltaTime(); });
+}
+
 void Time_set_fixedDeltaTime(float value)
 {
     if (TimeManager* time = GetTimeManagerPtr())

@@ -261,7 +261,9 @@ bool DecodeCompressedRect(const uint8_t* data, int32_t width, int32_t height, Te
     return true;
 }
 
-// The rectangle checks shared by both reads; logs and answers false at the first failure.
+}  // namespace
+
+// The rectangle checks shared by both reads; logs the last failure found.
 bool CheckReadRect(int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     VEXIL_FAIL_IF_V(w < 1 || h < 1, false, "Width and height must be positive");
@@ -286,8 +288,6 @@ bool CheckReadRect(int32_t width, int32_t height, int32_t x, int32_t y, int32_t 
     VEXIL_FAIL_IF_V(fault != nullptr, false, fault);
     return true;
 }
-
-}  // namespace
 
 int32_t WrapPixelCoordinate(int32_t coordinate, int32_t size, bool clamp)
 {

@@ -30,6 +30,8 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int32_t width, int32_t hei
 // Writes a w x h rectangle from a row-major array of at least w x h colours.
 bool SetImagePixels(uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y, int32_t w,
                     int32_t h, int32_t arraySize, const ColorRGBAf* colours);
+// Whether a w x h read at (x, y) lies inside a width x height image; an empty or outside rectangle logs why.
+bool CheckReadRect(int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h);
 // Row-major w x h colours out.
 bool GetImagePixels(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y,
                     int32_t w, int32_t h, ColorRGBAf* colours);

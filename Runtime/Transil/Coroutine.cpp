@@ -6,6 +6,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Objects/WWW.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Transil/ScriptingInvocation.h"
 
@@ -46,7 +47,7 @@ int FieldOffset(ScriptingClassPtr klass, const char* name, FieldOffsetCache& cac
     return cache.offset;
 }
 
-FieldOffsetCache s_SecondsOffset, s_CoroutinePtrOffset, s_OperationPtrOffset;
+FieldOffsetCache s_SecondsOffset, s_CoroutinePtrOffset, s_OperationPtrOffset, s_RequestPtrOffset;
 
 template <class T>
 T ReadField(ScriptingObjectPtr object, ScriptingClassPtr klass, const char* name, FieldOffsetCache& cache)
@@ -266,8 +267,13 @@ bool NativeCoroutine::HandleYieldValue(NativeCoroutine* coroutine, ScriptingObje
         return false;
     }
     if (IsOfClass(klass, common->m_WWW)) {
-        // Web requests have no native side in this engine yet, so no request can be waited for: as for a
-        // request without one, the coroutine ends.
+        // A request object without a request (disposed) is nothing to wait for: the coroutine ends.
+        WWW* request = ReadField<WWW*>(value, common->m_WWW, "m_Ptr", s_RequestPtrOffset);
+        if (request != nullptr) {
+            ++coroutine->m_RefCount;
+            WaitForWWW(request, &NativeCoroutine::ContinueCallback, coroutine->m_Behaviour, coroutine,
+                       &NativeCoroutine::Release);
+        }
         return false;
     }
     if (IsOfClass(klass, common->m_AsyncOperation)) {
@@ -438,6 +444,7 @@ void StopAllCoroutinesOfOwner(Object* owner, ListNode<NativeCoroutine>& ring)
     if (ring.next == nullptr || ring.IsListEmpty())
         return;
     CancelCallDelayed(PPtr<Object>(owner), &NativeCoroutine::ContinueCallback, nullptr, nullptr);
+    CancelWWWWaits(owner);
     // Each stop unlinks its record first, so the loop ends even when a release frees records.
     while (!ring.IsListEmpty())
         NativeCoroutine::Stop(ring.next->owner);

@@ -4,6 +4,9 @@
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Objects/WWW.h"
+#include "Runtime/ScriptingAPI/WebRequestAPI.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 #include "Runtime/Transil/TestSupport/ScriptFieldTestSupport.h"
 
@@ -395,4 +398,67 @@ TEST_F(NativeCoroutineTest, DeletingAnOwnerThatWasNeverDeactivatedStopsItsCorout
     EXPECT_EQ(LiveRecords(), 0);
     RunFrames(3);  // the deleted owner's waits are gone with it
     EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update"}));
+}
+
+namespace {
+
+// A web request the test finishes by hand.
+class TestRequest : public WWW {
+public:
+    TestRequest() : WWW(false, 0, 0, 0) {}
+    const UInt8* GetData() override { return nullptr; }
+    const UInt8* GetPartialData() override { return nullptr; }
+    SInt32 GetSize() override { return 0; }
+    SInt32 GetPartialSize() override { return 0; }
+    double GetEstimatedRemainingSeconds() override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() override { return m_Done ? 1.0f : 0.0f; }
+    float GetUploadProgress() override { return 1.0f; }
+    const char* GetUrl() override { return "http://127.0.0.1/"; }
+    bool IsDownloadFinished() override { return m_Done; }
+    void WaitForStreamDecompression() override {}
+    SInt32 GetRequestKind() override { return 1; }
+    bool IsTransferDone() override { return m_Done; }
+    bool m_Done = false;
+};
+
+// The handle lends the test's reference: the test clears it before the request goes.
+VexilEngine::WWW* WrapRequest(WWW* request)
+{
+    VexilEngine::WWW* handle = Transil::New<VexilEngine::WWW>();
+    handle->m_Ptr = request;
+    return handle;
+}
+
+}  // namespace
+
+// A yielded request resumes its coroutine in the first Update pass after it is done, holding a reference only
+// while it waits; a request object without a request (disposed) ends the coroutine.
+TEST_F(NativeCoroutineTest, AYieldedWebRequestResumesOnceItIsDone)
+{
+    ASSERT_NE(GetTransilManager()->GetCommonClasses().m_WWW, nullptr);
+    auto* request = new TestRequest();
+    VexilEngine::WWW* handle = WrapRequest(request);
+    Start(Steps::Yields(1, handle, 1));
+    Start(Steps::Yields(2, WrapRequest(nullptr), 1));
+    EXPECT_EQ(request->GetReferenceCount(), 2);
+    RunFrames(2);
+    EXPECT_EQ(TakeTrace(), (Trace{"1:0@f1.update", "2:0@f1.update"}));
+    request->m_Done = true;
+    RunFrames(2);
+    EXPECT_EQ(TakeTrace(), (Trace{"1:end@f4.update"}));
+    EXPECT_EQ(request->GetReferenceCount(), 1);
+    EXPECT_EQ(LiveRecords(), 0);
+
+    // Stopped while it waits: the wait lets the request go.
+    request->m_Done = false;
+    Start(Steps::Yields(3, handle, 1));
+    EXPECT_EQ(request->GetReferenceCount(), 2);
+    m_Owner->StopAllCoroutines();
+    EXPECT_EQ(request->GetReferenceCount(), 1);
+    EXPECT_EQ(LiveRecords(), 0);
+    handle->m_Ptr = nullptr;
+    request->Release();
 }

@@ -50,6 +50,11 @@ void ShowAchievementsUI();
 void ShowLeaderboardUI();
 void ShowSpecificLeaderboardUI(const char* category, SInt32 timeScope);
 
+// Puts every process-wide value of the support back as at start (the kit's table and load attempt, the
+// state, the report cache, the screens' wrappers, the leaderboard owners) and empties the result queue.
+// Tests; main thread, with no request in flight.
+void ResetForTests();
+
 }  // namespace GameCenter
 
 // The native companion of one script GcLeaderboard object; the script object owns it (the internal calls

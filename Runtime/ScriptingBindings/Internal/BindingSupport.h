@@ -20,14 +20,14 @@ namespace VexilEngine::Bindings {
 void RequireMainThread(const char* key);
 
 // Whether the binding belongs to a script value type (vectors, rotations, matrices, boxes, Mathf, spherical
-// harmonics) or to a gradient: those compute on their arguments and the gradient's own record alone and run on any
-// attached thread, without the gate (a gradient is freed from the runtime's finalizers).
+// harmonics): those compute on their arguments alone and run on any attached thread, without the gate. Gradients
+// are not among them: their record is engine memory, made and freed on the main thread only (the runtime runs
+// finalizers there too), so a free from another thread never races a read.
 constexpr bool IsValueTypeMathKey(const char* key)
 {
     constexpr const char* kClasses[] = {
         "VexilEngine.Vector3::", "VexilEngine.Quaternion::", "VexilEngine.Matrix4x4::",
-        "VexilEngine.Bounds::",  "VexilEngine.Mathf::",      "VexilEngine.Rendering.SphericalHarmonicsL2::",
-        "VexilEngine.Gradient::"};
+        "VexilEngine.Bounds::",  "VexilEngine.Mathf::",      "VexilEngine.Rendering.SphericalHarmonicsL2::"};
     for (const char* prefix : kClasses) {
         size_t i = 0;
         while (prefix[i] != '\0' && key[i] == prefix[i])

@@ -50,10 +50,6 @@ std::vector<std::string> NSArrayFromScriptStrings(ScriptingArrayPtr strings);
 // A script string, or null for an empty text: the kit gave none.
 ScriptingStringPtr ScriptStringOrNull(const std::string& text);
 
-// Puts every process-wide value of the support back as at start (the kit's table and load attempt, the
-// state, the report cache, the screens' wrappers, the leaderboard owners) and empties the result queue.
-// Tests; main thread, with no request in flight.
-void ResetForTests();
 // The achievements half's share of that.
 void ResetAchievementsForTests();
 
