@@ -164,8 +164,8 @@ case "$target" in
   ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
-  # The installed fonts (the inputs are cut to their first 64 KiB, which damages them usefully).
-  FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
+  # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
+  FontFaceFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;
