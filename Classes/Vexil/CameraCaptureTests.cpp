@@ -262,6 +262,8 @@ TEST_F(CameraCaptureTest, StoppingAControllerLetsGoOfItsTextureCacheAndFrames)
         EXPECT_EQ(iOS::CFGetRetainCount(cache), 2);
         EXPECT_EQ(iOS::CFGetRetainCount(image), 1);
         VexilCameraCaptureStop(controller);
+        // The frames' share group, whatever context the release left current.
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
         for (GLuint name : names)
             EXPECT_FALSE(glIsTexture(name)) << name;
     }
