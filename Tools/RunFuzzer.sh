@@ -155,15 +155,22 @@ case "$target" in
   MainDataFuzzer) seed_player_data mainData ;;
   # The input replaces both level files the run reads: each of them seeds it.
   LevelFileFuzzer) seed_player_data sharedassets0.assets && seed_player_data level0 ;;
-  ShaderParserFuzzer) cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/ ;;
-  ShaderBuildFuzzer) cp "$root"/Runtime/Tessary/Fuzz/BuildSeeds/* "$corpus"/ ;;
+  # The kept inputs, and the shader tests' sources (the build rig's inputs start with its control byte).
+  ShaderParserFuzzer)
+    cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/
+    /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" shaders "$corpus"
+    ;;
+  ShaderBuildFuzzer)
+    cp "$root"/Runtime/Tessary/Fuzz/BuildSeeds/* "$corpus"/
+    /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" shaders "$corpus" --control
+    ;;
   JsonReaderFuzzer) cp "$root"/Platform/Transil/Fuzz/JsonSeeds/* "$corpus"/ ;;
   TextureDecompressFuzzer) cp "$root"/Runtime/Textures/Fuzz/Seeds/* "$corpus"/ ;;
   ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
   TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
   URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;
-  # The installed fonts (the inputs are cut to their first 64 KiB, which damages them usefully).
-  FontFaceFuzzer) cp /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$corpus"/ ;;
+  # Whole faces within the input length: the installed fonts cut to their ASCII glyphs, and a collection.
+  FontFaceFuzzer) /usr/bin/python3 "$root/Tools/MakeFuzzSeeds.py" fonts "$corpus" ;;
   # Small archives of both kinds and every stream version, and inputs kept from earlier runs.
   WebArchiveFuzzer) cp "$root"/Runtime/Persistence/Fuzz/WebArchiveSeeds/* "$corpus"/ ;;
   MovieDecodeFuzzer) cp "$root"/Platform/iOS/Fuzz/MovieSeeds/* "$corpus"/ ;;

@@ -1,7 +1,7 @@
 #include "Classes/Vexil/CameraCapture.h"
 
-#include "Classes/Vexil/CVTextureCache.h"
 #include "Classes/VexilAppController.h"
+#include "Platform/iOS/CoreVideo.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformWebCamHooks.h"
 
@@ -25,31 +25,29 @@ const std::vector<Preset>& Presets()
     return s_Presets;
 }
 
-void SamplingInit(CameraFrameSampling& sampling)
+// The capture output's frame as a CoreVideo sample buffer, which the video sampling takes: its rows are copied
+// out of the frame's padded rows (the capture stand-in keeps frames in memory of its own). Null, logged, when
+// no pixel buffer can be made.
+iOS::CMSampleBuffer* SampleBufferOfFrame(const iOS::SampleBuffer& sample)
 {
-    sampling = CameraFrameSampling();
-    sampling.textureCache = CreateCVTextureCache();
-}
-
-void SamplingRelease(CameraFrameSampling& sampling)
-{
-    sampling.imageBuffer.reset();
-    sampling.texture = 0;
-    sampling.textureFlipped = false;
-    sampling.textureCache = nullptr;
-}
-
-// The frame's texture comes from the video texture cache; without one there is none (0), and the frame still
-// replaces the last one.
-uint32_t SamplingTakeFrame(CameraFrameSampling& sampling, const iOS::SampleBuffer& sample, uint64_t& width,
-                           uint64_t& height)
-{
-    sampling.imageBuffer = sample.imageBuffer;
-    width = sampling.imageBuffer != nullptr ? uint64_t(sampling.imageBuffer->Width()) : 0;
-    height = sampling.imageBuffer != nullptr ? uint64_t(sampling.imageBuffer->Height()) : 0;
-    sampling.texture = 0;
-    sampling.textureFlipped = false;
-    return sampling.texture;
+    if (sample.imageBuffer == nullptr)
+        return nullptr;
+    iOS::PixelBuffer& frame = *sample.imageBuffer;
+    const size_t width = size_t(frame.Width()), height = size_t(frame.Height());
+    iOS::CVPixelBuffer* image = nullptr;
+    if (iOS::CVPixelBufferCreateForOverwrite(width, height, &image) != iOS::kCVReturnSuccess || image == nullptr) {
+        VEXIL_WARNING("a camera frame could not be taken: no pixel buffer of its size");
+        return nullptr;
+    }
+    frame.LockForReading();
+    for (size_t row = 0; row < height; ++row)
+        std::memcpy(image->Bytes() + row * image->BytesPerRow(), frame.BaseAddress() + row * frame.BytesPerRow(),
+                    width * 4);
+    frame.Unlock();
+    iOS::CMSampleBuffer* buffer = nullptr;
+    iOS::CMSampleBufferCreateForImageBuffer(image, iOS::CMTimeMake(int64_t(sample.frameNumber), 600), &buffer);
+    iOS::CFRelease(image);  // the sample buffer holds it
+    return buffer;
 }
 
 std::vector<std::shared_ptr<iOS::CaptureDevice>> VideoDevices()
@@ -93,15 +91,23 @@ bool CameraCaptureController::InitCapture(const std::shared_ptr<iOS::CaptureDevi
     m_CaptureSession->AddInput(m_CaptureInput);
     m_CaptureSession->AddOutput(m_CaptureOutput);
     m_CaptureSession->SetSessionPreset(PickPresetFromWidth(width, height));
-    SamplingInit(m_Sampling);
+    VideoSamplingRelease(&m_VideoSampling);  // a controller set up again keeps one cache
+    VideoSamplingInit(&m_VideoSampling);
     m_Width = m_Height = 0;
     return true;
 }
 
 void CameraCaptureController::CaptureOutputDidOutputSampleBuffer(const iOS::SampleBuffer& sample)
 {
-    const uint32_t texture = SamplingTakeFrame(m_Sampling, sample, m_Width, m_Height);
-    GetPlatformWebCamHooks().webCamTextureFrame(texture, m_UserData);
+    iOS::CMSampleBuffer* buffer = SampleBufferOfFrame(sample);
+    if (buffer == nullptr)
+        return;
+    int width = 0, height = 0;
+    const intptr_t texture = VideoSamplingTakeFrame(&m_VideoSampling, buffer, &width, &height);
+    iOS::CFRelease(buffer);  // the sampling record keeps the frame's pixel buffer
+    m_Width = uint64_t(width);
+    m_Height = uint64_t(height);
+    GetPlatformWebCamHooks().webCamTextureFrame(UInt32(texture), m_UserData);
 }
 
 void CameraCaptureController::Start()
@@ -127,7 +133,7 @@ void CameraCaptureController::Stop()
     m_CaptureInput.reset();
     m_CaptureOutput.reset();
     m_CaptureSession.reset();
-    SamplingRelease(m_Sampling);
+    VideoSamplingRelease(&m_VideoSampling);
 }
 
 std::string CameraCaptureController::PickPresetFromWidth(int32_t width, int32_t height) const
@@ -236,16 +242,14 @@ bool VexilCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
 {
     if (controller == nullptr || destination == nullptr)
         return false;
-    const std::shared_ptr<iOS::PixelBuffer>& buffer = controller->Sampling().imageBuffer;
+    const auto* buffer = static_cast<const iOS::CVPixelBuffer*>(controller->Sampling().cvImageBuffer);
     // Before the first frame there is nothing to read; another size would write past the destination.
     if (buffer == nullptr || width <= 0 || height <= 0 || uint64_t(width) != controller->m_Width ||
         uint64_t(height) != controller->m_Height)
         return false;
     const size_t rowBytes = buffer->BytesPerRow(), copied = size_t(width) * 4;
     std::vector<uint8_t> temporary(size_t(height) * rowBytes);
-    buffer->LockForReading();
-    std::memcpy(temporary.data(), buffer->BaseAddress(), temporary.size());
-    buffer->Unlock();
+    std::memcpy(temporary.data(), buffer->Bytes(), temporary.size());
     uint8_t* out = static_cast<uint8_t*>(destination);
     for (int32_t row = 0; row < height; ++row)
         std::memcpy(out + size_t(row) * copied, temporary.data() + size_t(height - 1 - row) * rowBytes, copied);
@@ -277,5 +281,6 @@ int32_t VexilCameraCaptureVideoRotationDeg(CameraCaptureController* controller)
 
 bool VexilCameraCaptureIsFlipped(CameraCaptureController* controller)
 {
-    return controller != nullptr && controller->Sampling().textureFlipped;
+    return controller != nullptr && controller->Sampling().cvTextureCacheTexture != nullptr &&
+           IsCVTextureFlipped(controller->Sampling().cvTextureCacheTexture);
 }

@@ -2,22 +2,16 @@
 // Camera capture for the engine's webcam texture: the video capture devices listed, one controller per
 // webcam texture running a capture session that delivers BGRA frames on the main queue; each frame replaces
 // the last one and its texture goes to the engine record that made the controller. The plain functions run
-// on the main thread; a controller is created configured but stopped.
+// on the main thread; a controller is created configured but stopped. Each frame becomes a texture through the
+// shell's video sampling record (CVTextureCache.h), as the video player's frames do: the record keeps the last
+// frame's pixel buffer and texture, and its texture cache lives as long as the controller's capture.
+#include "Classes/Vexil/CVTextureCache.h"
 #include "Platform/iOS/CaptureDevice.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The frame a controller holds: the last frame's pixel buffer and the texture made of it through the video
-// texture cache (none on this machine: the texture is 0 and not flipped).
-struct CameraFrameSampling {
-    void* textureCache = nullptr;
-    uint32_t texture = 0;
-    bool textureFlipped = false;
-    std::shared_ptr<iOS::PixelBuffer> imageBuffer;
-};
 
 class CameraCaptureController : public iOS::CaptureVideoDataOutputDelegate {
 public:
@@ -39,7 +33,7 @@ public:
     iOS::CaptureSession* CaptureSession() const { return m_CaptureSession.get(); }
     const std::shared_ptr<iOS::CaptureDeviceInput>& CaptureInput() const { return m_CaptureInput; }
     const std::shared_ptr<iOS::CaptureVideoDataOutput>& CaptureOutput() const { return m_CaptureOutput; }
-    const CameraFrameSampling& Sampling() const { return m_Sampling; }
+    const CMVideoSampling& Sampling() const { return m_VideoSampling; }
 
     void* m_UserData = nullptr;  // the engine's capture record, not owned
     uint64_t m_Width = 0;        // of the last frame; 0 until the first
@@ -50,7 +44,7 @@ private:
     std::unique_ptr<iOS::CaptureSession> m_CaptureSession;
     std::shared_ptr<iOS::CaptureDeviceInput> m_CaptureInput;
     std::shared_ptr<iOS::CaptureVideoDataOutput> m_CaptureOutput;
-    CameraFrameSampling m_Sampling;
+    CMVideoSampling m_VideoSampling = {};
 };
 
 // Media kinds: 1 video, 2 audio. 0 not yet decided, 1 authorized, 2 denied (also for any other kind); a system

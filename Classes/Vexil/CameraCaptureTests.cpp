@@ -1,12 +1,20 @@
 #include "Classes/Vexil/CameraCapture.h"
 
+#include "Classes/Vexil/DisplaySurfaceGLES.h"
+#include "Classes/Vexil/TestSupport/DisplayTestSupport.h"
+#include "Classes/Vexil/TestSupport/TextureDraw.h"
 #include "Platform/iOS/CaptureDevice.h"
+#include "Platform/iOS/CoreVideo.h"
 #include "Platform/iOS/RunLoop.h"
+#include "Platform/iOS/View.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformWebCamHooks.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -22,10 +30,14 @@ struct Delivered {
 };
 std::vector<Delivered> s_Frames;
 
-class CameraCaptureTest : public ::testing::Test {
+// Frames become textures of the main display's context, as on the device: the display is up for every test.
+class CameraCaptureTest : public DisplayTest::DisplayFixture {
 protected:
     void SetUp() override
     {
+        DisplayFixture::SetUp();
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        InstallGLErrorCallback();
         iOS::SimulatedCapture::Reset();
         iOS::RunLoop::Main().Reset();
         s_Frames.clear();
@@ -38,6 +50,8 @@ protected:
         iOS::RunLoop::Main().Reset();
         iOS::SimulatedCapture::Reset();
         ResetPlatformLayerHooks();
+        UninstallGLErrorCallback();
+        DisplayFixture::TearDown();
     }
     // Runs the main queue until the count of delivered frames reaches n.
     static void WaitForFrames(size_t n)
@@ -179,7 +193,9 @@ TEST_F(CameraCaptureTest, FramesArriveOnTheMainQueueAndReadBottomRowFirst)
     VexilCameraCapturePause(controller);
     EXPECT_FALSE(controller->CaptureSession()->IsRunning());
     EXPECT_EQ(s_Frames[0].record, &record);
-    EXPECT_EQ(s_Frames[0].texture, 0u);  // no video texture cache on this machine
+    EXPECT_NE(s_Frames[0].texture, 0u);
+    EXPECT_EQ(s_Frames.back().texture,
+              UInt32(GetGLTextureFromCVTextureCache(controller->Sampling().cvTextureCacheTexture)));
     EXPECT_FALSE(VexilCameraCaptureIsFlipped(controller));
 
     VexilCameraCaptureFrameSize(controller, &width, &height);
@@ -187,15 +203,20 @@ TEST_F(CameraCaptureTest, FramesArriveOnTheMainQueueAndReadBottomRowFirst)
     EXPECT_EQ(height, 288u);
     EXPECT_FALSE(VexilCameraCaptureReadToMemory(controller, pixels.data(), 640, 480));
     ASSERT_TRUE(VexilCameraCaptureReadToMemory(controller, pixels.data(), 352, 288));
-    const iOS::PixelBuffer& frame = *controller->Sampling().imageBuffer;
-    EXPECT_EQ(frame.LockCount(), 0);
-    // Destination row 0 is the frame's last row; rows are packed.
-    for (int row : {0, 1, 287}) {
-        for (int x : {0, 5, 351}) {
-            uint32_t got = 0, want = 0;
-            std::memcpy(&got, pixels.data() + (size_t(row) * 352 + x) * 4, 4);
-            std::memcpy(&want, frame.BaseAddress() + frame.BytesPerRow() * size_t(287 - row) + size_t(x) * 4, 4);
-            EXPECT_EQ(got, want) << row << " " << x;
+    // The latest frame's texture draws the frame's own texels (rows bottom first in the read-back); its red is
+    // the frame's number, blue and green its column and row.
+    const std::vector<std::array<uint8_t, 4>> drawn = TextureDraw::DrawTexture(s_Frames.back().texture, 352, 288);
+    const uint8_t frameNumber = drawn[287 * 352][0];
+    for (int y : {0, 1, 100, 287}) {
+        for (int x : {0, 5, 255, 256, 351}) {
+            const uint32_t want = iOS::GeneratedFramePixel(frameNumber, x, y);  // B | G << 8 | R << 16 | A << 24
+            const std::array<uint8_t, 4> rgba = {uint8_t(want >> 16), uint8_t(want >> 8), uint8_t(want),
+                                                 uint8_t(want >> 24)};
+            EXPECT_EQ(drawn[size_t(287 - y) * 352 + size_t(x)], rgba) << x << " " << y;
+            // Destination row 0 of the read is the frame's last row; rows are packed.
+            uint32_t read = 0;
+            std::memcpy(&read, pixels.data() + (size_t(287 - y) * 352 + size_t(x)) * 4, 4);
+            EXPECT_EQ(read, want) << x << " " << y;
         }
     }
 
@@ -213,6 +234,39 @@ TEST_F(CameraCaptureTest, FramesArriveOnTheMainQueueAndReadBottomRowFirst)
     for (int i = 0; i < 5; ++i)
         iOS::RunLoop::Main().RunOnePass();
     EXPECT_EQ(s_Frames.size(), atStop);
+}
+
+// Each controller's texture cache goes with it: once a controller is stopped, no texture name of its frames
+// is left in the context (a cache left behind would keep the names of its released textures).
+TEST_F(CameraCaptureTest, StoppingAControllerLetsGoOfItsTextureCacheAndFrames)
+{
+    iOS::CaptureDeviceConfig config = Camera("Back Camera", iOS::kCapturePositionBack);
+    config.frameRateRanges = {iOS::FrameRateRange{1, 240}};
+    iOS::SimulatedCapture::AddDevice(config);
+    for (int camera = 0; camera < 3; ++camera) {
+        SCOPED_TRACE(camera);
+        CameraCaptureController* controller = VexilCameraCaptureInit(0, 352, 288, 240, nullptr);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(controller->Sampling().cvTextureCache, nullptr);
+        void* cache = controller->Sampling().cvTextureCache;
+        s_Frames.clear();
+        VexilCameraCaptureStart(controller);
+        WaitForFrames(2);
+        VexilCameraCapturePause(controller);
+        std::vector<GLuint> names;
+        for (const Delivered& frame : s_Frames)
+            names.push_back(frame.texture);
+        const auto* image = static_cast<const iOS::CVPixelBuffer*>(controller->Sampling().cvImageBuffer);
+        ASSERT_NE(image, nullptr);
+        // The cache is the sampling record's alone, besides the frame's texture.
+        EXPECT_EQ(iOS::CFGetRetainCount(cache), 2);
+        EXPECT_EQ(iOS::CFGetRetainCount(image), 1);
+        VexilCameraCaptureStop(controller);
+        // The frames' share group, whatever context the release left current.
+        SetCurrentEAGLContext(GetMainDisplayContextGLES());
+        for (GLuint name : names)
+            EXPECT_FALSE(glIsTexture(name)) << name;
+    }
 }
 
 TEST(CameraRotation, FollowsTheContentOrientationAndTheCamerasSide)
