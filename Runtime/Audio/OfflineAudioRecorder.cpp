@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,16 +43,21 @@ bool OfflineAudioRecorder::WriteWAV(const std::string& path, std::string& error)
 {
     const int rate = m_SampleRate != 0 ? m_SampleRate : 48000;
     const uint32_t dataBytes = uint32_t(m_Samples.size() * sizeof(float));
-    std::vector<uint8_t> header;
+    // The 58-byte header of a float WAV: "fmt " of 18 bytes, a "fact" chunk, then the data.
+    uint8_t header[58] = {};
+    size_t at = 0;
     auto put16 = [&](uint16_t v) {
-        header.push_back(uint8_t(v));
-        header.push_back(uint8_t(v >> 8));
+        header[at++] = uint8_t(v);
+        header[at++] = uint8_t(v >> 8);
     };
     auto put32 = [&](uint32_t v) {
         put16(uint16_t(v));
         put16(uint16_t(v >> 16));
     };
-    auto tag = [&](const char* text) { header.insert(header.end(), text, text + 4); };
+    auto tag = [&](const char(&text)[5]) {
+        std::memcpy(header + at, text, 4);
+        at += 4;
+    };
     tag("RIFF");
     put32(4 + 26 + 12 + 8 + dataBytes);
     tag("WAVE");
@@ -76,7 +82,7 @@ bool OfflineAudioRecorder::WriteWAV(const std::string& path, std::string& error)
         return false;
     }
     // Samples in the machine's order: this build runs on little-endian machines only, as WAV stores them.
-    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
               std::fwrite(m_Samples.data(), sizeof(float), m_Samples.size(), file) == m_Samples.size();
     ok = std::fclose(file) == 0 && ok;
     if (!ok)
