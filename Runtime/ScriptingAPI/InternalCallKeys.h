@@ -32,6 +32,9 @@ struct Transform;
 struct RectTransform;
 struct ScriptableObject;
 struct Behaviour;
+struct AudioClip;
+struct AudioListener;
+struct AudioSource;
 struct TransilBehaviour;
 struct Vector2;
 struct Rect;
@@ -126,6 +129,36 @@ struct SphericalHarmonicsL2;
       "VexilEngine.AsyncOperation::get_progress()") \
     B(AsyncOperation, Method, set_allowSceneActivation, (bool), AsyncOperation_set_allowSceneActivation, \
       void(AsyncOperation*, int32_t), "VexilEngine.AsyncOperation::set_allowSceneActivation(System.Boolean)")
+
+#define VEXIL_CALLS_AudioClip(B, X) \
+    B(AudioClip, Method, get_length, (), AudioClip_get_length, float(AudioClip*), "VexilEngine.AudioClip::get_length()")
+
+#define VEXIL_CALLS_AudioListener(B, X) \
+    B(AudioListener, Static, get_volume, (), AudioListener_get_volume, float(), \
+      "VexilEngine.AudioListener::get_volume()")
+
+#define VEXIL_CALLS_AudioSource(B, X) \
+    B(AudioSource, Method, get_volume, (), AudioSource_get_volume, float(AudioSource*), \
+      "VexilEngine.AudioSource::get_volume()") \
+    B(AudioSource, Method, set_volume, (float), AudioSource_set_volume, void(AudioSource*, float), \
+      "VexilEngine.AudioSource::set_volume(System.Single)") \
+    B(AudioSource, Method, get_pitch, (), AudioSource_get_pitch, float(AudioSource*), \
+      "VexilEngine.AudioSource::get_pitch()") \
+    B(AudioSource, Method, set_pitch, (float), AudioSource_set_pitch, void(AudioSource*, float), \
+      "VexilEngine.AudioSource::set_pitch(System.Single)") \
+    B(AudioSource, Method, get_clip, (), AudioSource_get_clip, AudioClip*(AudioSource*), \
+      "VexilEngine.AudioSource::get_clip()") \
+    B(AudioSource, Method, set_clip, (AudioClip*), AudioSource_set_clip, void(AudioSource*, AudioClip*), \
+      "VexilEngine.AudioSource::set_clip(VexilEngine.AudioClip)") \
+    B(AudioSource, Method, Play, (uint64_t), AudioSource_Play, void(AudioSource*, uint64_t), \
+      "VexilEngine.AudioSource::Play(System.UInt64)") \
+    B(AudioSource, Method, Stop, (), AudioSource_Stop, void(AudioSource*), "VexilEngine.AudioSource::Stop()") \
+    B(AudioSource, Method, get_isPlaying, (), AudioSource_get_isPlaying, int32_t(AudioSource*), \
+      "VexilEngine.AudioSource::get_isPlaying()") \
+    B(AudioSource, Method, PlayOneShot, (AudioClip*, float), AudioSource_PlayOneShot, \
+      void(AudioSource*, AudioClip*, float), "VexilEngine.AudioSource::PlayOneShot(VexilEngine.AudioClip,System.Single)") \
+    B(AudioSource, Method, set_playOnAwake, (bool), AudioSource_set_playOnAwake, void(AudioSource*, int32_t), \
+      "VexilEngine.AudioSource::set_playOnAwake(System.Boolean)")
 
 #define VEXIL_CALLS_Behaviour(B, X) \
     B(Behaviour, Method, get_enabled, (), Behaviour_get_enabled, int32_t(Behaviour*), \
@@ -1216,6 +1249,9 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_AssetBundle(B, X) \
     VEXIL_CALLS_AssetBundleCreateRequest(B, X) \
     VEXIL_CALLS_AsyncOperation(B, X) \
+    VEXIL_CALLS_AudioClip(B, X) \
+    VEXIL_CALLS_AudioListener(B, X) \
+    VEXIL_CALLS_AudioSource(B, X) \
     VEXIL_CALLS_Behaviour(B, X) \
     VEXIL_CALLS_Bounds(B, X) \
     VEXIL_CALLS_Camera(B, X) \

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/DisplayClasses.h"
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
@@ -76,6 +77,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::WWW::StaticClass();
     VexilEngine::GameCenterPlatform::StaticClass();
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
+    VexilEngine::AudioSource::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

@@ -1,0 +1,87 @@
+#include "Runtime/ScriptingAPI/AudioAPI.h"
+
+#include "Runtime/ScriptingAPI/BoundMembers.h"
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/CoreClasses.h"
+
+namespace VexilEngine {
+
+TRANSIL_DEFINE_CLASS(PCMReaderCallback, "VexilEngine", "AudioClip/PCMReaderCallback", "VexilEngine",
+                     Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+TRANSIL_DEFINE_CLASS(PCMSetPositionCallback, "VexilEngine", "AudioClip/PCMSetPositionCallback", "VexilEngine",
+                     Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+TRANSIL_DEFINE_CLASS(AudioConfigurationChangeHandler, "VexilEngine", "AudioSettings/AudioConfigurationChangeHandler",
+                     "VexilEngine", Transil::MulticastDelegate)
+{
+    TRANSIL_METHOD(Invoke);
+}
+
+TRANSIL_DEFINE_CLASS(AudioClip, "VexilEngine", "AudioClip", "VexilEngine", Object)
+{
+    TRANSIL_FIELD(m_PCMReaderCallback);
+    TRANSIL_FIELD(m_PCMSetPositionCallback);
+    VEXIL_RECORD_BOUND_MEMBERS(AudioClip);
+    TRANSIL_METHOD(InvokePCMReaderCallback_Internal);
+    TRANSIL_METHOD(InvokePCMSetPositionCallback_Internal);
+}
+
+VEXIL_DEFINE_BOUND_MEMBERS(AudioClip)
+
+void AudioClip::InvokePCMReaderCallback_Internal(Transil::Array<float>* data)
+{
+    if (m_PCMReaderCallback != nullptr)
+        m_PCMReaderCallback->Invoke(data);
+}
+
+void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
+{
+    if (m_PCMSetPositionCallback != nullptr)
+        m_PCMSetPositionCallback->Invoke(position);
+}
+
+TRANSIL_DEFINE_CLASS(AudioBehaviour, "VexilEngine", "AudioBehaviour", "VexilEngine", Behaviour) {}
+
+TRANSIL_DEFINE_CLASS(AudioSource, "VexilEngine", "AudioSource", "VexilEngine", AudioBehaviour)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(AudioSource);
+    TRANSIL_OVERLOAD(Play, void(AudioSource::*)());
+    TRANSIL_OVERLOAD(PlayOneShot, void(AudioSource::*)(AudioClip*));
+}
+
+VEXIL_DEFINE_BOUND_MEMBERS(AudioSource)
+
+TRANSIL_DEFINE_CLASS(AudioListener, "VexilEngine", "AudioListener", "VexilEngine", AudioBehaviour)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(AudioListener);
+}
+
+VEXIL_DEFINE_BOUND_MEMBERS(AudioListener)
+
+TRANSIL_DEFINE_CLASS(AudioSettings, "VexilEngine", "AudioSettings", "VexilEngine", Transil::Object)
+{
+    b.Field<&AudioSettings::OnAudioConfigurationChanged>("OnAudioConfigurationChanged", Transil::kFieldPublic);
+    TRANSIL_METHOD(InvokeOnAudioConfigurationChanged);
+}
+
+Transil::Event<AudioConfigurationChangeHandler> AudioSettings::OnAudioConfigurationChanged;
+
+void AudioSettings::InvokeOnAudioConfigurationChanged(bool deviceWasChanged)
+{
+    OnAudioConfigurationChanged.Raise(deviceWasChanged);
+}
+
+TRANSIL_DEFINE_STRUCT(WebCamDevice, "VexilEngine", "WebCamDevice", "VexilEngine")
+{
+    TRANSIL_METHOD(get_name);
+    TRANSIL_METHOD(get_isFrontFacing);
+}
+
+}  // namespace VexilEngine

@@ -1,0 +1,226 @@
+// The audio members as scripts call them, over the audio manager on the kit's offline output: the source's
+// settings, its clip and playing (the deprecated delay included), the refused pitches, one-shots of live and
+// destroyed clips, and the listener's master volume.
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/HeadlessKeyboard.h"
+#include "Runtime/ScriptingAPI/AudioAPI.h"
+#include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
+#include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
+
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+using namespace AudioKit;
+
+namespace {
+
+class AudioBindings : public LifecycleTest::ScriptBehaviourTest {
+protected:
+    void RegisterClasses() override { RegisterAudioClassLifecycles(); }
+    void SetUp() override
+    {
+        RegisterHeadlessKeyboardInternalCalls();
+        SetInternalCallRegistrationList(&RegisterScriptingBindings);
+        ScriptBehaviourTest::SetUp();
+        GetManagerContext().InitializeClassIDs();
+        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);
+        m_Audio = Make<AudioManager>();
+        GetManagerContext().SetManager(ManagerContext::kAudioManager, m_Audio);
+        m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
+
+        char name[] = "/tmp/audiobindingsXXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        m_Path = name;
+        WriteTone(m_Path);
+
+        Vexil::GameObject& speaker = MakeObject("Speaker");
+        m_Source = Make<::AudioSource>();
+        m_Source->Reset();
+        m_Source->SetPlayOnAwake(false);
+        speaker.AddComponentInternal(m_Source);
+        m_Source->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Script = static_cast<VexilEngine::AudioSource*>(GetOrCreateScriptingObject(m_Source));
+        ASSERT_NE(m_Script, nullptr);
+    }
+    void TearDown() override
+    {
+        // The manager goes first (its close stops every source); the sources then find none.
+        for (::AudioClip* clip : m_Clips)
+            DeleteObject(clip);
+        DeleteObject(m_Audio);
+        GetManagerContext().SetManager(ManagerContext::kAudioManager, nullptr);
+        ScriptBehaviourTest::TearDown();
+        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_AUTODETECT);
+        std::remove(m_Path.c_str());
+    }
+    // A second of 48 kHz mono 16-bit samples.
+    static void WriteTone(const std::string& path)
+    {
+        std::ofstream file(path, std::ios::binary);
+        auto put = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                file.put(char(v >> (8 * i)));
+        };
+        file.write("RIFF", 4);
+        put(36 + 96000, 4);
+        file.write("WAVEfmt ", 8);
+        put(16, 4);
+        put(1, 2);
+        put(1, 2);
+        put(48000, 4);
+        put(96000, 4);
+        put(2, 2);
+        put(16, 2);
+        file.write("data", 4);
+        put(96000, 4);
+        for (int i = 0; i < 48000; ++i)
+            put(uint32_t(1000 + i % 50), 2);
+    }
+    ::AudioClip* NativeClip()
+    {
+        auto* clip = Make<::AudioClip>();
+        clip->m_Channels = 1;
+        clip->m_Frequency = 48000;
+        clip->m_Length = 1.0f;
+        clip->m_Resource.m_Source = LabeledString(m_Path.c_str(), m_Path.size());
+        clip->m_Resource.m_Size = 44 + 96000;
+        clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Clips.push_back(clip);
+        return clip;
+    }
+    VexilEngine::AudioClip* ScriptClip(::AudioClip* clip)
+    {
+        return static_cast<VexilEngine::AudioClip*>(GetOrCreateScriptingObject(clip));
+    }
+    uint64_t StartDelay() const
+    {
+        unsigned hi = 0, lo = 0;
+        m_Source->GetMainChannel().Get()->GetAudioKitChannel()->getDelay(AUDIOKIT_DELAYTYPE_DSPCLOCK_START, &hi, &lo);
+        return (uint64_t(hi) << 32) | lo;
+    }
+    AudioManager* m_Audio = nullptr;
+    ::AudioSource* m_Source = nullptr;
+    VexilEngine::AudioSource* m_Script = nullptr;
+    std::vector<::AudioClip*> m_Clips;
+    std::string m_Path;
+};
+
+TEST_F(AudioBindings, SettingsAndTheClipGoThroughToTheSource)
+{
+    EXPECT_EQ(m_Script->get_clip(), nullptr);
+    m_Script->set_volume(0.25f);
+    m_Script->set_pitch(1.5f);
+    EXPECT_FLOAT_EQ(m_Source->GetVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(m_Script->get_volume(), 0.25f);
+    EXPECT_FLOAT_EQ(m_Script->get_pitch(), 1.5f);
+    m_Script->set_playOnAwake(true);
+    EXPECT_TRUE(m_Source->GetPlayOnAwake());
+
+    ::AudioClip* clip = NativeClip();
+    m_Script->set_clip(ScriptClip(clip));
+    EXPECT_EQ(m_Source->GetAudioClip(), clip);
+    EXPECT_EQ(m_Script->get_clip(), ScriptClip(clip));
+    EXPECT_FLOAT_EQ(ScriptClip(clip)->get_length(), 1.0f);
+    m_Script->set_clip(nullptr);
+    EXPECT_EQ(m_Source->GetAudioClip(), nullptr);
+}
+
+TEST_F(AudioBindings, NonFinitePitchesAreRefusedEvenOnADeadSource)
+{
+    m_Script->set_pitch(2.0f);
+    const std::pair<float, const char*> refused[] = {
+        {std::numeric_limits<float>::infinity(), "Attempt to set pitch to infinite value from script ignored!"},
+        {-std::numeric_limits<float>::infinity(), "Attempt to set pitch to infinite value from script ignored!"},
+        {std::numeric_limits<float>::quiet_NaN(), "Attempt to set pitch to NaN value from script ignored!"},
+    };
+    for (const auto& [pitch, message] : refused) {
+        ConsoleCapture log;
+        m_Script->set_pitch(pitch);
+        EXPECT_TRUE(log.Contains(message)) << message;
+        EXPECT_FLOAT_EQ(m_Source->GetPitch(), 2.0f);
+    }
+    VexilEngine::AudioSource* script = m_Script;
+    DestroyObjectImmediate(m_Source);
+    m_Source = nullptr;
+    ConsoleCapture log;
+    EXPECT_EQ(RaisedText([&] { script->set_pitch(std::numeric_limits<float>::quiet_NaN()); }), "");
+    EXPECT_EQ(RaisedText([&] { script->set_pitch(1.0f); }), "System.NullReferenceException: ");
+}
+
+TEST_F(AudioBindings, PlayTakesItsDeprecatedDelayInSamplesAt44100)
+{
+    m_Script->set_clip(ScriptClip(NativeClip()));
+    {
+        ConsoleCapture log;
+        m_Script->Play();
+        EXPECT_EQ(log.Size(), 0u) << log.Text();
+    }
+    m_Audio->Update();
+    EXPECT_TRUE(m_Script->get_isPlaying());
+    EXPECT_FALSE(m_Source->HasScheduledStart());
+
+    ConsoleCapture log;
+    const uint64_t now = m_Audio->GetDSPClock();
+    m_Script->Play(44100);
+    EXPECT_TRUE(
+        log.Contains("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed "
+                     "instead!"));
+    m_Audio->Update();
+    int rate = 0;
+    m_Audio->GetAudioKitSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m_Source->HasScheduledStart());
+    EXPECT_EQ(StartDelay(), now + uint64_t(rate));
+
+    m_Script->Stop();
+    EXPECT_FALSE(m_Script->get_isPlaying());
+}
+
+TEST_F(AudioBindings, OneShotsOfDestroyedClipsPlayNothingAndADeadSourceRaises)
+{
+    ::AudioClip* clip = NativeClip();
+    VexilEngine::AudioClip* script = ScriptClip(clip);
+    m_Script->PlayOneShot(script);
+    EXPECT_EQ(m_Source->GetOneShotCount(), 1u);
+    m_Script->PlayOneShot(nullptr, 0.5f);
+    EXPECT_EQ(m_Source->GetOneShotCount(), 1u);
+
+    m_Script->Stop();
+    m_Clips.clear();
+    DestroyObjectImmediate(clip);
+    EXPECT_EQ(RaisedText([&] { m_Script->PlayOneShot(script, 1.0f); }), "");
+    EXPECT_EQ(m_Source->GetOneShotCount(), 0u);
+
+    VexilEngine::AudioSource* dead = m_Script;
+    DestroyObjectImmediate(m_Source);
+    m_Source = nullptr;
+    EXPECT_EQ(RaisedText([&] { dead->PlayOneShot(nullptr, 1.0f); }), "System.NullReferenceException: ");
+}
+
+TEST_F(AudioBindings, TheListenerVolumeFollowsTheManager)
+{
+    EXPECT_FLOAT_EQ(VexilEngine::AudioListener::get_volume(), 1.0f);
+    m_Audio->m_Volume = 0.4f;
+    m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_FLOAT_EQ(VexilEngine::AudioListener::get_volume(), 0.4f);
+}
+
+}  // namespace
