@@ -351,7 +351,60 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
     PCMData& pcm = sound->pcm;
     const double step = double(voice.frequency) / double(outputRate);
     const int channels = pcm.channels;
-    for (unsigned int i = first; i < last; ++i) {
+    for (unsigned int i = first; i < last;) {
+        if (!sound->userStream) {
+            // The run of frames whose next source frame lies inside the sound: no wrap, end or stream checks.
+            const size_t length = pcm.Frames();
+            const double limit = double(length) - 1.0;
+            if (length > 1 && step > 0.0 && voice.position >= 0.0 && voice.position < limit) {
+                const unsigned int run =
+                    unsigned(std::min<double>(double(last - i), std::ceil((limit - voice.position) / step)));
+                const float* samples = pcm.samples.data();
+                double position = voice.position;
+                unsigned int k = 0;
+                if (channels == 1 && outChannels == 2) {
+                    // The common case, a mono sound into stereo: the position in 32.32 fixed point.
+                    constexpr double kOne = 4294967296.0;
+                    uint64_t fixed = uint64_t(position * kOne);
+                    const uint64_t fixedStep = uint64_t(step * kOne);
+                    const uint64_t fixedLimit = uint64_t(length - 1) << 32;
+                    float* to = out + size_t(i) * 2;
+                    for (; k < run && fixed < fixedLimit; ++k) {
+                        const size_t index = size_t(fixed >> 32);
+                        const float fraction = float(uint32_t(fixed)) * (1.0f / 4294967296.0f);
+                        const float a = samples[index];
+                        const float value = a + (samples[index + 1] - a) * fraction;
+                        to[2 * k] += value * leftGain;
+                        to[2 * k + 1] += value * rightGain;
+                        fixed += fixedStep;
+                    }
+                    position = double(fixed) / kOne;
+                } else {
+                    for (; k < run; ++k) {
+                        const size_t index = size_t(position);
+                        if (index + 1 >= length)
+                            break;  // rounding carried the position to the last frame: the general step takes it
+                        const float fraction = float(position - double(index));
+                        const float* a = samples + index * size_t(channels);
+                        const float* b = a + channels;
+                        const float left = a[0] + (b[0] - a[0]) * fraction;
+                        const float right = channels > 1 ? a[1] + (b[1] - a[1]) * fraction : left;
+                        const unsigned int at = i + k;
+                        if (outChannels == 1) {
+                            out[at] += 0.5f * (left * leftGain + right * rightGain);
+                        } else {
+                            out[at * outChannels] += left * leftGain;
+                            out[at * outChannels + 1] += right * rightGain;
+                        }
+                        position += step;
+                    }
+                }
+                voice.position = position;
+                i += k;
+                if (k > 0)
+                    continue;
+            }
+        }
         if (sound->userStream) {
             // Keep two frames ahead of the read position in the window.
             const size_t needed = size_t(voice.position) + 2;
@@ -366,13 +419,16 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
             voice.ended = true;
             break;
         }
-        if (voice.position >= double(length)) {
+        // Past either end (a negative frequency plays backwards): a loop wraps, anything else has ended.
+        if (voice.position >= double(length) || voice.position < 0.0) {
             const bool loops = voice.loopMode == AUDIOKIT_LOOP_NORMAL && voice.loopCount != 0 && !sound->userStream;
             if (!loops) {
                 voice.ended = true;
                 break;
             }
             voice.position = std::fmod(voice.position, double(length));
+            if (voice.position < 0.0)
+                voice.position += double(length);
             if (voice.loopCount > 0)
                 --voice.loopCount;
         }
@@ -392,6 +448,7 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
             out[i * outChannels + 1] += right * rightGain;
         }
         voice.position += step;
+        ++i;
     }
     if (sound->userStream) {
         // Drop what has been played from the stream's window.
@@ -401,37 +458,69 @@ void Mixer::MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clo
     }
 }
 
-void Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t clock)
+bool Mixer::MarkAudible(GroupData& group)
 {
+    bool audible = !group.blockVoices.empty() || !group.units.empty();
+    for (GroupData* sub : group.children)
+        audible = MarkAudible(*sub) || audible;
+    group.blockAudible = audible;
+    return audible;
+}
+
+bool Mixer::MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t clock, size_t depth)
+{
+    if (!group.blockAudible || group.paused)
+        return false;
     const size_t count = size_t(frames) * size_t(outputChannels);
-    std::fill(out, out + count, 0.0f);
-    if (group.paused)
-        return;
-    std::vector<float> child(count);
+    if (groupScratch.size() < depth + 2)
+        groupScratch.resize(depth + 2);
+    bool wrote = false;
     for (GroupData* sub : group.children) {
-        MixGroup(*sub, child.data(), frames, clock);
-        for (size_t i = 0; i < count; ++i)
-            out[i] += child[i];
+        if (!wrote) {
+            // The first sounding child mixes straight into the output; the others into this depth's scratch.
+            wrote = MixGroup(*sub, out, frames, clock, depth + 1);
+            continue;
+        }
+        std::vector<float>& child = groupScratch[depth + 1];
+        child.resize(count);
+        if (MixGroup(*sub, child.data(), frames, clock, depth + 1))
+            for (size_t i = 0; i < count; ++i)
+                out[i] += child[i];
     }
-    for (auto& voice : voices)
-        if (voice->inUse && voice->group == &group)
-            MixVoice(*voice, out, frames, clock);
+    if (!wrote && (!group.blockVoices.empty() || !group.units.empty())) {
+        std::fill(out, out + count, 0.0f);
+        wrote = true;
+    }
+    if (!wrote)
+        return false;
+    for (Voice* voice : group.blockVoices)
+        MixVoice(*voice, out, frames, clock);
     RunUnits(group.units, out, frames);
     const float volume = group.mute ? 0.0f : group.volume;
     if (volume != 1.0f)
         for (size_t i = 0; i < count; ++i)
             out[i] *= volume;
+    return true;
 }
 
 void Mixer::MixBlock(float* out, unsigned int frames)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     const uint64_t clock = dspClock.load(std::memory_order_relaxed);
-    if (!initialised || masterGroup == nullptr) {
-        std::fill(out, out + size_t(frames) * size_t(outputChannels), 0.0f);
-    } else {
-        MixGroup(*masterGroup, out, frames, clock);
+    bool wrote = false;
+    if (initialised && masterGroup != nullptr) {
+        // Each group's voices, in voice order, for this block.
+        for (auto& voice : voices)
+            if (voice->inUse && voice->group != nullptr)
+                voice->group->blockVoices.push_back(voice.get());
+        MarkAudible(*masterGroup);
+        wrote = MixGroup(*masterGroup, out, frames, clock, 0);
+        for (auto& voice : voices)
+            if (voice->group != nullptr)
+                voice->group->blockVoices.clear();
     }
+    if (!wrote)
+        std::fill(out, out + size_t(frames) * size_t(outputChannels), 0.0f);
     dspClock.store(clock + frames, std::memory_order_relaxed);
 }
 
@@ -1254,9 +1343,10 @@ RESULT Channel::getVolume(float* volume)
 RESULT Channel::setFrequency(float frequency)
 {
     AUDIOKIT_CHANNEL_BEGIN;
-    if (!std::isfinite(frequency) || frequency < 0.0f)
+    // Negative plays backwards.
+    if (!std::isfinite(frequency))
         return AUDIOKIT_ERR_INVALID_PARAM;
-    voice->frequency = std::min(frequency, 1e6f);
+    voice->frequency = std::clamp(frequency, -1e6f, 1e6f);
     return AUDIOKIT_OK;
 }
 

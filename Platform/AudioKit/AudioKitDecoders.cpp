@@ -4,6 +4,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -187,6 +188,10 @@ RESULT DecodeOggVorbis(const uint8_t* data, size_t size, PCMData& out)
     out.channels = info->channels;
     out.frequency = int(info->rate);
     out.samples.clear();
+    // A seekable stream says its length: the samples are sized once.
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total > 0 && uint64_t(total) * uint64_t(out.channels) <= kMaxDecodedSamples)
+        out.samples.reserve(size_t(total) * size_t(out.channels));
     int section = 0;
     for (;;) {
         float** planes = nullptr;
@@ -207,9 +212,16 @@ RESULT DecodeOggVorbis(const uint8_t* data, size_t size, PCMData& out)
             ov_clear(&file);
             return AUDIOKIT_ERR_MEMORY;
         }
-        for (long i = 0; i < frames; ++i)
-            for (int c = 0; c < out.channels; ++c)
-                out.samples.push_back(planes[c][i]);
+        const size_t base = out.samples.size();
+        out.samples.resize(base + size_t(frames) * size_t(out.channels));
+        float* to = out.samples.data() + base;
+        if (out.channels == 1) {
+            std::copy(planes[0], planes[0] + frames, to);
+        } else {
+            for (long i = 0; i < frames; ++i)
+                for (int c = 0; c < out.channels; ++c)
+                    *to++ = planes[c][i];
+        }
     }
     ov_clear(&file);
     return AUDIOKIT_OK;

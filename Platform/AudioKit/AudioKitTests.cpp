@@ -1,8 +1,8 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/AudioKit/Internal/AudioKitInternal.h"
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstring>
@@ -10,43 +10,12 @@
 #include <thread>
 
 using namespace AudioKit;
+using AudioKitTest::MakeOggFile;
+using AudioKitTest::MakeWAVFile;
 
 namespace {
 
 constexpr int kRate = 48000;
-
-void Put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, uint16_t(v));
-    Put16(out, uint16_t(v >> 16));
-}
-
-// A 16-bit PCM WAV file of the given samples (interleaved).
-std::vector<uint8_t> MakeWAV(const std::vector<int16_t>& samples, int channels, int rate)
-{
-    std::vector<uint8_t> out;
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, uint16_t(channels));
-    Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate * channels * 2));
-    Put16(out, uint16_t(channels * 2));
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
-    for (int16_t s : samples)
-        Put16(out, uint16_t(s));
-    return out;
-}
 
 std::vector<int16_t> Ramp(int frames)
 {
@@ -54,63 +23,6 @@ std::vector<int16_t> Ramp(int frames)
     for (int i = 0; i < frames; ++i)
         samples[size_t(i)] = int16_t((i % 200) * 100);
     return samples;
-}
-
-// An Ogg Vorbis file of a mono sine, encoded with libvorbisenc.
-std::vector<uint8_t> MakeOgg(float frequency, int frames, int rate)
-{
-    vorbis_info info;
-    vorbis_info_init(&info);
-    EXPECT_EQ(vorbis_encode_init_vbr(&info, 1, rate, 0.4f), 0);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    std::vector<uint8_t> out;
-    ogg_page page;
-    auto emit = [&] {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    while (ogg_stream_flush(&stream, &page) != 0)
-        emit();
-    for (int done = 0; done <= frames;) {
-        const int now = std::min(1024, frames - done);
-        if (now > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, now);
-            for (int i = 0; i < now; ++i)
-                buffer[0][i] = 0.5f * std::sin(2.0f * 3.14159265f * frequency * float(done + i) / float(rate));
-        }
-        vorbis_analysis_wrote(&dsp, now);
-        done += now > 0 ? now : 1;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0)
-                    emit();
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0)
-        emit();
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
 }
 
 // An initialised system on the offline output.
@@ -147,7 +59,7 @@ struct OfflineKit : ::testing::Test {
 TEST_F(OfflineKit, AClipPlaysSampleExactWithVolumePanPitchAndDelay)
 {
     const std::vector<int16_t> ramp = Ramp(4000);
-    Sound* sound = SoundFrom(MakeWAV(ramp, 1, kRate));
+    Sound* sound = SoundFrom(MakeWAVFile(ramp, 1, kRate));
     ASSERT_NE(sound, nullptr);
     struct Case {
         const char* name;
@@ -195,7 +107,7 @@ TEST_F(OfflineKit, EndCallbacksRunOnceFromUpdateOrInsideStopAndTheChannelIsGoneA
     static int ends = 0;
     static Channel* ended = nullptr;
     ends = 0;
-    Sound* sound = SoundFrom(MakeWAV(Ramp(100), 1, kRate));
+    Sound* sound = SoundFrom(MakeWAVFile(Ramp(100), 1, kRate));
     Channel* channel = nullptr;
     ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel), AUDIOKIT_OK);
     channel->setCallback([](Channel* c, CHANNEL_CALLBACKTYPE type, void*, void*) -> RESULT {
@@ -227,9 +139,37 @@ TEST_F(OfflineKit, EndCallbacksRunOnceFromUpdateOrInsideStopAndTheChannelIsGoneA
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(OfflineKit, ANegativeFrequencyPlaysBackwardsAndWrapsOnlyWhenLooping)
+{
+    const std::vector<int16_t> ramp = Ramp(300);
+    for (const bool loops : {true, false}) {
+        SCOPED_TRACE(loops ? "looping" : "once");
+        Sound* sound = SoundFrom(MakeWAVFile(ramp, 1, kRate), loops ? AUDIOKIT_LOOP_NORMAL : AUDIOKIT_LOOP_OFF);
+        Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, true, &channel), AUDIOKIT_OK);
+        channel->setPosition(10, AUDIOKIT_TIMEUNIT_PCM);
+        channel->setFrequency(-float(kRate));
+        channel->setPaused(false);
+        const std::vector<float> out = Mix(40);
+        for (int i = 0; i <= 10; ++i)
+            ASSERT_FLOAT_EQ(out[size_t(i) * 2], float(ramp[size_t(10 - i)]) / 32768.0f) << "frame " << i;
+        // Past the first frame: a loop goes on from the last one, a single play has ended.
+        if (loops)
+            EXPECT_FLOAT_EQ(out[11 * 2], float(ramp[299]) / 32768.0f);
+        else
+            EXPECT_EQ(out[11 * 2], 0.0f);
+        system->update();
+        bool playing = false;
+        channel->isPlaying(&playing);
+        EXPECT_EQ(playing, loops);
+        channel->stop();
+        sound->release();
+    }
+}
+
 TEST_F(OfflineKit, LoopsPausesAndRunsOutOfChannels)
 {
-    Sound* sound = SoundFrom(MakeWAV(Ramp(300), 1, kRate), AUDIOKIT_LOOP_NORMAL);
+    Sound* sound = SoundFrom(MakeWAVFile(Ramp(300), 1, kRate), AUDIOKIT_LOOP_NORMAL);
     Channel* channel = nullptr;
     ASSERT_EQ(system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel), AUDIOKIT_OK);
     std::vector<float> out = Mix(1000);
@@ -300,7 +240,7 @@ TEST_F(OfflineKit, GroupsCascadeVolumeAndUnitsSeeTheirInputInTheirOutput)
     ASSERT_EQ(inner->addDSP(b, nullptr), AUDIOKIT_OK);
 
     const std::vector<int16_t> ramp = Ramp(1000);
-    Sound* sound = SoundFrom(MakeWAV(ramp, 1, kRate));
+    Sound* sound = SoundFrom(MakeWAVFile(ramp, 1, kRate));
     Channel* channel = nullptr;
     system->playSound(AUDIOKIT_CHANNEL_FREE, sound, false, &channel);
     channel->setChannelGroup(inner);
@@ -320,7 +260,7 @@ TEST_F(OfflineKit, GroupsCascadeVolumeAndUnitsSeeTheirInputInTheirOutput)
 TEST_F(OfflineKit, ThreeDVoicesAttenuateAndPanAroundTheListener)
 {
     std::vector<int16_t> flat(4800, 16384);
-    Sound* sound = SoundFrom(MakeWAV(flat, 1, kRate), AUDIOKIT_3D);
+    Sound* sound = SoundFrom(MakeWAVFile(flat, 1, kRate), AUDIOKIT_3D);
     const AUDIOKIT_VECTOR origin{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
     system->set3DListenerAttributes(0, &origin, nullptr, &forward, &up);
     struct Case {
@@ -401,7 +341,7 @@ TEST_F(OfflineKit, UserStreamsArePulledAsTheyPlayAndUserSamplesAtCreation)
 TEST_F(OfflineKit, SoundsOpenFromFilesThroughTheFileCallbacksAndOggDecodes)
 {
     static std::vector<uint8_t> file;
-    file = MakeOgg(440.0f, kRate / 2, kRate);
+    file = MakeOggFile(440.0f, kRate / 2, kRate);
     ASSERT_GT(file.size(), 100u);
     system->setFileSystem(
         [](const char* name, int, unsigned* size, void** handle, void**) {
@@ -452,7 +392,7 @@ TEST_F(OfflineKit, SoundsOpenFromFilesThroughTheFileCallbacksAndOggDecodes)
 
 TEST(AudioKitDecoders, DamagedFilesAreRefusedWithoutReadingPastTheirEnd)
 {
-    const std::vector<uint8_t> good = MakeWAV(Ramp(64), 2, 22050);
+    const std::vector<uint8_t> good = MakeWAVFile(Ramp(64), 2, 22050);
     Internal::PCMData pcm;
     ASSERT_EQ(Internal::DecodeWAV(good.data(), good.size(), pcm), AUDIOKIT_OK);
     EXPECT_EQ(pcm.channels, 2);
@@ -496,7 +436,7 @@ TEST(AudioKitDecoders, DamagedFilesAreRefusedWithoutReadingPastTheirEnd)
         EXPECT_EQ(Internal::DecodeWAV(exact.get(), bytes.size(), out), c.expected) << c.name;
         EXPECT_EQ(Internal::DecodeOggVorbis(exact.get(), bytes.size(), out), AUDIOKIT_ERR_FORMAT) << c.name;
     }
-    const std::vector<uint8_t> ogg = MakeOgg(220.0f, 4000, 22050);
+    const std::vector<uint8_t> ogg = MakeOggFile(220.0f, 4000, 22050);
     for (size_t cut : {size_t(10), ogg.size() / 3, ogg.size() - 5}) {
         Internal::PCMData out;
         const RESULT result = Internal::DecodeOggVorbis(ogg.data(), cut, out);
@@ -527,7 +467,7 @@ TEST(AudioKitSystem, ErrorTextsSettingsAndTheNoSoundOutputClock)
     EXPECT_EQ(system->init(256, 0, nullptr), AUDIOKIT_ERR_ALREADY_INITIALIZED);
     EXPECT_EQ(system->mixOffline(nullptr, 0), AUDIOKIT_ERR_UNSUPPORTED);
     // The no-sound output mixes on its own thread while this one changes voices.
-    std::vector<uint8_t> wav = MakeWAV(Ramp(48000), 1, kRate);
+    std::vector<uint8_t> wav = MakeWAVFile(Ramp(48000), 1, kRate);
     AUDIOKIT_CREATESOUNDEXINFO info{};
     info.cbsize = sizeof info;
     info.length = unsigned(wav.size());

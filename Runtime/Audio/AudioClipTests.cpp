@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/WWW.h"
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -24,32 +25,13 @@ using namespace AudioKit;
 
 namespace {
 
+// A mono clip file whose samples count up from 0.
 std::vector<uint8_t> MakeWAV(int frames, int rate)
 {
-    std::vector<uint8_t> out;
-    auto put16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(uint16_t(v));
-        put16(uint16_t(v >> 16));
-    };
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + uint32_t(frames) * 2);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(uint32_t(rate));
-    put32(uint32_t(rate) * 2);
-    put16(2);
-    put16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(uint32_t(frames) * 2);
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        put16(uint16_t(i));
-    return out;
+        samples[size_t(i)] = int16_t(i);
+    return AudioKitTest::MakeWAVFile(samples, 1, rate);
 }
 
 // A web request whose bytes and progress the test sets.

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -26,32 +27,13 @@ using Vexil::GameObject;
 
 namespace {
 
+// A mono clip file of a small saw tooth.
 std::vector<uint8_t> MakeWAV(int frames, int rate)
 {
-    std::vector<uint8_t> out;
-    auto put16 = [&](uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(uint16_t(v));
-        put16(uint16_t(v >> 16));
-    };
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + uint32_t(frames) * 2);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(uint32_t(rate));
-    put32(uint32_t(rate) * 2);
-    put16(2);
-    put16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(uint32_t(frames) * 2);
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        put16(uint16_t(1000 + i % 100));
-    return out;
+        samples[size_t(i)] = int16_t(1000 + i % 100);
+    return AudioKitTest::MakeWAVFile(samples, 1, rate);
 }
 
 class AudioSourceTest : public SceneTest::SceneGraphTest {

@@ -17,6 +17,7 @@
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -75,25 +76,10 @@ protected:
     // A second of 48 kHz mono 16-bit samples.
     static void WriteTone(const std::string& path)
     {
-        std::ofstream file(path, std::ios::binary);
-        auto put = [&](uint32_t v, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                file.put(char(v >> (8 * i)));
-        };
-        file.write("RIFF", 4);
-        put(36 + 96000, 4);
-        file.write("WAVEfmt ", 8);
-        put(16, 4);
-        put(1, 2);
-        put(1, 2);
-        put(48000, 4);
-        put(96000, 4);
-        put(2, 2);
-        put(16, 2);
-        file.write("data", 4);
-        put(96000, 4);
-        for (int i = 0; i < 48000; ++i)
-            put(uint32_t(1000 + i % 50), 2);
+        const std::vector<uint8_t> file =
+            AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
     ::AudioClip* NativeClip()
     {

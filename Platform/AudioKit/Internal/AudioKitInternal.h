@@ -56,6 +56,8 @@ struct DSPData {
     std::vector<float> scratch;
 };
 
+struct Voice;
+
 struct GroupData {
     ChannelGroup handle;
     System* system = nullptr;
@@ -68,6 +70,9 @@ struct GroupData {
     bool paused = false;
     bool mute = false;
     bool master = false;
+    // The mixer's per-block lists: the voices playing into the group, and whether anything below it sounds.
+    std::vector<Voice*> blockVoices;
+    bool blockAudible = false;
 };
 
 struct Voice {
@@ -146,7 +151,11 @@ struct Mixer {
     void StopOutput();
     // Mixes one block into `out` (frames * outputChannels floats) and advances the clock; takes the lock.
     void MixBlock(float* out, unsigned int frames);
-    void MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t clock);
+    // False (and out untouched) when nothing in the group's tree plays or runs a unit this block.
+    bool MixGroup(GroupData& group, float* out, unsigned int frames, uint64_t clock, size_t depth);
+    // Marks the groups that have a voice or a unit in their tree; answers whether this one has.
+    bool MarkAudible(GroupData& group);
+    std::vector<std::vector<float>> groupScratch;  // one mix buffer per depth of the group tree
     void MixVoice(Voice& voice, float* out, unsigned int frames, uint64_t clock);
     bool PullUserStream(SoundData& sound, size_t frames);
     void RunUnits(std::vector<DSPData*>& units, float* buffer, unsigned int frames);
