@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <thread>
 #include <unistd.h>
 
 using namespace AudioKit;
@@ -360,6 +362,38 @@ TEST_F(AudioSourceTest, ARigidBodyMovesUpdatesIntoTheFixedStep)
     EXPECT_EQ(m_Audio->GetAudioListener(), &other);
     other.SetEnabled(false);
     EXPECT_EQ(m_Audio->GetAudioListener(), &ear);
+}
+
+}  // namespace
+
+namespace {
+
+// Run under the thread sanitizer: a pulling thread mixes blocks (the master DSP advancing the DSP clock) while the
+// main thread schedules, pauses and reads the clock.
+TEST_F(AudioSourceTest, OfflinePullsRaceMainThreadSchedulingWithoutADataRace)
+{
+    GameObject& gameObject = MakeGameObject("Speaker");
+    AudioSource& source = Source(gameObject, Clip());
+    std::atomic<bool> done{false};
+    std::thread puller([&] {
+        std::vector<float> out(256 * 2);
+        while (!done.load())
+            m_Audio->GetAudioKitSystem()->mixOffline(out.data(), 256);
+    });
+    uint64_t last = 0;
+    for (int i = 0; i < 200; ++i) {
+        source.Play(i % 2 == 0 ? -0.01 : 0.0);
+        m_Audio->Update();
+        m_Audio->SetPause(i % 3 == 0);
+        const uint64_t now = m_Audio->GetDSPClock();
+        EXPECT_GE(now, last);
+        last = now;
+        EXPECT_GE(GetAudioDSPClock().dspTick.load(std::memory_order_relaxed), 0u);
+    }
+    done = true;
+    puller.join();
+    m_Audio->SetPause(false);
+    source.Stop(true);
 }
 
 }  // namespace

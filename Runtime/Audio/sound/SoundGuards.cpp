@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -67,7 +68,9 @@ void SoundLoopGuard::Check()
     if (Now() - m_Start <= 15.0)
         return;
     char text[512];
-    std::snprintf(text, sizeof text, "Stuck in loop at %s line %d", m_File, m_Line);
+    // The file from "Runtime/" on, as the kit-failure reports name it.
+    const char* file = std::strstr(m_File, "Runtime/") != nullptr ? std::strstr(m_File, "Runtime/") : m_File;
+    std::snprintf(text, sizeof text, "Stuck in loop at %s line %d", file, m_Line);
     std::fprintf(stderr, "%s\n", text);
     VEXIL_ERROR(text);
     std::exit(1);

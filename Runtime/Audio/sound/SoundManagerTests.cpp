@@ -247,6 +247,27 @@ TEST_F(SoundLayer, DisposedSoundsRefuseChannelsAndOffThreadCallsAreRefused)
     EXPECT_NE(text.find("may only be called from main thread!"), std::string::npos) << text;
 }
 
+TEST_F(SoundLayer, AListWalkPastFifteenSecondsEndsTheProcessWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In the child: a clock that moves ten seconds a reading, so the second step of the sound's channel walk is
+    // past the limit.
+    EXPECT_EXIT(
+        {
+            SoundHandle sound = manager->GetHandle(resource, -1, kBlocking, 0, nullptr, 0, false);
+            SoundChannel a = sound.CreateChannel(false);
+            SoundChannel b = sound.CreateChannel(false);
+            SoundLoopGuard::SetClockForTests([] {
+                static double now = 0.0;
+                return now += 10.0;
+            });
+            manager->DisposeSound(sound.Get());
+            manager->FlushDisposedSounds();
+            manager->Update();
+        },
+        ::testing::ExitedWithCode(1), "Stuck in loop at Runtime/Audio/sound/SoundManager.cpp line [0-9]+");
+}
+
 TEST(SoundUserData, TagsAreTheCRC32OfTheTypeNames)
 {
     EXPECT_EQ(SoundUserDataTagOf("123456789"), 0xCBF43926u);  // the standard check value
