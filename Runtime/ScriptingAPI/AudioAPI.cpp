@@ -6,6 +6,8 @@
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/CoreClasses.h"
 
+#include <utility>
+
 namespace VexilEngine {
 
 TRANSIL_DEFINE_CLASS(PCMReaderCallback, "VexilEngine", "AudioClip/PCMReaderCallback", "VexilEngine",
@@ -85,3 +87,13 @@ TRANSIL_DEFINE_STRUCT(WebCamDevice, "VexilEngine", "WebCamDevice", "VexilEngine"
 }
 
 }  // namespace VexilEngine
+
+TRANSIL_DEFINE_ENUM(VexilEngine::AudioType, "VexilEngine", "AudioType", "VexilEngine")
+{
+    const std::pair<const char*, int32_t> values[] = {
+        {"UNKNOWN", 0}, {"ACC", 1},  {"AIFF", 2}, {"IT", 10},  {"MOD", 12}, {"MPEG", 13},       {"OGGVORBIS", 14},
+        {"S3M", 17},    {"WAV", 20}, {"XM", 21},  {"XMA", 22}, {"VAG", 23}, {"AUDIOQUEUE", 24},
+    };
+    for (const auto& [name, value] : values)
+        b.Value(name, value);
+}

@@ -17,6 +17,23 @@ struct Array;
 
 namespace VexilEngine {
 
+// The formats a clip made from a download may be told it has (UNKNOWN: taken from the address).
+enum class AudioType : int32_t {
+    UNKNOWN = 0,
+    ACC = 1,
+    AIFF = 2,
+    IT = 10,
+    MOD = 12,
+    MPEG = 13,
+    OGGVORBIS = 14,
+    S3M = 17,
+    WAV = 20,
+    XM = 21,
+    XMA = 22,
+    VAG = 23,
+    AUDIOQUEUE = 24,
+};
+
 // AudioClip.PCMReaderCallback: the callee fills the array with samples.
 struct PCMReaderCallback : Transil::Delegate<void(Transil::Array<float>*)> {
     TRANSIL_CLASS(PCMReaderCallback);
@@ -90,3 +107,5 @@ struct WebCamDevice {
 };
 
 }  // namespace VexilEngine
+
+TRANSIL_DECLARE_ENUM(VexilEngine::AudioType);

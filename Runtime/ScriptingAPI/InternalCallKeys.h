@@ -33,6 +33,7 @@ struct RectTransform;
 struct ScriptableObject;
 struct Behaviour;
 struct AudioClip;
+enum class AudioType : int32_t;
 struct AudioListener;
 struct AudioSource;
 struct TransilBehaviour;
@@ -1240,7 +1241,10 @@ struct SphericalHarmonicsL2;
     B(WWW, Method, get_error, (), WWW_get_error, Transil::String*(WWW*), "VexilEngine.WWW::get_error()") \
     B(WWW, Method, get_progress, (), WWW_get_progress, float(WWW*), "VexilEngine.WWW::get_progress()") \
     B(WWW, Method, get_responseHeadersString, (), WWW_get_responseHeadersString, Transil::String*(WWW*), \
-      "VexilEngine.WWW::get_responseHeadersString()")
+      "VexilEngine.WWW::get_responseHeadersString()") \
+    B(WWW, PrivateMethod, GetAudioClipInternal, (bool, bool, bool, AudioType), WWW_GetAudioClipInternal, \
+      AudioClip*(WWW*, int32_t, int32_t, int32_t, int32_t), \
+      "VexilEngine.WWW::GetAudioClipInternal(System.Boolean,System.Boolean,System.Boolean,VexilEngine.AudioType)")
 
 // Every entry.
 #define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \

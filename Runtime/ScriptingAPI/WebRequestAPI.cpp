@@ -124,10 +124,15 @@ TRANSIL_DEFINE_CLASS(WWW, "VexilEngine", "WWW", "VexilEngine", Transil::Object)
     TRANSIL_CONSTRUCTOR_OVERLOAD(void(WWW::*)(String*, WWWForm*));
     b.Finalizer<&WWW::Finalize>();
     TRANSIL_METHOD(Dispose);
-    VEXIL_RECORD_BOUND_MEMBERS(WWW);  // InitWWW, DestroyWWW, isDone, bytes, error, progress, responseHeadersString
+    // InitWWW, DestroyWWW, isDone, bytes, error, progress, responseHeadersString, GetAudioClipInternal
+    VEXIL_RECORD_BOUND_MEMBERS(WWW);
     TRANSIL_METHOD(get_responseHeaders);
     TRANSIL_METHOD(get_text);
     TRANSIL_METHOD(GetTextEncoder).Flags(Transil::kMethodPrivate);
+    TRANSIL_METHOD(get_audioClip);
+    TRANSIL_OVERLOAD(GetAudioClip, AudioClip * (WWW::*)(bool));
+    TRANSIL_OVERLOAD(GetAudioClip, AudioClip * (WWW::*)(bool, bool));
+    TRANSIL_OVERLOAD(GetAudioClip, AudioClip * (WWW::*)(bool, bool, AudioType));
     TRANSIL_METHOD(ParseHTTPHeaderString);
     TRANSIL_METHOD(FlattenedHeadersFrom);
 }

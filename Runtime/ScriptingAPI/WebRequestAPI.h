@@ -3,6 +3,8 @@
 // form's body) and reads its state and results; a coroutine that yields one resumes once it is done. WWWForm
 // collects fields and files and gives the body and its Content-Type; WWWTranscoder holds the byte encodings
 // both use. The bodies and headers go to web servers byte for byte.
+#include "Runtime/ScriptingAPI/AudioAPI.h"
+
 #include "Platform/Transil/Array.h"
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Collections.h"
@@ -44,6 +46,18 @@ struct WWW : Transil::Object {
     Transil::String* get_text();
     // The response's charset when the runtime knows it, else UTF-8 (an unknown name is logged).
     Transil::Encoding* GetTextEncoder();
+    // A clip of the downloaded sound; null without an audio module or for a type that can not be used.
+    AudioClip* get_audioClip() { return GetAudioClipInternal(true, false, false, AudioType::UNKNOWN); }
+    AudioClip* GetAudioClip(bool threeD) { return GetAudioClipInternal(threeD, false, false, AudioType::UNKNOWN); }
+    AudioClip* GetAudioClip(bool threeD, bool stream)
+    {
+        return GetAudioClipInternal(threeD, stream, false, AudioType::UNKNOWN);
+    }
+    AudioClip* GetAudioClip(bool threeD, bool stream, AudioType type)
+    {
+        return GetAudioClipInternal(threeD, stream, false, type);
+    }
+    AudioClip* GetAudioClipInternal(bool threeD, bool stream, bool compressed, AudioType type);
 
     static Headers* ParseHTTPHeaderString(Transil::String* input);
     // Key, value, key, value... in the dictionary's order; null for null.

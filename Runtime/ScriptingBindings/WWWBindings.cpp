@@ -3,6 +3,8 @@
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/AudioModule.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/WWW.h"
 #include "Runtime/ScriptingAPI/WebRequestAPI.h"
 
@@ -83,6 +85,24 @@ Transil::ArrayBase* WWW_get_bytes(VexilEngine::WWW* self)
         std::memcpy(bytes->Data(), data, size_t(size));
     request.UnlockPartialData();
     return bytes;
+}
+
+VexilEngine::AudioClip* WWW_GetAudioClipInternal(VexilEngine::WWW* self, int32_t threeD, int32_t stream,
+                                                 int32_t compressed, int32_t audioType)
+{
+    ::WWW& request = Request(self);
+    if (request.IsCachedRequest()) {
+        VEXIL_ERROR("WWWCached data can only be accessed using the assetBundle property!");
+        return nullptr;
+    }
+    if (!request.HasValidCrossDomainPolicy())
+        Transil::Raise<Transil::SecurityException>("No valid crossdomain policy available to allow access");
+    AudioModule* audio = GetAudioModuleInterface();
+    if (audio == nullptr)
+        return nullptr;
+    (void)threeD;  // clips have no 3D flag of their own: a source's pan level decides
+    return WrapperOf<VexilEngine::AudioClip>(
+        audio->CreateAudioClipFromWWW(request, stream != 0, compressed != 0, audioType));
 }
 
 Transil::String* WWW_get_error(VexilEngine::WWW* self)

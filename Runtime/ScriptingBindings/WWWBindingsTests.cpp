@@ -1,6 +1,9 @@
 // Script web requests end to end against the loopback server: what a GET and a form's POST send, the text,
 // bytes, headers, progress and errors scripts read, a request disposed while it runs, and the byte formats of
 // forms and the transcoder.
+#include "Runtime/Objects/AudioModule.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/WWW.h"
 #include "Runtime/Objects/WebRequestHooks.h"
 #include "Runtime/Objects/WebStreamHooks.h"
 #include "Runtime/Platform/iOS/iPhoneWWW.h"
@@ -279,6 +282,53 @@ TEST_F(WWWBindingsTest, TranscoderAndHeaderParsing)
     EXPECT_EQ(Utf8(flat->Data()[0]) + Utf8(flat->Data()[1]) + Utf8(flat->Data()[2]) + Utf8(flat->Data()[3]), "b2a1");
     headers->set_Item(String::New("c"), nullptr);
     EXPECT_EQ(RaisedText([&] { WWW::FlattenedHeadersFrom(headers); }), "System.NullReferenceException: ");
+}
+
+}  // namespace
+}  // namespace VexilEngine
+
+namespace VexilEngine {
+namespace {
+
+// The audio module as the request's clip calls reach it: what they pass, and what a missing module answers.
+struct ClipProbe : ::AudioModule {
+    std::vector<std::string> calls;
+    void SetPause(bool) override {}
+    void SetPausedByPlayer(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void VideoTexturesLevelChange() override {}
+    ::Object* CreateAudioClipFromWWW(::WWW& request, bool stream, bool compressed, int audioType) override
+    {
+        calls.push_back(std::string(request.GetUrl()).substr(std::string(request.GetUrl()).rfind('/')) +
+                        (stream ? " stream" : "") + (compressed ? " compressed" : "") + " type " +
+                        std::to_string(audioType));
+        return nullptr;
+    }
+    bool IsFormatSupported(const char*) override { return true; }
+    void AwakeFromLoad(int) override {}
+};
+
+TEST_F(WWWBindingsTest, AudioClipsOfARequestGoThroughTheAudioModule)
+{
+    LoopbackHTTPServer server([](const ServedRequest&) { return Reply::Full(200, "OK", {}, "RIFF"); });
+    WWW* www = Get(server.Url("/hit.wav"));
+    ASSERT_TRUE(WaitDone(www));
+    EXPECT_EQ(www->get_audioClip(), nullptr) << "no audio module: no clip";
+
+    ClipProbe probe;
+    SetAudioModuleInterface(&probe);
+    www->get_audioClip();
+    www->GetAudioClip(false, true);
+    www->GetAudioClip(true, false, AudioType::OGGVORBIS);
+    SetAudioModuleInterface(nullptr);
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"/hit.wav type 0", "/hit.wav stream type 0", "/hit.wav type 14"}));
+
+    www->Dispose();
+    EXPECT_EQ(RaisedText([&] { www->get_audioClip(); }),
+              "System.NullReferenceException: WWW class has already been disposed.");
 }
 
 }  // namespace
