@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -21,9 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,17 +36,6 @@ T* Make()
     return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-std::string WriteTemporary(const std::vector<uint8_t>& bytes, const char* pattern)
-{
-    std::string name = pattern;
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return "";
-    const bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    close(fd);
-    return ok ? name : "";
-}
-
 // The audio manager on the offline output, made once for the program.
 AudioManager* OfflineAudio()
 {
@@ -57,9 +45,7 @@ AudioManager* OfflineAudio()
             RegisterAudioClassLifecycles();
         });
         GetManagerContext().InitializeClassIDs();
-        AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_OFFLINE);
-        auto* manager = Make<AudioManager>();
-        GetManagerContext().SetManager(ManagerContext::kAudioManager, manager);
+        AudioManager* manager = AudioTest::MakeOfflineAudioManager(false);
         manager->m_SampleRate = kRate;
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         return manager;
@@ -94,7 +80,7 @@ void BM_MixVoices_Offline(benchmark::State& state)
     std::vector<Vexil::GameObject*> objects;
     for (int v = 0; v < voices; ++v) {
         const std::vector<uint8_t> file = AudioKitTest::MakeWAVFile(VoiceSamples(v), 1, kRate);
-        paths.push_back(WriteTemporary(file, "/tmp/mixvoiceXXXXXX"));
+        paths.push_back(AudioTest::WriteTemporaryFile(file, "mixvoice"));
         AudioClip* clip = FileClip(paths.back(), file.size(), kRate / 2, 0);
         clip->AwakeFromLoad(kDefaultAwakeFromLoad);
         clips.push_back(clip);
@@ -186,7 +172,7 @@ void BM_VorbisDecode_ClipPath(benchmark::State& state)
 {
     OfflineAudio();
     const std::vector<uint8_t>& bytes = OggBytes();
-    const std::string path = WriteTemporary(bytes, "/tmp/vorbisclipXXXXXX");
+    const std::string path = AudioTest::WriteTemporaryFile(bytes, "vorbisclip");
     for (auto _ : state) {
         AudioClip* clip = FileClip(path, bytes.size(), kRate * 2, 0);
         clip->AwakeFromLoad(kDefaultAwakeFromLoad);

@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Objects/AudioModule.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -18,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
 using namespace AudioKit;
 
@@ -70,29 +69,20 @@ protected:
         RegisterAudioClassLifecycles();
         InitializeClassRegistry();
         GetManagerContext().InitializeClassIDs();
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);
-        m_Audio = static_cast<AudioManager*>(
-            CreateObjectFromClassID(AudioManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        GetManagerContext().SetManager(ManagerContext::kAudioManager, m_Audio);
-        m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Audio = AudioTest::MakeOfflineAudioManager();
         ASSERT_NE(m_Audio->GetSoundManager(), nullptr);
 
-        char name[] = "/tmp/audioclipXXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        m_Path = name;
         m_Wav = MakeWAV(4800, 48000);
-        std::ofstream file(m_Path, std::ios::binary);
-        file.write("head", 4);
-        file.write(reinterpret_cast<const char*>(m_Wav.data()), std::streamsize(m_Wav.size()));
+        std::vector<uint8_t> file = {'h', 'e', 'a', 'd'};
+        file.insert(file.end(), m_Wav.begin(), m_Wav.end());
+        m_Path = AudioTest::WriteTemporaryFile(file, "audioclip");
+        ASSERT_FALSE(m_Path.empty());
     }
     void TearDown() override
     {
         for (AudioClip* clip : m_Clips)
             DeleteObject(clip);
-        DeleteObject(m_Audio);
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_AUTODETECT);
+        AudioTest::DeleteOfflineAudioManager(m_Audio);
         GetManagerContext() = ManagerContext();
         std::remove(m_Path.c_str());
         ObjectSystemTest::TearDown();

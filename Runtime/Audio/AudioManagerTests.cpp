@@ -5,6 +5,7 @@
 
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "TestSupport/LogCapture.h"
@@ -29,16 +30,11 @@ protected:
         RegisterAudioClassLifecycles();
         InitializeClassRegistry();
         GetManagerContext().InitializeClassIDs();
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);
-        m_Audio = static_cast<AudioManager*>(
-            CreateObjectFromClassID(AudioManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        GetManagerContext().SetManager(ManagerContext::kAudioManager, m_Audio);
+        m_Audio = AudioTest::MakeOfflineAudioManager(false);
     }
     void TearDown() override
     {
-        if (m_Audio != nullptr)
-            DeleteObject(m_Audio);
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_AUTODETECT);
+        AudioTest::DeleteOfflineAudioManager(m_Audio);
         GetManagerContext() = ManagerContext();
         ObjectSystemTest::TearDown();
     }

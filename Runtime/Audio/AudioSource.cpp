@@ -23,7 +23,6 @@ using namespace AudioKit;
 namespace {
 
 constexpr const char* kSourceFile = "Runtime/Audio/AudioSource";
-constexpr const char* kListenerFile = "Runtime/Audio/AudioListener";
 constexpr int kRigidbodyClassID = 54;
 constexpr uint32_t kPlayOnAwakeMetaFlags = 0x800;
 
@@ -97,12 +96,28 @@ void AudioBehaviour::Transfer(TransferFunction& transfer)
 
 VEXIL_IMPLEMENT_OBJECT_CLASS(AudioBehaviour, 180, true)
 
-int GetAutomaticUpdateMode(Vexil::GameObject& gameObject)
+bool AudioBehaviour::InVelocityUpdateMode(int mode)
 {
-    for (Transform* transform = gameObject.GetTransformPtr(); transform != nullptr; transform = transform->GetParent())
-        if (transform->GetGameObject().FindComponentByClassID(kRigidbodyClassID) != nullptr)
-            return 1;
-    return 2;
+    if (m_VelocityUpdateMode == 0) {
+        m_VelocityUpdateMode = 2;
+        for (Transform* transform = GetGameObject().GetTransformPtr(); transform != nullptr;
+             transform = transform->GetParent())
+            if (transform->GetGameObject().FindComponentByClassID(kRigidbodyClassID) != nullptr)
+                m_VelocityUpdateMode = 1;
+    }
+    return m_VelocityUpdateMode == mode;
+}
+
+void AudioBehaviour::Update()
+{
+    if (InVelocityUpdateMode(2))
+        FollowTransform();
+}
+
+void AudioBehaviour::FixedUpdate()
+{
+    if (InVelocityUpdateMode(1))
+        FollowTransform();
 }
 
 // ---- AudioListener ----
@@ -132,26 +147,7 @@ void AudioListener::RemoveFromManager()
         m_Node.RemoveFromList();
 }
 
-bool AudioListener::DecideMode(int mode)
-{
-    if (m_VelocityUpdateMode == 0)
-        m_VelocityUpdateMode = GetAutomaticUpdateMode(GetGameObject());
-    return m_VelocityUpdateMode == mode;
-}
-
-void AudioListener::Update()
-{
-    if (DecideMode(2))
-        UpdateListener();
-}
-
-void AudioListener::FixedUpdate()
-{
-    if (DecideMode(1))
-        UpdateListener();
-}
-
-void AudioListener::UpdateListener()
+void AudioListener::FollowTransform()
 {
     Transform* transform = GetGameObject().GetTransformPtr();
     if (transform == nullptr)
@@ -783,26 +779,7 @@ void AudioSource::ShiftScheduledDelays(uint64_t ticks)
 
 // ---- spatial ----
 
-bool AudioSource::DecideMode(int mode)
-{
-    if (m_VelocityUpdateMode == 0)
-        m_VelocityUpdateMode = GetAutomaticUpdateMode(GetGameObject());
-    return m_VelocityUpdateMode == mode;
-}
-
-void AudioSource::Update()
-{
-    if (DecideMode(2))
-        UpdateSpatial();
-}
-
-void AudioSource::FixedUpdate()
-{
-    if (DecideMode(1))
-        UpdateSpatial();
-}
-
-void AudioSource::UpdateSpatial()
+void AudioSource::FollowTransform()
 {
     if (!IsActiveAndEnabled())
         return;

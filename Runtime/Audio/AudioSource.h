@@ -16,9 +16,6 @@ namespace Vexil {
 class GameObject;
 }
 
-// 1 (update in the fixed step) when the game object or an ancestor carries a Rigidbody, else 2 (each frame).
-int GetAutomaticUpdateMode(Vexil::GameObject& gameObject);
-
 class AudioBehaviour : public Behaviour {
     VEXIL_DECLARE_OBJECT_CLASS(AudioBehaviour, Behaviour)
 public:
@@ -26,6 +23,20 @@ public:
     ~AudioBehaviour() override;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // Called by the audio manager for every registered listener and source; each follows its transform in its
+    // velocity update mode only: 1, the fixed step, when the game object or an ancestor carries a Rigidbody, else
+    // 2, each frame (decided at the first update).
+    void Update() final;
+    void FixedUpdate() final;
+    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+
+protected:
+    virtual void FollowTransform() {}
+
+private:
+    bool InVelocityUpdateMode(int mode);
+    int m_VelocityUpdateMode = 0;
 };
 
 class AudioListener : public AudioBehaviour {
@@ -36,22 +47,16 @@ public:
 
     void AddToManager() override;
     void RemoveFromManager() override;
-    // Called by the audio manager for every registered listener; each acts only in its velocity update mode.
-    void Update() override;
-    void FixedUpdate() override;
 
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     ListNode<AudioListener>& ManagerNode() { return m_Node; }
-    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
 private:
-    void UpdateListener();
-    bool DecideMode(int mode);
+    void FollowTransform() override;
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
-    int m_VelocityUpdateMode = 0;
     ListNode<AudioListener> m_Node;
 };
 
@@ -108,9 +113,7 @@ public:
     bool HasScheduledStart() const { return m_HasScheduledStart; }
 
     void ApplyParameters();
-    // The audio manager's calls: the frame and fixed updates, the pause state, the scheduled start.
-    void Update() override;
-    void FixedUpdate() override;
+    // The audio manager's calls besides the updates: the pause state, the scheduled start.
     void UpdatePauseState();
     void ApplyScheduledStart(uint64_t startTick);
     double GetScheduledTime() const { return m_ScheduledTime; }
@@ -142,13 +145,12 @@ private:
     void ConvertVersion1Rolloff(float minVolume, float maxVolume, float rolloffFactor);
     void EnsureGroups();
     void RouteGroups();
-    void UpdateSpatial();
+    void FollowTransform() override;
     bool UpdateChannelSpatial(SoundChannelInstance* channel);
     void ShiftScheduledDelays(uint64_t ticks);
     template <class Function>
     void ForEachChannel(Function function);
     bool IsActiveAndEnabled();
-    bool DecideMode(int mode);
 
     AnimationCurve m_PanLevelCustomCurve;
     AnimationCurve m_ReverbZoneMixCustomCurve;
@@ -179,7 +181,6 @@ private:
     AudioKit::ChannelGroup* m_WetGroup = nullptr;
     bool m_PlayOnAwake = true;
     bool m_HasScheduledStart = false;
-    int m_VelocityUpdateMode = 0;
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
     uint64_t m_PauseStartClock = 0;
     bool m_Paused = true;

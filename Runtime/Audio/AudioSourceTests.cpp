@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
@@ -19,10 +20,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <thread>
-#include <unistd.h>
 
 using namespace AudioKit;
 using Vexil::GameObject;
@@ -47,21 +46,13 @@ protected:
         RegisterAudioClassLifecycles();
         SceneGraphTest::SetUp();
         GetManagerContext().InitializeClassIDs();
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);
-        m_Audio = Make<AudioManager>();
-        GetManagerContext().SetManager(ManagerContext::kAudioManager, m_Audio);
-        m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Audio = AudioTest::MakeOfflineAudioManager();
         ASSERT_NE(m_Audio->GetSoundManager(), nullptr);
         m_Audio->GetAudioKitSystem()->getSoftwareFormat(&m_Rate, nullptr, nullptr, nullptr, nullptr, nullptr);
 
-        char name[] = "/tmp/audiosourceXXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        m_Path = name;
         m_Wav = MakeWAV(48000, 48000);
-        std::ofstream(m_Path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(m_Wav.data()), std::streamsize(m_Wav.size()));
+        m_Path = AudioTest::WriteTemporaryFile(m_Wav, "audiosource");
+        ASSERT_FALSE(m_Path.empty());
     }
     void TearDown() override
     {
@@ -71,8 +62,7 @@ protected:
         SceneGraphTest::TearDown();
         for (AudioClip* clip : m_Clips)
             DeleteObject(clip);
-        DeleteObject(m_Audio);
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_AUTODETECT);
+        AudioTest::DeleteOfflineAudioManager(m_Audio);
         GetManagerContext() = ManagerContext();
         std::remove(m_Path.c_str());
     }

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -23,9 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <unistd.h>
 
 using namespace AudioKit;
 
@@ -40,18 +39,13 @@ protected:
         SetInternalCallRegistrationList(&RegisterScriptingBindings);
         ScriptBehaviourTest::SetUp();
         GetManagerContext().InitializeClassIDs();
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_OFFLINE);
-        m_Audio = Make<AudioManager>();
-        GetManagerContext().SetManager(ManagerContext::kAudioManager, m_Audio);
-        m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Audio = AudioTest::MakeOfflineAudioManager();
         ASSERT_NE(m_Audio->GetAudioKitSystem(), nullptr);
 
-        char name[] = "/tmp/audiobindingsXXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        m_Path = name;
-        WriteTone(m_Path);
+        // A second of 48 kHz mono 16-bit samples.
+        m_Path = AudioTest::WriteTemporaryFile(
+            AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000), "audiobindings");
+        ASSERT_FALSE(m_Path.empty());
 
         Vexil::GameObject& speaker = MakeObject("Speaker");
         m_Source = Make<::AudioSource>();
@@ -67,19 +61,9 @@ protected:
         // The manager goes first (its close stops every source); the sources then find none.
         for (::AudioClip* clip : m_Clips)
             DeleteObject(clip);
-        DeleteObject(m_Audio);
-        GetManagerContext().SetManager(ManagerContext::kAudioManager, nullptr);
+        AudioTest::DeleteOfflineAudioManager(m_Audio);
         ScriptBehaviourTest::TearDown();
-        AudioManager::SetRequestedOutput(AUDIOKIT_OUTPUTTYPE_AUTODETECT);
         std::remove(m_Path.c_str());
-    }
-    // A second of 48 kHz mono 16-bit samples.
-    static void WriteTone(const std::string& path)
-    {
-        const std::vector<uint8_t> file =
-            AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
     ::AudioClip* NativeClip()
     {
