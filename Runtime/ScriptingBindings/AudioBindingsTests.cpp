@@ -44,7 +44,8 @@ protected:
 
         // A second of 48 kHz mono 16-bit samples.
         m_Path = AudioTest::WriteTemporaryFile(
-            AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000), "audiobindings");
+            AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 48000, 48000), 1, 48000),
+            "audiobindings");
         ASSERT_FALSE(m_Path.empty());
 
         Vexil::GameObject& speaker = MakeObject("Speaker");
