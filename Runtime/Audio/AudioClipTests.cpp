@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/TestSupport/OfflineAudio.h"
 #include "Runtime/Objects/AudioModule.h"
+#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
@@ -184,6 +185,41 @@ TEST_F(AudioClipTest, OnDemandClipsLoadOnceAndUnload)
     EXPECT_FALSE(clip->ModifiedClipNode().IsInList());
     EXPECT_TRUE(clip->GetSoundHandle().IsNull());
     EXPECT_FALSE(clip->UnloadAudioData());
+}
+
+TEST_F(AudioClipTest, RelativeResourcesAreFilesOfTheCurrentDirectory)
+{
+    // With the engine's file systems the kit's files go through them: a clip's resource named relatively is one of
+    // the current directory (the player's is its data folder), at its offset.
+    AudioTest::DeleteOfflineAudioManager(m_Audio);
+    CreateFileSystemRegistry();
+    const std::string previous = GetFileSystem()->SetCurrentDirectory("/tmp");
+    m_Audio = AudioTest::MakeOfflineAudioManager();
+    ASSERT_NE(m_Audio->GetSoundManager(), nullptr);
+
+    AudioClip* clip = FileClip(true);
+    const std::string name = m_Path.substr(m_Path.rfind('/') + 1);
+    clip->m_Resource.m_Source = LabeledString(name.c_str(), name.size());
+    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(clip->GetLoadState(), SoundHandle::Loaded);
+
+    AudioClip* missing = FileClip(true);
+    missing->m_Resource.m_Source = LabeledString("no-such-clip.resource", 21);
+    {
+        LogCapture log;
+        missing->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_NE(log.Stop().find("Cannot create AudioKit::Sound instance for resource no-such-clip.resource"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(missing->GetSoundHandle().IsNull());
+
+    for (AudioClip* made : m_Clips)
+        DeleteObject(made);
+    m_Clips.clear();
+    AudioTest::DeleteOfflineAudioManager(m_Audio);
+    GetFileSystem()->SetCurrentDirectory(previous.c_str());
+    DestroyFileSystemRegistry();
+    m_Audio = AudioTest::MakeOfflineAudioManager();
 }
 
 TEST_F(AudioClipTest, WebClipsAreTypedByTheirURLAndMadeWhenTheDownloadAllows)

@@ -5,6 +5,8 @@
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Foundation/CommandLine.h"
+#include "Runtime/Foundation/FileAccessor.h"
+#include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/InstanceID.h"
@@ -56,6 +58,63 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalG
     m_ScheduledSources.InitAsListHead();
     m_Listeners.InitAsListHead();
 }
+
+namespace {
+// The files the kit opens by name go through the engine's file systems: a relative name (a clip's resource file)
+// is one of the current directory, the data folder.
+RESULT OpenFile(const char* name, int, unsigned int* size, void** handle, void**)
+{
+    FileSystemRegistry* fileSystem = GetFileSystem();
+    if (fileSystem == nullptr)
+        return AUDIOKIT_ERR_FILE_NOTFOUND;
+    auto* accessor = VexilNew<FileAccessor>(kMemAudio);
+    if (accessor == nullptr)
+        return AUDIOKIT_ERR_MEMORY;
+    const std::string path = fileSystem->ToAbsolutePath(name);
+    if (!accessor->Open(path.c_str(), kFileModeRead)) {
+        VexilDelete(accessor, kMemAudio);
+        return AUDIOKIT_ERR_FILE_NOTFOUND;
+    }
+    const uint64_t bytes = accessor->Size();
+    // The kit counts in 32 bits: a larger file would be read short.
+    if (bytes > 0xFFFFFFFFu) {
+        VexilDelete(accessor, kMemAudio);
+        return AUDIOKIT_ERR_FILE_BAD;
+    }
+    *size = unsigned(bytes);
+    *handle = accessor;
+    return AUDIOKIT_OK;
+}
+
+RESULT CloseFile(void* handle, void*)
+{
+    if (handle == nullptr)
+        return AUDIOKIT_ERR_FILE_BAD;
+    auto* accessor = static_cast<FileAccessor*>(handle);
+    const bool closed = accessor->Close();
+    VexilDelete(accessor, kMemAudio);
+    return closed ? AUDIOKIT_OK : AUDIOKIT_ERR_FILE_BAD;
+}
+
+RESULT ReadFile(void* handle, void* buffer, unsigned int size, unsigned int* read, void*)
+{
+    if (handle == nullptr)
+        return AUDIOKIT_ERR_INTERNAL;
+    uint64_t count = 0;
+    if (!static_cast<FileAccessor*>(handle)->Read(size, buffer, &count))
+        return AUDIOKIT_ERR_FILE_BAD;
+    *read = unsigned(count);
+    return count < size ? AUDIOKIT_ERR_FILE_EOF : AUDIOKIT_OK;
+}
+
+RESULT SeekFile(void* handle, unsigned int position, void*)
+{
+    if (handle == nullptr)
+        return AUDIOKIT_ERR_INTERNAL;
+    return static_cast<FileAccessor*>(handle)->Seek(int64_t(position), kFileSeekBegin) ? AUDIOKIT_OK
+                                                                                       : AUDIOKIT_ERR_FILE_BAD;
+}
+}  // namespace
 
 AudioManager::~AudioManager()
 {
@@ -197,6 +256,9 @@ bool AudioManager::InitAudioKit()
         if (!ValidateAudioKitResult(System_Create(&m_System), "AudioKit failed to initialize ... "))
             return false;
         m_System->setOutput(s_RequestedOutput);
+        // Without the engine's file systems (a program or test that made none) the kit reads files itself.
+        if (GetFileSystem() != nullptr)
+            m_System->setFileSystem(&OpenFile, &CloseFile, &ReadFile, &SeekFile, -1);
     }
     if (!InitOutput() ||
         !ValidateAudioKitResult(m_System->setStreamBufferSize(64000, AUDIOKIT_TIMEUNIT_PCMBYTES),
