@@ -18,6 +18,7 @@ packages=(
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   lzma-dev liblzma-dev nettle-dev
   libavformat-dev libavcodec-dev libswscale-dev
+  libbullet-dev
 )
 
 missing=()
