@@ -352,7 +352,17 @@ uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeom
     const btTransform world = ToBt(pose);
     object.setWorldTransform(world);
     const btVector3 from = ToBt(origin);
-    const btVector3 to = from + ToBt(unitDirection) * maxDistance;
+    // A ray longer than the way to the shape's far side is clipped there (3.4028235e38 would overflow).
+    btVector3 minimum, maximum;
+    shape->getAabb(world, minimum, maximum);
+    float reach = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 point((corner & 1) ? maximum.x() : minimum.x(), (corner & 2) ? maximum.y() : minimum.y(),
+                              (corner & 4) ? maximum.z() : minimum.z());
+        reach = std::max(reach, (point - from).length());
+    }
+    const float length = std::min(maxDistance, reach + 1.0f);
+    const btVector3 to = from + ToBt(unitDirection) * length;
     btCollisionWorld::ClosestRayResultCallback callback(from, to);
     btTransform fromTransform(btQuaternion::getIdentity(), from), toTransform(btQuaternion::getIdentity(), to);
     btCollisionWorld::rayTestSingle(fromTransform, toTransform, &object, shape, world, callback);
@@ -362,7 +372,7 @@ uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeom
     PkRaycastHit& hit = hits[0];
     hit = PkRaycastHit();
     hit.flags = hitFlags;
-    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.distance = callback.m_closestHitFraction * length;
     hit.position = FromBt(callback.m_hitPointWorld);
     hit.normal = FromBt(callback.m_hitNormalWorld.safeNormalize());
     return 1;

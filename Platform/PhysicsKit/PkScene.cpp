@@ -26,15 +26,29 @@ PkActorData* ObjectActor(const btCollisionObject* object)
 
 bool IsMoving(const PkActorData& actor) { return actor.dynamic && !actor.IsKinematic(); }
 
-// The broadphase: never two objects of one actor, never a pair without a dynamic (non-kinematic) actor.
+// Whether a Bullet object is the pinned object of a trigger shape.
+bool IsTriggerObject(const btCollisionObject* object)
+{
+    if (object->getUserIndex() != kObjectPinnedShape)
+        return false;
+    const PkShape* shape = static_cast<const PkShape*>(object->getUserPointer());
+    return shape != nullptr && (D(*shape).flags & eTRIGGER_SHAPE) != 0;
+}
+
+// The broadphase: never two objects of one actor; a pair needs a dynamic (non-kinematic) actor, or a trigger
+// and a rigid body (kinematic ones too), as the kit pairs a trigger with a kinematic body.
 struct OverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
     {
-        const PkActorData* a = ObjectActor(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-        const PkActorData* b = ObjectActor(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const PkActorData* a = ObjectActor(object0);
+        const PkActorData* b = ObjectActor(object1);
         if (a == nullptr || b == nullptr || a == b)
             return false;
-        return IsMoving(*a) || IsMoving(*b);
+        if (IsMoving(*a) || IsMoving(*b))
+            return true;
+        return (a->dynamic || b->dynamic) && (IsTriggerObject(object0) || IsTriggerObject(object1));
     }
 };
 
