@@ -7,6 +7,7 @@
 //
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
+#include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
 
@@ -581,7 +582,8 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Camera::INTERNAL_CALL_RaycastTry(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
     X(Camera_INTERNAL_CALL_RaycastTry2D, GameObject*(Camera*, Ray*, float), \
       "VexilEngine.Camera::INTERNAL_CALL_RaycastTry2D(VexilEngine.Camera,VexilEngine.Ray&,System.Single)") \
-    VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X)
+    VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X) \
+    VEXIL_PHYSICS_INTERNAL_CALLS(X)
 
 // Meshes, textures, Graphics and GL, by script class.
 #define VEXIL_MESH_TEXTURE_GRAPHICS_INTERNAL_CALLS(X) \

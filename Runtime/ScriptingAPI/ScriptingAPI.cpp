@@ -17,6 +17,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/SpriteAPI.h"
@@ -58,6 +59,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::GL::StaticClass();
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
+    VexilEngine::Physics::StaticClass();
     VexilEngine::GUILayer::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
