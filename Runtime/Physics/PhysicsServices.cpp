@@ -10,6 +10,12 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Objects/CommonScriptingClasses.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/TransilManager.h"
+#include "Runtime/Player/ScriptCollision.h"
+#include "Runtime/Transil/TransilBehaviourServices.h"
 
 #include <vector>
 
@@ -170,6 +176,7 @@ public:
     {
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
     }
+    ScriptingObjectPtr ConvertCollisionToScript(const void* value) override;
     SInt32 GetColliderMaterial(Object& collider) override
     {
         return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
@@ -181,6 +188,59 @@ public:
     void ReleaseConvexMesh(void*) override {}
     void DeleteObject(void* object) override { ::operator delete(object); }
 };
+
+// A field of the script class, written at its offset; nothing when the class has no such field.
+template <class T>
+void SetScriptField(ScriptingObjectPtr object, ScriptingClassPtr klass, const char* name, const T& value)
+{
+    ScriptingFieldPtr field = ScriptingClassGetField(klass, name);
+    if (field == nullptr)
+        return;
+    *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field)) = value;
+}
+
+// The script Collision of a collision record, seen from the side receiving the message; null while the
+// script class is not loaded.
+ScriptingObjectPtr PhysicsModuleImplementation::ConvertCollisionToScript(const void* value)
+{
+    const TransilManager* scripts = GetTransilManager();
+    ScriptingClassPtr klass = scripts != nullptr ? scripts->GetCommonClasses().m_Collision : nullptr;
+    if (value == nullptr || klass == nullptr)
+        return nullptr;
+    const CollisionRecord& record = *static_cast<const CollisionRecord*>(value);
+    PhysicsContactPair pair;
+    for (int side = 0; side < 2; ++side) {
+        pair.rigidbodies[side] = record.bodies[side];
+        pair.colliders[side] = record.colliders[side];
+    }
+    pair.relativeVelocity = record.relativeVelocity;
+    pair.flipped = record.receiverSide == 1;
+    for (const CollisionContact& contact : record.contacts) {
+        PhysicsContact converted;
+        converted.point = contact.point;
+        converted.normal = contact.normal;
+        converted.colliderIDs[0] = contact.thisCollider != nullptr ? contact.thisCollider->GetInstanceID() : 0;
+        converted.colliderIDs[1] = contact.otherCollider != nullptr ? contact.otherCollider->GetInstanceID() : 0;
+        pair.contacts.push_back(converted);
+    }
+    const ScriptCollision collision = MakeScriptCollision(pair);
+    ScriptingObjectPtr object = ScriptingObjectNew(klass);
+    if (object == nullptr)
+        return nullptr;
+    SetScriptField(object, klass, "m_RelativeVelocity", collision.relativeVelocity);
+    SetScriptField(object, klass, "m_Rigidbody", collision.rigidbody);
+    SetScriptField(object, klass, "m_Collider", collision.collider);
+    SetScriptField(object, klass, "m_Contacts", collision.contacts);
+    return object;
+}
+
+ScriptingObjectPtr CollisionToScript(const MessageData& data)
+{
+    PhysicsModule* module = GetPhysicsModuleInterface();
+    return module != nullptr ? module->ConvertCollisionToScript(data.GetPointer()) : nullptr;
+}
+
+const PhysicsCollisionServices kCollisionServices{.collisionToScript = &CollisionToScript};
 
 PhysicsKitRaycast* s_Raycast = nullptr;
 PhysicsModuleImplementation* s_Module = nullptr;
@@ -205,6 +265,7 @@ void InstallPhysicsServices()
     SetPhysicsKitRaycastInterface(s_Raycast);
     SetPhysicsModuleInterface(s_Module);
     SetPhysicsRaycastHooks({.raycastClosest = &RaycastClosest});
+    SetPhysicsCollisionServices(&kCollisionServices);
 }
 
 void RemovePhysicsServices()
@@ -212,6 +273,8 @@ void RemovePhysicsServices()
     SetPhysicsKitRaycastInterface(nullptr);
     SetPhysicsModuleInterface(nullptr);
     ResetPhysicsRaycastHooks();
+    if (GetPhysicsCollisionServices() == &kCollisionServices)
+        SetPhysicsCollisionServices(nullptr);
     delete s_Raycast;
     delete s_Module;
     s_Raycast = nullptr;

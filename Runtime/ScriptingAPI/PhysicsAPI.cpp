@@ -258,6 +258,50 @@ TRANSIL_DEFINE_CLASS(CapsuleCollider, "VexilEngine", "CapsuleCollider", "VexilEn
     TRANSIL_METHOD(set_direction);
 }
 
+// ---- Collision ----
+
+TRANSIL_DEFINE_STRUCT(ContactPoint, "VexilEngine", "ContactPoint", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Point);
+    TRANSIL_FIELD(m_Normal);
+    TRANSIL_FIELD(m_ThisColliderInstanceID);
+    TRANSIL_FIELD(m_OtherColliderInstanceID);
+    TRANSIL_METHOD(get_point);
+    TRANSIL_METHOD(get_normal);
+}
+
+Transform* Collision::get_transform()
+{
+    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
+        return m_Rigidbody->get_transform();
+    if (VexilEngine::Object::op_Implicit(m_Collider))
+        return m_Collider->get_transform();
+    return nullptr;
+}
+
+GameObject* Collision::get_gameObject()
+{
+    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
+        return m_Rigidbody->get_gameObject();
+    if (VexilEngine::Object::op_Implicit(m_Collider))
+        return m_Collider->get_gameObject();
+    return nullptr;
+}
+
+TRANSIL_DEFINE_CLASS(Collision, "VexilEngine", "Collision", "VexilEngine", Transil::Object)
+{
+    TRANSIL_FIELD(m_RelativeVelocity);
+    TRANSIL_FIELD(m_Rigidbody);
+    TRANSIL_FIELD(m_Collider);
+    TRANSIL_FIELD(m_Contacts);
+    TRANSIL_METHOD(get_relativeVelocity);
+    TRANSIL_METHOD(get_rigidbody);
+    TRANSIL_METHOD(get_collider);
+    TRANSIL_METHOD(get_transform);
+    TRANSIL_METHOD(get_gameObject);
+    TRANSIL_METHOD(get_contacts);
+}
+
 }  // namespace VexilEngine
 
 TRANSIL_DEFINE_ENUM(VexilEngine::ForceMode, "VexilEngine", "ForceMode", "VexilEngine")

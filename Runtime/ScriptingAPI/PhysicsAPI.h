@@ -126,6 +126,36 @@ struct CapsuleCollider : Collider {
     void set_direction(int32_t value);
 };
 
+// One contact of a collision as its receiver sees it (32 bytes, the engine's layout).
+struct ContactPoint {
+    TRANSIL_CLASS(ContactPoint);
+    TRANSIL_DECLARE_FIELD(Vector3, m_Point, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Vector3, m_Normal, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_ThisColliderInstanceID, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_OtherColliderInstanceID, .Flags(Transil::kFieldPrivate));
+
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+};
+
+// What a collision message gives a script: the other body and collider, the relative velocity and the
+// contacts, seen from the receiver. The engine makes it and fills the fields.
+struct Collision : Transil::Object {
+    TRANSIL_CLASS(Collision);
+    TRANSIL_DECLARE_FIELD(Vector3, m_RelativeVelocity, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Rigidbody*, m_Rigidbody, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Collider*, m_Collider, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(Transil::Array<ContactPoint>*, m_Contacts, .Flags(Transil::kFieldPrivate));
+
+    Vector3 get_relativeVelocity() { return m_RelativeVelocity; }
+    Rigidbody* get_rigidbody() { return m_Rigidbody; }
+    Collider* get_collider() { return m_Collider; }
+    // The body's transform when there is a body, else the collider's; null when neither lives.
+    Transform* get_transform();
+    GameObject* get_gameObject();
+    Transil::Array<ContactPoint>* get_contacts() { return m_Contacts; }
+};
+
 }  // namespace VexilEngine
 
 TRANSIL_DECLARE_ENUM(VexilEngine::ForceMode);

@@ -15,17 +15,49 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/RaisedText.h"
 #include "Runtime/Transil/TestSupport/LifecycleTestSupport.h"
 
+#include "Platform/Transil/ClassRecord.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+
+// The script receiver lives outside an unnamed namespace: its registration function has external linkage.
+namespace PhysicsBindingsTestScripts {
+
+// Keeps what the physics messages gave it.
+struct ContactListener : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(ContactListener);
+    void OnCollisionEnter(VexilEngine::Collision* collision)
+    {
+        ++s_Enters;
+        s_LastCollision = collision;
+    }
+    void OnTriggerEnter(VexilEngine::Collider* other) { s_LastTrigger = other; }
+    static int s_Enters;
+    static VexilEngine::Collision* s_LastCollision;
+    static VexilEngine::Collider* s_LastTrigger;
+};
+int ContactListener::s_Enters = 0;
+VexilEngine::Collision* ContactListener::s_LastCollision = nullptr;
+VexilEngine::Collider* ContactListener::s_LastTrigger = nullptr;
+
+TRANSIL_DEFINE_CLASS(ContactListener, "Game", "ContactListener", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(OnCollisionEnter);
+    TRANSIL_METHOD(OnTriggerEnter);
+}
+
+}  // namespace PhysicsBindingsTestScripts
 
 namespace VexilEngine {
 namespace {
+
+using PhysicsBindingsTestScripts::ContactListener;
 
 class PhysicsBindingsTest : public LifecycleTest::ScriptBehaviourTest {
 protected:
@@ -35,9 +67,7 @@ protected:
         RegisterHeadlessKeyboardInternalCalls();
         SetInternalCallRegistrationList(&RegisterScriptingBindings);
         ScriptBehaviourTest::SetUp();
-        m_Time = MakeNative<TimeManager>();
-        m_Time->AwakeFromLoad(kDefaultAwakeFromLoad);
-        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+        // The fixture's time manager is a stand-in: the step runs at its nominal 0.02 s without one.
         m_Physics = MakeNative<PhysicsManager>();
         m_Physics->AwakeFromLoad(kDefaultAwakeFromLoad);
         GetManagerContext().SetManager(ManagerContext::kPhysicsManager, m_Physics);
@@ -51,8 +81,6 @@ protected:
         m_Roots.clear();
         GetManagerContext().SetManager(ManagerContext::kPhysicsManager, nullptr);
         DeleteObject(m_Physics);
-        GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
-        DeleteObject(m_Time);
         ScriptBehaviourTest::TearDown();
     }
     template <class T>
@@ -88,7 +116,6 @@ protected:
         return ray;
     }
 
-    TimeManager* m_Time = nullptr;
     PhysicsManager* m_Physics = nullptr;
 };
 
@@ -214,6 +241,39 @@ TEST_F(PhysicsBindingsTest, RigidbodySwitchesAndAScriptedMoveReachTheTargetOnThe
     m_Physics->FixedStep();
     EXPECT_NEAR(body->get_position().y, 2.0f, 1e-5f);
     EXPECT_NEAR(body->get_transform()->get_position().z, 3.0f, 1e-5f);
+}
+
+TEST_F(PhysicsBindingsTest, ScriptsReceiveTheCollisionSeenFromTheirSideAndTheTriggersCollider)
+{
+    ContactListener::s_Enters = 0;
+    ContactListener::s_LastCollision = nullptr;
+    ContactListener::s_LastTrigger = nullptr;
+    BoxCollider* floor = MakeBox("floor", Vector3f(0, -0.5f, 0));
+    floor->set_size(Vector3{20, 1, 20});
+    BoxCollider* zone = MakeBox("zone", Vector3f(0, 3, 0));
+    zone->set_size(Vector3{4, 1, 4});
+    zone->set_isTrigger(true);
+    Rigidbody* ball = MakeWith<Rigidbody>("ball", Vector3f(0, 5, 0),
+                                          {::Rigidbody::GetClassIDStatic(), ::SphereCollider::GetClassIDStatic()});
+    Vexil::GameObject& ballObject = *static_cast<::Rigidbody*>(ball->m_CachedPtr)->GetGameObjectPtr();
+    ASSERT_NE(AddScript(ballObject, Transil::ClassOf<ContactListener>()), nullptr);
+    for (int i = 0; i < 200 && ContactListener::s_Enters == 0; ++i)
+        m_Physics->FixedStep();
+    EXPECT_EQ(ContactListener::s_LastTrigger, zone);
+    ASSERT_EQ(ContactListener::s_Enters, 1);
+    Collision* collision = ContactListener::s_LastCollision;
+    ASSERT_NE(collision, nullptr);
+    EXPECT_EQ(collision->get_collider(), floor);
+    EXPECT_EQ(collision->get_rigidbody(), nullptr);
+    EXPECT_EQ(collision->get_transform(), floor->get_transform());
+    // Taken after the step, when the contact has stopped the ball.
+    EXPECT_LT(std::fabs(collision->get_relativeVelocity().y), 1.0f);
+    Transil::Array<ContactPoint>* contacts = collision->get_contacts();
+    ASSERT_NE(contacts, nullptr);
+    ASSERT_GE(contacts->m_Length, 1);
+    EXPECT_NEAR((*contacts)[0].get_point().y, 0.0f, 0.15f);  // within the first step's overlap
+    EXPECT_NEAR(std::fabs((*contacts)[0].get_normal().y), 1.0f, 1e-3f);
+    EXPECT_EQ((*contacts)[0].m_OtherColliderInstanceID, static_cast<::Object*>(floor->m_CachedPtr)->GetInstanceID());
 }
 
 TEST_F(PhysicsBindingsTest, CallsOnADestroyedColliderRaiseNullReference)
