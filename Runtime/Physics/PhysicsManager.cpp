@@ -379,6 +379,12 @@ float PhysicsManager::InterpolationFraction(double elapsed, double fixedDelta)
 
 void PhysicsManager::FixedStep()
 {
+    SimulateStep();
+    DispatchSimulationEvents();
+}
+
+void PhysicsManager::SimulateStep()
+{
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     if (s_Scene == nullptr || !(dt > 0.0f))
@@ -406,7 +412,6 @@ void PhysicsManager::FixedStep()
     }
     m_SimulatedTime += double(dt);
     WritePosesBack();
-    DispatchSimulationEvents();
 }
 
 void PhysicsManager::WritePosesBack()

@@ -87,7 +87,10 @@ public:
     PhysicMaterial* GetCachedDefaultMaterial() const { return m_CachedDefaultMaterial; }
 
     // ---- Step ----
+    // One fixed step: SimulateStep, then DispatchSimulationEvents.
     void FixedStep();
+    // The kit's step, the recorded events and the poses written back into the transforms; no message sent.
+    void SimulateStep();
     void Interpolate();
     void RestoreSimulatedPoses();
     void EndFrame() {}
