@@ -271,6 +271,21 @@ TEST_F(PhysicsFixture, StayingInATriggerSendsStayEachStep)
     EXPECT_EQ(LogCapture::CountOccurrences(testing::PrintToString(g_Messages), "zone: TriggerStay guest"), 3);
 }
 
+TEST_F(PhysicsFixture, MovingFromOneTriggerIntoAnotherExitsFirstThenEntersThenStays)
+{
+    MakeBox("first", Vector3f(0, 0, 0), Vector3f(1, 1, 1), true);
+    MakeBox("second", Vector3f(4, 0, 0), Vector3f(1, 1, 1), true);
+    Rigidbody& guest = MakeBody("guest", Vector3f(0, 0, 0), true, false);
+    Steps(2);
+    g_Messages.clear();
+    guest.MovePosition(Vector3f(4, 0, 0));
+    Steps(1);
+    const std::vector<std::string> expected = {"first: TriggerExit guest",   "guest: TriggerExit first",
+                                               "second: TriggerEnter guest", "guest: TriggerEnter second",
+                                               "second: TriggerStay guest",  "guest: TriggerStay second"};
+    EXPECT_EQ(g_Messages, expected);
+}
+
 TEST_F(PhysicsFixture, DisablingAColliderInATriggerExitsAndEnablingItEntersAgain)
 {
     BoxCollider& zone = MakeBox("zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
@@ -318,6 +333,29 @@ TEST_F(PhysicsFixture, CollisionMessagesGoToSideAThenSideBAndEnterBeforeStay)
         sawStay = sawStay || Contains(g_Messages[i], "CollisionStay");
     }
     EXPECT_TRUE(sawStay);
+}
+
+TEST_F(PhysicsFixture, LeavingTheFloorSendsExitToBothSidesAndNothingAfter)
+{
+    MakeBox("floor", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    Rigidbody& ball = MakeBody("ball", Vector3f(0, 0.5f, 0), false, true);
+    Steps(5);
+    ASSERT_FALSE(g_Messages.empty());
+    g_Messages.clear();
+    ball.SetVelocity(Vector3f(0, 50, 0));
+    Steps(3);
+    std::vector<std::string> exits;
+    for (const std::string& message : g_Messages) {
+        if (Contains(message, "CollisionExit"))
+            exits.push_back(message);
+    }
+    ASSERT_EQ(exits.size(), 2u) << testing::PrintToString(g_Messages);
+    // The two sides of the record, one after the other, each naming the other side.
+    EXPECT_TRUE((exits[0] == "ball: CollisionExit floor" && exits[1] == "floor: CollisionExit ball") ||
+                (exits[0] == "floor: CollisionExit ball" && exits[1] == "ball: CollisionExit floor"))
+        << testing::PrintToString(exits);
+    // The exit is the last collision message: no stay after it.
+    EXPECT_TRUE(Contains(g_Messages.back(), "CollisionExit")) << testing::PrintToString(g_Messages);
 }
 
 TEST_F(PhysicsFixture, RaycastCases)
