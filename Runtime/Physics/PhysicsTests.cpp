@@ -501,6 +501,26 @@ TEST_F(PhysicsFixture, ExplosionForcePushesAwayAndNothingOutsideTheRadius)
     EXPECT_NEAR(other.GetVelocity().z, 10.0f, 1e-3);
 }
 
+TEST_F(PhysicsFixture, InterpolationShowsThePoseBeforeTheStepAtTheStepsStartAndTheStepRestoresIt)
+{
+    Rigidbody& body = MakeBody("ball", Vector3f(0, 100, 0), false, true);
+    body.SetInterpolation(1);
+    ASSERT_NE(body.GetInterpolationState(), nullptr);
+    m_Physics->FixedStep();
+    const float simulated = PositionOf(body).y;
+    EXPECT_LT(simulated, 100.0f);
+    // The game clock stands at the fixed clock: the fraction is 0, the pose the one before the step.
+    ASSERT_EQ(m_Time->GetCurTime(), m_Time->GetFixedTime());
+    m_Physics->Interpolate();
+    EXPECT_NEAR(PositionOf(body).y, 100.0f, 1e-4);
+    // The first fixed step of the next frame puts the simulated pose back before stepping.
+    m_Physics->RestoreSimulatedPoses();
+    EXPECT_NEAR(PositionOf(body).y, simulated, 1e-4);
+    // Switched off, the state goes.
+    body.SetInterpolation(0);
+    EXPECT_EQ(body.GetInterpolationState(), nullptr);
+}
+
 TEST_F(PhysicsFixture, InterpolationFractionUsesDoubleTimeAndOneForNoStep)
 {
     EXPECT_EQ(PhysicsManager::InterpolationFraction(0.5, 0.0), 1.0f);
