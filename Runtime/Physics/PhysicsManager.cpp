@@ -519,16 +519,22 @@ void PhysicsManager::onContact(const PkContactPairHeader& header, const PkContac
         const PkContactPair& pair = pairs[i];
         if ((pair.flags & (eREMOVED_SHAPE_0 | eREMOVED_SHAPE_1)) != 0)
             continue;
-        CollisionRecord record;
+        // The records of earlier steps are kept and filled again, their contact arrays with them.
+        if (m_ContactReportCount == m_ContactReports.size())
+            m_ContactReports.emplace_back();
+        CollisionRecord& record = m_ContactReports[m_ContactReportCount++];
+        record.contacts.clear();
+        record.totalImpulse = Vector3f(0, 0, 0);
+        record.receiverSide = 0;
         record.events = pair.events;
         record.bodies[0] = static_cast<Rigidbody*>(header.actors[0]->userData);
         record.bodies[1] = static_cast<Rigidbody*>(header.actors[1]->userData);
         record.colliders[0] = static_cast<Collider*>(pair.shapes[0]->userData);
         record.colliders[1] = static_cast<Collider*>(pair.shapes[1]->userData);
         if (pair.contactCount > 0) {
-            std::vector<PkContactPairPoint> points(pair.contactCount);
-            pair.extractContacts(points.data(), pair.contactCount);
-            for (const PkContactPairPoint& point : points) {
+            m_ContactPoints.resize(pair.contactCount);
+            pair.extractContacts(m_ContactPoints.data(), pair.contactCount);
+            for (const PkContactPairPoint& point : m_ContactPoints) {
                 record.contacts.push_back(
                     {record.colliders[0], record.colliders[1], ToVector(point.position), ToVector(point.normal)});
                 if ((pair.flags & eINTERNAL_HAS_IMPULSES) != 0)
@@ -541,7 +547,6 @@ void PhysicsManager::onContact(const PkContactPairHeader& header, const PkContac
                        : Vector3f(0, 0, 0);
         };
         record.relativeVelocity = velocity(header.actors[0]) - velocity(header.actors[1]);
-        m_ContactReports.push_back(std::move(record));
     }
 }
 
@@ -600,15 +605,19 @@ void PhysicsManager::DispatchSimulationEvents()
         ++it;
         SendTrigger(trigger, other, kOnTriggerStay);
     }
-    std::vector<CollisionRecord> records;
-    records.swap(m_ContactReports);
+    // The step's records move to the dispatch buffer (a handler's step would fill the other one); both keep
+    // their records for later steps.
+    m_DispatchReports.swap(m_ContactReports);
+    const size_t recordCount = m_ContactReportCount;
+    m_ContactReportCount = 0;
     static const struct {
         SInt32 flag;
         const MessageIdentifier* message;
     } kOrder[] = {{eNOTIFY_TOUCH_FOUND, &kOnCollisionEnter},
                   {eNOTIFY_TOUCH_LOST, &kOnCollisionExit},
                   {eNOTIFY_TOUCH_PERSISTS, &kOnCollisionStay}};
-    for (CollisionRecord& record : records) {
+    for (size_t r = 0; r < recordCount; ++r) {
+        CollisionRecord& record = m_DispatchReports[r];
         for (const auto& entry : kOrder) {
             if ((record.events & entry.flag) == 0)
                 continue;

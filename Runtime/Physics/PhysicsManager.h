@@ -152,7 +152,10 @@ private:
     bool m_TransformMessagesEnabled = true;
     PhysicMaterial* m_CachedDefaultMaterial = nullptr;
     std::vector<TriggerEvent> m_TriggerEvents;
-    std::vector<CollisionRecord> m_ContactReports;
+    std::vector<CollisionRecord> m_ContactReports;  // the first m_ContactReportCount are this step's
+    std::vector<CollisionRecord> m_DispatchReports;
+    size_t m_ContactReportCount = 0;
+    std::vector<physicskit::PkContactPairPoint> m_ContactPoints;  // extraction buffer
     std::vector<int> m_BrokenJoints;
     ListNode<RigidbodyInterpolationState> m_InterpolationList;  // list heads
     ListNode<Rigidbody> m_DepthBuckets[64];
