@@ -20,6 +20,7 @@ packages=(
   lzma-dev liblzma-dev nettle-dev
   libavformat-dev libavcodec-dev libswscale-dev
   libvorbis-dev libogg-dev
+  libbullet-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/Objects/ScriptingBridge.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
 #include "Runtime/Platform/iOS/NotificationRecords.h"
 #include "Runtime/Platform/iOS/PlatformPreInitHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -47,7 +48,6 @@ const std::set<std::string> kLeftAtDefault = {
     "BillboardAssetHooks.resolveAsset",
     // 3D and 2D physics.
     "FlareRaycastHooks.raycast",
-    "PhysicsRaycastHooks.raycastClosest",
     "PlayerPhysicsHooks.physicsAfterLoad",
     "Physics2DRaycastHooks.raycastClosest",
     // The immediate-mode GUI and text rendering.
@@ -100,6 +100,7 @@ void RegisterProgramModules()
     SetInternalCallRegistrationList(&RegisterScriptingBindings);
     RegisterGraphicsDeviceModule();
     RegisterRuntimeClassLifecycles();
+    RegisterPhysicsClassLifecycles();
     InstallRuntimeHooks();
     RegisterAudioModule();
     NotificationStaticInit();

@@ -573,7 +573,6 @@ TRANSIL_DEFINE_CLASS(Font, "VexilEngine", "Font", "VexilEngine", Object)
 
 void Font::InvokeTextureRebuilt_Internal(Font*) {}
 
-TRANSIL_DEFINE_CLASS(Collider, "VexilEngine", "Collider", "VexilEngine", Component) {}
 TRANSIL_DEFINE_CLASS(Terrain, "VexilEngine", "Terrain", "VexilEngine", Behaviour) {}
 
 }  // namespace VexilEngine

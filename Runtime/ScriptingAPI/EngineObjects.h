@@ -545,10 +545,6 @@ struct Font : Object {
     static void InvokeTextureRebuilt_Internal(Font* font);
 };
 
-struct Collider : Component {
-    TRANSIL_CLASS(Collider);
-};
-
 struct Terrain : Behaviour {
     TRANSIL_CLASS(Terrain);
 };

@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingAPI/Internal/PlaceholderClasses.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/NativeValueWrappers.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/SpriteAPI.h"
@@ -73,6 +74,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::GL::StaticClass();
     VexilEngine::Sprite::StaticClass();
     VexilEngine::ComputeBuffer::StaticClass();
+    VexilEngine::Physics::StaticClass();
     VexilEngine::GUILayer::StaticClass();
     VexilEngine::WWW::StaticClass();
     VexilEngine::GameCenterPlatform::StaticClass();

@@ -1,0 +1,317 @@
+// The physics module over the kit against Bullet used bare, on the same scenes: one fixed step of 1,000
+// falling spheres (the module's step with its pose write-back into the transforms, against one
+// stepSimulation of a bare world), and 1,000 closest-hit rays into a field of 1,000 boxes (the module's
+// query with its filter and hit conversion, against rayTest with Bullet's closest-hit callback); and the
+// dispatch of collision messages against sending them in a plain loop.
+#include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsRegistration.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// Where body or box i stands: a 10 x 10 x 10 lattice, 3 m apart.
+Vector3f LatticePoint(int i)
+{
+    return Vector3f(float(i % 10) * 3.0f, float(i / 100) * 3.0f, float((i / 10) % 10) * 3.0f);
+}
+
+// The object model with the physics classes and a physics manager, once per benchmark.
+class PhysicsScene {
+public:
+    explicit PhysicsScene(void (*registerClasses)() = &RegisterPhysicsClassLifecycles)
+    {
+        StartObjectSystemForBenchmarks(registerClasses);
+        m_Manager = Make<PhysicsManager>();
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        GetManagerContext().SetManager(ManagerContext::kPhysicsManager, m_Manager);
+    }
+    ~PhysicsScene()
+    {
+        for (Vexil::GameObject* gameObject : m_Objects)
+            DestroyObjectImmediate(gameObject);
+        GetManagerContext().SetManager(ManagerContext::kPhysicsManager, nullptr);
+        DeleteObject(m_Manager);
+        StopObjectSystemForBenchmarks();
+    }
+    // An active game object at the point, with the components made by the function.
+    template <class Fill>
+    void Add(const Vector3f& position, Fill&& fill)
+    {
+        Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
+        Transform* transform = Make<Transform>();
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        transform->SetPosition(position);
+        fill(*gameObject);
+        gameObject->Activate();
+        m_Objects.push_back(gameObject);
+    }
+    PhysicsManager* m_Manager = nullptr;
+    std::vector<Vexil::GameObject*> m_Objects;
+};
+
+// A bare Bullet world as the kit configures its own (default collision configuration, dynamic AABB tree,
+// sequential impulse solver).
+struct BareWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+
+    BareWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    ~BareWorld()
+    {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    void AddBody(btCollisionShape* shape, float mass, const Vector3f& position)
+    {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f)
+            shape->calculateLocalInertia(mass, inertia);
+        states.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z))));
+        bodies.push_back(std::make_unique<btRigidBody>(mass, states.back().get(), shape, inertia));
+        world.addRigidBody(bodies.back().get());
+    }
+};
+
+}  // namespace
+
+static void BM_PhysicsFixedStep(benchmark::State& state)
+{
+    PhysicsScene scene;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        scene.Add(LatticePoint(i), [](Vexil::GameObject& gameObject) {
+            auto* body = Make<Rigidbody>();
+            gameObject.AddComponentInternal(body);
+            auto* sphere = Make<SphereCollider>();
+            gameObject.AddComponentInternal(sphere);
+            sphere->SetRadius(0.5f);
+        });
+    }
+    for (auto _ : state)
+        scene.m_Manager->FixedStep();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PhysicsFixedStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareBulletStep(benchmark::State& state)
+{
+    BareWorld bare;
+    btSphereShape sphere(0.5f);
+    for (int i = 0; i < int(state.range(0)); ++i)
+        bare.AddBody(&sphere, 1.0f, LatticePoint(i));
+    for (auto _ : state)
+        bare.world.stepSimulation(kStep, 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareBulletStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+VEXIL_BENCHMARK_RATIO("BM_PhysicsFixedStep/1000", "BM_BareBulletStep/1000", 1.3);
+
+namespace {
+// Ray i starts in front of the lattice and runs along +z through column i % 100 (every ray hits).
+PhysicsRay RayOf(int i)
+{
+    const Vector3f target = LatticePoint(i % 100);
+    return PhysicsRay{Vector3f(target.x, target.y + float(i / 100 % 10) * 3.0f, -10.0f), Vector3f(0, 0, 1)};
+}
+}  // namespace
+
+static void BM_PhysicsRaycast(benchmark::State& state)
+{
+    PhysicsScene scene;
+    for (int i = 0; i < 1000; ++i) {
+        scene.Add(LatticePoint(i), [](Vexil::GameObject& gameObject) {
+            auto* box = Make<BoxCollider>();
+            gameObject.AddComponentInternal(box);
+            box->SetSize(Vector3f(1, 1, 1));
+        });
+    }
+    scene.m_Manager->FixedStep();  // the static actors settle in the broadphase
+    const int rays = int(state.range(0));
+    int hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < rays; ++i) {
+            RaycastHit hit;
+            hits += scene.m_Manager->Raycast(RayOf(i), 1000.0f, ~0u, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * rays);
+}
+BENCHMARK(BM_PhysicsRaycast)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+static void BM_BareBulletRayTest(benchmark::State& state)
+{
+    BareWorld bare;
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    for (int i = 0; i < 1000; ++i)
+        bare.AddBody(&box, 0.0f, LatticePoint(i));
+    bare.world.updateAabbs();
+    bare.world.computeOverlappingPairs();
+    const int rays = int(state.range(0));
+    int hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < rays; ++i) {
+            const PhysicsRay ray = RayOf(i);
+            const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+            const btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z) * 1000.0f;
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            bare.world.rayTest(from, to, callback);
+            hits += callback.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * rays);
+}
+BENCHMARK(BM_BareBulletRayTest)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+VEXIL_BENCHMARK_RATIO("BM_PhysicsRaycast/1000", "BM_BareBulletRayTest/1000", 1.3);
+
+// The collision messages of 1,000 balls resting on a floor (one touching pair each, a stay message to both
+// sides every step) sent by the manager's event dispatch, against a plain loop sending the same messages with
+// records of its own to the same game objects. Both run after an untimed step, from the caches it leaves.
+namespace PhysicsBenchmark {
+
+constexpr int kContactReceiverClassID = 1292;
+
+// Counts the collision messages it receives; asks for the touches (message mask bit 0).
+class ContactReceiver : public Vexil::Component {
+    VEXIL_DECLARE_OBJECT_CLASS(ContactReceiver, Vexil::Component)
+public:
+    ContactReceiver(MemoryLabel label, ObjectCreationMode mode) : Vexil::Component(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+    UInt32 GetMessageMask() override { return 1; }
+    static void InitializeClass();
+    static int s_Received;
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(ContactReceiver, kContactReceiverClassID, false)
+int ContactReceiver::s_Received = 0;
+
+void Count(Object*, int, MessageData&) { ++ContactReceiver::s_Received; }
+
+void ContactReceiver::InitializeClass()
+{
+    for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
+        RegisterMessageHandler(kContactReceiverClassID, *message, &Count, kMessageParameterCollision);
+}
+
+void RegisterClasses()
+{
+    RegisterPhysicsClassLifecycles();
+    SetClassLifecycleCallbacks(kContactReceiverClassID, &ContactReceiver::RegisterClass,
+                               &ContactReceiver::InitializeClass, nullptr, nullptr);
+}
+
+// A floor and count balls resting on it (a few steps run, so every pair persists), each ball and the floor with
+// a receiver.
+class RestingBalls {
+public:
+    explicit RestingBalls(int count) : m_Scene(&RegisterClasses)
+    {
+        m_Scene.Add(Vector3f(0, -0.5f, 0), [](Vexil::GameObject& gameObject) {
+            auto* floor = Make<BoxCollider>();
+            gameObject.AddComponentInternal(floor);
+            floor->SetSize(Vector3f(200, 1, 200));
+            gameObject.AddComponentInternal(Make<ContactReceiver>());
+        });
+        for (int i = 0; i < count; ++i) {
+            m_Scene.Add(Vector3f(float(i % 32) * 2.0f - 32.0f, 0.5f, float(i / 32) * 2.0f - 32.0f),
+                        [](Vexil::GameObject& gameObject) {
+                            gameObject.AddComponentInternal(Make<Rigidbody>());
+                            auto* sphere = Make<SphereCollider>();
+                            gameObject.AddComponentInternal(sphere);
+                            sphere->SetRadius(0.5f);
+                            gameObject.AddComponentInternal(Make<ContactReceiver>());
+                        });
+        }
+        for (int i = 0; i < 5; ++i)
+            m_Scene.m_Manager->FixedStep();
+    }
+    PhysicsScene m_Scene;
+};
+
+}  // namespace PhysicsBenchmark
+
+static void BM_DispatchContacts(benchmark::State& state)
+{
+    PhysicsBenchmark::RestingBalls balls(int(state.range(0)));
+    PhysicsManager& manager = *balls.m_Scene.m_Manager;
+    PhysicsBenchmark::ContactReceiver::s_Received = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager.SimulateStep();
+        state.ResumeTiming();
+        manager.DispatchSimulationEvents();
+    }
+    if (PhysicsBenchmark::ContactReceiver::s_Received < int(state.iterations() * state.range(0) * 2))
+        state.SkipWithError("not every ball touched the floor every step");
+    state.counters["messages"] = double(PhysicsBenchmark::ContactReceiver::s_Received) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DispatchContacts)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+static void BM_SendMessagePlainLoop(benchmark::State& state)
+{
+    PhysicsBenchmark::RestingBalls balls(int(state.range(0)));
+    std::vector<Vexil::GameObject*>& objects = balls.m_Scene.m_Objects;
+    Vexil::GameObject* floor = objects[0];
+    std::vector<CollisionRecord> records(objects.size() - 1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].events = 8;
+        records[i].contacts.resize(1);
+    }
+    PhysicsManager& manager = *balls.m_Scene.m_Manager;
+    for (auto _ : state) {
+        // The same step as the dispatch's, untimed, so both start from the caches the step leaves.
+        state.PauseTiming();
+        manager.SimulateStep();
+        manager.DispatchSimulationEvents();
+        state.ResumeTiming();
+        for (size_t i = 0; i < records.size(); ++i) {
+            CollisionRecord& record = records[i];
+            for (UInt8 side = 0; side < 2; ++side) {
+                record.receiverSide = side;
+                MessageData data;
+                data.SetPointer(kMessageParameterCollision, &record);
+                (side == 0 ? objects[i + 1] : floor)->SendMessageToComponents(kOnCollisionStay, data);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SendMessagePlainLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+VEXIL_BENCHMARK_RATIO("BM_DispatchContacts/1000", "BM_SendMessagePlainLoop/1000", 1.5);

@@ -1,0 +1,574 @@
+#pragma once
+// The 3D physics kit, as the engine's physics integration calls it: the foundation with its host callbacks, the
+// physics object, materials, shapes, static and dynamic actors, the scene with its step, filter shader, event
+// reports and queries, and the geometry and rigid-body helpers. Written over Bullet (float build); no Bullet
+// header is seen here. How each part maps:
+//
+// - Foundation: the host's allocator callback receives every Bullet allocation (btAlignedAllocSetCustom) and
+//   every kit object; the host's error callback receives the kit's reports (invalid parameters and
+//   operations). One foundation per process.
+// - Scene: one btDiscreteDynamicsWorld. `simulate` hands one task to the host's CPU dispatcher; that task runs
+//   one `stepSimulation(dt, 0)` (a single step of exactly dt) and then lets the completion task go.
+//   `fetchResults` waits for it, diffs the contact manifolds per shape pair and calls the event callback on
+//   the calling thread.
+// - Actors: a dynamic actor is a btRigidBody over a compound shape of its solid shapes. Bullet's body origin
+//   is the centre of mass, so the kit keeps the actor frame itself: body pose = actor pose x mass frame, and
+//   every compound child sits at (mass frame)^-1 x shape local pose. A mass-space inertia component of 0
+//   locks that axis (infinite inertia), as Bullet's inverse of 0 does. Kinematic targets are reached in the
+//   next step (the body is placed at the target, Bullet derives the velocity). Damping is converted from the
+//   kit's 1 / (1 + dt d) per step to Bullet's (1 - d')^dt for the step's dt.
+// - Shapes: trigger shapes and shapes without the simulation flag are no-response collision objects of
+//   their own, pinned to their actor's pose after every step and move; solid shapes are compound children.
+//   Every shape has a serial that is never reused; contact reports are keyed by serial pairs, not addresses.
+//   Box margins never exceed the smallest half extent (a tiny box gets none).
+// - Filtering: the scene's filter shader runs from Bullet's compound-child pair callback (every shape is
+//   reached as a compound child or as the single shape of a pinned object); the broadphase callback drops
+//   pairs of one actor and pairs with no dynamic actor.
+// - Materials: friction and restitution are combined per contact by the two materials' combine modes (the
+//   larger mode wins: average < min < multiply < max); only the dynamic friction reaches Bullet.
+// - Bounce threshold: the solver's restitution velocity threshold.
+// - Queries: rayTest and convexSweepTest through the query filter (pre-filter per shape, post-filter per
+//   hit); a ray or sweep longer than the world (3.4028235e38) is clipped to the world's bounds; overlaps are
+//   box-bounds tests over the broadphase. Geometry queries run on one shape at a given pose.
+// - Reports: a shape pair touches while its manifold holds a point within the pair's contact distance. Pairs
+//   seen new report found, pairs gone report lost (with the removed-shape flags when a shape went), the rest
+//   persist. A trigger crossed entirely within one step is found by a sweep of the moving shape and reported
+//   found and lost in that step.
+// - Not provided: joints, cloth, vehicles, character controllers, height fields, mesh cooking (creation
+//   answers null); articulation, particle and cloth module registration are no-ops.
+#include <cstddef>
+#include <cstdint>
+
+namespace physicskit {
+
+inline constexpr uint32_t PK_PHYSICS_VERSION = 0x3030100;
+inline constexpr float PK_MAX_F32 = 3.4028235e38f;
+
+struct PkVec3 {
+    float x = 0, y = 0, z = 0;
+};
+struct PkQuat {
+    float x = 0, y = 0, z = 0, w = 1;
+};
+// Rotation q, then translation p.
+struct PkTransform {
+    PkQuat q;
+    PkVec3 p;
+};
+struct PkBounds3 {
+    PkVec3 minimum;
+    PkVec3 maximum;
+};
+PkTransform PkTransformMultiply(const PkTransform& a, const PkTransform& b);  // a x b
+PkTransform PkTransformInverse(const PkTransform& t);
+PkVec3 PkRotate(const PkQuat& q, const PkVec3& v);
+
+struct PkTolerancesScale {
+    float length = 1.0f;
+    float mass = 1000.0f;
+    float speed = 10.0f;
+};
+
+// ---- Host callbacks ----
+
+class PkAllocatorCallback {
+public:
+    virtual ~PkAllocatorCallback() = default;
+    // 16-byte aligned blocks; any thread.
+    virtual void* allocate(size_t size, const char* typeName, const char* fileName, int line) = 0;
+    virtual void deallocate(void* pointer) = 0;
+};
+
+enum PkErrorCode : int32_t {
+    eNO_ERROR = 0,
+    eDEBUG_INFO = 1,
+    eDEBUG_WARNING = 2,
+    eINVALID_PARAMETER = 4,
+    eINVALID_OPERATION = 8,
+    eOUT_OF_MEMORY = 16,
+    eINTERNAL_ERROR = 32,
+    eABORT = 64,
+    ePERF_WARNING = 128,
+    eMASK_ALL = -1,
+};
+
+class PkErrorCallback {
+public:
+    virtual ~PkErrorCallback() = default;
+    virtual void reportError(PkErrorCode code, const char* message, const char* file, int line) = 0;
+};
+
+class PkTaskManager;
+
+// A unit of work the kit hands to the host's dispatcher: the host calls run, then release.
+class PkBaseTask {
+public:
+    virtual ~PkBaseTask() = default;
+    virtual void run() = 0;
+    virtual const char* getName() const = 0;
+    virtual void release() = 0;
+};
+
+// A task started by reference count: it is submitted when its count falls to 0, and its release lets its
+// continuation's count fall by one.
+class PkLightCpuTask : public PkBaseTask {
+public:
+    void setContinuation(PkTaskManager& manager, PkBaseTask* continuation);
+    void addReference();
+    void removeReference();
+    int32_t getReference() const;
+    void release() override;
+
+    PkTaskManager* m_TaskManager = nullptr;
+    PkLightCpuTask* m_Continuation = nullptr;
+    int32_t m_RefCount = 0;  // changed only through the calls above (atomically)
+};
+
+class PkCpuDispatcher {
+public:
+    virtual ~PkCpuDispatcher() = default;
+    virtual void submitTask(PkBaseTask& task) = 0;
+    virtual uint32_t getWorkerCount() const = 0;
+};
+
+// The scene's task manager: submits a task whose count fell to 0 to the scene's dispatcher.
+class PkTaskManager {
+public:
+    explicit PkTaskManager(PkCpuDispatcher* dispatcher) : m_Dispatcher(dispatcher) {}
+    void submitTask(PkBaseTask& task);
+    PkCpuDispatcher* getCpuDispatcher() const { return m_Dispatcher; }
+
+private:
+    PkCpuDispatcher* m_Dispatcher;
+};
+
+// ---- Foundation and physics ----
+
+class PkFoundation {
+public:
+    void release();
+    // Categories reported to the error callback (eMASK_ALL: every one).
+    void setErrorLevel(PkErrorCode mask);
+    PkErrorCode getErrorLevel() const;
+    PkAllocatorCallback& getAllocator() const;
+    PkErrorCallback& getErrorCallback() const;
+
+private:
+    friend PkFoundation* PkCreateFoundation(uint32_t, PkAllocatorCallback&, PkErrorCallback&);
+    PkFoundation(PkAllocatorCallback& allocator, PkErrorCallback& errors);
+    ~PkFoundation();
+    PkAllocatorCallback* m_Allocator;
+    PkErrorCallback* m_Errors;
+    PkErrorCode m_ErrorLevel = eMASK_ALL;
+};
+
+// Null when the version differs, when a foundation exists already, or when creation is made to fail
+// (PkSetCreationFailure, for tests).
+PkFoundation* PkCreateFoundation(uint32_t version, PkAllocatorCallback& allocator, PkErrorCallback& errors);
+// The one foundation, or null.
+PkFoundation* PkGetFoundation();
+// Tests: while set, foundation, physics and cooking creation answer null.
+void PkSetCreationFailure(bool fail);
+
+enum class PkCombineMode : int32_t { eAVERAGE = 0, eMIN = 1, eMULTIPLY = 2, eMAX = 3 };
+
+class PkMaterial {
+public:
+    void release();
+    void setDynamicFriction(float value) { m_DynamicFriction = value; }
+    void setStaticFriction(float value) { m_StaticFriction = value; }
+    void setRestitution(float value) { m_Restitution = value; }
+    void setFrictionCombineMode(PkCombineMode mode) { m_FrictionCombine = mode; }
+    void setRestitutionCombineMode(PkCombineMode mode) { m_RestitutionCombine = mode; }
+    float getDynamicFriction() const { return m_DynamicFriction; }
+    float getStaticFriction() const { return m_StaticFriction; }
+    float getRestitution() const { return m_Restitution; }
+    PkCombineMode getFrictionCombineMode() const { return m_FrictionCombine; }
+    PkCombineMode getRestitutionCombineMode() const { return m_RestitutionCombine; }
+
+    float m_DynamicFriction = 0, m_StaticFriction = 0, m_Restitution = 0;
+    PkCombineMode m_FrictionCombine = PkCombineMode::eAVERAGE, m_RestitutionCombine = PkCombineMode::eAVERAGE;
+    uint32_t m_Index = 0;  // place in the physics object's list
+};
+
+// Combined friction or restitution of two values under two combine modes.
+float PkCombine(float a, PkCombineMode modeA, float b, PkCombineMode modeB);
+
+// ---- Geometry ----
+
+enum class PkGeometryType : int32_t {
+    eSPHERE = 0,
+    ePLANE = 1,
+    eCAPSULE = 2,
+    eBOX = 3,
+    eCONVEXMESH = 4,
+    eTRIANGLEMESH = 5,
+    eHEIGHTFIELD = 6,
+    eINVALID = -1,
+};
+
+// One geometry of any type: a sphere (radius), a capsule along X (radius, halfHeight) or a box
+// (halfExtents).
+struct PkGeometry {
+    PkGeometryType type = PkGeometryType::eINVALID;
+    float radius = 0;
+    float halfHeight = 0;
+    PkVec3 halfExtents;
+    bool isValid() const;
+};
+PkGeometry PkBoxGeometry(float hx, float hy, float hz);
+PkGeometry PkSphereGeometry(float radius);
+PkGeometry PkCapsuleGeometry(float radius, float halfHeight);
+
+// ---- Shapes ----
+
+struct PkFilterData {
+    uint32_t word0 = 0, word1 = 0, word2 = 0, word3 = 0;
+};
+
+enum PkShapeFlag : uint8_t {
+    eSIMULATION_SHAPE = 1,
+    eSCENE_QUERY_SHAPE = 2,
+    eTRIGGER_SHAPE = 4,
+    eVISUALIZATION = 8,
+};
+
+class PkRigidActor;
+class PkScene;
+struct PkShapeData;
+
+class PkShape {
+public:
+    PkGeometryType getGeometryType() const;
+    PkGeometry getGeometry() const;
+    void setGeometry(const PkGeometry& geometry);
+    PkTransform getLocalPose() const;
+    void setLocalPose(const PkTransform& pose);
+    uint8_t getFlags() const;
+    void setFlags(uint8_t flags);
+    PkFilterData getSimulationFilterData() const;
+    void setSimulationFilterData(const PkFilterData& data);
+    PkFilterData getQueryFilterData() const;
+    void setQueryFilterData(const PkFilterData& data);
+    void setMaterials(PkMaterial* const* materials, uint16_t count);
+    PkMaterial* getMaterial() const;
+    void setContactOffset(float offset);
+    float getContactOffset() const;
+    void setRestOffset(float offset);
+    PkRigidActor* getActor() const;
+    // Never reused within a process.
+    uint64_t getSerial() const;
+
+    void* userData = nullptr;
+
+    PkShapeData* m_Data;
+};
+
+// ---- Actors ----
+
+enum class PkActorType : int32_t { eRIGID_STATIC = 1, eRIGID_DYNAMIC = 2 };
+enum PkActorTypeSelection : uint32_t { eSELECT_RIGID_STATIC = 1, eSELECT_RIGID_DYNAMIC = 2 };
+// The kit's concrete type numbers (a dynamic rigid body is 5).
+enum PkConcreteType : uint16_t { eRIGID_STATIC_TYPE = 6, eRIGID_DYNAMIC_TYPE = 5 };
+
+enum PkActorFlag : uint8_t { eDISABLE_GRAVITY = 2 };
+enum PkRigidBodyFlag : uint8_t { eKINEMATIC = 1, eENABLE_CCD = 4 };
+enum class PkForceMode : int32_t { eFORCE = 0, eIMPULSE = 1, eVELOCITY_CHANGE = 2, eACCELERATION = 3 };
+
+struct PkActorData;
+
+class PkRigidActor {
+public:
+    void release();
+    PkActorType getType() const;
+    uint16_t getConcreteType() const;
+    PkScene* getScene() const;
+    PkTransform getGlobalPose() const;
+    void setGlobalPose(const PkTransform& pose, bool autowake = true);
+    PkShape* createShape(const PkGeometry& geometry, PkMaterial& material, uint8_t flags);
+    // Releases the shape (the actor owned it).
+    void detachShape(PkShape& shape, bool wakeOnLostTouch = true);
+    uint32_t getNbShapes() const;
+    uint32_t getShapes(PkShape** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
+    uint8_t getActorFlags() const;
+    void setActorFlag(PkActorFlag flag, bool value);
+
+    void* userData = nullptr;
+
+    PkActorData* m_Data;
+};
+
+class PkRigidStatic : public PkRigidActor {};
+
+class PkRigidDynamic : public PkRigidActor {
+public:
+    float getMass() const;
+    void setMass(float mass);
+    PkTransform getCMassLocalPose() const;
+    void setCMassLocalPose(const PkTransform& pose);
+    PkVec3 getMassSpaceInertiaTensor() const;
+    void setMassSpaceInertiaTensor(const PkVec3& inertia);
+    PkVec3 getLinearVelocity() const;
+    void setLinearVelocity(const PkVec3& velocity, bool autowake = true);
+    PkVec3 getAngularVelocity() const;
+    void setAngularVelocity(const PkVec3& velocity, bool autowake = true);
+    float getLinearDamping() const;
+    void setLinearDamping(float damping);
+    float getAngularDamping() const;
+    void setAngularDamping(float damping);
+    void addForce(const PkVec3& force, PkForceMode mode = PkForceMode::eFORCE, bool autowake = true);
+    void addTorque(const PkVec3& torque, PkForceMode mode = PkForceMode::eFORCE, bool autowake = true);
+    uint8_t getRigidBodyFlags() const;
+    void setRigidBodyFlag(PkRigidBodyFlag flag, bool value);
+    // False when none is pending.
+    bool getKinematicTarget(PkTransform& target) const;
+    void setKinematicTarget(const PkTransform& target);
+    bool isSleeping() const;
+    void wakeUp();
+    void putToSleep();
+    void setSleepThreshold(float threshold);
+    float getSleepThreshold() const;
+    void setSolverIterationCounts(uint32_t positionIterations, uint32_t velocityIterations = 1);
+    void getSolverIterationCounts(uint32_t& positionIterations, uint32_t& velocityIterations) const;
+};
+
+// ---- Events ----
+
+enum PkPairFlag : uint16_t {
+    eSOLVE_CONTACT = 1,
+    eMODIFY_CONTACTS = 2,
+    eNOTIFY_TOUCH_FOUND = 4,
+    eNOTIFY_TOUCH_PERSISTS = 8,
+    eNOTIFY_TOUCH_LOST = 16,
+    eNOTIFY_CONTACT_POINTS = 0x200,
+    eDETECT_DISCRETE_CONTACT = 0x400,
+    eDETECT_CCD_CONTACT = 0x800,
+};
+enum PkFilterFlag : uint16_t { eDEFAULT = 0, eKILL = 1, eSUPPRESS = 2 };
+// Filter object attributes: bit 0x20 marks a trigger shape; the low bits the actor kind (0 static,
+// 1 dynamic, 2 kinematic).
+enum PkFilterObjectAttribute : uint32_t { eFILTER_TRIGGER = 0x20, eFILTER_KINEMATIC = 0x2, eFILTER_DYNAMIC = 0x1 };
+
+typedef uint16_t (*PkSimulationFilterShader)(uint32_t attributes0, PkFilterData filterData0, uint32_t attributes1,
+                                             PkFilterData filterData1, uint16_t& pairFlags, const void* constantBlock,
+                                             uint32_t constantBlockSize);
+// The extensions' shader: everything collides and is solved; triggers report found and lost.
+uint16_t PkDefaultSimulationFilterShader(uint32_t attributes0, PkFilterData filterData0, uint32_t attributes1,
+                                         PkFilterData filterData1, uint16_t& pairFlags, const void*, uint32_t);
+
+enum PkContactPairHeaderFlag : uint16_t { eREMOVED_ACTOR_0 = 1, eREMOVED_ACTOR_1 = 2 };
+enum PkContactPairFlag : uint16_t { eREMOVED_SHAPE_0 = 1, eREMOVED_SHAPE_1 = 2, eINTERNAL_HAS_IMPULSES = 32 };
+
+struct PkContactPairHeader {
+    PkRigidActor* actors[2];
+    uint16_t flags;
+};
+
+struct PkContactPairPoint {
+    PkVec3 position;
+    float separation;
+    PkVec3 normal;  // for shape 0
+    uint32_t internalFaceIndex0, internalFaceIndex1;
+    PkVec3 impulse;
+};
+
+struct PkContactPair {
+    PkShape* shapes[2];  // of a removed shape: the address it had, never to be dereferenced
+    uint16_t contactCount;
+    uint16_t flags;
+    uint16_t events;  // eNOTIFY_TOUCH_FOUND, _PERSISTS, _LOST
+    const PkContactPairPoint* points;
+    uint32_t extractContacts(PkContactPairPoint* buffer, uint32_t bufferSize) const;
+};
+
+enum PkTriggerPairFlag : uint8_t { eREMOVED_SHAPE_TRIGGER = 1, eREMOVED_SHAPE_OTHER = 2 };
+
+struct PkTriggerPair {
+    PkShape* triggerShape;
+    PkRigidActor* triggerActor;
+    PkShape* otherShape;
+    PkRigidActor* otherActor;
+    uint16_t status;  // eNOTIFY_TOUCH_FOUND or eNOTIFY_TOUCH_LOST
+    uint8_t flags;
+};
+
+struct PkConstraintInfo {
+    void* constraint;
+    void* externalReference;
+    uint32_t type;
+};
+
+class PkSimulationEventCallback {
+public:
+    virtual void onConstraintBreak(PkConstraintInfo* constraints, uint32_t count) = 0;
+    virtual void onWake(PkRigidActor** actors, uint32_t count) = 0;
+    virtual void onSleep(PkRigidActor** actors, uint32_t count) = 0;
+    virtual void onContact(const PkContactPairHeader& header, const PkContactPair* pairs, uint32_t count) = 0;
+    virtual void onTrigger(PkTriggerPair* pairs, uint32_t count) = 0;
+    virtual ~PkSimulationEventCallback() = default;
+};
+
+// ---- Queries ----
+
+enum PkHitFlag : uint16_t { ePOSITION = 1, eNORMAL = 2, eDISTANCE = 4, eUV = 8, eDEFAULT_HIT = 7 };
+enum PkQueryFlag : uint16_t { eSTATIC = 1, eDYNAMIC = 2, ePREFILTER = 4, ePOSTFILTER = 8, eANY_HIT = 16 };
+enum class PkQueryHitType : int32_t { eNONE = 0, eTOUCH = 1, eBLOCK = 2 };
+
+struct PkQueryHit {
+    PkRigidActor* actor = nullptr;
+    PkShape* shape = nullptr;
+    uint32_t faceIndex = 0xFFFFFFFF;
+};
+struct PkLocationHit : PkQueryHit {
+    uint16_t flags = 0;
+    PkVec3 position;
+    PkVec3 normal;
+    float distance = PK_MAX_F32;
+};
+struct PkRaycastHit : PkLocationHit {
+    float u = 0, v = 0;
+};
+struct PkSweepHit : PkLocationHit {};
+struct PkOverlapHit : PkQueryHit {};
+
+class PkQueryFilterCallback {
+public:
+    virtual PkQueryHitType preFilter(const PkFilterData& filterData, const PkShape* shape, const PkRigidActor* actor,
+                                     uint16_t& queryFlags) = 0;
+    virtual PkQueryHitType postFilter(const PkFilterData& filterData, const PkQueryHit& hit) = 0;
+    virtual ~PkQueryFilterCallback() = default;
+};
+
+struct PkQueryFilterData {
+    PkFilterData data;
+    uint16_t flags = eSTATIC | eDYNAMIC;
+};
+
+// Receives the blocking hit and, through processTouches, batches of touching hits; answering false to
+// processTouches ends the query.
+template <class HitType>
+class PkHitCallback {
+public:
+    PkHitCallback(HitType* touches, uint32_t maxTouches) : touches(touches), maxNbTouches(maxTouches) {}
+    virtual ~PkHitCallback() = default;
+    virtual bool processTouches(const HitType* buffer, uint32_t count) = 0;
+    virtual void finalizeQuery() {}
+    bool hasAnyHits() const { return hasBlock || nbTouches > 0; }
+
+    HitType block;
+    bool hasBlock = false;
+    HitType* touches;
+    uint32_t maxNbTouches;
+    uint32_t nbTouches = 0;
+};
+
+template <class HitType>
+class PkHitBuffer : public PkHitCallback<HitType> {
+public:
+    explicit PkHitBuffer(HitType* touches = nullptr, uint32_t maxTouches = 0)
+        : PkHitCallback<HitType>(touches, maxTouches)
+    {
+    }
+    bool processTouches(const HitType*, uint32_t) override { return false; }
+};
+
+// ---- Scene ----
+
+enum PkSceneFlag : uint32_t { eSCENE_ENABLE_CCD = 4, eSCENE_ADAPTIVE_FORCE = 16 };
+
+struct PkSceneDesc {
+    explicit PkSceneDesc(const PkTolerancesScale& scale);
+    PkVec3 gravity;
+    PkSimulationFilterShader filterShader = nullptr;
+    PkCpuDispatcher* cpuDispatcher = nullptr;
+    PkSimulationEventCallback* simulationEventCallback = nullptr;
+    uint32_t flags = 0;
+    float bounceThresholdVelocity;
+    float contactCorrelationDistance;
+    bool isValid() const { return filterShader != nullptr && cpuDispatcher != nullptr; }
+};
+
+struct PkSceneData;
+
+class PkScene {
+public:
+    void release();
+    void setGravity(const PkVec3& gravity);
+    PkVec3 getGravity() const;
+    void setBounceThresholdVelocity(float velocity);
+    float getBounceThresholdVelocity() const;
+    void setSimulationEventCallback(PkSimulationEventCallback* callback, uint32_t client = 0);
+    PkSimulationEventCallback* getSimulationEventCallback() const;
+    void addActor(PkRigidActor& actor);
+    void removeActor(PkRigidActor& actor, bool wakeOnLostTouch = true);
+    uint32_t getNbActors(uint32_t types) const;
+    uint32_t getActors(uint32_t types, PkRigidActor** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
+    PkTaskManager* getTaskManager() const;
+    // Starts the step of dt on the dispatcher; the completion task's count is raised and falls when the step
+    // is done. False (with an error report) while a step is running or for dt <= 0.
+    bool simulate(float dt, PkBaseTask* completionTask = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
+                  bool controlSimulation = true);
+    // Waits for the step when block is set; then reports the step's events. False when no step was finished.
+    bool fetchResults(bool block = false);
+    bool checkResults(bool block = false);
+
+    bool raycast(const PkVec3& origin, const PkVec3& unitDirection, float distance, PkHitCallback<PkRaycastHit>& hits,
+                 uint16_t hitFlags = eDEFAULT_HIT, const PkQueryFilterData& filterData = PkQueryFilterData(),
+                 PkQueryFilterCallback* filterCall = nullptr) const;
+    bool sweep(const PkGeometry& geometry, const PkTransform& pose, const PkVec3& unitDirection, float distance,
+               PkHitCallback<PkSweepHit>& hits, uint16_t hitFlags = eDEFAULT_HIT,
+               const PkQueryFilterData& filterData = PkQueryFilterData(), PkQueryFilterCallback* filterCall = nullptr,
+               float inflation = 0.0f) const;
+    // Shapes whose world bounds overlap the geometry's world bounds.
+    bool overlap(const PkGeometry& geometry, const PkTransform& pose, PkHitCallback<PkOverlapHit>& hits,
+                 const PkQueryFilterData& filterData = PkQueryFilterData(),
+                 PkQueryFilterCallback* filterCall = nullptr) const;
+
+    PkSceneData* m_Data;
+};
+
+class PkPhysics {
+public:
+    void release();
+    PkScene* createScene(const PkSceneDesc& desc);
+    PkRigidStatic* createRigidStatic(const PkTransform& pose);
+    PkRigidDynamic* createRigidDynamic(const PkTransform& pose);
+    // Null past 65535 materials.
+    PkMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
+    uint32_t getNbMaterials() const;
+    uint32_t getMaterials(PkMaterial** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
+    const PkTolerancesScale& getTolerancesScale() const;
+    PkFoundation& getFoundation() const;
+
+    struct Data;
+    Data* m_Data;
+};
+
+PkPhysics* PkCreatePhysics(uint32_t version, PkFoundation& foundation, const PkTolerancesScale& scale,
+                           bool trackOutstandingAllocations = false, void* profileZoneManager = nullptr);
+bool PkInitExtensions(PkPhysics& physics);
+void PkCloseExtensions();
+
+// ---- Helpers ----
+
+namespace PkRigidBodyExt {
+// Mass, centre of mass and inertia from the actor's shapes at uniform density, the total being `mass`.
+// massLocalPose null: the centre of mass of the shapes.
+bool setMassAndUpdateInertia(PkRigidDynamic& body, float mass, const PkVec3* massLocalPose = nullptr,
+                             bool includeNonSimShapes = false);
+// Force at a world point (force and impulse modes only).
+void addForceAtPos(PkRigidDynamic& body, const PkVec3& force, const PkVec3& position,
+                   PkForceMode mode = PkForceMode::eFORCE, bool wakeup = true);
+// Force given in the actor's frame at a point of the actor's frame.
+void addLocalForceAtLocalPos(PkRigidDynamic& body, const PkVec3& force, const PkVec3& position,
+                             PkForceMode mode = PkForceMode::eFORCE, bool wakeup = true);
+}  // namespace PkRigidBodyExt
+
+namespace PkGeometryQuery {
+uint32_t raycast(const PkVec3& origin, const PkVec3& unitDirection, const PkGeometry& geometry, const PkTransform& pose,
+                 float maxDistance, uint16_t hitFlags, uint32_t maxHits, PkRaycastHit* hits);
+// Bounds of the geometry at the pose, the extents scaled by inflation around the centre.
+PkBounds3 getWorldBounds(const PkGeometry& geometry, const PkTransform& pose, float inflation = 1.01f);
+}  // namespace PkGeometryQuery
+
+}  // namespace physicskit

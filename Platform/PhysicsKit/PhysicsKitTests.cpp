@@ -1,0 +1,352 @@
+#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/PhysicsKit/TestSupport/PhysicsKitTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace physicskit;
+
+namespace {
+
+// Everything collides and reports found, persists and lost with points; triggers report found and lost.
+uint16_t ReportingShader(uint32_t a0, PkFilterData, uint32_t a1, PkFilterData, uint16_t& pairFlags, const void*,
+                         uint32_t)
+{
+    if (((a0 | a1) & eFILTER_TRIGGER) != 0)
+        pairFlags = eNOTIFY_TOUCH_FOUND | eNOTIFY_TOUCH_LOST;
+    else
+        pairFlags = eSOLVE_CONTACT | eDETECT_DISCRETE_CONTACT | eNOTIFY_TOUCH_FOUND | eNOTIFY_TOUCH_PERSISTS |
+                    eNOTIFY_TOUCH_LOST | eNOTIFY_CONTACT_POINTS;
+    return eDEFAULT;
+}
+
+// Layer 3 (word0) never collides with anything.
+uint16_t LayerShader(uint32_t a0, PkFilterData f0, uint32_t a1, PkFilterData f1, uint16_t& pairFlags, const void* c,
+                     uint32_t n)
+{
+    if (f0.word0 == 3 || f1.word0 == 3)
+        return eSUPPRESS;
+    return ReportingShader(a0, f0, a1, f1, pairFlags, c, n);
+}
+
+PkTransform At(float x, float y, float z) { return PkTransform{PkQuat(), PkVec3{x, y, z}}; }
+
+class PhysicsKit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Foundation = PkCreateFoundation(PK_PHYSICS_VERSION, m_Allocator, m_Errors);
+        ASSERT_NE(m_Foundation, nullptr);
+        m_Physics = PkCreatePhysics(PK_PHYSICS_VERSION, *m_Foundation, PkTolerancesScale());
+        ASSERT_NE(m_Physics, nullptr);
+        m_Material = m_Physics->createMaterial(0.6f, 0.6f, 0.0f);
+        PkSceneDesc desc(m_Physics->getTolerancesScale());
+        desc.gravity = PkVec3{0, -9.81f, 0};
+        desc.filterShader = &LayerShader;
+        desc.cpuDispatcher = &m_Dispatcher;
+        desc.simulationEventCallback = &m_Events;
+        m_Scene = m_Physics->createScene(desc);
+        ASSERT_NE(m_Scene, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Scene->release();
+        m_Physics->release();
+        m_Foundation->release();
+        EXPECT_EQ(m_Allocator.live, 0) << "every kit and Bullet block goes back to the host";
+    }
+    void Step(float dt = 0.02f)
+    {
+        ASSERT_TRUE(m_Scene->simulate(dt));
+        ASSERT_TRUE(m_Scene->fetchResults(true));
+    }
+    PkRigidStatic* StaticBox(PkVec3 centre, PkVec3 half, uint8_t flags = eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE,
+                             PkShape** shape = nullptr)
+    {
+        PkRigidStatic* actor = m_Physics->createRigidStatic(At(centre.x, centre.y, centre.z));
+        PkShape* created = actor->createShape(PkBoxGeometry(half.x, half.y, half.z), *m_Material, flags);
+        if (shape != nullptr)
+            *shape = created;
+        m_Scene->addActor(*actor);
+        return actor;
+    }
+    PkRigidDynamic* DynamicSphere(PkVec3 centre, float radius, PkShape** shape = nullptr)
+    {
+        PkRigidDynamic* actor = m_Physics->createRigidDynamic(At(centre.x, centre.y, centre.z));
+        PkShape* created =
+            actor->createShape(PkSphereGeometry(radius), *m_Material, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE);
+        if (shape != nullptr)
+            *shape = created;
+        PkRigidBodyExt::setMassAndUpdateInertia(*actor, 1.0f);
+        m_Scene->addActor(*actor);
+        return actor;
+    }
+
+    CountingAllocator m_Allocator;
+    RecordingErrors m_Errors;
+    InlineDispatcher m_Dispatcher;
+    RecordingEventCallback m_Events;
+    PkFoundation* m_Foundation = nullptr;
+    PkPhysics* m_Physics = nullptr;
+    PkMaterial* m_Material = nullptr;
+    PkScene* m_Scene = nullptr;
+};
+
+TEST(PhysicsKitCreation, FailsForTheSwitchTheVersionAndASecondFoundation)
+{
+    CountingAllocator allocator;
+    RecordingErrors errors;
+    PkSetCreationFailure(true);
+    EXPECT_EQ(PkCreateFoundation(PK_PHYSICS_VERSION, allocator, errors), nullptr);
+    PkSetCreationFailure(false);
+    EXPECT_EQ(PkCreateFoundation(0x3030000, allocator, errors), nullptr);
+    PkFoundation* foundation = PkCreateFoundation(PK_PHYSICS_VERSION, allocator, errors);
+    ASSERT_NE(foundation, nullptr);
+    EXPECT_EQ(PkCreateFoundation(PK_PHYSICS_VERSION, allocator, errors), nullptr);
+    PkSetCreationFailure(true);
+    EXPECT_EQ(PkCreatePhysics(PK_PHYSICS_VERSION, *foundation, PkTolerancesScale()), nullptr);
+    PkSetCreationFailure(false);
+    foundation->release();
+    EXPECT_EQ(allocator.live, 0);
+}
+
+TEST_F(PhysicsKit, FreeFallFollowsTheSemiImplicitStep)
+{
+    PkRigidDynamic* body = DynamicSphere({0, 100, 0}, 0.5f);
+    const float dt = 0.02f, g = 9.81f;
+    for (int n = 1; n <= 50; ++n) {
+        Step(dt);
+        const float expected = 100.0f - g * dt * dt * float(n * (n + 1)) / 2.0f;
+        ASSERT_NEAR(body->getGlobalPose().p.y, expected, 1e-4f) << "after " << n << " steps";
+    }
+    EXPECT_EQ(m_Dispatcher.submitted, 50);
+}
+
+TEST_F(PhysicsKit, KinematicTargetIsReachedInTheNextStep)
+{
+    PkRigidDynamic* body = DynamicSphere({0, 0, 0}, 0.5f);
+    body->setRigidBodyFlag(eKINEMATIC, true);
+    body->setKinematicTarget(At(1, 2, 3));
+    PkTransform target;
+    EXPECT_TRUE(body->getKinematicTarget(target));
+    Step();
+    EXPECT_NEAR(body->getGlobalPose().p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(body->getGlobalPose().p.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(body->getGlobalPose().p.z, 3.0f, 1e-5f);
+    EXPECT_FALSE(body->getKinematicTarget(target));
+    Step();
+    EXPECT_NEAR(body->getGlobalPose().p.y, 2.0f, 1e-5f) << "no gravity on a kinematic body";
+}
+
+TEST_F(PhysicsKit, MassFrameKeepsTheActorPose)
+{
+    PkRigidDynamic* body = m_Physics->createRigidDynamic(At(5, 0, 0));
+    body->setActorFlag(eDISABLE_GRAVITY, true);
+    PkShape* shape = body->createShape(PkBoxGeometry(0.5f, 0.5f, 0.5f), *m_Material, eSIMULATION_SHAPE);
+    shape->setLocalPose(At(0, 2, 0));
+    PkRigidBodyExt::setMassAndUpdateInertia(*body, 2.0f);
+    m_Scene->addActor(*body);
+    EXPECT_NEAR(body->getCMassLocalPose().p.y, 2.0f, 1e-6f);
+    EXPECT_NEAR(body->getMassSpaceInertiaTensor().x, 2.0f / 3.0f * 0.5f, 1e-5f);
+    EXPECT_NEAR(body->getGlobalPose().p.x, 5.0f, 1e-6f);
+    EXPECT_NEAR(body->getGlobalPose().p.y, 0.0f, 1e-6f);
+    // Half a turn about the centre of mass carries the actor origin to the other side of it.
+    body->setAngularDamping(0.0f);
+    body->setAngularVelocity(PkVec3{0, 0, 3.14159265f});
+    for (int i = 0; i < 50; ++i)
+        Step(0.02f);
+    EXPECT_NEAR(body->getGlobalPose().p.y, 4.0f, 2e-3f);
+    PkRaycastHit hit;
+    EXPECT_EQ(PkGeometryQuery::raycast(PkVec3{5, 10, 0}, PkVec3{0, -1, 0}, PkBoxGeometry(0.5f, 0.5f, 0.5f),
+                                       PkTransformMultiply(body->getGlobalPose(), shape->getLocalPose()), 100.0f,
+                                       eDEFAULT_HIT, 1, &hit),
+              1u);
+    EXPECT_NEAR(hit.distance, 10.0f - 2.5f, 2e-3f) << "the shape turned about its own centre";
+}
+
+TEST_F(PhysicsKit, ContactReportsFoundPersistsAndLostByShapePair)
+{
+    PkShape* ground = nullptr;
+    StaticBox({0, -0.5f, 0}, {10, 0.5f, 10}, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE, &ground);
+    PkShape* ball = nullptr;
+    PkRigidDynamic* body = DynamicSphere({0, 0.6f, 0}, 0.5f, &ball);
+    for (int i = 0; i < 20; ++i)
+        Step();
+    ASSERT_FALSE(m_Events.contacts.empty());
+    EXPECT_EQ(m_Events.contacts.front().events, eNOTIFY_TOUCH_FOUND);
+    EXPECT_FALSE(m_Events.contacts.front().points.empty());
+    EXPECT_EQ(m_Events.contacts.back().events, eNOTIFY_TOUCH_PERSISTS);
+    EXPECT_NEAR(body->getGlobalPose().p.y, 0.5f, 0.02f) << "resting on the ground";
+    // The normal points towards shape 0.
+    const RecordingEventCallback::Contact& last = m_Events.contacts.back();
+    const float towardsBall = last.shapes[0] == ball ? 1.0f : -1.0f;
+    EXPECT_NEAR(last.points[0].normal.y * towardsBall, 1.0f, 1e-3f);
+    m_Events.Clear();
+    body->detachShape(*ball);
+    Step();
+    ASSERT_EQ(m_Events.contacts.size(), 1u);
+    EXPECT_EQ(m_Events.contacts[0].events, eNOTIFY_TOUCH_LOST);
+    EXPECT_NE(m_Events.contacts[0].flags & (eREMOVED_SHAPE_0 | eREMOVED_SHAPE_1), 0);
+}
+
+TEST_F(PhysicsKit, FilterShaderSuppressesPairs)
+{
+    PkShape* ground = nullptr;
+    StaticBox({0, -0.5f, 0}, {10, 0.5f, 10}, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE, &ground);
+    ground->setSimulationFilterData(PkFilterData{3, 0, 0, 0});
+    PkRigidDynamic* body = DynamicSphere({0, 0.6f, 0}, 0.5f);
+    for (int i = 0; i < 20; ++i)
+        Step();
+    EXPECT_LT(body->getGlobalPose().p.y, 0.0f) << "fell through the suppressed ground";
+    EXPECT_TRUE(m_Events.contacts.empty());
+}
+
+TEST_F(PhysicsKit, ThinTriggerCrossedWithinOneStepReportsFoundThenLost)
+{
+    PkShape* trigger = nullptr;
+    StaticBox({0, 0, 0}, {5, 0.01f, 5}, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE, &trigger);
+    PkShape* ball = nullptr;
+    PkRigidDynamic* body = DynamicSphere({0, 2, 0}, 0.25f, &ball);
+    body->setActorFlag(eDISABLE_GRAVITY, true);
+    body->setLinearVelocity(PkVec3{0, -200, 0});
+    Step();
+    ASSERT_LT(body->getGlobalPose().p.y, -1.0f);
+    ASSERT_EQ(m_Events.triggers.size(), 2u);
+    EXPECT_EQ(m_Events.triggers[0].status, eNOTIFY_TOUCH_FOUND);
+    EXPECT_EQ(m_Events.triggers[1].status, eNOTIFY_TOUCH_LOST);
+    EXPECT_EQ(m_Events.triggers[0].trigger, trigger);
+    EXPECT_EQ(m_Events.triggers[0].other, ball);
+    EXPECT_GT(body->getLinearVelocity().y, -200.1f) << "a trigger never pushes";
+}
+
+TEST_F(PhysicsKit, TriggerOverlapReportsFoundOnceAndLostWhenLeft)
+{
+    StaticBox({0, 0, 0}, {1, 1, 1}, eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+    PkRigidDynamic* body = DynamicSphere({0, 0, 0}, 0.25f);
+    body->setActorFlag(eDISABLE_GRAVITY, true);
+    Step();
+    Step();
+    ASSERT_EQ(m_Events.triggers.size(), 1u);
+    EXPECT_EQ(m_Events.triggers[0].status, eNOTIFY_TOUCH_FOUND);
+    body->setGlobalPose(At(0, 10, 0));
+    Step();
+    ASSERT_EQ(m_Events.triggers.size(), 2u);
+    EXPECT_EQ(m_Events.triggers[1].status, eNOTIFY_TOUCH_LOST);
+}
+
+// Keeps every hit at a positive distance: a ray that starts inside a shape does not report it.
+class PositiveDistanceFilter : public PkQueryFilterCallback {
+public:
+    explicit PositiveDistanceFilter(PkQueryHitType type) : m_Type(type) {}
+    PkQueryHitType preFilter(const PkFilterData&, const PkShape*, const PkRigidActor*, uint16_t&) override
+    {
+        return m_Type;
+    }
+    PkQueryHitType postFilter(const PkFilterData&, const PkQueryHit& hit) override
+    {
+        return static_cast<const PkLocationHit&>(hit).distance > 0.0f ? m_Type : PkQueryHitType::eNONE;
+    }
+    PkQueryHitType m_Type;
+};
+
+class CollectingRayCallback : public PkHitCallback<PkRaycastHit> {
+public:
+    CollectingRayCallback() : PkHitCallback<PkRaycastHit>(m_Buffer, 128) {}
+    bool processTouches(const PkRaycastHit* buffer, uint32_t count) override
+    {
+        all.insert(all.end(), buffer, buffer + count);
+        return true;
+    }
+    PkRaycastHit m_Buffer[128];
+    std::vector<PkRaycastHit> all;
+};
+
+TEST_F(PhysicsKit, RaycastFromInsideABoxHitsTheBoxBehind)
+{
+    PkShape* inside = nullptr;
+    PkShape* behind = nullptr;
+    StaticBox({0, 0, 0}, {1, 1, 1}, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE, &inside);
+    StaticBox({0, 0, 5}, {1, 1, 1}, eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE, &behind);
+    PositiveDistanceFilter filter(PkQueryHitType::eBLOCK);
+    PkQueryFilterData data;
+    data.flags = eSTATIC | eDYNAMIC | ePREFILTER | ePOSTFILTER;
+    PkHitBuffer<PkRaycastHit> hits;
+    ASSERT_TRUE(m_Scene->raycast(PkVec3{0, 0, 0}, PkVec3{0, 0, 1}, PK_MAX_F32, hits, eDEFAULT_HIT, data, &filter));
+    EXPECT_EQ(hits.block.shape, behind);
+    EXPECT_NEAR(hits.block.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hits.block.normal.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(hits.block.position.z, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsKit, RaycastAllThroughTwoHundredShapesGivesEveryOne)
+{
+    for (int i = 0; i < 200; ++i)
+        StaticBox({0, 0, 2.0f * float(i) + 2.0f}, {0.5f, 0.5f, 0.5f});
+    PositiveDistanceFilter filter(PkQueryHitType::eTOUCH);
+    PkQueryFilterData data;
+    data.flags = eSTATIC | eDYNAMIC | ePREFILTER | ePOSTFILTER;
+    CollectingRayCallback hits;
+    m_Scene->raycast(PkVec3{0, 0, 0}, PkVec3{0, 0, 1}, PK_MAX_F32, hits, eDEFAULT_HIT, data, &filter);
+    EXPECT_EQ(hits.all.size(), 200u);
+    EXPECT_FALSE(hits.hasBlock);
+}
+
+TEST_F(PhysicsKit, TinyBoxHasNoMarginAndSweepsHitIt)
+{
+    StaticBox({0, 0, 3}, {0.001f, 0.001f, 0.001f});
+    PkHitBuffer<PkRaycastHit> ray;
+    ASSERT_TRUE(m_Scene->raycast(PkVec3{0, 0, 0}, PkVec3{0, 0, 1}, 10.0f, ray));
+    EXPECT_NEAR(ray.block.distance, 2.999f, 1e-4f);
+    PkHitBuffer<PkSweepHit> sweep;
+    ASSERT_TRUE(m_Scene->sweep(PkCapsuleGeometry(0.5f, 1.0f), At(0, 0, 0), PkVec3{0, 0, 1}, PK_MAX_F32, sweep));
+    EXPECT_NEAR(sweep.block.distance, 2.499f, 1e-2f);
+}
+
+TEST_F(PhysicsKit, CombineModeMaximumUsesTheLargerFriction)
+{
+    EXPECT_FLOAT_EQ(PkCombine(0.2f, PkCombineMode::eMAX, 0.8f, PkCombineMode::eAVERAGE), 0.8f);
+    EXPECT_FLOAT_EQ(PkCombine(0.2f, PkCombineMode::eAVERAGE, 0.8f, PkCombineMode::eAVERAGE), 0.5f);
+    EXPECT_FLOAT_EQ(PkCombine(0.2f, PkCombineMode::eMIN, 0.8f, PkCombineMode::eMULTIPLY), 0.2f * 0.8f);
+    // A box sliding on a frictionless ground under the maximum rule is held by its own friction.
+    PkMaterial* ice = m_Physics->createMaterial(0.0f, 0.0f, 0.0f);
+    PkMaterial* rubber = m_Physics->createMaterial(1.0f, 1.0f, 0.0f);
+    rubber->setFrictionCombineMode(PkCombineMode::eMAX);
+    PkRigidStatic* ground = m_Physics->createRigidStatic(At(0, -0.5f, 0));
+    ground->createShape(PkBoxGeometry(50, 0.5f, 50), *ice, eSIMULATION_SHAPE);
+    m_Scene->addActor(*ground);
+    PkRigidDynamic* box = m_Physics->createRigidDynamic(At(0, 0.5f, 0));
+    box->createShape(PkBoxGeometry(0.5f, 0.5f, 0.5f), *rubber, eSIMULATION_SHAPE);
+    PkRigidBodyExt::setMassAndUpdateInertia(*box, 1.0f);
+    m_Scene->addActor(*box);
+    box->setLinearVelocity(PkVec3{5, 0, 0});
+    for (int i = 0; i < 60; ++i)
+        Step();
+    EXPECT_LT(std::fabs(box->getLinearVelocity().x), 0.5f);
+}
+
+TEST_F(PhysicsKit, InvalidPoseIsReportedAndIgnored)
+{
+    PkRigidDynamic* body = DynamicSphere({1, 2, 3}, 0.5f);
+    body->setGlobalPose(At(std::nanf(""), 0, 0));
+    ASSERT_FALSE(m_Errors.codes.empty());
+    EXPECT_EQ(m_Errors.codes.back(), eINVALID_PARAMETER);
+    EXPECT_FLOAT_EQ(body->getGlobalPose().p.x, 1.0f);
+    m_Foundation->setErrorLevel(PkErrorCode(eMASK_ALL & ~eINVALID_PARAMETER));
+    const size_t reported = m_Errors.codes.size();
+    body->setGlobalPose(At(std::nanf(""), 0, 0));
+    EXPECT_EQ(m_Errors.codes.size(), reported);
+}
+
+TEST_F(PhysicsKit, ShapeSerialsAreNeverReused)
+{
+    PkRigidStatic* actor = m_Physics->createRigidStatic(At(0, 0, 0));
+    PkShape* first = actor->createShape(PkSphereGeometry(1), *m_Material, eSIMULATION_SHAPE);
+    const uint64_t serial = first->getSerial();
+    actor->detachShape(*first);
+    PkShape* second = actor->createShape(PkSphereGeometry(1), *m_Material, eSIMULATION_SHAPE);
+    EXPECT_GT(second->getSerial(), serial);
+    actor->release();
+}
+
+}  // namespace

@@ -1,0 +1,646 @@
+#include "Runtime/Physics/PhysicsManager.h"
+
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/StringUtilities.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Internal/PhysicsKitGlue.h"
+#include "Runtime/Physics/Internal/PhysicsServices.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/FieldRenameRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+using namespace physicskit;
+
+namespace {
+
+// The module-wide kit state: up from the class's initialisation to its clean-up.
+PkFoundation* s_Foundation = nullptr;
+PkPhysics* s_Physics = nullptr;
+PkScene* s_Scene = nullptr;
+PkMaterial* s_DefaultMaterial = nullptr;
+
+void CreatePhysicsScene(bool adaptiveForce)
+{
+    PkSceneDesc desc(s_Physics->getTolerancesScale());
+    desc.gravity = PkVec3{0.0f, -9.81f, 0.0f};
+    desc.filterShader = &LayerFilterShader;
+    desc.cpuDispatcher = &GetPhysicsJobDispatcher();
+    desc.flags = eSCENE_ENABLE_CCD | (adaptiveForce ? eSCENE_ADAPTIVE_FORCE : 0u);
+    s_Scene = s_Physics->createScene(desc);
+    if (s_Scene == nullptr)
+        return;
+    s_Scene->setGravity(desc.gravity);
+    if (s_DefaultMaterial == nullptr)
+        s_DefaultMaterial = s_Physics->createMaterial(0.6f, 0.6f, 0.0f);
+}
+
+void ReleasePhysicsScene()
+{
+    if (s_Scene != nullptr)
+        s_Scene->release();
+    s_Scene = nullptr;
+}
+
+void PhysicsFixedStep()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->FixedStep();
+}
+void PhysicsInterpolate()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Interpolate();
+}
+void PhysicsZeroTimeScale() { (void)GetPhysicsManagerPtr(); }
+void PhysicsEndFrame()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr()) {
+        manager->EndFrame();
+        manager->FinishEndFrame();
+    }
+}
+void PhysicsFirstFixedStep()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RestoreSimulatedPoses();
+}
+
+void ResetSceneAfterLevelUnload()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (s_Scene == nullptr)
+        return;
+    s_Scene->fetchResults(true);
+    if (s_Scene->getNbActors(eSELECT_RIGID_DYNAMIC | eSELECT_RIGID_STATIC) > 0)
+        return;
+    std::vector<Object*> materials;
+    FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &materials, false);
+    for (Object* material : materials)
+        static_cast<PhysicMaterial*>(material)->ReleaseKitMaterial();
+    ReleasePhysicsScene();
+    CreatePhysicsScene(manager != nullptr && manager->GetEnableAdaptiveForce());
+    if (s_Scene != nullptr && manager != nullptr)
+        s_Scene->setSimulationEventCallback(manager);
+    for (Object* material : materials)
+        material->AwakeFromLoad(kDefaultAwakeFromLoad);
+    if (manager != nullptr)
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+Transform* TransformOf(const Vexil::Component& component)
+{
+    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
+}
+
+Vexil::GameObject* OwnerObject(Rigidbody* body, Collider* collider)
+{
+    if (body != nullptr && body->IsAttached())
+        return &body->GetGameObject();
+    if (collider != nullptr && collider->IsAttached())
+        return &collider->GetGameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+PkPhysics* GetPhysicsObject() { return s_Physics; }
+PkScene* GetPhysicsScene() { return s_Scene; }
+PkMaterial* GetDefaultKitMaterial()
+{
+    if (s_Physics == nullptr)
+        return nullptr;
+    PkMaterial* first = nullptr;
+    return s_Physics->getMaterials(&first, 1, 0) == 1 ? first : nullptr;
+}
+
+void SplitPointerToWords(const void* pointer, UInt32& low, UInt32& high)
+{
+    const uint64_t bits = uint64_t(reinterpret_cast<uintptr_t>(pointer));
+    low = UInt32(bits & 0xFFFFFFFFu);
+    high = UInt32(bits >> 32);
+}
+
+Collider* ColliderFromFilterData(const PkFilterData& data)
+{
+    return reinterpret_cast<Collider*>(uintptr_t(uint64_t(data.word1) | (uint64_t(data.word3) << 32)));
+}
+
+UInt16 LayerFilterShader(UInt32 attributes0, PkFilterData filterData0, UInt32 attributes1, PkFilterData filterData1,
+                         UInt16& pairFlags, const void*, UInt32)
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    const bool ignored = (manager != nullptr && manager->GetIgnoreLayerCollision(int(filterData0.word0 & 0xFF),
+                                                                                 int(filterData1.word0 & 0xFF))) ||
+                         PhysicsManager::IsPairIgnoredByColliders(filterData0, filterData1);
+    if (ignored || ((filterData0.word2 | filterData1.word2) & 16) != 0)
+        return eSUPPRESS;
+    pairFlags = UInt16((filterData0.word0 | filterData1.word0) >> 8);
+    if (((attributes0 | attributes1) & eFILTER_TRIGGER) != 0)
+        pairFlags |= eNOTIFY_TOUCH_FOUND | eNOTIFY_TOUCH_LOST;
+    else
+        pairFlags |= eSOLVE_CONTACT | eDETECT_DISCRETE_CONTACT;
+    const UInt32 w0 = filterData0.word2, w1 = filterData1.word2;
+    if ((((w0 & (w1 >> 2)) | (w1 & (w0 >> 2))) & 0x3FF3) != 0)
+        pairFlags |= eSOLVE_CONTACT | eDETECT_CCD_CONTACT;
+    return eDEFAULT;
+}
+
+// ---- The manager ----
+
+PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode)
+{
+    m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
+    m_RaycastAllHits.reserve(128);
+    m_InterpolationList.InitAsListHead();
+    for (ListNode<Rigidbody>& bucket : m_DepthBuckets)
+        bucket.InitAsListHead();
+    if (s_Physics != nullptr) {
+        ApplyDefaultMaterial();
+        if (s_Scene != nullptr) {
+            s_Scene->setSimulationEventCallback(nullptr);
+            s_Scene->setSimulationEventCallback(this);
+        }
+    }
+}
+
+PhysicsManager::~PhysicsManager()
+{
+    if (s_Scene != nullptr && s_Scene->getSimulationEventCallback() == this)
+        s_Scene->setSimulationEventCallback(nullptr);
+}
+
+template <class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if constexpr (kIsRemapKind<TransferFunction>) {
+        transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
+    } else {
+        transfer.Transfer(m_Gravity, "m_Gravity");
+        transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
+        transfer.Transfer(m_BounceThreshold, "m_BounceThreshold");
+        float sleepThreshold = m_SleepThreshold;
+        transfer.Transfer(sleepThreshold, "m_SleepThreshold");
+        float contactOffset = m_DefaultContactOffset;
+        transfer.Transfer(contactOffset, "m_DefaultContactOffset");
+        int iterations = m_SolverIterationCount;
+        transfer.Transfer(iterations, "m_SolverIterationCount");
+        transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+        transfer.Transfer(m_EnableAdaptiveForce, "m_EnableAdaptiveForce");
+        transfer.AlignTo4();
+        transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+        if constexpr (TransferFunction::kIsReading) {
+            if (s_Physics != nullptr) {
+                m_SleepThreshold = sleepThreshold;
+                m_SolverIterationCount = std::clamp(iterations, 1, 100);
+            }
+            SetDefaultContactOffset(contactOffset);
+            // A stored matrix of fewer than 32 layers would be read past its end: the missing layers
+            // collide with everything.
+            if (m_LayerCollisionMatrix.size() < 32)
+                m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
+        }
+    }
+}
+
+void PhysicsManager::InitializeModule()
+{
+    RegisterFieldRename("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    InstallPhysicsServices();
+    s_Foundation = PkCreateFoundation(PK_PHYSICS_VERSION, GetPhysicsKitAllocator(), GetPhysicsErrorStream());
+    if (s_Foundation == nullptr) {
+        LogMessage("Couldn't load physics", 0, "", __LINE__, kLogModeOutOfMemory);
+        return;
+    }
+    s_Physics = PkCreatePhysics(PK_PHYSICS_VERSION, *s_Foundation, PkTolerancesScale());
+    if (s_Physics == nullptr) {
+        LogMessage("Couldn't load physics", 0, "", __LINE__, kLogModeOutOfMemory);
+        return;
+    }
+    if (!PkInitExtensions(*s_Physics))
+        LogMessage("PkInitExtensions failed!", 0, "", __LINE__, kLogModeOutOfMemory);
+    CreatePhysicsScene(false);
+    PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
+    table.slots[kFrameCallbackPhysicsFixedStep] = &PhysicsFixedStep;
+    table.slots[kFrameCallbackPhysicsInterpolation] = &PhysicsInterpolate;
+    table.slots[kFrameCallbackPhysicsTimeScaleZero] = &PhysicsZeroTimeScale;
+    table.slots[kFrameCallbackPhysicsEndOfFrame] = &PhysicsEndFrame;
+    table.slots[kFrameCallbackPhysicsPosesToTransforms] = &PhysicsFirstFixedStep;
+    GetGlobalCallbacks().didUnloadScene.Register(&ResetSceneAfterLevelUnload);
+}
+
+void PhysicsManager::CleanupModule()
+{
+    PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
+    table.slots[kFrameCallbackPhysicsFixedStep] = nullptr;
+    table.slots[kFrameCallbackPhysicsInterpolation] = nullptr;
+    table.slots[kFrameCallbackPhysicsTimeScaleZero] = nullptr;
+    table.slots[kFrameCallbackPhysicsEndOfFrame] = nullptr;
+    table.slots[kFrameCallbackPhysicsPosesToTransforms] = nullptr;
+    GetGlobalCallbacks().didUnloadScene.Unregister(&ResetSceneAfterLevelUnload);
+    RemovePhysicsServices();
+    if (s_Physics != nullptr) {
+        std::vector<Object*> materials;
+        FindObjectsOfType(PhysicMaterial::GetClassIDStatic(), &materials, false);
+        for (Object* material : materials)
+            static_cast<PhysicMaterial*>(material)->ReleaseKitMaterial();
+        if (s_Scene != nullptr)
+            s_Scene->setSimulationEventCallback(nullptr);
+        ReleasePhysicsScene();
+        PkCloseExtensions();
+        s_Physics->release();
+        s_Physics = nullptr;
+        s_DefaultMaterial = nullptr;
+    }
+    if (s_Foundation != nullptr)
+        s_Foundation->release();
+    s_Foundation = nullptr;
+}
+
+void PhysicsManager::MainThreadCleanup()
+{
+    m_InterpolationList.RemoveFromList();
+    m_InterpolationList.InitAsListHead();
+    for (ListNode<Rigidbody>& bucket : m_DepthBuckets) {
+        while (!bucket.IsListEmpty())
+            bucket.next->RemoveFromList();
+    }
+    if (s_Scene != nullptr && s_Scene->getSimulationEventCallback() == this)
+        s_Scene->setSimulationEventCallback(nullptr);
+    Super::MainThreadCleanup();
+}
+
+void PhysicsManager::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    if (s_Scene == nullptr)
+        return;
+    s_Scene->setGravity(ToKit(m_Gravity));
+    s_Scene->setBounceThresholdVelocity(m_BounceThreshold);
+    if (GetPhysicsManagerPtr() == this)
+        ApplyDefaultMaterial();
+}
+
+void PhysicsManager::Reset()
+{
+    Super::Reset();
+    if (s_Physics == nullptr)
+        return;
+    m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    m_BounceThreshold = 2.0f;
+    if (m_LayerCollisionMatrix.size() < 32)
+        m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
+    m_SolverIterationCount = 6;
+    m_TriggerStays.clear();
+}
+
+void PhysicsManager::ApplyDefaultMaterial()
+{
+    m_CachedDefaultMaterial = m_DefaultMaterial;
+    if (m_CachedDefaultMaterial != nullptr) {
+        m_CachedDefaultMaterial->ApplyToDefaultKitMaterial();
+        return;
+    }
+    if (PkMaterial* first = GetDefaultKitMaterial()) {
+        first->setDynamicFriction(0.6f);
+        first->setStaticFriction(0.6f);
+        first->setRestitution(0.0f);
+    }
+}
+
+void PhysicsManager::SetDefaultContactOffset(float offset)
+{
+    if (s_Physics == nullptr)
+        return;
+    if (!(offset > 0.0f)) {
+        VEXIL_ERROR("The default contact offset must be greater than zero");
+        return;
+    }
+    m_DefaultContactOffset = offset;
+}
+
+bool PhysicsManager::GetIgnoreLayerCollision(int layerA, int layerB) const
+{
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        VEXIL_ERROR(FormatString("layer numbers must be between 0 and %d", 31).c_str());
+        return false;
+    }
+    return (m_LayerCollisionMatrix[size_t(layerA)] & (1u << layerB)) == 0;
+}
+
+bool PhysicsManager::IsPairIgnoredByColliders(const PkFilterData& a, const PkFilterData& b)
+{
+    Collider* first = ColliderFromFilterData(a);
+    Collider* second = ColliderFromFilterData(b);
+    return first != nullptr && second != nullptr && first->IgnoresCollider(*second);
+}
+
+void PhysicsManager::SetDepthBucket(int depth, ListNode<Rigidbody>& link)
+{
+    if (depth >= 63) {
+        VEXIL_ERROR("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        depth = 63;
+    }
+    link.InsertAfter(m_DepthBuckets[std::max(depth, 0)]);
+}
+
+void PhysicsManager::AddInterpolationState(RigidbodyInterpolationState& state)
+{
+    state.node.owner = &state;
+    state.node.InsertAfter(m_InterpolationList);
+}
+
+float PhysicsManager::InterpolationFraction(double elapsed, double fixedDelta)
+{
+    // In double: the float difference of two large times jitters, and 0 / 0 would give NaN poses.
+    if (!(fixedDelta > 0.0))
+        return 1.0f;
+    return float(std::clamp(elapsed / fixedDelta, 0.0, 1.0));
+}
+
+// ---- Step ----
+
+void PhysicsManager::FixedStep()
+{
+    SimulateStep();
+    DispatchSimulationEvents();
+}
+
+void PhysicsManager::SimulateStep()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    if (s_Scene == nullptr || !(dt > 0.0f))
+        return;
+    for (ListNode<RigidbodyInterpolationState>* node = m_InterpolationList.next; node != &m_InterpolationList;
+         node = node->next) {
+        RigidbodyInterpolationState& state = *node->owner;
+        state.skip = 0;
+        if (state.owner->GetInterpolation() == 1 && state.owner->GetActor() != nullptr) {
+            const PkTransform pose = state.owner->GetActor()->getGlobalPose();
+            state.previousPosition = ToVector(pose.p);
+            state.previousRotation = ToQuaternion(pose.q);
+        }
+    }
+    CompletionTask& completion = GetMainCompletionTask();
+    completion.Prepare(*s_Scene);
+    if (s_Scene->simulate(dt, &completion)) {
+        completion.removeReference();
+        JobScheduler* scheduler = GetJobScheduler();
+        while (!completion.done.load(std::memory_order_acquire)) {
+            if (scheduler == nullptr || !scheduler->HelpRunJobs())
+                std::this_thread::yield();
+        }
+        s_Scene->fetchResults(true);
+    }
+    m_SimulatedTime += double(dt);
+    WritePosesBack();
+}
+
+void PhysicsManager::WritePosesBack()
+{
+    SetTransformMessagesEnabled(false);
+    for (ListNode<Rigidbody>& bucket : m_DepthBuckets) {
+        for (ListNode<Rigidbody>* node = bucket.next; node != &bucket;) {
+            ListNode<Rigidbody>* next = node->next;
+            Rigidbody& body = *node->owner;
+            node = next;
+            PkRigidDynamic* actor = body.GetActor();
+            if (actor == nullptr || actor->isSleeping())
+                continue;
+            if (body.GetConstraints() != 0)
+                body.EnforceFreezeConstraints();
+            if (body.FollowsTransform())
+                continue;
+            Transform* transform = TransformOf(body);
+            if (transform == nullptr)
+                continue;
+            const PkTransform pose = actor->getGlobalPose();
+            transform->SetPositionAndRotation(ToVector(pose.p), ToQuaternion(pose.q));
+            if ((body.GetGameObject().GetSupportedMessages() & 0x20) != 0) {
+                Vector3f velocity = ToVector(actor->getLinearVelocity());
+                MessageData data;
+                data.SetPointer(kMessageParameterVelocity, &velocity);
+                body.GetGameObject().SendMessageToComponents(kOnDidVelocityChange, data);
+            }
+        }
+    }
+    SetTransformMessagesEnabled(true);
+}
+
+void PhysicsManager::Interpolate()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    SetTransformMessagesEnabled(false);
+    const double elapsed = time->GetCurTime() - time->GetFixedTime();
+    const float t = float(elapsed);
+    const float fraction = InterpolationFraction(elapsed, double(time->GetFixedDeltaTime()));
+    for (ListNode<RigidbodyInterpolationState>* node = m_InterpolationList.next; node != &m_InterpolationList;
+         node = node->next) {
+        RigidbodyInterpolationState& state = *node->owner;
+        Rigidbody& body = *state.owner;
+        PkRigidDynamic* actor = body.GetActor();
+        Transform* transform = TransformOf(body);
+        if (state.skip != 0 || actor == nullptr || actor->isSleeping() || transform == nullptr)
+            continue;
+        const PkTransform pose = actor->getGlobalPose();
+        const Vector3f position = ToVector(pose.p);
+        const Quaternionf rotation = ToQuaternion(pose.q);
+        if (body.GetInterpolation() == 2) {
+            const Vector3f w = ToVector(actor->getAngularVelocity());
+            const float speed = Magnitude(w);
+            Quaternionf turned = rotation;
+            if (speed > 0.00001f) {
+                const Vector3f axis = w / speed * std::sin(t * speed * 0.5f);
+                turned = Normalize(Quaternionf(axis.x, axis.y, axis.z, std::cos(t * speed * 0.5f))) * rotation;
+            }
+            transform->SetPositionAndRotation(position + ToVector(actor->getLinearVelocity()) * t, turned);
+        } else if (body.GetInterpolation() == 1) {
+            transform->SetPositionAndRotation(position * fraction + state.previousPosition * (1.0f - fraction),
+                                              QuaternionSlerp(state.previousRotation, rotation, fraction));
+        }
+    }
+    SetTransformMessagesEnabled(true);
+}
+
+void PhysicsManager::RestoreSimulatedPoses()
+{
+    for (ListNode<RigidbodyInterpolationState>* node = m_InterpolationList.next; node != &m_InterpolationList;
+         node = node->next) {
+        Rigidbody& body = *node->owner->owner;
+        PkRigidDynamic* actor = body.GetActor();
+        Transform* transform = TransformOf(body);
+        if (actor == nullptr || actor->isSleeping() || transform == nullptr)
+            continue;
+        const PkTransform pose = actor->getGlobalPose();
+        transform->SetPositionAndRotationWithoutNotification(ToVector(pose.p), ToQuaternion(pose.q));
+    }
+}
+
+// ---- Events ----
+
+void PhysicsManager::onTrigger(PkTriggerPair* pairs, UInt32 count)
+{
+    for (UInt32 i = 0; i < count; ++i) {
+        const PkTriggerPair& pair = pairs[i];
+        if ((pair.flags & (eREMOVED_SHAPE_TRIGGER | eREMOVED_SHAPE_OTHER)) != 0) {
+            m_TriggerStays.erase({pair.triggerShape, pair.otherShape});
+            continue;
+        }
+        m_TriggerEvents.push_back({int(pair.status), static_cast<Collider*>(pair.triggerShape->userData),
+                                   static_cast<Collider*>(pair.otherShape->userData)});
+    }
+}
+
+void PhysicsManager::onContact(const PkContactPairHeader& header, const PkContactPair* pairs, UInt32 count)
+{
+    if ((header.flags & (eREMOVED_ACTOR_0 | eREMOVED_ACTOR_1)) != 0 || count == 0)
+        return;
+    for (UInt32 i = 0; i < count; ++i) {
+        const PkContactPair& pair = pairs[i];
+        if ((pair.flags & (eREMOVED_SHAPE_0 | eREMOVED_SHAPE_1)) != 0)
+            continue;
+        // The records of earlier steps are kept and filled again, their contact arrays with them.
+        if (m_ContactReportCount == m_ContactReports.size())
+            m_ContactReports.emplace_back();
+        CollisionRecord& record = m_ContactReports[m_ContactReportCount++];
+        record.contacts.clear();
+        record.totalImpulse = Vector3f(0, 0, 0);
+        record.receiverSide = 0;
+        record.events = pair.events;
+        record.bodies[0] = static_cast<Rigidbody*>(header.actors[0]->userData);
+        record.bodies[1] = static_cast<Rigidbody*>(header.actors[1]->userData);
+        record.colliders[0] = static_cast<Collider*>(pair.shapes[0]->userData);
+        record.colliders[1] = static_cast<Collider*>(pair.shapes[1]->userData);
+        if (pair.contactCount > 0) {
+            m_ContactPoints.resize(pair.contactCount);
+            pair.extractContacts(m_ContactPoints.data(), pair.contactCount);
+            for (const PkContactPairPoint& point : m_ContactPoints) {
+                record.contacts.push_back(
+                    {record.colliders[0], record.colliders[1], ToVector(point.position), ToVector(point.normal)});
+                if ((pair.flags & eINTERNAL_HAS_IMPULSES) != 0)
+                    record.totalImpulse += ToVector(point.impulse);
+            }
+        }
+        auto velocity = [](PkRigidActor* actor) {
+            return actor->getType() == PkActorType::eRIGID_DYNAMIC
+                       ? ToVector(static_cast<PkRigidDynamic*>(actor)->getLinearVelocity())
+                       : Vector3f(0, 0, 0);
+        };
+        record.relativeVelocity = velocity(header.actors[0]) - velocity(header.actors[1]);
+    }
+}
+
+void PhysicsManager::onConstraintBreak(PkConstraintInfo*, UInt32) {}
+
+void PhysicsManager::SendTrigger(Collider& trigger, Collider& other, const MessageIdentifier& message)
+{
+    auto send = [&message](Vexil::GameObject& to, Collider& with) {
+        MessageData data;
+        data.SetPointer(Collider::GetClassIDStatic(), &with);
+        to.SendMessageToComponents(message, data);
+    };
+    if (!trigger.IsAttached() || !other.IsAttached())
+        return;
+    send(trigger.GetGameObject(), other);
+    Rigidbody* otherBody = other.GetAttachedRigidbody();
+    send(otherBody != nullptr && otherBody->IsAttached() ? otherBody->GetGameObject() : other.GetGameObject(), trigger);
+    if (otherBody != nullptr && &otherBody->GetGameObject() != &other.GetGameObject() && other.GetIsTrigger())
+        send(other.GetGameObject(), trigger);
+    Rigidbody* triggerBody = trigger.GetAttachedRigidbody();
+    if (triggerBody != nullptr && &triggerBody->GetGameObject() != &trigger.GetGameObject())
+        send(triggerBody->GetGameObject(), other);
+}
+
+void PhysicsManager::DispatchSimulationEvents()
+{
+    SetImmediateDestroyForbidden(true);
+    // Handlers may destroy colliders (deferred) or add events: work on this step's lists.
+    std::vector<TriggerEvent> triggers;
+    triggers.swap(m_TriggerEvents);
+    for (const TriggerEvent& event : triggers) {
+        if (event.trigger->GetShape() == nullptr || event.other->GetShape() == nullptr)
+            continue;
+        const std::pair<const void*, const void*> key{event.trigger->GetShape(), event.other->GetShape()};
+        if (event.status == eNOTIFY_TOUCH_LOST) {
+            m_TriggerStays.erase(key);
+            SendTrigger(*event.trigger, *event.other, kOnTriggerExit);
+        } else if (event.status == eNOTIFY_TOUCH_FOUND) {
+            m_TriggerStays[key] = {1, event.trigger, event.other};
+            SendTrigger(*event.trigger, *event.other, kOnTriggerEnter);
+        }
+    }
+    for (auto it = m_TriggerStays.begin(); it != m_TriggerStays.end();) {
+        TriggerStay& stay = it->second;
+        stay.fresh = 0;
+        // Immediate destruction is forbidden here, so the colliders of the map are alive; a stale shape
+        // (released and built again) ends the stay.
+        const bool valid = stay.trigger->GetShape() == it->first.first && stay.other->GetShape() == it->first.second &&
+                           stay.trigger->GetShape() != nullptr && stay.other->GetShape() != nullptr;
+        if (!valid) {
+            it = m_TriggerStays.erase(it);
+            continue;
+        }
+        Collider& trigger = *stay.trigger;
+        Collider& other = *stay.other;
+        ++it;
+        SendTrigger(trigger, other, kOnTriggerStay);
+    }
+    // The step's records move to the dispatch buffer (a handler's step would fill the other one); both keep
+    // their records for later steps.
+    m_DispatchReports.swap(m_ContactReports);
+    const size_t recordCount = m_ContactReportCount;
+    m_ContactReportCount = 0;
+    static const struct {
+        SInt32 flag;
+        const MessageIdentifier* message;
+    } kOrder[] = {{eNOTIFY_TOUCH_FOUND, &kOnCollisionEnter},
+                  {eNOTIFY_TOUCH_LOST, &kOnCollisionExit},
+                  {eNOTIFY_TOUCH_PERSISTS, &kOnCollisionStay}};
+    for (size_t r = 0; r < recordCount; ++r) {
+        CollisionRecord& record = m_DispatchReports[r];
+        for (const auto& entry : kOrder) {
+            if ((record.events & entry.flag) == 0)
+                continue;
+            for (UInt8 side = 0; side < 2; ++side) {
+                record.receiverSide = side;
+                Vexil::GameObject* to = OwnerObject(record.bodies[side], record.colliders[side]);
+                if (to == nullptr)
+                    continue;
+                MessageData data;
+                data.SetPointer(kMessageParameterCollision, &record);
+                to->SendMessageToComponents(*entry.message, data);
+            }
+        }
+    }
+    m_BrokenJoints.clear();
+    SetImmediateDestroyForbidden(false);
+}
+
+VEXIL_IMPLEMENT_OBJECT_CLASS(PhysicsManager, 55, false)
+
+PhysicsManager* GetPhysicsManagerPtr()
+{
+    return static_cast<PhysicsManager*>(GetManagerContext().GetManager(ManagerContext::kPhysicsManager));
+}
+
+PhysicsManager& GetPhysicsManager() { return *GetPhysicsManagerPtr(); }

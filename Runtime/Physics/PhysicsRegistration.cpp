@@ -1,0 +1,27 @@
+#include "Runtime/Physics/PhysicsRegistration.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+void RegisterPhysicsClassLifecycles()
+{
+    SetClassLifecycleCallbacks(PhysicsManager::GetClassIDStatic(), &PhysicsManager::RegisterClass,
+                               &PhysicsManager::InitializeModule, nullptr, &PhysicsManager::CleanupModule);
+    SetClassLifecycleCallbacks(PhysicMaterial::GetClassIDStatic(), &PhysicMaterial::RegisterClass,
+                               &PhysicMaterial::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Rigidbody::GetClassIDStatic(), &Rigidbody::RegisterClass, &Rigidbody::InitializeClass,
+                               nullptr, nullptr);
+    SetClassLifecycleCallbacks(Collider::GetClassIDStatic(), &Collider::RegisterClass, &Collider::InitializeClass,
+                               nullptr, nullptr);
+    SetClassLifecycleCallbacks(BoxCollider::GetClassIDStatic(), &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(SphereCollider::GetClassIDStatic(), &SphereCollider::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(CapsuleCollider::GetClassIDStatic(), &CapsuleCollider::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    SetClassLifecycleCallbacks(ConstantForce::GetClassIDStatic(), &ConstantForce::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}

@@ -1,0 +1,585 @@
+// The physics module in a running object model: the fixed step and the pose write-back, kinematic moves,
+// trigger and collision messages and their order, the scene queries, the settings' stored forms, and the
+// setters that do nothing without the kit or an actor.
+#include "Runtime/Physics/PhysicsManager.h"
+
+#include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TypeTreeGeneration.h"
+#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Player/TimeManager.h"
+#include "TestSupport/EngineTestScope.h"
+#include "TestSupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+// The recorder lives outside an unnamed namespace: its registration function has external linkage.
+namespace PhysicsTest {
+
+std::vector<std::string> g_Messages;
+
+constexpr int kMessageRecorderClassID = 1291;
+
+// Records the trigger and collision messages its game object receives, as "NAME: MESSAGE OTHER".
+class MessageRecorder : public Vexil::Component {
+    VEXIL_DECLARE_OBJECT_CLASS(MessageRecorder, Vexil::Component)
+public:
+    MessageRecorder(MemoryLabel label, ObjectCreationMode mode) : Vexil::Component(label, mode) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+    UInt32 GetMessageMask() override { return 1; }
+    static void InitializeClass();
+};
+VEXIL_IMPLEMENT_OBJECT_CLASS(MessageRecorder, kMessageRecorderClassID, false)
+
+std::string NameOf(Object* receiver) { return static_cast<Vexil::Component*>(receiver)->GetGameObject().GetName(); }
+
+template <const char* kName>
+void RecordTrigger(Object* receiver, int, MessageData& data)
+{
+    Collider* other = static_cast<Collider*>(data.GetObject());
+    g_Messages.push_back(NameOf(receiver) + ": " + kName + " " + other->GetGameObject().GetName());
+}
+
+template <const char* kName>
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    const CollisionRecord& record = *static_cast<const CollisionRecord*>(data.GetPointer());
+    Collider* other = record.colliders[1 - record.receiverSide];
+    g_Messages.push_back(NameOf(receiver) + ": " + kName + " " + other->GetGameObject().GetName());
+}
+
+constexpr char kTriggerEnter[] = "TriggerEnter";
+constexpr char kTriggerExit[] = "TriggerExit";
+constexpr char kTriggerStay[] = "TriggerStay";
+constexpr char kCollisionEnter[] = "CollisionEnter";
+constexpr char kCollisionExit[] = "CollisionExit";
+constexpr char kCollisionStay[] = "CollisionStay";
+
+void MessageRecorder::InitializeClass()
+{
+    RegisterMessageHandler(kMessageRecorderClassID, kOnTriggerEnter, RecordTrigger<kTriggerEnter>, 56);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnTriggerExit, RecordTrigger<kTriggerExit>, 56);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnTriggerStay, RecordTrigger<kTriggerStay>, 56);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnCollisionEnter, RecordCollision<kCollisionEnter>,
+                           kMessageParameterCollision);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnCollisionExit, RecordCollision<kCollisionExit>,
+                           kMessageParameterCollision);
+    RegisterMessageHandler(kMessageRecorderClassID, kOnCollisionStay, RecordCollision<kCollisionStay>,
+                           kMessageParameterCollision);
+}
+
+}  // namespace PhysicsTest
+
+namespace {
+using namespace PhysicsTest;
+
+template <class T>
+T* Make()
+{
+    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+class PhysicsFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Start(false); }
+    void Start(bool failKit)
+    {
+        g_Messages.clear();
+        physicskit::PkSetCreationFailure(failKit);
+        SetClassLifecycleCallbacks(kMessageRecorderClassID, &MessageRecorder::RegisterClass,
+                                   &MessageRecorder::InitializeClass, nullptr, nullptr);
+        m_Engine.Start({Module::Objects, Module::Player, Module::Physics});
+        physicskit::PkSetCreationFailure(false);
+        m_Time = Make<TimeManager>();
+        m_Time->AwakeFromLoad(4);
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+        m_Physics = Make<PhysicsManager>();
+        m_Physics->AwakeFromLoad(4);
+        GetManagerContext().SetManager(ManagerContext::kPhysicsManager, m_Physics);
+    }
+    void TearDown() override { Stop(); }
+    void Stop()
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
+            Object* object = GetInstanceIDMap()->FindObject(*it);
+            if (object != nullptr)
+                DestroyObjectImmediate(static_cast<Vexil::GameObject*>(object));
+        }
+        m_Made.clear();
+        if (m_Physics != nullptr) {
+            GetManagerContext().SetManager(ManagerContext::kPhysicsManager, nullptr);
+            DeleteObject(m_Physics);
+            m_Physics = nullptr;
+        }
+        if (m_Time != nullptr) {
+            GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
+            DeleteObject(m_Time);
+            m_Time = nullptr;
+        }
+        m_Engine.Stop();
+    }
+
+    // An inactive game object at a position with a Transform; Activate it after adding components.
+    Vexil::GameObject& MakeObject(const char* name, const Vector3f& position)
+    {
+        Vexil::GameObject* gameObject = Make<Vexil::GameObject>();
+        gameObject->SetName(name);
+        Transform* transform = Make<Transform>();
+        transform->Reset();
+        gameObject->AddComponentInternal(transform);
+        transform->SetPosition(position);
+        m_Made.push_back(gameObject->GetInstanceID());
+        return *gameObject;
+    }
+    template <class T>
+    T& Add(Vexil::GameObject& gameObject)
+    {
+        T* component = Make<T>();
+        gameObject.AddComponentInternal(component);
+        return *component;
+    }
+    BoxCollider& MakeBox(const char* name, const Vector3f& position, const Vector3f& size, bool trigger = false,
+                         int layer = 0)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        gameObject.SetLayer(layer);
+        BoxCollider& box = Add<BoxCollider>(gameObject);
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
+        Add<MessageRecorder>(gameObject);
+        gameObject.Activate();
+        return box;
+    }
+    Rigidbody& MakeBody(const char* name, const Vector3f& position, bool kinematic, bool gravity)
+    {
+        Vexil::GameObject& gameObject = MakeObject(name, position);
+        Rigidbody& body = Add<Rigidbody>(gameObject);
+        Add<SphereCollider>(gameObject).SetRadius(0.5f);
+        Add<MessageRecorder>(gameObject);
+        gameObject.Activate();
+        body.SetIsKinematic(kinematic);
+        body.SetUseGravity(gravity);
+        return body;
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Physics->FixedStep();
+    }
+    static Vector3f PositionOf(Vexil::Component& component)
+    {
+        return component.GetGameObject().GetTransformPtr()->GetPosition();
+    }
+
+    EngineTestScope m_Engine;
+    TimeManager* m_Time = nullptr;
+    PhysicsManager* m_Physics = nullptr;
+    std::vector<SInt32> m_Made;
+};
+
+TEST_F(PhysicsFixture, ManagerIsTheContextsAndTheKitIsUp)
+{
+    EXPECT_EQ(GetPhysicsManagerPtr(), m_Physics);
+    EXPECT_NE(GetPhysicsScene(), nullptr);
+    EXPECT_NE(GetPhysicsKitRaycastInterface(), nullptr);
+    EXPECT_NE(GetPhysicsModuleInterface(), nullptr);
+    EXPECT_EQ(m_Time->GetFixedDeltaTime(), 0.02f);
+    const Vector3f gravity = GetPhysicsModuleInterface()->GetGravity();
+    EXPECT_FLOAT_EQ(gravity.y, -9.81f);
+}
+
+TEST_F(PhysicsFixture, FreeFallFollowsTheSemiImplicitStepWithinAHundredMicrons)
+{
+    Rigidbody& body = MakeBody("ball", Vector3f(0, 100, 0), false, true);
+    const double dt = 0.02, g = 9.81;
+    for (int n = 1; n <= 50; ++n) {
+        m_Physics->FixedStep();
+        const double expected = 100.0 - g * dt * dt * n * (n + 1) / 2.0;
+        ASSERT_NEAR(PositionOf(body).y, expected, 1e-4) << "after step " << n;
+    }
+}
+
+TEST_F(PhysicsFixture, KinematicMovePositionReachesItsTargetOnTheNextStep)
+{
+    Rigidbody& body = MakeBody("mover", Vector3f(0, 0, 0), true, false);
+    body.MovePosition(Vector3f(3, 1, -2));
+    // Not moved before the step.
+    EXPECT_EQ(PositionOf(body).x, 0.0f);
+    m_Physics->FixedStep();
+    EXPECT_NEAR(PositionOf(body).x, 3.0f, 1e-5);
+    EXPECT_NEAR(PositionOf(body).y, 1.0f, 1e-5);
+    EXPECT_NEAR(PositionOf(body).z, -2.0f, 1e-5);
+    // And stays there.
+    m_Physics->FixedStep();
+    EXPECT_NEAR(PositionOf(body).x, 3.0f, 1e-5);
+}
+
+TEST_F(PhysicsFixture, CrossingAThinTriggerWithinOneStepEntersThenExits)
+{
+    MakeBox("gate", Vector3f(5, 0, 0), Vector3f(0.1f, 4, 4), true);
+    Rigidbody& body = MakeBody("runner", Vector3f(0, 0, 0), true, false);
+    m_Physics->FixedStep();
+    EXPECT_TRUE(g_Messages.empty());
+    body.MovePosition(Vector3f(10, 0, 0));  // straight through the gate in one step
+    m_Physics->FixedStep();
+    m_Physics->FixedStep();
+    const std::vector<std::string> expected = {"gate: TriggerEnter runner", "runner: TriggerEnter gate",
+                                               "gate: TriggerExit runner", "runner: TriggerExit gate"};
+    // Enter before exit for each receiver; no stay.
+    std::vector<std::string> gate, runner;
+    for (const std::string& message : g_Messages)
+        (message.rfind("gate", 0) == 0 ? gate : runner).push_back(message);
+    EXPECT_EQ(gate, (std::vector<std::string>{"gate: TriggerEnter runner", "gate: TriggerExit runner"}));
+    EXPECT_EQ(runner, (std::vector<std::string>{"runner: TriggerEnter gate", "runner: TriggerExit gate"}));
+}
+
+TEST_F(PhysicsFixture, StayingInATriggerSendsStayEachStep)
+{
+    MakeBox("zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
+    MakeBody("guest", Vector3f(0, 0, 0), true, false);
+    Steps(3);
+    ASSERT_GE(g_Messages.size(), 4u);
+    EXPECT_EQ(g_Messages[0], "zone: TriggerEnter guest");
+    EXPECT_EQ(g_Messages[1], "guest: TriggerEnter zone");
+    EXPECT_EQ(LogCapture::CountOccurrences(testing::PrintToString(g_Messages), "zone: TriggerStay guest"), 3);
+}
+
+TEST_F(PhysicsFixture, MovingFromOneTriggerIntoAnotherExitsFirstThenEntersThenStays)
+{
+    MakeBox("first", Vector3f(0, 0, 0), Vector3f(1, 1, 1), true);
+    MakeBox("second", Vector3f(4, 0, 0), Vector3f(1, 1, 1), true);
+    Rigidbody& guest = MakeBody("guest", Vector3f(0, 0, 0), true, false);
+    Steps(2);
+    g_Messages.clear();
+    guest.MovePosition(Vector3f(4, 0, 0));
+    Steps(1);
+    const std::vector<std::string> expected = {"first: TriggerExit guest",   "guest: TriggerExit first",
+                                               "second: TriggerEnter guest", "guest: TriggerEnter second",
+                                               "second: TriggerStay guest",  "guest: TriggerStay second"};
+    EXPECT_EQ(g_Messages, expected);
+}
+
+TEST_F(PhysicsFixture, DisablingAColliderInATriggerExitsAndEnablingItEntersAgain)
+{
+    BoxCollider& zone = MakeBox("zone", Vector3f(0, 0, 0), Vector3f(4, 4, 4), true);
+    Rigidbody& guest = MakeBody("guest", Vector3f(0, 0, 0), true, false);
+    Steps(2);
+    ASSERT_FALSE(g_Messages.empty());
+    EXPECT_EQ(g_Messages[0], "zone: TriggerEnter guest");
+    Collider& guestCollider =
+        *static_cast<Collider*>(guest.GetGameObject().FindComponentByClassID(SphereCollider::GetClassIDStatic()));
+    g_Messages.clear();
+    guestCollider.SetEnabled(false);
+    EXPECT_EQ(guestCollider.GetShape(), nullptr);
+    Steps(2);
+    for (const std::string& message : g_Messages)
+        EXPECT_FALSE(Contains(message, "Stay")) << message;
+    g_Messages.clear();
+    guestCollider.SetEnabled(true);
+    EXPECT_NE(guestCollider.GetShape(), nullptr);
+    Steps(1);
+    ASSERT_FALSE(g_Messages.empty());
+    EXPECT_EQ(g_Messages[0], "zone: TriggerEnter guest");
+    // The trigger itself toggled: its shape goes and comes back the same way.
+    g_Messages.clear();
+    zone.SetEnabled(false);
+    Steps(1);
+    zone.SetEnabled(true);
+    Steps(1);
+    ASSERT_FALSE(g_Messages.empty());
+    EXPECT_EQ(g_Messages[0], "zone: TriggerEnter guest");
+}
+
+TEST_F(PhysicsFixture, CollisionMessagesGoToSideAThenSideBAndEnterBeforeStay)
+{
+    MakeBox("floor", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    MakeBody("ball", Vector3f(0, 0.6f, 0), false, true);
+    Steps(10);
+    ASSERT_GE(g_Messages.size(), 2u);
+    // The first message of each side is the enter, and the two sides of one record follow each other.
+    EXPECT_TRUE(Contains(g_Messages[0], "CollisionEnter")) << g_Messages[0];
+    EXPECT_TRUE(Contains(g_Messages[1], "CollisionEnter")) << g_Messages[1];
+    EXPECT_NE(g_Messages[0].substr(0, 4), g_Messages[1].substr(0, 4));
+    bool sawStay = false;
+    for (size_t i = 2; i < g_Messages.size(); ++i) {
+        EXPECT_FALSE(Contains(g_Messages[i], "CollisionEnter")) << g_Messages[i];
+        sawStay = sawStay || Contains(g_Messages[i], "CollisionStay");
+    }
+    EXPECT_TRUE(sawStay);
+}
+
+TEST_F(PhysicsFixture, LeavingTheFloorSendsExitToBothSidesAndNothingAfter)
+{
+    MakeBox("floor", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    Rigidbody& ball = MakeBody("ball", Vector3f(0, 0.5f, 0), false, true);
+    Steps(5);
+    ASSERT_FALSE(g_Messages.empty());
+    g_Messages.clear();
+    ball.SetVelocity(Vector3f(0, 50, 0));
+    Steps(3);
+    std::vector<std::string> exits;
+    for (const std::string& message : g_Messages) {
+        if (Contains(message, "CollisionExit"))
+            exits.push_back(message);
+    }
+    ASSERT_EQ(exits.size(), 2u) << testing::PrintToString(g_Messages);
+    // The two sides of the record, one after the other, each naming the other side.
+    EXPECT_TRUE((exits[0] == "ball: CollisionExit floor" && exits[1] == "floor: CollisionExit ball") ||
+                (exits[0] == "floor: CollisionExit ball" && exits[1] == "ball: CollisionExit floor"))
+        << testing::PrintToString(exits);
+    // The exit is the last collision message: no stay after it.
+    EXPECT_TRUE(Contains(g_Messages.back(), "CollisionExit")) << testing::PrintToString(g_Messages);
+}
+
+TEST_F(PhysicsFixture, RaycastCases)
+{
+    MakeBox("near", Vector3f(0, 0, 5), Vector3f(1, 1, 1));
+    MakeBox("layer2", Vector3f(0, 0, 3), Vector3f(1, 1, 1), false, 2);
+    RaycastHit hit{};
+    // A zero direction hits nothing.
+    EXPECT_FALSE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 100.0f, ~0u, hit));
+    // Every layer: the layer-2 box first.
+    ASSERT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 2), 100.0f, ~0u, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4);
+    // Mask -5 (every layer but 2) skips it.
+    ASSERT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 1), 100.0f, UInt32(-5), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+    EXPECT_EQ(static_cast<Collider*>(hit.collider)->GetGameObject().GetName(), std::string("near"));
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4);
+    // An infinite distance works.
+    ASSERT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 1),
+                                                 std::numeric_limits<float>::infinity(), UInt32(-5), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+    // Too short.
+    EXPECT_FALSE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 1), 2.0f, ~0u, hit));
+    // From inside a box, the box behind it.
+    ASSERT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 3), Vector3f(0, 0, 1), 100.0f, ~0u, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4);
+    EXPECT_EQ(static_cast<Collider*>(hit.collider)->GetGameObject().GetName(), std::string("near"));
+    // Through the IRaycast interface too.
+    RaycastHit viaInterface{};
+    ASSERT_TRUE(GetPhysicsKitRaycastInterface()->Raycast(PhysicsRay{Vector3f(0, 0, 0), Vector3f(0, 0, 1)}, 100.0f,
+                                                         UInt32(-5), viaInterface));
+    EXPECT_NEAR(viaInterface.distance, 4.5f, 1e-4);
+    EXPECT_EQ(GetPhysicsKitRaycastInterface()->GetHitOwner(viaInterface)->GetName(), std::string("near"));
+}
+
+TEST_F(PhysicsFixture, RaycastAllThroughTwoHundredCollidersGivesTwoHundred)
+{
+    for (int i = 0; i < 200; ++i)
+        MakeBox("wall", Vector3f(0, 0, 2.0f + i), Vector3f(1, 1, 0.2f));
+    const dynamic_array<RaycastHit>& hits =
+        m_Physics->RaycastAll(PhysicsRay{Vector3f(0, 0, 0), Vector3f(0, 0, 1)}, 1000.0f, ~0u);
+    EXPECT_EQ(hits.size(), 200u);
+    dynamic_array<RaycastHit> appended;
+    GetPhysicsKitRaycastInterface()->RaycastAll(PhysicsRay{Vector3f(0, 0, 0), Vector3f(0, 0, 1)},
+                                                std::numeric_limits<float>::infinity(), ~0u, appended);
+    EXPECT_EQ(appended.size(), 200u);
+}
+
+TEST_F(PhysicsFixture, IgnoredLayerPairsDoNotCollide)
+{
+    m_Physics->m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
+    m_Physics->m_LayerCollisionMatrix[0] &= ~(1u << 3);
+    m_Physics->m_LayerCollisionMatrix[3] &= ~1u;
+    EXPECT_TRUE(m_Physics->GetIgnoreLayerCollision(0, 3));
+    EXPECT_TRUE(m_Physics->GetIgnoreLayerCollision(3, 0));
+    EXPECT_FALSE(m_Physics->GetIgnoreLayerCollision(0, 0));
+    {
+        LogCapture capture;
+        EXPECT_FALSE(m_Physics->GetIgnoreLayerCollision(40, 0));
+        EXPECT_NE(capture.Stop(), "");
+    }
+}
+
+TEST_F(PhysicsFixture, AStoredLayerMatrixUnderThirtyTwoEntriesIsPaddedWithAllOnes)
+{
+    m_Physics->m_LayerCollisionMatrix.assign(3, 0x0Fu);
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*m_Physics);
+    PhysicsManager* loaded = Make<PhysicsManager>();
+    ObjectTest::ReadObject(*loaded, bytes, false);
+    ASSERT_EQ(loaded->m_LayerCollisionMatrix.size(), 32u);
+    EXPECT_EQ(loaded->m_LayerCollisionMatrix[2], 0x0Fu);
+    EXPECT_EQ(loaded->m_LayerCollisionMatrix[3], 0xFFFFFFFFu);
+    EXPECT_EQ(loaded->m_LayerCollisionMatrix[31], 0xFFFFFFFFu);
+    DeleteObject(loaded);
+}
+
+TEST_F(PhysicsFixture, ContactOffsetOfZeroOrLessIsRefused)
+{
+    LogCapture capture;
+    m_Physics->SetDefaultContactOffset(0.0f);
+    m_Physics->SetDefaultContactOffset(-1.0f);
+    EXPECT_EQ(m_Physics->GetDefaultContactOffset(), 0.01f);
+    EXPECT_NE(capture.Stop(), "");
+    m_Physics->SetDefaultContactOffset(0.05f);
+    EXPECT_EQ(m_Physics->GetDefaultContactOffset(), 0.05f);
+}
+
+TEST_F(PhysicsFixture, CapsuleDirectionOutsideTheAxesUsesTheFirstAxisAndKeepsTheValue)
+{
+    Vexil::GameObject& gameObject = MakeObject("capsule", Vector3f(0, 0, 0));
+    CapsuleCollider& capsule = Add<CapsuleCollider>(gameObject);
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(4.0f);
+    capsule.SetDirection(5);
+    gameObject.Activate();
+    EXPECT_EQ(capsule.GetDirection(), 5);
+    EXPECT_EQ(capsule.GetAxis(), 0);
+    // Along X: 2 long each way; along Y only the radius.
+    RaycastHit hit{};
+    ASSERT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(-10, 0, 0), Vector3f(1, 0, 0), 100.0f, ~0u, hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 5e-3);
+    ASSERT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(0, -10, 0), Vector3f(0, 1, 0), 100.0f, ~0u, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 5e-3);  // the kit's convex ray cast on a capsule
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(capsule);
+    CapsuleCollider* loaded = Make<CapsuleCollider>();
+    ObjectTest::ReadObject(*loaded, bytes, false);
+    EXPECT_EQ(loaded->GetDirection(), 5);
+    DeleteObject(loaded);
+}
+
+TEST_F(PhysicsFixture, ABodyOfAnInactiveGameObjectIsOutOfTheScene)
+{
+    Vexil::GameObject& gameObject = MakeObject("inactive", Vector3f(0, 0, 5));
+    Rigidbody& body = Add<Rigidbody>(gameObject);
+    Add<SphereCollider>(gameObject).SetRadius(0.5f);
+    EXPECT_FALSE(body.IsInScene());
+    RaycastHit hit{};
+    EXPECT_FALSE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 1), 100.0f, ~0u, hit));
+    body.SetVelocity(Vector3f(1, 2, 3));
+    body.AddForce(Vector3f(1, 0, 0), 0);
+    body.MovePosition(Vector3f(1, 1, 1));
+    Steps(1);
+    EXPECT_EQ(PositionOf(body).z, 5.0f);
+    gameObject.Activate();
+    EXPECT_TRUE(body.IsInScene());
+    EXPECT_TRUE(m_Physics->RaycastAlongDirection(Vector3f(0, 0, 0), Vector3f(0, 0, 1), 100.0f, ~0u, hit));
+}
+
+TEST_F(PhysicsFixture, ExplosionForcePushesAwayAndNothingOutsideTheRadius)
+{
+    Rigidbody& body = MakeBody("crate", Vector3f(2, 0, 0), false, false);
+    body.AddExplosionForce(10.0f, Vector3f(0, 0, 0), 1.0f, 0.0f, 1);  // out of reach (surface at 1.5)
+    m_Physics->FixedStep();
+    EXPECT_EQ(body.GetVelocity().x, 0.0f);
+    body.AddExplosionForce(10.0f, Vector3f(0, 0, 0), 10.0f, 0.0f, 1);  // an impulse
+    m_Physics->FixedStep();
+    EXPECT_GT(body.GetVelocity().x, 0.0f);
+    EXPECT_NEAR(body.GetVelocity().y, 0.0f, 1e-5);
+    // Radius 0: no fall-off, full force.
+    Rigidbody& other = MakeBody("barrel", Vector3f(0, 0, 30), false, false);
+    other.AddExplosionForce(10.0f, Vector3f(0, 0, 20), 0.0f, 0.0f, 2);  // a velocity change
+    m_Physics->FixedStep();
+    EXPECT_NEAR(other.GetVelocity().z, 10.0f, 1e-3);
+}
+
+TEST_F(PhysicsFixture, InterpolationShowsThePoseBeforeTheStepAtTheStepsStartAndTheStepRestoresIt)
+{
+    Rigidbody& body = MakeBody("ball", Vector3f(0, 100, 0), false, true);
+    body.SetInterpolation(1);
+    ASSERT_NE(body.GetInterpolationState(), nullptr);
+    m_Physics->FixedStep();
+    const float simulated = PositionOf(body).y;
+    EXPECT_LT(simulated, 100.0f);
+    // The game clock stands at the fixed clock: the fraction is 0, the pose the one before the step.
+    ASSERT_EQ(m_Time->GetCurTime(), m_Time->GetFixedTime());
+    m_Physics->Interpolate();
+    EXPECT_NEAR(PositionOf(body).y, 100.0f, 1e-4);
+    // The first fixed step of the next frame puts the simulated pose back before stepping.
+    m_Physics->RestoreSimulatedPoses();
+    EXPECT_NEAR(PositionOf(body).y, simulated, 1e-4);
+    // Switched off, the state goes.
+    body.SetInterpolation(0);
+    EXPECT_EQ(body.GetInterpolationState(), nullptr);
+}
+
+TEST_F(PhysicsFixture, InterpolationFractionUsesDoubleTimeAndOneForNoStep)
+{
+    EXPECT_EQ(PhysicsManager::InterpolationFraction(0.5, 0.0), 1.0f);
+    EXPECT_EQ(PhysicsManager::InterpolationFraction(0.5, -1.0), 1.0f);
+    EXPECT_NEAR(PhysicsManager::InterpolationFraction(0.01, 0.02), 0.5f, 1e-6);
+    // At 100000 s a float time has a resolution of about 8 ms; double keeps the fraction exact.
+    const double fixedTime = 100000.0, now = 100000.005;
+    EXPECT_NEAR(PhysicsManager::InterpolationFraction(now - fixedTime, 0.02), 0.25f, 1e-4);
+}
+
+TEST_F(PhysicsFixture, PhysicMaterialReadsTheOldBouncinessName)
+{
+    PhysicMaterial* source = Make<PhysicMaterial>();
+    source->dynamicFriction = 0.25f;
+    source->bounciness = 0.75f;
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(*source);
+    // The stored layout as older data declared it: the same fields, the bounciness under its old name.
+    TypeTree stored;
+    GenerateTypeTreeForObject(*source, stored, kTypeTreeForComparison);
+    const TypeTreeCursor field = stored.Root().FindByPath("bounciness");
+    ASSERT_FALSE(field.IsNull());
+    stored.SetFieldName(field, "bouncyness");
+    PhysicMaterial* loaded = Make<PhysicMaterial>();
+    ObjectTest::ReadObjectChecked(*loaded, bytes, stored);
+    EXPECT_EQ(loaded->dynamicFriction, 0.25f);
+    EXPECT_EQ(loaded->bounciness, 0.75f);
+    DeleteObject(loaded);
+    DeleteObject(source);
+}
+
+class PhysicsWithoutKit : public PhysicsFixture {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(PhysicsWithoutKit, AFailedKitIsLoggedAndEverythingAnswersNothing)
+{
+    LogCapture capture;
+    Start(true);
+    EXPECT_TRUE(Contains(capture.Stop(), "Couldn't load physics"));
+    EXPECT_EQ(GetPhysicsScene(), nullptr);
+    Rigidbody& body = MakeBody("orphan", Vector3f(0, 1, 0), false, true);
+    EXPECT_EQ(body.GetActor(), nullptr);
+    // Every setter and force is a no-op without an actor.
+    body.SetVelocity(Vector3f(1, 0, 0));
+    body.SetAngularVelocity(Vector3f(1, 0, 0));
+    body.AddForce(Vector3f(1, 0, 0), 0);
+    body.AddTorque(Vector3f(1, 0, 0), 0);
+    body.AddExplosionForce(10.0f, Vector3f(0, 0, 0), 5.0f, 0.0f, 0);
+    body.MovePosition(Vector3f(1, 1, 1));
+    body.SetMass(3.0f);
+    body.SetIsKinematic(true);
+    body.SetCenterOfMass(Vector3f(1, 0, 0));
+    body.WakeUp();
+    EXPECT_EQ(body.GetVelocity().x, 0.0f);
+    m_Physics->FixedStep();
+    RaycastHit hit{};
+    EXPECT_FALSE(m_Physics->RaycastAlongDirection(Vector3f(0, 1, -5), Vector3f(0, 0, 1), 100.0f, ~0u, hit));
+    EXPECT_EQ(PositionOf(body).y, 1.0f);
+}
+
+}  // namespace

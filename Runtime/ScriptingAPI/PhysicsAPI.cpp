@@ -1,0 +1,313 @@
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include <limits>
+
+namespace VexilEngine {
+
+namespace {
+constexpr int32_t Bool(bool value) { return value ? 1 : 0; }
+}  // namespace
+
+// ---- RaycastHit ----
+
+Rigidbody* RaycastHit::get_rigidbody()
+{
+    return Object::op_Implicit(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit::get_transform()
+{
+    Rigidbody* body = get_rigidbody();
+    if (Object::op_Implicit(body))
+        return body->get_transform();
+    if (Object::op_Implicit(m_Collider))
+        return m_Collider->get_transform();
+    return nullptr;
+}
+
+TRANSIL_DEFINE_STRUCT(RaycastHit, "VexilEngine", "RaycastHit", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Point);
+    TRANSIL_FIELD(m_Normal);
+    TRANSIL_FIELD(m_FaceID);
+    TRANSIL_FIELD(m_Distance);
+    TRANSIL_FIELD(m_UV);
+    TRANSIL_FIELD(m_Collider);
+    TRANSIL_METHOD(get_point);
+    TRANSIL_METHOD(get_normal);
+    TRANSIL_METHOD(get_distance);
+    TRANSIL_METHOD(get_collider);
+    TRANSIL_METHOD(get_rigidbody);
+    TRANSIL_METHOD(get_transform);
+}
+
+TRANSIL_DEFINE_CLASS(PhysicMaterial, "VexilEngine", "PhysicMaterial", "VexilEngine", Object) {}
+
+// ---- Physics ----
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask)
+{
+    return Internal_RaycastTest(origin, direction, maxDistance, layerMask);
+}
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance, int32_t layerMask)
+{
+    return Internal_Raycast(origin, direction, hitInfo, maxDistance, layerMask);
+}
+bool Physics::Raycast(Ray ray, float maxDistance) { return Raycast(ray, maxDistance, kDefaultRaycastLayers); }
+bool Physics::Raycast(Ray ray, float maxDistance, int32_t layerMask)
+{
+    return Internal_RaycastTest(ray.get_origin(), ray.get_direction(), maxDistance, layerMask);
+}
+bool Physics::Raycast(Ray ray, RaycastHit& hitInfo)
+{
+    return Raycast(ray, hitInfo, std::numeric_limits<float>::infinity(), kDefaultRaycastLayers);
+}
+bool Physics::Raycast(Ray ray, RaycastHit& hitInfo, float maxDistance)
+{
+    return Raycast(ray, hitInfo, maxDistance, kDefaultRaycastLayers);
+}
+bool Physics::Raycast(Ray ray, RaycastHit& hitInfo, float maxDistance, int32_t layerMask)
+{
+    return Internal_Raycast(ray.get_origin(), ray.get_direction(), hitInfo, maxDistance, layerMask);
+}
+Transil::Array<RaycastHit>* Physics::RaycastAll(Ray ray, float maxDistance, int32_t layerMask)
+{
+    return RaycastAll(ray.get_origin(), ray.get_direction(), maxDistance, layerMask);
+}
+Transil::Array<RaycastHit>* Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int32_t layermask)
+{
+    return static_cast<Transil::Array<RaycastHit>*>(
+        VEXIL_INTERNAL_CALL(Physics_INTERNAL_CALL_RaycastAll)(&origin, &direction, maxDistance, layermask));
+}
+bool Physics::SphereCast(Ray ray, float radius, RaycastHit& hitInfo, float maxDistance, int32_t layerMask)
+{
+    return Internal_CapsuleCast(ray.get_origin(), ray.get_origin(), radius, ray.get_direction(), hitInfo, maxDistance,
+                                layerMask);
+}
+bool Physics::Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance,
+                               int32_t layermask)
+{
+    return VEXIL_INTERNAL_CALL(Physics_INTERNAL_CALL_Internal_Raycast)(&origin, &direction, &hitInfo, maxDistance,
+                                                                       layermask) != 0;
+}
+bool Physics::Internal_RaycastTest(Vector3 origin, Vector3 direction, float maxDistance, int32_t layermask)
+{
+    return VEXIL_INTERNAL_CALL(Physics_INTERNAL_CALL_Internal_RaycastTest)(&origin, &direction, maxDistance,
+                                                                           layermask) != 0;
+}
+bool Physics::Internal_CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hitInfo,
+                                   float maxDistance, int32_t layermask)
+{
+    return VEXIL_INTERNAL_CALL(Physics_INTERNAL_CALL_Internal_CapsuleCast)(&point1, &point2, radius, &direction,
+                                                                           &hitInfo, maxDistance, layermask) != 0;
+}
+
+TRANSIL_DEFINE_CLASS(Physics, "VexilEngine", "Physics", "VexilEngine", Transil::Object)
+{
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Vector3, Vector3, float, int32_t));
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Vector3, Vector3, RaycastHit&, float, int32_t));
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Ray, float));
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Ray, float, int32_t));
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Ray, RaycastHit&));
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Ray, RaycastHit&, float));
+    TRANSIL_OVERLOAD(Raycast, bool (*)(Ray, RaycastHit&, float, int32_t));
+    TRANSIL_OVERLOAD(RaycastAll, Transil::Array<RaycastHit> * (*)(Ray, float, int32_t));
+    TRANSIL_OVERLOAD(RaycastAll, Transil::Array<RaycastHit> * (*)(Vector3, Vector3, float, int32_t));
+    TRANSIL_METHOD(SphereCast);
+    TRANSIL_METHOD(Internal_Raycast);
+    TRANSIL_METHOD(Internal_RaycastTest);
+    TRANSIL_METHOD(Internal_CapsuleCast);
+}
+
+// ---- Rigidbody ----
+
+void Rigidbody::set_velocity(Vector3 value) { VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_set_velocity)(this, &value); }
+bool Rigidbody::get_useGravity() { return VEXIL_INTERNAL_CALL(Rigidbody_get_useGravity)(this) != 0; }
+void Rigidbody::set_useGravity(bool value) { VEXIL_INTERNAL_CALL(Rigidbody_set_useGravity)(this, Bool(value)); }
+bool Rigidbody::get_isKinematic() { return VEXIL_INTERNAL_CALL(Rigidbody_get_isKinematic)(this) != 0; }
+void Rigidbody::set_isKinematic(bool value) { VEXIL_INTERNAL_CALL(Rigidbody_set_isKinematic)(this, Bool(value)); }
+void Rigidbody::set_freezeRotation(bool value) { VEXIL_INTERNAL_CALL(Rigidbody_set_freezeRotation)(this, Bool(value)); }
+void Rigidbody::set_centerOfMass(Vector3 value)
+{
+    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_set_centerOfMass)(this, &value);
+}
+Vector3 Rigidbody::get_position()
+{
+    Vector3 value{};
+    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_get_position)(this, &value);
+    return value;
+}
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position)
+{
+    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_AddForceAtPosition)(this, &force, &position, 0);
+}
+void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius)
+{
+    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_AddExplosionForce)
+    (this, explosionForce, &explosionPosition, explosionRadius, 0.0f, 0);
+}
+void Rigidbody::MovePosition(Vector3 position)
+{
+    VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_MovePosition)(this, &position);
+}
+void Rigidbody::MoveRotation(Quaternion rot) { VEXIL_INTERNAL_CALL(Rigidbody_INTERNAL_CALL_MoveRotation)(this, &rot); }
+
+TRANSIL_DEFINE_CLASS(Rigidbody, "VexilEngine", "Rigidbody", "VexilEngine", Component)
+{
+    TRANSIL_METHOD(set_velocity);
+    TRANSIL_METHOD(get_useGravity);
+    TRANSIL_METHOD(set_useGravity);
+    TRANSIL_METHOD(get_isKinematic);
+    TRANSIL_METHOD(set_isKinematic);
+    TRANSIL_METHOD(set_freezeRotation);
+    TRANSIL_METHOD(set_centerOfMass);
+    TRANSIL_METHOD(get_position);
+    TRANSIL_METHOD(AddForceAtPosition);
+    TRANSIL_METHOD(AddExplosionForce);
+    TRANSIL_METHOD(MovePosition);
+    TRANSIL_METHOD(MoveRotation);
+}
+
+// ---- Collider ----
+
+bool Collider::get_enabled() { return VEXIL_INTERNAL_CALL(Collider_get_enabled)(this) != 0; }
+void Collider::set_enabled(bool value) { VEXIL_INTERNAL_CALL(Collider_set_enabled)(this, Bool(value)); }
+Rigidbody* Collider::get_attachedRigidbody() { return VEXIL_INTERNAL_CALL(Collider_get_attachedRigidbody)(this); }
+bool Collider::get_isTrigger() { return VEXIL_INTERNAL_CALL(Collider_get_isTrigger)(this) != 0; }
+void Collider::set_isTrigger(bool value) { VEXIL_INTERNAL_CALL(Collider_set_isTrigger)(this, Bool(value)); }
+void Collider::set_sharedMaterial(PhysicMaterial* value)
+{
+    VEXIL_INTERNAL_CALL(Collider_set_sharedMaterial)(this, value);
+}
+Bounds Collider::get_bounds()
+{
+    Bounds value{};
+    VEXIL_INTERNAL_CALL(Collider_INTERNAL_get_bounds)(this, &value);
+    return value;
+}
+bool Collider::Raycast(Ray ray, RaycastHit& hitInfo, float maxDistance)
+{
+    return VEXIL_INTERNAL_CALL(Collider_INTERNAL_CALL_Internal_Raycast)(this, &ray, &hitInfo, maxDistance) != 0;
+}
+
+TRANSIL_DEFINE_CLASS(Collider, "VexilEngine", "Collider", "VexilEngine", Component)
+{
+    TRANSIL_METHOD(get_enabled);
+    TRANSIL_METHOD(set_enabled);
+    TRANSIL_METHOD(get_attachedRigidbody);
+    TRANSIL_METHOD(get_isTrigger);
+    TRANSIL_METHOD(set_isTrigger);
+    TRANSIL_METHOD(set_sharedMaterial);
+    TRANSIL_METHOD(get_bounds);
+    TRANSIL_METHOD(Raycast);
+}
+
+// ---- Primitive colliders ----
+
+#define VEXIL_VECTOR_PROPERTY(Class, name)                              \
+    Vector3 Class::get_##name()                                         \
+    {                                                                   \
+        Vector3 value{};                                                \
+        VEXIL_INTERNAL_CALL(Class##_INTERNAL_get_##name)(this, &value); \
+        return value;                                                   \
+    }                                                                   \
+    void Class::set_##name(Vector3 value) { VEXIL_INTERNAL_CALL(Class##_INTERNAL_set_##name)(this, &value); }
+#define VEXIL_VALUE_PROPERTY(Class, Type, name)                                        \
+    Type Class::get_##name() { return VEXIL_INTERNAL_CALL(Class##_get_##name)(this); } \
+    void Class::set_##name(Type value) { VEXIL_INTERNAL_CALL(Class##_set_##name)(this, value); }
+
+VEXIL_VECTOR_PROPERTY(BoxCollider, center)
+VEXIL_VECTOR_PROPERTY(BoxCollider, size)
+VEXIL_VECTOR_PROPERTY(SphereCollider, center)
+VEXIL_VALUE_PROPERTY(SphereCollider, float, radius)
+VEXIL_VECTOR_PROPERTY(CapsuleCollider, center)
+VEXIL_VALUE_PROPERTY(CapsuleCollider, float, radius)
+VEXIL_VALUE_PROPERTY(CapsuleCollider, float, height)
+VEXIL_VALUE_PROPERTY(CapsuleCollider, int32_t, direction)
+
+#undef VEXIL_VECTOR_PROPERTY
+#undef VEXIL_VALUE_PROPERTY
+
+TRANSIL_DEFINE_CLASS(BoxCollider, "VexilEngine", "BoxCollider", "VexilEngine", Collider)
+{
+    TRANSIL_METHOD(get_center);
+    TRANSIL_METHOD(set_center);
+    TRANSIL_METHOD(get_size);
+    TRANSIL_METHOD(set_size);
+}
+
+TRANSIL_DEFINE_CLASS(SphereCollider, "VexilEngine", "SphereCollider", "VexilEngine", Collider)
+{
+    TRANSIL_METHOD(get_center);
+    TRANSIL_METHOD(set_center);
+    TRANSIL_METHOD(get_radius);
+    TRANSIL_METHOD(set_radius);
+}
+
+TRANSIL_DEFINE_CLASS(CapsuleCollider, "VexilEngine", "CapsuleCollider", "VexilEngine", Collider)
+{
+    TRANSIL_METHOD(get_center);
+    TRANSIL_METHOD(set_center);
+    TRANSIL_METHOD(get_radius);
+    TRANSIL_METHOD(set_radius);
+    TRANSIL_METHOD(get_height);
+    TRANSIL_METHOD(set_height);
+    TRANSIL_METHOD(get_direction);
+    TRANSIL_METHOD(set_direction);
+}
+
+// ---- Collision ----
+
+TRANSIL_DEFINE_STRUCT(ContactPoint, "VexilEngine", "ContactPoint", "VexilEngine")
+{
+    TRANSIL_FIELD(m_Point);
+    TRANSIL_FIELD(m_Normal);
+    TRANSIL_FIELD(m_ThisColliderInstanceID);
+    TRANSIL_FIELD(m_OtherColliderInstanceID);
+    TRANSIL_METHOD(get_point);
+    TRANSIL_METHOD(get_normal);
+}
+
+Transform* Collision::get_transform()
+{
+    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
+        return m_Rigidbody->get_transform();
+    if (VexilEngine::Object::op_Implicit(m_Collider))
+        return m_Collider->get_transform();
+    return nullptr;
+}
+
+GameObject* Collision::get_gameObject()
+{
+    if (VexilEngine::Object::op_Implicit(m_Rigidbody))
+        return m_Rigidbody->get_gameObject();
+    if (VexilEngine::Object::op_Implicit(m_Collider))
+        return m_Collider->get_gameObject();
+    return nullptr;
+}
+
+TRANSIL_DEFINE_CLASS(Collision, "VexilEngine", "Collision", "VexilEngine", Transil::Object)
+{
+    TRANSIL_FIELD(m_RelativeVelocity);
+    TRANSIL_FIELD(m_Rigidbody);
+    TRANSIL_FIELD(m_Collider);
+    TRANSIL_FIELD(m_Contacts);
+    TRANSIL_METHOD(get_relativeVelocity);
+    TRANSIL_METHOD(get_rigidbody);
+    TRANSIL_METHOD(get_collider);
+    TRANSIL_METHOD(get_transform);
+    TRANSIL_METHOD(get_gameObject);
+    TRANSIL_METHOD(get_contacts);
+}
+
+}  // namespace VexilEngine
+
+TRANSIL_DEFINE_ENUM(VexilEngine::ForceMode, "VexilEngine", "ForceMode", "VexilEngine")
+{
+    b.Value("Force", 0);
+    b.Value("Impulse", 1);
+    b.Value("VelocityChange", 2);
+    b.Value("Acceleration", 5);
+}
