@@ -18,6 +18,7 @@
 #include "Runtime/Transil/ScriptFieldCommands.h"
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
+#include "Tools/DataBuilder/AudioClipData.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/DataBuilder/TextureImage.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -89,6 +90,10 @@ struct SourceFile {
     std::vector<ScriptAsset> scripts;
     // The path ID of each script name's asset, taken before the objects' own.
     std::map<std::string, SInt64> scriptPathIDs;
+    // The bytes the file's objects keep outside it (audio clips' sound files), written beside it as
+    // resourceName ("<output without extension>.resource").
+    std::string resource;
+    std::string resourceName;
 };
 
 class Build {
@@ -135,6 +140,7 @@ private:
     void ApplyContent(Object& object, const rapidjson::Value& fields);
     void ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields);
     void ApplyTextureImage(Object& texture, const rapidjson::Value& image);
+    void ApplyAudioClipData(Object& clip, const rapidjson::Value& audio);
     // An array of count-component number arrays into values; false (logged) when it is not one.
     bool ReadTuples(const rapidjson::Value& json, int components, std::vector<float>& values, const char* path);
     void Error(const std::string& text);
@@ -1082,10 +1088,21 @@ bool Build::ReadArchiveOptions(SourceFile& file, const rapidjson::Value& archive
 // of a rename failing part way, which the message reports).
 bool Build::WriteAll(const std::string& outputFolder)
 {
-    std::vector<std::vector<UInt8>> contents(m_Files.size());
-    for (size_t i = 0; i < m_Files.size(); ++i) {
-        if (!Write(*m_Files[i], contents[i]))
+    // Every serialized file, then every resource file beside one.
+    struct Output {
+        const SourceFile* source;
+        std::string name;
+        std::vector<UInt8> bytes;
+    };
+    std::vector<Output> outputs;
+    for (const auto& file : m_Files) {
+        outputs.push_back({file.get(), file->output, {}});
+        if (!Write(*file, outputs.back().bytes))
             return false;
+    }
+    for (const auto& file : m_Files) {
+        if (!file->resourceName.empty())
+            outputs.push_back({file.get(), file->resourceName, {file->resource.begin(), file->resource.end()}});
     }
     std::error_code error;
     std::filesystem::create_directories(outputFolder, error);
@@ -1100,33 +1117,32 @@ bool Build::WriteAll(const std::string& outputFolder)
         for (const std::filesystem::path& path : temporaries)
             std::filesystem::remove(path, ignored);
     };
-    for (size_t i = 0; i < m_Files.size(); ++i) {
-        const std::filesystem::path temporary =
-            std::filesystem::path(outputFolder) / ("." + m_Files[i]->output + ".part");
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const std::filesystem::path temporary = std::filesystem::path(outputFolder) / ("." + outputs[i].name + ".part");
         temporaries.push_back(temporary);
-        if (!WriteBytesToFile(contents[i].data(), contents[i].size(), temporary.c_str())) {
-            Error(FormatString("%s: could not write \"%s\"", m_Files[i]->sourcePath.c_str(), temporary.c_str()));
+        if (!WriteBytesToFile(outputs[i].bytes.data(), outputs[i].bytes.size(), temporary.c_str())) {
+            Error(FormatString("%s: could not write \"%s\"", outputs[i].source->sourcePath.c_str(), temporary.c_str()));
             removeTemporaries();
             return false;
         }
     }
     // A rename fails only where the place is taken by something a file cannot replace (a folder): look for
     // that before any output takes its place.
-    for (size_t i = 0; i < m_Files.size(); ++i) {
-        const std::filesystem::path path = std::filesystem::path(outputFolder) / m_Files[i]->output;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const std::filesystem::path path = std::filesystem::path(outputFolder) / outputs[i].name;
         if (std::filesystem::exists(std::filesystem::symlink_status(path)) &&
             !std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
             Error(FormatString("%s: could not write \"%s\": something other than a file is in the way",
-                               m_Files[i]->sourcePath.c_str(), path.c_str()));
+                               outputs[i].source->sourcePath.c_str(), path.c_str()));
             removeTemporaries();
             return false;
         }
     }
-    for (size_t i = 0; i < m_Files.size(); ++i) {
-        const std::filesystem::path path = std::filesystem::path(outputFolder) / m_Files[i]->output;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const std::filesystem::path path = std::filesystem::path(outputFolder) / outputs[i].name;
         std::filesystem::rename(temporaries[i], path, error);
         if (error) {
-            Error(FormatString("%s: could not write \"%s\": %s", m_Files[i]->sourcePath.c_str(), path.c_str(),
+            Error(FormatString("%s: could not write \"%s\": %s", outputs[i].source->sourcePath.c_str(), path.c_str(),
                                error.message().c_str()));
             removeTemporaries();
             return false;
@@ -1152,6 +1168,7 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
 
 const char* const kMeshContentKeys[] = {"vertices", "normals", "uv", "uv2", "colors", "triangles", "boneWeights"};
 const char kImageKey[] = "image";
+const char kAudioKey[] = "audio";
 
 bool Build::IsContentKey(const Object& object, const char* key) const
 {
@@ -1161,6 +1178,8 @@ bool Build::IsContentKey(const Object& object, const char* key) const
                 return true;
         }
     }
+    if (IsDerivedFromClassID(object.GetClassID(), ClassNameToID("AudioClip")) && strcmp(key, kAudioKey) == 0)
+        return true;
     return IsDerivedFromClassID(object.GetClassID(), ClassNameToID("Texture2D")) && strcmp(key, kImageKey) == 0;
 }
 
@@ -1170,6 +1189,8 @@ void Build::ApplyContent(Object& object, const rapidjson::Value& fields)
         ApplyMeshContent(*mesh, fields);
     else if (fields.HasMember(kImageKey))
         ApplyTextureImage(object, fields[kImageKey]);
+    else if (fields.HasMember(kAudioKey))
+        ApplyAudioClipData(object, fields[kAudioKey]);
 }
 
 bool Build::ReadTuples(const rapidjson::Value& json, int components, std::vector<float>& values, const char* path)
@@ -1299,6 +1320,28 @@ void Build::ApplyTextureImage(Object& texture, const rapidjson::Value& image)
         return;
     if (!LoadTextureImage(texture, bytes))
         FieldError(kImageKey, FormatString("\"%s\" is not a PNG image", image["fromFile"].GetString()));
+}
+
+void Build::ApplyAudioClipData(Object& clip, const rapidjson::Value& audio)
+{
+    if (!audio.IsObject() || audio.MemberCount() != 1 || !audio.HasMember("fromFile")) {
+        FieldError(kAudioKey, FormatString("expects {\"fromFile\": \"<file name>\"}, not %s", JsonKind(audio)));
+        return;
+    }
+    std::string bytes;
+    if (!ReadSourceText(audio["fromFile"], bytes, kAudioKey))
+        return;
+    SourceFile& file = *m_Files[m_CurrentFile];
+    if (file.resourceName.empty())
+        file.resourceName = std::filesystem::path(file.output).replace_extension(".resource").string();
+    // Each clip's bytes start on a 16-byte boundary of the resource file.
+    file.resource.resize((file.resource.size() + 15) & ~size_t(15), '\0');
+    std::string error;
+    if (!DescribeAudioClip(clip, bytes, file.resourceName, file.resource.size(), error)) {
+        FieldError(kAudioKey, FormatString("\"%s\" %s", audio["fromFile"].GetString(), error.c_str()));
+        return;
+    }
+    file.resource += bytes;
 }
 
 bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder)

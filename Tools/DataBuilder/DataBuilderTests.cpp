@@ -3,6 +3,8 @@
 #include "Runtime/Persistence/AssetBundle.h"
 #include "Runtime/Persistence/WebStream.h"
 #include "TestSupport/LogCapture.h"
+#include "Platform/AudioKit/TestSupport/ToneFiles.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -319,6 +321,11 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
                "}}]}";
     };
     const std::string texturePrefix = "a.json: object 'T' (Texture2D): field ";
+    auto clip = [](const std::string& audio) {
+        return R"({"output": "out", "objects": [{"class": "AudioClip", "name": "C", "fields": {"audio": )" + audio +
+               "}}]}";
+    };
+    const std::string clipPrefix = "a.json: object 'C' (AudioClip): field ";
     const Case kCases[] = {
         {"unknown class", R"({"output": "out", "objects": [{"class": "NoSuchThing", "name": "X"}]})",
          "a.json: object 'X': unknown class 'NoSuchThing'"},
@@ -397,6 +404,12 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          texturePrefix + "'image': names \"missing.png\", which cannot be read"},
         {"an image given as a name", texture(R"("bad.png")"),
          texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"}, not a string"},
+        {"a sound file that is no sound", clip(R"({"fromFile": "bad.png"})"),
+         clipPrefix + "'audio': \"bad.png\" is no sound the audio engine plays ("},
+        {"a sound file that is missing", clip(R"({"fromFile": "missing.wav"})"),
+         clipPrefix + "'audio': names \"missing.wav\", which cannot be read"},
+        {"a sound given as a name", clip(R"("tone.wav")"),
+         clipPrefix + "'audio': expects {\"fromFile\": \"<file name>\"}, not a string"},
         {"vertices on a class without them",
          R"({"output": "out", "objects": [{"class": "GameObject", "name": "G", "fields": {"vertices": []}}]})",
          "a.json: object 'G' (GameObject): field 'vertices': GameObject has no such field"},
@@ -414,6 +427,50 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
         EXPECT_NE(logged.find(m_Sources + "/" + c.message), std::string::npos) << logged;
         EXPECT_FALSE(std::filesystem::exists(OutputPath("out")));
         EXPECT_EQ(GetInstanceIDMap()->Size(), 0u);
+    }
+}
+
+// Audio clips from a WAV and an Ogg Vorbis file: described by the files themselves, their bytes kept in the
+// resource file beside the serialized one, each clip naming its own part of it.
+TEST_F(DataBuilderTest, AudioClipsDescribeTheirSoundFilesAndKeepThemInTheResourceFile)
+{
+    const std::vector<uint8_t> wav =
+        AudioKitTest::MakeWAVFile(AudioKitTest::SineSamples(440.0f, 0.5f, 4800, 48000), 1, 48000);
+    const std::vector<uint8_t> ogg = AudioKitTest::MakeOggFile(660.0f, 22050, 44100);
+    WriteSource("tone.wav", std::string(wav.begin(), wav.end()));
+    WriteSource("tone.ogg", std::string(ogg.begin(), ogg.end()));
+    WriteSource("sounds.json", R"({"output": "sounds.assets", "objects": [
+      {"class": "AudioClip", "name": "Beep", "fields": {"m_Name": "Beep", "audio": {"fromFile": "tone.wav"}}},
+      {"class": "AudioClip", "name": "Hum", "fields": {"m_Name": "Hum", "m_LoadType": 1,
+        "audio": {"fromFile": "tone.ogg"}}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+
+    std::ifstream in(OutputPath("sounds.resource"), std::ios::binary);
+    const std::string resource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Expected {
+        SInt64 pathID;
+        int channels, frequency, bits, compression, loadType;
+        float length;
+        const std::vector<uint8_t>* bytes;
+    } const expected[] = {{1, 1, 48000, 16, 0, 0, 0.1f, &wav}, {2, 1, 44100, 16, 1, 1, 0.5f, &ogg}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.pathID);
+        AudioClip* clip = Load<AudioClip>(OutputPath("sounds.assets"), e.pathID);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->m_Channels, e.channels);
+        EXPECT_EQ(clip->m_Frequency, e.frequency);
+        EXPECT_EQ(clip->m_BitsPerSample, e.bits);
+        EXPECT_EQ(clip->m_CompressionFormat, e.compression);
+        EXPECT_EQ(clip->m_LoadType, e.loadType) << "the source's own fields stay";
+        EXPECT_FLOAT_EQ(clip->m_Length, e.length);
+        EXPECT_STREQ(clip->m_Resource.m_Source.c_str(), "sounds.resource");
+        EXPECT_EQ(clip->m_Resource.m_Offset % 16, 0u);
+        ASSERT_EQ(clip->m_Resource.m_Size, e.bytes->size());
+        ASSERT_LE(clip->m_Resource.m_Offset + clip->m_Resource.m_Size, resource.size());
+        EXPECT_EQ(resource.substr(size_t(clip->m_Resource.m_Offset), size_t(clip->m_Resource.m_Size)),
+                  std::string(e.bytes->begin(), e.bytes->end()));
     }
 }
 
