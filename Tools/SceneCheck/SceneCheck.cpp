@@ -1,6 +1,7 @@
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include "TestSupport/ChildProcess.h"
+#include "Tools/SceneCheck/AudioSceneCheck.h"
 
 #include <png.h>
 
@@ -40,7 +41,9 @@ bool ParseCount(const char* text, long& value)
     return true;
 }
 
-bool WritingReferences()
+}  // namespace
+
+bool WritingSceneReferences()
 {
     const char* mode = std::getenv("VEXIL_SCENE_REFERENCES");
     if (mode == nullptr || std::strcmp(mode, "write") != 0)
@@ -53,13 +56,13 @@ bool WritingReferences()
     return true;
 }
 
-// One run of the program; its last frame goes to screenshot. False (said why) when it failed.
-bool RunScene(const SceneCheckOptions& options, long frames, const std::string& screenshot, int seconds)
+bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::string& outputOption,
+                     const std::string& outputFile, int seconds)
 {
     std::error_code ignored;
-    std::filesystem::remove(screenshot, ignored);
-    std::vector<std::string> command = {options.program,        "--headless",   "--virtual-clock", "--frames",
-                                        std::to_string(frames), "--screenshot", screenshot,        "--bundle",
+    std::filesystem::remove(outputFile, ignored);
+    std::vector<std::string> command = {options.program,        "--headless", "--virtual-clock", "--frames",
+                                        std::to_string(frames), outputOption, outputFile,        "--bundle",
                                         options.bundle};
     if (!options.screen.empty()) {
         command.push_back("--screen");
@@ -95,6 +98,8 @@ bool RunScene(const SceneCheckOptions& options, long frames, const std::string& 
     }
     return true;
 }
+
+namespace {
 
 enum class Outcome { Passed, Failed, NoReference };
 
@@ -265,6 +270,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.frame1Reference = value;
         else if (argument == "--output")
             options.output = value;
+        else if (argument == "--audio")
+            options.audio = value;
         else if (argument == "--frames" || argument == "--tolerance") {
             if (!ParseCount(value, number) || (argument == "--frames" && number < 1) ||
                 (argument == "--tolerance" && number > 255)) {
@@ -280,8 +287,9 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             return false;
         }
     }
-    if (options.program.empty() || options.bundle.empty() || options.reference.empty() || options.output.empty()) {
-        why = "--program, --bundle, --reference and --output are needed";
+    if (options.program.empty() || options.bundle.empty() || options.output.empty() ||
+        (options.reference.empty() == options.audio.empty())) {
+        why = "--program, --bundle, --output and one of --reference and --audio are needed";
         return false;
     }
     if (options.name.empty())
@@ -291,6 +299,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
 
 int RunSceneCheck(const SceneCheckOptions& options)
 {
+    if (!options.audio.empty())
+        return RunAudioSceneCheck(options);
     std::error_code error;
     std::filesystem::create_directories(options.output, error);
     if (error) {
@@ -298,7 +308,7 @@ int RunSceneCheck(const SceneCheckOptions& options)
                     error.message().c_str());
         return kSceneCheckFailed;
     }
-    const bool writing = WritingReferences();
+    const bool writing = WritingSceneReferences();
     const std::filesystem::path output(options.output);
     struct Frame {
         long frames;
@@ -324,7 +334,7 @@ int RunSceneCheck(const SceneCheckOptions& options)
     const int seconds = missing ? 30 : 120;
     bool failed = false;
     for (const Frame& frame : frames) {
-        if (!RunScene(options, frame.frames, frame.actual, seconds)) {
+        if (!RunSceneProgram(options, frame.frames, "--screenshot", frame.actual, seconds)) {
             failed = true;
             continue;
         }

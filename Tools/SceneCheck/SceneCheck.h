@@ -49,6 +49,9 @@ struct SceneCheckOptions {
     std::string reference;        // Reference.png
     std::string frame1Reference;  // Reference-Frame1.png, empty when the scene compares its last frame only
     std::string output;           // folder for the actual frames and the differences
+    // An audio scene instead: its Scene.json, whose test.audio says the tones its recording must hold; the
+    // program is then the headless player, recording with --audio-out (AudioSceneCheck.h).
+    std::string audio;
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).
@@ -59,6 +62,14 @@ constexpr int kSceneCheckSkipped = 77;
 
 // False with why when the command line can't be read.
 bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions& options, std::string& why);
+// One run of the program on the scene's bundle (headless, virtual clock, in application folders of its own, any
+// GL error or seam left at its default failing it) writing outputFile through outputOption (--screenshot,
+// --audio-out). False, said on standard output, when it failed or did not end within the seconds.
+bool RunSceneProgram(const SceneCheckOptions& options, long frames, const std::string& outputOption,
+                     const std::string& outputFile, int seconds);
+// VEXIL_SCENE_REFERENCES=write, unless CI is set.
+bool WritingSceneReferences();
+
 // Runs the scene and compares; prints what it found to standard output. VEXIL_SCENE_REFERENCES=write (never
 // honoured when CI is set) writes the actual frames as the references instead of comparing.
 int RunSceneCheck(const SceneCheckOptions& options);

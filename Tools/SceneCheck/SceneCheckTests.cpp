@@ -1,10 +1,14 @@
 // The scene checker's comparison: what counts as a match at a tolerance, what the difference picture marks and
 // what the message names; and the command lines it refuses.
+#include "Tools/SceneCheck/AudioSceneCheck.h"
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <numbers>
 #include <unistd.h>
 
 namespace {
@@ -79,7 +83,7 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     };
     const Case kCases[] = {
         {{"--program", "V", "--bundle", "B", "--reference", "R"},
-         "--program, --bundle, --reference and --output are needed"},
+         "--program, --bundle, --output and one of --reference and --audio are needed"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "0"}, "--frames can't be \"0\""},
         {{"--frames", "2x"}, "--frames can't be \"2x\""},
@@ -103,6 +107,99 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     EXPECT_EQ(options.frames, 3);
     EXPECT_EQ(options.tolerance, 1);
     EXPECT_EQ(options.name, "Cameras");  // the folder above the bundle
+}
+
+// A recording of the tones as they are described, with a change per case: what the check finds.
+TEST(AudioSceneCheck, FindsLevelsOnsetsStopsAndSilenceAndNamesWhatIsOff)
+{
+    const int rate = 48000;
+    auto record = [&](double frequency, double left, double right, long from, long to, long total) {
+        SceneSound sound;
+        sound.rate = rate;
+        sound.channels = 2;
+        sound.samples.assign(size_t(total) * 2, 0.0f);
+        for (long n = from; n < to; ++n) {
+            const double value = std::sin(2.0 * std::numbers::pi * frequency * double(n - from) / rate);
+            sound.samples[size_t(n) * 2] += float(left * value);
+            sound.samples[size_t(n) * 2 + 1] += float(right * value);
+        }
+        return sound;
+    };
+    AudioExpectations expectations;
+    expectations.tones = {{"cue", 900.0, 0.5, 0.0, 9600, 33600}};
+    struct Case {
+        const char* what;
+        SceneSound sound;
+        const char* failure;  // null: passes
+    } const cases[] = {
+        {"as described", record(900, 0.5, 0, 9600, 33600, 48000), nullptr},
+        {"a sample late", record(900, 0.5, 0, 9601, 33600, 48000), "as if it started +1.0 samples from 9600"},
+        {"0.2 dB quiet", record(900, 0.5 * std::pow(10.0, -0.2 / 20.0), 0, 9600, 33600, 48000), "-0.200 dB from 0.5"},
+        {"on the right too", record(900, 0.5, 0.5, 9600, 33600, 48000), "on the right at samples 9600-14400"},
+        {"not stopped", record(900, 0.5, 0, 9600, 48000, 48000), "at samples 33600-38400, where it should be silent"},
+        {"another tone only", record(700, 0.5, 0, 9600, 33600, 48000), "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> report;
+        const std::vector<std::string> failures = CheckSceneSound(c.sound, expectations, report);
+        ASSERT_EQ(report.size(), 1u);
+        if (c.failure == nullptr) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+            EXPECT_NE(report[0].find("as expected"), std::string::npos) << report[0];
+            continue;
+        }
+        ASSERT_FALSE(failures.empty());
+        EXPECT_NE(report[0].find("NOT as expected"), std::string::npos);
+        bool named = false;
+        for (const std::string& failure : failures)
+            named = named || failure.find(c.failure) != std::string::npos;
+        EXPECT_TRUE(named) << failures.front();
+    }
+    SceneSound mono = record(900, 0.5, 0, 0, 4800, 4800);
+    mono.channels = 1;
+    std::vector<std::string> report;
+    EXPECT_EQ(CheckSceneSound(mono, expectations, report).front(),
+              "the recording is 48000 Hz, 1 channel(s): expected 48000 Hz stereo");
+}
+
+TEST(AudioSceneCheck, RefusesExpectationsAndRecordingsItCannotRead)
+{
+    const std::string folder = std::filesystem::temp_directory_path() / ("audioscenecheck-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, const char*> scenes[] = {
+        {R"({"test": {"frames": 3}})", "no test.audio object"},
+        {R"({"test": {"audio": {"tones": []}}})", "'tones' must be an array of tones"},
+        {R"({"test": {"audio": {"tones": [{"name": "a", "frequency": 30000}]}}})", "'frequency' must be a number"},
+        {R"({"test": {"audio": {"tones": [{"name": "a", "frequency": 400, "from": 10, "to": 5}]}}})",
+         "stops before it starts"},
+        {R"({"test": )", "Invalid value"},
+    };
+    for (const auto& [text, message] : scenes) {
+        std::ofstream(folder + "/Scene.json") << text;
+        AudioExpectations expectations;
+        std::string why;
+        EXPECT_FALSE(ReadAudioExpectations(folder + "/Scene.json", expectations, why)) << text;
+        EXPECT_NE(why.find(message), std::string::npos) << why;
+    }
+    const std::pair<std::string, const char*> sounds[] = {
+        {std::string("RIFF\x04\0\0\0WAVE", 12), "no samples"},
+        {"not a sound file", "not a WAV file"},
+        {std::string("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x80\xbb\0\0\0\0\0\0\x04\0\x10\0", 36),
+         "not 32-bit float samples"},
+        {std::string("RIFF\0\0\0\0WAVEdata\xff\0\0\0", 20), "runs past the end"},
+    };
+    for (const auto& [bytes, message] : sounds) {
+        std::ofstream(folder + "/a.wav", std::ios::binary) << bytes;
+        SceneSound sound;
+        std::string why;
+        EXPECT_FALSE(ReadSceneSound(folder + "/a.wav", sound, why)) << message;
+        EXPECT_NE(why.find(message), std::string::npos) << why;
+    }
+    SceneSound sound;
+    std::string why;
+    EXPECT_FALSE(ReadSceneSound(folder + "/missing.wav", sound, why));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

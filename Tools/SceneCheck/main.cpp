@@ -3,6 +3,8 @@
 // Runs the program headless on the scene's bundle and compares its last frame (and, with --frame1-reference,
 // the frame of a run of one frame) with the references. Exit status 0 when they match, 1 when a run failed or a
 // frame differs, 2 for a wrong command line, 77 (a skip) when a reference is missing.
+// SceneCheck --program <VexilPlayer> --bundle <folder> --audio <Scene.json> --output <folder> [--frames <n>]
+// records the scene's sound twice and looks for the tones its Scene.json expects (AudioSceneCheck.h).
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <cstdio>

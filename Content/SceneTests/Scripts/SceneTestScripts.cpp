@@ -1,6 +1,7 @@
 #include "Content/SceneTests/Scripts/SceneTestScripts.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include <cmath>
 #include <string>
@@ -26,6 +27,27 @@ TRANSIL_DEFINE_CLASS(FieldProbe, "SceneTests", "FieldProbe", "SceneTests", Vexil
 {
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Start);
+}
+
+TRANSIL_DEFINE_CLASS(ToneCue, "SceneTests", "ToneCue", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Update);
+}
+
+void ToneCue::Update()
+{
+    if (m_Source == nullptr)
+        return;
+    if (!m_Played && VexilEngine::Time::get_time() >= m_PlayAt) {
+        m_Played = true;
+        m_Source->Play();
+        Debug::Log(String::New(("ToneCue: playing in frame " + std::to_string(VexilEngine::Time::get_frameCount()))
+                                   .c_str()));
+    }
+    if (VexilEngine::Time::get_frameCount() == m_StopFrame) {
+        m_Source->Stop();
+        Debug::Log(String::New(("ToneCue: stopped in frame " + std::to_string(m_StopFrame)).c_str()));
+    }
 }
 
 void FieldProbe::Ctor()

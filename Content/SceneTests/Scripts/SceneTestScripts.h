@@ -1,6 +1,7 @@
 #pragma once
 // The scene tests' script classes (assembly "SceneTests"): scripts that scenes built from sources attach to
 // their game objects, and that check in the running program what the data builder wrote into their fields.
+#include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
@@ -68,6 +69,18 @@ struct FieldProbe : VexilEngine::TransilBehaviour {
 
     void Ctor();
     void Start();
+};
+
+// Plays m_Source once the game time reaches m_PlayAt seconds and stops it in frame m_StopFrame (Time.frameCount),
+// as a game's jukebox would: the AudioTones scene hears both in its recorded sound.
+struct ToneCue : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(ToneCue);
+    TRANSIL_DECLARE_FIELD(VexilEngine::AudioSource*, m_Source);
+    TRANSIL_DECLARE_FIELD(float, m_PlayAt);
+    TRANSIL_DECLARE_FIELD(int32_t, m_StopFrame);
+    TRANSIL_DECLARE_FIELD(bool, m_Played, .Flags(Transil::kFieldPrivate));
+
+    void Update();
 };
 
 }  // namespace SceneTests
