@@ -14,8 +14,9 @@
 namespace {
 int Usage()
 {
-    std::fprintf(stderr, "usage: ToneFile wav <frequency> <amplitude> <frames> <rate> <file.wav>\n"
-                         "       ToneFile ogg <frequency> <frames> <rate> <file.ogg>\n");
+    std::fprintf(stderr,
+                 "usage: ToneFile wav <frequency> <amplitude> <frames> <rate> <file.wav>\n"
+                 "       ToneFile ogg <frequency> <frames> <rate> <file.ogg>\n");
     return 2;
 }
 

@@ -41,8 +41,8 @@ void ToneCue::Update()
     if (!m_Played && VexilEngine::Time::get_time() >= m_PlayAt) {
         m_Played = true;
         m_Source->Play();
-        Debug::Log(String::New(("ToneCue: playing in frame " + std::to_string(VexilEngine::Time::get_frameCount()))
-                                   .c_str()));
+        Debug::Log(
+            String::New(("ToneCue: playing in frame " + std::to_string(VexilEngine::Time::get_frameCount())).c_str()));
     }
     if (VexilEngine::Time::get_frameCount() == m_StopFrame) {
         m_Source->Stop();
