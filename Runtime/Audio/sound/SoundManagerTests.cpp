@@ -179,6 +179,41 @@ TEST_F(SoundLayer, ChannelsBufferTheirSettingsUntilTheirKitChannelArrives)
     EXPECT_TRUE(channel.IsNull());
 }
 
+TEST_F(SoundLayer, ChannelsPastTheVirtualVoicesAreRefusedWithAWarning)
+{
+    // The kit was started with 4 virtual voices: a fifth channel of a loaded sound has none to play on, and
+    // while a pending one waits, the update pass keeps it waiting and says so again.
+    SoundHandle sound = manager->GetHandle(resource, -1, kBlocking, 0, nullptr, 0, false);
+    ASSERT_FALSE(sound.IsNull());
+    ASSERT_EQ(sound->GetLoadState(), SoundHandle::Loaded);
+    std::vector<SoundChannel> playing;
+    for (int i = 0; i < 4; ++i) {
+        playing.push_back(sound.CreateChannel(true));
+        ASSERT_TRUE(playing.back().IsValid());
+    }
+    LogCapture log;
+    SoundChannel refused = sound.CreateChannel(true);
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_NE(log.Stop().find("Ran out of virtual channels. Sound will not be played."), std::string::npos);
+
+    SoundHandle later = manager->GetHandle(resource, -1, kBlocking | AUDIOKIT_NONBLOCKING, 0, nullptr, 0, true);
+    ASSERT_FALSE(later.IsNull());
+    SoundChannel waiting = later.CreateChannel(true);
+    ASSERT_TRUE(waiting.IsValid());
+    LogCapture again;
+    manager->Update();
+    EXPECT_NE(again.Stop().find("Ran out of virtual channels. Sound will not be played."), std::string::npos);
+    EXPECT_TRUE(waiting->IsPending());
+    playing.front()->Stop();
+    system->update();
+    manager->Update();  // a voice is free: the waiting channel starts on it
+    EXPECT_FALSE(waiting->IsPending());
+    for (SoundChannel& channel : playing)
+        if (channel.IsValid())
+            channel->Stop();
+    waiting->Stop();
+}
+
 TEST_F(SoundLayer, StoppedPendingChannelsNeverStartAndNoChannelOutlivesItsStop)
 {
     SoundHandle sound = manager->GetHandle(resource, -1, kBlocking | AUDIOKIT_NONBLOCKING, 0, nullptr, 0, false);
