@@ -1,12 +1,14 @@
 // The application: the shell's and the engine's preparation, then the platform's application main loop with
 // the application controller as its delegate.
 //   Vexil [--bundle <folder>] [--headless] [--frames <n>] [--screenshot <file.png>] [--screen <w>x<h>]
-//         [--virtual-clock]
+//         [--virtual-clock] [--audio-out <file.wav>]
 // The options are the headless player's too (Runtime/Player/ProgramOptions.h). The bundle defaults to the
 // program's folder (its "Info.json" and "Data"); --headless runs on a virtual screen without a window, as when
 // no display can be opened. With --frames the player quits after n presented frames (0: right after start-up,
 // before any frame), else it runs until it is closed; --screenshot writes the last of them as a PNG file, and
-// the exit status is 1 when it could not be written. Exit statuses: 0 done, 1 start-up or the run failed
+// the exit status is 1 when it could not be written. With --audio-out the sound is mixed offline instead of played,
+// 1/60 s of it after each frame, and written as a WAV file of floats when the run ends (status 1 when it could
+// not be). Exit statuses: 0 done, 1 start-up or the run failed
 // (no OpenGL ES device among them), 2 the command line was refused or --help asked for the usage.
 #include "Classes/Program/ProgramModules.h"
 #include "Classes/ShellEarlyInit.h"
@@ -16,11 +18,13 @@
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/ProgramOptions.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,6 +37,26 @@ std::string CheckSeams()
     const std::string unexpected = DescribeUnexpectedSeamDefaults();
     return unexpected.empty() ? unexpected : "seam entries left at their defaults:\n" + unexpected;
 }
+
+// --audio-out: the recording and where it goes.
+OfflineAudioRecorder* s_Recorder = nullptr;
+std::string s_RecordingPath;
+
+// The run's status with the recording written (1 when it could not be).
+int FinishRecording(int status)
+{
+    if (s_Recorder == nullptr)
+        return status;
+    std::string error;
+    const bool written = s_Recorder->WriteWAV(s_RecordingPath, error);
+    delete s_Recorder;
+    s_Recorder = nullptr;
+    if (!written) {
+        std::fprintf(stderr, "Vexil: %s\n", error.c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -41,13 +65,17 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseProgramOptions(argc, argv, options, error))
         return ReportProgramUsage("Vexil", error);
-    if (!options.audioOut.empty())
-        return ReportProgramUsage("Vexil", "--audio-out is VexilPlayer's: Vexil does not record its sound");
     iOS::ApplicationConfig config;
     if (options.headless) {
         config.display = iOS::DisplayMode::Headless;
         // Without a window there is no one to hear it: the sound is mixed into nothing.
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
+    }
+    if (!options.audioOut.empty()) {
+        OfflineAudioRecorder::RequestOfflineOutput();
+        s_Recorder = new OfflineAudioRecorder();
+        s_RecordingPath = options.audioOut;
+        SetFrameLimitFrameHook([] { s_Recorder->Pull(1.0 / 60.0); });
     }
     if (options.screenWidth > 0) {
         config.screenWidth = options.screenWidth;
@@ -72,9 +100,9 @@ int main(int argc, char** argv)
     // status there.
     if (const char* seams = std::getenv("VEXIL_SEAMS"); seams != nullptr && std::strcmp(seams, "check") == 0)
         SetFrameLimitRunCheck(&CheckSeams);
-    iOS::SetExitHook([](int status) { std::exit(FrameLimitExitStatus(status)); });
+    iOS::SetExitHook([](int status) { std::exit(FinishRecording(FrameLimitExitStatus(status))); });
 
     VexilAppController controller;
     controller.Init();
-    return FrameLimitExitStatus(iOS::ApplicationMain(argc, argv, controller, config));
+    return FinishRecording(FrameLimitExitStatus(iOS::ApplicationMain(argc, argv, controller, config)));
 }

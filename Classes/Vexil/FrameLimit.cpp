@@ -30,6 +30,7 @@ struct FrameLimit {
 };
 FrameLimit s_Limit;
 std::string (*s_RunCheck)() = nullptr;
+void (*s_FrameHook)() = nullptr;
 
 // Frames run, for the virtual clock: written on the main thread, read by whichever thread asks the time.
 std::atomic<UInt64> s_FramesRun{0};
@@ -78,6 +79,8 @@ void FrameLimitAfterStart()
 void FrameLimitAfterPresent()
 {
     s_FramesRun.fetch_add(1, std::memory_order_relaxed);
+    if (s_FrameHook != nullptr)
+        s_FrameHook();
     if (!s_Limit.installed || s_Limit.frames == 0)
         return;
     const unsigned long presented = PresentedFrames();
@@ -104,6 +107,8 @@ void FrameLimitAfterPresent()
 }
 
 void SetFrameLimitRunCheck(std::string (*check)()) { s_RunCheck = check; }
+
+void SetFrameLimitFrameHook(void (*hook)()) { s_FrameHook = hook; }
 
 int FrameLimitExitStatus(int status)
 {

@@ -17,6 +17,9 @@ void FrameLimitAfterStart();
 // After the shell presented (or suppressed) a frame: requests the screenshot and then the quit when the limit
 // is reached. Nothing without an installed limit.
 void FrameLimitAfterPresent();
+// Called after each frame the player ran (presented or suppressed), before the limit is looked at: the program's
+// recording of its sound (--audio-out) takes that frame's share of the mix. Null: none.
+void SetFrameLimitFrameHook(void (*hook)());
 // A check of the running program made once, at the last frame before the quit: an answer other than empty is
 // written to standard error and fails the run (the scene tests' check of the seams). Null: none.
 void SetFrameLimitRunCheck(std::string (*check)());
