@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -126,6 +127,16 @@ const char* ErrorString(RESULT result)
 }
 
 RESULT Debug_SetLevel(uint32_t) { return AUDIOKIT_ERR_UNSUPPORTED; }
+
+namespace {
+std::atomic<DEBUG_CALLTRACE> s_CallTrace{nullptr};
+}  // namespace
+
+RESULT Debug_SetCallTrace(DEBUG_CALLTRACE trace)
+{
+    s_CallTrace.store(trace, std::memory_order_relaxed);
+    return AUDIOKIT_OK;
+}
 
 RESULT Memory_Initialize(void* pool, int poollen, MEMORY_ALLOCCALLBACK alloc, MEMORY_REALLOCCALLBACK,
                          MEMORY_FREECALLBACK free, uint32_t)
@@ -1268,6 +1279,8 @@ RESULT Sound::getUserData(void** userdata)
     Voice* voice = LiveVoice(m_Voice);                                                            \
     if (voice == nullptr)                                                                         \
         return AUDIOKIT_ERR_INVALID_HANDLE;                                                       \
+    if (DEBUG_CALLTRACE trace = s_CallTrace.load(std::memory_order_relaxed))                      \
+        trace(__func__);                                                                          \
     Mixer& mixer = *MixerOf(voice->sound != nullptr ? voice->sound->system : voice->dsp->system); \
     std::lock_guard<std::recursive_mutex> guard(mixer.lock);                                      \
     (void)mixer

@@ -336,6 +336,10 @@ public:
 
 // The kit's debug level (the release kit has none: AUDIOKIT_ERR_UNSUPPORTED).
 RESULT Debug_SetLevel(uint32_t level);
+// The kit's call journal, for debugging and tests: every call on a live channel names itself ("setPan") to the
+// function first, on the calling thread. Null turns it off.
+using DEBUG_CALLTRACE = void (*)(const char* call);
+RESULT Debug_SetCallTrace(DEBUG_CALLTRACE trace);
 RESULT Memory_Initialize(void* pool, int poollen, MEMORY_ALLOCCALLBACK alloc, MEMORY_REALLOCCALLBACK realloc,
                          MEMORY_FREECALLBACK free, uint32_t memtypeflags);
 RESULT System_Create(System** system);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -212,6 +215,69 @@ TEST_F(SoundLayer, ChannelsPastTheVirtualVoicesAreRefusedWithAWarning)
         if (channel.IsValid())
             channel->Stop();
     waiting->Stop();
+}
+
+// The kit's call journal records what reaches the kit channel: settings made while the sound was loading arrive
+// in one fixed order (the group before the delays, the 3D settings last), whatever order they were made in.
+std::vector<std::string> s_Calls;
+
+TEST_F(SoundLayer, BufferedSettingsReachTheKitChannelInTheirFixedOrder)
+{
+    SoundHandle sound = manager->GetHandle(resource, -1, kBlocking | AUDIOKIT_NONBLOCKING, 0, nullptr, 0, false);
+    ASSERT_FALSE(sound.IsNull());
+    SoundChannel channel = sound.CreateChannel(true);
+    ASSERT_TRUE(channel.IsValid() && channel->IsPending());
+    ChannelGroup* group = nullptr;
+    system->createChannelGroup("sources", &group);
+    const AUDIOKIT_VECTOR at{1, 2, 3}, up{0, 1, 0};
+    AUDIOKIT_REVERB_CHANNELPROPERTIES reverb{};
+    // Made last-first.
+    channel->set3DSpread(90.0f);
+    channel->set3DPanLevel(1.0f);
+    channel->set3DMinMaxDistance(1.0f, 50.0f);
+    channel->set3DDopplerLevel(0.5f);
+    channel->set3DConeSettings(90.0f, 180.0f, 0.5f);
+    channel->set3DConeOrientation(&up);
+    channel->set3DAttributes(&at, &up);
+    channel->setPan(-0.5f);
+    channel->setDelay(AUDIOKIT_DELAYTYPE_DSPCLOCK_PAUSE, 0, 900000);
+    channel->setDelay(AUDIOKIT_DELAYTYPE_DSPCLOCK_END, 0, 800000);
+    channel->setDelay(AUDIOKIT_DELAYTYPE_DSPCLOCK_START, 0, 100);
+    channel->setReverbProperties(&reverb);
+    channel->setPriority(10);
+    channel->setChannelGroup(group);
+    channel->SetPositionPCM(12);
+    channel->SetLoop(true);
+    channel->setMute(true);
+
+    s_Calls.clear();
+    Debug_SetCallTrace([](const char* call) { s_Calls.push_back(call); });
+    manager->Update();
+    Debug_SetCallTrace(nullptr);
+    ASSERT_FALSE(channel->IsPending());
+    const std::vector<std::string> order = {"setMute",
+                                            "setMode",
+                                            "setPosition",
+                                            "setChannelGroup",
+                                            "setPriority",
+                                            "setReverbProperties",
+                                            "setDelay",
+                                            "setDelay",
+                                            "setDelay",
+                                            "setPan",
+                                            "set3DAttributes",
+                                            "set3DConeOrientation",
+                                            "set3DConeSettings",
+                                            "set3DDopplerLevel",
+                                            "set3DMinMaxDistance",
+                                            "set3DPanLevel",
+                                            "set3DSpread"};
+    std::vector<std::string> applied;
+    for (const std::string& call : s_Calls)
+        if (std::find(order.begin(), order.end(), call) != order.end())
+            applied.push_back(call);
+    EXPECT_EQ(applied, order);
+    channel->Stop();
 }
 
 TEST_F(SoundLayer, StoppedPendingChannelsNeverStartAndNoChannelOutlivesItsStop)
