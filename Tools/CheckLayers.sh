@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/layers
+# On a fresh clone build/ is not there yet: the configure log goes beside the build folder.
+mkdir -p "$(dirname "$build")"
 cmake -S . -B "$build" -DVEXIL_BUILD_TESTS=OFF -DVEXIL_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER_LAUNCHER= \
     -DCMAKE_CXX_COMPILER_LAUNCHER= > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 

@@ -30,6 +30,21 @@ endif()
 set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
 set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
 
+# vexil_test_precompiled_headers(<target>)
+# The test framework's headers are half of every test file's compile time: with clang (the sanitizer builds)
+# they, the standard headers the tests use most and the test support every test executable links (the log
+# capture, on Foundation) are parsed once per target. g++'s precompiled header is so large that loading it costs
+# more than the parse it saves when several compiles run at once; the default (g++) build also stays without
+# it, so that there a file that forgets an include still fails to compile.
+function(vexil_test_precompiled_headers target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <cmath> <cstring> <filesystem> <fstream> <functional>
+      <memory> <mutex> <string> <thread> <vector> ${PROJECT_SOURCE_DIR}/TestSupport/LogCapture.h
+      ${PROJECT_SOURCE_DIR}/Runtime/Foundation/LogAssert.h ${PROJECT_SOURCE_DIR}/Runtime/Foundation/SeamTable.h)
+  endif()
+endfunction()
+
 # vexil_add_library(<name> [DEPS ...])
 # One static library per folder: every .cpp in the folder and its Internal/ sub-folder except *Tests.cpp.
 # FOLDERS spreads one library over several folders (each with its Internal/); the default is the current one.
@@ -71,6 +86,7 @@ function(vexil_add_test_support library)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/TestSupport/*.cpp)
   add_library(${library}TestSupport STATIC ${sources})
   target_compile_options(${library}TestSupport PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  vexil_test_precompiled_headers(${library}TestSupport)
   target_link_libraries(${library}TestSupport PUBLIC ${library} ${ARG_DEPS} vexil_test_support GTest::gtest
                         GTest::gmock)
 endfunction()
@@ -130,12 +146,7 @@ function(vexil_add_tests library label)
   # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
   # the optimised library code they link.
   target_compile_options(${library}Tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
-  # The test framework's header is half of every test file's compile time: with clang (the sanitizer builds)
-  # it is parsed once per executable. g++'s precompiled header is so large that loading it costs more than
-  # the parse it saves when several compiles run at once.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${library}Tests PRIVATE <gtest/gtest.h>)
-  endif()
+  vexil_test_precompiled_headers(${library}Tests)
   target_link_libraries(${library}Tests PRIVATE ${library} ${ARG_DEPS} ${support_library} vexil_test_support GTest::gtest
                         GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${library}Tests PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)

@@ -580,7 +580,7 @@ public:                                                                 \
             &::Transil::DescribeThunk<T>, nullptr, static_cast<int32_t>(alignof(T))});                            \
         return s_Class;                                                                                           \
     }                                                                                                             \
-    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&T::StaticClass};            \
+    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __COUNTER__){&T::StaticClass};         \
     void T::TransilDescribe([[maybe_unused]] ::Transil::ClassBuilder<T>& b)
 
 // In the .cpp, followed by the record's body: one line per member.
@@ -599,18 +599,19 @@ public:                                                                 \
         static ::Transil::Class* Get() noexcept;                    \
         static void TransilDescribe(::Transil::ClassBuilder<E>& b); \
     }
-#define TRANSIL_DEFINE_ENUM(E, NS, NAME, IMAGE)                                                                        \
-    ::Transil::Class* Transil::ClassTraits<E>::Get() noexcept                                                          \
-    {                                                                                                                  \
-        static_assert(std::is_enum_v<E>);                                                                              \
-        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{                            \
-            NS, NAME, IMAGE, nullptr, static_cast<int32_t>(sizeof(E)),                                                 \
-            ::Transil::kClassPublic | ::Transil::kClassSealed, ::Transil::ClassDesc::Kind::Enum,                       \
-            &::Transil::DescribeEnumThunk<E>, &::Transil::ParentClassOf<std::underlying_type_t<E>>,                    \
-            static_cast<int32_t>(alignof(E))});                                                                        \
-        return s_Class;                                                                                                \
-    }                                                                                                                  \
-    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord, __LINE__){&::Transil::ClassTraits<E>::Get}; \
+#define TRANSIL_DEFINE_ENUM(E, NS, NAME, IMAGE)                                                          \
+    ::Transil::Class* Transil::ClassTraits<E>::Get() noexcept                                            \
+    {                                                                                                    \
+        static_assert(std::is_enum_v<E>);                                                                \
+        static ::Transil::Class* s_Class = ::Transil::Class::Register(::Transil::ClassDesc{              \
+            NS, NAME, IMAGE, nullptr, static_cast<int32_t>(sizeof(E)),                                   \
+            ::Transil::kClassPublic | ::Transil::kClassSealed, ::Transil::ClassDesc::Kind::Enum,         \
+            &::Transil::DescribeEnumThunk<E>, &::Transil::ParentClassOf<std::underlying_type_t<E>>,      \
+            static_cast<int32_t>(alignof(E))});                                                          \
+        return s_Class;                                                                                  \
+    }                                                                                                    \
+    static const ::Transil::ClassRegistrar TRANSIL_CONCAT(s_TransilRecord,                               \
+                                                          __COUNTER__){&::Transil::ClassTraits<E>::Get}; \
     void Transil::ClassTraits<E>::TransilDescribe([[maybe_unused]] ::Transil::ClassBuilder<E>& b)
 
 // Record lines.

@@ -1,0 +1,144 @@
+# Unity builds (the sanitizer presets set CMAKE_UNITY_BUILD): each target's files compile in batches of
+# CMAKE_UNITY_BUILD_BATCH_SIZE, one translation unit per batch. A file whose file-local names (an anonymous
+# namespace's or static helpers, a file-scope using-declaration) clash with another file's of its target compiles
+# on its own instead: it is listed here, relative to the source root. A new clash shows as a redefinition or an
+# ambiguous name in a Unity/unity_N_cxx.cxx compile; list the later file (or give its helper a name of its own).
+# A batch is also one member of its static library: a program that uses one of its files links all of them, with
+# their static registrations. A file whose registrations must stay out of the programs that do not use it is
+# listed at the top, with its reason.
+
+set(VEXIL_UNITY_EXCLUDED
+  # Its script class calls an internal call only the Objects tests register: linked into the Platform tests by a
+  # batch neighbour, the player's start-up would report the call as unregistered.
+  Runtime/Objects/TestSupport/BridgeTestScripts.cpp
+  Classes/UI/KeyboardTests.cpp
+  Classes/UI/OrientationSupportTests.cpp
+  Classes/Vexil/DisplayManager.cpp
+  Classes/Vexil/DisplaySurfaceGLES.cpp
+  Platform/Transil/CryptoAes.cpp
+  Platform/Transil/Digest.cpp
+  Platform/Transil/Directory.cpp
+  Platform/iOS/ThreadedMovieDecoderTests.cpp
+  Runtime/Foundation/Internal/ConcurrentAddressMap.cpp
+  Runtime/Foundation/MemorySystem.cpp
+  Runtime/Foundation/QuaternionTests.cpp
+  Runtime/Foundation/ThreadsafeLinearAllocator.cpp
+  Runtime/GraphicsDevice/GLES/GpuProgramGLESTests.cpp
+  Runtime/GraphicsDevice/GfxRenderingHooks.cpp
+  Runtime/GraphicsDevice/GfxShaderHooks.cpp
+  Runtime/GraphicsDevice/GfxTextureHooks.cpp
+  Runtime/GraphicsDevice/Metal/FixedFunctionMetalTests.cpp
+  Runtime/GraphicsDevice/Metal/TexturesMetal.cpp
+  Runtime/Mesh/SkinnedMeshRenderer.cpp
+  Runtime/Mesh/VertexDataTests.cpp
+  Runtime/Objects/BehaviourTests.cpp
+  Runtime/Objects/GameObjectTests.cpp
+  Runtime/Objects/GameObjectUtilityTests.cpp
+  Runtime/Objects/LoadedObjectQueue.cpp
+  Runtime/Objects/LoadedObjectQueueTests.cpp
+  Runtime/Objects/ManagerContextTests.cpp
+  Runtime/Objects/ModuleCallbacks.cpp
+  Runtime/Objects/ObjectTransferTests.cpp
+  Runtime/Objects/Physics2DRaycastHooks.cpp
+  Runtime/Objects/PhysicsRaycastHooks.cpp
+  Runtime/Objects/ScriptBehaviourHooks.cpp
+  Runtime/Objects/TagManagerTests.cpp
+  Runtime/Objects/TimeManagerHooks.cpp
+  Runtime/Objects/TransformTests.cpp
+  Runtime/Objects/TransformWorldSpace.cpp
+  Runtime/Objects/TypeTreeGeneration.cpp
+  Runtime/Objects/WWW.cpp
+  Runtime/Persistence/Internal/LzmaDecoder.cpp
+  Runtime/Persistence/LoadOperation.cpp
+  Runtime/Persistence/LoadedBundleRegistry.cpp
+  Runtime/Persistence/ResourceManager.cpp
+  Runtime/Persistence/UnloadUnusedAssets.cpp
+  Runtime/Platform/iOS/GameCenter.cpp
+  Runtime/Platform/iOS/PlatformGfxDeviceHooks.cpp
+  Runtime/Platform/iOS/PlatformLayerHooks.cpp
+  Runtime/Platform/iOS/PlatformServicesTests.cpp
+  Runtime/Platform/iOS/TouchTableTests.cpp
+  Runtime/Platform/iOS/TouchToMouseTests.cpp
+  Runtime/Player/PlayerCleanup.cpp
+  Runtime/Player/PlayerHooks.cpp
+  Runtime/Player/PlayerLoopTests.cpp
+  Runtime/Player/PlayerSettings.cpp
+  Runtime/Player/PlayerSettingsTests.cpp
+  Runtime/Renderers/RendererMaterialHooks.cpp
+  Runtime/Renderers/SceneCulling.cpp
+  Runtime/Rendering/BillboardBatchManager.cpp
+  Runtime/Rendering/Camera.cpp
+  Runtime/Rendering/CameraCubemapRender.cpp
+  Runtime/Rendering/CameraManager.cpp
+  Runtime/Rendering/FlareManager.cpp
+  Runtime/Rendering/GUITexture.cpp
+  Runtime/Rendering/LightmapSetup.cpp
+  Runtime/Rendering/PrePassRenderLoop.cpp
+  Runtime/Rendering/RendererAnimationBindings.cpp
+  Runtime/Rendering/VertexLitRenderLoop.cpp
+  Runtime/ScriptingAPI/MeshAPI.cpp
+  Runtime/ScriptingBindings/GraphicsBindings.cpp
+  Runtime/Serialization/CacheStreamTests.cpp
+  Runtime/Serialization/CorruptDataTests.cpp
+  Runtime/Serialization/TestSupport/SerializationTestSupport.cpp
+  Runtime/Serialization/TransferRoundTripTests.cpp
+  Runtime/ShaderAssets/MaterialFileTests.cpp
+  Runtime/ShaderAssets/MaterialTests.cpp
+  Runtime/ShaderAssets/ShaderGLESTests.cpp
+  Runtime/ShaderAssets/VexilPropertySheetTests.cpp
+  Runtime/Shaders/PropertySheetTests.cpp
+  Runtime/Shaders/TexEnvTests.cpp
+  Runtime/Tessary/Program.cpp
+  Runtime/Tessary/ShaderParserTests.cpp
+  Runtime/Tessary/ShaderState.cpp
+  Runtime/Tessary/SubShader.cpp
+  Runtime/TextureObjects/TemporaryRenderTexturePool.cpp
+  Runtime/TextureObjects/Texture2D.cpp
+  Runtime/Textures/ImageEncoding.cpp
+  Runtime/Textures/PixelBlitterFloat.cpp
+  Runtime/Textures/PixelImageTests.cpp
+  Runtime/Textures/TextureTests.cpp
+  Runtime/Transil/ScriptFieldNativeRead.cpp
+  Runtime/Transil/ScriptFieldRemap.cpp
+  Runtime/Transil/ScriptFieldSwappedRead.cpp
+  Runtime/Transil/ScriptFieldTypeTree.cpp
+  Runtime/Transil/ScriptFieldWrite.cpp
+  Runtime/Transil/TransilBehaviourMessages.cpp
+  Platform/Transil/JsonReader.cpp
+  Platform/iOS/URLConnectionTests.cpp
+  Runtime/Foundation/StackAllocatorTests.cpp
+  Runtime/Foundation/ThreadTests.cpp
+)
+
+# Marks the listed files of every target of the project as compiled on their own.
+function(vexil_apply_unity_exclusions)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set(excluded)
+  foreach(file IN LISTS VEXIL_UNITY_EXCLUDED)
+    list(APPEND excluded ${PROJECT_SOURCE_DIR}/${file})
+  endforeach()
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(sources ${target} SOURCES)
+      if(NOT sources)
+        continue()
+      endif()
+      foreach(source IN LISTS sources)
+        if(NOT IS_ABSOLUTE ${source})
+          set(source ${folder}/${source})
+        endif()
+        cmake_path(NORMAL_PATH source)
+        if(source IN_LIST excluded)
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
