@@ -23,8 +23,9 @@ for preset in "${presets[@]}"; do
   candidates=(FoundationTests SerializationTests ObjectsTests PersistenceTests PlayerTests PlatformTests ShellTests
               TexturesTests TextureObjectsTests MeshTests RenderingTests GraphicsDeviceTests GraphicsDeviceThreadedTests ShadersTests
               TessaryTests RenderersTests ProceduralTests ShaderAssetsTests PlatformTextureKitTests PlatformiOSTests
-              PlatformMetalTests SerializedFileToolTests)
-  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal)$"
+              PlatformMetalTests SerializedFileToolTests AudioTests PlatformAudioKitTests PhysicsTests
+              PlatformPhysicsKitTests)
+  labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal|Audio|PlatformAudioKit|Physics|PlatformPhysicsKit)$"
   exclude='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too.
