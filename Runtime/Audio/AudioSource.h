@@ -11,6 +11,8 @@
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
 
+#include <vector>
+
 class AudioClip;
 namespace Vexil {
 class GameObject;
@@ -45,8 +47,16 @@ public:
     AudioListener(MemoryLabel label, ObjectCreationMode mode);
     ~AudioListener() override;
 
+    // Enable: registered with the manager and the filters applied; disable: unregistered (the filters stay in
+    // the group until another chain takes them or they are released).
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Moves the DSP of every filter on the game object (built-in ones, then script filters not already playing
+    // through an AudioSource) into the manager's FX_IgnoreVol group, in component order. Also the handler of
+    // "OnDidAddComponent" and the manager's step after a kit rebuild.
+    void ApplyFilters();
+    // The "OnDidAddComponent" handler.
+    static void InitializeClass();
 
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     ListNode<AudioListener>& ManagerNode() { return m_Node; }
@@ -133,8 +143,19 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    // Releases the groups and stops everything (the audio manager runs it when it closes the kit).
+    // Releases the groups and the filters' DSPs and stops everything (the audio manager runs it when it closes
+    // the kit).
     void Cleanup();
+
+    // In component order, the DSP of every filter on the game object: a built-in filter's, else a script
+    // behaviour's script filter's; made when missing with `create`, else only looked up. Whether any was found.
+    bool GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool create);
+    // Moves every filter DSP except the one played as the main voice into the wet group (when it exists).
+    void AttachFilters();
+    // The script filter's DSP played as the main voice (a source without clip), or null.
+    AudioKit::DSP* GetPlayingDSP() const { return m_PlayingDSP; }
+    // The "OnDidAddComponent" handler.
+    static void InitializeClass();
 
 private:
     struct OneShot {
@@ -151,6 +172,7 @@ private:
     template <class Function>
     void ForEachChannel(Function function);
     bool IsActiveAndEnabled();
+    bool PlayCustomFilter();
 
     AnimationCurve m_PanLevelCustomCurve;
     AnimationCurve m_ReverbZoneMixCustomCurve;
@@ -179,6 +201,7 @@ private:
     double m_ScheduledTime = 0.0;
     AudioKit::ChannelGroup* m_DryGroup = nullptr;
     AudioKit::ChannelGroup* m_WetGroup = nullptr;
+    AudioKit::DSP* m_PlayingDSP = nullptr;
     bool m_PlayOnAwake = true;
     bool m_HasScheduledStart = false;
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
