@@ -402,6 +402,46 @@ TEST_F(AudioFilterTest, TheListenersChainTakesItsGameObjectsFiltersButNotOnesPla
     EXPECT_FALSE(late.IsPlaying());
 }
 
+TEST_F(AudioFilterTest, AScriptFilterReleasedWithItsSourceComesBackInItsFormerState)
+{
+    // A disabled source releases its game object's filter units; playing again makes them anew, still working.
+    GameObject& speaker = MakeObject("Speaker");
+    AudioSource& source = Source(speaker, Clip());
+    TransilBehaviour& halver = Script<AudioFilterScripts::Halver>(speaker);
+    halver.SetEnabled(false);
+    const float input = StartAndPull(source);
+    halver.SetEnabled(true);
+    EXPECT_FLOAT_EQ(PullLevel(), input * 0.5f);
+    source.SetEnabled(false);
+    EXPECT_EQ(FilterOf(halver)->GetDSP(), nullptr);
+    source.SetEnabled(true);
+    EXPECT_FLOAT_EQ(StartAndPull(source), input * 0.5f);
+
+    // A unit released while a source plays it as its voice stops that source first.
+    GameObject& synth = MakeObject("Synth");
+    AudioSource& player = Source(synth, nullptr);
+    AudioSource& other = Source(synth, nullptr);
+    TransilBehaviour& generator = Script<AudioFilterScripts::Generator>(synth);
+    EXPECT_FLOAT_EQ(StartAndPull(player), input * 0.5f + 0.125f);
+    ASSERT_TRUE(player.IsPlaying());
+    other.SetEnabled(false);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.GetPlayingDSP(), nullptr);
+    EXPECT_EQ(FilterOf(generator)->GetPlayingSource(), nullptr);
+    EXPECT_FLOAT_EQ(PullLevel(), input * 0.5f);
+
+    // A destroyed listener no longer holds the script filter it took.
+    GameObject& heard = MakeObject("Heard");
+    TransilBehaviour& taken = Script<AudioFilterScripts::Generator>(heard);
+    AudioListener& listener = Add<AudioListener>(heard);
+    ASSERT_EQ(FilterOf(taken)->GetListener(), &listener);
+    DestroyObjectImmediate(&listener);
+    EXPECT_EQ(FilterOf(taken)->GetListener(), nullptr);
+    AudioSource& late = Source(heard, nullptr);
+    late.Play();
+    EXPECT_TRUE(late.IsPlaying());
+}
+
 TEST_F(AudioFilterTest, AKitRebuildGivesEveryFilterAFreshUnitInItsFormerBypassState)
 {
     GameObject& speaker = MakeObject("Speaker");
