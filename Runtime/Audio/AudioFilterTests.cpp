@@ -361,6 +361,21 @@ TEST_F(AudioFilterTest, ASourceWithoutClipPlaysItsScriptFilterAndStopsWhenTheBeh
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(source.GetPlayingDSP(), nullptr);
     EXPECT_FLOAT_EQ(PullLevel(), 0.0f);
+
+    // Without a free voice the filter is refused and stays nobody's.
+    m_Audio->m_VirtualVoiceCount = 1;
+    m_Audio->AwakeFromLoad(kDefaultAwakeFromLoad);
+    GameObject& speaker = MakeObject("Speaker");
+    StartAndPull(Source(speaker, Clip()));
+    GameObject& crowded = MakeObject("Crowded");
+    AudioSource& refused = Source(crowded, nullptr);
+    TransilBehaviour& waiting = Script<AudioFilterScripts::Generator>(crowded);
+    ConsoleCapture log;
+    refused.Play();
+    EXPECT_TRUE(log.Contains("Ran out of virtual channels. Sound will not be played."));
+    EXPECT_FALSE(refused.IsPlaying());
+    EXPECT_EQ(refused.GetPlayingDSP(), nullptr);
+    EXPECT_EQ(FilterOf(waiting)->GetPlayingSource(), nullptr);
 }
 
 TEST_F(AudioFilterTest, TheListenersChainTakesItsGameObjectsFiltersButNotOnesPlayingThroughASource)

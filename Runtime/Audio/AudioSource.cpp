@@ -773,13 +773,20 @@ bool AudioSource::PlayCustomFilter()
 
     System* system = GetAudioManager().GetAudioKitSystem();
     Channel* audioKitChannel = nullptr;
+    // A unit that does not play is nobody's voice: the filter stays free for the listener.
+    auto giveBack = [&] {
+        if (filter != nullptr)
+            filter->SetPlayingSource(nullptr);
+        m_PlayingDSP = nullptr;
+        return false;
+    };
     const RESULT result = system->playDSP(AUDIOKIT_CHANNEL_FREE, m_PlayingDSP, true, &audioKitChannel);
     if (result != AUDIOKIT_OK) {
         if (result == AUDIOKIT_ERR_CHANNEL_ALLOC)
             VEXIL_WARNING_OBJECT("Ran out of virtual channels. Sound will not be played.", GetInstanceID());
         else
             VEXIL_ERROR((std::string("Sound could not be played. AudioKit Error: ") + ErrorString(result)).c_str());
-        return false;
+        return giveBack();
     }
     const MODE mode = AUDIOKIT_LOOP_NORMAL | AUDIOKIT_3D | AUDIOKIT_SOFTWARE;
     SOUND_REPORT(kSourceFile, audioKitChannel->setMode(mode));
@@ -791,7 +798,7 @@ bool AudioSource::PlayCustomFilter()
     SoundChannelInstance* main = m_Channel.operator->();
     if (main == nullptr) {
         audioKitChannel->stop();
-        return false;
+        return giveBack();
     }
     main->SetAudioKitChannel(audioKitChannel);
     main->SetOwningSource(this);
