@@ -3,7 +3,9 @@
 // ear, which hands the kit listener 0 its position, velocity and orientation; AudioSource (82), which plays clips
 // at its game object through a main channel and one-shot channels, in two channel groups of its own routed under
 // the audio manager's groups, applies its settings to every channel, updates their 3D attributes and distance
-// values, and answers the kit's rolloff callback. Main thread.
+// values, and answers the kit's rolloff callback. The filters on a source's game object (built-in ones and script
+// filters) run in its wet group; a source without clip plays its script filter as its voice; the listener's
+// filters run in the manager's FX_IgnoreVol group. Main thread.
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Vector3.h"
