@@ -1002,18 +1002,33 @@ RESULT System::createDSP(const AUDIOKIT_DSP_DESCRIPTION* description, DSP** dsp)
     unit->system = this;
     unit->description = *description;
     unit->description.name[sizeof unit->description.name - 1] = '\0';
+    // The description's user data is what getUserData answers (and the state's plugindata in the callback).
+    unit->userData = description->userdata;
     unit->handle.m_Data = unit.get();
     *dsp = &unit->handle;
     m_Mixer->units.push_back(std::move(unit));
     return AUDIOKIT_OK;
 }
 
-RESULT System::createDSPByType(int, DSP** dsp)
+RESULT System::createDSPByType(int type, DSP** dsp)
 {
-    // The built-in effects come with the effect units; until then they are not built.
-    if (dsp != nullptr)
-        *dsp = nullptr;
-    return AUDIOKIT_ERR_UNSUPPORTED;
+    if (dsp == nullptr)
+        return AUDIOKIT_ERR_INVALID_PARAM;
+    *dsp = nullptr;
+    // The mixer unit passes its input through; the built-in effects come with the effect units.
+    if (type != AUDIOKIT_DSP_TYPE_MIXER)
+        return AUDIOKIT_ERR_UNSUPPORTED;
+    std::lock_guard<std::recursive_mutex> guard(m_Mixer->lock);
+    if (!m_Mixer->initialised)
+        return AUDIOKIT_ERR_UNINITIALIZED;
+    auto unit = std::make_unique<DSPData>();
+    unit->system = this;
+    unit->type = type;
+    std::snprintf(unit->description.name, sizeof unit->description.name, "Mixer");
+    unit->handle.m_Data = unit.get();
+    *dsp = &unit->handle;
+    m_Mixer->units.push_back(std::move(unit));
+    return AUDIOKIT_OK;
 }
 
 RESULT System::createReverb(void** reverb)
@@ -1423,6 +1438,9 @@ RESULT Channel::setLoopCount(int loopcount)
 RESULT Channel::setPosition(unsigned int position, TIMEUNIT unit)
 {
     AUDIOKIT_CHANNEL_BEGIN;
+    // A unit played as a channel makes its signal as it goes: it has no position to move.
+    if (voice->dsp != nullptr)
+        return AUDIOKIT_OK;
     if (voice->sound == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
     SoundData& sound = *voice->sound;
@@ -1821,6 +1839,7 @@ RESULT DSP::getBypass(bool* bypass)
 {
     if (m_Data == nullptr || bypass == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
     *bypass = m_Data->bypass;
     return AUDIOKIT_OK;
 }
@@ -1923,6 +1942,7 @@ RESULT DSP::setUserData(void* userdata)
 {
     if (m_Data == nullptr)
         return AUDIOKIT_ERR_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
     m_Data->userData = userdata;
     return AUDIOKIT_OK;
 }
@@ -1931,6 +1951,7 @@ RESULT DSP::getUserData(void** userdata)
 {
     if (m_Data == nullptr || userdata == nullptr)
         return AUDIOKIT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(MixerOf(m_Data->system)->lock);
     *userdata = m_Data->userData;
     return AUDIOKIT_OK;
 }

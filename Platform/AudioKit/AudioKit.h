@@ -222,6 +222,12 @@ struct AUDIOKIT_DSP_STATE {
 };
 using DSP_READCALLBACK = RESULT (*)(AUDIOKIT_DSP_STATE* state, float* inbuffer, float* outbuffer, unsigned int length,
                                     int inchannels, int outchannels);
+// Built-in unit types (System::createDSPByType). Only the mixer, a unit that passes its input through, is built.
+enum DSP_TYPE : int32_t {
+    AUDIOKIT_DSP_TYPE_UNKNOWN = 0,
+    AUDIOKIT_DSP_TYPE_MIXER = 1,
+};
+// A custom unit's description: `userdata` is what DSP::getUserData answers and the state's plugindata.
 struct AUDIOKIT_DSP_DESCRIPTION {
     char name[32];
     unsigned int version;

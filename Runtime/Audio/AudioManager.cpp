@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioSource.h"
 
 #include "Runtime/Audio/sound/SoundGuards.h"
@@ -12,7 +14,10 @@
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/ScriptingBackendApi.h"
+#include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +53,74 @@ struct OutputDriverData {
 }  // namespace
 
 AudioDSPClock& GetAudioDSPClock() { return s_DSPClock; }
+
+// Each member's update may unlink it: the next node is taken first.
+template <class T, class Function>
+static void ForEachInList(ListNode<T>& head, Function function)
+{
+    for (ListNode<T>* node = head.next; node != &head;) {
+        ListNode<T>* next = node->next;
+        function(*node->owner);
+        node = next;
+    }
+}
+
+// ---- ScriptAudioBuffers ----
+
+namespace {
+
+ScriptingClassPtr FloatClass()
+{
+    const TransilManager* manager = GetTransilManager();
+    return manager != nullptr ? manager->GetCommonClasses().m_System_Single : nullptr;
+}
+
+ScriptingArrayPtr NewFloatArray(int length) { return length > 0 ? ScriptingArrayNew(FloatClass(), length) : nullptr; }
+
+}  // namespace
+
+ScriptAudioBuffers::ScriptAudioBuffers(int dspLength)
+{
+    std::scoped_lock guard(dspMutex, pcmMutex);
+    dspBuffer = NewFloatArray(dspLength);
+    dspHandle = ScriptingGCHandleNew(dspBuffer);
+    pcmBuffer = NewFloatArray(kPCMBufferLength);
+    pcmHandle = ScriptingGCHandleNew(pcmBuffer);
+}
+
+ScriptAudioBuffers::~ScriptAudioBuffers()
+{
+    ScriptingGCHandleFree(dspHandle);
+    ScriptingGCHandleFree(pcmHandle);
+}
+
+ScriptingArrayPtr ScriptAudioBuffers::TakeDSPBuffer(int length) const
+{
+    return dspBuffer != nullptr && ScriptingArrayLength(dspBuffer) == length ? dspBuffer : NewFloatArray(length);
+}
+
+ScriptingArrayPtr ScriptAudioBuffers::TakePCMBuffer(int length) const
+{
+    return pcmBuffer != nullptr && ScriptingArrayLength(pcmBuffer) == length ? pcmBuffer : NewFloatArray(length);
+}
+
+ScriptAudioBuffers& AudioManager::GetScriptBuffers()
+{
+    if (ScriptAudioBuffers* buffers = m_ScriptBuffers.load(std::memory_order_acquire))
+        return *buffers;
+    std::lock_guard<std::mutex> guard(m_ScriptBuffersCreation);
+    if (ScriptAudioBuffers* buffers = m_ScriptBuffers.load(std::memory_order_acquire))
+        return *buffers;
+    unsigned int blockLength = 0;
+    int numBuffers = 0, outputChannels = 0;
+    if (m_System != nullptr) {
+        m_System->getDSPBufferSize(&blockLength, &numBuffers);
+        m_System->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
+    }
+    auto* buffers = new ScriptAudioBuffers(int(blockLength) * std::max(outputChannels, 1));
+    m_ScriptBuffers.store(buffers, std::memory_order_release);
+    return *buffers;
+}
 
 void AudioManager::SetRequestedOutput(OUTPUTTYPE output) { s_RequestedOutput = output; }
 OUTPUTTYPE AudioManager::GetRequestedOutput() { return s_RequestedOutput; }
@@ -124,6 +197,7 @@ AudioManager::~AudioManager()
             head->next->RemoveFromList();
     while (!m_Listeners.IsListEmpty())
         m_Listeners.next->RemoveFromList();
+    delete m_ScriptBuffers.exchange(nullptr);
 }
 
 template <class TransferFunction>
@@ -316,10 +390,31 @@ void AudioManager::CloseAudioKit()
 {
     if (m_System == nullptr)
         return;
+    std::vector<Object*> behaviours;
+    FindObjectsOfType(TransilBehaviour::GetClassIDStatic(), &behaviours, false);
+    for (Object* object : behaviours) {
+        AudioKit::DSP* dsp = ToAudioKitDSP(static_cast<TransilBehaviour*>(object)->GetAudioFilterDSP());
+        if (dsp == nullptr)
+            continue;
+        AudioCustomFilter* customFilter = nullptr;
+        RESULT result = AUDIOKIT_OK;
+        if (SOUND_REPORT(kFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
+            customFilter != nullptr)
+            SOUND_REPORT(kFile, result = dsp->getBypass(&customFilter->m_SavedBypassState));
+    }
     std::vector<Object*> sources;
     FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->Cleanup();
+    // The kit's close frees every unit: no filter may keep one, wherever it sits (the listener's game object, or
+    // one with neither a source nor a listener).
+    std::vector<Object*> filters;
+    FindObjectsOfType(AudioFilter::GetClassIDStatic(), &filters, false);
+    for (Object* filter : filters)
+        static_cast<AudioFilter*>(filter)->ReleaseDSP();
+    for (Object* object : behaviours)
+        if (AudioCustomFilter* customFilter = static_cast<TransilBehaviour*>(object)->m_AudioCustomFilter)
+            customFilter->ReleaseDSP();
     for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume}) {
         if (*group != nullptr)
@@ -341,6 +436,24 @@ void AudioManager::ReloadAudioKit()
     FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->AwakeFromLoad(0);
+    ForEachInList(m_Listeners, [](AudioListener& listener) { listener.ApplyFilters(); });
+    std::vector<Object*> behaviours;
+    FindObjectsOfType(TransilBehaviour::GetClassIDStatic(), &behaviours, false);
+    for (Object* object : behaviours) {
+        auto* behaviour = static_cast<TransilBehaviour*>(object);
+        if (behaviour->m_AudioCustomFilter == nullptr)
+            continue;
+        AudioKit::DSP* dsp = ToAudioKitDSP(behaviour->GetOrCreateAudioFilterDSP());
+        if (dsp == nullptr)
+            continue;
+        AudioCustomFilter* customFilter = nullptr;
+        RESULT result = AUDIOKIT_OK;
+        if (SOUND_REPORT(kFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
+            customFilter != nullptr)
+            SOUND_REPORT(kFile, dsp->setBypass(customFilter->m_SavedBypassState));
+        else
+            SOUND_REPORT(kFile, dsp->setBypass(!behaviour->GetEnabled()));
+    }
 }
 
 void AudioManager::AwakeFromLoad(int awakeMode)
@@ -370,18 +483,8 @@ void AudioManager::MainThreadCleanup()
         m_System->release();
         m_System = nullptr;
     }
+    delete m_ScriptBuffers.exchange(nullptr);
     Super::MainThreadCleanup();
-}
-
-// Each member's update may unlink it: the next node is taken first.
-template <class T, class Function>
-static void ForEachInList(ListNode<T>& head, Function function)
-{
-    for (ListNode<T>* node = head.next; node != &head;) {
-        ListNode<T>* next = node->next;
-        function(*node->owner);
-        node = next;
-    }
 }
 
 void AudioManager::Update()

@@ -6,10 +6,12 @@
 // bookkeeping, and can close and rebuild the engine when the configuration changes. Main thread.
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ListNode.h"
+#include "Runtime/Objects/ScriptingTypes.h"
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class AudioListener;
@@ -26,6 +28,29 @@ struct AudioDSPClock {
     std::atomic<uint32_t> sampleRate{0};
 };
 AudioDSPClock& GetAudioDSPClock();
+
+// The script float arrays the script audio callbacks lend their blocks in, each kept alive by a GC handle and
+// serialised by its mutex (so script callbacks of one kind never run at once): the PCM reader's 4096 floats and
+// the DSP filters' block (DSP block length x output channels, the channel count the kit gives every unit). A
+// caller that needs another length gets a new array for that one call. Null arrays without a script runtime.
+struct ScriptAudioBuffers {
+    static constexpr int kPCMBufferLength = 4096;
+    explicit ScriptAudioBuffers(int dspLength);
+    ~ScriptAudioBuffers();
+    ScriptAudioBuffers(const ScriptAudioBuffers&) = delete;
+    ScriptAudioBuffers& operator=(const ScriptAudioBuffers&) = delete;
+
+    // The pooled array when its length is `length`, else a new script float array (the caller holds the mutex).
+    ScriptingArrayPtr TakeDSPBuffer(int length) const;
+    ScriptingArrayPtr TakePCMBuffer(int length) const;
+
+    std::mutex dspMutex;
+    std::mutex pcmMutex;
+    ScriptingArrayPtr dspBuffer = nullptr;
+    ScriptingArrayPtr pcmBuffer = nullptr;
+    ScriptingGCHandle dspHandle = 0;
+    ScriptingGCHandle pcmHandle = 0;
+};
 
 class AudioManager : public GlobalGameManager {
     VEXIL_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
@@ -90,6 +115,8 @@ public:
     bool InitAudioKit();
     void CloseAudioKit();
     void ReloadAudioKit();
+    // Made on first use (any thread), freed with the manager.
+    ScriptAudioBuffers& GetScriptBuffers();
 
     // The serialized values (setters for tests and the settings API; CheckConsistency clamps them).
     float m_Volume = 1.0f;
@@ -136,6 +163,8 @@ private:
     bool m_PauseStarted = false;
     uint64_t m_AccumulatedPausedTicks = 0;
     std::unique_ptr<SoundManager> m_SoundManager;
+    std::mutex m_ScriptBuffersCreation;
+    std::atomic<ScriptAudioBuffers*> m_ScriptBuffers{nullptr};
     bool m_ResetRequired = false;
     ListNode<AudioSource> m_Sources;
     ListNode<AudioSource> m_ScheduledSources;

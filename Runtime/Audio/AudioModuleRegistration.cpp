@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioModuleRegistration.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
@@ -66,6 +67,25 @@ public:
             return false;
         return ::IsFormatSupported(dot + 1);
     }
+    AudioFilterDSP* GetOrCreateDSP(AudioCustomFilter& filter) override
+    {
+        return ToAudioFilterDSP(filter.GetOrCreateDSP());
+    }
+    AudioCustomFilter* CreateAudioCustomFilter(TransilBehaviour& behaviour) override
+    {
+        return new AudioCustomFilter(behaviour);
+    }
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override { delete filter; }
+    AudioFilterDSP* GetDSP(AudioCustomFilter& filter) override { return ToAudioFilterDSP(filter.GetDSP()); }
+    int SetBypass(AudioFilterDSP& dsp, bool bypass) override
+    {
+        AudioKit::DSP* unit = ToAudioKitDSP(&dsp);
+        // The mixer thread reads the behaviour's enabled state through the filter: refreshed with every bypass.
+        void* userData = nullptr;
+        if (unit->getUserData(&userData) == AudioKit::AUDIOKIT_OK && userData != nullptr)
+            static_cast<AudioCustomFilter*>(userData)->RefreshEnabledState();
+        return unit->setBypass(bypass);
+    }
     void AwakeFromLoad(int awakeMode) override
     {
         if (AudioManager* manager = GetAudioManagerPtr())
@@ -84,10 +104,12 @@ void InstallAudioModule()
     if (s_Module == nullptr)
         s_Module = VexilNew<AudioModuleImplementation>(kMemAudio);
     SetAudioModuleInterface(s_Module);
+    InstallAudioFilterServices();
 }
 
 void UninstallAudioModule()
 {
+    UninstallAudioFilterServices();
     SetAudioModuleInterface(nullptr);
     if (s_Module != nullptr)
         VexilDelete(s_Module, kMemAudio);

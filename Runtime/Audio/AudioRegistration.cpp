@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -12,7 +13,9 @@ void RegisterAudioClassLifecycles()
     SetClassLifecycleCallbacks(AudioClip::GetClassIDStatic(), &AudioClip::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(AudioBehaviour::GetClassIDStatic(), &AudioBehaviour::RegisterClass, nullptr, nullptr,
                                nullptr);
-    SetClassLifecycleCallbacks(AudioListener::GetClassIDStatic(), &AudioListener::RegisterClass, nullptr, nullptr,
-                               nullptr);
-    SetClassLifecycleCallbacks(AudioSource::GetClassIDStatic(), &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AudioListener::GetClassIDStatic(), &AudioListener::RegisterClass,
+                               &AudioListener::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AudioSource::GetClassIDStatic(), &AudioSource::RegisterClass,
+                               &AudioSource::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AudioFilter::GetClassIDStatic(), &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
 }

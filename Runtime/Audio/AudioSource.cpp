@@ -1,16 +1,22 @@
 #include "Runtime/Audio/AudioSource.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundGuards.h"
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Transil/TransilBehaviour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +29,7 @@ using namespace AudioKit;
 namespace {
 
 constexpr const char* kSourceFile = "Runtime/Audio/AudioSource";
+constexpr const char* kListenerFile = "Runtime/Audio/AudioListener";
 constexpr int kRigidbodyClassID = 54;
 constexpr uint32_t kPlayOnAwakeMetaFlags = 0x800;
 
@@ -81,6 +88,32 @@ void ScaleCurveTimes(AnimationCurve& curve, float factor)
         curve.Assign(keys.data(), keys.data() + keys.size());
 }
 
+// A script behaviour's script filter DSP: made when asked, else only looked up.
+DSP* ScriptFilterDSP(Vexil::Component& component, bool create)
+{
+    if (!IsDerivedFromClassID(component.GetClassID(), TransilBehaviour::GetClassIDStatic()))
+        return nullptr;
+    auto& behaviour = static_cast<TransilBehaviour&>(component);
+    return ToAudioKitDSP(create ? behaviour.GetOrCreateAudioFilterDSP() : behaviour.GetAudioFilterDSP());
+}
+
+AudioCustomFilter* CustomFilterOf(DSP* dsp)
+{
+    void* userData = nullptr;
+    if (dsp == nullptr || dsp->getUserData(&userData) != AUDIOKIT_OK)
+        return nullptr;
+    return static_cast<AudioCustomFilter*>(userData);
+}
+
+void ListenerDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioListener*>(receiver)->ApplyFilters();
+}
+void SourceDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->AttachFilters();
+}
+
 }  // namespace
 
 // ---- AudioBehaviour ----
@@ -137,6 +170,42 @@ void AudioListener::AddToManager()
     m_LastPosition = WorldPosition(*this);
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddAudioListener(this);
+    ApplyFilters();
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || manager->GetChannelGroup_FX_IgnoreVolume() == nullptr || GetGameObjectPtr() == nullptr)
+        return;
+    Vexil::GameObject& gameObject = GetGameObject();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Vexil::Component& component = gameObject.GetComponentAtIndex(i);
+        DSP* dsp = nullptr;
+        if (AudioFilter* filter = AudioFilter::AsAudioFilter(&component)) {
+            dsp = filter->GetOrCreateDSP();
+        } else if ((dsp = ScriptFilterDSP(component, true)) != nullptr) {
+            AudioCustomFilter* customFilter = CustomFilterOf(dsp);
+            if (customFilter != nullptr && customFilter->GetPlayingSource() != nullptr) {
+                VEXIL_WARNING_OBJECT(("The script filter on " + std::string(gameObject.GetName()) +
+                                      " already plays through its AudioSource: the AudioListener leaves it there.")
+                                         .c_str(),
+                                     GetInstanceID());
+                continue;
+            }
+            if (customFilter != nullptr)
+                customFilter->SetListener(this);
+        }
+        if (dsp == nullptr)
+            continue;
+        SOUND_REPORT(kListenerFile, dsp->remove());
+        SOUND_REPORT(kListenerFile, GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0));
+    }
+}
+
+void AudioListener::InitializeClass()
+{
+    RegisterMessageHandler(GetClassIDStatic(), kOnDidAddComponent, ListenerDidAddComponent, 2);
 }
 
 void AudioListener::RemoveFromManager()
@@ -191,6 +260,11 @@ AudioSource::~AudioSource()
             channel->SetOwningSource(nullptr);
         VexilDelete(record, kMemAudio);
     }
+    // A filter still played by this source must not point at it afterwards.
+    if (AudioCustomFilter* filter = CustomFilterOf(m_PlayingDSP);
+        filter != nullptr && filter->GetPlayingSource() == this)
+        filter->SetPlayingSource(nullptr);
+    m_PlayingDSP = nullptr;
 }
 
 template <class TransferFunction>
@@ -365,6 +439,16 @@ void AudioSource::RemoveFromManager()
 void AudioSource::Cleanup()
 {
     Stop(true);
+    if (GetGameObjectPtr() != nullptr) {
+        Vexil::GameObject& gameObject = GetGameObject();
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+            Vexil::Component& component = gameObject.GetComponentAtIndex(i);
+            if (AudioFilter* filter = AudioFilter::AsAudioFilter(&component))
+                filter->ReleaseDSP();
+            else if (AudioCustomFilter* customFilter = GetAudioCustomFilter(&component))
+                customFilter->ReleaseDSP();
+        }
+    }
     if (m_DryGroup != nullptr)
         SOUND_REPORT(kSourceFile, m_DryGroup->release());
     if (m_WetGroup != nullptr)
@@ -559,6 +643,54 @@ void AudioSource::RouteGroups()
         if (parentGroup != newParentGroup)
             SOUND_REPORT(kSourceFile, newParentGroup->addGroup(m_WetGroup));
     }
+    // Built-in filters work only while the source does not bypass its effects.
+    if (GetGameObjectPtr() == nullptr)
+        return;
+    Vexil::GameObject& gameObject = GetGameObject();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (AudioFilter* filter = AudioFilter::AsAudioFilter(&gameObject.GetComponentAtIndex(i)))
+            if (DSP* dsp = filter->GetOrCreateDSP())
+                SOUND_REPORT(kSourceFile, dsp->setActive(!m_BypassEffects));
+}
+
+// ---- filters ----
+
+bool AudioSource::GetFilterDSPs(std::vector<DSP*>& dsps, bool create)
+{
+    dsps.clear();
+    if (GetGameObjectPtr() == nullptr)
+        return false;
+    Vexil::GameObject& gameObject = GetGameObject();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Vexil::Component& component = gameObject.GetComponentAtIndex(i);
+        DSP* dsp = nullptr;
+        if (AudioFilter* filter = AudioFilter::AsAudioFilter(&component))
+            dsp = create ? filter->GetOrCreateDSP() : filter->GetDSP();
+        else
+            dsp = ScriptFilterDSP(component, create);
+        if (dsp != nullptr)
+            dsps.push_back(dsp);
+    }
+    return !dsps.empty();
+}
+
+void AudioSource::AttachFilters()
+{
+    if (m_WetGroup == nullptr)
+        return;
+    std::vector<DSP*> dsps;
+    GetFilterDSPs(dsps, true);
+    for (DSP* dsp : dsps) {
+        if (dsp == m_PlayingDSP)
+            continue;
+        SOUND_REPORT(kSourceFile, dsp->remove());
+        SOUND_REPORT(kSourceFile, m_WetGroup->addDSP(dsp, 0));
+    }
+}
+
+void AudioSource::InitializeClass()
+{
+    RegisterMessageHandler(GetClassIDStatic(), kOnDidAddComponent, SourceDidAddComponent, 2);
 }
 
 // ---- playing ----
@@ -590,28 +722,87 @@ void AudioSource::Play(double time)
         Stop(false);
     }
 
-    if (clip == nullptr) {
-        // Playing a script filter needs the script filter components, which this build does not have.
-        VEXIL_WARNING_OBJECT(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
-                              "audiosource (" +
-                              std::string(GetGameObject().GetName()) + ").")
-                                 .c_str(),
-                             GetInstanceID());
+    if (clip != nullptr) {
+        m_Channel = clip->CreateChannel(true, 0);
+        if (SoundChannelInstance* created = m_Channel.operator->())
+            created->SetOwningSource(this);
+    } else if (!PlayCustomFilter()) {
         return;
     }
-    m_Channel = clip->CreateChannel(true, 0);
     SoundChannelInstance* main = m_Channel.operator->();
     if (main == nullptr)
         return;
-    main->SetOwningSource(this);
     main->SetOneShot(false, 1.0f);
     SOUND_REPORT(kSourceFile, main->setChannelGroup(m_DryGroup));
+    AttachFilters();
     ApplyParameters();
     UpdateChannelSpatial(main);
     SOUND_REPORT(kSourceFile, main->SetPositionPCM(0));
     manager->ScheduleSource(this, time);
     m_Paused = false;
     UpdatePauseState();
+}
+
+// A source without clip plays its first filter (a script filter) as its main voice.
+bool AudioSource::PlayCustomFilter()
+{
+    std::vector<DSP*> dsps;
+    if (!GetFilterDSPs(dsps, true)) {
+        VEXIL_WARNING_OBJECT(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                              "audiosource (" +
+                              std::string(GetGameObject().GetName()) + ").")
+                                 .c_str(),
+                             GetInstanceID());
+        return false;
+    }
+    DSP* dsp = dsps.front();
+    AudioCustomFilter* filter = CustomFilterOf(dsp);
+    if (filter != nullptr && filter->GetListener() != nullptr) {
+        VEXIL_WARNING_OBJECT(
+            "GameObject has both an AudioSource and an AudioListener attached. While built-in filters like lowpass "
+            "are instantiated separately, the custom script DSP filter components may only be used by either the "
+            "AudioSource or AudioListener at a time. In this case it was attached to the AudioListener first, so it "
+            "remains connected to this.",
+            GetInstanceID());
+        return false;
+    }
+    if (filter != nullptr)
+        filter->SetPlayingSource(this);
+    m_PlayingDSP = dsp;
+    SOUND_REPORT(kSourceFile, m_PlayingDSP->remove());
+
+    System* system = GetAudioManager().GetAudioKitSystem();
+    Channel* audioKitChannel = nullptr;
+    // A unit that does not play is nobody's voice: the filter stays free for the listener.
+    auto giveBack = [&] {
+        if (filter != nullptr)
+            filter->SetPlayingSource(nullptr);
+        m_PlayingDSP = nullptr;
+        return false;
+    };
+    const RESULT result = system->playDSP(AUDIOKIT_CHANNEL_FREE, m_PlayingDSP, true, &audioKitChannel);
+    if (result != AUDIOKIT_OK) {
+        if (result == AUDIOKIT_ERR_CHANNEL_ALLOC)
+            VEXIL_WARNING_OBJECT("Ran out of virtual channels. Sound will not be played.", GetInstanceID());
+        else
+            VEXIL_ERROR((std::string("Sound could not be played. AudioKit Error: ") + ErrorString(result)).c_str());
+        return giveBack();
+    }
+    const MODE mode = AUDIOKIT_LOOP_NORMAL | AUDIOKIT_3D | AUDIOKIT_SOFTWARE;
+    SOUND_REPORT(kSourceFile, audioKitChannel->setMode(mode));
+    int samplerate = 0;
+    SOUND_REPORT(kSourceFile,
+                 GetAudioManager().GetAudioKitSystem()->getSoftwareFormat(&samplerate, NULL, NULL, NULL, NULL, NULL));
+    SOUND_REPORT(kSourceFile, audioKitChannel->setFrequency(float(samplerate)));
+    m_Channel = SoundChannel::Create(SoundHandle(), true);
+    SoundChannelInstance* main = m_Channel.operator->();
+    if (main == nullptr) {
+        audioKitChannel->stop();
+        return giveBack();
+    }
+    main->SetAudioKitChannel(audioKitChannel);
+    main->SetOwningSource(this);
+    return true;
 }
 
 void AudioSource::ApplyScheduledStart(uint64_t startTick)
@@ -649,6 +840,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     instance->UpdateVolume();
     SOUND_REPORT(kSourceFile, instance->SetLoop(false));
     instance->SetOwningSource(this);
+    AttachFilters();
     if (m_DryGroup != nullptr)
         SOUND_REPORT(kSourceFile, instance->setChannelGroup(m_DryGroup));
     const AUDIOKIT_VECTOR position = ToKit(WorldPosition(*this));
@@ -694,7 +886,18 @@ void AudioSource::Stop(bool stopOneShots)
             VexilDelete(record, kMemAudio);
         }
     }
+    if (m_PlayingDSP != nullptr) {
+        SOUND_REPORT(kSourceFile, m_PlayingDSP->remove());
+        AudioCustomFilter* filter = nullptr;
+        if (SOUND_REPORT(kSourceFile, m_PlayingDSP->getUserData((void**)&filter)) == AUDIOKIT_OK && filter != nullptr)
+            filter->SetPlayingSource(nullptr);
+        m_PlayingDSP = nullptr;
+    }
     if (m_OneShots.IsListEmpty()) {
+        std::vector<DSP*> dsps;
+        GetFilterDSPs(dsps, false);
+        for (DSP* dsp : dsps)
+            SOUND_REPORT(kSourceFile, dsp->remove());
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->RemoveAudioSource(this);
         else

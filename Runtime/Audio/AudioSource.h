@@ -3,13 +3,17 @@
 // ear, which hands the kit listener 0 its position, velocity and orientation; AudioSource (82), which plays clips
 // at its game object through a main channel and one-shot channels, in two channel groups of its own routed under
 // the audio manager's groups, applies its settings to every channel, updates their 3D attributes and distance
-// values, and answers the kit's rolloff callback. Main thread.
+// values, and answers the kit's rolloff callback. The filters on a source's game object (built-in ones and script
+// filters) run in its wet group; a source without clip plays its script filter as its voice; the listener's
+// filters run in the manager's FX_IgnoreVol group. Main thread.
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Objects/PPtr.h"
+
+#include <vector>
 
 class AudioClip;
 namespace Vexil {
@@ -45,8 +49,16 @@ public:
     AudioListener(MemoryLabel label, ObjectCreationMode mode);
     ~AudioListener() override;
 
+    // Enable: registered with the manager and the filters applied; disable: unregistered (the filters stay in
+    // the group until another chain takes them or they are released).
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Moves the DSP of every filter on the game object (built-in ones, then script filters not already playing
+    // through an AudioSource) into the manager's FX_IgnoreVol group, in component order. Also the handler of
+    // "OnDidAddComponent" and the manager's step after a kit rebuild.
+    void ApplyFilters();
+    // The "OnDidAddComponent" handler.
+    static void InitializeClass();
 
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     ListNode<AudioListener>& ManagerNode() { return m_Node; }
@@ -133,8 +145,19 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    // Releases the groups and stops everything (the audio manager runs it when it closes the kit).
+    // Releases the groups and the filters' DSPs and stops everything (the audio manager runs it when it closes
+    // the kit).
     void Cleanup();
+
+    // In component order, the DSP of every filter on the game object: a built-in filter's, else a script
+    // behaviour's script filter's; made when missing with `create`, else only looked up. Whether any was found.
+    bool GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool create);
+    // Moves every filter DSP except the one played as the main voice into the wet group (when it exists).
+    void AttachFilters();
+    // The script filter's DSP played as the main voice (a source without clip), or null.
+    AudioKit::DSP* GetPlayingDSP() const { return m_PlayingDSP; }
+    // The "OnDidAddComponent" handler.
+    static void InitializeClass();
 
 private:
     struct OneShot {
@@ -151,6 +174,7 @@ private:
     template <class Function>
     void ForEachChannel(Function function);
     bool IsActiveAndEnabled();
+    bool PlayCustomFilter();
 
     AnimationCurve m_PanLevelCustomCurve;
     AnimationCurve m_ReverbZoneMixCustomCurve;
@@ -179,6 +203,7 @@ private:
     double m_ScheduledTime = 0.0;
     AudioKit::ChannelGroup* m_DryGroup = nullptr;
     AudioKit::ChannelGroup* m_WetGroup = nullptr;
+    AudioKit::DSP* m_PlayingDSP = nullptr;
     bool m_PlayOnAwake = true;
     bool m_HasScheduledStart = false;
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
