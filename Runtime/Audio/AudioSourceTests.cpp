@@ -167,6 +167,20 @@ TEST_F(AudioSourceTest, APausedSourceResumesAndADisabledOnePlaysNothing)
     EXPECT_EQ(source.GetMainChannel().Get(), nullptr);
 }
 
+TEST_F(AudioSourceTest, AKitCallThatFailsIsReportedWithItsPlaceAndGoesOn)
+{
+    GameObject& gameObject = MakeGameObject("Speaker");
+    AudioSource& source = Source(gameObject, Clip());
+    source.SetMaxDistance(5.0f);
+    source.Play();
+    ConsoleCapture log;
+    source.SetMinDistance(10.0f);  // stored, but the voice refuses a minimum past its maximum
+    EXPECT_TRUE(log.Contains("Runtime/Audio/AudioSource("));
+    EXPECT_TRUE(log.Contains(") : Error executing channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance) ("));
+    EXPECT_FLOAT_EQ(source.GetMinDistance(), 10.0f);
+    EXPECT_NE(source.GetMainChannel().Get(), nullptr) << "the voice plays on";
+}
+
 TEST_F(AudioSourceTest, EndedVoicesLeaveTheSourceAndAnEndedSourceLeavesTheManager)
 {
     GameObject& gameObject = MakeGameObject("Speaker");
