@@ -1330,6 +1330,9 @@ RESULT Channel::isPlaying(bool* playing)
         *playing = false;
         return AUDIOKIT_ERR_INVALID_HANDLE;
     }
+    // The mixer marks the end under the lock.
+    Mixer& mixer = *MixerOf(voice->sound != nullptr ? voice->sound->system : voice->dsp->system);
+    std::lock_guard<std::recursive_mutex> guard(mixer.lock);
     *playing = !voice->ended;
     return AUDIOKIT_OK;
 }

@@ -12,9 +12,6 @@ namespace physicskit {
 namespace {
 std::atomic<uint64_t> s_NextShapeSerial{1};
 
-PkShapeData& D(const PkShape& shape) { return *shape.m_Data; }
-PkActorData& D(const PkRigidActor& actor) { return *actor.m_Data; }
-
 PkRigidActor* CreateActor(bool dynamic, const PkTransform& pose)
 {
     PkRigidActor* actor = dynamic ? static_cast<PkRigidActor*>(PkNew<PkRigidDynamic>())

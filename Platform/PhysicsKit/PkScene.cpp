@@ -12,9 +12,6 @@ namespace physicskit {
 
 namespace {
 
-PkShapeData& D(const PkShape& shape) { return *shape.m_Data; }
-PkActorData& D(const PkRigidActor& actor) { return *actor.m_Data; }
-
 PkActorData* ObjectActor(const btCollisionObject* object)
 {
     if (object->getUserIndex() == kObjectActor)

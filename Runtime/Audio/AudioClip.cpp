@@ -16,7 +16,7 @@ using namespace AudioKit;
 
 namespace {
 
-constexpr const char* kFile = "Runtime/Audio/AudioClip";
+constexpr const char* kClipFile = "Runtime/Audio/AudioClip";
 constexpr MODE kModeNonBlocking = AUDIOKIT_NONBLOCKING;
 constexpr int kModeLoadTypeStream = 2;
 
@@ -250,7 +250,7 @@ SoundChannel SampleClip::CreateChannel(bool paused, uint64_t startTick)
     if (!channel.IsNull() && startTick != 0)
         ReportAudioKitFailure(channel->setDelay(AUDIOKIT_DELAYTYPE_DSPCLOCK_START, uint32_t(startTick >> 32),
                                                 uint32_t(startTick & 0xFFFFFFFFu)),
-                              kFile, __LINE__,
+                              kClipFile, __LINE__,
                               "channel->setDelay (AUDIOKIT_DELAYTYPE_DSPCLOCK_START, Vexil_HiWord(startTime), "
                               "Vexil_LoWord(startTime))");
     return channel;

@@ -22,7 +22,7 @@ using namespace AudioKit;
 
 namespace {
 
-constexpr const char* kFile = "Runtime/Audio/AudioCustomFilter";
+constexpr const char* kCustomFilterFile = "Runtime/Audio/AudioCustomFilter";
 
 // The behaviours' services go through the audio module interface; with no module they find no filter.
 AudioCustomFilter* CreateFilterService(TransilBehaviour& behaviour)
@@ -78,7 +78,7 @@ AudioCustomFilter::~AudioCustomFilter()
     if (AudioSource* source = m_PlayingSource)
         source->Stop(true);
     m_PlayingSource = nullptr;
-    SOUND_REPORT(kFile, m_DSP->release());
+    SOUND_REPORT(kCustomFilterFile, m_DSP->release());
     m_DSP = nullptr;
 }
 
@@ -94,7 +94,8 @@ void AudioCustomFilter::InitDSP()
     AUDIOKIT_DSP_DESCRIPTION dspdesc{};
     dspdesc.read = &AudioCustomFilter::ReadCallback;
     dspdesc.userdata = this;
-    if (SOUND_REPORT(kFile, GetAudioManager().GetAudioKitSystem()->createDSP(&dspdesc, &m_DSP)) != AUDIOKIT_OK) {
+    if (SOUND_REPORT(kCustomFilterFile, GetAudioManager().GetAudioKitSystem()->createDSP(&dspdesc, &m_DSP)) !=
+        AUDIOKIT_OK) {
         m_DSP = nullptr;
         return;
     }

@@ -29,7 +29,7 @@ using namespace AudioKit;
 
 namespace {
 
-constexpr const char* kFile = "Runtime/Audio/AudioManager";
+constexpr const char* kManagerFile = "Runtime/Audio/AudioManager";
 
 AudioDSPClock s_DSPClock;
 OUTPUTTYPE s_RequestedOutput = AUDIOKIT_OUTPUTTYPE_AUTODETECT;
@@ -352,8 +352,8 @@ bool AudioManager::InitAudioKit()
     std::snprintf(master.name, sizeof master.name, "MasterDSP");
     master.read = MasterDSPRead;
     master.userdata = &s_DSPClock;
-    if (SOUND_REPORT(kFile, m_System->createDSP(&master, &m_MasterDSP)) == AUDIOKIT_OK)
-        SOUND_REPORT(kFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
+    if (SOUND_REPORT(kManagerFile, m_System->createDSP(&master, &m_MasterDSP)) == AUDIOKIT_OK)
+        SOUND_REPORT(kManagerFile, m_ChannelGroup_AudioKitMaster->addDSP(m_MasterDSP, NULL));
 
     const char* const names[] = {"FX_IgnoreVol", "FX_UseVol", "NoFX_IgnoreVol", "NoFX_UseVol"};
     AudioKit::ChannelGroup** const groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_FX_UseVolume,
@@ -398,9 +398,9 @@ void AudioManager::CloseAudioKit()
             continue;
         AudioCustomFilter* customFilter = nullptr;
         RESULT result = AUDIOKIT_OK;
-        if (SOUND_REPORT(kFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
+        if (SOUND_REPORT(kManagerFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
             customFilter != nullptr)
-            SOUND_REPORT(kFile, result = dsp->getBypass(&customFilter->m_SavedBypassState));
+            SOUND_REPORT(kManagerFile, result = dsp->getBypass(&customFilter->m_SavedBypassState));
     }
     std::vector<Object*> sources;
     FindObjectsOfType(AudioSource::GetClassIDStatic(), &sources, false);
@@ -448,11 +448,11 @@ void AudioManager::ReloadAudioKit()
             continue;
         AudioCustomFilter* customFilter = nullptr;
         RESULT result = AUDIOKIT_OK;
-        if (SOUND_REPORT(kFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
+        if (SOUND_REPORT(kManagerFile, result = dsp->getUserData((void**)&customFilter)) == AUDIOKIT_OK &&
             customFilter != nullptr)
-            SOUND_REPORT(kFile, dsp->setBypass(customFilter->m_SavedBypassState));
+            SOUND_REPORT(kManagerFile, dsp->setBypass(customFilter->m_SavedBypassState));
         else
-            SOUND_REPORT(kFile, dsp->setBypass(!behaviour->GetEnabled()));
+            SOUND_REPORT(kManagerFile, dsp->setBypass(!behaviour->GetEnabled()));
     }
 }
 
@@ -471,9 +471,9 @@ void AudioManager::AwakeFromLoad(int awakeMode)
             return;
     }
     m_EffectiveVolume = m_Volume;
-    SOUND_REPORT(kFile, m_ChannelGroup_FX_UseVolume->setVolume(m_EffectiveVolume));
-    SOUND_REPORT(kFile, m_ChannelGroup_NoFX_UseVolume->setVolume(m_EffectiveVolume));
-    SOUND_REPORT(kFile, m_System->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale));
+    SOUND_REPORT(kManagerFile, m_ChannelGroup_FX_UseVolume->setVolume(m_EffectiveVolume));
+    SOUND_REPORT(kManagerFile, m_ChannelGroup_NoFX_UseVolume->setVolume(m_EffectiveVolume));
+    SOUND_REPORT(kManagerFile, m_System->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale));
 }
 
 void AudioManager::MainThreadCleanup()
@@ -499,7 +499,7 @@ void AudioManager::Update()
     s_DSPClock.sampleRate.store(uint32_t(rate), std::memory_order_relaxed);
     const uint32_t flags = (s_DSPClock.flags.load(std::memory_order_relaxed) & ~3u) | 1u | (m_PlayerPause ? 2u : 0u);
     s_DSPClock.flags.store(flags, std::memory_order_relaxed);
-    SOUND_REPORT(kFile, m_System->update());
+    SOUND_REPORT(kManagerFile, m_System->update());
     if (m_ResetRequired) {
         m_ResetRequired = false;
         ReloadAudioKit();
@@ -607,7 +607,7 @@ void AudioManager::UpdateListener(const AUDIOKIT_VECTOR& position, const AUDIOKI
                                   const AUDIOKIT_VECTOR& forward, const AUDIOKIT_VECTOR& up)
 {
     if (m_System != nullptr)
-        SOUND_REPORT(kFile, m_System->set3DListenerAttributes(0, &position, &velocity, &forward, &up));
+        SOUND_REPORT(kManagerFile, m_System->set3DListenerAttributes(0, &position, &velocity, &forward, &up));
 }
 
 Sound* AudioManager::CreateAudioKitSoundFromQueue(SOUND_PCMREADCALLBACK reader, void* userData)

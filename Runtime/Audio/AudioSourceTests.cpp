@@ -29,7 +29,7 @@ using Vexil::GameObject;
 namespace {
 
 // A mono clip file of a small saw tooth.
-std::vector<uint8_t> MakeWAV(int frames, int rate)
+std::vector<uint8_t> MakeSourceWAV(int frames, int rate)
 {
     std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i)
@@ -50,7 +50,7 @@ protected:
         ASSERT_NE(m_Audio->GetSoundManager(), nullptr);
         m_Audio->GetAudioKitSystem()->getSoftwareFormat(&m_Rate, nullptr, nullptr, nullptr, nullptr, nullptr);
 
-        m_Wav = MakeWAV(48000, 48000);
+        m_Wav = MakeSourceWAV(48000, 48000);
         m_Path = AudioTest::WriteTemporaryFile(m_Wav, "audiosource");
         ASSERT_FALSE(m_Path.empty());
     }

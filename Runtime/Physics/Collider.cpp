@@ -10,6 +10,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/Internal/ComponentTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,6 @@ Quaternionf ToQuaternion(const physicskit::PkQuat& q) { return Quaternionf(q.x, 
 
 namespace {
 constexpr UInt8 kShapeFlagsAtCreation = eSIMULATION_SHAPE | eSCENE_QUERY_SHAPE | eVISUALIZATION;
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
-}
 
 bool IsActiveAndEnabled(Collider& collider)
 {

@@ -21,6 +21,7 @@
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Physics/Internal/ComponentTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,11 +103,6 @@ void ResetSceneAfterLevelUnload()
         material->AwakeFromLoad(kDefaultAwakeFromLoad);
     if (manager != nullptr)
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-}
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
 }
 
 Vexil::GameObject* OwnerObject(Rigidbody* body, Collider* collider)

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/Internal/ComponentTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@
 using namespace physicskit;
 
 namespace {
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
-}
 
 Vector3f LossyScale(const Vexil::Component& component)
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Physics/Internal/ComponentTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@
 using namespace physicskit;
 
 namespace {
-
-Transform* TransformOf(const Vexil::Component& component)
-{
-    return component.IsAttached() ? component.GetGameObject().GetTransformPtr() : nullptr;
-}
 
 Vector3f Rotate(const Quaternionf& q, const Vector3f& v) { return ToVector(PkRotate(ToKit(q), ToKit(v))); }
 
@@ -37,7 +33,7 @@ std::vector<Collider*> CollidersOf(PkRigidActor& actor)
     return colliders;
 }
 
-void HandleTransformChanged(Object* receiver, int, MessageData& data)
+void HandleRigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->HandleTransformChange(data.GetInt());
 }
@@ -90,7 +86,7 @@ void Rigidbody::Transfer(TransferFunction& transfer)
 
 void Rigidbody::InitializeClass()
 {
-    RegisterMessageHandler(Rigidbody::GetClassIDStatic(), kOnTransformChanged, &HandleTransformChanged,
+    RegisterMessageHandler(Rigidbody::GetClassIDStatic(), kOnTransformChanged, &HandleRigidbodyTransformChanged,
                            kMessageParameterInt);
 }
 

@@ -128,6 +128,10 @@ struct PkPairRecord {
     bool trigger;  // shapes[0] is the trigger
 };
 
+// The kit's own data behind a shape and an actor.
+inline PkShapeData& D(const PkShape& shape) { return *shape.m_Data; }
+inline PkActorData& D(const PkRigidActor& actor) { return *actor.m_Data; }
+
 // Keeps the list of live actors the physics object's release goes through.
 void TrackActor(PkRigidActor* actor, bool live);
 

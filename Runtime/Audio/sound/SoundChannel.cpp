@@ -10,10 +10,10 @@ using namespace AudioKit;
 
 namespace {
 
-constexpr const char* kFile = "Runtime/Audio/sound/SoundChannel";
+constexpr const char* kChannelFile = "Runtime/Audio/sound/SoundChannel";
 
 // The kit call of a setter, reported on failure under its expression; answers its code.
-#define CHANNEL_CALL(expression) ReportAudioKitFailure((expression), kFile, __LINE__, #expression)
+#define CHANNEL_CALL(expression) ReportAudioKitFailure((expression), kChannelFile, __LINE__, #expression)
 
 }  // namespace
 
@@ -131,7 +131,7 @@ RESULT SoundChannelInstance::set3DAttributes(const AUDIOKIT_VECTOR* position, co
         return AUDIOKIT_OK;
     }
     m_Parameters.pending &= ~flags;
-    return ReportAudioKitFailure(m_AudioKitChannel->set3DAttributes(position, velocity), kFile, __LINE__,
+    return ReportAudioKitFailure(m_AudioKitChannel->set3DAttributes(position, velocity), kChannelFile, __LINE__,
                                  "m_AudioKitChannel->set3DAttributes(pos, vel)");
 }
 
@@ -236,7 +236,7 @@ RESULT SoundChannelInstance::SetPositionPCM(uint32_t samples)
         m_Parameters.Mark(SoundParameterBuffer::kStartPosition);  // retried by Update
     } else {
         m_Parameters.pending &= ~SoundParameterBuffer::kStartPosition;
-        ReportAudioKitFailure(result, kFile, __LINE__, "result");
+        ReportAudioKitFailure(result, kChannelFile, __LINE__, "result");
     }
     return AUDIOKIT_OK;
 }
@@ -346,7 +346,7 @@ RESULT SoundChannelInstance::AudioKitChannelCallback(Channel* audiokitchannel, C
     if (!SoundCheckMainThread(__PRETTY_FUNCTION__))
         return AUDIOKIT_OK;
     void* userData = nullptr;
-    ReportAudioKitFailure(audiokitchannel->getUserData(&userData), kFile, __LINE__,
+    ReportAudioKitFailure(audiokitchannel->getUserData(&userData), kChannelFile, __LINE__,
                           "audiokitchannel->getUserData ((void**)&userData)");
     auto* instance = static_cast<SoundChannelInstance*>(SoundUserDataObject(userData, SoundChannelUserDataTag()));
     if (instance != nullptr && type == AUDIOKIT_CHANNEL_CALLBACKTYPE_END) {

@@ -13,7 +13,7 @@ using namespace AudioKit;
 
 namespace {
 
-constexpr const char* kFile = "Runtime/Audio/sound/SoundManager";
+constexpr const char* kSoundManagerFile = "Runtime/Audio/sound/SoundManager";
 SoundManager* s_SoundManager = nullptr;
 
 template <class T>
@@ -127,7 +127,7 @@ float SoundHandleAPI::GetLengthMS(const SoundHandle::Instance* instance)
     if (instance == nullptr || instance->GetLoadState() != SoundHandle::Loaded || instance->GetSound() == nullptr)
         return 0.0f;
     unsigned int length = 0;
-    SOUND_REPORT(kFile, instance->GetSound()->getLength(&length, AUDIOKIT_TIMEUNIT_MS));
+    SOUND_REPORT(kSoundManagerFile, instance->GetSound()->getLength(&length, AUDIOKIT_TIMEUNIT_MS));
     return float(length);
 }
 
@@ -168,9 +168,9 @@ SoundHandle::Instance::~Instance()
     m_Node.RemoveFromList();
     m_PendingChannels.RemoveFromList();
     if (m_FSB != nullptr)
-        SOUND_REPORT(kFile, m_FSB->release());
+        SOUND_REPORT(kSoundManagerFile, m_FSB->release());
     else if (m_Sound != nullptr)
-        SOUND_REPORT(kFile, m_Sound->release());
+        SOUND_REPORT(kSoundManagerFile, m_Sound->release());
 }
 
 void SoundHandle::Instance::LinkCloneAfter(Instance& other)
@@ -204,9 +204,9 @@ void SoundHandle::Instance::UpdateLoadState()
         }
         if (state != AUDIOKIT_OPENSTATE_READY)
             return;
-        SOUND_REPORT(kFile, m_FSB->setUserData(&m_UserData));
+        SOUND_REPORT(kSoundManagerFile, m_FSB->setUserData(&m_UserData));
         int numSubSounds = 0;
-        if (SOUND_REPORT(kFile, m_FSB->getNumSubSounds(&numSubSounds)) != AUDIOKIT_OK)
+        if (SOUND_REPORT(kSoundManagerFile, m_FSB->getNumSubSounds(&numSubSounds)) != AUDIOKIT_OK)
             numSubSounds = 0;
         if (numSubSounds < 1) {
             // A bank without sub-sounds is the sound itself.
@@ -229,7 +229,7 @@ void SoundHandle::Instance::UpdateLoadState()
         }
         if (state != AUDIOKIT_OPENSTATE_READY)
             return;
-        SOUND_REPORT(kFile, m_Sound->setUserData(&m_UserData));
+        SOUND_REPORT(kSoundManagerFile, m_Sound->setUserData(&m_UserData));
         m_LoadState = Loaded;
         return;
     default:
@@ -481,7 +481,7 @@ SoundHandle SoundManager::GetHandleFromAudioKitSound(Sound* sound, uint32_t flag
     }
     auto* instance = VexilNew<SoundHandle::Instance>(kMemAudio, *this, 0, flags, clip, clipInstanceID);
     instance->m_Sound = sound;
-    SOUND_REPORT(kFile, sound->getMode(&instance->m_Mode));
+    SOUND_REPORT(kSoundManagerFile, sound->getMode(&instance->m_Mode));
     instance->m_LoadState = SoundHandle::Loaded;
     instance->m_Node.InsertBefore(m_Loaded);
     return SoundHandle(instance);

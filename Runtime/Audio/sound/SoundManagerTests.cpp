@@ -17,7 +17,7 @@ using namespace AudioKit;
 
 namespace {
 
-std::vector<uint8_t> MakeWAV(int frames, int rate)
+std::vector<uint8_t> MakeLayerWAV(int frames, int rate)
 {
     std::vector<uint8_t> out;
     auto put16 = [&](uint16_t v) {
@@ -73,7 +73,7 @@ struct SoundLayer : ::testing::Test {
         ASSERT_GE(fd, 0);
         close(fd);
         path = name;
-        const std::vector<uint8_t> wav = MakeWAV(4800, 48000);
+        const std::vector<uint8_t> wav = MakeLayerWAV(4800, 48000);
         std::ofstream file(path, std::ios::binary);
         file.write("prefix--", 8);
         file.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
