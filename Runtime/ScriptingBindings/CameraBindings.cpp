@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 
@@ -28,9 +29,6 @@ namespace {
 
 ::Camera& Self(Camera* self) { return GetNative<::Camera>(self); }
 
-Rect ToScript(const Rectf& r) { return Rect{r.x, r.y, r.width, r.height}; }
-Vector3f ToEngine(const Vector3& v) { return Vector3f(v.x, v.y, v.z); }
-Vector3 ToScript(const Vector3f& v) { return Vector3{v.x, v.y, v.z}; }
 void CopyMatrix(const Matrix4x4f& from, Matrix4x4* to) { std::memcpy(to, &from, sizeof(Matrix4x4)); }
 
 // Renders of scripts bind the camera's target and viewport themselves.

@@ -26,6 +26,7 @@
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 #include "Runtime/ShaderAssets/ComputeBuffer.h"
 #include "Runtime/ShaderAssets/GraphicsHelper.h"
 #include "Runtime/ShaderAssets/Material.h"
@@ -33,24 +34,6 @@
 #include "Runtime/TextureObjects/RenderTexture.h"
 
 #include <cstring>
-
-namespace {
-
-Matrix4x4f ToNative(const VexilEngine::Matrix4x4& matrix)
-{
-    Matrix4x4f result;
-    std::memcpy(&result, &matrix, sizeof result);
-    return result;
-}
-
-VexilEngine::Matrix4x4 ToScript(const Matrix4x4f& matrix)
-{
-    VexilEngine::Matrix4x4 result;
-    std::memcpy(&result, &matrix, sizeof result);
-    return result;
-}
-
-}  // namespace
 
 namespace VexilEngine::Bindings {
 
@@ -99,7 +82,7 @@ void GL_Vertex3(float x, float y, float z) { GetGfxDevice().ImmediateVertex(x, y
 void GL_TexCoord2(float x, float y) { GetGfxDevice().ImmediateTexCoordAll(x, y, 0.0f); }
 void GL_MultiTexCoord2(int32_t unit, float x, float y) { GetGfxDevice().ImmediateTexCoord(unit, x, y, 0.0f); }
 void GL_LoadOrtho() { LoadUnitOrthoProjection(0, GetGfxDevice(), -1.0f, 100.0f); }
-void GL_INTERNAL_CALL_LoadProjectionMatrix(Matrix4x4* matrix) { GetGfxDevice().SetProjectionMatrix(ToNative(*matrix)); }
+void GL_INTERNAL_CALL_LoadProjectionMatrix(Matrix4x4* matrix) { GetGfxDevice().SetProjectionMatrix(ToEngine(*matrix)); }
 void GL_LoadIdentity()
 {
     Matrix4x4f identity;
@@ -111,7 +94,7 @@ void GL_PopMatrix() { PopDeviceMatrixState(GetGfxDevice()); }
 // The OpenGL ES device keeps render textures the screen's way up: nothing to flip for them.
 Matrix4x4 GL_INTERNAL_CALL_GetGPUProjectionMatrix(Matrix4x4* projection, int32_t /*renderIntoTexture*/)
 {
-    Matrix4x4f adapted = ToNative(*projection);
+    Matrix4x4f adapted = ToEngine(*projection);
     GetGfxDevice().CalculateDeviceProjectionMatrix(adapted, 0, false);
     return ToScript(adapted);
 }
@@ -136,7 +119,7 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(VexilEngine::Mesh* mesh, Matri
     const ShaderChannelAssignment* channels = GetImmediatePassChannels();
     VEXIL_FAIL_IF(channels == nullptr, "DrawMesh requires material.SetPass before!");
     // In the view of the camera being rendered, when one is (an image effect's draw); -1 draws every sub-mesh.
-    DrawMeshWithMatrix(*channels, native, ToNative(*matrix), materialIndex);
+    DrawMeshWithMatrix(*channels, native, ToEngine(*matrix), materialIndex);
 }
 
 void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Matrix4x4* matrix,
@@ -147,7 +130,7 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshMatrix(VexilEngine::Mesh* mesh, Mat
     // A null or destroyed material draws nothing.
     ::Object* materialObject = GetNativeOrNull(material);
     const SInt32 materialID = materialObject != nullptr ? materialObject->GetInstanceID() : 0;
-    CreateMeshIntermediateRenderer(ToNative(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer,
+    CreateMeshIntermediateRenderer(ToEngine(*matrix), &native, PPtr<::Material>::FromInstanceID(materialID), layer,
                                    kShadowCastingOn, true, submeshIndex, nullptr);
 }
 

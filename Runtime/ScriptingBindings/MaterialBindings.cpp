@@ -10,6 +10,7 @@
 #include "Runtime/ScriptingAPI/ComputeBufferAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 #include "Runtime/ShaderAssets/ComputeBuffer.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
@@ -46,8 +47,6 @@ FastPropertyName NameOf(String* name)
 {
     return name != nullptr ? FastPropertyName::FromString(ToUtf8(name).c_str()) : FastPropertyName();
 }
-
-ColorRGBAf ToEngine(const Color& c) { return ColorRGBAf(c.r, c.g, c.b, c.a); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 
 #include "Platform/Transil/Array.h"
 
@@ -19,13 +20,10 @@ namespace VexilEngine::Bindings {
 
 namespace {
 
-Vector3f ToNative(const Vector3& v) { return Vector3f(v.x, v.y, v.z); }
-Vector3 ToScript(const Vector3f& v) { return Vector3{v.x, v.y, v.z}; }
-
 // The unit direction of a script direction; false for one of length 1e-5 or less.
 bool UnitDirection(const Vector3& direction, Vector3f& unit)
 {
-    const Vector3f d = ToNative(direction);
+    const Vector3f d = ToEngine(direction);
     const float length = Magnitude(d);
     if (!(length > 1e-5f))
         return false;
@@ -63,7 +61,7 @@ int32_t Physics_INTERNAL_CALL_Internal_Raycast(Vector3* origin, Vector3* directi
     if (!UnitDirection(*direction, unit) || manager == nullptr)
         return 0;
     ::RaycastHit native{};
-    if (!manager->Raycast(PhysicsRay{ToNative(*origin), unit}, distance, UInt32(layerMask), native))
+    if (!manager->Raycast(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask), native))
         return 0;
     ToScriptHit(native, *hit);
     return 1;
@@ -78,7 +76,7 @@ int32_t Physics_INTERNAL_CALL_Internal_CapsuleCast(Vector3* point1, Vector3* poi
     if (!UnitDirection(*direction, unit) || manager == nullptr)
         return 0;
     ::RaycastHit native{};
-    if (!manager->CapsuleCast(ToNative(*point1), ToNative(*point2), radius, unit, distance, UInt32(layerMask), native))
+    if (!manager->CapsuleCast(ToEngine(*point1), ToEngine(*point2), radius, unit, distance, UInt32(layerMask), native))
         return 0;
     ToScriptHit(native, *hit);
     return 1;
@@ -91,7 +89,7 @@ int32_t Physics_INTERNAL_CALL_Internal_RaycastTest(Vector3* origin, Vector3* dir
     PhysicsManager* manager = GetPhysicsManagerPtr();
     if (!UnitDirection(*direction, unit) || manager == nullptr)
         return 0;
-    return manager->RaycastTest(PhysicsRay{ToNative(*origin), unit}, distance, UInt32(layerMask)) ? 1 : 0;
+    return manager->RaycastTest(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask)) ? 1 : 0;
 }
 
 Transil::ArrayBase* Physics_INTERNAL_CALL_RaycastAll(Vector3* origin, Vector3* direction, float distance,
@@ -102,7 +100,7 @@ Transil::ArrayBase* Physics_INTERNAL_CALL_RaycastAll(Vector3* origin, Vector3* d
     if (!UnitDirection(*direction, unit) || manager == nullptr)
         return Transil::Array<RaycastHit>::New(0);
     const dynamic_array<::RaycastHit>& hits =
-        manager->RaycastAll(PhysicsRay{ToNative(*origin), unit}, distance, UInt32(layerMask));
+        manager->RaycastAll(PhysicsRay{ToEngine(*origin), unit}, distance, UInt32(layerMask));
     auto* array = Transil::Array<RaycastHit>::New(int32_t(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)
         ToScriptHit(hits[i], (*array)[int32_t(i)]);
@@ -111,7 +109,7 @@ Transil::ArrayBase* Physics_INTERNAL_CALL_RaycastAll(Vector3* origin, Vector3* d
 
 // ---- Rigidbody ----
 
-void Rigidbody_INTERNAL_set_velocity(Rigidbody* self, Vector3* value) { Self(self).SetVelocity(ToNative(*value)); }
+void Rigidbody_INTERNAL_set_velocity(Rigidbody* self, Vector3* value) { Self(self).SetVelocity(ToEngine(*value)); }
 int32_t Rigidbody_get_useGravity(Rigidbody* self) { return Self(self).GetUseGravity() ? 1 : 0; }
 void Rigidbody_set_useGravity(Rigidbody* self, int32_t value) { Self(self).SetUseGravity(value != 0); }
 int32_t Rigidbody_get_isKinematic(Rigidbody* self) { return Self(self).GetIsKinematic() ? 1 : 0; }
@@ -119,21 +117,21 @@ void Rigidbody_set_isKinematic(Rigidbody* self, int32_t value) { Self(self).SetI
 void Rigidbody_set_freezeRotation(Rigidbody* self, int32_t value) { Self(self).SetFreezeRotation(value != 0); }
 void Rigidbody_INTERNAL_CALL_AddForceAtPosition(Rigidbody* self, Vector3* force, Vector3* position, int32_t mode)
 {
-    Self(self).AddForceAtPosition(ToNative(*force), ToNative(*position), mode);
+    Self(self).AddForceAtPosition(ToEngine(*force), ToEngine(*position), mode);
 }
 void Rigidbody_INTERNAL_CALL_AddExplosionForce(Rigidbody* self, float force, Vector3* position, float radius,
                                                float upwardsModifier, int32_t mode)
 {
-    Self(self).AddExplosionForce(force, ToNative(*position), radius, upwardsModifier, mode);
+    Self(self).AddExplosionForce(force, ToEngine(*position), radius, upwardsModifier, mode);
 }
 void Rigidbody_INTERNAL_set_centerOfMass(Rigidbody* self, Vector3* value)
 {
-    Self(self).SetCenterOfMass(ToNative(*value));
+    Self(self).SetCenterOfMass(ToEngine(*value));
 }
 void Rigidbody_INTERNAL_get_position(Rigidbody* self, Vector3* value) { *value = ToScript(Self(self).GetPosition()); }
 void Rigidbody_INTERNAL_CALL_MovePosition(Rigidbody* self, Vector3* position)
 {
-    Self(self).MovePosition(ToNative(*position));
+    Self(self).MovePosition(ToEngine(*position));
 }
 void Rigidbody_INTERNAL_CALL_MoveRotation(Rigidbody* self, Quaternion* rotation)
 {
@@ -166,7 +164,7 @@ int32_t Collider_INTERNAL_CALL_Internal_Raycast(Collider* self, Ray* ray, Raycas
     ::Collider& collider = Self(self);
     hit->m_Collider = nullptr;
     ::RaycastHit native{};
-    if (!collider.Raycast(PhysicsRay{ToNative(ray->m_Origin), ToNative(ray->m_Direction)}, distance, native))
+    if (!collider.Raycast(PhysicsRay{ToEngine(ray->m_Origin), ToEngine(ray->m_Direction)}, distance, native))
         return 0;
     native.collider = &collider;
     ToScriptHit(native, *hit);
@@ -177,9 +175,9 @@ int32_t Collider_INTERNAL_CALL_Internal_Raycast(Collider* self, Ray* ray, Raycas
 // ---- Primitive colliders ----
 
 void BoxCollider_INTERNAL_get_center(BoxCollider* self, Vector3* value) { *value = ToScript(Self(self).GetCenter()); }
-void BoxCollider_INTERNAL_set_center(BoxCollider* self, Vector3* value) { Self(self).SetCenter(ToNative(*value)); }
+void BoxCollider_INTERNAL_set_center(BoxCollider* self, Vector3* value) { Self(self).SetCenter(ToEngine(*value)); }
 void BoxCollider_INTERNAL_get_size(BoxCollider* self, Vector3* value) { *value = ToScript(Self(self).GetSize()); }
-void BoxCollider_INTERNAL_set_size(BoxCollider* self, Vector3* value) { Self(self).SetSize(ToNative(*value)); }
+void BoxCollider_INTERNAL_set_size(BoxCollider* self, Vector3* value) { Self(self).SetSize(ToEngine(*value)); }
 
 void SphereCollider_INTERNAL_get_center(SphereCollider* self, Vector3* value)
 {
@@ -187,7 +185,7 @@ void SphereCollider_INTERNAL_get_center(SphereCollider* self, Vector3* value)
 }
 void SphereCollider_INTERNAL_set_center(SphereCollider* self, Vector3* value)
 {
-    Self(self).SetCenter(ToNative(*value));
+    Self(self).SetCenter(ToEngine(*value));
 }
 float SphereCollider_get_radius(SphereCollider* self) { return Self(self).GetRadius(); }
 void SphereCollider_set_radius(SphereCollider* self, float value) { Self(self).SetRadius(value); }
@@ -198,7 +196,7 @@ void CapsuleCollider_INTERNAL_get_center(CapsuleCollider* self, Vector3* value)
 }
 void CapsuleCollider_INTERNAL_set_center(CapsuleCollider* self, Vector3* value)
 {
-    Self(self).SetCenter(ToNative(*value));
+    Self(self).SetCenter(ToEngine(*value));
 }
 float CapsuleCollider_get_radius(CapsuleCollider* self) { return Self(self).GetRadius(); }
 void CapsuleCollider_set_radius(CapsuleCollider* self, float value) { Self(self).SetRadius(value); }

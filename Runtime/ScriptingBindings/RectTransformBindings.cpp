@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 
 namespace VexilEngine::Bindings {
 
@@ -12,8 +13,6 @@ static_assert(sizeof(Rect) == sizeof(UI::Rectf) && offsetof(UI::Rectf, height) =
 
 namespace {
 UI::RectTransform& Self(RectTransform* self) { return GetNative<UI::RectTransform>(self); }
-Vector2f ToEngine(const Vector2& value) { return Vector2f(value.x, value.y); }
-Vector2 ToScript(const Vector2f& value) { return Vector2{value.x, value.y}; }
 }  // namespace
 
 void RectTransform_INTERNAL_get_rect(RectTransform* self, Rect* value)

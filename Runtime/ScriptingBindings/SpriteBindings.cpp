@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/ScriptingAPI/SpriteAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 #include "Runtime/TextureObjects/Sprite.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
@@ -16,9 +17,6 @@ namespace VexilEngine::Bindings {
 namespace {
 
 ::Sprite& NativeSprite(VexilEngine::Sprite* self) { return GetNative<::Sprite>(self); }
-
-Rect ToScript(const Rectf& rect) { return Rect{rect.x, rect.y, rect.width, rect.height}; }
-Vector4 ToScript(const Vector4f& value) { return Vector4{value.x, value.y, value.z, value.w}; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
+#include "Runtime/ScriptingBindings/Internal/ValueConversions.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,10 +23,6 @@ static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f));
 
 namespace {
 
-Vector3f ToEngine(const Vector3& value) { return Vector3f(value.x, value.y, value.z); }
-Vector3 ToScript(const Vector3f& value) { return Vector3{value.x, value.y, value.z}; }
-Quaternionf ToEngine(const Quaternion& value) { return Quaternionf(value.x, value.y, value.z, value.w); }
-Quaternion ToScript(const Quaternionf& value) { return Quaternion{value.x, value.y, value.z, value.w}; }
 void CopyMatrix(const Matrix4x4f& from, Matrix4x4* to) { std::memcpy(to, &from, sizeof(Matrix4x4)); }
 
 ::Transform& Self(Transform* self) { return GetNative<::Transform>(self); }
