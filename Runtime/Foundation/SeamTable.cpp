@@ -83,7 +83,18 @@ const char* SourcePath(const char* file)
     }();
     if (file == nullptr)
         return "";
-    return !kRoot.empty() && std::strncmp(file, kRoot.data(), kRoot.size()) == 0 ? file + kRoot.size() : file;
+    if (!kRoot.empty() && std::strncmp(file, kRoot.data(), kRoot.size()) == 0)
+        return file + kRoot.size();
+    // A file compiled in another checkout of the tree (a compiler cache shared between worktrees hands out its
+    // objects): the part from the first of the tree's top folders on.
+    const char* best = nullptr;
+    for (const char* top : {"/Runtime/", "/Classes/", "/Platform/", "/Packages/", "/Game/", "/Tools/", "/Benchmarks/",
+                            "/TestSupport/", "/Content/"}) {
+        const char* at = std::strstr(file, top);
+        if (at != nullptr && (best == nullptr || at < best))
+            best = at;
+    }
+    return best != nullptr ? best + 1 : file;
 }
 
 bool SameOwner(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }

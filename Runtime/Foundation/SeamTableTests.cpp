@@ -174,6 +174,17 @@ TEST(SeamTable, ATableLeavesTheRegistryWithItsRegistrationAndSourceFilesAreOwner
         ASSERT_NE(found, states.end());
         EXPECT_EQ(found->owner, "Runtime/Foundation/SeamTableTests.cpp");
     }
+    {
+        // A file compiled in another checkout of the tree (a shared compiler cache): still its path in the tree.
+        ProbeHooks table;
+        SeamTableRegistration registration(table);
+        InstallSeamTable(table, {.first = &Given}, "/elsewhere/checkout/Runtime/Audio/AudioModuleRegistration.cpp");
+        std::string owner;
+        for (const SeamEntryState& state : ListSeamEntries())
+            if (state.table == "ProbeHooks" && state.entry == "first")
+                owner = state.owner;
+        EXPECT_EQ(owner, "Runtime/Audio/AudioModuleRegistration.cpp");
+    }
     for (const SeamEntryState& state : ListSeamEntries())
         EXPECT_NE(state.table, "ProbeHooks");
 }
