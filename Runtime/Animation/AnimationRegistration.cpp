@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationRegistration.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -8,4 +9,6 @@ void RegisterAnimationClassLifecycles()
     SetClassLifecycleCallbacks(Motion::GetClassIDStatic(), &Motion::RegisterClass, nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(AnimationClip::GetClassIDStatic(), &AnimationClip::RegisterClass,
                                &AnimationClip::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Animation::GetClassIDStatic(), &Animation::RegisterClass, &InitializeAnimationClass,
+                               nullptr, &CleanupAnimationClass);
 }
