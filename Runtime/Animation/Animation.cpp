@@ -695,6 +695,8 @@ void LegacyAnimationUpdate()
 void InitializeAnimationClass()
 {
     AnimationClip::SetClipChangedHook(&AnimationState::RefreshStatesOfClip);
+    CleanupAnimationClass();  // a start-up without the clean-up of the last one (tests) starts afresh
+    AnimationClip::SetClipChangedHook(&AnimationState::RefreshStatesOfClip);
     s_Manager = new LegacyAnimationManager();
     s_Manager->frameList.InitAsListHead();
     s_Manager->physicsList.InitAsListHead();
