@@ -25,6 +25,7 @@ enum : int {
 };
 
 AnimationEventFiller s_EventFiller = nullptr;
+AnimationStateWrapperRelease s_WrapperRelease = nullptr;
 
 // Adds the argument the method's one parameter asks for; false for a parameter type events do not pass.
 bool AddEventArgument(ScriptingInvocation& invocation, AnimationEvent& event, const CommonScriptingClasses* common)
@@ -68,6 +69,8 @@ bool AddEventArgument(ScriptingInvocation& invocation, AnimationEvent& event, co
 }  // namespace
 
 void SetAnimationEventFiller(AnimationEventFiller filler) { s_EventFiller = filler; }
+void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release) { s_WrapperRelease = release; }
+AnimationStateWrapperRelease GetAnimationStateWrapperRelease() { return s_WrapperRelease; }
 
 bool FireAnimationEvent(AnimationEvent& event, Vexil::Component& component, AnimationState* state)
 {

@@ -15,3 +15,8 @@ bool FireAnimationEvent(AnimationEvent& event, Vexil::Component& component, Anim
 // know its fields); without it the object is passed as created.
 typedef void (*AnimationEventFiller)(void* scriptEvent, const AnimationEvent& event);
 void SetAnimationEventFiller(AnimationEventFiller filler);
+
+// Frees the script handle of a state that goes (installed by the script bindings); without it nothing is done.
+typedef void (*AnimationStateWrapperRelease)(AnimationState& state);
+void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release);
+AnimationStateWrapperRelease GetAnimationStateWrapperRelease();

@@ -37,6 +37,10 @@ AnimationState::AnimationState() : m_ClipLink(this) {}
 
 AnimationState::~AnimationState()
 {
+    if (m_ScriptWrapper != 0) {
+        if (AnimationStateWrapperRelease release = GetAnimationStateWrapperRelease())
+            release(*this);
+    }
     m_Clip = nullptr;
     FreeCurves();
     m_ClipLink.RemoveFromList();
