@@ -13,7 +13,12 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "TestSupport/EngineTestScope.h"
@@ -470,6 +475,72 @@ TEST_F(AnimationTest, TheNetworkProviderWritesAndReadsTwelveByteRecords)
     std::memcpy(&records[8], &late, 4);
     provider->ReadStates(animation, records.data(), 1);
     EXPECT_FLOAT_EQ(animation.GetState("a")->GetWrappedTime(), 1.0f) << "the time wraps by the state's mode";
+}
+
+double s_VirtualNow = 0.0;
+double VirtualClock() { return s_VirtualNow; }
+
+// With the player's time manager on a virtual clock, the frame callback runs in each fixed step and in the frame.
+class AnimationTimeTest : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Player, Module::Renderers, Module::Meshes, Module::MeshRenderers,
+                        Module::Animation});
+        s_VirtualNow = 10.0;
+        SetPlayerClockHooks({.getTimeSinceStartup = VirtualClock});
+        m_Time = static_cast<TimeManager*>(
+            CreateObjectFromClassID(TimeManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Time->AwakeFromLoad(4);
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
+        DeleteObject(m_Time);
+        ResetPlayerHooks();
+        AnimationTest::TearDown();
+    }
+    TimeManager* m_Time = nullptr;
+};
+
+TEST_F(AnimationTimeTest, APhysicsListComponentUpdatesOncePerFixedStepAndAFrameOneOncePerFrame)
+{
+    Vexil::GameObject& fixedObject = MakeObject("fixed");
+    Animation& fixed = AddAnimation(fixedObject);
+    fixed.m_AnimatePhysics = true;
+    fixed.m_Animations = {&MakeRampClip("rampFixed", 100.0f, kWrapModeLoop)};
+    fixed.Play("rampFixed", 0);
+    Vexil::GameObject& frameObject = MakeObject("frame");
+    Animation& frame = AddAnimation(frameObject);
+    frame.m_Animations = {&MakeRampClip("rampFrame", 100.0f, kWrapModeLoop)};
+    frame.Play("rampFrame", 0);
+    ASSERT_TRUE(fixed.IsInManagerList());
+    ASSERT_TRUE(frame.IsInManagerList());
+
+    const PlayerFrameCallback update = GetPlayerFrameCallbacks().slots[kFrameCallbackLegacyAnimation];
+    ASSERT_NE(update, nullptr);
+    int totalSteps = 0;
+    for (int f = 0; f < 6; ++f) {
+        s_VirtualNow += f == 3 ? 0.1 : 0.02;  // a hitch: five steps in one frame
+        m_Time->Update();
+        int steps = 0;
+        while (m_Time->StepFixedTime()) {
+            const float frameBefore = X(frameObject);
+            update();
+            ++steps;
+            EXPECT_NEAR(X(fixedObject), m_Time->GetFixedTime(), 1e-4) << "frame " << f << " step " << steps;
+            EXPECT_EQ(X(frameObject), frameBefore) << "the frame list waits for the frame";
+        }
+        totalSteps += steps;
+        const float fixedBefore = X(fixedObject);
+        update();
+        EXPECT_EQ(X(fixedObject), fixedBefore) << "the physics list is not updated in the frame";
+        EXPECT_NEAR(X(frameObject), m_Time->GetDynamicTime(), 1e-4) << "frame " << f;
+    }
+    EXPECT_GE(totalSteps, 9);
+    EXPECT_NEAR(X(fixedObject), 0.02 * (totalSteps - 1), 1e-4)
+        << "one advance of the fixed delta per step after the first, which stays at time 0";
 }
 
 }  // namespace
