@@ -7,15 +7,21 @@
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Mesh/PackedBitVector.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Persistence/SerializedFile.h"
+#include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "TestSupport/EngineTestScope.h"
 #include "TestSupport/LogCapture.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +172,53 @@ TEST_F(AnimationClipTest, RoundTripsInNativeAndSwappedOrderAndThroughTheCheckedR
             EXPECT_EQ(copy->m_Events.size(), 1u);
             EXPECT_EQ(copy->m_Events[0].data, "left");
             EXPECT_EQ(copy->m_FloatCurves[0].attribute, "material._Color.r");
+        }
+    }
+}
+
+// Serialized files of clips (plain and compressed, every list filled) in both byte orders, with and without
+// type trees, read back through the file reader. With VEXIL_ANIMATION_FUZZ_SEEDS naming a folder the files are
+// also written there: seeds of the serialized-file fuzz target (Fuzz/Seeds/, which Tools/RunFuzzer.sh copies
+// into its corpus).
+TEST_F(AnimationClipTest, SerializedFilesOfClipsReadBackInBothByteOrders)
+{
+    const char* seeds = std::getenv("VEXIL_ANIMATION_FUZZ_SEEDS");
+    for (bool bigEndian : {false, true}) {
+        for (bool trees : {true, false}) {
+            const std::string name = std::string("clip") + (bigEndian ? "-big" : "") + (trees ? "" : "-bare");
+            SCOPED_TRACE(name);
+            SerializedFileWriteOptions options;
+            options.bigEndian = bigEndian;
+            options.typeTrees = trees;
+            SerializedFileBuilder builder(options);
+            std::vector<AnimationClip*> written;
+            for (bool compressed : {false, true}) {
+                written.push_back(MakeFullClip(compressed));
+                builder.AddObject(*written.back(), SInt64(written.size()));
+            }
+            AnimationClip* empty = MakeClip();
+            empty->SetName("empty");
+            written.push_back(empty);
+            builder.AddObject(*empty, SInt64(written.size()));
+            std::vector<UInt8> bytes;
+            ASSERT_TRUE(builder.WriteToMemory(bytes));
+            if (seeds != nullptr) {
+                std::ofstream out(std::string(seeds) + "/" + name + ".assets", std::ios::binary);
+                out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            }
+            SerializedObjectFile* file = new SerializedObjectFile();
+            ASSERT_TRUE(file->InitializeRead(std::unique_ptr<CacheReaderBase>(new MemoryCacheReader(bytes)),
+                                             ResourceImageGroup(), 0, 0, -1))
+                << file->GetRefusalReason();
+            for (size_t i = 0; i < written.size(); ++i) {
+                SCOPED_TRACE(i);
+                AnimationClip* read = MakeClip();
+                LogCapture log;
+                file->LoadObjectData(SInt64(i + 1), kSerializedLoadOnMainThread, true, *read);
+                EXPECT_EQ(log.Stop(), "");
+                EXPECT_EQ(Write(*read), Write(*written[i])) << "the same clip in every field";
+            }
+            file->Release();
         }
     }
 }
