@@ -5,7 +5,11 @@
 #include "Runtime/Animation/Animation.h"
 
 #include "Runtime/Animation/TestSupport/AnimationTestModule.h"
+#include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Renderers/RendererMaterialHooks.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -371,6 +375,81 @@ TEST_F(AnimationTest, CurveKeysHashAwayFromTheMapsReservedValuesAndMaterialAttri
         EXPECT_EQ(type >> 28, c.component) << c.attribute;
         EXPECT_EQ(target, c.index) << c.attribute;
     }
+}
+
+FastPropertyName Name(const char* text) { return FastPropertyName::FromString(text); }
+
+// With the materials' classes too.
+class AnimationMaterialTest : public AnimationTest {
+protected:
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::ShaderAssets, Module::Renderers, Module::Meshes, Module::MeshRenderers,
+                        Module::Animation});
+    }
+    void TearDown() override
+    {
+        ResetSeamTable<RendererMaterialHooks>();
+        AnimationTest::TearDown();
+    }
+};
+
+TEST_F(AnimationMaterialTest, MaterialCurvesWriteFloatsColourChannelsAndTextureScaleOffsetOfTheRenderersOwnMaterial)
+{
+    // The renderer's own instance is the material itself here (the rendering library makes a copy).
+    SetRendererMaterialHooks({.instantiateMaterial = [](Renderer&, SInt32 material) { return material; }});
+    Vexil::GameObject& root = MakeObject("painter");
+    Vexil::GameObject& body = MakeObject("body", &root);
+    auto* renderer = static_cast<Renderer*>(AddComponent(body, MeshRenderer::GetClassIDStatic(), nullptr, nullptr));
+    Vexil::Material* first = Vexil::Material::Create(kInstantiateAwakeFromLoad, kMemBaseObject);
+    Vexil::Material* second = Vexil::Material::Create(kInstantiateAwakeFromLoad, kMemBaseObject);
+    m_Made.push_back(first->GetInstanceID());
+    m_Made.push_back(second->GetInstanceID());
+    // No shader here: the values land in the materials' saved properties of those names.
+    for (Vexil::Material* material : {first, second}) {
+        VexilPropertySheet& saved = material->GetSavedProperties();
+        saved.m_Floats[Name("_Glossiness")] = 0.0f;
+        saved.m_Colors[Name("_Color")] = ColorRGBAf(0, 0, 0, 0);
+        saved.m_Colors[Name("_Tint")] = ColorRGBAf(0, 0, 0, 0);
+        saved.m_TexEnvs[Name("_MainTex")] = VexilTexEnv();
+    }
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterial(PPtr<Material>::FromInstanceID(first->GetInstanceID()), 0);
+    renderer->SetMaterial(PPtr<Material>::FromInstanceID(second->GetInstanceID()), 1);
+
+    AnimationClip& clip = MakeClip("paint", 0, "body");
+    struct Channel {
+        const char* attribute;
+        float value;
+    };
+    const Channel channels[] = {{"_Glossiness", 0.75f}, {"_Color.g", 0.5f},      {"_Color.a", 0.25f},
+                                {"_MainTex.sy", 3.0f},  {"_MainTex.ox", 0.125f}, {"[1]._Tint.b", 0.625f},
+                                {"[7]._Tint.r", 9.0f}};
+    for (const Channel& channel : channels) {
+        FloatCurve curve;
+        curve.path = "body";
+        curve.attribute = channel.attribute;
+        curve.classID = 21;
+        const ::Keyframe keys[] = {{0.0f, channel.value}, {1.0f, channel.value}};
+        curve.curve.Assign(keys, keys + 2);
+        clip.m_FloatCurves.push_back(curve);
+    }
+    clip.AwakeFromLoad(0);
+    Animation& animation = AddAnimation(root);
+    animation.m_Animations = {&clip};
+    ASSERT_TRUE(animation.Play("paint", 0));
+    animation.SampleAnimation();
+    const VexilPropertySheet& one = first->GetSavedProperties();
+    const VexilPropertySheet& two = second->GetSavedProperties();
+    EXPECT_EQ(one.m_Floats.at(Name("_Glossiness")), 0.75f);
+    EXPECT_EQ(one.m_Colors.at(Name("_Color")).g, 0.5f);
+    EXPECT_EQ(one.m_Colors.at(Name("_Color")).a, 0.25f);
+    EXPECT_EQ(one.m_Colors.at(Name("_Color")).r, 0.0f) << "other channels stay";
+    EXPECT_EQ(one.m_TexEnvs.at(Name("_MainTex")).m_Scale.y, 3.0f);
+    EXPECT_EQ(one.m_TexEnvs.at(Name("_MainTex")).m_Offset.x, 0.125f);
+    EXPECT_EQ(two.m_Colors.at(Name("_Tint")).b, 0.625f) << "an index picks the material";
+    EXPECT_EQ(one.m_Colors.at(Name("_Tint")).b, 0.0f);
+    EXPECT_EQ(renderer->GetMaterialCount(), 2) << "an index past the materials writes nothing";
 }
 
 // The stored layout of version 2, with m_AnimateOnlyIfVisible in place of the culling type.
