@@ -142,6 +142,9 @@ seed_serialized_files() {
   cp "$root"/Runtime/ShaderAssets/Fuzz/Seeds/* "$corpus"/
   # Files of a procedural material with its outputs and package (both byte orders, with and without type trees).
   cp "$root"/Runtime/Procedural/Fuzz/Seeds/* "$corpus"/
+  # Files of clips (plain and compressed, with events, bindings and a muscle constant; both byte orders, with
+  # and without type trees).
+  cp "$root"/Runtime/Animation/Fuzz/Seeds/* "$corpus"/
 }
 
 # The player's targets start from the built-in data's file, and the damaged files kept from earlier runs.

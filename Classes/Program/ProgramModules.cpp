@@ -1,5 +1,6 @@
 #include "Classes/Program/ProgramModules.h"
 
+#include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
@@ -103,6 +104,7 @@ void RegisterProgramModules()
     RegisterPhysicsClassLifecycles();
     InstallRuntimeHooks();
     RegisterAudioModule();
+    RegisterAnimationClassLifecycles();
     NotificationStaticInit();
 }
 

@@ -247,23 +247,28 @@ void CompressedAnimationCurve::CompressQuatCurve(const AnimationCurveTpl<Quatern
 
 void CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveTpl<Quaternionf>& curve, std::string& path) const
 {
-    const UInt32 n = m_Times.m_NumItems;
-    const bool slopesFit = m_Slopes.m_NumItems == 4 * n || m_Slopes.m_NumItems == 8 * n;
+    // Counts that disagree decode the keys all three vectors hold: the smallest count, with the out-slopes
+    // only when every key has its own. A vector whose bits do not fit its count holds none.
+    const UInt32 timeCount = m_Times.IsValid() ? m_Times.m_NumItems : 0;
+    const UInt32 valueCount = m_Values.IsValid() ? m_Values.m_NumItems : 0;
+    const UInt32 slopeCount = m_Slopes.IsValid() ? m_Slopes.m_NumItems : 0;
+    const UInt32 n = std::min({timeCount, valueCount, slopeCount / 4});
     std::vector<KeyframeTpl<Quaternionf>> keys;
-    if (m_Times.IsValid() && m_Values.IsValid() && m_Slopes.IsValid() && m_Values.m_NumItems == n && slopesFit) {
-        std::vector<UInt32> deltas(n);
+    if (n != 0) {
+        std::vector<UInt32> deltas(timeCount);
         m_Times.UnpackInts(deltas.data());
-        std::vector<Quaternionf> values(n);
+        std::vector<Quaternionf> values(valueCount);
         m_Values.UnpackQuats(values.data());
-        std::vector<float> slopes(m_Slopes.m_NumItems);
+        std::vector<float> slopes(slopeCount);
         m_Slopes.UnpackFloats(slopes.data(), 1, 4, 0, -1);
-        const size_t outBase = m_Slopes.m_NumItems == 8 * n ? size_t(n) * 4 : 0;
+        const bool ownOutSlopes = slopeCount == 8 * UInt64(timeCount) && timeCount == n;
+        const size_t outBase = ownOutSlopes ? size_t(n) * 4 : 0;
         UInt64 sum = 0;
         keys.resize(n);
         for (UInt32 i = 0; i < n; ++i) {
             sum += deltas[i];
             KeyframeTpl<Quaternionf>& key = keys[i];
-            key.time = float(double(sum) * 0.01);
+            key.time = float(double(UInt32(sum)) * 0.01);
             key.value = values[i];
             const float* in = &slopes[size_t(i) * 4];
             const float* outSlope = &slopes[outBase + size_t(i) * 4];

@@ -80,7 +80,7 @@ public:
     SInt32 m_PostInfinity = 0;
 
     void CompressQuatCurve(const AnimationCurveTpl<Quaternionf>& curve, const std::string& path);
-    // The keys, wrap modes and path back; a record whose vectors disagree in length gives an empty curve.
+    // The keys, wrap modes and path back; vectors that disagree in length give the keys all of them hold.
     void DecompressQuatCurve(AnimationCurveTpl<Quaternionf>& curve, std::string& path) const;
 
     static const char* GetTypeString() { return "CompressedAnimationCurve"; }

@@ -8,6 +8,7 @@
 //
 // Booleans cross as int32 (any non-zero value is true); value types by pointer to a copy on the caller's stack.
 #include "Platform/Transil/InternalCall.h"
+#include "Runtime/ScriptingAPI/AnimationInternalCallKeys.h"
 #include "Runtime/ScriptingAPI/PhysicsInternalCallKeys.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct Object;
 
 namespace VexilEngine {
 struct AnimationCurve;
+struct Keyframe;
 struct AssetBundle;
 struct AssetBundleCreateRequest;
 struct AsyncOperation;
@@ -83,8 +85,18 @@ struct SphericalHarmonicsL2;
 // One list per script class, the classes in alphabetical order: B for a member that only forwards
 // (BoundMembers.h), X for one whose body is written by hand.
 #define VEXIL_CALLS_AnimationCurve(B, X) \
+    X(AnimationCurve_Init, void(AnimationCurve*, Transil::ArrayBase*), "VexilEngine.AnimationCurve::Init(VexilEngine.Keyframe[])") \
+    X(AnimationCurve_Cleanup, void(AnimationCurve*), "VexilEngine.AnimationCurve::Cleanup()") \
     B(AnimationCurve, Method, Evaluate, (float), AnimationCurve_Evaluate, float(AnimationCurve*, float), \
-      "VexilEngine.AnimationCurve::Evaluate(System.Single)")
+      "VexilEngine.AnimationCurve::Evaluate(System.Single)") \
+    B(AnimationCurve, Method, get_length, (), AnimationCurve_get_length, int32_t(AnimationCurve*), \
+      "VexilEngine.AnimationCurve::get_length()") \
+    B(AnimationCurve, Method, SetKeys, (Transil::ArrayBase*), AnimationCurve_SetKeys, \
+      void(AnimationCurve*, Transil::ArrayBase*), "VexilEngine.AnimationCurve::SetKeys(VexilEngine.Keyframe[])") \
+    B(AnimationCurve, PrivateMethod, GetKey_Internal, (int32_t), AnimationCurve_GetKey_Internal, \
+      void(AnimationCurve*, int32_t, Keyframe*), "VexilEngine.AnimationCurve::GetKey_Internal(System.Int32)") \
+    B(AnimationCurve, Method, GetKeys, (), AnimationCurve_GetKeys, Transil::ArrayBase*(AnimationCurve*), \
+      "VexilEngine.AnimationCurve::GetKeys()")
 
 #define VEXIL_CALLS_Application(B, X) \
     B(Application, Static, Quit, (), Application_Quit, void(), "VexilEngine.Application::Quit()") \
@@ -1250,7 +1262,10 @@ struct SphericalHarmonicsL2;
 // Every entry.
 #define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \
     VEXIL_PHYSICS_INTERNAL_CALLS(X) \
+    VEXIL_CALLS_Animation(B, X) \
+    VEXIL_CALLS_AnimationClip(B, X) \
     VEXIL_CALLS_AnimationCurve(B, X) \
+    VEXIL_CALLS_AnimationState(B, X) \
     VEXIL_CALLS_Application(B, X) \
     VEXIL_CALLS_AssetBundle(B, X) \
     VEXIL_CALLS_AssetBundleCreateRequest(B, X) \

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/AnimationCurve.h"
 #include "Runtime/Foundation/Gradient.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/BoundMembers.h"
 #include "Runtime/ScriptingAPI/InternalCallKeys.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
@@ -30,16 +31,12 @@ VEXIL_DEFINE_BOUND_MEMBERS(AnimationCurve)
 void AnimationCurve::Ctor()
 {
     if (m_Ptr == nullptr)
-        m_Ptr = VexilNew<::AnimationCurve>(kNativeValueLabel);
+        VEXIL_INTERNAL_CALL(AnimationCurve_Init)(this, nullptr);
     if (m_Ptr == nullptr)
         Transil::ThrowOutOfMemory();
 }
 
-void AnimationCurve::Finalize()
-{
-    VexilDelete(static_cast<::AnimationCurve*>(m_Ptr), kNativeValueLabel);
-    m_Ptr = nullptr;
-}
+void AnimationCurve::Finalize() { VEXIL_INTERNAL_CALL(AnimationCurve_Cleanup)(this); }
 
 TRANSIL_DEFINE_CLASS(Gradient, "VexilEngine", "Gradient", "VexilEngine", Transil::Object)
 {

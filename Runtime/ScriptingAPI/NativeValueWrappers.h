@@ -7,14 +7,22 @@
 
 namespace VexilEngine {
 
+struct Keyframe;
+
 // The native value is the engine's float curve (AnimationCurve).
 struct AnimationCurve : Transil::Object {
     TRANSIL_CLASS(AnimationCurve);
     void* m_Ptr;
+    // The constructor and finaliser make and free the native curve through the Init and Cleanup calls.
     void Ctor();
     void Finalize();
     // The curve's value at the time; a curve without its native value raises NullReferenceException.
     float Evaluate(float time);
+    int32_t get_length();
+    // A copy of the keys, sorted by time; null gives no keys.
+    void SetKeys(Transil::ArrayBase* keys);
+    Keyframe GetKey_Internal(int32_t index);
+    Transil::ArrayBase* GetKeys();
 };
 
 struct Color;

@@ -16,7 +16,6 @@ namespace {
 VEXIL_PLACEHOLDER_CLASS(Particle, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(CharacterInfo, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(TextGenerator, "VexilEngine", "VexilEngine")
-VEXIL_PLACEHOLDER_CLASS(AnimationEvent, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(CacheIndex, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(AnimatorTransitionInfo, "VexilEngine", "VexilEngine")
 VEXIL_PLACEHOLDER_CLASS(AnimatorClipInfo, "VexilEngine", "VexilEngine")

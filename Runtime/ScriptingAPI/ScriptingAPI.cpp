@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 
+#include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/AudioAPI.h"
 #include "Runtime/ScriptingAPI/BoundMembers.h"
@@ -80,6 +81,7 @@ void RegisterScriptingAPIClasses()
     VexilEngine::GameCenterPlatform::StaticClass();
     VexilEngine::SocialPlatforms::Impl::Leaderboard::StaticClass();
     VexilEngine::AudioSource::StaticClass();
+    VexilEngine::Animation::StaticClass();
     // The core classes the engine looks up by name that live in files of the runtime nothing else may name.
     Transil::MulticastDelegate::StaticClass();
     Transil::ListDefinition();

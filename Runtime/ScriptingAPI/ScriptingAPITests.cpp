@@ -136,14 +136,9 @@ TEST_F(ScriptingAPITest, EngineWrappersStartWithInstanceIDAndNativePointer)
     EXPECT_EQ(FieldOffset(VexilEngine::AsyncOperation::StaticClass(), "m_Ptr"), 16);
 }
 
-TEST_F(ScriptingAPITest, CurveAndGradientWrappersOwnANativeValue)
+// The curve wrapper makes and frees its curve through its Init and Cleanup calls (AnimationBindingsTests.cpp).
+TEST_F(ScriptingAPITest, GradientWrappersOwnANativeValue)
 {
-    VexilEngine::AnimationCurve* curve = Transil::New<VexilEngine::AnimationCurve>();
-    ASSERT_NE(curve->m_Ptr, nullptr);
-    EXPECT_EQ(static_cast<AnimationCurve*>(curve->m_Ptr)->GetKeyCount(), 0);
-    curve->Finalize();
-    EXPECT_EQ(curve->m_Ptr, nullptr);
-
     VexilEngine::Gradient* gradient = Transil::New<VexilEngine::Gradient>();
     ASSERT_NE(gradient->m_Ptr, nullptr);
     EXPECT_EQ(FieldOffset(VexilEngine::Gradient::StaticClass(), "m_Ptr"), 16);

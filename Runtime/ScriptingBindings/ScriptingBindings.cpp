@@ -23,6 +23,9 @@ VEXIL_ENGINE_INTERNAL_CALLS(VEXIL_DECLARE_BOUND_BINDING, VEXIL_DECLARE_BINDING)
 #undef VEXIL_DECLARE_BOUND_BINDING
 #undef VEXIL_DECLARE_BINDING
 
+// AnimationBindings.cpp: the animation library's hooks into the script objects.
+void InstallAnimationScriptServices();
+
 namespace {
 
 void Register(const char* key, const void* function)
@@ -65,4 +68,5 @@ void RegisterScriptingBindings()
 #undef VEXIL_REGISTER_BOUND_BINDING
 #undef VEXIL_REGISTER_BINDING
     CheckEveryKeyResolves();
+    InstallAnimationScriptServices();
 }

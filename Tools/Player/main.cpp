@@ -6,6 +6,7 @@
 // clock is always on and --headless always holds). Without a device there is no frame to capture, so
 // --screenshot is refused. The run is silent unless --audio-out asks for its mix (1/60 s per loop). A refused command line prints the usage and exits with 2, a start-up failure
 // prints its line and exits with 1; a run prints one summary line and exits with 0.
+#include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Audio/OfflineAudioRecorder.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     RegisterRuntimeClassLifecycles();
     InstallRuntimeHooks();
     RegisterAudioModule();
+    RegisterAnimationClassLifecycles();
     if (options.audioOut.empty())
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     else

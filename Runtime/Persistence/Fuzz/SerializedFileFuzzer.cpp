@@ -24,6 +24,7 @@
 #include "Runtime/Serialization/SerializationHooks.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
+#include "Runtime/Animation/AnimationRegistration.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -66,6 +67,7 @@ void InitializeOnce()
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterRuntimeClassLifecycles();
+    RegisterAnimationClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();

@@ -1,0 +1,62 @@
+#include "Runtime/ScriptingAPI/AnimationAPI.h"
+
+#include "Runtime/ScriptingAPI/BoundMembers.h"
+#include "Runtime/ScriptingAPI/InternalCallKeys.h"
+
+#include <utility>
+
+namespace VexilEngine {
+
+TRANSIL_DEFINE_CLASS(AnimationClip, "VexilEngine", "AnimationClip", "VexilEngine", Object)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(AnimationClip);
+}
+VEXIL_DEFINE_BOUND_MEMBERS(AnimationClip)
+
+TRANSIL_DEFINE_CLASS(AnimationState, "VexilEngine", "AnimationState", "VexilEngine", TrackedReference)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(AnimationState);
+}
+VEXIL_DEFINE_BOUND_MEMBERS(AnimationState)
+
+TRANSIL_DEFINE_CLASS(Animation, "VexilEngine", "Animation", "VexilEngine", Behaviour)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(Animation);
+    TRANSIL_METHOD(Stop);
+    TRANSIL_METHOD(GetClip);
+}
+VEXIL_DEFINE_BOUND_MEMBERS(Animation)
+
+AnimationClip* Animation::GetClip(Transil::String* name)
+{
+    AnimationState* state = GetState(name);
+    return state != nullptr ? state->get_clip() : nullptr;
+}
+
+TRANSIL_DEFINE_CLASS(AnimationEvent, "VexilEngine", "AnimationEvent", "VexilEngine", Transil::Object)
+{
+    TRANSIL_FIELD(m_Time);
+    TRANSIL_FIELD(m_FunctionName);
+    TRANSIL_FIELD(m_StringParameter);
+    TRANSIL_FIELD(m_ObjectReferenceParameter);
+    TRANSIL_FIELD(m_FloatParameter);
+    TRANSIL_FIELD(m_IntParameter);
+    TRANSIL_FIELD(m_MessageOptions);
+    TRANSIL_FIELD(m_Source);
+    TRANSIL_FIELD(m_StateSender);
+}
+
+}  // namespace VexilEngine
+
+TRANSIL_DEFINE_ENUM(VexilEngine::PlayMode, "VexilEngine", "PlayMode", "VexilEngine")
+{
+    b.Value("StopSameLayer", 0);
+    b.Value("StopAll", 4);
+}
+
+TRANSIL_DEFINE_ENUM(VexilEngine::AnimationEventSource, "VexilEngine", "AnimationEventSource", "VexilEngine")
+{
+    b.Value("NoSource", 0);
+    b.Value("Legacy", 1);
+    b.Value("Animator", 2);
+}
