@@ -1,0 +1,874 @@
+// The kinds of tween: the dispatcher that picks a generator and an applier by type and method, and each kind's
+// generator (run once, when the tween first starts) and applier (run at every step).
+#include "Packages/Tween/ComponentTweens/HashTween.h"
+
+#include "Packages/Tween/ComponentTweens/Internal/TweenSupport.h"
+
+#include "Runtime/ScriptingAPI/AudioAPI.h"
+#include "Runtime/ScriptingAPI/GUIElements.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include <cmath>
+
+using namespace VexilEngine;
+using Transil::String;
+using namespace Packages::TweenSupport;
+
+namespace Packages {
+
+namespace {
+
+Vector3s NewVector3s(int32_t count) { return Transil::Array<Vector3>::New(count); }
+
+float Distance(Vector3 a, Vector3 b) { return std::fabs(Vector3::Distance(a, b)); }
+
+// "x", "y" and "z" where present: replaced, multiplied or added into the value.
+enum class Combine { Replace, Multiply, Add, AddTurns };
+void ApplyComponents(Transil::Hashtable* args, Vector3& value, Combine combine)
+{
+    const char* keys[] = {"x", "y", "z"};
+    float* parts[] = {&value.x, &value.y, &value.z};
+    for (int i = 0; i < 3; ++i) {
+        if (!Has(args, keys[i]))
+            continue;
+        float given = Read<float>(args, keys[i]);
+        switch (combine) {
+        case Combine::Replace:
+            *parts[i] = given;
+            break;
+        case Combine::Multiply:
+            *parts[i] *= given;
+            break;
+        case Combine::Add:
+            *parts[i] += given;
+            break;
+        case Combine::AddTurns:
+            *parts[i] += given * 360.0f;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void HashTween::ApplySpeed(float distance)
+{
+    if (!Has(tweenArguments, "speed"))
+        return;
+    float speed = Read<float>(tweenArguments, "speed");
+    if (!(speed > 0.0f)) {
+        LogWarning("HashTween: a \"speed\" of zero or below is ignored; \"time\" stays.");
+        return;
+    }
+    time = distance / speed;
+}
+
+void HashTween::GenerateTargets()
+{
+    struct Kind {
+        const char* type;
+        const char* method;  // null: any
+        void (HashTween::*generate)();
+        ApplyKind apply;
+    };
+    static const Kind kinds[] = {
+        {"value", "float", &HashTween::GenerateFloatTargets, ApplyKind::FloatTargets},
+        {"value", "vector2", &HashTween::GenerateVector2Targets, ApplyKind::Vector2Targets},
+        {"value", "vector3", &HashTween::GenerateVector3Targets, ApplyKind::Vector3Targets},
+        {"value", "color", &HashTween::GenerateColorTargets, ApplyKind::ColorTargets},
+        {"value", "rect", &HashTween::GenerateRectTargets, ApplyKind::RectTargets},
+        {"color", "to", &HashTween::GenerateColorToTargets, ApplyKind::ColorToTargets},
+        {"audio", "to", &HashTween::GenerateAudioToTargets, ApplyKind::AudioToTargets},
+        {"move", "to", &HashTween::GenerateMoveToTargets, ApplyKind::MoveToTargets},
+        {"move", "by", &HashTween::GenerateMoveByTargets, ApplyKind::MoveByTargets},
+        {"move", "add", &HashTween::GenerateMoveByTargets, ApplyKind::MoveByTargets},
+        {"scale", "to", &HashTween::GenerateScaleToTargets, ApplyKind::ScaleToTargets},
+        {"scale", "by", &HashTween::GenerateScaleByTargets, ApplyKind::ScaleToTargets},
+        {"scale", "add", &HashTween::GenerateScaleAddTargets, ApplyKind::ScaleToTargets},
+        {"rotate", "to", &HashTween::GenerateRotateToTargets, ApplyKind::RotateToTargets},
+        {"rotate", "add", &HashTween::GenerateRotateAddTargets, ApplyKind::RotateAddTargets},
+        {"rotate", "by", &HashTween::GenerateRotateByTargets, ApplyKind::RotateAddTargets},
+        {"shake", "position", &HashTween::GenerateShakePositionTargets, ApplyKind::ShakePositionTargets},
+        {"shake", "scale", &HashTween::GenerateShakeScaleTargets, ApplyKind::ShakeScaleTargets},
+        {"shake", "rotation", &HashTween::GenerateShakeRotationTargets, ApplyKind::ShakeRotationTargets},
+        {"punch", "position", &HashTween::GeneratePunchPositionTargets, ApplyKind::PunchPositionTargets},
+        {"punch", "rotation", &HashTween::GeneratePunchRotationTargets, ApplyKind::PunchRotationTargets},
+        {"punch", "scale", &HashTween::GeneratePunchScaleTargets, ApplyKind::PunchScaleTargets},
+        {"look", "to", &HashTween::GenerateLookToTargets, ApplyKind::LookToTargets},
+        {"stab", nullptr, &HashTween::GenerateStabTargets, ApplyKind::StabTargets},
+    };
+    for (const Kind& kind : kinds) {
+        if (!TextEquals(type, kind.type) || (kind.method != nullptr && !TextEquals(method, kind.method)))
+            continue;
+        if (kind.apply == ApplyKind::MoveToTargets && Has(tweenArguments, "path")) {
+            GenerateMoveToPathTargets();
+            apply = ApplyKind::MoveToPathTargets;
+        } else {
+            (this->*kind.generate)();
+            apply = kind.apply;
+        }
+        return;
+    }
+    std::string text = "HashTween Error: there is no tween of type \"" +
+                       (type != nullptr ? type->ToUtf8() : std::string("null")) + "\" and method \"" +
+                       (method != nullptr ? method->ToUtf8() : std::string("null")) + "\"!";
+    LogError(text.c_str());
+    Dispose();
+}
+
+void HashTween::Apply()
+{
+    if (disposed)
+        return;
+    switch (apply) {
+    case ApplyKind::None:
+        break;
+    case ApplyKind::FloatTargets:
+        ApplyFloatTargets();
+        break;
+    case ApplyKind::Vector2Targets:
+        ApplyVector2Targets();
+        break;
+    case ApplyKind::Vector3Targets:
+        ApplyVector3Targets();
+        break;
+    case ApplyKind::ColorTargets:
+        ApplyColorTargets();
+        break;
+    case ApplyKind::RectTargets:
+        ApplyRectTargets();
+        break;
+    case ApplyKind::ColorToTargets:
+        ApplyColorToTargets();
+        break;
+    case ApplyKind::AudioToTargets:
+        ApplyAudioToTargets();
+        break;
+    case ApplyKind::MoveToPathTargets:
+        ApplyMoveToPathTargets();
+        break;
+    case ApplyKind::MoveToTargets:
+        ApplyMoveToTargets();
+        break;
+    case ApplyKind::MoveByTargets:
+        ApplyMoveByTargets();
+        break;
+    case ApplyKind::ScaleToTargets:
+        ApplyScaleToTargets();
+        break;
+    case ApplyKind::RotateToTargets:
+        ApplyRotateToTargets();
+        break;
+    case ApplyKind::RotateAddTargets:
+        ApplyRotateAddTargets();
+        break;
+    case ApplyKind::ShakePositionTargets:
+        ApplyShakePositionTargets();
+        break;
+    case ApplyKind::ShakeScaleTargets:
+        ApplyShakeScaleTargets();
+        break;
+    case ApplyKind::ShakeRotationTargets:
+        ApplyShakeRotationTargets();
+        break;
+    case ApplyKind::PunchPositionTargets:
+        ApplyPunchPositionTargets();
+        break;
+    case ApplyKind::PunchRotationTargets:
+        ApplyPunchRotationTargets();
+        break;
+    case ApplyKind::PunchScaleTargets:
+        ApplyPunchScaleTargets();
+        break;
+    case ApplyKind::LookToTargets:
+        ApplyLookToTargets();
+        break;
+    case ApplyKind::StabTargets:
+        ApplyStabTargets();
+        break;
+    }
+}
+
+// ---- Physics hand-off ----
+
+void HashTween::PositionHandOff()
+{
+    postUpdate = thisTransform->get_position();
+    if (!physics)
+        return;
+    thisTransform->set_position(preUpdate);
+    if (Rigidbody* body = get_gameObject()->GetComponent<Rigidbody>())
+        body->MovePosition(postUpdate);
+}
+
+void HashTween::RotationHandOff()
+{
+    postUpdate = thisTransform->get_eulerAngles();
+    if (!physics)
+        return;
+    thisTransform->set_eulerAngles(preUpdate);
+    if (Rigidbody* body = get_gameObject()->GetComponent<Rigidbody>())
+        body->MoveRotation(Quaternion::EulerVector(postUpdate));
+}
+
+// ---- Value kinds ----
+
+void HashTween::GenerateFloatTargets()
+{
+    floats = Transil::Array<float>::New(3);
+    floats->Set(0, Read<float>(tweenArguments, "from"));
+    floats->Set(1, Read<float>(tweenArguments, "to"));
+    ApplySpeed(std::fabs(floats->Get(0) - floats->Get(1)));
+}
+void HashTween::ApplyFloatTargets()
+{
+    floats->Set(2, Ease(floats->Get(0), floats->Get(1), percentage));
+    Put(tweenArguments, "onupdateparams", Boxed(floats->Get(percentage == 1.0f ? 1 : 2)));
+}
+
+void HashTween::GenerateVector2Targets()
+{
+    vector2s = Transil::Array<Vector2>::New(3);
+    vector2s->Set(0, Read<Vector2>(tweenArguments, "from"));
+    vector2s->Set(1, Read<Vector2>(tweenArguments, "to"));
+    Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
+    ApplySpeed(Distance(Vector3{from.x, from.y, 0.0f}, Vector3{to.x, to.y, 0.0f}));
+}
+void HashTween::ApplyVector2Targets()
+{
+    Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
+    vector2s->Set(2, Vector2{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)});
+    Put(tweenArguments, "onupdateparams", Boxed(vector2s->Get(percentage == 1.0f ? 1 : 2)));
+}
+
+void HashTween::GenerateVector3Targets()
+{
+    vector3s = NewVector3s(3);
+    vector3s->Set(0, Read<Vector3>(tweenArguments, "from"));
+    vector3s->Set(1, Read<Vector3>(tweenArguments, "to"));
+    ApplySpeed(Distance(vector3s->Get(0), vector3s->Get(1)));
+}
+void HashTween::ApplyVector3Targets()
+{
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    vector3s->Set(
+        2, Vector3{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)});
+    Put(tweenArguments, "onupdateparams", Boxed(vector3s->Get(percentage == 1.0f ? 1 : 2)));
+}
+
+namespace {
+Color EaseColor(const HashTween& tween, Color from, Color to, float v)
+{
+    return Color{tween.Ease(from.r, to.r, v), tween.Ease(from.g, to.g, v), tween.Ease(from.b, to.b, v),
+                 tween.Ease(from.a, to.a, v)};
+}
+}  // namespace
+
+void HashTween::GenerateColorTargets()
+{
+    colors = Transil::Array<Color>::New(3);
+    colors->Set(0, Read<Color>(tweenArguments, "from"));
+    colors->Set(1, Read<Color>(tweenArguments, "to"));
+}
+void HashTween::ApplyColorTargets()
+{
+    colors->Set(2, EaseColor(*this, colors->Get(0), colors->Get(1), percentage));
+    Put(tweenArguments, "onupdateparams", Boxed(colors->Get(percentage == 1.0f ? 1 : 2)));
+}
+
+void HashTween::GenerateRectTargets()
+{
+    rects = Transil::Array<Rect>::New(3);
+    rects->Set(0, Read<Rect>(tweenArguments, "from"));
+    rects->Set(1, Read<Rect>(tweenArguments, "to"));
+}
+void HashTween::ApplyRectTargets()
+{
+    Rect from = rects->Get(0), to = rects->Get(1);
+    rects->Set(2, Rect{Ease(from.get_x(), to.get_x(), percentage), Ease(from.get_y(), to.get_y(), percentage),
+                       Ease(from.get_width(), to.get_width(), percentage),
+                       Ease(from.get_height(), to.get_height(), percentage)});
+    Put(tweenArguments, "onupdateparams", Boxed(rects->Get(percentage == 1.0f ? 1 : 2)));
+}
+
+// ---- Colour and audio kinds ----
+
+void HashTween::GenerateColorToTargets()
+{
+    GameObject* self = get_gameObject();
+    String* property = K(std::string(Transil::ObjectToString(Transil::BoxValue(namedcolorvalue))->ToUtf8()).c_str());
+    if (GUITexture* texture = self->GetComponent<GUITexture>()) {
+        colors = Transil::Array<Color>::New(3);
+        colors->Set(0, texture->get_color());
+    } else if (Renderer* renderer = self->GetComponent<Renderer>()) {
+        Transil::Array<Material*>* materials = renderer->get_materials();
+        colors = Transil::Array<Color>::New(materials->Length() * 3);
+        for (int32_t i = 0; i < materials->Length(); ++i)
+            colors->Set(i * 3, materials->Get(i)->GetColor(property));
+    } else {
+        colors = Transil::Array<Color>::New(3);
+    }
+    for (int32_t row = 0; row < colors->Length() / 3; ++row) {
+        Color end = colors->Get(row * 3);
+        if (Has(tweenArguments, "color")) {
+            end = Read<Color>(tweenArguments, "color");
+        } else {
+            if (Has(tweenArguments, "r"))
+                end.r = Read<float>(tweenArguments, "r");
+            if (Has(tweenArguments, "g"))
+                end.g = Read<float>(tweenArguments, "g");
+            if (Has(tweenArguments, "b"))
+                end.b = Read<float>(tweenArguments, "b");
+            if (Has(tweenArguments, "a"))
+                end.a = Read<float>(tweenArguments, "a");
+        }
+        if (Has(tweenArguments, "amount"))
+            end.a = Read<float>(tweenArguments, "amount");
+        else if (Has(tweenArguments, "alpha"))
+            end.a = Read<float>(tweenArguments, "alpha");
+        colors->Set(row * 3 + 1, end);
+    }
+}
+
+void HashTween::ApplyColorToTargets()
+{
+    int32_t rows = colors->Length() / 3;
+    for (int32_t row = 0; row < rows; ++row)
+        colors->Set(row * 3 + 2, EaseColor(*this, colors->Get(row * 3), colors->Get(row * 3 + 1), percentage));
+    int32_t column = percentage == 1.0f ? 1 : 2;
+    GameObject* self = get_gameObject();
+    if (GUITexture* texture = self->GetComponent<GUITexture>()) {
+        texture->set_color(colors->Get(column));
+    } else if (Renderer* renderer = self->GetComponent<Renderer>()) {
+        String* property =
+            K(std::string(Transil::ObjectToString(Transil::BoxValue(namedcolorvalue))->ToUtf8()).c_str());
+        Transil::Array<Material*>* materials = renderer->get_materials();
+        for (int32_t i = 0; i < materials->Length() && i < rows; ++i)
+            materials->Get(i)->SetColor(property, colors->Get(i * 3 + column));
+    }
+}
+
+void HashTween::GenerateAudioToTargets()
+{
+    vector2s = Transil::Array<Vector2>::New(3);
+    audioSource = Has(tweenArguments, "audiosource") ? Read<AudioSource*>(tweenArguments, "audiosource")
+                                                     : get_gameObject()->GetComponent<AudioSource>();
+    if (!Object::op_Implicit(audioSource)) {
+        LogError("HashTween Error: AudioTo requires an AudioSource.");
+        Dispose();
+        return;
+    }
+    Vector2 start{audioSource->get_volume(), audioSource->get_pitch()};
+    Vector2 end = start;
+    if (Has(tweenArguments, "volume"))
+        end.x = Read<float>(tweenArguments, "volume");
+    if (Has(tweenArguments, "pitch"))
+        end.y = Read<float>(tweenArguments, "pitch");
+    vector2s->Set(0, start);
+    vector2s->Set(1, end);
+}
+
+void HashTween::ApplyAudioToTargets()
+{
+    Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
+    Vector2 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)};
+    vector2s->Set(2, now);
+    if (percentage == 1.0f)
+        now = to;
+    audioSource->set_volume(now.x);
+    audioSource->set_pitch(now.y);
+}
+
+void HashTween::GenerateStabTargets()
+{
+    GameObject* self = get_gameObject();
+    if (Has(tweenArguments, "audiosource")) {
+        audioSource = Read<AudioSource*>(tweenArguments, "audiosource");
+    } else if (AudioSource* own = self->GetComponent<AudioSource>()) {
+        audioSource = own;
+    } else {
+        audioSource = self->AddComponent<AudioSource>();
+        if (audioSource != nullptr)
+            audioSource->set_playOnAwake(false);
+    }
+    if (!Object::op_Implicit(audioSource)) {
+        LogError("HashTween Error: Stab requires an AudioSource.");
+        Dispose();
+        return;
+    }
+    AudioClip* clip = Read<AudioClip*>(tweenArguments, "audioclip");
+    audioSource->set_clip(clip);
+    if (Has(tweenArguments, "pitch"))
+        audioSource->set_pitch(Read<float>(tweenArguments, "pitch"));
+    if (Has(tweenArguments, "volume"))
+        audioSource->set_volume(Read<float>(tweenArguments, "volume"));
+    float length = clip != nullptr ? clip->get_length() : 0.0f;
+    float pitch = audioSource->get_pitch();
+    if (!(pitch > 0.0f)) {
+        LogWarning("HashTween: a stab at a pitch of zero or below lasts the clip's length.");
+        time = length;
+    } else {
+        time = length / pitch;
+    }
+}
+
+// ---- Move kinds ----
+
+void HashTween::GenerateMoveToTargets()
+{
+    vector3s = NewVector3s(3);
+    Vector3 start = isLocal ? thisTransform->get_localPosition() : thisTransform->get_position();
+    Vector3 end = start;
+    if (Has(tweenArguments, "position")) {
+        Transil::Object* goal = Get(tweenArguments, "position");
+        if (auto* goalTransform = Transil::As<Transform>(goal))
+            end = goalTransform->get_position();
+        else if (IsExactly<Vector3>(goal))
+            end = Transil::UnboxValue<Vector3>(goal);
+    } else {
+        ApplyComponents(tweenArguments, end, Combine::Replace);
+    }
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    if (Has(tweenArguments, "orienttopath") && Read<bool>(tweenArguments, "orienttopath"))
+        Put(tweenArguments, "looktarget", Boxed(end));
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::ApplyMoveToTargets()
+{
+    preUpdate = thisTransform->get_position();
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    vector3s->Set(2, now);
+    if (percentage == 1.0f)
+        now = to;
+    if (isLocal)
+        thisTransform->set_localPosition(now);
+    else
+        thisTransform->set_position(now);
+    PositionHandOff();
+}
+
+void HashTween::GenerateMoveByTargets()
+{
+    vector3s = NewVector3s(5);
+    Vector3 start = thisTransform->get_position();
+    vector3s->Set(4, thisTransform->get_eulerAngles());
+    Vector3 end = start;
+    if (Has(tweenArguments, "amount"))
+        end = start + Read<Vector3>(tweenArguments, "amount");
+    else
+        ApplyComponents(tweenArguments, end, Combine::Add);
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    vector3s->Set(3, start);
+    if (Has(tweenArguments, "orienttopath") && Read<bool>(tweenArguments, "orienttopath"))
+        Put(tweenArguments, "looktarget", Boxed(end));
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::ApplyMoveByTargets()
+{
+    preUpdate = thisTransform->get_position();
+    bool looking = Has(tweenArguments, "looktarget");
+    Vector3 remembered{};
+    if (looking) {
+        remembered = thisTransform->get_eulerAngles();
+        thisTransform->set_eulerAngles(vector3s->Get(4));
+    }
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    vector3s->Set(2, now);
+    thisTransform->Translate(now - vector3s->Get(3), space);
+    vector3s->Set(3, now);
+    if (looking)
+        thisTransform->set_eulerAngles(remembered);
+    PositionHandOff();
+}
+
+void HashTween::GenerateMoveToPathTargets()
+{
+    Transil::Object* given = Get(tweenArguments, "path");
+    Vector3s points;
+    if (IsExactly<Transil::Array<Vector3>>(given)) {
+        auto* source = static_cast<Transil::Array<Vector3>*>(given);
+        points = NewVector3s(source->Length());
+        for (int32_t i = 0; i < source->Length(); ++i)
+            points->Set(i, source->Get(i));
+    } else {
+        Transforms transforms = Transil::Cast<Transil::Array<Transform*>>(given);
+        points = NewVector3s(Transil::CheckNull(transforms)->Length());
+        for (int32_t i = 0; i < transforms->Length(); ++i)
+            points->Set(i, Transil::CheckNull(transforms->Get(i))->get_position());
+    }
+    if (points->Length() < 2) {
+        LogError("HashTween Error: Attempting a path movement with MoveTo requires an array of more than 1 entry!");
+        Dispose();
+        return;
+    }
+    Vector3 here = thisTransform->get_position();
+    bool fromHere = here != points->Get(0);
+    if (fromHere && Has(tweenArguments, "movetopath") && !Read<bool>(tweenArguments, "movetopath"))
+        fromHere = false;
+    int32_t offset = fromHere ? 2 : 1;
+    vector3s = NewVector3s(points->Length() + offset + 1);
+    if (fromHere)
+        vector3s->Set(1, here);
+    for (int32_t i = 0; i < points->Length(); ++i)
+        vector3s->Set(i + offset, points->Get(i));
+    int32_t last = vector3s->Length() - 1;
+    vector3s->Set(0, vector3s->Get(1) + (vector3s->Get(1) - vector3s->Get(2)));
+    vector3s->Set(last, vector3s->Get(last - 1) + (vector3s->Get(last - 1) - vector3s->Get(last - 2)));
+    if (vector3s->Get(1) == vector3s->Get(last - 1)) {
+        Vector3s closed = NewVector3s(vector3s->Length());
+        for (int32_t i = 0; i < vector3s->Length(); ++i)
+            closed->Set(i, vector3s->Get(i));
+        closed->Set(0, closed->Get(last - 2));
+        closed->Set(last, closed->Get(2));
+        vector3s = closed;
+    }
+    path = Transil::New<CRSpline>(vector3s);
+    if (Has(tweenArguments, "speed"))
+        ApplySpeed(PathLength(vector3s));
+}
+
+void HashTween::ApplyMoveToPathTargets()
+{
+    preUpdate = thisTransform->get_position();
+    auto clamp = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
+    float t = clamp(Ease(0.0f, 1.0f, percentage));
+    Vector3 point = path->Interp(t);
+    if (isLocal)
+        thisTransform->set_localPosition(point);
+    else
+        thisTransform->set_position(point);
+    if (Has(tweenArguments, "orienttopath") && Read<bool>(tweenArguments, "orienttopath")) {
+        float look = Has(tweenArguments, "lookahead") ? Read<float>(tweenArguments, "lookahead") : Defaults::lookAhead;
+        float ahead = percentage + look < 1.0f ? percentage + look : 1.0f;
+        Put(tweenArguments, "looktarget", Boxed(path->Interp(clamp(Ease(0.0f, 1.0f, ahead)))));
+    }
+    PositionHandOff();
+}
+
+// ---- Scale and rotate kinds ----
+
+void HashTween::GenerateScaleToTargets()
+{
+    vector3s = NewVector3s(3);
+    Vector3 start = thisTransform->get_localScale();
+    Vector3 end = start;
+    if (Has(tweenArguments, "scale")) {
+        Transil::Object* goal = Get(tweenArguments, "scale");
+        if (auto* goalTransform = Transil::As<Transform>(goal))
+            end = goalTransform->get_localScale();
+        else if (IsExactly<Vector3>(goal))
+            end = Transil::UnboxValue<Vector3>(goal);
+    } else {
+        ApplyComponents(tweenArguments, end, Combine::Replace);
+    }
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::GenerateScaleByTargets()
+{
+    vector3s = NewVector3s(3);
+    Vector3 start = thisTransform->get_localScale();
+    Vector3 end = start;
+    if (Has(tweenArguments, "amount"))
+        end = Vector3::Scale(end, Read<Vector3>(tweenArguments, "amount"));
+    else
+        ApplyComponents(tweenArguments, end, Combine::Multiply);
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::GenerateScaleAddTargets()
+{
+    vector3s = NewVector3s(3);
+    Vector3 start = thisTransform->get_localScale();
+    Vector3 end = start;
+    if (Has(tweenArguments, "amount"))
+        end = end + Read<Vector3>(tweenArguments, "amount");
+    else
+        ApplyComponents(tweenArguments, end, Combine::Add);
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::ApplyScaleToTargets()
+{
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    vector3s->Set(2, now);
+    thisTransform->set_localScale(percentage == 1.0f ? to : now);
+}
+
+void HashTween::GenerateRotateToTargets()
+{
+    vector3s = NewVector3s(3);
+    Vector3 start = isLocal ? thisTransform->get_localEulerAngles() : thisTransform->get_eulerAngles();
+    Vector3 end = start;
+    if (Has(tweenArguments, "rotation")) {
+        Transil::Object* goal = Get(tweenArguments, "rotation");
+        if (auto* goalTransform = Transil::As<Transform>(goal))
+            end = goalTransform->get_eulerAngles();
+        else if (IsExactly<Vector3>(goal))
+            end = Transil::UnboxValue<Vector3>(goal);
+    } else {
+        ApplyComponents(tweenArguments, end, Combine::Replace);
+    }
+    end = Vector3{Easing::clerp(start.x, end.x, 1.0f), Easing::clerp(start.y, end.y, 1.0f),
+                  Easing::clerp(start.z, end.z, 1.0f)};
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::ApplyRotateToTargets()
+{
+    preUpdate = thisTransform->get_eulerAngles();
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    vector3s->Set(2, now);
+    Quaternion rotation = Quaternion::EulerVector(percentage == 1.0f ? to : now);
+    if (isLocal)
+        thisTransform->set_localRotation(rotation);
+    else
+        thisTransform->set_rotation(rotation);
+    RotationHandOff();
+}
+
+void HashTween::GenerateRotateAddTargets()
+{
+    vector3s = NewVector3s(4);
+    Vector3 start = thisTransform->get_eulerAngles();
+    Vector3 end = start;
+    if (Has(tweenArguments, "amount"))
+        end = end + Read<Vector3>(tweenArguments, "amount");
+    else
+        ApplyComponents(tweenArguments, end, Combine::Add);
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    vector3s->Set(3, start);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::GenerateRotateByTargets()
+{
+    vector3s = NewVector3s(4);
+    Vector3 start = thisTransform->get_eulerAngles();
+    Vector3 end = start;
+    if (Has(tweenArguments, "amount"))
+        end = end + Read<Vector3>(tweenArguments, "amount") * 360.0f;
+    else
+        ApplyComponents(tweenArguments, end, Combine::AddTurns);
+    vector3s->Set(0, start);
+    vector3s->Set(1, end);
+    vector3s->Set(3, start);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::ApplyRotateAddTargets()
+{
+    preUpdate = thisTransform->get_eulerAngles();
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    vector3s->Set(2, now);
+    thisTransform->Rotate(now - vector3s->Get(3), space);
+    vector3s->Set(3, now);
+    RotationHandOff();
+}
+
+// ---- Shake and punch kinds ----
+
+namespace {
+Vector3 Amplitude(Transil::Hashtable* args)
+{
+    Vector3 amount{};
+    if (Has(args, "amount"))
+        return Read<Vector3>(args, "amount");
+    ApplyComponents(args, amount, Combine::Replace);
+    return amount;
+}
+Vector3 RandomOffset(Vector3 amplitude, float percentage)
+{
+    float decay = 1.0f - percentage;
+    return Vector3{Random::Range(-amplitude.x * decay, amplitude.x * decay),
+                   Random::Range(-amplitude.y * decay, amplitude.y * decay),
+                   Random::Range(-amplitude.z * decay, amplitude.z * decay)};
+}
+float PunchPart(float amplitude, float percentage)
+{
+    if (amplitude > 0.0f)
+        return Easing::punch(amplitude, percentage);
+    if (amplitude < 0.0f)
+        return -Easing::punch(-amplitude, percentage);
+    return 0.0f;
+}
+Vector3 PunchOffset(Vector3 amplitude, float percentage)
+{
+    return Vector3{PunchPart(amplitude.x, percentage), PunchPart(amplitude.y, percentage),
+                   PunchPart(amplitude.z, percentage)};
+}
+}  // namespace
+
+void HashTween::GenerateShakePositionTargets()
+{
+    vector3s = NewVector3s(3);
+    vector3s->Set(0, isLocal ? thisTransform->get_localPosition() : thisTransform->get_position());
+    vector3s->Set(1, Amplitude(tweenArguments));
+}
+void HashTween::ApplyShakePositionTargets()
+{
+    preUpdate = thisTransform->get_position();
+    Vector3 start = vector3s->Get(0);
+    if (isLocal)
+        thisTransform->set_localPosition(start);
+    else
+        thisTransform->set_position(start);
+    Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
+    vector3s->Set(2, offset);
+    if (isLocal)
+        thisTransform->set_localPosition(thisTransform->get_localPosition() + offset);
+    else
+        thisTransform->set_position(thisTransform->get_position() + offset);
+    PositionHandOff();
+}
+
+void HashTween::GenerateShakeScaleTargets()
+{
+    vector3s = NewVector3s(3);
+    vector3s->Set(0, thisTransform->get_localScale());
+    vector3s->Set(1, Amplitude(tweenArguments));
+}
+void HashTween::ApplyShakeScaleTargets()
+{
+    thisTransform->set_localScale(vector3s->Get(0));
+    Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
+    vector3s->Set(2, offset);
+    thisTransform->set_localScale(thisTransform->get_localScale() + offset);
+}
+
+void HashTween::GenerateShakeRotationTargets()
+{
+    vector3s = NewVector3s(3);
+    vector3s->Set(0, thisTransform->get_eulerAngles());
+    vector3s->Set(1, Amplitude(tweenArguments));
+}
+void HashTween::ApplyShakeRotationTargets()
+{
+    preUpdate = thisTransform->get_eulerAngles();
+    thisTransform->set_eulerAngles(vector3s->Get(0));
+    Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
+    vector3s->Set(2, offset);
+    thisTransform->Rotate(offset, space);
+    RotationHandOff();
+}
+
+void HashTween::GeneratePunchPositionTargets()
+{
+    vector3s = NewVector3s(5);
+    vector3s->Set(4, thisTransform->get_eulerAngles());
+    vector3s->Set(1, Amplitude(tweenArguments));
+}
+void HashTween::ApplyPunchPositionTargets()
+{
+    preUpdate = thisTransform->get_position();
+    bool looking = Has(tweenArguments, "looktarget");
+    Vector3 remembered{};
+    if (looking) {
+        remembered = thisTransform->get_eulerAngles();
+        thisTransform->set_eulerAngles(vector3s->Get(4));
+    }
+    Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
+    vector3s->Set(2, offset);
+    thisTransform->Translate(offset - vector3s->Get(3), space);
+    vector3s->Set(3, offset);
+    if (looking)
+        thisTransform->set_eulerAngles(remembered);
+    PositionHandOff();
+}
+
+void HashTween::GeneratePunchRotationTargets()
+{
+    vector3s = NewVector3s(4);
+    vector3s->Set(1, Amplitude(tweenArguments));
+}
+void HashTween::ApplyPunchRotationTargets()
+{
+    preUpdate = thisTransform->get_eulerAngles();
+    Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
+    vector3s->Set(2, offset);
+    thisTransform->Rotate(offset - vector3s->Get(3), space);
+    vector3s->Set(3, offset);
+    RotationHandOff();
+}
+
+void HashTween::GeneratePunchScaleTargets()
+{
+    vector3s = NewVector3s(3);
+    vector3s->Set(0, thisTransform->get_localScale());
+    vector3s->Set(1, Amplitude(tweenArguments));
+}
+void HashTween::ApplyPunchScaleTargets()
+{
+    Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
+    vector3s->Set(2, offset);
+    thisTransform->set_localScale(vector3s->Get(0) + offset);
+}
+
+// ---- Look kind ----
+
+void HashTween::GenerateLookToTargets()
+{
+    vector3s = NewVector3s(3);
+    Vector3 start = thisTransform->get_eulerAngles();
+    vector3s->Set(0, start);
+    if (Has(tweenArguments, "looktarget")) {
+        Vector3 up = Has(tweenArguments, "up") ? Read<Vector3>(tweenArguments, "up") : Defaults::up;
+        Transil::Object* target = Get(tweenArguments, "looktarget");
+        if (auto* targetTransform = Transil::As<Transform>(target))
+            thisTransform->LookAt(targetTransform, up);
+        else if (IsExactly<Vector3>(target))
+            thisTransform->LookAt(Transil::UnboxValue<Vector3>(target), up);
+    } else {
+        LogError("HashTween Error: LookTo needs a 'looktarget' property!");
+        Dispose();
+        return;
+    }
+    Vector3 end = thisTransform->get_eulerAngles();
+    thisTransform->set_eulerAngles(start);
+    if (Has(tweenArguments, "axis")) {
+        String* axis = Read<String*>(tweenArguments, "axis");
+        if (TextEquals(axis, "x"))
+            end = Vector3{end.x, start.y, start.z};
+        else if (TextEquals(axis, "y"))
+            end = Vector3{start.x, end.y, start.z};
+        else if (TextEquals(axis, "z"))
+            end = Vector3{start.x, start.y, end.z};
+    }
+    end = Vector3{Easing::clerp(start.x, end.x, 1.0f), Easing::clerp(start.y, end.y, 1.0f),
+                  Easing::clerp(start.z, end.z, 1.0f)};
+    vector3s->Set(1, end);
+    ApplySpeed(Distance(start, end));
+}
+
+void HashTween::ApplyLookToTargets()
+{
+    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    Vector3 now{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)};
+    vector3s->Set(2, now);
+    if (isLocal)
+        thisTransform->set_localRotation(Quaternion::EulerVector(now));
+    else
+        thisTransform->set_rotation(Quaternion::EulerVector(now));
+}
+
+}  // namespace Packages
