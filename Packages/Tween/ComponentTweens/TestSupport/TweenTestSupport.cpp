@@ -111,15 +111,19 @@ std::string Text(Transil::Object* value)
     return Transil::String::ToUtf8(Transil::ObjectToString(value));
 }
 
-void Listener::OnStart(Transil::Object* value) { g_Calls.push_back("OnStart " + Text(value)); }
+void Listener::OnStart() { g_Calls.push_back("OnStart"); }
+void Listener::OnStep() { g_Calls.push_back("OnStep"); }
+void Listener::OnDone() { g_Calls.push_back("OnDone"); }
 void Listener::OnValue(Transil::Object* value) { g_Calls.push_back("OnValue " + Text(value)); }
-void Listener::OnDone(Transil::Object* value) { g_Calls.push_back("OnDone " + Text(value)); }
+void Listener::OnNote(Transil::Object* value) { g_Calls.push_back("OnNote " + Text(value)); }
 
 TRANSIL_DEFINE_CLASS(Listener, "Game", "TweenListener", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnStart);
-    TRANSIL_METHOD(OnValue);
+    TRANSIL_METHOD(OnStep);
     TRANSIL_METHOD(OnDone);
+    TRANSIL_METHOD(OnValue);
+    TRANSIL_METHOD(OnNote);
 }
 
 }  // namespace TweenTest

@@ -45,15 +45,17 @@ protected:
     std::vector<::Object*> m_Made;
 };
 
-// Calls received by a Listener, in order: "OnStart null", "OnValue 0.5", ...
+// Calls received by a Listener, in order: "OnStart", "OnValue 0.5", ...
 extern std::vector<std::string> g_Calls;
 
-// The receiver of message callbacks: each records its name and argument text.
+// The receiver of message callbacks: each records its name, and the argument's text for those taking one.
 struct Listener : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(Listener);
-    void OnStart(Transil::Object* value);
+    void OnStart();
+    void OnStep();
+    void OnDone();
     void OnValue(Transil::Object* value);
-    void OnDone(Transil::Object* value);
+    void OnNote(Transil::Object* value);
 };
 
 std::string Text(Transil::Object* value);
