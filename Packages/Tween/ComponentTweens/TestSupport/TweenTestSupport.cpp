@@ -10,6 +10,7 @@
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
 #include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
@@ -45,7 +46,8 @@ void TweenEngineTest::SetUp()
     RegisterHeadlessKeyboardInternalCalls();
     s_Now = 1.0;
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
-    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player});
+    m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Rendering,
+                    Module::ScreenEffects});
     if (HasFatalFailure())
         return;
     m_Delayed = Make<DelayedCallManager>(m_Made);
