@@ -13,6 +13,9 @@
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Guid.h"
+#include "Platform/Transil/Unicode.h"
+
+#include <vector>
 
 using namespace VexilEngine;
 using Transil::String;
@@ -50,8 +53,6 @@ TRANSIL_DEFINE_ENUM(Packages::ApplyKind, "Packages", "ApplyKind", "Packages")
 }
 
 namespace Packages {
-
-bool TweenSupport::TextEquals(const String* a, const char* b) { return a != nullptr && String::Equals(a, K(b)); }
 
 float Defaults::time = 1.0f;
 float Defaults::delay = 0.0f;
@@ -128,22 +129,41 @@ Transil::Hashtable* HashTween::Hash(Objects args)
     return table;
 }
 
+namespace {
+
+// The key's text in lower case: the key itself when it has no upper-case letter (strings are immutable).
+String* LowerCaseKey(Transil::Object* key)
+{
+    String* text = Transil::CheckNull(Transil::ObjectToString(key));
+    const char16_t* chars = text->Chars();
+    for (int32_t i = 0; i < text->m_Length; ++i)
+        if (Transil::ToLowerInvariant(chars[i]) != chars[i])
+            return text->ToLower();
+    return text;
+}
+
+}  // namespace
+
 Transil::Hashtable* HashTween::CleanArgs(Transil::Hashtable* args)
 {
     Transil::CheckNull(args);
-    Transil::Hashtable* copy = Transil::Hashtable::New(args->Count());
-    for (auto& entry : *args)
-        copy->Add(entry.m_Key, entry.m_Value);
-    for (auto& entry : *copy) {
-        Transil::Object* value = entry.m_Value;
-        if (IsExactly<int32_t>(value))
-            args->set_Item(entry.m_Key, Boxed(float(Transil::UnboxValue<int32_t>(value))));
-        else if (IsExactly<double>(value))
-            args->set_Item(entry.m_Key, Boxed(float(Transil::UnboxValue<double>(value))));
+    // The numbers to convert are found first and written after the walk, which a write would end. The keys
+    // stay reachable through the table while the native list holds them.
+    std::vector<Transil::Object*> integers;
+    std::vector<Transil::Object*> doubles;
+    for (auto& entry : *args) {
+        if (IsExactly<int32_t>(entry.m_Value))
+            integers.push_back(entry.m_Key);
+        else if (IsExactly<double>(entry.m_Value))
+            doubles.push_back(entry.m_Key);
     }
+    for (Transil::Object* key : integers)
+        args->set_Item(key, Boxed(float(Transil::UnboxValue<int32_t>(args->get_Item(key)))));
+    for (Transil::Object* key : doubles)
+        args->set_Item(key, Boxed(float(Transil::UnboxValue<double>(args->get_Item(key)))));
     Transil::Hashtable* cleaned = Transil::Hashtable::New(args->Count());
     for (auto& entry : *args)
-        cleaned->Add(Transil::CheckNull(Transil::ObjectToString(entry.m_Key))->ToLower(), entry.m_Value);
+        cleaned->Add(LowerCaseKey(entry.m_Key), entry.m_Value);
     return cleaned;
 }
 
@@ -151,10 +171,10 @@ String* HashTween::GenerateID() { return Transil::Guid::NewGuid().ToStringImpl()
 
 void HashTween::Launch(GameObject* target, Transil::Hashtable* args)
 {
-    if (!Has(args, "id"))
-        Put(args, "id", GenerateID());
-    if (!Has(args, "target"))
-        Put(args, "target", target);
+    if (!Has(args, TWEEN_KEY("id")))
+        Put(args, TWEEN_KEY("id"), GenerateID());
+    if (!Has(args, TWEEN_KEY("target")))
+        Put(args, TWEEN_KEY("target"), target);
     Registry()->Insert(0, args);
     Transil::CheckNull(target)->AddComponent<HashTween>();
 }
@@ -173,7 +193,7 @@ void HashTween::Awake()
 namespace {
 
 template <class E>
-E ReadEnum(Transil::Hashtable* table, const char* key, E fallback, const char* warning)
+E ReadEnum(Transil::Hashtable* table, String* key, E fallback, const char* warning)
 {
     if (!Has(table, key))
         return fallback;
@@ -190,7 +210,7 @@ E ReadEnum(Transil::Hashtable* table, const char* key, E fallback, const char* w
     return fallback;
 }
 
-String* ReadText(Transil::Hashtable* table, const char* key)
+String* ReadText(Transil::Hashtable* table, String* key)
 {
     return Has(table, key) ? Transil::Cast<String>(Get(table, key)) : nullptr;
 }
@@ -203,7 +223,7 @@ void HashTween::RetrieveArgs()
     Tables registry = Registry();
     for (int32_t i = 0; i < registry->Count(); ++i) {
         Transil::Hashtable* table = registry->get_Item(i);
-        if (Object::op_Equality(Transil::As<GameObject>(Get(table, "target")), self)) {
+        if (Object::op_Equality(Transil::As<GameObject>(Get(table, TWEEN_KEY("target"))), self)) {
             tweenArguments = table;
             break;
         }
@@ -212,22 +232,24 @@ void HashTween::RetrieveArgs()
     if (tweenArguments == nullptr)
         tweenArguments = Transil::Hashtable::New();
     Transil::Hashtable* args = tweenArguments;
-    id = ReadText(args, "id");
-    type = ReadText(args, "type");
-    _name = ReadText(args, "name");
-    method = ReadText(args, "method");
-    time = Has(args, "time") ? Read<float>(args, "time") : Defaults::time;
+    id = ReadText(args, TWEEN_KEY("id"));
+    type = ReadText(args, TWEEN_KEY("type"));
+    _name = ReadText(args, TWEEN_KEY("name"));
+    method = ReadText(args, TWEEN_KEY("method"));
+    time = Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) : Defaults::time;
     physics = self->GetComponent<Rigidbody>() != nullptr;
-    delay = Has(args, "delay") ? Read<float>(args, "delay") : Defaults::delay;
-    namedcolorvalue = ReadEnum(args, "namedcolorvalue", Defaults::namedColorValue,
+    delay = Has(args, TWEEN_KEY("delay")) ? Read<float>(args, TWEEN_KEY("delay")) : Defaults::delay;
+    namedcolorvalue = ReadEnum(args, TWEEN_KEY("namedcolorvalue"), Defaults::namedColorValue,
                                "HashTween: Unsupported namedcolorvalue supplied! Default will be used.");
-    loopType =
-        ReadEnum(args, "looptype", LoopType::none, "HashTween: Unsupported loopType supplied! Default will be used.");
-    easeType = ReadEnum(args, "easetype", Defaults::easeType,
+    loopType = ReadEnum(args, TWEEN_KEY("looptype"), LoopType::none,
+                        "HashTween: Unsupported loopType supplied! Default will be used.");
+    easeType = ReadEnum(args, TWEEN_KEY("easetype"), Defaults::easeType,
                         "HashTween: Unsupported easeType supplied! Default will be used.");
-    space = ReadEnum(args, "space", Defaults::space, "HashTween: Unsupported space supplied! Default will be used.");
-    isLocal = Has(args, "islocal") ? Read<bool>(args, "islocal") : Defaults::isLocal;
-    useRealTime = Has(args, "ignoretimescale") ? Read<bool>(args, "ignoretimescale") : Defaults::useRealTime;
+    space = ReadEnum(args, TWEEN_KEY("space"), Defaults::space,
+                     "HashTween: Unsupported space supplied! Default will be used.");
+    isLocal = Has(args, TWEEN_KEY("islocal")) ? Read<bool>(args, TWEEN_KEY("islocal")) : Defaults::isLocal;
+    useRealTime = Has(args, TWEEN_KEY("ignoretimescale")) ? Read<bool>(args, TWEEN_KEY("ignoretimescale"))
+                                                          : Defaults::useRealTime;
     GetEasingFunction();
 }
 
@@ -245,7 +267,7 @@ float HashTween::Ease(float start, float end, float value) const
 Transil::Enumerator HashTween::Start()
 {
     if (delay > 0.0f) {
-        co_yield StartCoroutine(K("TweenDelay"));
+        co_yield StartCoroutine(TWEEN_KEY("TweenDelay"));
         // A pause stops the delay; the resume's own delay then starts the tween.
         if (wasPaused || isPaused || disposed)
             co_return;
@@ -279,13 +301,13 @@ Transil::Enumerator HashTween::TweenRestart()
     TweenStart();
 }
 
-void HashTween::ResumeDelay() { StartCoroutine(K("TweenDelay")); }
+void HashTween::ResumeDelay() { StartCoroutine(TWEEN_KEY("TweenDelay")); }
 
 void HashTween::TweenStart()
 {
     if (disposed)
         return;
-    CallBack(K("onstart"));
+    CallBack(TWEEN_KEY("onstart"));
     if (!loop) {
         ConflictCheck();
         if (disposed)
@@ -294,7 +316,7 @@ void HashTween::TweenStart()
         if (disposed)
             return;
     }
-    if (TextEquals(type, "stab") && audioSource != nullptr)
+    if (TextEquals(type, TWEEN_KEY("stab")) && audioSource != nullptr)
         audioSource->PlayOneShot(audioSource->get_clip());
     isRunning = true;
 }
@@ -304,7 +326,7 @@ void HashTween::ConflictCheck()
     Transil::Array<HashTween*>* others = get_gameObject()->GetComponents<HashTween>();
     for (int32_t i = 0; i < others->Length(); ++i) {
         HashTween* item = others->Get(i);
-        if (TextEquals(item->type, "value"))
+        if (TextEquals(item->type, TWEEN_KEY("value")))
             return;
         if (!item->isRunning || !String::Equals(item->type, type))
             continue;
@@ -321,7 +343,7 @@ void HashTween::ConflictCheck()
                 return;
             }
             if (!Transil::ObjectEquals(theirs->get_Item(entry.m_Key), entry.m_Value) &&
-                !TextEquals(Transil::As<String>(entry.m_Key), "id")) {
+                !TextEquals(Transil::As<String>(entry.m_Key), TWEEN_KEY("id"))) {
                 item->Dispose();
                 return;
             }
@@ -352,16 +374,17 @@ void HashTween::FixedUpdate()
 
 void HashTween::LateUpdate()
 {
-    if (disposed || !isRunning || !Has(tweenArguments, "looktarget"))
+    if (disposed || !isRunning || !Has(tweenArguments, TWEEN_KEY("looktarget")))
         return;
-    if (TextEquals(type, "move") || TextEquals(type, "shake") || TextEquals(type, "punch"))
+    if (TextEquals(type, TWEEN_KEY("move")) || TextEquals(type, TWEEN_KEY("shake")) ||
+        TextEquals(type, TWEEN_KEY("punch")))
         LookUpdate(get_gameObject(), tweenArguments);
 }
 
 void HashTween::TweenUpdate()
 {
     Apply();
-    CallBack(K("onupdate"));
+    CallBack(TWEEN_KEY("onupdate"));
     UpdatePercentage();
 }
 
@@ -384,13 +407,13 @@ void HashTween::TweenComplete()
     isRunning = false;
     percentage = percentage > 0.5f ? 1.0f : 0.0f;
     Apply();
-    if (TextEquals(type, "value"))
-        CallBack(K("onupdate"));
+    if (TextEquals(type, TWEEN_KEY("value")))
+        CallBack(TWEEN_KEY("onupdate"));
     if (loopType != LoopType::none)
         TweenLoop();
     else
         Dispose();
-    FireCallBack(K("oncomplete"));
+    FireCallBack(TWEEN_KEY("oncomplete"));
 }
 
 void HashTween::TweenLoop()
@@ -401,13 +424,13 @@ void HashTween::TweenLoop()
     case LoopType::pingPong:
         reverse = !reverse;
         runningTime = 0.0f;
-        StartCoroutine(K("TweenRestart"));
+        StartCoroutine(TWEEN_KEY("TweenRestart"));
         break;
     case LoopType::loop:
         runningTime = 0.0f;
         percentage = 0.0f;
         Apply();
-        StartCoroutine(K("TweenRestart"));
+        StartCoroutine(TWEEN_KEY("TweenRestart"));
         break;
     default:
         break;
@@ -418,7 +441,7 @@ void HashTween::Dispose()
 {
     Tables registry = Registry();
     for (int32_t i = 0; i < registry->Count(); ++i) {
-        if (String::Equals(Transil::As<String>(Get(registry->get_Item(i), "id")), id)) {
+        if (String::Equals(Transil::As<String>(Get(registry->get_Item(i), TWEEN_KEY("id"))), id)) {
             registry->RemoveAt(i);
             break;
         }
@@ -460,17 +483,33 @@ void HashTween::CallBack(String* callbackName)
 void HashTween::FireCallBack(String* callbackName)
 {
     Transil::Hashtable* args = tweenArguments;
-    if (args == nullptr || !args->ContainsKey(callbackName) || Has(args, "ischild"))
+    if (args == nullptr || !args->ContainsKey(callbackName) || Has(args, TWEEN_KEY("ischild")))
         return;
-    std::string name = callbackName->ToUtf8();
+    // The keys "<name>params" and "<name>target", made once for the three callbacks.
+    String* paramsKey;
+    String* targetKey;
+    if (String::Equals(callbackName, TWEEN_KEY("onupdate"))) {
+        paramsKey = TWEEN_KEY("onupdateparams");
+        targetKey = TWEEN_KEY("onupdatetarget");
+    } else if (String::Equals(callbackName, TWEEN_KEY("onstart"))) {
+        paramsKey = TWEEN_KEY("onstartparams");
+        targetKey = TWEEN_KEY("onstarttarget");
+    } else if (String::Equals(callbackName, TWEEN_KEY("oncomplete"))) {
+        paramsKey = TWEEN_KEY("oncompleteparams");
+        targetKey = TWEEN_KEY("oncompletetarget");
+    } else {
+        std::string name = callbackName->ToUtf8();
+        paramsKey = K((name + "params").c_str());
+        targetKey = K((name + "target").c_str());
+    }
     Transil::Object* value = args->get_Item(callbackName);
-    Transil::Object* parameters = Get(args, (name + "params").c_str());
+    Transil::Object* parameters = Get(args, paramsKey);
     if (auto* callable = Transil::As<Transil::Action<Transil::Object*>>(value)) {
         callable->Invoke(parameters);
         return;
     }
     if (auto* message = Transil::As<String>(value)) {
-        GameObject* receiver = Transil::As<GameObject>(Get(args, (name + "target").c_str()));
+        GameObject* receiver = Transil::As<GameObject>(Get(args, targetKey));
         if (receiver == nullptr)
             receiver = get_gameObject();
         receiver->SendMessage(message, parameters, SendMessageOptions::DontRequireReceiver);
@@ -507,7 +546,7 @@ std::vector<GameObject*> RegistryTargets()
     std::vector<GameObject*> targets;
     Tables registry = HashTween::Registry();
     for (int32_t i = 0; i < registry->Count(); ++i)
-        if (auto* target = Transil::As<GameObject>(Get(registry->get_Item(i), "target")); Alive(target))
+        if (auto* target = Transil::As<GameObject>(Get(registry->get_Item(i), TWEEN_KEY("target"))); Alive(target))
             targets.push_back(target);
     return targets;
 }
@@ -534,7 +573,7 @@ bool HashTween::PauseOne()
 {
     if (delay > 0.0f) {
         delay -= Time::get_time() - delayStarted;
-        StopCoroutine(K("TweenDelay"));
+        StopCoroutine(TWEEN_KEY("TweenDelay"));
     }
     isPaused = true;
     set_enabled(false);
@@ -635,7 +674,8 @@ int32_t HashTween::Count(String* type)
     Tables registry = Registry();
     for (int32_t i = 0; i < registry->Count(); ++i) {
         Transil::Hashtable* table = registry->get_Item(i);
-        if (MatchesFilter(Transil::As<String>(Get(table, "type")), Transil::As<String>(Get(table, "method")), type))
+        if (MatchesFilter(Transil::As<String>(Get(table, TWEEN_KEY("type"))),
+                          Transil::As<String>(Get(table, TWEEN_KEY("method"))), type))
             ++count;
     }
     return count;

@@ -27,9 +27,9 @@ Transil::Object* B(Vector3 value) { return Boxed(value); }
 
 void SetKind(Table args, const char* type, const char* method)
 {
-    Put(args, "type", K(type));
+    Put(args, TWEEN_KEY("type"), K(type));
     if (method != nullptr)
-        Put(args, "method", K(method));
+        Put(args, TWEEN_KEY("method"), K(method));
 }
 
 // A Transform goal (exactly of that class) becomes three Vector3 copies of where it is now.
@@ -41,15 +41,15 @@ void CopyTransformGoal(Table args, const char* key)
     if (!IsExactly<Transform>(Transil::CheckNull(goal)))
         return;
     auto* transform = static_cast<Transform*>(goal);
-    Put(args, "position", B(transform->get_position()));
-    Put(args, "rotation", B(transform->get_eulerAngles()));
-    Put(args, "scale", B(transform->get_localScale()));
+    Put(args, TWEEN_KEY("position"), B(transform->get_position()));
+    Put(args, TWEEN_KEY("rotation"), B(transform->get_eulerAngles()));
+    Put(args, TWEEN_KEY("scale"), B(transform->get_localScale()));
 }
 
 void DefaultLinear(Table args)
 {
-    if (!Has(args, "easetype"))
-        Put(args, "easetype", Boxed(EaseType::linear));
+    if (!Has(args, TWEEN_KEY("easetype")))
+        Put(args, TWEEN_KEY("easetype"), Boxed(EaseType::linear));
 }
 
 void LaunchKind(GameObject* target, Table args, const char* type, const char* method)
@@ -72,12 +72,12 @@ Vector3 FromGoal(Table args, const char* key, Vector3 start, ReadTransform read)
             goal = Transil::UnboxValue<Vector3>(value);
         return goal;
     }
-    if (Has(args, "x"))
-        goal.x = Read<float>(args, "x");
-    if (Has(args, "y"))
-        goal.y = Read<float>(args, "y");
-    if (Has(args, "z"))
-        goal.z = Read<float>(args, "z");
+    if (Has(args, TWEEN_KEY("x")))
+        goal.x = Read<float>(args, TWEEN_KEY("x"));
+    if (Has(args, TWEEN_KEY("y")))
+        goal.y = Read<float>(args, TWEEN_KEY("y"));
+    if (Has(args, TWEEN_KEY("z")))
+        goal.z = Read<float>(args, TWEEN_KEY("z"));
     return goal;
 }
 
@@ -87,7 +87,7 @@ Vector3 FromGoal(Table args, const char* key, Vector3 start, ReadTransform read)
 
 void HashTween::MoveTo(GameObject* target, Vector3 position, float time)
 {
-    MoveTo(target, HashOf(K("position"), B(position), K("time"), B(time)));
+    MoveTo(target, HashOf(TWEEN_KEY("position"), B(position), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::MoveTo(GameObject* target, Table args)
 {
@@ -98,15 +98,15 @@ void HashTween::MoveTo(GameObject* target, Table args)
 
 void HashTween::MoveFrom(GameObject* target, Vector3 position, float time)
 {
-    MoveFrom(target, HashOf(K("position"), B(position), K("time"), B(time)));
+    MoveFrom(target, HashOf(TWEEN_KEY("position"), B(position), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::MoveFrom(GameObject* target, Table args)
 {
     args = CleanArgs(args);
-    bool local = Has(args, "islocal") ? Read<bool>(args, "islocal") : Defaults::isLocal;
+    bool local = Has(args, TWEEN_KEY("islocal")) ? Read<bool>(args, TWEEN_KEY("islocal")) : Defaults::isLocal;
     Transform* transform = Transil::CheckNull(target)->get_transform();
-    if (Has(args, "path")) {
-        Transil::Object* given = Get(args, "path");
+    if (Has(args, TWEEN_KEY("path"))) {
+        Transil::Object* given = Get(args, TWEEN_KEY("path"));
         Vector3s supplied;
         if (IsExactly<Transil::Array<Vector3>>(given)) {
             auto* source = static_cast<Transil::Array<Vector3>*>(given);
@@ -132,7 +132,7 @@ void HashTween::MoveFrom(GameObject* target, Table args)
             else
                 transform->set_position(result->Get(0));
         }
-        Put(args, "path", result);
+        Put(args, TWEEN_KEY("path"), result);
     } else {
         Vector3 start = local ? transform->get_localPosition() : transform->get_position();
         Vector3 goal = FromGoal(args, "position", start, [](Transform* t) { return t->get_position(); });
@@ -140,25 +140,25 @@ void HashTween::MoveFrom(GameObject* target, Table args)
             transform->set_localPosition(goal);
         else
             transform->set_position(goal);
-        Put(args, "position", B(start));
+        Put(args, TWEEN_KEY("position"), B(start));
     }
     LaunchKind(target, args, "move", "to");
 }
 
 void HashTween::MoveAdd(GameObject* target, Vector3 amount, float time)
 {
-    MoveAdd(target, HashOf(K("amount"), B(amount), K("time"), B(time)));
+    MoveAdd(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::MoveAdd(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "move", "add"); }
 void HashTween::MoveBy(GameObject* target, Vector3 amount, float time)
 {
-    MoveBy(target, HashOf(K("amount"), B(amount), K("time"), B(time)));
+    MoveBy(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::MoveBy(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "move", "by"); }
 
 void HashTween::ScaleTo(GameObject* target, Vector3 scale, float time)
 {
-    ScaleTo(target, HashOf(K("scale"), B(scale), K("time"), B(time)));
+    ScaleTo(target, HashOf(TWEEN_KEY("scale"), B(scale), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::ScaleTo(GameObject* target, Table args)
 {
@@ -168,7 +168,7 @@ void HashTween::ScaleTo(GameObject* target, Table args)
 }
 void HashTween::ScaleFrom(GameObject* target, Vector3 scale, float time)
 {
-    ScaleFrom(target, HashOf(K("scale"), B(scale), K("time"), B(time)));
+    ScaleFrom(target, HashOf(TWEEN_KEY("scale"), B(scale), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::ScaleFrom(GameObject* target, Table args)
 {
@@ -176,23 +176,23 @@ void HashTween::ScaleFrom(GameObject* target, Table args)
     Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 start = transform->get_localScale();
     transform->set_localScale(FromGoal(args, "scale", start, [](Transform* t) { return t->get_localScale(); }));
-    Put(args, "scale", B(start));
+    Put(args, TWEEN_KEY("scale"), B(start));
     LaunchKind(target, args, "scale", "to");
 }
 void HashTween::ScaleAdd(GameObject* target, Vector3 amount, float time)
 {
-    ScaleAdd(target, HashOf(K("amount"), B(amount), K("time"), B(time)));
+    ScaleAdd(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::ScaleAdd(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "scale", "add"); }
 void HashTween::ScaleBy(GameObject* target, Vector3 amount, float time)
 {
-    ScaleBy(target, HashOf(K("amount"), B(amount), K("time"), B(time)));
+    ScaleBy(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::ScaleBy(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "scale", "by"); }
 
 void HashTween::RotateTo(GameObject* target, Vector3 rotation, float time)
 {
-    RotateTo(target, HashOf(K("rotation"), B(rotation), K("time"), B(time)));
+    RotateTo(target, HashOf(TWEEN_KEY("rotation"), B(rotation), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::RotateTo(GameObject* target, Table args)
 {
@@ -202,12 +202,12 @@ void HashTween::RotateTo(GameObject* target, Table args)
 }
 void HashTween::RotateFrom(GameObject* target, Vector3 rotation, float time)
 {
-    RotateFrom(target, HashOf(K("rotation"), B(rotation), K("time"), B(time)));
+    RotateFrom(target, HashOf(TWEEN_KEY("rotation"), B(rotation), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::RotateFrom(GameObject* target, Table args)
 {
     args = CleanArgs(args);
-    bool local = Has(args, "islocal") ? Read<bool>(args, "islocal") : Defaults::isLocal;
+    bool local = Has(args, TWEEN_KEY("islocal")) ? Read<bool>(args, TWEEN_KEY("islocal")) : Defaults::isLocal;
     Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 start = local ? transform->get_localEulerAngles() : transform->get_eulerAngles();
     Vector3 goal = FromGoal(args, "rotation", start, [](Transform* t) { return t->get_eulerAngles(); });
@@ -215,89 +215,91 @@ void HashTween::RotateFrom(GameObject* target, Table args)
         transform->set_localEulerAngles(goal);
     else
         transform->set_eulerAngles(goal);
-    Put(args, "rotation", B(start));
+    Put(args, TWEEN_KEY("rotation"), B(start));
     LaunchKind(target, args, "rotate", "to");
 }
 void HashTween::RotateAdd(GameObject* target, Vector3 amount, float time)
 {
-    RotateAdd(target, HashOf(K("amount"), B(amount), K("time"), B(time)));
+    RotateAdd(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::RotateAdd(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "rotate", "add"); }
 void HashTween::RotateBy(GameObject* target, Vector3 amount, float time)
 {
-    RotateBy(target, HashOf(K("amount"), B(amount), K("time"), B(time)));
+    RotateBy(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::RotateBy(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "rotate", "by"); }
 
 void HashTween::LookTo(GameObject* target, Vector3 looktarget, float time)
 {
-    LookTo(target, HashOf(K("looktarget"), B(looktarget), K("time"), B(time)));
+    LookTo(target, HashOf(TWEEN_KEY("looktarget"), B(looktarget), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::LookTo(GameObject* target, Table args)
 {
     args = CleanArgs(args);
-    if (Has(args, "looktarget")) {
-        Transil::Object* goal = Transil::CheckNull(Get(args, "looktarget"));
+    if (Has(args, TWEEN_KEY("looktarget"))) {
+        Transil::Object* goal = Transil::CheckNull(Get(args, TWEEN_KEY("looktarget")));
         if (IsExactly<Transform>(goal)) {
             auto* transform = static_cast<Transform*>(goal);
-            Put(args, "position", B(transform->get_position()));
-            Put(args, "rotation", B(transform->get_eulerAngles()));
+            Put(args, TWEEN_KEY("position"), B(transform->get_position()));
+            Put(args, TWEEN_KEY("rotation"), B(transform->get_eulerAngles()));
         }
     }
     LaunchKind(target, args, "look", "to");
 }
 void HashTween::LookFrom(GameObject* target, Vector3 looktarget, float time)
 {
-    LookFrom(target, HashOf(K("looktarget"), B(looktarget), K("time"), B(time)));
+    LookFrom(target, HashOf(TWEEN_KEY("looktarget"), B(looktarget), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::LookFrom(GameObject* target, Table args)
 {
     args = CleanArgs(args);
     Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 start = transform->get_eulerAngles();
-    Vector3 up = Has(args, "up") && Get(args, "up") != nullptr ? Read<Vector3>(args, "up") : Defaults::up;
-    Transil::Object* look = Transil::CheckNull(Get(args, "looktarget"));
+    Vector3 up = Has(args, TWEEN_KEY("up")) && Get(args, TWEEN_KEY("up")) != nullptr
+                     ? Read<Vector3>(args, TWEEN_KEY("up"))
+                     : Defaults::up;
+    Transil::Object* look = Transil::CheckNull(Get(args, TWEEN_KEY("looktarget")));
     if (auto* lookTransform = Transil::As<Transform>(look))
         transform->LookAt(lookTransform, up);
     else if (IsExactly<Vector3>(look))
         transform->LookAt(Transil::UnboxValue<Vector3>(look), up);
-    if (Has(args, "axis")) {
+    if (Has(args, TWEEN_KEY("axis"))) {
         Vector3 after = transform->get_eulerAngles();
-        String* axis = Read<String*>(args, "axis");
-        if (TextEquals(axis, "x"))
+        String* axis = Read<String*>(args, TWEEN_KEY("axis"));
+        if (TextEquals(axis, TWEEN_KEY("x")))
             after = Vector3{after.x, start.y, start.z};
-        else if (TextEquals(axis, "y"))
+        else if (TextEquals(axis, TWEEN_KEY("y")))
             after = Vector3{start.x, after.y, start.z};
-        else if (TextEquals(axis, "z"))
+        else if (TextEquals(axis, TWEEN_KEY("z")))
             after = Vector3{start.x, start.y, after.z};
         transform->set_eulerAngles(after);
     }
-    Put(args, "rotation", B(start));
+    Put(args, TWEEN_KEY("rotation"), B(start));
     LaunchKind(target, args, "rotate", "to");
 }
 
-#define VEXIL_TWEEN_AMOUNT_ENTRY(Name, type, method)                      \
-    void HashTween::Name(GameObject* target, Vector3 amount, float time)  \
-    {                                                                     \
-        Name(target, HashOf(K("amount"), B(amount), K("time"), B(time))); \
-    }                                                                     \
+#define VEXIL_TWEEN_AMOUNT_ENTRY(Name, type, method)                                      \
+    void HashTween::Name(GameObject* target, Vector3 amount, float time)                  \
+    {                                                                                     \
+        Name(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time))); \
+    }                                                                                     \
     void HashTween::Name(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), type, method); }
 VEXIL_TWEEN_AMOUNT_ENTRY(ShakePosition, "shake", "position")
 VEXIL_TWEEN_AMOUNT_ENTRY(ShakeScale, "shake", "scale")
 VEXIL_TWEEN_AMOUNT_ENTRY(ShakeRotation, "shake", "rotation")
 #undef VEXIL_TWEEN_AMOUNT_ENTRY
 
-#define VEXIL_TWEEN_PUNCH_ENTRY(Name, method)                             \
-    void HashTween::Name(GameObject* target, Vector3 amount, float time)  \
-    {                                                                     \
-        Name(target, HashOf(K("amount"), B(amount), K("time"), B(time))); \
-    }                                                                     \
-    void HashTween::Name(GameObject* target, Table args)                  \
-    {                                                                     \
-        args = CleanArgs(args);                                           \
-        SetKind(args, "punch", method);                                   \
-        Put(args, "easetype", Boxed(EaseType::punch));                    \
-        Launch(target, args);                                             \
+#define VEXIL_TWEEN_PUNCH_ENTRY(Name, method)                                             \
+    void HashTween::Name(GameObject* target, Vector3 amount, float time)                  \
+    {                                                                                     \
+        Name(target, HashOf(TWEEN_KEY("amount"), B(amount), TWEEN_KEY("time"), B(time))); \
+    }                                                                                     \
+    void HashTween::Name(GameObject* target, Table args)                                  \
+    {                                                                                     \
+        args = CleanArgs(args);                                                           \
+        SetKind(args, "punch", method);                                                   \
+        Put(args, TWEEN_KEY("easetype"), Boxed(EaseType::punch));                         \
+        Launch(target, args);                                                             \
     }
 VEXIL_TWEEN_PUNCH_ENTRY(PunchPosition, "position")
 VEXIL_TWEEN_PUNCH_ENTRY(PunchRotation, "rotation")
@@ -306,7 +308,7 @@ VEXIL_TWEEN_PUNCH_ENTRY(PunchScale, "scale")
 
 void HashTween::Stab(GameObject* target, AudioClip* audioclip, float delay)
 {
-    Stab(target, HashOf(K("audioclip"), audioclip, K("delay"), B(delay)));
+    Stab(target, HashOf(TWEEN_KEY("audioclip"), audioclip, TWEEN_KEY("delay"), B(delay)));
 }
 void HashTween::Stab(GameObject* target, Table args) { LaunchKind(target, CleanArgs(args), "stab", nullptr); }
 
@@ -315,15 +317,15 @@ void HashTween::Stab(GameObject* target, Table args) { LaunchKind(target, CleanA
 void HashTween::ValueTo(GameObject* target, Table args)
 {
     args = CleanArgs(args);
-    if (!Has(args, "onupdate") || !Has(args, "from") || !Has(args, "to")) {
+    if (!Has(args, TWEEN_KEY("onupdate")) || !Has(args, TWEEN_KEY("from")) || !Has(args, TWEEN_KEY("to"))) {
         LogError(
             "HashTween Error: ValueTo() requires an 'onupdate' callback function and a 'from' and 'to' "
             "property.  The supplied 'onupdate' callback must accept a single argument that is the same type "
             "as the supplied 'from' and 'to' properties!");
         return;
     }
-    Put(args, "type", K("value"));
-    Transil::Object* from = Transil::CheckNull(Get(args, "from"));
+    Put(args, TWEEN_KEY("type"), TWEEN_KEY("value"));
+    Transil::Object* from = Transil::CheckNull(Get(args, TWEEN_KEY("from")));
     const char* method = IsExactly<Vector2>(from)   ? "vector2"
                          : IsExactly<Vector3>(from) ? "vector3"
                          : IsExactly<Rect>(from)    ? "rect"
@@ -336,7 +338,7 @@ void HashTween::ValueTo(GameObject* target, Table args)
             "and Colors!");
         return;
     }
-    Put(args, "method", K(method));
+    Put(args, TWEEN_KEY("method"), K(method));
     DefaultLinear(args);
     Launch(target, args);
 }
@@ -368,14 +370,14 @@ void SetHolderColor(GameObject* target, Color color)
 template <class Each>
 void ForChildren(GameObject* target, Table args, Each each)
 {
-    if (Has(args, "includechildren") && !Read<bool>(args, "includechildren"))
+    if (Has(args, TWEEN_KEY("includechildren")) && !Read<bool>(args, TWEEN_KEY("includechildren")))
         return;
     Transform* transform = target->get_transform();
     for (int32_t i = 0; i < transform->get_childCount(); ++i) {
         auto* clone = Transil::Hashtable::New(args->Count());
         for (auto& entry : *args)
             clone->Add(entry.m_Key, entry.m_Value);
-        Put(clone, "ischild", Boxed(true));
+        Put(clone, TWEEN_KEY("ischild"), Boxed(true));
         each(transform->GetChild(i)->get_gameObject(), clone);
     }
 }
@@ -384,7 +386,7 @@ void ForChildren(GameObject* target, Table args, Each each)
 
 void HashTween::ColorTo(GameObject* target, Color color, float time)
 {
-    ColorTo(target, HashOf(K("color"), Boxed(color), K("time"), B(time)));
+    ColorTo(target, HashOf(TWEEN_KEY("color"), Boxed(color), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::ColorTo(GameObject* target, Table args)
 {
@@ -396,7 +398,7 @@ void HashTween::ColorTo(GameObject* target, Table args)
 }
 void HashTween::ColorFrom(GameObject* target, Color color, float time)
 {
-    ColorFrom(target, HashOf(K("color"), Boxed(color), K("time"), B(time)));
+    ColorFrom(target, HashOf(TWEEN_KEY("color"), Boxed(color), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::ColorFrom(GameObject* target, Table args)
 {
@@ -407,43 +409,43 @@ void HashTween::ColorFrom(GameObject* target, Table args)
     Color prior;
     HolderColor(target, prior);
     Color start = prior;
-    if (Has(args, "color")) {
-        start = Read<Color>(args, "color");
+    if (Has(args, TWEEN_KEY("color"))) {
+        start = Read<Color>(args, TWEEN_KEY("color"));
     } else {
-        if (Has(args, "r"))
-            start.r = Read<float>(args, "r");
-        if (Has(args, "g"))
-            start.g = Read<float>(args, "g");
-        if (Has(args, "b"))
-            start.b = Read<float>(args, "b");
-        if (Has(args, "a"))
-            start.a = Read<float>(args, "a");
+        if (Has(args, TWEEN_KEY("r")))
+            start.r = Read<float>(args, TWEEN_KEY("r"));
+        if (Has(args, TWEEN_KEY("g")))
+            start.g = Read<float>(args, TWEEN_KEY("g"));
+        if (Has(args, TWEEN_KEY("b")))
+            start.b = Read<float>(args, TWEEN_KEY("b"));
+        if (Has(args, TWEEN_KEY("a")))
+            start.a = Read<float>(args, TWEEN_KEY("a"));
     }
-    if (Has(args, "amount")) {
-        start.a = Read<float>(args, "amount");
-        args->Remove(K("amount"));
-    } else if (Has(args, "alpha")) {
-        start.a = Read<float>(args, "alpha");
-        args->Remove(K("alpha"));
+    if (Has(args, TWEEN_KEY("amount"))) {
+        start.a = Read<float>(args, TWEEN_KEY("amount"));
+        args->Remove(TWEEN_KEY("amount"));
+    } else if (Has(args, TWEEN_KEY("alpha"))) {
+        start.a = Read<float>(args, TWEEN_KEY("alpha"));
+        args->Remove(TWEEN_KEY("alpha"));
     }
     SetHolderColor(target, start);
-    Put(args, "color", Boxed(prior));
+    Put(args, TWEEN_KEY("color"), Boxed(prior));
     LaunchKind(target, args, "color", "to");
 }
 void HashTween::FadeTo(GameObject* target, float alpha, float time)
 {
-    FadeTo(target, HashOf(K("alpha"), B(alpha), K("time"), B(time)));
+    FadeTo(target, HashOf(TWEEN_KEY("alpha"), B(alpha), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::FadeTo(GameObject* target, Table args) { ColorTo(target, args); }
 void HashTween::FadeFrom(GameObject* target, float alpha, float time)
 {
-    FadeFrom(target, HashOf(K("alpha"), B(alpha), K("time"), B(time)));
+    FadeFrom(target, HashOf(TWEEN_KEY("alpha"), B(alpha), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::FadeFrom(GameObject* target, Table args) { ColorFrom(target, args); }
 
 void HashTween::AudioTo(GameObject* target, float volume, float pitch, float time)
 {
-    AudioTo(target, HashOf(K("volume"), B(volume), K("pitch"), B(pitch), K("time"), B(time)));
+    AudioTo(target, HashOf(TWEEN_KEY("volume"), B(volume), TWEEN_KEY("pitch"), B(pitch), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::AudioTo(GameObject* target, Table args)
 {
@@ -453,23 +455,24 @@ void HashTween::AudioTo(GameObject* target, Table args)
 }
 void HashTween::AudioFrom(GameObject* target, float volume, float pitch, float time)
 {
-    AudioFrom(target, HashOf(K("volume"), B(volume), K("pitch"), B(pitch), K("time"), B(time)));
+    AudioFrom(target, HashOf(TWEEN_KEY("volume"), B(volume), TWEEN_KEY("pitch"), B(pitch), TWEEN_KEY("time"), B(time)));
 }
 void HashTween::AudioFrom(GameObject* target, Table args)
 {
     args = CleanArgs(args);
-    AudioSource* source = Has(args, "audiosource") ? Transil::CheckNull(Read<AudioSource*>(args, "audiosource"))
-                                                   : Transil::CheckNull(target)->GetComponent<AudioSource>();
+    AudioSource* source = Has(args, TWEEN_KEY("audiosource"))
+                              ? Transil::CheckNull(Read<AudioSource*>(args, TWEEN_KEY("audiosource")))
+                              : Transil::CheckNull(target)->GetComponent<AudioSource>();
     if (source == nullptr) {
         LogError("HashTween Error: AudioFrom requires an AudioSource.");
         return;
     }
     float priorVolume = source->get_volume();
     float priorPitch = source->get_pitch();
-    source->set_volume(Has(args, "volume") ? Read<float>(args, "volume") : priorVolume);
-    source->set_pitch(Has(args, "pitch") ? Read<float>(args, "pitch") : priorPitch);
-    Put(args, "volume", B(priorVolume));
-    Put(args, "pitch", B(priorPitch));
+    source->set_volume(Has(args, TWEEN_KEY("volume")) ? Read<float>(args, TWEEN_KEY("volume")) : priorVolume);
+    source->set_pitch(Has(args, TWEEN_KEY("pitch")) ? Read<float>(args, TWEEN_KEY("pitch")) : priorPitch);
+    Put(args, TWEEN_KEY("volume"), B(priorVolume));
+    Put(args, TWEEN_KEY("pitch"), B(priorPitch));
     DefaultLinear(args);
     LaunchKind(target, args, "audio", "to");
 }
@@ -593,7 +596,8 @@ Rect HashTween::RectUpdate(Rect currentValue, Rect targetValue, float speed)
 namespace {
 float SmoothingTime(Table args)
 {
-    return Has(args, "time") ? Read<float>(args, "time") * Defaults::updateTimePercentage : Defaults::updateTime;
+    return Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) * Defaults::updateTimePercentage
+                                        : Defaults::updateTime;
 }
 Vector3 Damp(Vector3 current, Vector3 goal, float smoothing, bool angles)
 {
@@ -616,12 +620,12 @@ Vector3 GoalOf(Table args, const char* key, Vector3 current, Vector3 (*read)(Tra
         else if (IsExactly<Vector3>(value))
             goal = Transil::UnboxValue<Vector3>(value);
     } else if (components) {
-        if (Has(args, "x"))
-            goal.x = Read<float>(args, "x");
-        if (Has(args, "y"))
-            goal.y = Read<float>(args, "y");
-        if (Has(args, "z"))
-            goal.z = Read<float>(args, "z");
+        if (Has(args, TWEEN_KEY("x")))
+            goal.x = Read<float>(args, TWEEN_KEY("x"));
+        if (Has(args, TWEEN_KEY("y")))
+            goal.y = Read<float>(args, TWEEN_KEY("y"));
+        if (Has(args, TWEEN_KEY("z")))
+            goal.z = Read<float>(args, TWEEN_KEY("z"));
     }
     return goal;
 }
@@ -632,7 +636,7 @@ void HashTween::RotateUpdate(GameObject* target, Table args)
     CleanArgs(args);
     Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 pre = transform->get_eulerAngles();
-    bool local = Has(args, "islocal") ? Read<bool>(args, "islocal") : Defaults::isLocal;
+    bool local = Has(args, TWEEN_KEY("islocal")) ? Read<bool>(args, TWEEN_KEY("islocal")) : Defaults::isLocal;
     Vector3 current = local ? transform->get_localEulerAngles() : pre;
     Vector3 goal = GoalOf(
         args, "rotation", Vector3{}, [](Transform* t) { return t->get_eulerAngles(); }, false);
@@ -649,7 +653,7 @@ void HashTween::RotateUpdate(GameObject* target, Table args)
 }
 void HashTween::RotateUpdate(GameObject* target, Vector3 rotation, float time)
 {
-    RotateUpdate(target, HashOf(K("rotation"), B(rotation), K("time"), B(time)));
+    RotateUpdate(target, HashOf(TWEEN_KEY("rotation"), B(rotation), TWEEN_KEY("time"), B(time)));
 }
 
 void HashTween::ScaleUpdate(GameObject* target, Table args)
@@ -663,7 +667,7 @@ void HashTween::ScaleUpdate(GameObject* target, Table args)
 }
 void HashTween::ScaleUpdate(GameObject* target, Vector3 scale, float time)
 {
-    ScaleUpdate(target, HashOf(K("scale"), B(scale), K("time"), B(time)));
+    ScaleUpdate(target, HashOf(TWEEN_KEY("scale"), B(scale), TWEEN_KEY("time"), B(time)));
 }
 
 void HashTween::MoveUpdate(GameObject* target, Table args)
@@ -671,14 +675,14 @@ void HashTween::MoveUpdate(GameObject* target, Table args)
     CleanArgs(args);
     Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 pre = transform->get_position();
-    bool local = Has(args, "islocal") ? Read<bool>(args, "islocal") : Defaults::isLocal;
+    bool local = Has(args, TWEEN_KEY("islocal")) ? Read<bool>(args, TWEEN_KEY("islocal")) : Defaults::isLocal;
     Vector3 current = local ? transform->get_localPosition() : pre;
     Vector3 goal = GoalOf(
         args, "position", current, [](Transform* t) { return t->get_position(); }, true);
     Vector3 result = Damp(current, goal, SmoothingTime(args), false);
-    if (Has(args, "orienttopath") && Read<bool>(args, "orienttopath"))
-        Put(args, "looktarget", B(result));
-    if (Has(args, "looktarget"))
+    if (Has(args, TWEEN_KEY("orienttopath")) && Read<bool>(args, TWEEN_KEY("orienttopath")))
+        Put(args, TWEEN_KEY("looktarget"), B(result));
+    if (Has(args, TWEEN_KEY("looktarget")))
         LookUpdate(target, args);
     if (local)
         transform->set_localPosition(result);
@@ -692,23 +696,24 @@ void HashTween::MoveUpdate(GameObject* target, Table args)
 }
 void HashTween::MoveUpdate(GameObject* target, Vector3 position, float time)
 {
-    MoveUpdate(target, HashOf(K("position"), B(position), K("time"), B(time)));
+    MoveUpdate(target, HashOf(TWEEN_KEY("position"), B(position), TWEEN_KEY("time"), B(time)));
 }
 
 void HashTween::LookUpdate(GameObject* target, Table args)
 {
     CleanArgs(args);
-    float smoothing = Has(args, "looktime") ? Read<float>(args, "looktime") * Defaults::updateTimePercentage
-                      : Has(args, "time")   ? Read<float>(args, "time") * 0.15f * Defaults::updateTimePercentage
-                                            : Defaults::updateTime;
+    float smoothing =
+        Has(args, TWEEN_KEY("looktime")) ? Read<float>(args, TWEEN_KEY("looktime")) * Defaults::updateTimePercentage
+        : Has(args, TWEEN_KEY("time"))   ? Read<float>(args, TWEEN_KEY("time")) * 0.15f * Defaults::updateTimePercentage
+                                         : Defaults::updateTime;
     Transform* transform = Transil::CheckNull(target)->get_transform();
     Vector3 start = transform->get_eulerAngles();
-    if (!Has(args, "looktarget")) {
+    if (!Has(args, TWEEN_KEY("looktarget"))) {
         LogError("HashTween Error: LookUpdate needs a 'looktarget' property!");
         return;
     }
-    Vector3 up = Has(args, "up") ? Read<Vector3>(args, "up") : Defaults::up;
-    Transil::Object* look = Get(args, "looktarget");
+    Vector3 up = Has(args, TWEEN_KEY("up")) ? Read<Vector3>(args, TWEEN_KEY("up")) : Defaults::up;
+    Transil::Object* look = Get(args, TWEEN_KEY("looktarget"));
     if (auto* lookTransform = Transil::As<Transform>(look))
         transform->LookAt(lookTransform, up);
     else if (IsExactly<Vector3>(look))
@@ -716,21 +721,21 @@ void HashTween::LookUpdate(GameObject* target, Table args)
     Vector3 end = transform->get_eulerAngles();
     transform->set_eulerAngles(start);
     transform->set_eulerAngles(Damp(start, end, smoothing, true));
-    if (Has(args, "axis")) {
+    if (Has(args, TWEEN_KEY("axis"))) {
         Vector3 now = transform->get_eulerAngles();
-        String* axis = Read<String*>(args, "axis");
-        if (TextEquals(axis, "x"))
+        String* axis = Read<String*>(args, TWEEN_KEY("axis"));
+        if (TextEquals(axis, TWEEN_KEY("x")))
             now = Vector3{now.x, start.y, start.z};
-        else if (TextEquals(axis, "y"))
+        else if (TextEquals(axis, TWEEN_KEY("y")))
             now = Vector3{start.x, now.y, start.z};
-        else if (TextEquals(axis, "z"))
+        else if (TextEquals(axis, TWEEN_KEY("z")))
             now = Vector3{start.x, start.y, now.z};
         transform->set_eulerAngles(now);
     }
 }
 void HashTween::LookUpdate(GameObject* target, Vector3 looktarget, float time)
 {
-    LookUpdate(target, HashOf(K("looktarget"), B(looktarget), K("time"), B(time)));
+    LookUpdate(target, HashOf(TWEEN_KEY("looktarget"), B(looktarget), TWEEN_KEY("time"), B(time)));
 }
 
 }  // namespace Packages

@@ -52,7 +52,7 @@ GameObject* HashTween::CameraFadeAdd(Texture2D* texture, int32_t depth)
 {
     if (Object::op_Implicit(cameraFade))
         return nullptr;
-    cameraFade = Transil::New<GameObject>(K("HashTween Camera Fade"));
+    cameraFade = Transil::New<GameObject>(TWEEN_KEY("HashTween Camera Fade"));
     cameraFade->get_transform()->set_position(Vector3{0.5f, 0.5f, float(depth)});
     if (GUITexture* element = cameraFade->AddComponent<GUITexture>()) {
         element->set_texture(texture);
@@ -106,7 +106,7 @@ bool CameraFadeExists()
 void HashTween::CameraFadeTo(float amount, float time)
 {
     if (CameraFadeExists())
-        CameraFadeTo(HashOf(K("amount"), Boxed(amount), K("time"), Boxed(time)));
+        CameraFadeTo(HashOf(TWEEN_KEY("amount"), Boxed(amount), TWEEN_KEY("time"), Boxed(time)));
 }
 void HashTween::CameraFadeTo(Transil::Hashtable* args)
 {
@@ -116,7 +116,7 @@ void HashTween::CameraFadeTo(Transil::Hashtable* args)
 void HashTween::CameraFadeFrom(float amount, float time)
 {
     if (CameraFadeExists())
-        CameraFadeFrom(HashOf(K("amount"), Boxed(amount), K("time"), Boxed(time)));
+        CameraFadeFrom(HashOf(TWEEN_KEY("amount"), Boxed(amount), TWEEN_KEY("time"), Boxed(time)));
 }
 void HashTween::CameraFadeFrom(Transil::Hashtable* args)
 {
@@ -129,7 +129,8 @@ void HashTween::CameraFadeFrom(Transil::Hashtable* args)
 namespace {
 float SmoothingTime(Transil::Hashtable* args)
 {
-    return Has(args, "time") ? Read<float>(args, "time") * Defaults::updateTimePercentage : Defaults::updateTime;
+    return Has(args, TWEEN_KEY("time")) ? Read<float>(args, TWEEN_KEY("time")) * Defaults::updateTimePercentage
+                                        : Defaults::updateTime;
 }
 float Damp(float current, float goal, float smoothing)
 {
@@ -147,7 +148,7 @@ void HashTween::ColorUpdate(GameObject* target, Transil::Hashtable* args)
 {
     CleanArgs(args);
     Transil::CheckNull(target);
-    if (!Has(args, "includechildren") || Read<bool>(args, "includechildren")) {
+    if (!Has(args, TWEEN_KEY("includechildren")) || Read<bool>(args, TWEEN_KEY("includechildren"))) {
         Transform* transform = target->get_transform();
         for (int32_t i = 0; i < transform->get_childCount(); ++i)
             ColorUpdate(transform->GetChild(i)->get_gameObject(), args);
@@ -161,17 +162,17 @@ void HashTween::ColorUpdate(GameObject* target, Transil::Hashtable* args)
     else if (renderer != nullptr)
         current = renderer->get_material()->get_color();
     Color goal = current;
-    if (Has(args, "color")) {
-        goal = Read<Color>(args, "color");
+    if (Has(args, TWEEN_KEY("color"))) {
+        goal = Read<Color>(args, TWEEN_KEY("color"));
     } else {
-        if (Has(args, "r"))
-            goal.r = Read<float>(args, "r");
-        if (Has(args, "g"))
-            goal.g = Read<float>(args, "g");
-        if (Has(args, "b"))
-            goal.b = Read<float>(args, "b");
-        if (Has(args, "a"))
-            goal.a = Read<float>(args, "a");
+        if (Has(args, TWEEN_KEY("r")))
+            goal.r = Read<float>(args, TWEEN_KEY("r"));
+        if (Has(args, TWEEN_KEY("g")))
+            goal.g = Read<float>(args, TWEEN_KEY("g"));
+        if (Has(args, TWEEN_KEY("b")))
+            goal.b = Read<float>(args, TWEEN_KEY("b"));
+        if (Has(args, TWEEN_KEY("a")))
+            goal.a = Read<float>(args, TWEEN_KEY("a"));
     }
     Color result{Damp(current.r, goal.r, smoothing), Damp(current.g, goal.g, smoothing),
                  Damp(current.b, goal.b, smoothing), Damp(current.a, goal.a, smoothing)};
@@ -182,42 +183,43 @@ void HashTween::ColorUpdate(GameObject* target, Transil::Hashtable* args)
 }
 void HashTween::ColorUpdate(GameObject* target, Color color, float time)
 {
-    ColorUpdate(target, HashOf(K("color"), Boxed(color), K("time"), Boxed(time)));
+    ColorUpdate(target, HashOf(TWEEN_KEY("color"), Boxed(color), TWEEN_KEY("time"), Boxed(time)));
 }
 
 void HashTween::FadeUpdate(GameObject* target, Transil::Hashtable* args)
 {
     // Without "alpha" there is no goal to fade to: nothing is stored and nothing changes.
-    if (!Has(args, "alpha"))
+    if (!Has(args, TWEEN_KEY("alpha")))
         return;
-    Put(args, "a", Get(args, "alpha"));
+    Put(args, TWEEN_KEY("a"), Get(args, TWEEN_KEY("alpha")));
     ColorUpdate(target, args);
 }
 void HashTween::FadeUpdate(GameObject* target, float alpha, float time)
 {
-    FadeUpdate(target, HashOf(K("alpha"), Boxed(alpha), K("time"), Boxed(time)));
+    FadeUpdate(target, HashOf(TWEEN_KEY("alpha"), Boxed(alpha), TWEEN_KEY("time"), Boxed(time)));
 }
 
 void HashTween::AudioUpdate(GameObject* target, Transil::Hashtable* args)
 {
     CleanArgs(args);
     float smoothing = SmoothingTime(args);
-    AudioSource* source = Has(args, "audiosource") ? Read<AudioSource*>(args, "audiosource")
-                                                   : Transil::CheckNull(target)->GetComponent<AudioSource>();
+    AudioSource* source = Has(args, TWEEN_KEY("audiosource")) ? Read<AudioSource*>(args, TWEEN_KEY("audiosource"))
+                                                              : Transil::CheckNull(target)->GetComponent<AudioSource>();
     if (!Object::op_Implicit(source)) {
         LogError("HashTween Error: AudioUpdate requires an AudioSource.");
         return;
     }
     float volume = source->get_volume();
     float pitch = source->get_pitch();
-    float goalVolume = Has(args, "volume") ? Read<float>(args, "volume") : volume;
-    float goalPitch = Has(args, "pitch") ? Read<float>(args, "pitch") : pitch;
+    float goalVolume = Has(args, TWEEN_KEY("volume")) ? Read<float>(args, TWEEN_KEY("volume")) : volume;
+    float goalPitch = Has(args, TWEEN_KEY("pitch")) ? Read<float>(args, TWEEN_KEY("pitch")) : pitch;
     source->set_volume(DampAngle(volume, goalVolume, smoothing));
     source->set_pitch(DampAngle(pitch, goalPitch, smoothing));
 }
 void HashTween::AudioUpdate(GameObject* target, float volume, float pitch, float time)
 {
-    AudioUpdate(target, HashOf(K("volume"), Boxed(volume), K("pitch"), Boxed(pitch), K("time"), Boxed(time)));
+    AudioUpdate(target, HashOf(TWEEN_KEY("volume"), Boxed(volume), TWEEN_KEY("pitch"), Boxed(pitch), TWEEN_KEY("time"),
+                               Boxed(time)));
 }
 
 // ---- Drawing ----
@@ -236,9 +238,9 @@ void HashTween::DrawLineHelper(Vector3s line, Color color, String* method)
 {
     s_Gizmos.setColor(color);
     for (int32_t i = 0; i < line->Length() - 1; ++i) {
-        if (TextEquals(method, "gizmos"))
+        if (TextEquals(method, TWEEN_KEY("gizmos")))
             s_Gizmos.drawLine(line->Get(i), line->Get(i + 1));
-        else if (TextEquals(method, "handles"))
+        else if (TextEquals(method, TWEEN_KEY("handles")))
             LogError(
                 "HashTween Error: Drawing a line with Handles is temporarily disabled because of compatability "
                 "issues with Vexil 2.6!");
@@ -253,9 +255,9 @@ void HashTween::DrawPathHelper(Vector3s path, Color color, String* method)
     int32_t steps = path->Length() * 20;
     for (int32_t i = 1; i <= steps; ++i) {
         Vector3 current = Interp(v, float(i) / float(steps));
-        if (TextEquals(method, "gizmos"))
+        if (TextEquals(method, TWEEN_KEY("gizmos")))
             s_Gizmos.drawLine(current, previous);
-        else if (TextEquals(method, "handles"))
+        else if (TextEquals(method, TWEEN_KEY("handles")))
             LogError(
                 "HashTween Error: Drawing a path with Handles is temporarily disabled because of compatability "
                 "issues with Vexil 2.6!");
@@ -267,37 +269,37 @@ void HashTween::DrawLine(Vector3s line) { DrawLine(line, Defaults::color); }
 void HashTween::DrawLine(Vector3s line, Color color)
 {
     if (Transil::CheckNull(line)->Length() > 0)
-        DrawLineHelper(line, color, K("gizmos"));
+        DrawLineHelper(line, color, TWEEN_KEY("gizmos"));
 }
 void HashTween::DrawLine(Transforms line) { DrawLine(line, Defaults::color); }
 void HashTween::DrawLine(Transforms line, Color color)
 {
     if (Transil::CheckNull(line)->Length() > 0)
-        DrawLineHelper(Positions(line), color, K("gizmos"));
+        DrawLineHelper(Positions(line), color, TWEEN_KEY("gizmos"));
 }
 void HashTween::DrawLineGizmos(Vector3s line, Color color) { DrawLine(line, color); }
 void HashTween::DrawLineHandles(Vector3s line, Color color)
 {
     if (Transil::CheckNull(line)->Length() > 0)
-        DrawLineHelper(line, color, K("handles"));
+        DrawLineHelper(line, color, TWEEN_KEY("handles"));
 }
 void HashTween::DrawPath(Vector3s path) { DrawPath(path, Defaults::color); }
 void HashTween::DrawPath(Vector3s path, Color color)
 {
     if (Transil::CheckNull(path)->Length() > 0)
-        DrawPathHelper(path, color, K("gizmos"));
+        DrawPathHelper(path, color, TWEEN_KEY("gizmos"));
 }
 void HashTween::DrawPath(Transforms path) { DrawPath(path, Defaults::color); }
 void HashTween::DrawPath(Transforms path, Color color)
 {
     if (Transil::CheckNull(path)->Length() > 0)
-        DrawPathHelper(Positions(path), color, K("gizmos"));
+        DrawPathHelper(Positions(path), color, TWEEN_KEY("gizmos"));
 }
 void HashTween::DrawPathGizmos(Vector3s path, Color color) { DrawPath(path, color); }
 void HashTween::DrawPathHandles(Vector3s path, Color color)
 {
     if (Transil::CheckNull(path)->Length() > 0)
-        DrawPathHelper(path, color, K("handles"));
+        DrawPathHelper(path, color, TWEEN_KEY("handles"));
 }
 
 }  // namespace Packages

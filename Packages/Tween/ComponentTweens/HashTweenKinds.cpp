@@ -55,9 +55,9 @@ void ApplyComponents(Transil::Hashtable* args, Vector3& value, Combine combine)
 
 void HashTween::ApplySpeed(float distance)
 {
-    if (!Has(tweenArguments, "speed"))
+    if (!Has(tweenArguments, TWEEN_KEY("speed")))
         return;
-    float speed = Read<float>(tweenArguments, "speed");
+    float speed = Read<float>(tweenArguments, TWEEN_KEY("speed"));
     if (!(speed > 0.0f)) {
         LogWarning("HashTween: a \"speed\" of zero or below is ignored; \"time\" stays.");
         return;
@@ -68,41 +68,41 @@ void HashTween::ApplySpeed(float distance)
 void HashTween::GenerateTargets()
 {
     struct Kind {
-        const char* type;
-        const char* method;  // null: any
+        String* type;
+        String* method;  // null: any
         void (HashTween::*generate)();
         ApplyKind apply;
     };
     static const Kind kinds[] = {
-        {"value", "float", &HashTween::GenerateFloatTargets, ApplyKind::FloatTargets},
-        {"value", "vector2", &HashTween::GenerateVector2Targets, ApplyKind::Vector2Targets},
-        {"value", "vector3", &HashTween::GenerateVector3Targets, ApplyKind::Vector3Targets},
-        {"value", "color", &HashTween::GenerateColorTargets, ApplyKind::ColorTargets},
-        {"value", "rect", &HashTween::GenerateRectTargets, ApplyKind::RectTargets},
-        {"color", "to", &HashTween::GenerateColorToTargets, ApplyKind::ColorToTargets},
-        {"audio", "to", &HashTween::GenerateAudioToTargets, ApplyKind::AudioToTargets},
-        {"move", "to", &HashTween::GenerateMoveToTargets, ApplyKind::MoveToTargets},
-        {"move", "by", &HashTween::GenerateMoveByTargets, ApplyKind::MoveByTargets},
-        {"move", "add", &HashTween::GenerateMoveByTargets, ApplyKind::MoveByTargets},
-        {"scale", "to", &HashTween::GenerateScaleToTargets, ApplyKind::ScaleToTargets},
-        {"scale", "by", &HashTween::GenerateScaleByTargets, ApplyKind::ScaleToTargets},
-        {"scale", "add", &HashTween::GenerateScaleAddTargets, ApplyKind::ScaleToTargets},
-        {"rotate", "to", &HashTween::GenerateRotateToTargets, ApplyKind::RotateToTargets},
-        {"rotate", "add", &HashTween::GenerateRotateAddTargets, ApplyKind::RotateAddTargets},
-        {"rotate", "by", &HashTween::GenerateRotateByTargets, ApplyKind::RotateAddTargets},
-        {"shake", "position", &HashTween::GenerateShakePositionTargets, ApplyKind::ShakePositionTargets},
-        {"shake", "scale", &HashTween::GenerateShakeScaleTargets, ApplyKind::ShakeScaleTargets},
-        {"shake", "rotation", &HashTween::GenerateShakeRotationTargets, ApplyKind::ShakeRotationTargets},
-        {"punch", "position", &HashTween::GeneratePunchPositionTargets, ApplyKind::PunchPositionTargets},
-        {"punch", "rotation", &HashTween::GeneratePunchRotationTargets, ApplyKind::PunchRotationTargets},
-        {"punch", "scale", &HashTween::GeneratePunchScaleTargets, ApplyKind::PunchScaleTargets},
-        {"look", "to", &HashTween::GenerateLookToTargets, ApplyKind::LookToTargets},
-        {"stab", nullptr, &HashTween::GenerateStabTargets, ApplyKind::StabTargets},
+        {K("value"), K("float"), &HashTween::GenerateFloatTargets, ApplyKind::FloatTargets},
+        {K("value"), K("vector2"), &HashTween::GenerateVector2Targets, ApplyKind::Vector2Targets},
+        {K("value"), K("vector3"), &HashTween::GenerateVector3Targets, ApplyKind::Vector3Targets},
+        {K("value"), K("color"), &HashTween::GenerateColorTargets, ApplyKind::ColorTargets},
+        {K("value"), K("rect"), &HashTween::GenerateRectTargets, ApplyKind::RectTargets},
+        {K("color"), K("to"), &HashTween::GenerateColorToTargets, ApplyKind::ColorToTargets},
+        {K("audio"), K("to"), &HashTween::GenerateAudioToTargets, ApplyKind::AudioToTargets},
+        {K("move"), K("to"), &HashTween::GenerateMoveToTargets, ApplyKind::MoveToTargets},
+        {K("move"), K("by"), &HashTween::GenerateMoveByTargets, ApplyKind::MoveByTargets},
+        {K("move"), K("add"), &HashTween::GenerateMoveByTargets, ApplyKind::MoveByTargets},
+        {K("scale"), K("to"), &HashTween::GenerateScaleToTargets, ApplyKind::ScaleToTargets},
+        {K("scale"), K("by"), &HashTween::GenerateScaleByTargets, ApplyKind::ScaleToTargets},
+        {K("scale"), K("add"), &HashTween::GenerateScaleAddTargets, ApplyKind::ScaleToTargets},
+        {K("rotate"), K("to"), &HashTween::GenerateRotateToTargets, ApplyKind::RotateToTargets},
+        {K("rotate"), K("add"), &HashTween::GenerateRotateAddTargets, ApplyKind::RotateAddTargets},
+        {K("rotate"), K("by"), &HashTween::GenerateRotateByTargets, ApplyKind::RotateAddTargets},
+        {K("shake"), K("position"), &HashTween::GenerateShakePositionTargets, ApplyKind::ShakePositionTargets},
+        {K("shake"), K("scale"), &HashTween::GenerateShakeScaleTargets, ApplyKind::ShakeScaleTargets},
+        {K("shake"), K("rotation"), &HashTween::GenerateShakeRotationTargets, ApplyKind::ShakeRotationTargets},
+        {K("punch"), K("position"), &HashTween::GeneratePunchPositionTargets, ApplyKind::PunchPositionTargets},
+        {K("punch"), K("rotation"), &HashTween::GeneratePunchRotationTargets, ApplyKind::PunchRotationTargets},
+        {K("punch"), K("scale"), &HashTween::GeneratePunchScaleTargets, ApplyKind::PunchScaleTargets},
+        {K("look"), K("to"), &HashTween::GenerateLookToTargets, ApplyKind::LookToTargets},
+        {K("stab"), nullptr, &HashTween::GenerateStabTargets, ApplyKind::StabTargets},
     };
     for (const Kind& kind : kinds) {
         if (!TextEquals(type, kind.type) || (kind.method != nullptr && !TextEquals(method, kind.method)))
             continue;
-        if (kind.apply == ApplyKind::MoveToTargets && Has(tweenArguments, "path")) {
+        if (kind.apply == ApplyKind::MoveToTargets && Has(tweenArguments, TWEEN_KEY("path"))) {
             GenerateMoveToPathTargets();
             apply = ApplyKind::MoveToPathTargets;
         } else {
@@ -218,21 +218,21 @@ void HashTween::RotationHandOff()
 void HashTween::GenerateFloatTargets()
 {
     floats = Transil::Array<float>::New(3);
-    floats->Set(0, Read<float>(tweenArguments, "from"));
-    floats->Set(1, Read<float>(tweenArguments, "to"));
+    floats->Set(0, Read<float>(tweenArguments, TWEEN_KEY("from")));
+    floats->Set(1, Read<float>(tweenArguments, TWEEN_KEY("to")));
     ApplySpeed(std::fabs(floats->Get(0) - floats->Get(1)));
 }
 void HashTween::ApplyFloatTargets()
 {
     floats->Set(2, Ease(floats->Get(0), floats->Get(1), percentage));
-    Put(tweenArguments, "onupdateparams", Boxed(floats->Get(percentage == 1.0f ? 1 : 2)));
+    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(floats->Get(percentage == 1.0f ? 1 : 2)));
 }
 
 void HashTween::GenerateVector2Targets()
 {
     vector2s = Transil::Array<Vector2>::New(3);
-    vector2s->Set(0, Read<Vector2>(tweenArguments, "from"));
-    vector2s->Set(1, Read<Vector2>(tweenArguments, "to"));
+    vector2s->Set(0, Read<Vector2>(tweenArguments, TWEEN_KEY("from")));
+    vector2s->Set(1, Read<Vector2>(tweenArguments, TWEEN_KEY("to")));
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     ApplySpeed(Distance(Vector3{from.x, from.y, 0.0f}, Vector3{to.x, to.y, 0.0f}));
 }
@@ -240,14 +240,14 @@ void HashTween::ApplyVector2Targets()
 {
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     vector2s->Set(2, Vector2{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)});
-    Put(tweenArguments, "onupdateparams", Boxed(vector2s->Get(percentage == 1.0f ? 1 : 2)));
+    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(vector2s->Get(percentage == 1.0f ? 1 : 2)));
 }
 
 void HashTween::GenerateVector3Targets()
 {
     vector3s = NewVector3s(3);
-    vector3s->Set(0, Read<Vector3>(tweenArguments, "from"));
-    vector3s->Set(1, Read<Vector3>(tweenArguments, "to"));
+    vector3s->Set(0, Read<Vector3>(tweenArguments, TWEEN_KEY("from")));
+    vector3s->Set(1, Read<Vector3>(tweenArguments, TWEEN_KEY("to")));
     ApplySpeed(Distance(vector3s->Get(0), vector3s->Get(1)));
 }
 void HashTween::ApplyVector3Targets()
@@ -255,7 +255,7 @@ void HashTween::ApplyVector3Targets()
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     vector3s->Set(
         2, Vector3{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage), Ease(from.z, to.z, percentage)});
-    Put(tweenArguments, "onupdateparams", Boxed(vector3s->Get(percentage == 1.0f ? 1 : 2)));
+    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(vector3s->Get(percentage == 1.0f ? 1 : 2)));
 }
 
 namespace {
@@ -269,20 +269,20 @@ Color EaseColor(const HashTween& tween, Color from, Color to, float v)
 void HashTween::GenerateColorTargets()
 {
     colors = Transil::Array<Color>::New(3);
-    colors->Set(0, Read<Color>(tweenArguments, "from"));
-    colors->Set(1, Read<Color>(tweenArguments, "to"));
+    colors->Set(0, Read<Color>(tweenArguments, TWEEN_KEY("from")));
+    colors->Set(1, Read<Color>(tweenArguments, TWEEN_KEY("to")));
 }
 void HashTween::ApplyColorTargets()
 {
     colors->Set(2, EaseColor(*this, colors->Get(0), colors->Get(1), percentage));
-    Put(tweenArguments, "onupdateparams", Boxed(colors->Get(percentage == 1.0f ? 1 : 2)));
+    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(colors->Get(percentage == 1.0f ? 1 : 2)));
 }
 
 void HashTween::GenerateRectTargets()
 {
     rects = Transil::Array<Rect>::New(3);
-    rects->Set(0, Read<Rect>(tweenArguments, "from"));
-    rects->Set(1, Read<Rect>(tweenArguments, "to"));
+    rects->Set(0, Read<Rect>(tweenArguments, TWEEN_KEY("from")));
+    rects->Set(1, Read<Rect>(tweenArguments, TWEEN_KEY("to")));
 }
 void HashTween::ApplyRectTargets()
 {
@@ -290,7 +290,7 @@ void HashTween::ApplyRectTargets()
     rects->Set(2, Rect{Ease(from.get_x(), to.get_x(), percentage), Ease(from.get_y(), to.get_y(), percentage),
                        Ease(from.get_width(), to.get_width(), percentage),
                        Ease(from.get_height(), to.get_height(), percentage)});
-    Put(tweenArguments, "onupdateparams", Boxed(rects->Get(percentage == 1.0f ? 1 : 2)));
+    Put(tweenArguments, TWEEN_KEY("onupdateparams"), Boxed(rects->Get(percentage == 1.0f ? 1 : 2)));
 }
 
 // ---- Colour and audio kinds ----
@@ -312,22 +312,22 @@ void HashTween::GenerateColorToTargets()
     }
     for (int32_t row = 0; row < colors->Length() / 3; ++row) {
         Color end = colors->Get(row * 3);
-        if (Has(tweenArguments, "color")) {
-            end = Read<Color>(tweenArguments, "color");
+        if (Has(tweenArguments, TWEEN_KEY("color"))) {
+            end = Read<Color>(tweenArguments, TWEEN_KEY("color"));
         } else {
-            if (Has(tweenArguments, "r"))
-                end.r = Read<float>(tweenArguments, "r");
-            if (Has(tweenArguments, "g"))
-                end.g = Read<float>(tweenArguments, "g");
-            if (Has(tweenArguments, "b"))
-                end.b = Read<float>(tweenArguments, "b");
-            if (Has(tweenArguments, "a"))
-                end.a = Read<float>(tweenArguments, "a");
+            if (Has(tweenArguments, TWEEN_KEY("r")))
+                end.r = Read<float>(tweenArguments, TWEEN_KEY("r"));
+            if (Has(tweenArguments, TWEEN_KEY("g")))
+                end.g = Read<float>(tweenArguments, TWEEN_KEY("g"));
+            if (Has(tweenArguments, TWEEN_KEY("b")))
+                end.b = Read<float>(tweenArguments, TWEEN_KEY("b"));
+            if (Has(tweenArguments, TWEEN_KEY("a")))
+                end.a = Read<float>(tweenArguments, TWEEN_KEY("a"));
         }
-        if (Has(tweenArguments, "amount"))
-            end.a = Read<float>(tweenArguments, "amount");
-        else if (Has(tweenArguments, "alpha"))
-            end.a = Read<float>(tweenArguments, "alpha");
+        if (Has(tweenArguments, TWEEN_KEY("amount")))
+            end.a = Read<float>(tweenArguments, TWEEN_KEY("amount"));
+        else if (Has(tweenArguments, TWEEN_KEY("alpha")))
+            end.a = Read<float>(tweenArguments, TWEEN_KEY("alpha"));
         colors->Set(row * 3 + 1, end);
     }
 }
@@ -353,8 +353,9 @@ void HashTween::ApplyColorToTargets()
 void HashTween::GenerateAudioToTargets()
 {
     vector2s = Transil::Array<Vector2>::New(3);
-    audioSource = Has(tweenArguments, "audiosource") ? Read<AudioSource*>(tweenArguments, "audiosource")
-                                                     : get_gameObject()->GetComponent<AudioSource>();
+    audioSource = Has(tweenArguments, TWEEN_KEY("audiosource"))
+                      ? Read<AudioSource*>(tweenArguments, TWEEN_KEY("audiosource"))
+                      : get_gameObject()->GetComponent<AudioSource>();
     if (!Object::op_Implicit(audioSource)) {
         LogError("HashTween Error: AudioTo requires an AudioSource.");
         Dispose();
@@ -362,10 +363,10 @@ void HashTween::GenerateAudioToTargets()
     }
     Vector2 start{audioSource->get_volume(), audioSource->get_pitch()};
     Vector2 end = start;
-    if (Has(tweenArguments, "volume"))
-        end.x = Read<float>(tweenArguments, "volume");
-    if (Has(tweenArguments, "pitch"))
-        end.y = Read<float>(tweenArguments, "pitch");
+    if (Has(tweenArguments, TWEEN_KEY("volume")))
+        end.x = Read<float>(tweenArguments, TWEEN_KEY("volume"));
+    if (Has(tweenArguments, TWEEN_KEY("pitch")))
+        end.y = Read<float>(tweenArguments, TWEEN_KEY("pitch"));
     vector2s->Set(0, start);
     vector2s->Set(1, end);
 }
@@ -384,8 +385,8 @@ void HashTween::ApplyAudioToTargets()
 void HashTween::GenerateStabTargets()
 {
     GameObject* self = get_gameObject();
-    if (Has(tweenArguments, "audiosource")) {
-        audioSource = Read<AudioSource*>(tweenArguments, "audiosource");
+    if (Has(tweenArguments, TWEEN_KEY("audiosource"))) {
+        audioSource = Read<AudioSource*>(tweenArguments, TWEEN_KEY("audiosource"));
     } else if (AudioSource* own = self->GetComponent<AudioSource>()) {
         audioSource = own;
     } else {
@@ -398,12 +399,12 @@ void HashTween::GenerateStabTargets()
         Dispose();
         return;
     }
-    AudioClip* clip = Read<AudioClip*>(tweenArguments, "audioclip");
+    AudioClip* clip = Read<AudioClip*>(tweenArguments, TWEEN_KEY("audioclip"));
     audioSource->set_clip(clip);
-    if (Has(tweenArguments, "pitch"))
-        audioSource->set_pitch(Read<float>(tweenArguments, "pitch"));
-    if (Has(tweenArguments, "volume"))
-        audioSource->set_volume(Read<float>(tweenArguments, "volume"));
+    if (Has(tweenArguments, TWEEN_KEY("pitch")))
+        audioSource->set_pitch(Read<float>(tweenArguments, TWEEN_KEY("pitch")));
+    if (Has(tweenArguments, TWEEN_KEY("volume")))
+        audioSource->set_volume(Read<float>(tweenArguments, TWEEN_KEY("volume")));
     float length = clip != nullptr ? clip->get_length() : 0.0f;
     float pitch = audioSource->get_pitch();
     if (!(pitch > 0.0f)) {
@@ -421,8 +422,8 @@ void HashTween::GenerateMoveToTargets()
     vector3s = NewVector3s(3);
     Vector3 start = isLocal ? thisTransform->get_localPosition() : thisTransform->get_position();
     Vector3 end = start;
-    if (Has(tweenArguments, "position")) {
-        Transil::Object* goal = Get(tweenArguments, "position");
+    if (Has(tweenArguments, TWEEN_KEY("position"))) {
+        Transil::Object* goal = Get(tweenArguments, TWEEN_KEY("position"));
         if (auto* goalTransform = Transil::As<Transform>(goal))
             end = goalTransform->get_position();
         else if (IsExactly<Vector3>(goal))
@@ -432,8 +433,8 @@ void HashTween::GenerateMoveToTargets()
     }
     vector3s->Set(0, start);
     vector3s->Set(1, end);
-    if (Has(tweenArguments, "orienttopath") && Read<bool>(tweenArguments, "orienttopath"))
-        Put(tweenArguments, "looktarget", Boxed(end));
+    if (Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath")))
+        Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(end));
     ApplySpeed(Distance(start, end));
 }
 
@@ -458,22 +459,22 @@ void HashTween::GenerateMoveByTargets()
     Vector3 start = thisTransform->get_position();
     vector3s->Set(4, thisTransform->get_eulerAngles());
     Vector3 end = start;
-    if (Has(tweenArguments, "amount"))
-        end = start + Read<Vector3>(tweenArguments, "amount");
+    if (Has(tweenArguments, TWEEN_KEY("amount")))
+        end = start + Read<Vector3>(tweenArguments, TWEEN_KEY("amount"));
     else
         ApplyComponents(tweenArguments, end, Combine::Add);
     vector3s->Set(0, start);
     vector3s->Set(1, end);
     vector3s->Set(3, start);
-    if (Has(tweenArguments, "orienttopath") && Read<bool>(tweenArguments, "orienttopath"))
-        Put(tweenArguments, "looktarget", Boxed(end));
+    if (Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath")))
+        Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(end));
     ApplySpeed(Distance(start, end));
 }
 
 void HashTween::ApplyMoveByTargets()
 {
     preUpdate = thisTransform->get_position();
-    bool looking = Has(tweenArguments, "looktarget");
+    bool looking = Has(tweenArguments, TWEEN_KEY("looktarget"));
     Vector3 remembered{};
     if (looking) {
         remembered = thisTransform->get_eulerAngles();
@@ -491,7 +492,7 @@ void HashTween::ApplyMoveByTargets()
 
 void HashTween::GenerateMoveToPathTargets()
 {
-    Transil::Object* given = Get(tweenArguments, "path");
+    Transil::Object* given = Get(tweenArguments, TWEEN_KEY("path"));
     Vector3s points;
     if (IsExactly<Transil::Array<Vector3>>(given)) {
         auto* source = static_cast<Transil::Array<Vector3>*>(given);
@@ -511,7 +512,8 @@ void HashTween::GenerateMoveToPathTargets()
     }
     Vector3 here = thisTransform->get_position();
     bool fromHere = here != points->Get(0);
-    if (fromHere && Has(tweenArguments, "movetopath") && !Read<bool>(tweenArguments, "movetopath"))
+    if (fromHere && Has(tweenArguments, TWEEN_KEY("movetopath")) &&
+        !Read<bool>(tweenArguments, TWEEN_KEY("movetopath")))
         fromHere = false;
     int32_t offset = fromHere ? 2 : 1;
     vector3s = NewVector3s(points->Length() + offset + 1);
@@ -531,7 +533,7 @@ void HashTween::GenerateMoveToPathTargets()
         vector3s = closed;
     }
     path = Transil::New<CRSpline>(vector3s);
-    if (Has(tweenArguments, "speed"))
+    if (Has(tweenArguments, TWEEN_KEY("speed")))
         ApplySpeed(PathLength(vector3s));
 }
 
@@ -545,10 +547,11 @@ void HashTween::ApplyMoveToPathTargets()
         thisTransform->set_localPosition(point);
     else
         thisTransform->set_position(point);
-    if (Has(tweenArguments, "orienttopath") && Read<bool>(tweenArguments, "orienttopath")) {
-        float look = Has(tweenArguments, "lookahead") ? Read<float>(tweenArguments, "lookahead") : Defaults::lookAhead;
+    if (Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath"))) {
+        float look = Has(tweenArguments, TWEEN_KEY("lookahead")) ? Read<float>(tweenArguments, TWEEN_KEY("lookahead"))
+                                                                 : Defaults::lookAhead;
         float ahead = percentage + look < 1.0f ? percentage + look : 1.0f;
-        Put(tweenArguments, "looktarget", Boxed(path->Interp(clamp(Ease(0.0f, 1.0f, ahead)))));
+        Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(path->Interp(clamp(Ease(0.0f, 1.0f, ahead)))));
     }
     PositionHandOff();
 }
@@ -560,8 +563,8 @@ void HashTween::GenerateScaleToTargets()
     vector3s = NewVector3s(3);
     Vector3 start = thisTransform->get_localScale();
     Vector3 end = start;
-    if (Has(tweenArguments, "scale")) {
-        Transil::Object* goal = Get(tweenArguments, "scale");
+    if (Has(tweenArguments, TWEEN_KEY("scale"))) {
+        Transil::Object* goal = Get(tweenArguments, TWEEN_KEY("scale"));
         if (auto* goalTransform = Transil::As<Transform>(goal))
             end = goalTransform->get_localScale();
         else if (IsExactly<Vector3>(goal))
@@ -579,8 +582,8 @@ void HashTween::GenerateScaleByTargets()
     vector3s = NewVector3s(3);
     Vector3 start = thisTransform->get_localScale();
     Vector3 end = start;
-    if (Has(tweenArguments, "amount"))
-        end = Vector3::Scale(end, Read<Vector3>(tweenArguments, "amount"));
+    if (Has(tweenArguments, TWEEN_KEY("amount")))
+        end = Vector3::Scale(end, Read<Vector3>(tweenArguments, TWEEN_KEY("amount")));
     else
         ApplyComponents(tweenArguments, end, Combine::Multiply);
     vector3s->Set(0, start);
@@ -593,8 +596,8 @@ void HashTween::GenerateScaleAddTargets()
     vector3s = NewVector3s(3);
     Vector3 start = thisTransform->get_localScale();
     Vector3 end = start;
-    if (Has(tweenArguments, "amount"))
-        end = end + Read<Vector3>(tweenArguments, "amount");
+    if (Has(tweenArguments, TWEEN_KEY("amount")))
+        end = end + Read<Vector3>(tweenArguments, TWEEN_KEY("amount"));
     else
         ApplyComponents(tweenArguments, end, Combine::Add);
     vector3s->Set(0, start);
@@ -615,8 +618,8 @@ void HashTween::GenerateRotateToTargets()
     vector3s = NewVector3s(3);
     Vector3 start = isLocal ? thisTransform->get_localEulerAngles() : thisTransform->get_eulerAngles();
     Vector3 end = start;
-    if (Has(tweenArguments, "rotation")) {
-        Transil::Object* goal = Get(tweenArguments, "rotation");
+    if (Has(tweenArguments, TWEEN_KEY("rotation"))) {
+        Transil::Object* goal = Get(tweenArguments, TWEEN_KEY("rotation"));
         if (auto* goalTransform = Transil::As<Transform>(goal))
             end = goalTransform->get_eulerAngles();
         else if (IsExactly<Vector3>(goal))
@@ -650,8 +653,8 @@ void HashTween::GenerateRotateAddTargets()
     vector3s = NewVector3s(4);
     Vector3 start = thisTransform->get_eulerAngles();
     Vector3 end = start;
-    if (Has(tweenArguments, "amount"))
-        end = end + Read<Vector3>(tweenArguments, "amount");
+    if (Has(tweenArguments, TWEEN_KEY("amount")))
+        end = end + Read<Vector3>(tweenArguments, TWEEN_KEY("amount"));
     else
         ApplyComponents(tweenArguments, end, Combine::Add);
     vector3s->Set(0, start);
@@ -665,8 +668,8 @@ void HashTween::GenerateRotateByTargets()
     vector3s = NewVector3s(4);
     Vector3 start = thisTransform->get_eulerAngles();
     Vector3 end = start;
-    if (Has(tweenArguments, "amount"))
-        end = end + Read<Vector3>(tweenArguments, "amount") * 360.0f;
+    if (Has(tweenArguments, TWEEN_KEY("amount")))
+        end = end + Read<Vector3>(tweenArguments, TWEEN_KEY("amount")) * 360.0f;
     else
         ApplyComponents(tweenArguments, end, Combine::AddTurns);
     vector3s->Set(0, start);
@@ -692,8 +695,8 @@ namespace {
 Vector3 Amplitude(Transil::Hashtable* args)
 {
     Vector3 amount{};
-    if (Has(args, "amount"))
-        return Read<Vector3>(args, "amount");
+    if (Has(args, TWEEN_KEY("amount")))
+        return Read<Vector3>(args, TWEEN_KEY("amount"));
     ApplyComponents(args, amount, Combine::Replace);
     return amount;
 }
@@ -781,7 +784,7 @@ void HashTween::GeneratePunchPositionTargets()
 void HashTween::ApplyPunchPositionTargets()
 {
     preUpdate = thisTransform->get_position();
-    bool looking = Has(tweenArguments, "looktarget");
+    bool looking = Has(tweenArguments, TWEEN_KEY("looktarget"));
     Vector3 remembered{};
     if (looking) {
         remembered = thisTransform->get_eulerAngles();
@@ -831,9 +834,10 @@ void HashTween::GenerateLookToTargets()
     vector3s = NewVector3s(3);
     Vector3 start = thisTransform->get_eulerAngles();
     vector3s->Set(0, start);
-    if (Has(tweenArguments, "looktarget")) {
-        Vector3 up = Has(tweenArguments, "up") ? Read<Vector3>(tweenArguments, "up") : Defaults::up;
-        Transil::Object* target = Get(tweenArguments, "looktarget");
+    if (Has(tweenArguments, TWEEN_KEY("looktarget"))) {
+        Vector3 up =
+            Has(tweenArguments, TWEEN_KEY("up")) ? Read<Vector3>(tweenArguments, TWEEN_KEY("up")) : Defaults::up;
+        Transil::Object* target = Get(tweenArguments, TWEEN_KEY("looktarget"));
         if (auto* targetTransform = Transil::As<Transform>(target))
             thisTransform->LookAt(targetTransform, up);
         else if (IsExactly<Vector3>(target))
@@ -845,13 +849,13 @@ void HashTween::GenerateLookToTargets()
     }
     Vector3 end = thisTransform->get_eulerAngles();
     thisTransform->set_eulerAngles(start);
-    if (Has(tweenArguments, "axis")) {
-        String* axis = Read<String*>(tweenArguments, "axis");
-        if (TextEquals(axis, "x"))
+    if (Has(tweenArguments, TWEEN_KEY("axis"))) {
+        String* axis = Read<String*>(tweenArguments, TWEEN_KEY("axis"));
+        if (TextEquals(axis, TWEEN_KEY("x")))
             end = Vector3{end.x, start.y, start.z};
-        else if (TextEquals(axis, "y"))
+        else if (TextEquals(axis, TWEEN_KEY("y")))
             end = Vector3{start.x, end.y, start.z};
-        else if (TextEquals(axis, "z"))
+        else if (TextEquals(axis, TWEEN_KEY("z")))
             end = Vector3{start.x, start.y, end.z};
     }
     end = Vector3{Easing::clerp(start.x, end.x, 1.0f), Easing::clerp(start.y, end.y, 1.0f),
